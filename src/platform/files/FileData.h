@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,16 +18,16 @@ class FileOpen {
   virtual ~FileOpen() = default;
   virtual bool Open(FileDescriptor& descriptor) = 0;
 
-  bool IsOpen() const { return mDescriptor.has_value(); }
-  const FileDescriptor* GetDescriptor() const { return mDescriptor ? &*mDescriptor : nullptr; }
+  bool IsOpen() const { return mDescriptor != nullptr; }
+  const FileDescriptor* GetDescriptor() const { return mDescriptor.get(); }
 
  protected:
   friend class FileDescriptor;
-  void Refer(const FileDescriptor& descriptor) { mDescriptor.emplace(descriptor); }
+  void Refer(const FileDescriptor& descriptor) { mDescriptor = std::make_unique<FileDescriptor>(descriptor); }
   void MarkClosed() { mDescriptor.reset(); }
 
  private:
-  std::optional<FileDescriptor> mDescriptor;
+  std::unique_ptr<FileDescriptor> mDescriptor;
 };
 
 // A whole file read or written as one block of memory.
