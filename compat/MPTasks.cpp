@@ -1,5 +1,7 @@
 // Tasks over std::thread. A task's thread keeps its own references to its state and to its
 // notification queue, so it may outlive both identifiers safely.
+#include <cxxabi.h>
+
 #include <condition_variable>
 #include <system_error>
 #include <thread>
@@ -25,10 +27,29 @@ thread_local std::uintptr_t tCurrentTaskID = 0;
 OSStatus RunEntry(TaskProc entryPoint, void* parameter) {
   try {
     return entryPoint(parameter);
+  } catch (abi::__forced_unwind&) {
+    throw;  // thread exit or cancellation must go on unwinding
   } catch (...) {
     return kMPTaskAbortedErr;
   }
 }
+
+// Posts the end of the task and marks it ended, also when the thread is unwound.
+struct EndOfTask {
+  ~EndOfTask() {
+    if (notify) Post(*notify, {param1, param2, reinterpret_cast<void*>(result)});
+    {
+      std::lock_guard guard(state->mutex);
+      state->hasEnded = true;
+    }
+    state->ended.notify_all();
+  }
+  TaskState* state;
+  QueueState* notify;
+  void* param1;
+  void* param2;
+  std::intptr_t result = kMPTaskAbortedErr;
+};
 
 }  // namespace
 
@@ -58,16 +79,9 @@ OSStatus MPCreateTask(TaskProc entryPoint, void* parameter, std::size_t /*stackS
   auto body = [state, id, entryPoint, parameter, notify, terminationParameter1,
                terminationParameter2] {
     krv_mp::tCurrentTaskID = reinterpret_cast<std::uintptr_t>(id);
-    const OSStatus result = krv_mp::RunEntry(entryPoint, parameter);
-    if (notify) {
-      krv_mp::Post(*notify, {terminationParameter1, terminationParameter2,
-                             reinterpret_cast<void*>(static_cast<std::intptr_t>(result))});
-    }
-    {
-      std::lock_guard guard(state->mutex);
-      state->hasEnded = true;
-    }
-    state->ended.notify_all();
+    krv_mp::EndOfTask end{state.get(), notify.get(), terminationParameter1,
+                          terminationParameter2};
+    end.result = krv_mp::RunEntry(entryPoint, parameter);
   };
   try {
     state->thread = std::thread(std::move(body));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
@@ -28,6 +29,8 @@ OSStatus RecordingTask(void* parameter) {
 }
 
 OSStatus ThrowingTask(void*) { throw std::runtime_error("task failed"); }
+
+OSStatus ExitingTask(void*) { pthread_exit(nullptr); }
 
 class MPTaskTest : public testing::Test {
  protected:
@@ -71,6 +74,17 @@ TEST_F(MPTaskTest, AnExceptionEndsTheTaskWithAnErrorInsteadOfTheProcess) {
   ASSERT_EQ(MPWaitOnQueue(mNotify, nullptr, nullptr, &p3, mptest::kLongWaitMilliseconds), 0);
   EXPECT_EQ(reinterpret_cast<std::intptr_t>(p3), kMPTaskAbortedErr);
   EXPECT_EQ(MPJoinTask(task, kDurationForever), 0);
+}
+
+// A task that ends its thread without returning still reports its end and can be joined.
+TEST_F(MPTaskTest, ATaskThatExitsItsThreadStillReportsItsEnd) {
+  const MPTaskID task = Create(&ExitingTask, nullptr, Word(5));
+  void* p2 = nullptr;
+  void* p3 = nullptr;
+  ASSERT_EQ(MPWaitOnQueue(mNotify, nullptr, &p2, &p3, mptest::kLongWaitMilliseconds), 0);
+  EXPECT_EQ(p2, Word(5));
+  EXPECT_EQ(reinterpret_cast<std::intptr_t>(p3), kMPTaskAbortedErr);
+  EXPECT_EQ(MPJoinTask(task, mptest::kLongWaitMilliseconds), 0);
 }
 
 TEST_F(MPTaskTest, JoinTimesOutOnARunningTaskAndSucceedsOnceItEnds) {
