@@ -24,7 +24,9 @@ using TaskRegistry = Registry<TaskState>;
 
 thread_local std::uintptr_t tCurrentTaskID = 0;
 
-OSStatus RunEntry(TaskProc entryPoint, void* parameter) {
+// The forced unwind of a thread exit carries no object, which the undefined-behaviour
+// sanitizer takes for a null reference in the handler.
+__attribute__((no_sanitize_undefined)) OSStatus RunEntry(TaskProc entryPoint, void* parameter) {
   try {
     return entryPoint(parameter);
   } catch (abi::__forced_unwind&) {

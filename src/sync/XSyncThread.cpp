@@ -39,7 +39,9 @@ void XSyncThread::StartThread() {
   mThread.store(handle);
 }
 
-bool XSyncThread::InternalProcess() {
+// The forced unwind of a thread exit carries no object, which the undefined-behaviour
+// sanitizer takes for a null reference in the handler.
+__attribute__((no_sanitize_undefined)) bool XSyncThread::InternalProcess() {
   bool result = false;
   const auto clearOwnHandle = [this] {
     pthread_t self = pthread_self();

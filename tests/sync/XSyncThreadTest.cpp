@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -102,6 +103,17 @@ TEST(XSyncThread, AnExceptionInProcessGivesFalse) {
     EXPECT_EQ(worker.InternalProcess(), ending == Ending::kTrue);
     EXPECT_FALSE(worker.IsRunning());
   }
+}
+
+// A Process that ends its thread without returning still clears the handle.
+TEST(XSyncThread, AThreadExitInsideProcessLeavesNoHandle) {
+  struct Exiting : XSyncThread {
+    bool Process() override { pthread_exit(nullptr); }
+  };
+  Exiting exiting;
+  exiting.StartThread();
+  EXPECT_FALSE(exiting.JoinThread());
+  EXPECT_FALSE(exiting.IsRunning());
 }
 
 TEST(XSyncThread, JoiningWithoutAThreadAnswersFalse) {
