@@ -10,7 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-using OSStatus = std::int32_t;
+#include "aesdk/mac_types.h"  // OSStatus
+
 using Duration = std::int32_t;
 
 using MPQueueID = struct OpaqueMPQueueID*;
