@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "params/KeyFrame.h"
+#include "params/ParamDescriptionSlots.h"
+#include "ParamsFixture.h"
+#include "ParamsTestHost.h"
+
+namespace {
+
+// Renderers on worker threads read a filled key frame, its defaults and its locks while the
+// host thread keeps declaring and selecting: no read changes the frame or any map.
+TEST_F(ParamSlotsTest, WorkersReadKeyFramesWithoutChangingAnyMap) {
+  ParamsTestHost host;
+  SetCurrentParamDesciption(230, true, false);
+  const ParamDescriptionRef map = GetCurrentParamDescription();
+  map->Declare(0xe60001, ParamDescriptor(0, 10, 4, 0, 0));
+  KeyFrame frame(&host);
+  frame.SetParamValue(0x74, ParameterValue::FromFloat(30));
+  frame.SetParamValue(1, ParameterValue::FromFloat(50));
+  frame.FlipParamLock(1, 1);
+  const std::size_t records = frame.GetRecords().size();
+  const std::size_t described = map->size();
+  const ParamDescriptionRef fallback = GetFallbackParamDescription();
+  const std::size_t fallbackSize = fallback->size();
+
+  std::atomic<bool> go{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 8; ++w) {
+    workers.emplace_back([&] {
+      while (!go.load()) std::this_thread::yield();
+      for (int i = 0; i < 3000; ++i) {
+        BaseKeyFrame& view = frame;
+        const bool ok = view.GetParamFloat(0x74) == 30.0f && view.GetParamFloat(1) == 50.0f &&
+                        view.GetParamFloat(2) == 100.0f &&           // table default
+                        view.GetParamFloat(0xe60001) == 4.0f &&      // filter default
+                        view.GetParamFloat(0xe61001) == 4.0f &&      // instance 1 of it
+                        view.GetParamValue(0xabcdef).Bits() == 0u &&  // undescribed
+                        view.GetParamLock(0x13) && !view.GetParamLock(0x300);
+        if (!ok) ++wrong;
+      }
+    });
+  }
+  // Meanwhile the host thread's declarations and another call's selection go on.
+  std::thread hostCall([&] {
+    while (!go.load()) std::this_thread::yield();
+    for (uint32_t i = 0; i < 500; ++i) {
+      SetCurrentParamDesciption(231 + i % 3, true, false);
+      GetCurrentParamDescription()->Declare(0xe70000 + i, ParamDescriptor(0, 1, 0, 0, 0));
+    }
+  });
+  go = true;
+  for (std::thread& t : workers) t.join();
+  hostCall.join();
+
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(frame.GetRecords().size(), records);
+  EXPECT_EQ(map->size(), described);
+  EXPECT_EQ(fallback->size(), fallbackSize);
+  EXPECT_EQ(GetCurrentParamMapSlot(), 230);
+}
+
+}  // namespace
