@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "params/ParamDescriptionErased.h"
 #include "params/ParamDescriptionOwner.h"
 #include "params/ParamDescriptionSlots.h"
 #include "params/ParameterRecord.h"
@@ -134,6 +135,18 @@ TEST_F(ParamSlotsTest, RecordsTakeDefaultsAndMaskedLockDefault) {
   EXPECT_EQ(copy.mReservedFloats[0], 0.0f);  // a copy restarts the reserved floats
   copy = empty;
   EXPECT_EQ(copy.mReservedFloats[0], -0.2f);  // assignment copies them
+}
+
+TEST_F(ParamSlotsTest, ErasedBindingKeepsTheMapAndAnswersDefaults) {
+  SetCurrentParamDesciption(270, true, false);
+  GetCurrentParamDescription()->Declare(0x10e0001, ParamDescriptor(6u, 18, true));
+  const std::shared_ptr<const void> bound = BindCurrentParamDescriptionErased();
+  SetCurrentParamDesciption(270, true, true);
+  EXPECT_EQ(ParamDescriptionDefaultValueErased(bound.get(), 0x10e0001), 6u);
+  EXPECT_EQ(ParamDescriptionDefaultValueErased(bound.get(), 0x10e1001), 6u);  // masked
+  EXPECT_EQ(ParamDescriptionDefaultValueErased(bound.get(), 0x1),
+            ParameterValue::FromFloat(100.0f).Bits());
+  EXPECT_EQ(ParamDescriptionDefaultValueErased(nullptr, 0x1), 0u);
 }
 
 }  // namespace
