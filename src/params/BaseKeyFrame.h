@@ -25,9 +25,4 @@ class BaseKeyFrame : public ParamDescriptionOwner {
   virtual void SetCurrentObject(unsigned int /*object*/) {}
   virtual unsigned int GetCurrentObject() const { return 0; }
   virtual void* GetObjectList() { return nullptr; }
-
-  float GetParamFloat(uint32_t id) { return GetParamValue(id).Float(); }
-  int32_t GetParamInt(uint32_t id) { return GetParamValue(id).Int(); }
-  void SetParamFloat(uint32_t id, float value) { SetParamValue(id, ParameterValue::FromFloat(value)); }
-  void SetParamInt(uint32_t id, int32_t value) { SetParamValue(id, ParameterValue::FromInt(value)); }
 };

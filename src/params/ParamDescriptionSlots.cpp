@@ -39,7 +39,9 @@ void PurgeDesciptionArray() {
 }
 
 void SetCurrentParamDesciption(unsigned int slot, bool withStandardTable, bool rebuild) {
-  sCurrentParamMap = static_cast<uint16_t>(slot);
+  // The selection is 16 bits wide; a larger index selects the last one, never a wrapped
+  // (valid) slot.
+  sCurrentParamMap = static_cast<uint16_t>(slot > 0xFFFFu ? 0xFFFFu : slot);
   ParamDescriptionRef dropped;
   std::lock_guard lock(sSlotLock);
   if (sCurrentParamInfoPtr == nullptr || sCurrentParamMap >= sCurrentParamInfoPtr->size()) {

@@ -29,7 +29,7 @@ void PurgeDesciptionArray();
 // Makes `slot` this thread's slot in use. With `rebuild` an existing map of the slot is
 // dropped; an empty slot then gets a new map, holding the standard table when
 // `withStandardTable` is set. A slot outside the array only becomes the selection, and its
-// map is the fall-back.
+// map is the fall-back (indices above 0xFFFF select 0xFFFF).
 void SetCurrentParamDesciption(unsigned int slot, bool withStandardTable, bool rebuild);
 
 // The map of `slot`, or the fall-back (the standard table, built once) when the slot is

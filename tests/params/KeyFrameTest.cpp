@@ -20,8 +20,8 @@ class KeyFrameTest : public ParamSlotsTest {
 TEST_F(KeyFrameTest, FreshKeyFrameAnswersDefaultsWithoutMakingRecords) {
   KeyFrame frame(&mHost);
   EXPECT_EQ(frame.GetTime(), 0.5f);
-  EXPECT_EQ(frame.GetParamFloat(1), 100.0f);
-  EXPECT_EQ(frame.GetParamFloat(0x2d5), 20.0f);
+  EXPECT_EQ(frame.GetParamValue(1).Float(), 100.0f);
+  EXPECT_EQ(frame.GetParamValue(0x2d5).Float(), 20.0f);
   EXPECT_EQ(frame.GetParamValue(0x7fff0001).Bits(), 0u);
   EXPECT_FALSE(frame.GetParameterUsed(1));
   EXPECT_TRUE(frame.GetRecords().empty());
@@ -41,9 +41,9 @@ TEST_F(KeyFrameTest, SetParamValueMakesARecordWithTheHostDefault) {
     ASSERT_EQ(frame.GetParameterUsed(0x74), c.recorded) << c.hostDefault;
     if (c.recorded) {
       EXPECT_EQ(frame.FindRecord(0x74)->mInterpolation, c.interpolation);
-      EXPECT_EQ(frame.GetParamFloat(0x74), 12.5f);
+      EXPECT_EQ(frame.GetParamValue(0x74).Float(), 12.5f);
     } else {
-      EXPECT_EQ(frame.GetParamFloat(0x74), 0.0f);  // the default, nothing stored
+      EXPECT_EQ(frame.GetParamValue(0x74).Float(), 0.0f);  // the default, nothing stored
     }
   }
 }
@@ -58,17 +58,17 @@ TEST_F(KeyFrameTest, LockedRingMovesTogether) {
 
   frame.FlipParamLock(1, 1);
   for (uint32_t id : {1u, 2u, 0x13u}) {
-    EXPECT_EQ(frame.GetParamFloat(id), 10.0f) << id;
+    EXPECT_EQ(frame.GetParamValue(id).Float(), 10.0f) << id;
     EXPECT_EQ(frame.FindRecord(id)->mInterpolation, 6) << id;
     EXPECT_TRUE(frame.GetParamLock(id)) << id;
   }
   frame.SetParamValue(2, F(55));
-  for (uint32_t id : {1u, 2u, 0x13u}) EXPECT_EQ(frame.GetParamFloat(id), 55.0f) << id;
+  for (uint32_t id : {1u, 2u, 0x13u}) EXPECT_EQ(frame.GetParamValue(id).Float(), 55.0f) << id;
 
   frame.FlipParamLock(2, 0);
   frame.SetParamValue(2, F(1));
-  EXPECT_EQ(frame.GetParamFloat(1), 55.0f);
-  EXPECT_EQ(frame.GetParamFloat(2), 1.0f);
+  EXPECT_EQ(frame.GetParamValue(1).Float(), 55.0f);
+  EXPECT_EQ(frame.GetParamValue(2).Float(), 1.0f);
 }
 
 TEST_F(KeyFrameTest, FlipWithoutRecordChangesNothingAndMakesNoMembers) {
@@ -130,10 +130,10 @@ TEST_F(LockedRingTest, NewLockedRecordBringsItsRing) {
     EXPECT_EQ(frame.FindRecord(id)->mInterpolation, 4);
     EXPECT_EQ(frame.FindRecord(id)->mLock, 1);
   }
-  EXPECT_EQ(frame.GetParamFloat(0x10003), 3.0f);  // members start at their own default
+  EXPECT_EQ(frame.GetParamValue(0x10003).Float(), 3.0f);  // members start at their own default
   frame.SetParamValue(0x10003, F(9));
-  EXPECT_EQ(frame.GetParamFloat(0x10001), 9.0f);
-  EXPECT_EQ(frame.GetParamFloat(0x10002), 9.0f);
+  EXPECT_EQ(frame.GetParamValue(0x10001).Float(), 9.0f);
+  EXPECT_EQ(frame.GetParamValue(0x10002).Float(), 9.0f);
 }
 
 TEST_F(LockedRingTest, NewRecordStaysFreeWhenARingMemberWasFreed) {
@@ -161,7 +161,7 @@ TEST_F(KeyFrameTest, MixingMovesTowardTheTarget) {
     KeyFrame frame(&mHost);
     if (c.stored) frame.SetParamValue(0x3d, F(c.start));
     frame.MixFloatParamValue(0x3d, c.target, c.weight);
-    EXPECT_EQ(frame.GetParamFloat(0x3d), c.result);
+    EXPECT_EQ(frame.GetParamValue(0x3d).Float(), c.result);
     EXPECT_EQ(frame.FindRecord(0x3d)->mInterpolation, 4);
   }
 }
@@ -199,7 +199,7 @@ TEST_F(KeyFrameTest, ResetDropsRecords) {
   frame.SetParamValue(1, F(5));
   frame.ResetParameters(1.0f);
   EXPECT_TRUE(frame.GetRecords().empty());
-  EXPECT_EQ(frame.GetParamFloat(1), 100.0f);
+  EXPECT_EQ(frame.GetParamValue(1).Float(), 100.0f);
   EXPECT_EQ(frame.GetTime(), 1.0f);
 }
 
@@ -225,10 +225,10 @@ TEST_F(KeyFrameTest, KeyFrameKeepsTheMapItWasBuiltUnder) {
   GetCurrentParamDescription()->Declare(0x20001, ParamDescriptor(0, 10, 7, 0, 0));
   KeyFrame frame(&mHost);
   SetCurrentParamDesciption(261, true, false);  // a nested call selects another filter
-  EXPECT_EQ(frame.GetParamFloat(0x20001), 7.0f);
+  EXPECT_EQ(frame.GetParamValue(0x20001).Float(), 7.0f);
   frame.SetParamValue(0x20002, F(1));  // its record answers from the frame's map too
   EXPECT_EQ(&frame.FindRecord(0x20002)->mOwner.GetParamDescription(), &frame.GetParamDescription());
-  EXPECT_EQ(frame.GetParamFloat(1), 0.0f);  // slot 260 was built without the table
+  EXPECT_EQ(frame.GetParamValue(1).Float(), 0.0f);  // slot 260 was built without the table
 }
 
 // Open chains of the table (0x300 -> 0x9 -> 0x4 -> 0x9 ...) never hang a key frame.
@@ -238,8 +238,8 @@ TEST_F(KeyFrameTest, OpenRingsTerminate) {
   for (uint32_t id : {0x300u, 0x301u, 0x302u, 0x9u, 0x4u}) frame.SetParamValue(id, F(0.25f));
   frame.FlipParamLock(0x300, 1);
   frame.SetParamValue(0x300, F(0.75f));
-  EXPECT_EQ(frame.GetParamFloat(0x9), 0.75f);
-  EXPECT_EQ(frame.GetParamFloat(0x4), 0.75f);
+  EXPECT_EQ(frame.GetParamValue(0x9).Float(), 0.75f);
+  EXPECT_EQ(frame.GetParamValue(0x4).Float(), 0.75f);
   frame.SetParameterInterpolation(0x301, 6);
   EXPECT_FALSE(frame.GetParamLock(0x12));
   frame.SetParameterInterpolation(0x300, 0);

@@ -35,10 +35,10 @@ TEST_F(ParamSlotsTest, WorkersReadKeyFramesWithoutChangingAnyMap) {
       while (!go.load()) std::this_thread::yield();
       for (int i = 0; i < 3000; ++i) {
         BaseKeyFrame& view = frame;
-        const bool ok = view.GetParamFloat(0x74) == 30.0f && view.GetParamFloat(1) == 50.0f &&
-                        view.GetParamFloat(2) == 100.0f &&           // table default
-                        view.GetParamFloat(0xe60001) == 4.0f &&      // filter default
-                        view.GetParamFloat(0xe61001) == 4.0f &&      // instance 1 of it
+        const bool ok = view.GetParamValue(0x74).Float() == 30.0f && view.GetParamValue(1).Float() == 50.0f &&
+                        view.GetParamValue(2).Float() == 100.0f &&           // table default
+                        view.GetParamValue(0xe60001).Float() == 4.0f &&      // filter default
+                        view.GetParamValue(0xe61001).Float() == 4.0f &&      // instance 1 of it
                         view.GetParamValue(0xabcdef).Bits() == 0u &&  // undescribed
                         view.GetParamLock(0x13) && !view.GetParamLock(0x300);
         if (!ok) ++wrong;

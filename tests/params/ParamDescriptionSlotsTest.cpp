@@ -17,6 +17,9 @@ TEST(ParamDescriptionSlotsLifecycle, PurgeTwiceOrBeforeInitDoesNothing) {
   PurgeDesciptionArray();
   EXPECT_EQ(GetNumberOfParamDescriptions(), 0u);
   EXPECT_EQ(GetCurrentParamInfoPtr(5), GetFallbackParamDescription());
+  const ParamDescriptionOwner beforeAnyArray;
+  EXPECT_EQ(beforeAnyArray.GetParamDescriptionRef(), GetFallbackParamDescription());
+  EXPECT_EQ(beforeAnyArray.GetDefFloat(0x13), 100.0f);
   InitDesciptionArray(463);
   EXPECT_EQ(GetNumberOfParamDescriptions(), 463u);
   PurgeDesciptionArray();
@@ -54,6 +57,9 @@ TEST_F(ParamSlotsTest, SlotOutsideTheArrayOnlySelects) {
   SetCurrentParamDesciption(5000, true, true);
   EXPECT_EQ(GetCurrentParamMapSlot(), 5000);
   EXPECT_EQ(GetCurrentParamDescription(), GetFallbackParamDescription());
+  SetCurrentParamDesciption(0x10000 + 200, true, false);  // must not wrap onto slot 200
+  EXPECT_EQ(GetCurrentParamMapSlot(), 0xFFFF);
+  EXPECT_EQ(GetCurrentParamInfoPtr(200), GetFallbackParamDescription());
 }
 
 TEST_F(ParamSlotsTest, OwnersKeepTheirMapThroughRebuildAndPurge) {
