@@ -22,8 +22,8 @@ bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
 
 std::vector<uint32_t> LockRingMembers(const ParamDescription& map, uint32_t id) {
   std::vector<uint32_t> members;
-  for (uint32_t member = MasterOf(map, id); member != 0 && member != id && !Contains(members, member);
-       member = MasterOf(map, member)) {
+  for (uint32_t member = MasterOf(map, id);
+       member != 0 && member != id && !Contains(members, member); member = MasterOf(map, member)) {
     members.push_back(member);
   }
   return members;
@@ -60,7 +60,8 @@ void ReportOpenStandardLockRings() {
   std::call_once(sReported, [] {
     const std::vector<uint32_t>& open = StandardTableOpenLockRings();
     if (!open.empty()) {
-      std::fprintf(stderr, "params: standard descriptions: %s\n", DescribeOpenLockRings(open).c_str());
+      std::fprintf(stderr, "params: standard descriptions: %s\n",
+                   DescribeOpenLockRings(open).c_str());
     }
   });
 }

@@ -69,7 +69,9 @@ const ParamDescriptionRef& GetFallbackParamDescription() {
 
 uint16_t GetCurrentParamMapSlot() { return sCurrentParamMap; }
 
-ParamDescriptionRef GetCurrentParamDescription() { return GetCurrentParamInfoPtr(sCurrentParamMap); }
+ParamDescriptionRef GetCurrentParamDescription() {
+  return GetCurrentParamInfoPtr(sCurrentParamMap);
+}
 
 unsigned int GetNumberOfParamDescriptions() {
   std::lock_guard lock(sSlotLock);

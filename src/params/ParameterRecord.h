@@ -20,7 +20,8 @@ struct ParameterRecord {
   // the instance-masked identifier, read from this thread's map in use.
   ParameterRecord(unsigned int id, unsigned short interpolation);
   // The same, read from the owner's map (a key frame's records answer from the key frame's map).
-  ParameterRecord(const ParamDescriptionOwner& owner, unsigned int id, unsigned short interpolation);
+  ParameterRecord(const ParamDescriptionOwner& owner, unsigned int id,
+                  unsigned short interpolation);
   // Copies owner, interpolation, lock, identifier and value; the reserved floats restart.
   ParameterRecord(const ParameterRecord& other);
   ParameterRecord& operator=(const ParameterRecord& other) = default;

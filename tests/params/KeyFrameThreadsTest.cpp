@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "params/KeyFrame.h"
-#include "params/ParamDescriptionSlots.h"
 #include "ParamsFixture.h"
 #include "ParamsTestHost.h"
+#include "params/KeyFrame.h"
+#include "params/ParamDescriptionSlots.h"
 
 namespace {
 
@@ -35,11 +35,12 @@ TEST_F(ParamSlotsTest, WorkersReadKeyFramesWithoutChangingAnyMap) {
       while (!go.load()) std::this_thread::yield();
       for (int i = 0; i < 3000; ++i) {
         BaseKeyFrame& view = frame;
-        const bool ok = view.GetParamValue(0x74).Float() == 30.0f && view.GetParamValue(1).Float() == 50.0f &&
-                        view.GetParamValue(2).Float() == 100.0f &&           // table default
-                        view.GetParamValue(0xe60001).Float() == 4.0f &&      // filter default
-                        view.GetParamValue(0xe61001).Float() == 4.0f &&      // instance 1 of it
-                        view.GetParamValue(0xabcdef).Bits() == 0u &&  // undescribed
+        const bool ok = view.GetParamValue(0x74).Float() == 30.0f &&
+                        view.GetParamValue(1).Float() == 50.0f &&
+                        view.GetParamValue(2).Float() == 100.0f &&       // table default
+                        view.GetParamValue(0xe60001).Float() == 4.0f &&  // filter default
+                        view.GetParamValue(0xe61001).Float() == 4.0f &&  // instance 1 of it
+                        view.GetParamValue(0xabcdef).Bits() == 0u &&     // undescribed
                         view.GetParamLock(0x13) && !view.GetParamLock(0x300);
         if (!ok) ++wrong;
       }

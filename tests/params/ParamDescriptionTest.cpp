@@ -7,7 +7,9 @@
 
 namespace {
 
-ParamDescriptor Slider(float def, uint8_t type = 0) { return ParamDescriptor(0, 100, def, type, 0); }
+ParamDescriptor Slider(float def, uint8_t type = 0) {
+  return ParamDescriptor(0, 100, def, type, 0);
+}
 
 TEST(ParamDescription, ExistsIsExactWhileGettersMaskTheInstance) {
   auto map = std::make_shared<ParamDescription>(false);

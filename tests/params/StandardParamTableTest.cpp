@@ -40,10 +40,11 @@ struct DefaultCase {
 TEST(StandardParamTable, DefaultsThatRenderersRelyOn) {
   const ParamDescriptionOwner owner(std::make_shared<ParamDescription>(true));
   const DefaultCase cases[] = {
-      {0x1, 100.0f},      {0x2, 100.0f},   {0x13, 100.0f},    {0x4, 0.5f},      {0x5, 0.5f},
-      {0x74, 0.0f},       {0x18, 0.0f},    {0x19, 0.0f},      {0x1a, 0.0f},     {0x1b, 0.0f},
-      {0x9b, 1.0f},       {0x1e6, 0.104166985f},               {0x2ed, -2.0f},   {0x7d70008, 225.0f},
-      {0x7d60001, 100.0f}, {0x11b, 180.0f}, {0x6b, -0.5f},
+      {0x1, 100.0f},  {0x2, 100.0f},       {0x13, 100.0f},      {0x4, 0.5f},
+      {0x5, 0.5f},    {0x74, 0.0f},        {0x18, 0.0f},        {0x19, 0.0f},
+      {0x1a, 0.0f},   {0x1b, 0.0f},        {0x9b, 1.0f},        {0x1e6, 0.104166985f},
+      {0x2ed, -2.0f}, {0x7d70008, 225.0f}, {0x7d60001, 100.0f}, {0x11b, 180.0f},
+      {0x6b, -0.5f},
   };
   for (const DefaultCase& c : cases) {
     EXPECT_EQ(owner.GetDefFloat(c.id), c.value) << std::hex << c.id;
