@@ -40,27 +40,31 @@ TEST_F(ParamSlotsTest, WorkersReadKeyFramesWithoutChangingAnyMap) {
                         view.GetParamValue(2).Float() == 100.0f &&       // table default
                         view.GetParamValue(0xe60001).Float() == 4.0f &&  // filter default
                         view.GetParamValue(0xe61001).Float() == 4.0f &&  // instance 1 of it
-                        view.GetParamValue(0xabcdef).Bits() == 0u &&     // undescribed
+                        view.GetParamValue(0xab0def).Bits() == 0u &&     // undescribed
+                        !view.GetParamLock(0xab0def) &&                  // and its lock
                         view.GetParamLock(0x13) && !view.GetParamLock(0x300);
         if (!ok) ++wrong;
       }
     });
   }
-  // Meanwhile the host thread's declarations and another call's selection go on.
-  std::thread hostCall([&] {
+  // Meanwhile another call let through selects other filters' maps and declares into them,
+  // and a second construction of this filter declares into its map.
+  constexpr uint32_t kDeclared = 500;
+  std::thread otherCall([&] {
     while (!go.load()) std::this_thread::yield();
-    for (uint32_t i = 0; i < 500; ++i) {
+    for (uint32_t i = 0; i < kDeclared; ++i) {
       SetCurrentParamDesciption(231 + i % 3, true, false);
       GetCurrentParamDescription()->Declare(0xe70000 + i, ParamDescriptor(0, 1, 0, 0, 0));
+      map->Declare(0xe80000 + i, ParamDescriptor(0, 1, 0, 0, 0));
     }
   });
   go = true;
   for (std::thread& t : workers) t.join();
-  hostCall.join();
+  otherCall.join();
 
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(frame.GetRecords().size(), records);
-  EXPECT_EQ(map->size(), described);
+  EXPECT_EQ(map->size(), described + kDeclared);  // reads added nothing
   EXPECT_EQ(fallback->size(), fallbackSize);
   EXPECT_EQ(GetCurrentParamMapSlot(), 230);
 }
