@@ -8,21 +8,9 @@
 #include "image/PixWorld.h"
 #include "image/XIImageNative.h"
 
-namespace {
-struct Native {
-  std::unique_ptr<XIImageNative> image;
-  PixWorld world;
-  Native(long depth, long w, long h) : image(new XIImageNative(depth, w, h)), world(static_cast<const XIImage*>(image.get())) {}
-  template <typename P>
-  P& At(long x, long y) {
-    return reinterpret_cast<P*>(static_cast<uint8_t*>(image->GetBaseAddress()) + y * image->GetRowBytes())[x];
-  }
-};
-}  // namespace
-
 #if defined(KRV_BUILD_16BIT)
 TEST(Convert16, FloatRowsIntoSixteenAndBack) {
-  Native w16(64, 2, 2);
+  WrappedNative w16(64, 2, 2);
   // Caller rows with padding: a stride of 3 pixels.
   std::vector<PixFloat> rows(6);
   rows[0] = PixFloat{{1.0f, 1.00002f, -0.1f, 0.5f}};
@@ -45,13 +33,13 @@ TEST(Convert16, FloatRowsIntoSixteenAndBack) {
   w16.world.Copy16ToFloat(untouched.data(), 2, 2, int(sizeof(PixFloat)));
   w16.world.Copy16ToFloat(nullptr, 2, 2, stride);
   EXPECT_EQ(untouched[0].alpha, 9.0f);
-  Native w8(32, 2, 2);
+  WrappedNative w8(32, 2, 2);
   w8.world.CopyFloatTo16(rows.data(), 2, 2, stride);
   EXPECT_EQ(w8.At<Pix32>(0, 0).alpha, 0);
 }
 
 TEST(Convert16, EightAndSixteenPictures) {
-  Native w8(32, 2, 1), w16(64, 2, 1), w8b(32, 2, 1), wrong(64, 3, 1);
+  WrappedNative w8(32, 2, 1), w16(64, 2, 1), w8b(32, 2, 1), wrong(64, 3, 1);
   w8.At<Pix32>(0, 0) = Pix32{{255, 1, 128, 0}};
   w8.At<Pix32>(1, 0) = Pix32{{2, 3, 254, 100}};
   w16.world.Copy8to16(w8.world);
@@ -69,7 +57,7 @@ TEST(Convert16, EightAndSixteenPictures) {
 }
 #else
 TEST(Convert16, CopySixteenToFloatChangesNothingInThisBuild) {
-  Native w16(64, 2, 2);
+  WrappedNative w16(64, 2, 2);
   w16.At<Pix64>(0, 0) = Pix64{{32768, 32768, 32768, 32768}};
   std::vector<PixFloat> out(4, PixFloat{{9, 9, 9, 9}});
   w16.world.Copy16ToFloat(out.data(), 2, 2, 2 * int(sizeof(PixFloat)));

@@ -8,23 +8,10 @@
 #include "image/PixelKernels.h"
 #include "image/XIImageNative.h"
 
-namespace {
-// A world viewing native storage of any depth (the storage outlives the world).
-struct Wrapped {
-  std::unique_ptr<XIImageNative> image;
-  PixWorld world;
-  Wrapped(long depth, long w, long h) : image(new XIImageNative(depth, w, h)), world(static_cast<const XIImage*>(image.get())) {}
-  template <typename P>
-  P& At(long x, long y) {
-    return reinterpret_cast<P*>(static_cast<uint8_t*>(image->GetBaseAddress()) + y * image->GetRowBytes())[x];
-  }
-};
-}  // namespace
-
 TEST(CrossDepth, FillConvertsTheColourToTheWrappedDepth) {
-  Wrapped w8(32, 3, 2), w16(64, 3, 2), wf(128, 3, 2);
+  WrappedNative w8(32, 3, 2), w16(64, 3, 2), wf(128, 3, 2);
   Pix c = MakePix<Pix>(1, 0.5, 0, 1);
-  for (Wrapped* w : {&w8, &w16, &wf}) w->world.Fill(ShortRect{0, 1, 9, 9}, c);
+  for (WrappedNative* w : {&w8, &w16, &wf}) w->world.Fill(ShortRect{0, 1, 9, 9}, c);
   Pix32 p8 = w8.At<Pix32>(2, 1);
   Pix64 p16 = w16.At<Pix64>(2, 1);
   PixFloat pf = wf.At<PixFloat>(2, 1);
@@ -45,7 +32,7 @@ TEST(CrossDepth, FillConvertsTheColourToTheWrappedDepth) {
 }
 
 TEST(CrossDepth, DuplicateConvertsBetweenDepths) {
-  Wrapped w8(32, 2, 1), w16(64, 2, 1), wf(128, 2, 1);
+  WrappedNative w8(32, 2, 1), w16(64, 2, 1), wf(128, 2, 1);
   w8.At<Pix32>(0, 0) = Pix32{{255, 1, 128, 254}};
   w8.At<Pix32>(1, 0) = Pix32{{0, 2, 3, 4}};
   w16.world.Duplicate(w8.world);
@@ -69,7 +56,7 @@ TEST(CrossDepth, DuplicateConvertsBetweenDepths) {
 TEST(CrossDepth, BuildPixelOperationsLeaveOtherDepthsAlone) {
   // An image of another depth is never walked with the build's pixel size.
   long other = kBuildBitsPerPixel == 32 ? 128 : 32;
-  Wrapped w(other, 3, 3), same(kBuildBitsPerPixel, 3, 3);
+  WrappedNative w(other, 3, 3), same(kBuildBitsPerPixel, 3, 3);
   std::vector<uint8_t> before(static_cast<uint8_t*>(w.image->GetBaseAddress()),
                               static_cast<uint8_t*>(w.image->GetBaseAddress()) + w.image->GetRowBytes() * 3);
   w.world.SetAlpha(BuildTraits::kWhite);
@@ -89,7 +76,7 @@ TEST(CrossDepth, BuildPixelOperationsLeaveOtherDepthsAlone) {
 }
 
 TEST(CrossDepth, FlipAndAlphaEditingWorkAtTheImagesOwnDepth) {
-  Wrapped w(kBuildBitsPerPixel == 64 ? 32 : 64, 3, 1);
+  WrappedNative w(kBuildBitsPerPixel == 64 ? 32 : 64, 3, 1);
   if (w.image->GetBitDepth() == 32) {
     w.At<Pix32>(0, 0) = Pix32{{9, 8, 7, 6}};
     w.world.FlipImage(1);
@@ -107,7 +94,7 @@ TEST(CrossDepth, FlipAndAlphaEditingWorkAtTheImagesOwnDepth) {
 }
 
 TEST(CrossDepth, Copy8toFloatNeedsMatchingSizesAndDepths) {
-  Wrapped w8(32, 2, 2), wf(128, 2, 2), wf3(128, 3, 2);
+  WrappedNative w8(32, 2, 2), wf(128, 2, 2), wf3(128, 3, 2);
   w8.At<Pix32>(1, 1) = Pix32{{255, 51, 0, 1}};
   wf3.world.Copy8toFloat(w8.world);
   EXPECT_EQ(wf3.At<PixFloat>(1, 1).alpha, 0.0f);
@@ -121,7 +108,7 @@ TEST(CrossDepth, Copy8toFloatNeedsMatchingSizesAndDepths) {
 
 TEST(CrossDepth, CopyToMovesBytesWithinBothRows) {
   // CopyTo copies bytes: a narrower destination row limits the length.
-  Wrapped w8(32, 3, 2), w16(64, 1, 2);
+  WrappedNative w8(32, 3, 2), w16(64, 1, 2);
   w8.At<Pix32>(0, 1) = Pix32{{1, 2, 3, 4}};
   w8.At<Pix32>(1, 1) = Pix32{{5, 6, 7, 8}};
   w8.At<Pix32>(2, 1) = Pix32{{9, 9, 9, 9}};

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
 #include "image/ImageView.h"
+#include "image/PixWorld.h"
+#include "image/XIImageNative.h"
 #include "image/PixelTraits.h"
 
 // Helpers for tests that run the same case over the three pixel types.
@@ -43,4 +47,16 @@ struct TestImage {
     return ImageView{bytes.data(), rowBytes, width, height, PixelTraits<P>::kBitsPerPixel};
   }
   P& At(long x, long y) { return reinterpret_cast<P*>(bytes.data() + y * rowBytes)[x]; }
+};
+
+// A world viewing native storage of any depth; the storage outlives the world.
+struct WrappedNative {
+  std::unique_ptr<XIImageNative> image;
+  PixWorld world;
+  WrappedNative(long depth, long w, long h)
+      : image(new XIImageNative(depth, w, h)), world(static_cast<const XIImage*>(image.get())) {}
+  template <typename P>
+  P& At(long x, long y) {
+    return reinterpret_cast<P*>(static_cast<uint8_t*>(image->GetBaseAddress()) + y * image->GetRowBytes())[x];
+  }
 };
