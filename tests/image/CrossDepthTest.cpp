@@ -6,6 +6,7 @@
 #include "DepthTestSupport.h"
 #include "image/PixWorld.h"
 #include "image/PixelKernels.h"
+#include "image/XIImageAE.h"
 #include "image/XIImageNative.h"
 
 TEST(CrossDepth, FillConvertsTheColourToTheWrappedDepth) {
@@ -182,4 +183,31 @@ TYPED_TEST(DepthKernels, ScaleAlphaAndEraseAlpha) {
   PixelKernels::EraseAlpha<P>(img.View(), ShortRect{0, 1, 1, 2}, false, true);
   EXPECT_EQ(img.At(0, 0).alpha, PixelTraits<P>::kWhite);
   EXPECT_EQ(img.At(1, 0).alpha, 0);
+}
+
+TEST(CrossDepth, HostLayersAreWalkedAtTheirStatedDepth) {
+  // An 8-bit layer whose rows are padded to 16 bytes a pixel: operations stay within its
+  // 4-byte pixels and never touch the padding.
+  const int width = 4, height = 2, rowbytes = 64;
+  std::vector<uint8_t> bytes(rowbytes * height, 0xEE);
+  PF_LayerDef layer{};
+  layer.pixel_format = PF_PixelFormat_ARGB32;
+  layer.data = bytes.data();
+  layer.rowbytes = rowbytes;
+  layer.width = width;
+  layer.height = height;
+  XIImageAE image(&layer, false);
+  PixWorld world(static_cast<const XIImage*>(&image));
+  world.Fill(world.Box(), Pix::White);
+  world.FlipImage(3);
+  world.ScaleAlpha(50.0f);
+  world.EraseAlpha(ShortRect{0, 0, 1, 1}, 1, 0);
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < rowbytes; ++i) {
+      uint8_t b = bytes[y * rowbytes + i];
+      if (i >= width * 4) ASSERT_EQ(b, 0xEE) << "padding of row " << y << " byte " << i;
+      else if (i % 4 != 0) ASSERT_EQ(b, 255) << "colour of row " << y << " byte " << i;
+    }
+  EXPECT_EQ(bytes[0], (255 * 128) >> 8);  // inside the kept rectangle: scaled by 50%
+  EXPECT_EQ(bytes[4], 0);                 // outside it: erased
 }

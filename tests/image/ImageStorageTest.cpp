@@ -6,6 +6,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/XGWorld.h"
+#include "image/XIImageAE.h"
 #include "image/XIImageCG.h"
 #include "image/XIImageNative.h"
 
@@ -302,4 +303,55 @@ TEST(XIImageCG, PicturesThatDoNotFitTheirBytesAreEmpty) {
   EXPECT_EQ(none.GetBaseAddress(), nullptr);
   EXPECT_EQ(none.GetBitDepth(), 32);
   EXPECT_EQ(none.GetColorSpace(), 32);
+}
+
+TEST(XIImageAE, DepthComesFromTheStatedPixelFormat) {
+  std::vector<uint8_t> pixels(1600 * 2);
+  struct Case { PF_PixelFormat format; int32_t rowbytes; long depth, white; bool rows; };
+  const Case cases[] = {
+      {PF_PixelFormat_ARGB128, 1600, 128, 1, true},
+      {PF_PixelFormat_ARGB64, 800, 64, 32768, true},
+      {PF_PixelFormat_ARGB32, 400, 32, 255, true},
+      {PF_PixelFormat_ARGB32, 1600, 32, 255, true},  // generous padding is not a float layer
+      {PF_PixelFormat_ARGB64, 1600, 64, 32768, true},
+      {PF_PixelFormat_ARGB128, 800, 128, 1, false},  // rows too short for the width
+      {PF_PixelFormat_INVALID, 1600, 0, 0, false},
+      {7, 1600, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    PF_LayerDef layer{};
+    layer.pixel_format = c.format;
+    layer.world_flags = c.format == PF_PixelFormat_ARGB64 ? PF_WorldFlag_DEEP : 0;
+    layer.data = pixels.data();
+    layer.rowbytes = c.rowbytes;
+    layer.width = 100;
+    layer.height = 2;
+    layer.platform_ref = &layer;
+    XIImageAE image(&layer, false);
+    EXPECT_EQ(image.GetBitDepth(), c.depth) << c.format << " " << c.rowbytes;
+    EXPECT_EQ(image.GetWhiteLevel(), c.white);
+    EXPECT_EQ(image.GetBaseAddress() != nullptr, c.rows);
+    EXPECT_EQ(image.GetWidth(), 100);
+    EXPECT_EQ(image.GetHeight(), 2);
+    EXPECT_EQ(image.GetRowBytes(), c.rowbytes);
+    EXPECT_EQ(image.GetNative(), &layer);
+    EXPECT_EQ(image.GetColorSpace(), 32);
+    EXPECT_FALSE(image.IsReadOnly());
+    EXPECT_FALSE(image.IsBottomUp());
+  }
+  XIImageAE none;
+  EXPECT_TRUE(none.IsReadOnly());
+  EXPECT_EQ(none.GetBitDepth(), 0);
+  EXPECT_EQ(none.GetWhiteLevel(), 0);
+  EXPECT_EQ(none.GetBaseAddress(), nullptr);
+  EXPECT_EQ(none.GetNative(), nullptr);
+  PF_LayerDef negative{};
+  negative.pixel_format = PF_PixelFormat_ARGB32;
+  negative.data = pixels.data();
+  negative.rowbytes = 400;
+  negative.width = -100;
+  negative.height = 2;
+  XIImageAE bad(&negative, true);
+  EXPECT_EQ(bad.GetWidth(), 0);
+  EXPECT_EQ(bad.GetBaseAddress(), nullptr);
 }
