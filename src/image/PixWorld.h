@@ -57,7 +57,7 @@ class PixWorld : public XGWorld {
   EffectOptions* GetEffectOptions() const { return mEffectOptions; }
 
   // Writes c into r clipped to the image, converting it to the image's depth; then sets
-  // use-alpha to (c's alpha is not full), also when nothing was written.
+  // use-alpha to (c's alpha is not full), also when the clipped rectangle is empty.
   void Fill(const ShortRect& r, Pix c) const;
 #if defined(KRV_BUILD_FLOAT)
   void FillRGB(float red, float green, float blue) const;

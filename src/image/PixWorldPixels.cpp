@@ -12,14 +12,13 @@ ImageView BuildView(const XIImage* image) {
 
 void PixWorld::Fill(const ShortRect& r, Pix c) const {
   ImageView view = ViewOf(GetImage());
-  if (view.HasPixels()) {
-    PixelSpan span = ClipToImage(r, view.width, view.height);
-    PixelKernels::ForDepth(view.bitsPerPixel, [&](auto tag) {
-      using P = decltype(tag);
-      if (view.Holds(PixelTraits<P>::kBitsPerPixel))
-        PixelKernels::FillSpan<P>(view, span, PixelConvert::Pixel<P, Pix>(c));
-    });
-  }
+  if (!view.HasPixels()) return;
+  PixelSpan span = ClipToImage(r, view.width, view.height);
+  PixelKernels::ForDepth(view.bitsPerPixel, [&](auto tag) {
+    using P = decltype(tag);
+    if (view.Holds(PixelTraits<P>::kBitsPerPixel))
+      PixelKernels::FillSpan<P>(view, span, PixelConvert::Pixel<P, Pix>(c));
+  });
   SetUseAlpha(c.alpha != BuildTraits::kWhite);
 }
 

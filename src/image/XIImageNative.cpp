@@ -8,6 +8,9 @@
 #include "image/BuildPixel.h"
 
 namespace {
+// No image needs more; larger requests fail as memory errors before reaching the allocator.
+constexpr std::size_t kMaxImageBytes = std::size_t(1) << 40;
+
 int16_t ClampToShort(long v) { return v > INT16_MAX ? INT16_MAX : static_cast<int16_t>(v); }
 }  // namespace
 
@@ -48,7 +51,7 @@ int XIImageNative::MakePix(long depth, long width, long height) {
   long rowBytes = ((depth * width + 31) >> 5) * 4;
   std::size_t bytes = 0;
   if (__builtin_mul_overflow(static_cast<std::size_t>(rowBytes), rows, &bytes) ||
-      bytes > static_cast<std::size_t>(PTRDIFF_MAX) || rows > static_cast<unsigned long>(LONG_MAX))
+      bytes > kMaxImageBytes || rows > static_cast<unsigned long>(LONG_MAX))
     return kImageMemFullErr;
   // calloc: fresh pages come zeroed from the system without touching them.
   void* block = std::calloc(bytes, 1);

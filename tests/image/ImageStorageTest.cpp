@@ -35,6 +35,7 @@ TEST(XIImageNative, BadSizesLeaveNoStorage) {
       {32, 20000, 10, -50},           // too wide: refused, never silently narrowed
       {128, 16383, LONG_MAX, -108},   // the byte count does not fit
       {128, 16383, LONG_MIN, -108},
+      {128, 16383, 1L << 23, -108},   // fits a size_t but no image needs it
   };
   for (const Case& c : cases) {
     XIImageNative image(c.depth, c.width, c.height);
