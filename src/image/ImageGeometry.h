@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// Rectangles of four 16-bit values top, left, bottom, right; bottom and right are exclusive.
+struct ShortRect {
+  int16_t top, left, bottom, right;
+  friend bool operator==(const ShortRect&, const ShortRect&) = default;
+};
+
+// The toolbox rectangle has the same layout as ShortRect; image storage keeps its bounds in
+// one and CopyTo takes its area as one.
+using Rect = ShortRect;
+
+// Swaps top with bottom and left with right where they are reversed; nothing for null.
+void RectNormalize(Rect* rect);
+
+// A position with 8 fraction bits, vertical first: as one 64-bit value the vertical
+// coordinate is the low 32 bits. A coordinate c stands for c / 256 pixels.
+struct Fixed24Point {
+  int32_t v, h;
+};
+
+// truncate(x x 256) and truncate(y x 256), toward zero, saturated to the 32-bit range.
+Fixed24Point MakeFixed24Point(float x, float y);
+
+// Image error codes the storage reports.
+inline constexpr int kImageParamErr = -50;
+inline constexpr int kImageMemFullErr = -108;

@@ -1,0 +1,3 @@
+#include "shell/common/HostErrors.h"
+
+void ThrowNilHost() { throw kNilObjectError; }
