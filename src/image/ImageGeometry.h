@@ -2,15 +2,21 @@
 
 #include <cstdint>
 
+#include "aesdk/mac_types.h"  // Rect
+
 // Rectangles of four 16-bit values top, left, bottom, right; bottom and right are exclusive.
 struct ShortRect {
   int16_t top, left, bottom, right;
   friend bool operator==(const ShortRect&, const ShortRect&) = default;
 };
 
-// The toolbox rectangle has the same layout as ShortRect; image storage keeps its bounds in
-// one and CopyTo takes its area as one.
-using Rect = ShortRect;
+// The toolbox rectangle (same layout as ShortRect): image storage keeps its bounds in one and
+// CopyTo takes its area as one.
+inline bool operator==(const Rect& a, const Rect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+inline Rect ToToolboxRect(const ShortRect& r) { return Rect{r.top, r.left, r.bottom, r.right}; }
 
 // Swaps top with bottom and left with right where they are reversed; nothing for null.
 void RectNormalize(Rect* rect);
