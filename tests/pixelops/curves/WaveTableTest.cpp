@@ -35,20 +35,20 @@ TEST(WaveTableTest, SecondCallWithoutForceLeavesTheTable) {
   EXPECT_NE(table.entries[10], 777);
 }
 
-// The interpolated read over its whole domain (every 1/256 degree of a turn), and reduced
-// angles far outside it, against libm.
+// The interpolated read over its whole domain (a turn either way, sampled well below the
+// 1/256-degree fraction it keeps), and reduced angles far outside it, against libm.
 TEST(WaveTableTest, InterpolatedSineErrorIsPinned) {
   WaveTable table;
   MakeWavetable(&table, kWaveFormSine, 0);
   double worst = 0;
-  for (int k = 0; k < 360 * 256; ++k) {
-    const float degrees = k / 256.0f;
+  for (int k = 0; k < 360 * 16384; ++k) {
+    const float degrees = k / 16384.0f;
     worst = std::max(worst, std::fabs(WaveTableSine(table, degrees) - std::sin(degrees * M_PI / 180.0)));
     worst = std::max(worst, std::fabs(WaveTableSine(table, -degrees) + std::sin(degrees * M_PI / 180.0)));
   }
   std::printf("max error of the interpolated sine table: %.3g\n", worst);
-  // Measured 6.59e-5 (1-degree chords, the 8-bit fraction and 16.16 truncation).
-  EXPECT_LT(worst, 7e-5);
+  // Measured 1.06e-4: 1-degree chords, the fraction cut to 1/256 degree and 16.16 truncation.
+  EXPECT_LT(worst, 1.1e-4);
   EXPECT_NEAR(WaveTableCosine(table, 0.0f), 1.0f, 1e-4);
   EXPECT_NEAR(WaveTableSine(table, 40000.0f), std::sin(std::fmod(40000.0, 360.0) * M_PI / 180.0), 1e-4);
   EXPECT_NEAR(WaveTableSine(table, -40000.0f), std::sin(-40000.0 * M_PI / 180.0), 1e-3);

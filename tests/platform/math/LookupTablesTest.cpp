@@ -120,8 +120,8 @@ TEST_F(LookupTablesTest, MaximumErrorsArePinned) {
   const double arcCos = MaxArcCosError(-1.0, 1.0);
   const double arcCosInner = MaxArcCosError(-0.9, 0.9);
   double atan2Error = 0;
-  for (int k = 0; k < 360 * 200; ++k) {
-    const double a = k * M_PI / (180.0 * 200.0) - M_PI;
+  for (int k = 0; k < 360 * 3000; ++k) {
+    const double a = k * M_PI / (180.0 * 3000.0) - M_PI;
     const auto y = static_cast<float>(std::sin(a) * 3.0), x = static_cast<float>(std::cos(a) * 3.0);
     double e = std::fabs(ArcTan2(y, x) - std::atan2(static_cast<double>(y), static_cast<double>(x)));
     e = std::min(e, 2 * M_PI - e);
@@ -135,7 +135,7 @@ TEST_F(LookupTablesTest, MaximumErrorsArePinned) {
   }
   std::printf("max error: arctan %.3g, atan2 %.3g, arccos %.3g (inner %.3g), degrees 16.16 %.3g, 24.8 %.3g\n",
               arcTan, atan2Error, arcCos, arcCosInner, degrees16, degrees24);
-  // Measured: arctan 3.95e-5 rad, atan2 3.72e-5 rad, arccos 0.0254 rad over −1..1 (its
+  // Measured: arctan 3.95e-5 rad, atan2 3.92e-5 rad, arccos 0.0254 rad over −1..1 (its
   // slope is infinite at ±1, where 401 entries are far too coarse) but 6.5e-5 over
   // −0.9..0.9, degrees 9.76e-5° in 16.16 and 0.0077° in 24.8 (two truncations to 1/256°).
   EXPECT_LT(arcTan, 4.2e-5);
