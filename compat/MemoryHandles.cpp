@@ -64,6 +64,41 @@ char* AllocateData(std::size_t capacity)
     return static_cast<char*>(std::malloc(std::max<std::size_t>(capacity, 1)));
 }
 
+// Runs action on the live block of handle under the registry mutex and records its result;
+// an unknown handle records nilHandleErr and runs nothing.
+template <typename Action>
+void WithLiveBlock(Handle handle, Action action)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mMutex);
+    Block* block = FindLive(registry, handle);
+    SetError(block == nullptr ? OSErr(nilHandleErr) : OSErr(action(*block)));
+}
+
+OSErr Resize(Block& block, std::size_t size)
+{
+    if (size <= block.mCapacity && (block.mLockCount > 0 || size <= block.mSize)) {
+        // Shrinking, or growing a locked block within its capacity: the block stays.
+        block.mSize = size;
+        return noErr;
+    }
+    if (block.mLockCount > 0) {
+        return memLockedErr;
+    }
+    // Growth by half again keeps repeated appends linear.
+    const std::size_t capacity = std::max(size, block.mSize + block.mSize / 2);
+    char* moved = AllocateData(capacity);
+    if (moved == nullptr) {
+        return memFullErr;
+    }
+    std::memcpy(moved, block.mData, block.mSize);
+    std::free(block.mData);
+    block.mData = moved;
+    block.mSize = size;
+    block.mCapacity = capacity;
+    return noErr;
+}
+
 Handle MakeHandle(Size byteCount, bool clear)
 {
     if (byteCount < 0) {
@@ -123,45 +158,31 @@ void DisposeHandle(Handle handle)
 
 void HLock(Handle handle)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mMutex);
-    Block* block = FindLive(registry, handle);
-    if (block == nullptr) {
-        SetError(nilHandleErr);
-        return;
-    }
-    ++block->mLockCount;
-    SetError(noErr);
+    WithLiveBlock(handle, [](Block& block) {
+        ++block.mLockCount;
+        return noErr;
+    });
 }
 
 void HUnlock(Handle handle)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mMutex);
-    Block* block = FindLive(registry, handle);
-    if (block == nullptr) {
-        SetError(nilHandleErr);
-        return;
-    }
-    if (block->mLockCount == 0) {
-        SetError(paramErr);
-        return;
-    }
-    --block->mLockCount;
-    SetError(noErr);
+    WithLiveBlock(handle, [](Block& block) {
+        if (block.mLockCount == 0) {
+            return OSErr(paramErr);
+        }
+        --block.mLockCount;
+        return OSErr(noErr);
+    });
 }
 
 Size GetHandleSize(Handle handle)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mMutex);
-    Block* block = FindLive(registry, handle);
-    if (block == nullptr) {
-        SetError(nilHandleErr);
-        return 0;
-    }
-    SetError(noErr);
-    return static_cast<Size>(block->mSize);
+    Size size = 0;
+    WithLiveBlock(handle, [&size](Block& block) {
+        size = static_cast<Size>(block.mSize);
+        return noErr;
+    });
+    return size;
 }
 
 void SetHandleSize(Handle handle, Size newSize)
@@ -170,37 +191,9 @@ void SetHandleSize(Handle handle, Size newSize)
         SetError(paramErr);
         return;
     }
-    const auto size = static_cast<std::size_t>(newSize);
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mMutex);
-    Block* block = FindLive(registry, handle);
-    if (block == nullptr) {
-        SetError(nilHandleErr);
-        return;
-    }
-    if (size <= block->mCapacity && (block->mLockCount > 0 || size <= block->mSize)) {
-        // Shrinking, or growing a locked block within its capacity: the block stays.
-        block->mSize = size;
-        SetError(noErr);
-        return;
-    }
-    if (block->mLockCount > 0) {
-        SetError(memLockedErr);
-        return;
-    }
-    // Growth by half again keeps repeated appends linear.
-    const std::size_t capacity = std::max(size, block->mSize + block->mSize / 2);
-    char* moved = AllocateData(capacity);
-    if (moved == nullptr) {
-        SetError(memFullErr);
-        return;
-    }
-    std::memcpy(moved, block->mData, block->mSize);
-    std::free(block->mData);
-    block->mData = moved;
-    block->mSize = size;
-    block->mCapacity = capacity;
-    SetError(noErr);
+    WithLiveBlock(handle, [size = static_cast<std::size_t>(newSize)](Block& block) {
+        return Resize(block, size);
+    });
 }
 
 OSErr MemError()
