@@ -33,7 +33,7 @@ std::string HostProfile::Describe() const
     return text;
 }
 
-uint32_t FourCharCode(const char* text)
+uint32_t FourCC(const char* text)
 {
     if (text == nullptr || std::strlen(text) != 4) {
         throw std::invalid_argument("a four-character code needs exactly four characters");

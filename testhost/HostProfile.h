@@ -29,6 +29,6 @@ struct HostProfile {
 };
 
 // A four-character code from its text ("FXTC"); exactly four characters.
-uint32_t FourCharCode(const char* text);
+uint32_t FourCC(const char* text);
 
 } // namespace testhost
