@@ -22,7 +22,7 @@ SPErr AcquireSuite(const char* name, int32_t version, const void** suite)
     }
     const SPErr err = host->Suites().Acquire(name, version, suite);
     if (err == kSPNoError && frame != nullptr) {
-        ++frame->mAcquires;
+        ++frame->mCounts.mAcquires;
     }
     return err;
 }
@@ -36,7 +36,7 @@ SPErr ReleaseSuite(const char* name, int32_t version)
     }
     const SPErr err = host->Suites().Release(name, version);
     if (err == kSPNoError && frame != nullptr) {
-        ++frame->mReleases;
+        ++frame->mCounts.mReleases;
     }
     return err;
 }

@@ -81,19 +81,20 @@ PF_Err Dispatcher::Send(PF_Cmd cmd, void* extra, PF_LayerDef* output, SmartSessi
     out.height = in.height;
 
     PF_Err err = PF_Err_NONE;
+    CommandRecord record;
     host.CommandStarted();
     {
         ParamArray params(mEffect, cmd, mTime);
         {
             CommandScope scope(host, &mEffect, cmd, smart);
             err = entry(mEffect.FilterId(), cmd, &in, &out, params.Pointers(), output, extra);
+            record.mCounts = scope.Frame().mCounts;
         }
         Apply(cmd, out, params.Pointers(), params.Count());
     }
     host.CommandEnded();
 
     mLastOut = out;
-    CommandRecord record;
     record.mFilterId = mEffect.FilterId();
     record.mCmd = cmd;
     record.mResult = err;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aesdk/pf_types.h"
+#include "testhost/CallbackCounts.h"
 
 namespace testhost {
 
@@ -20,6 +21,8 @@ struct CommandRecord {
     PF_OutFlags2 mOutFlags2 = 0;
     std::string mReturnMsg;
     std::thread::id mThread;
+    // Callbacks made while the command ran on its thread (nested commands count their own).
+    CallbackCounts mCounts;
 };
 
 class HostLog {

@@ -57,7 +57,7 @@ PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, int32_t whatTime, int3
         }
     }
     if (frame != nullptr) {
-        ++frame->mCheckouts;
+        ++frame->mCounts.mCheckouts;
     }
     effect->GetHost().RunCheckoutHook(*effect, index, time);
     return PF_Err_NONE;
@@ -83,7 +83,7 @@ PF_Err CheckinParam(PF_ProgPtr ref, PF_ParamDef* param)
         worlds.Release(&param->u.ld);
     }
     if (frame != nullptr) {
-        ++frame->mCheckins;
+        ++frame->mCounts.mCheckins;
     }
     return PF_Err_NONE;
 }

@@ -31,20 +31,20 @@ CommandScope::~CommandScope()
 {
     tInnermost = mOuter;
     ProblemLog& problems = mFrame.mHost->Problems();
-    if (mFrame.mCheckouts != mFrame.mCheckins) {
+    if (mFrame.mCounts.mCheckouts != mFrame.mCounts.mCheckins) {
         problems.Report(Problem::UnbalancedCheckout,
-                        CommandText(mFrame) + ": " + std::to_string(mFrame.mCheckouts) +
-                            " checkouts, " + std::to_string(mFrame.mCheckins) + " checkins");
+                        CommandText(mFrame) + ": " + std::to_string(mFrame.mCounts.mCheckouts) +
+                            " checkouts, " + std::to_string(mFrame.mCounts.mCheckins) + " checkins");
     }
-    if (mFrame.mLocks != mFrame.mUnlocks) {
+    if (mFrame.mCounts.mLocks != mFrame.mCounts.mUnlocks) {
         problems.Report(Problem::UnbalancedLock,
-                        CommandText(mFrame) + ": " + std::to_string(mFrame.mLocks) +
-                            " locks, " + std::to_string(mFrame.mUnlocks) + " unlocks");
+                        CommandText(mFrame) + ": " + std::to_string(mFrame.mCounts.mLocks) +
+                            " locks, " + std::to_string(mFrame.mCounts.mUnlocks) + " unlocks");
     }
-    if (mFrame.mHost->RequireBalancedSuites() && mFrame.mAcquires != mFrame.mReleases) {
+    if (mFrame.mHost->RequireBalancedSuites() && mFrame.mCounts.mAcquires != mFrame.mCounts.mReleases) {
         problems.Report(Problem::UnbalancedSuite,
-                        CommandText(mFrame) + ": " + std::to_string(mFrame.mAcquires) +
-                            " acquisitions, " + std::to_string(mFrame.mReleases) + " releases");
+                        CommandText(mFrame) + ": " + std::to_string(mFrame.mCounts.mAcquires) +
+                            " acquisitions, " + std::to_string(mFrame.mCounts.mReleases) + " releases");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "aesdk/pf_types.h"
+#include "testhost/CallbackCounts.h"
 
 namespace testhost {
 
@@ -19,12 +20,7 @@ struct CommandFrame {
     Effect* mEffect = nullptr;
     PF_Cmd mCmd = 0;
     SmartSession* mSmart = nullptr; // the smart render this command belongs to, if any
-    int64_t mCheckouts = 0;
-    int64_t mCheckins = 0;
-    int64_t mLocks = 0;
-    int64_t mUnlocks = 0;
-    int64_t mAcquires = 0;
-    int64_t mReleases = 0;
+    CallbackCounts mCounts;
 };
 
 // Marks the calling thread as carrying a command for its lifetime, and on leaving reports

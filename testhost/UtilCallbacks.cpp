@@ -30,7 +30,7 @@ void* LockHandle(PF_Handle handle)
     Host* host = HostFor("host_lock_handle", &frame);
     void* data = host == nullptr ? nullptr : host->Handles().Lock(handle);
     if (data != nullptr && frame != nullptr) {
-        ++frame->mLocks;
+        ++frame->mCounts.mLocks;
     }
     return data;
 }
@@ -40,7 +40,7 @@ void UnlockHandle(PF_Handle handle)
     CommandFrame* frame = nullptr;
     Host* host = HostFor("host_unlock_handle", &frame);
     if (host != nullptr && host->Handles().Unlock(handle) && frame != nullptr) {
-        ++frame->mUnlocks;
+        ++frame->mCounts.mUnlocks;
     }
 }
 

@@ -125,6 +125,11 @@ const MisuseCase kCases[] = {
      Problem::GuardOverrun},
 };
 
+void PrintTo(const MisuseCase& misuse, std::ostream* out)
+{
+    *out << misuse.mName;
+}
+
 class Misuse : public ::testing::TestWithParam<MisuseCase> {};
 
 TEST_P(Misuse, IsReportedAndTheHostCarriesOn)
@@ -170,6 +175,11 @@ TEST(Misuse, BalancedCommandsLeaveNoReport)
     testhost::Dispatcher(*fixture.mEffect).About();
     fixture.mHost.CheckLeaks();
     EXPECT_EQ(fixture.mHost.Problems().Total(), 0u) << fixture.mHost.Problems().Describe();
+    const testhost::CommandRecord about = fixture.mHost.Log().Commands().back();
+    EXPECT_EQ(about.mCounts.mLocks, 2);
+    EXPECT_EQ(about.mCounts.mUnlocks, 2);
+    EXPECT_EQ(about.mCounts.mCheckouts, 1);
+    EXPECT_EQ(about.mCounts.mCheckins, 1);
 }
 
 TEST(Misuse, CheckoutOutsideTheParametersIsRefusedWithoutCounting)
