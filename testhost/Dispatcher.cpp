@@ -181,6 +181,46 @@ PF_Err Dispatcher::Teardown()
     return sequence != PF_Err_NONE ? sequence : global;
 }
 
+PF_Err Dispatcher::SaveSequence(std::vector<char>* bytes)
+{
+    if (bytes == nullptr) {
+        throw std::invalid_argument("SaveSequence needs a buffer");
+    }
+    bytes->clear();
+    const PF_Err err = SequenceFlatten();
+    if (err != PF_Err_NONE) {
+        return err;
+    }
+    PF_Handle flat = mEffect.SequenceData();
+    if (flat == nullptr) {
+        return PF_Err_NONE; // nothing to save
+    }
+    HandleTable& handles = mEffect.GetHost().Handles();
+    if (!handles.IsLive(flat)) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    const uint64_t size = handles.Size(flat);
+    const char* data = static_cast<const char*>(handles.Lock(flat));
+    bytes->assign(data, data + size);
+    handles.Unlock(flat);
+    return PF_Err_NONE;
+}
+
+PF_Err Dispatcher::LoadSequence(const std::vector<char>& bytes)
+{
+    HandleTable& handles = mEffect.GetHost().Handles();
+    PF_Handle flat = handles.New(bytes.size());
+    if (flat == nullptr) {
+        return PF_Err_OUT_OF_MEMORY;
+    }
+    if (!bytes.empty()) {
+        std::memcpy(handles.Lock(flat), bytes.data(), bytes.size());
+        handles.Unlock(flat);
+    }
+    mEffect.SetSequenceData(flat);
+    return SequenceResetup();
+}
+
 PF_Err Dispatcher::Render(int32_t time, OwnedWorld* output)
 {
     return mEffect.GetHost().Profile().mSmartRender ? RenderSmart(time, output)

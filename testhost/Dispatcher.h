@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "aesdk/pf_arb.h"
 #include "aesdk/pf_data.h"
@@ -50,6 +51,13 @@ public:
     PF_Err Setup();
     // SEQUENCE_SETDOWN then GLOBAL_SETDOWN (both sent even when the first fails).
     PF_Err Teardown();
+
+    // A project save: SEQUENCE_FLATTEN, then the bytes of the flat sequence data (a host
+    // handle; anything else answers PF_Err_BAD_CALLBACK_PARAM).
+    PF_Err SaveSequence(std::vector<char>* bytes);
+    // A project load: the bytes become the sequence data in a new host handle and the
+    // module gets SEQUENCE_RESETUP. Who disposes of the flat handle is the module's part.
+    PF_Err LoadSequence(const std::vector<char>& bytes);
 
     // One frame at time, smart or legacy as the host profile says.
     PF_Err Render(int32_t time, OwnedWorld* output);

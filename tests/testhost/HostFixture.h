@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ScriptedModule.h"
 #include "testhost/Dispatcher.h"

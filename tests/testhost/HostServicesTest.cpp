@@ -155,3 +155,66 @@ TEST(HostServices, ReturnMessagesAreReadWithinTheirBuffer)
 
 } // namespace
 } // namespace testhost_test
+
+namespace testhost_test {
+namespace {
+
+// A module that flattens its sequence data into a fresh handle and restores it on resetup.
+void InstallFlatteningModule(ScriptedModule& module)
+{
+    module.On(PF_Cmd_SEQUENCE_SETUP, [](Call& c) -> PF_Err {
+        PF_Handle h = c.mIn->utils->host_new_handle(sizeof(double));
+        *static_cast<double*>(c.mIn->utils->host_lock_handle(h)) = 2.5;
+        c.mIn->utils->host_unlock_handle(h);
+        c.mOut->sequence_data = h;
+        return PF_Err_NONE;
+    });
+    auto replace = [](Call& c, uint64_t size) {
+        PF_UtilCallbacks& u = *c.mIn->utils;
+        PF_Handle old = c.mIn->sequence_data;
+        PF_Handle fresh = u.host_new_handle(size);
+        std::memcpy(u.host_lock_handle(fresh), u.host_lock_handle(old), size);
+        u.host_unlock_handle(fresh);
+        u.host_unlock_handle(old);
+        u.host_dispose_handle(old);
+        c.mOut->sequence_data = fresh;
+        return PF_Err_NONE;
+    };
+    module.On(PF_Cmd_SEQUENCE_FLATTEN, [replace](Call& c) { return replace(c, sizeof(double)); });
+    module.On(PF_Cmd_SEQUENCE_RESETUP, [replace](Call& c) -> PF_Err {
+        if (c.mIn->utils->host_get_handle_size(c.mIn->sequence_data) != sizeof(double)) {
+            return PF_Err_INTERNAL_STRUCT_DAMAGED;
+        }
+        return replace(c, sizeof(double));
+    });
+    module.On(PF_Cmd_SEQUENCE_SETDOWN, [](Call& c) -> PF_Err {
+        c.mIn->utils->host_dispose_handle(c.mIn->sequence_data);
+        return PF_Err_NONE;
+    });
+}
+
+TEST(HostServices, SequenceDataSurvivesASaveAndALoad)
+{
+    HostFixture fixture;
+    InstallFlatteningModule(fixture.mModule);
+    testhost::Dispatcher dispatcher(*fixture.mEffect);
+    ASSERT_EQ(dispatcher.SequenceSetup(), PF_Err_NONE);
+    std::vector<char> saved;
+    ASSERT_EQ(dispatcher.SaveSequence(&saved), PF_Err_NONE);
+    ASSERT_EQ(saved.size(), sizeof(double));
+    ASSERT_EQ(dispatcher.SequenceSetdown(), PF_Err_NONE);
+
+    // A second instance opens the saved project.
+    testhost::Effect& reopened = fixture.mHost.AddEffect(1);
+    testhost::Dispatcher loader(reopened);
+    ASSERT_EQ(loader.LoadSequence(saved), PF_Err_NONE);
+    double value = 0;
+    std::memcpy(&value, *reopened.SequenceData(), sizeof value);
+    EXPECT_EQ(value, 2.5);
+    ASSERT_EQ(loader.SequenceSetdown(), PF_Err_NONE);
+    fixture.mHost.CheckLeaks();
+    EXPECT_EQ(fixture.mHost.Problems().Total(), 0u) << fixture.mHost.Problems().Describe();
+}
+
+} // namespace
+} // namespace testhost_test
