@@ -29,7 +29,8 @@ public:
     void Dispose(PF_Handle handle);
     // 0 for a handle that is not live.
     uint64_t Size(PF_Handle handle);
-    // Resizes an unlocked handle; a locked one keeps its block and answers out of memory.
+    // Resizes a handle. A locked one keeps its block: it may shrink, and growing it answers
+    // out of memory. An unlocked one moves.
     PF_Err Resize(uint64_t size, PF_Handle handle);
 
     bool IsLive(PF_Handle handle) const;

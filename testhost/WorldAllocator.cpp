@@ -10,8 +10,9 @@ namespace {
 
 constexpr std::size_t kGuardBytes = 64;
 constexpr unsigned char kGuardByte = 0xA5;
-// Worlds are at most this wide or high: larger sizes are mistakes, not images.
+// Worlds are at most this wide or high, and this large: larger sizes are mistakes, not images.
 constexpr int32_t kMaxWorldSide = 1 << 16;
+constexpr std::size_t kMaxWorldBytes = std::size_t(1) << 32;
 
 } // namespace
 
@@ -50,6 +51,9 @@ PF_Err WorldAllocator::Allocate(const WorldSpec& spec, PF_LayerDef* world)
     extra = (extra + pixelBytes - 1) / pixelBytes * pixelBytes;
     const int64_t rowbytes = int64_t(spec.mWidth) * pixelBytes + extra;
     const std::size_t body = std::size_t(rowbytes) * std::size_t(spec.mHeight);
+    if (body > kMaxWorldBytes) {
+        return PF_Err_OUT_OF_MEMORY;
+    }
     auto* block = static_cast<unsigned char*>(std::malloc(body + 2 * kGuardBytes));
     if (block == nullptr) {
         return PF_Err_OUT_OF_MEMORY;

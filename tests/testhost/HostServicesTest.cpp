@@ -112,8 +112,12 @@ TEST(HostServices, NewWorldHonoursTheFormatFlags)
             EXPECT_EQ(c.mIn->utils->dispose_world(c.mIn->effect_ref, &world), PF_Err_NONE);
         }
         PF_LayerDef tooBig{};
-        EXPECT_NE(c.mIn->utils->new_world(c.mIn->effect_ref, 1 << 20, 1 << 20, 0, &tooBig),
-                  PF_Err_NONE);
+        EXPECT_EQ(c.mIn->utils->new_world(c.mIn->effect_ref, 1 << 20, 4, 0, &tooBig),
+                  PF_Err_BAD_CALLBACK_PARAM);
+        // Within the side limit but 64 GiB: refused before the allocator is asked.
+        EXPECT_EQ(c.mIn->utils->new_world(c.mIn->effect_ref, 1 << 16, 1 << 16,
+                                          PF_NewWorldFlag_FLOAT_PIXELS, &tooBig),
+                  PF_Err_OUT_OF_MEMORY);
         return PF_Err_NONE;
     });
     testhost::Dispatcher(*fixture.mEffect).About();
