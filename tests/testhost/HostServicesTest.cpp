@@ -157,11 +157,6 @@ TEST(HostServices, ReturnMessagesAreReadWithinTheirBuffer)
     EXPECT_EQ(fixture.mHost.Log().Messages()[0].size(), std::size_t(PF_MAX_RETURN_MSG_LEN));
 }
 
-} // namespace
-} // namespace testhost_test
-
-namespace testhost_test {
-namespace {
 
 // A module that flattens its sequence data into a fresh handle and restores it on resetup.
 void InstallFlatteningModule(ScriptedModule& module)
