@@ -25,7 +25,9 @@ PixWorld::PixWorld(XIImageAlloc* alloc) : XGWorld(alloc), mEffectOptions(NewOpti
 
 PixWorld::PixWorld(const XIImage* image) : XGWorld(image), mEffectOptions(NewOptions()) {}
 
-PixWorld::PixWorld(const ShortRect& r) : XGWorld(&r), mEffectOptions(NewOptions()) {
+PixWorld::PixWorld(const ShortRect& r) : PixWorld(ToToolboxRect(r)) {}
+
+PixWorld::PixWorld(const Rect& r) : XGWorld(&r), mEffectOptions(NewOptions()) {
   if (GetBaseAddress()) Fill(Box(), Pix::Transparent);
 }
 
@@ -61,7 +63,8 @@ PixLine PixWorld::Line(int y) const {
 }
 
 bool PixWorld::Size(const ShortRect& r, bool throwOnFailure, bool) {
-  bool result = ReSize(&r);
+  const Rect bounds = ToToolboxRect(r);
+  bool result = ReSize(&bounds);
   if (!GetBaseAddress()) {
     if (throwOnFailure) PixWorldServices::ThrowMemoryError(kImageMemFullErr);
     return result;

@@ -36,6 +36,7 @@ class PixWorld : public XGWorld {
   // Native storage of r's size, cleared to transparent when it was obtained (use-alpha then
   // reads true). Never throws for missing storage: callers test GetBaseAddress.
   explicit PixWorld(const ShortRect& r);
+  explicit PixWorld(const Rect& r);
   PixWorld(int width, int height);
   ~PixWorld() override;
 
