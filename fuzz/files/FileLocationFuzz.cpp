@@ -1,14 +1,17 @@
 // Arbitrary bytes read as the stored form of a file location, as sequence data and presets
 // carry it. The first byte chooses the stream's format version (most inputs read the tagged
 // form); the rest is the record. A record either reads into a location that fits the data, or
-// leaves no location and a nonzero error word.
+// leaves no location and a nonzero error word. A location that reads is written again and
+// must read back the same.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "compat/MemoryHandles.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/PascalString.h"
 #include "platform/streams/StreamInPointer.h"
+#include "platform/streams/StreamOutHandle.h"
 
 namespace {
 
@@ -38,6 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(static_cast<int64_t>(location.GetDataBlock().size()) <= recordSize);
   if (!location.IsValid()) return 0;
+
+  Handle stored = nullptr;
+  {
+    StreamOutHandle<BigEndian> out(&stored, 64);
+    out << location;
+    Check(out.GetError() == 0);
+  }
+  {
+    StreamInPointer<BigEndian> again(*stored, GetHandleSize(stored));
+    FileDescriptor reread;
+    again >> reread;
+    Check(again.GetError() == 0 && reread.GetFullPath() == location.GetFullPath());
+  }
+  DisposeHandle(stored);
 
   // Whatever the path, the name services stay inside their buffers.
   Str255 pascal;
