@@ -20,6 +20,8 @@ void Output::Write(std::string_view bytes) {
   }
 }
 
+void Output::WriteName(const char* name) { Write(name ? std::string_view(name) : std::string_view()); }
+
 void Output::WriteText(std::string_view text) { Write(MakeWritable(text, TextPlace::kElementText)); }
 
 void Output::Indent(size_t depth) { Write(std::string(depth, '\t')); }
@@ -44,13 +46,13 @@ void Output::BeginElement(const char* name, Mode mode) {
 void Output::BeginElementAttrs(const char* name) {
   Indent(mNames.size());
   Write("<");
-  Write(name);
+  WriteName(name);
   mNames.push_back(name);
 }
 
 void Output::WriteAttr(const char* name, const char* text) {
   Write(" ");
-  Write(name);
+  WriteName(name);
   Write("=\"");
   Write(MakeWritable(text ? text : "", TextPlace::kAttributeValue));
   Write("\"");
@@ -73,7 +75,7 @@ void Output::EndElement(Mode mode) {
   mNames.pop_back();
   if (mode != kInline) Indent(mNames.size());
   Write("</");
-  Write(name);
+  WriteName(name);
   Write(">\n");
 }
 

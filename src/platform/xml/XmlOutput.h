@@ -40,6 +40,7 @@ class Output {
 
  private:
   void Write(std::string_view bytes);
+  void WriteName(const char* name);
   void WriteText(std::string_view text);
   void Indent(size_t depth);
 
