@@ -126,6 +126,17 @@ TEST_F(Prefs, ValuesThatWouldNotReadBackExactlyAreRefusedAndTheFileKept) {
   EXPECT_TRUE(mPrefs.WritePreference("watchfolder", ("/" + std::string(1022, 'p')).c_str()));
 }
 
+TEST_F(Prefs, ARelativeConfigFolderFallsBackToTheHomeConfigFolder) {
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
+  setenv("HOME", mFolder.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);
+  std::string where;
+  mPrefs.GetXMLIniPath(where);
+  EXPECT_EQ(where, (mFolder.path() / ".config" / "Tavrin" / "Tavrin SNQ XML Preferences").string());
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
 TEST_F(Prefs, AFolderThatCannotBeCreatedThrowsFileException) {
   std::filesystem::create_directories(mFolder.path());
   std::ofstream(mFolder.path() / "Tavrin") << "a file where the folder should be";
