@@ -119,8 +119,6 @@ void AEUserPrefsXML::ReadPreference(const char* name, std::string& value, bool& 
   } catch (const XML::ParseException&) {
     return;
   }
-  if (record.mMatched && record.mValueRead) {
-    found = true;
-    value.assign(record.mValue, std::strlen(record.mValue));
-  }
+  found = record.mMatched && record.mValueRead;
+  if (found) value.assign(record.mValue, std::strlen(record.mValue));
 }

@@ -23,8 +23,8 @@ class AEUserPrefsXML {
   bool WritePreference(const char* name, const char* value);
 
   // A missing file gives found = false and an empty value. When the document's preference
-  // of this name has a url, found becomes true and value its text; otherwise, and when the
-  // file is malformed, both keep what the caller gave them. XML::FileException when the
-  // file exists but cannot be opened.
+  // of this name has a url, found becomes true and value its text; without one found becomes
+  // false and the value is left alone. A malformed file leaves both as the caller gave them.
+  // XML::FileException when the file exists but cannot be opened.
   void ReadPreference(const char* name, std::string& value, bool& found) const;
 };

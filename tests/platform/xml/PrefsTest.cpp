@@ -60,11 +60,11 @@ TEST_F(Prefs, TheWatchFolderKeepsItsPathAcrossAReload) {
   EXPECT_TRUE(found);
   EXPECT_EQ(value, path);
 
-  // Another name leaves the caller's values alone.
+  // Another name is not found and leaves the caller's value alone.
   std::string other = "mine";
   bool otherFound = true;
   reloaded.ReadPreference("WatchFolder", other, otherFound);
-  EXPECT_TRUE(otherFound);
+  EXPECT_FALSE(otherFound);
   EXPECT_EQ(other, "mine");
 
   // Writing replaces the whole file, through a temporary file that does not stay behind.
@@ -85,20 +85,24 @@ TEST_F(Prefs, AMissingFileIsNotFoundWithAnEmptyValue) {
 }
 
 TEST_F(Prefs, StoredFilesThatDoNotGiveAValueLeaveTheCallersValue) {
-  const char* files[] = {
-      "<preference name=\"watchfolder\"></preference>",                 // no url
-      "<preference name=\"watchfolder\"/>",                             // empty element
-      "<preference><url>/x</url></preference>",                         // no name
-      "<preference name=\"watchfolder\">\n\t<url>/x</url>\n<broken a=1>",  // malformed after the url
-      "<preference name=\"watchfolder\">\n\t<url>/x",                   // cut inside the url
+  struct Case {
+    const char* mText;
+    bool mFound;  // found as reported, the caller having passed true
   };
-  for (const char* text : files) {
-    SCOPED_TRACE(text);
-    Store(text);
+  const Case cases[] = {
+      {"<preference name=\"watchfolder\"></preference>", false},                 // no url
+      {"<preference name=\"watchfolder\"/>", false},                             // empty element
+      {"<preference><url>/x</url></preference>", false},                         // no name
+      {"<preference name=\"watchfolder\">\n\t<url>/x</url>\n<broken a=1>", true},  // malformed after the url
+      {"<preference name=\"watchfolder\">\n\t<url>/x", true},                   // cut inside the url
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mText);
+    Store(c.mText);
     std::string value = "caller's";
-    bool found = false;
+    bool found = true;
     mPrefs.ReadPreference("watchfolder", value, found);
-    EXPECT_FALSE(found);
+    EXPECT_EQ(found, c.mFound);
     EXPECT_EQ(value, "caller's");
   }
 }
