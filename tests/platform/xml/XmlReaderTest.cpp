@@ -256,6 +256,27 @@ TEST(XmlReader, NestedTablesAreSearchedInPlaceWithTheirContext) {
   EXPECT_EQ(value.mInner.mB, 2.5);
 }
 
+int RecordContext(XML_Element_*, void* context) {
+  *static_cast<void**>(context) = context;
+  return 0;
+}
+
+TEST(XmlReader, CallbackEntriesGetTheirOwnContextOrTheLevelsPlusTheirOffset) {
+  struct Record {
+    int mPadding[3];
+    void* mSeen[2];
+  };
+  Record record{};
+  void* explicitSlot = nullptr;
+  XML_Handler_ relative = CallbackEntry("rel", RecordContext);
+  relative.mSize = 1;
+  relative.mOffset = offsetof(Record, mSeen);
+  const XML_Handler_ children[] = {relative, CallbackEntry("own", RecordContext, &explicitSlot), XML_Handler_::END};
+  EXPECT_EQ(ReadRoot("<r><rel/><own/></r>", children, &record), 0);
+  EXPECT_EQ(record.mSeen[0], static_cast<void*>(&record.mSeen));
+  EXPECT_EQ(explicitSlot, static_cast<void*>(&explicitSlot));
+}
+
 TEST(XmlReader, DocumentsCutShortBetweenTagsReadWithoutErrorElsewhereGiveError3) {
   struct Case {
     const char* mDocument;
