@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/common/EditorHost.h"
+#include "shell/common/HostIdentification.h"
 
 class FilterShell;
 

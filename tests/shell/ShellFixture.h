@@ -1,0 +1,24 @@
+// Fresh counters, host identification and a scripted test filter for each shell test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "shell/ShellTestHost.h"
+#include "shell/TestFilters.h"
+#include "shell/common/HostIdentification.h"
+
+namespace shelltest {
+
+inline constexpr int32_t kTestId = 216;
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCounters();
+    ResetHostIdentification();
+    RegisterScripted(kTestId);
+  }
+  void TearDown() override { ScriptedFilter::Action() = nullptr; }
+};
+
+}  // namespace shelltest
