@@ -27,6 +27,8 @@ struct MappingCase {
   const char* message;  // null: no message posted
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
+
 void Script(Kind kind, int32_t value, int32_t second) {
   ScriptedFilter::Action() = [=](ScriptedFilter& f) {
     switch (kind) {

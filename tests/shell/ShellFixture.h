@@ -17,8 +17,13 @@ class ShellFixture : public ::testing::Test {
     ResetCounters();
     ResetHostIdentification();
     RegisterScripted(kTestId);
+    ScriptedFilter::Knob() = ScriptedFilter::Knobs{};
+    ScriptedFilter::AboutText() = "About the test filter";
+    ScriptedFilter::OutFlags2() = 0;
   }
-  void TearDown() override { ScriptedFilter::Action() = nullptr; }
+  void TearDown() override {
+    for (int32_t id = 0; id < 1024; ++id) ScriptedFilter::ActionFor(id) = nullptr;
+  }
 };
 
 }  // namespace shelltest

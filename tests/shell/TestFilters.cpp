@@ -19,9 +19,9 @@ std::atomic<int>& CallbacksMade() {
 ScriptedFilter::ScriptedFilter() { ++LiveFilters(); }
 ScriptedFilter::~ScriptedFilter() { --LiveFilters(); }
 
-std::function<void(ScriptedFilter&)>& ScriptedFilter::Action() {
-  static std::function<void(ScriptedFilter&)> action;
-  return action;
+std::function<void(ScriptedFilter&)>& ScriptedFilter::ActionFor(int32_t id) {
+  static std::function<void(ScriptedFilter&)> actions[1024];
+  return actions[static_cast<uint32_t>(id) % 1024];
 }
 
 std::string& ScriptedFilter::AboutText() {
@@ -34,9 +34,31 @@ PF_OutFlags2& ScriptedFilter::OutFlags2() {
   return flags;
 }
 
+ScriptedFilter::Knobs& ScriptedFilter::Knob() {
+  static Knobs knobs;
+  return knobs;
+}
+
+PF_Err ScriptedFilter::DoDialog() {
+  Knob().hostDuringHandler = GetHost() != nullptr;
+  return Knob().handlerResult;
+}
+
+PF_Err ScriptedFilter::FrameSetup(FrameSetupData& data) {
+  ++Knob().frameSetupCalls;
+  Knob().hostDuringHandler = GetHost() != nullptr;
+  data = Knob().frameResult;
+  return Knob().handlerResult;
+}
+
+PF_Err ScriptedFilter::HandleFilterWindowEvent(PF_EventExtra*) {
+  ++Knob().windowEventCalls;
+  return Knob().handlerResult;
+}
+
 void ScriptedFilter::Execute() {
   FilterShell::Execute();
-  if (Action()) Action()(*this);
+  if (auto& action = ActionFor(GetParamDescriptorID())) action(*this);
 }
 
 PF_Err ScriptedFilter::About(char* text) const {

@@ -20,9 +20,25 @@ class ScriptedFilter : public FilterShell {
   ScriptedFilter();
   ~ScriptedFilter() override;
 
-  static std::function<void(ScriptedFilter&)>& Action();
+  // The action of the filter registered under `id` (set before calls start, so threads only
+  // read it); Action() is the one of the main test identifier.
+  static std::function<void(ScriptedFilter&)>& ActionFor(int32_t id);
+  static std::function<void(ScriptedFilter&)>& Action() { return ActionFor(216); }
   static std::string& AboutText();
   static PF_OutFlags2& OutFlags2();
+  // Knobs of the overridable handlers.
+  struct Knobs {
+    PF_Err handlerResult = 0;       // DoDialog, FrameSetup, FrameSetdown, window events
+    bool frameSetup = false;
+    FrameSetupData frameResult{};   // what FrameSetup writes
+    const char* matchName = nullptr;
+    int nameStringID = 0;
+    bool windowEvents = false;
+    int frameSetupCalls = 0;
+    bool hostDuringHandler = false;  // a host object was installed while a handler ran
+    int windowEventCalls = 0;
+  };
+  static Knobs& Knob();
 
   void Execute() override;
   const char* GetFilterName() const override { return "KRV Test"; }
@@ -33,6 +49,14 @@ class ScriptedFilter : public FilterShell {
   PF_Err About(char* text) const override;
   PF_Err InitParamObjects() override { return 0; }
   PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
+  PF_Err DoDialog() override;
+  bool HasFrameSetup() override { return Knob().frameSetup; }
+  PF_Err FrameSetup(FrameSetupData& data) override;
+  PF_Err FrameSetdown(char**) override { return Knob().handlerResult; }
+  const char* GetPluginMatchName() const override { return Knob().matchName; }
+  int GetFilterNameStringID() override { return Knob().nameStringID; }
+  bool HasFilterWindowEventHandling() const override { return Knob().windowEvents; }
+  PF_Err HandleFilterWindowEvent(PF_EventExtra*) override;
 };
 
 FilterShell* CreateScriptedFilter();
