@@ -89,7 +89,9 @@ function(krv_create_libraries)
   krv_use_project_includes(KRV7_Common_64_AE)
   target_compile_definitions(KRV7_Common_64_AE PRIVATE KRV_BUILDING_COMMON_LIB=1)
   target_link_libraries(KRV7_Common_64_AE PRIVATE krv_compat aesdk Threads::Threads)
-  target_link_options(KRV7_Common_64_AE PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  # Functions bind locally; data does not, so an executable that reads the exported flag and
+  # the library share one copy of it.
+  target_link_options(KRV7_Common_64_AE PRIVATE -Wl,-Bsymbolic-functions -Wl,--no-undefined)
 
   foreach(depth IN LISTS KRV_DEPTHS)
     set(sources ${depth_sources})

@@ -10,6 +10,7 @@ struct PixelTraits;
 template <>
 struct PixelTraits<PixFloat> {
   using Channel = float;
+  using Base = PixFloatBase;
   static constexpr float kWhite = 1.0f;
   static constexpr long kWhiteLevel = 1;
   static constexpr long kBitsPerPixel = 128;
@@ -19,17 +20,27 @@ struct PixelTraits<PixFloat> {
 template <>
 struct PixelTraits<Pix32> {
   using Channel = uint8_t;
+  using Base = Pix32Base;
   static constexpr uint8_t kWhite = 255;
   static constexpr long kWhiteLevel = 255;
   static constexpr long kBitsPerPixel = 32;
   static constexpr bool kIsInteger = true;
+  static constexpr int kAlphaShift = 8;  // alpha-scaled blends shift by this
 };
 
 template <>
 struct PixelTraits<Pix64> {
   using Channel = uint16_t;
+  using Base = Pix64Base;
   static constexpr uint16_t kWhite = 32768;  // 0x8000, not 65535
   static constexpr long kWhiteLevel = 32768;
   static constexpr long kBitsPerPixel = 64;
   static constexpr bool kIsInteger = true;
+  static constexpr int kAlphaShift = 15;
 };
+
+// The pixel type whose images have the given bits per pixel (0 for none).
+template <typename P>
+inline constexpr bool IsPixelDepth(long bitsPerPixel) {
+  return PixelTraits<P>::kBitsPerPixel == bitsPerPixel;
+}

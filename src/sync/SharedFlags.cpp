@@ -1,0 +1,3 @@
+#include "sync/SharedFlags.h"
+
+bool gBlockAllEventsNotNeededForNestedRender = false;

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "params/ParamDescription.h"
+#include "params/ParamDescriptionOwner.h"
+
+namespace {
+
+ParamDescriptor Slider(float def, uint8_t type = 0) {
+  return ParamDescriptor(0, 100, def, type, 0);
+}
+
+TEST(ParamDescription, ExistsIsExactWhileGettersMaskTheInstance) {
+  auto map = std::make_shared<ParamDescription>(false);
+  map->Declare(0xb21, ParamDescriptor(5u, 17, false));
+  const ParamDescriptionOwner owner(map);
+
+  EXPECT_TRUE(map->exists(0xb21));
+  EXPECT_FALSE(map->exists(0x1b21));
+  EXPECT_EQ(owner.GetDefaultValue(0x1b21).Int(), 5);
+  EXPECT_EQ(owner.GetParameterType(0x1b21), 17);
+
+  // An exact entry overrides the family entry for that one instance, for defaults only.
+  map->Declare(0x1b21, ParamDescriptor(9u, 18, false));
+  EXPECT_EQ(owner.GetDefaultValue(0x1b21).Int(), 9);
+  EXPECT_EQ(owner.GetDefaultValue(0x2b21).Int(), 5);
+  EXPECT_EQ(owner.GetParameterType(0x1b21), 17);
+}
+
+TEST(ParamDescription, GettersNeverChangeTheMap) {
+  auto map = std::make_shared<ParamDescription>(true);
+  const ParamDescriptionOwner owner(map);
+  const uint32_t undescribed = 0x120456;
+  const std::size_t before = map->size();
+
+  EXPECT_EQ(owner.GetParameterType(undescribed), 14);
+  EXPECT_EQ(owner.GetMinFloat(undescribed), 0.0f);
+  EXPECT_EQ(owner.GetMasterParamNo(undescribed), 0u);
+  EXPECT_EQ(owner.GetLockDefault(undescribed), 0);
+  EXPECT_EQ(owner.GetDownResourceID(undescribed), -1);
+  EXPECT_EQ(owner.GetDefaultValue(undescribed).Bits(), 0u);
+  ParameterValue alt = ParameterValue::FromInt(77);
+  EXPECT_FALSE(owner.GetAltDefault(undescribed, alt));
+  EXPECT_EQ(alt.Bits(), 0u);
+  EXPECT_EQ(map->size(), before);
+
+  // So a later declaration still takes effect.
+  EXPECT_TRUE(map->Declare(undescribed, Slider(42)));
+  EXPECT_EQ(owner.GetDefFloat(undescribed), 42.0f);
+  EXPECT_EQ(owner.GetParameterType(undescribed), 0);
+}
+
+TEST(ParamDescription, FirstWriterWinsBetweenTableFilterAndBases) {
+  auto map = std::make_shared<ParamDescription>(true);
+  const ParamDescriptionOwner owner(map);
+  // The filter's own declarations, then its base's: the table's 0x74 stays, the filter's
+  // 0x10001 beats the base's.
+  EXPECT_FALSE(map->Declare(0x74, ParamDescriptor(0, 50, 25, 0, 0)));
+  EXPECT_TRUE(map->Declare(0x10001, Slider(1)));
+  EXPECT_FALSE(map->Declare(0x10001, Slider(2)));
+  EXPECT_TRUE(map->Declare(0x10002, Slider(3)));
+
+  EXPECT_EQ(owner.GetMinFloat(0x74), 0.0f);
+  EXPECT_EQ(owner.GetMaxFloat(0x74), 100.0f);
+  EXPECT_EQ(owner.GetDefFloat(0x74), 0.0f);
+  EXPECT_EQ(owner.GetDefFloat(0x10001), 1.0f);
+  EXPECT_EQ(owner.GetDefFloat(0x10002), 3.0f);
+}
+
+TEST(ParamDescription, IndexingInsertsButExistsAndFindDoNot) {
+  ParamDescription map(false);
+  EXPECT_FALSE(map.exists(0x99));
+  EXPECT_FALSE(map.Find(0x99).has_value());
+  EXPECT_EQ(map.size(), 0u);
+  EXPECT_EQ(map[0x99].mParameterType, 14);
+  EXPECT_EQ(map.size(), 1u);
+  map[0x99] = Slider(7);
+  EXPECT_EQ(map.Find(0x99)->mDefaultValue.Float(), 7.0f);
+}
+
+TEST(ParamDescription, AlternativeDefault) {
+  auto map = std::make_shared<ParamDescription>(false);
+  ParamDescriptor d(1u, 17, true);
+  d.mHasAltDefault = 1;
+  d.mAltDefault = ParameterValue::FromInt(0);
+  map->Declare(0x20005, d);
+  const ParamDescriptionOwner owner(map);
+  ParameterValue alt = ParameterValue::FromInt(3);
+  EXPECT_TRUE(owner.GetAltDefault(0x20005, alt));
+  EXPECT_EQ(alt.Int(), 0);
+}
+
+}  // namespace
