@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "compat/MemoryHandles.h"
 
 namespace {
 ShellHooks sHooks;
@@ -35,8 +34,6 @@ void LockShellHandle(const PF_InData* in, PF_Handle handle) {
   if (handle == nullptr) return;
   if (in != nullptr && in->utils != nullptr && in->utils->host_lock_handle != nullptr) {
     in->utils->host_lock_handle(handle);
-  } else {
-    HLock(reinterpret_cast<Handle>(handle));
   }
 }
 
@@ -44,7 +41,5 @@ void UnlockShellHandle(const PF_InData* in, PF_Handle handle) {
   if (handle == nullptr) return;
   if (in != nullptr && in->utils != nullptr && in->utils->host_unlock_handle != nullptr) {
     in->utils->host_unlock_handle(handle);
-  } else {
-    HUnlock(reinterpret_cast<Handle>(handle));
   }
 }

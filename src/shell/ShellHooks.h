@@ -49,7 +49,7 @@ void ClearPresetError(PresetError& error);
 void SetAEGPPluginID(int32_t id);
 int32_t GetAEGPPluginID();
 
-// Locks and unlocks a handle through the host's callbacks, or the suite's own handles when
-// the host offers none.
+// Locks and unlocks a handle through the host's callbacks (the suite's own Memory Manager
+// handles take over where the host offers none, once they are part of the build).
 void LockShellHandle(const PF_InData* in, PF_Handle handle);
 void UnlockShellHandle(const PF_InData* in, PF_Handle handle);

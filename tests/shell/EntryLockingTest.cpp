@@ -9,7 +9,7 @@
 
 #include "shell/ShellFixture.h"
 #include "shell/common/EntryFlags.h"
-#include "shell/common/ParamDescriptionHooks.h"
+#include "params/ParamDescriptionSlots.h"
 #include "shell/entry/Dispatch.h"
 
 using namespace shelltest;
@@ -19,28 +19,14 @@ namespace {
 
 constexpr int32_t kOtherId = 217;
 
-// A description selection that lives per thread, as the parameter subsystem keeps it.
-thread_local uint16_t tSelectedSlot = 0;
-std::atomic<int> sSelections{0};
-void FakeSelect(unsigned slot, bool, bool) {
-  tSelectedSlot = static_cast<uint16_t>(slot);
-  ++sSelections;
-}
-uint16_t FakeCurrentSlot() { return tSelectedSlot; }
-
 class EntryLocking : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
     RegisterScripted(kOtherId);
-    ParamDescriptionHooks hooks;
-    hooks.setCurrent = &FakeSelect;
-    hooks.currentSlot = &FakeCurrentSlot;
-    InstallParamDescriptionHooks(hooks);
     SetEntryWaitMillisecondsForTesting(200);
   }
   void TearDown() override {
-    InstallParamDescriptionHooks(ParamDescriptionHooks{});
     SetEntryWaitMillisecondsForTesting(kEntryWaitMilliseconds);
     SetBlockFlagSourceForTesting(nullptr);
     gTemporarilyAbortAllEventsToAvoidNestedCallbacks = false;
@@ -114,15 +100,15 @@ TEST_F(EntryLocking, SameThreadReentryRunsTheNestedCallAndRestoresTheOuterState)
   PF_Err nestedResult = -1;
   ScriptedFilter::ActionFor(kOtherId) = [&](ScriptedFilter&) {
     nestedTop = GetFilterIDforParameters();
-    nestedSlot = CurrentParamDescriptionSlot();
+    nestedSlot = GetCurrentParamMapSlot();
   };
   ScriptedFilter::Action() = [&](ScriptedFilter& f) {
     if (f.GetCommand() != PF_Cmd_RENDER) return;
-    outerSlotBefore = CurrentParamDescriptionSlot();
+    outerSlotBefore = GetCurrentParamMapSlot();
     // A layer checkout without the smart path: the host renders an upstream instance.
     nestedResult = Call(kOtherId, PF_Cmd_RENDER);
     outerTopAfter = GetFilterIDforParameters();
-    outerSlotAfter = CurrentParamDescriptionSlot();
+    outerSlotAfter = GetCurrentParamMapSlot();
   };
   EXPECT_EQ(Call(kTestId, PF_Cmd_RENDER), 0);
   EXPECT_EQ(nestedResult, 0);
@@ -168,7 +154,7 @@ TEST_F(EntryLocking, RelaxedLockingLetsARenderOnAnotherThreadRunAtOnceWithItsOwn
   PF_Err otherRender = -1, otherSetup = -1;
   ScriptedFilter::ActionFor(kOtherId) = [&](ScriptedFilter&) {
     otherTop = GetFilterIDforParameters();
-    otherSlot = CurrentParamDescriptionSlot();
+    otherSlot = GetCurrentParamMapSlot();
   };
   HeldRender held([&] {
     // The outer render waits in a layer checkout of a filter that allows nested renders.
@@ -176,7 +162,7 @@ TEST_F(EntryLocking, RelaxedLockingLetsARenderOnAnotherThreadRunAtOnceWithItsOwn
     otherRender = std::async(std::launch::async, [] { return Call(kOtherId, PF_Cmd_RENDER); }).get();
     otherSetup = std::async(std::launch::async, [] { return Call(kOtherId, PF_Cmd_PARAMS_SETUP); }).get();
     outerTop = GetFilterIDforParameters();
-    outerSlot = CurrentParamDescriptionSlot();
+    outerSlot = GetCurrentParamMapSlot();
   });
   EXPECT_EQ(held.Finish(), 0);
   EXPECT_EQ(otherRender, 0);

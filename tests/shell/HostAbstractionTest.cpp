@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "image/PixWorld.h"
 #include "shell/ShellFixture.h"
 #include "shell/common/HostDependent.h"
 #include "shell/common/HostErrors.h"
@@ -67,12 +68,11 @@ TEST(Host, MemoryAlertStatusAndDestination) {
   EXPECT_EQ(host.GetMemoryAlertStatus(), 1);
   host.ClearMemoryAlertStatus();
   EXPECT_EQ(host.GetMemoryAlertStatus(), 0);
-  HostRect r{1, 1, 1, 1};
+  Rect r{1, 1, 1, 1};
   EXPECT_EQ(host.GetDestFrameSize(&r), &r);
   EXPECT_EQ(r.bottom, 0);
   EXPECT_EQ(r.right, 0);
-  host.SetDestination(std::shared_ptr<PixWorld>(reinterpret_cast<PixWorld*>(&r), [](PixWorld*) {}),
-                      HostRect{0, 0, 240, 320});
+  host.SetDestination(std::make_shared<PixWorld>(ShortRect{0, 0, 240, 320}));
   host.GetDestFrameSize(&r);
   EXPECT_EQ(r.bottom, 240);
   EXPECT_EQ(r.right, 320);
@@ -227,9 +227,7 @@ TEST(HostDependent, RefusesANullHostAndScalesByDownsampling) {
   EXPECT_FLOAT_EQ(dependent.GetAspectScale(), 0.25f);
   RecordingHost editor(nullptr, 640, 480);
   // Without downsampling ratios: the destination's width over the aspect width.
-  HostRect box{};
-  editor.SetDestinationWorld(std::shared_ptr<PixWorld>(reinterpret_cast<PixWorld*>(&box), [](PixWorld*) {}),
-                             HostRect{0, 0, 480, 320});
+  editor.SetDestination(std::make_shared<PixWorld>(ShortRect{0, 0, 480, 320}));
   HostDependent other(&editor);
   EXPECT_FLOAT_EQ(other.GetAspectScale(), 0.5f);
   EXPECT_ANY_THROW(other.SetHost(nullptr));

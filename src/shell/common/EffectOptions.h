@@ -4,20 +4,21 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 
-class EffectOptions {
+#include "params/ParamDescriptionOwner.h"
+#include "params/ParameterValue.h"
+
+class EffectOptions : public ParamDescriptionOwner {
  public:
-  EffectOptions();
-  EffectOptions(const EffectOptions& other);
+  EffectOptions() = default;
+  EffectOptions(const EffectOptions& other) = default;
   // Copies the values and keeps this object's description binding.
   EffectOptions& operator=(const EffectOptions& other);
 
-  // The stored 32-bit value, or the description default.
-  uint32_t GetOptionValue(uint32_t id) const;
-  void SetOptionValue(uint32_t id, uint32_t value);
+  // The stored value, or the description default.
+  ParameterValue GetOptionValue(uint32_t id) const;
+  void SetOptionValue(uint32_t id, ParameterValue value);
 
  private:
-  std::shared_ptr<const void> mDescriptionMap;
-  std::map<uint32_t, uint32_t> mValues;
+  std::map<uint32_t, ParameterValue> mValues;
 };

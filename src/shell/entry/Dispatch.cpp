@@ -8,7 +8,7 @@
 #include "shell/FilterShell.h"
 #include "shell/common/EntryFlags.h"
 #include "shell/common/HostIdentification.h"
-#include "shell/common/ParamDescriptionHooks.h"
+#include "params/ParamDescriptionSlots.h"
 #include "shell/registry/AERegistry.h"
 #include "sync/SharedFlags.h"
 #include "sync/StLock.h"
@@ -87,7 +87,7 @@ PF_Err DoMain(int32_t filterId, PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_P
               PF_LayerDef* output, void* extra) {
   // A nested call made through a host callback selects its own description map; the outer
   // call gets its selection back on every exit.
-  StKeepParamDescription keepSelection;
+  StParamDescriptionSelection keepSelection;
   StFilterID pushed(filterId);
   if (cmd == PF_Cmd_VERSION_QUERY) return kPresetFormatVersion;
   if (cmd == PF_Cmd_GLOBAL_SETUP) SetHostType(kHostUnknown);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/strings/StringLists.h"
+#include "image/PixWorld.h"
 #include "shell/FilterShell.h"
 
 namespace {
@@ -31,6 +32,11 @@ bool JobQueueHasOutstandingJobs() { return Ask(sJobsOutstanding); }
 bool JobQueueInterrupted() { return Ask(sInterrupted); }
 
 AEHost::AEHost(FilterShell* shell) : mShell(shell) {}
+
+void AEHost::SetDestination(std::shared_ptr<PixWorld> world) {
+  const ShortRect box = world ? world->Box() : ShortRect{};
+  SetDestinationWorld(std::move(world), box);
+}
 
 int AEHost::GetDefInterpolation() { return 4; }
 

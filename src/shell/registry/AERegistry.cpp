@@ -6,7 +6,8 @@
 #include "shell/FilterShell.h"
 #include "shell/common/FilterTable.h"
 #include "shell/common/HostIdentification.h"
-#include "shell/common/ParamDescriptionHooks.h"
+#include "params/ParamDescriptionSlots.h"
+#include "shell/ShellServices.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ FilterShell* AERegistry::BuildFilter(int32_t id, bool rebuild) {
   }
   const FilterTableEntry* entry = FindFilterTableEntry(id);
   const bool withStandardTable = entry == nullptr || entry->withStandardTable;
-  SelectParamDescription(static_cast<unsigned>(id), withStandardTable, rebuild);
+  SetCurrentParamDesciption(static_cast<unsigned>(id), withStandardTable, rebuild);
   if (functions.create == nullptr) return nullptr;
   FilterShell* filter = functions.create();
   if (filter != nullptr) filter->SetParamDescriptorID(static_cast<short>(id));
@@ -87,7 +88,7 @@ FilterCallbacks* AERegistry::BuildCallbacks(int32_t id) {
   return factory != nullptr ? factory() : nullptr;
 }
 
-AEFilterManager::~AEFilterManager() { PurgeParamDescriptionArray(); }
+AEFilterManager::~AEFilterManager() { PurgeDesciptionArray(); }
 
 void AEFilterManager::Init() {
   if (IsInitialized()) return;
@@ -99,7 +100,8 @@ void AEFilterManager::Init() {
   for (const Declared& d : declared) {
     if (FindFilterTableEntry(d.id) != nullptr) AERegistry::RegisterFilter(d.id, d.functions.create, d.functions.callbacks);
   }
-  InitParamDescriptionArray(kFilterIdLimit);
+  InitDesciptionArray(kFilterIdLimit);
+  InstallShellServices();
   SetInitialized(true);
 }
 
