@@ -35,6 +35,12 @@ bool IsTimedCommand(PF_Cmd cmd) {
   }
 }
 
+// New context, activate, deactivate and close context: no controls are prepared for them.
+bool IsContextEvent(PF_EventType type) {
+  return type == PF_Event_NEW_CONTEXT || type == PF_Event_ACTIVATE || type == PF_Event_DEACTIVATE ||
+         type == PF_Event_CLOSE_CONTEXT;
+}
+
 long TimeStep(const PF_InData* in) {
   if (in == nullptr || in->time_step == 0) return 1;
   return in->time_step;
@@ -150,6 +156,7 @@ void FilterShell::Execute() {
     case PF_Cmd_GLOBAL_SETDOWN: RecordOutcome(GlobalSetdown()); break;
     case PF_Cmd_PARAMS_SETUP:
       RecordOutcome(GetShellHooks().paramsSetup != nullptr ? GetShellHooks().paramsSetup(*this) : 0);
+      if (in != nullptr && in->version.major == 4) HandleSupervisorControls();
       SetHostType(kHostUnknown);
       break;
     case PF_Cmd_SEQUENCE_SETUP:
@@ -169,9 +176,10 @@ void FilterShell::Execute() {
       break;
     case PF_Cmd_USER_CHANGED_PARAM:
       ConvertLegacySequenceData();
+      HandleSupervisorControls();
       if (!DoHandleSupervisorChangeControls()) ResyncNativeUIPopupMenuToArbData();
       break;
-    case PF_Cmd_UPDATE_PARAMS_UI: break;
+    case PF_Cmd_UPDATE_PARAMS_UI: HandleSupervisorControls(); break;
     case PF_Cmd_EVENT: {
       PF_EventExtra* event = GetEventExtra();
       if (mParams != nullptr && event != nullptr && event->e_type == PF_Event_DO_CLICK) ConvertLegacySequenceData();
@@ -286,14 +294,19 @@ PF_Err FilterShell::HandleFilterEvent() {
   PF_EventExtra* event = GetEventExtra();
   if (event == nullptr || event->contextH == nullptr || event->contextH->w_type != PF_Window_EFFECT) return 0;
   mEventParamIndex = event->effect_win.index;
-  if (mEventParamIndex != 0 && GetShellHooks().controlEvent != nullptr) {
+  const bool prepares = !IsContextEvent(event->e_type);
+  if (mEventParamIndex != 0) {
     AEHost host(this);
     StInstallHost install(*this, &host);
-    if (const PF_Err err = GetShellHooks().controlEvent(*this, mEventParamIndex); err != 0) return err;
+    if (prepares) PrepareForEvent();
+    if (GetShellHooks().controlEvent != nullptr) {
+      if (const PF_Err err = GetShellHooks().controlEvent(*this, mEventParamIndex); err != 0) return err;
+    }
   }
   if ((event->evt_in_flags & PF_EI_DONT_DRAW) != 0 || !HasFilterWindowEventHandling()) return 0;
   AEHost host(this);
   StInstallHost install(*this, &host);
+  if (prepares) PrepareForEvent();
   return HandleFilterWindowEvent(event);
 }
 
@@ -302,13 +315,17 @@ PF_Err FilterShell::DoHandleCompWindowEvent() {
   if (event == nullptr || event->contextH == nullptr || event->contextH->w_type != PF_Window_COMP) return 0;
   AEHost host(this);
   StInstallHost install(*this, &host);
-  switch (event->e_type) {
-    case PF_Event_NEW_CONTEXT:
-    case PF_Event_ACTIVATE:
-    case PF_Event_DEACTIVATE:
-    case PF_Event_CLOSE_CONTEXT: return 0;
-    default: return HandleCompWindowEventWrapper(event);
-  }
+  if (IsContextEvent(event->e_type)) return 0;
+  PrepareForEvent();
+  return HandleCompWindowEventWrapper(event);
+}
+
+void FilterShell::PrepareForEvent() {
+  if (GetShellHooks().prepareEvent != nullptr) GetShellHooks().prepareEvent(*this);
+}
+
+void FilterShell::HandleSupervisorControls() {
+  if (GetShellHooks().handleSupervisorControls != nullptr) GetShellHooks().handleSupervisorControls(*this);
 }
 
 bool FilterShell::GetFieldRendering() {

@@ -287,6 +287,7 @@ class FilterShell : public SmartFXHelper {
   bool DoHandleSupervisorChangeControls();
   PF_Err FrameSetupInit();
   bool GetFieldRendering();
+  void HandleSupervisorControls();
   // Stores a non-zero result as the outcome unless one is already recorded.
   void RecordOutcome(int32_t result);
 
@@ -324,6 +325,10 @@ class FilterShell : public SmartFXHelper {
   static bool GetNamedOptionBool(const char* key);
   static bool SetNamedOptionBool(const char* key, bool value);
   static bool IsMaxSliderOptionSet() { return false; }
+  // The preset panels. Save: true unless cancelled, with the animated choice. Load: both
+  // outputs true on entry and on cancel; on OK the ticked choices, which are remembered.
+  static bool DoPresetTypeDialog(bool& animated);
+  static bool DoPresetLoadOptionsDialog(bool* preserveTiming, bool* atCurrentFrame);
   bool ValuesLimitedToSliderRange() const;
 
   // ---- accessors of the call record ----
@@ -353,6 +358,7 @@ class FilterShell : public SmartFXHelper {
   int SequenceLockCount() const { return mSequenceLockCount; }
 
  protected:
+  void PrepareForEvent();
   void LockSequenceDataHandle();
   void UnlockSequenceDataHandle();
 

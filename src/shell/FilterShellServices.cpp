@@ -5,6 +5,7 @@
 #include "platform/strings/PStrings.h"
 #include "platform/strings/StringLists.h"
 #include "shell/FilterShell.h"
+#include "shell/Alerts.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/AlertSink.h"
 #include "shell/common/HostIdentification.h"
@@ -84,7 +85,7 @@ short FilterShell::ErrorMessage(const char* text, short message) {
 
 void FilterShell::PostAlert(short message) { PutMessage(mOutData, AlertText(message)); }
 
-// Posts message n of the alert list into a host's out record without a filter object.
+
 void PostShellMessage(PF_OutData* out, short message) { PutMessage(out, AlertText(message)); }
 
 void DoPostAlert(short message) {

@@ -15,6 +15,10 @@ class AEDrawContext;
 struct ShellHooks {
   PF_Err (*paramsSetup)(FilterShell& shell) = nullptr;
   PF_Err (*prepareParams)(FilterShell& shell) = nullptr;
+  // Prepares the controls and the render-time key frame for an event.
+  PF_Err (*prepareEvent)(FilterShell& shell) = nullptr;
+  // Contextual and supervisor controls: enabling, disabling and renaming after a change.
+  PF_Err (*handleSupervisorControls)(FilterShell& shell) = nullptr;
   PF_Err (*sequenceCommand)(FilterShell& shell, PF_Cmd cmd) = nullptr;
   PF_Err (*render)(FilterShell& shell) = nullptr;
   PF_Err (*arbitraryCallback)(FilterShell& shell) = nullptr;
@@ -22,6 +26,12 @@ struct ShellHooks {
   PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = nullptr;
   // Runs the modal options panel: 1 for OK, with the multi-processing choice.
   int (*runOptionsDialog)(bool& multiProcessing) = nullptr;
+  // The preset save-options panel: 0 or less cancels, 1 animated, 2 or more static.
+  int (*runPresetSavePanel)() = nullptr;
+  // The preset load-options panel, started with the remembered choices; answers whether it
+  // ended with OK and each choice (1 when ticked).
+  bool (*runPresetLoadPanel)(bool preserveTiming, bool atCurrentFrame, int& preserveChoice,
+                             int& currentFrameChoice) = nullptr;
   void (*disposePictureCache)() = nullptr;
   void (*clearPresetError)(PresetError& error) = nullptr;
   // Draws the error frame of a failed render into the output (message 3 or 25).

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "shell/Alerts.h"
 #include "shell/FilterShell.h"
 #include "shell/common/EntryFlags.h"
 #include "shell/common/HostIdentification.h"
@@ -14,7 +15,7 @@
 #include "sync/StLock.h"
 #include "sync/XSyncMutex.h"
 
-void PostShellMessage(PF_OutData* out, short message);
+
 
 namespace {
 
