@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "compat/MemoryHandles.h"
+
 
 namespace {
 ShellHooks sHooks;
@@ -34,6 +36,8 @@ void LockShellHandle(const PF_InData* in, PF_Handle handle) {
   if (handle == nullptr) return;
   if (in != nullptr && in->utils != nullptr && in->utils->host_lock_handle != nullptr) {
     in->utils->host_lock_handle(handle);
+  } else {
+    HLock(handle);
   }
 }
 
@@ -41,5 +45,7 @@ void UnlockShellHandle(const PF_InData* in, PF_Handle handle) {
   if (handle == nullptr) return;
   if (in != nullptr && in->utils != nullptr && in->utils->host_unlock_handle != nullptr) {
     in->utils->host_unlock_handle(handle);
+  } else {
+    HUnlock(handle);
   }
 }

@@ -59,7 +59,7 @@ void ClearPresetError(PresetError& error);
 void SetAEGPPluginID(int32_t id);
 int32_t GetAEGPPluginID();
 
-// Locks and unlocks a handle through the host's callbacks (the suite's own Memory Manager
-// handles take over where the host offers none, once they are part of the build).
+// Locks and unlocks a handle through the host's callbacks, or as one of the suite's own
+// Memory Manager handles where the host offers none.
 void LockShellHandle(const PF_InData* in, PF_Handle handle);
 void UnlockShellHandle(const PF_InData* in, PF_Handle handle);
