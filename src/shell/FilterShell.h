@@ -60,8 +60,9 @@ class FilterShell : public SmartFXHelper {
   virtual int GetParamDescriptorID() const { return mDescriptorID; }
   virtual const char* GetMyFilterName();
   virtual int GetFilterNameStringID() { return 0; }
-  virtual void* GetContextualControlChangeMap() { return &mChangeMapPlaceholder[0]; }
-  virtual void* GetContextualControlChangeMapAVX() { return &mChangeMapPlaceholder[1]; }
+  // The maps themselves come with the contextual controls.
+  virtual ContextualControlChangeMap* GetContextualControlChangeMap() { return nullptr; }
+  virtual ContextualControlChangeMap* GetContextualControlChangeMapAVX() { return nullptr; }
   virtual PF_DynamicFlagsFunc GetStaticDynamicQueryFunc() { return nullptr; }
   virtual const char* GetFilterCategory() const { return nullptr; }
   virtual const char* GetTransitionCategory() const { return nullptr; }
@@ -384,7 +385,6 @@ class FilterShell : public SmartFXHelper {
   int mEventParamIndex = 0;
   PF_Handle mLockedSequenceHandle = nullptr;  // the handle Initialize locked, if any
   int mSequenceLockCount = 0;
-  char mChangeMapPlaceholder[2] = {0, 0};
 };
 
 // Thin base between FilterShell and the tracker base.

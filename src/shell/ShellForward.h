@@ -12,6 +12,7 @@ class AEFilterShellOverlayWidget;
 class AELight;
 class BaseKeyFrame;
 class ContainerOverlay;
+class ContextualControlChangeMap;
 class ControlData;
 class ECWPopup;
 class FileDescriptor;

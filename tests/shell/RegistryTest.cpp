@@ -61,6 +61,8 @@ TEST(FilterTable, HoldsThe137IdentifiersWithTheirCategoriesTwinsAndFlags) {
 struct DeclaredFilter : ScriptedFilter {};
 TAEFilterRegistrar<DeclaredFilter> sDeclared219(219, &CreateTestCallbacks);
 TAEFilterRegistrar<DeclaredFilter> sDeclaredOutsideTable(190);
+TAEFilterRegistrar<DeclaredFilter> sDeclaredAudioFilter(203);  // marked in the table, no own factory
+TAEFilterRegistrar<DeclaredFilter> sDeclaredPlainFilter(218);
 
 TEST(FilterRegistration, InitRegistersDeclaredFilterClassesOfTheTableOnce) {
   EXPECT_FALSE(AERegistry::IsRegistered(219));
@@ -72,6 +74,14 @@ TEST(FilterRegistration, InitRegistersDeclaredFilterClassesOfTheTableOnce) {
   const size_t count = AERegistry::Count();
   manager->Init();
   EXPECT_EQ(AERegistry::Count(), count);
+  // Own callbacks are kept; a filter the table marks gets the shared audio answer; others none.
+  std::unique_ptr<FilterCallbacks> own(InstantiateFilterCallbacks(219));
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own->dynamicQuery, &DoDynamicQuery);
+  std::unique_ptr<FilterCallbacks> shared(InstantiateFilterCallbacks(203));
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->dynamicQuery, &DoDynamicQuery);
+  EXPECT_EQ(InstantiateFilterCallbacks(218), nullptr);
   std::unique_ptr<FilterShell> filter(InstantiateFilter(219, false));
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(filter->GetParamDescriptorID(), 219);

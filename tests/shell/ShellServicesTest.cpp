@@ -87,6 +87,28 @@ TEST_F(ShellServices, PresetLoadPanelRemembersChoicesAndCancelReportsBothTrue) {
   EXPECT_FALSE(sSeenPreserve);  // a cancel changed nothing
 }
 
+TEST_F(ShellServices, TheOptionsPanelStoresItsChoiceOnlyOnOK) {
+  ShellHooks hooks = GetShellHooks();
+  hooks.runOptionsDialog = [](bool& multiProcessing) {
+    multiProcessing = false;
+    return 0;
+  };
+  InstallShellHooks(hooks);
+  TestCall call;
+  ScriptedFilter cancelled;
+  cancelled.Initialize(PF_Cmd_DO_DIALOG, &call.in, &call.out, call.params, &call.output, nullptr);
+  EXPECT_EQ(cancelled.FilterShell::DoDialog(), 0);
+  EXPECT_TRUE(FilterShell::GetNamedOptionBool("MP_On"));
+  hooks.runOptionsDialog = [](bool& multiProcessing) {
+    multiProcessing = false;
+    return 1;
+  };
+  InstallShellHooks(hooks);
+  EXPECT_EQ(cancelled.FilterShell::DoGLDialog(), 0);
+  EXPECT_FALSE(FilterShell::GetNamedOptionBool("MP_On"));
+  EXPECT_TRUE(FilterShell::GetNamedOptionBool("GL_On"));
+}
+
 std::vector<std::string> sAlerts;
 
 TEST_F(ShellServices, NativeAlertsCarryTheTitleAndPlainText) {

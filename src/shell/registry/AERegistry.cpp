@@ -91,6 +91,8 @@ FilterCallbacks* AERegistry::BuildCallbacks(int32_t id) {
 AEFilterManager::~AEFilterManager() { PurgeDesciptionArray(); }
 
 void AEFilterManager::Init() {
+  static std::mutex sInitMutex;
+  std::lock_guard initLock(sInitMutex);
   if (IsInitialized()) return;
   std::vector<Declared> declared;
   {
@@ -98,7 +100,12 @@ void AEFilterManager::Init() {
     declared = Declarations();
   }
   for (const Declared& d : declared) {
-    if (FindFilterTableEntry(d.id) != nullptr) AERegistry::RegisterFilter(d.id, d.functions.create, d.functions.callbacks);
+    const FilterTableEntry* entry = FindFilterTableEntry(d.id);
+    if (entry == nullptr) continue;
+    // The table says which filters answer the dynamic-flags query; they all share one answer.
+    FilterCallbacksFactory callbacks = d.functions.callbacks;
+    if (callbacks == nullptr && entry->dynamicQuery) callbacks = &MakeAudioFilterCallbacks;
+    AERegistry::RegisterFilter(d.id, d.functions.create, callbacks);
   }
   InitDesciptionArray(kFilterIdLimit);
   InstallShellServices();
