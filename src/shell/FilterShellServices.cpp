@@ -175,7 +175,7 @@ long FilterShell::FullResPixelHeight(bool) const {
   return mInData->height;
 }
 
-bool FilterShell::HostSupportsErrorCodesGracefully() const { return !(xIsRunningTVQ() || IsRunningPRM()); }
+bool FilterShell::HostSupportsErrorCodesGracefully() const { return ::HostSupportsErrorCodesGracefully(); }
 
 void FilterShell::StartUndoGroup(const char* name) {
   if (!xIsRunningAE5()) return;

@@ -140,6 +140,23 @@ TEST_F(DispatchBasics, TableIdentifiersWithoutAFilterClassAreNotRegistered) {
             513);
 }
 
+FilterCallbacks* ThrowingCallbacks() { throw std::runtime_error("no table"); }
+FilterCallbacks* NoMemoryCallbacks() { throw std::bad_alloc(); }
+
+TEST_F(DispatchBasics, AFailureEscapingTheMappingIsReportedAsAnError) {
+  TestCall call;
+  AERegistry::RegisterFilter(kTestId, &CreateScriptedFilter, &ThrowingCallbacks);
+  EXPECT_EQ(KrvMultifilterEntry(kTestId, PF_Cmd_QUERY_DYNAMIC_FLAGS, &call.in, &call.out, nullptr, nullptr, nullptr),
+            kEntryNotRunError);
+  AERegistry::RegisterFilter(kTestId, &CreateScriptedFilter, &NoMemoryCallbacks);
+  EXPECT_EQ(KrvMultifilterEntry(kTestId, PF_Cmd_QUERY_DYNAMIC_FLAGS, &call.in, &call.out, nullptr, nullptr, nullptr),
+            PF_Err_OUT_OF_MEMORY);
+  sAEFilterMgr()->SetFilterID(kTestId);
+  EXPECT_EQ(KrvMain(PF_Cmd_QUERY_DYNAMIC_FLAGS, &call.in, &call.out, nullptr, nullptr, nullptr), PF_Err_OUT_OF_MEMORY);
+  // The entry is free again afterwards.
+  EXPECT_EQ(KrvMultifilterEntry(kTestId, PF_Cmd_ABOUT, &call.in, &call.out, call.params, nullptr, nullptr), 0);
+}
+
 TEST(AEmainBeforeAnyMultifilterCall, AnswersOutOfMemoryAsSpecified) {
   TestCall call;
   EXPECT_EQ(KrvMain(PF_Cmd_RENDER, &call.in, &call.out, call.params, &call.output, nullptr), 4);

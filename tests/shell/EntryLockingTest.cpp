@@ -11,6 +11,7 @@
 #include "shell/common/EntryFlags.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/entry/Dispatch.h"
+#include "sync/SharedFlags.h"
 
 using namespace shelltest;
 using namespace std::chrono_literals;
@@ -28,7 +29,7 @@ class EntryLocking : public ShellFixture {
   }
   void TearDown() override {
     SetEntryWaitMillisecondsForTesting(kEntryWaitMilliseconds);
-    SetBlockFlagSourceForTesting(nullptr);
+    gBlockAllEventsNotNeededForNestedRender = false;
     gTemporarilyAbortAllEventsToAvoidNestedCallbacks = false;
     ShellFixture::TearDown();
   }
@@ -136,8 +137,7 @@ TEST_F(EntryLocking, TheAbortFlagAnswersZeroToEveryCommandWithoutRunningIt) {
 TEST_F(EntryLocking, TheBlockFlagLetsOnlyTheNestedRenderCommandsThrough) {
   std::vector<PF_Cmd> ran;
   ScriptedFilter::Action() = [&](ScriptedFilter& f) { ran.push_back(f.GetCommand()); };
-  bool block = true;
-  SetBlockFlagSourceForTesting(&block);
+  gBlockAllEventsNotNeededForNestedRender = true;  // the shared library's export
   const PF_Cmd all[] = {PF_Cmd_ABOUT,       PF_Cmd_GLOBAL_SETUP, PF_Cmd_PARAMS_SETUP, PF_Cmd_SEQUENCE_FLATTEN,
                         PF_Cmd_FRAME_SETUP, PF_Cmd_RENDER,       PF_Cmd_FRAME_SETDOWN, PF_Cmd_EVENT,
                         PF_Cmd_ARBITRARY_CALLBACK, PF_Cmd_SMART_RENDER};

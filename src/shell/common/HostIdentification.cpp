@@ -210,3 +210,4 @@ bool HostSupportsPreservesOpacity() { return false; }
 bool HostPassesWholeFrameWhenFieldRendering() { return IsRunningFCP() || IsRunningPRM(); }
 bool HostSupportsNativeAudio() { return xIsRunningAE7() && IsRunningVDS() != 1; }
 bool UseGlobalBankQueue() { return true; }
+bool HostSupportsErrorCodesGracefully() { return !(xIsRunningTVQ() || IsRunningPRM()); }

@@ -67,3 +67,6 @@ bool HostSupportsPreservesOpacity();
 bool HostPassesWholeFrameWhenFieldRendering();
 bool HostSupportsNativeAudio();
 bool UseGlobalBankQueue();
+// False in Premiere Pro and the maker's bridge, which take a failure code as a crash: they
+// get 0 with the message posted.
+bool HostSupportsErrorCodesGracefully();

@@ -29,7 +29,6 @@ KRV6_AE::XSyncMutex& EntryMutex() {
 }
 
 std::atomic<int> sWaitTime{kEntryWaitMilliseconds};
-std::atomic<const bool*> sBlockFlag{&gBlockAllEventsNotNeededForNestedRender};
 
 // Per thread: a call let past the lock on another thread keeps its own stack.
 std::deque<int32_t>& FilterIDStack() {
@@ -45,10 +44,8 @@ class StFilterID {
   StFilterID& operator=(const StFilterID&) = delete;
 };
 
-bool BlockFlagSet() {
-  const bool* flag = sBlockFlag.load();
-  return flag != nullptr && __atomic_load_n(flag, __ATOMIC_ACQUIRE);
-}
+// The shared library's flag is a plain bool that only a host-side component writes.
+bool BlockFlagSet() { return __atomic_load_n(&gBlockAllEventsNotNeededForNestedRender, __ATOMIC_ACQUIRE); }
 
 bool IsOutOfMemory(int32_t e) { return e == PF_Err_OUT_OF_MEMORY || e == kMacOutOfMemory; }
 
@@ -75,9 +72,6 @@ size_t FilterIDStackDepth() { return FilterIDStack().size(); }
 
 int GetEntryWaitMilliseconds() { return sWaitTime.load(); }
 void SetEntryWaitMillisecondsForTesting(int milliseconds) { sWaitTime.store(milliseconds); }
-void SetBlockFlagSourceForTesting(const bool* flag) {
-  sBlockFlag.store(flag != nullptr ? flag : &gBlockAllEventsNotNeededForNestedRender);
-}
 
 bool IsNestedRenderCommand(PF_Cmd cmd) {
   return cmd == PF_Cmd_FRAME_SETUP || cmd == PF_Cmd_RENDER || cmd == PF_Cmd_FRAME_SETDOWN ||
@@ -138,8 +132,7 @@ PF_Err DoMain(int32_t filterId, PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_P
       PostShellMessage(out, message);
     }
   }
-  const bool graceful = !(xIsRunningTVQ() || IsRunningPRM());
-  return graceful ? result : 0;
+  return HostSupportsErrorCodesGracefully() ? result : 0;
 }
 
 PF_Err AEMultifilterEntryInternal(uint32_t filterId, PF_Cmd cmd, PF_InData* in, PF_OutData* out,

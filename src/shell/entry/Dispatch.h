@@ -40,5 +40,3 @@ size_t FilterIDStackDepth();
 // The wait for the entry mutex; tests shorten it.
 int GetEntryWaitMilliseconds();
 void SetEntryWaitMillisecondsForTesting(int milliseconds);
-// Where the block flag is read from: the shared library's export by default.
-void SetBlockFlagSourceForTesting(const bool* flag);
