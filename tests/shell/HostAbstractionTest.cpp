@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/PixWorld.h"
+#include "platform/streams/LException.h"
 #include "shell/ShellFixture.h"
 #include "shell/common/HostDependent.h"
 #include "shell/common/HostErrors.h"
@@ -217,7 +218,13 @@ TEST(ProgressReporter, MapsTheSubRangeAndThrowsOnStop) {
 TEST(HostDependent, RefusesANullHostAndScalesByDownsampling) {
   HostDependent dependent;
   EXPECT_EQ(dependent.GetHost(), nullptr);
-  EXPECT_ANY_THROW(dependent.SetHost(nullptr));
+  try {
+    dependent.SetHost(nullptr);
+    ADD_FAILURE() << "a null host was taken";
+  } catch (const LException& e) {
+    EXPECT_EQ(e.GetErrorCode(), kNilObjectError);
+    EXPECT_EQ(kNilObjectError, 0x6E696C50);  // 'nilP'
+  }
   TestCall call;
   call.in.downsample_x = {1, 4};
   ScriptedFilter filter;

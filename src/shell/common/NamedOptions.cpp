@@ -1,35 +1,35 @@
 #include "shell/common/NamedOptions.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
-#include <unistd.h>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/RegularFile.h"
+#include "platform/prefs/PreferencesFolder.h"
 
 namespace {
 
-constexpr const char* kFolder = "Tavrin";
 constexpr const char* kFileName = "KRV Options";
 // A preferences file larger than this is not ours; it is ignored rather than read.
-constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+constexpr uint64_t kMaxFileBytes = 64 * 1024;
 constexpr size_t kMaxKeyBytes = 255;
 
 std::mutex sMutex;
 
 std::map<std::string, std::string> ReadAll(const std::string& path) {
   std::map<std::string, std::string> values;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return values;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, kMaxFileBytes, bytes)) return values;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     const size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0 || eq > kMaxKeyBytes) continue;
-    values[line.substr(0, eq)] = line.substr(eq + 1);
+    if (eq == std::string_view::npos || eq == 0 || eq > kMaxKeyBytes) continue;
+    values[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
   }
   return values;
 }
@@ -41,48 +41,24 @@ int ParseBool(const std::string& text) {
   return -1;
 }
 
-bool WriteAll(const std::string& path, const std::map<std::string, std::string>& values) {
-  const std::filesystem::path target(path);
+void WriteAll(const std::string& path, const std::map<std::string, std::string>& values) {
+  std::string text;
+  for (const auto& [key, value] : values) text += key + '=' + value + '\n';
   std::error_code ec;
-  std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const auto& [key, value] : values) out << key << '=' << value << '\n';
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // A failed write leaves the old file whole; the choice then lasts only for this call.
+  ReplaceFileAtomically(path, text.data(), text.size());
 }
 
 bool ValidKey(const char* key) {
   if (key == nullptr || *key == 0) return false;
-  const std::string k(key);
-  return k.size() <= kMaxKeyBytes && k.find_first_of("=\n\r") == std::string::npos;
+  const std::string_view k(key);
+  return k.size() <= kMaxKeyBytes && k.find_first_of("=\n\r") == std::string_view::npos;
 }
 
 }  // namespace
 
-std::string NamedOptionsPath() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0) {
-    base = std::string(home) + "/.config";
-  } else {
-    base = "/tmp";
-  }
-  return base + "/" + kFolder + "/" + kFileName;
-}
+std::string NamedOptionsPath() { return (prefs::PreferencesFolder() / kFileName).string(); }
 
 bool GetNamedOptionBool(const char* key) {
   if (!ValidKey(key)) return true;

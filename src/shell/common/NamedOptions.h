@@ -1,5 +1,5 @@
-// Named boolean options kept between calls and runs of the host: one small text file
-// "$XDG_CONFIG_HOME/Tavrin/KRV Options" (or ~/.config/Tavrin/...), one "key=YES|NO" line per
+// Named boolean options kept between calls and runs of the host: one small text file "KRV
+// Options" in the preferences folder ($XDG_CONFIG_HOME/Tavrin), one "key=YES|NO" line per
 // option, replaced through a temporary file and a rename so a crash never leaves half a file.
 #pragma once
 
