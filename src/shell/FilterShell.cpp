@@ -41,6 +41,14 @@ bool IsContextEvent(PF_EventType type) {
          type == PF_Event_CLOSE_CONTEXT;
 }
 
+// Host records may hold any ratio: sizes are computed in double precision, truncated and
+// kept within the 32-bit range instead of overflowing the conversion.
+long ToLayerSize(double value) {
+  if (!(value > -2147483648.0)) return value != value ? 0 : -2147483647L - 1;
+  if (value > 2147483647.0) return 2147483647L;
+  return static_cast<long>(value);
+}
+
 long TimeStep(const PF_InData* in) {
   if (in == nullptr || in->time_step == 0) return 1;
   return in->time_step;
@@ -79,9 +87,8 @@ void FilterShell::Initialize(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_Para
       const bool qualifies = host == kHostPremiere ? (cmd != PF_Cmd_FRAME_SETUP && cmd != PF_Cmd_RENDER)
                                                    : host != kHostFinalCut;
       if (in->downsample_x.den != 0 && in->downsample_y.den != 0 && qualifies) {
-        mLayerWidth = static_cast<long>(static_cast<double>(in->width) * in->downsample_x.num / in->downsample_x.den);
-        mLayerHeight =
-            static_cast<long>(static_cast<double>(in->height) * in->downsample_y.num / in->downsample_y.den);
+        mLayerWidth = ToLayerSize(static_cast<double>(in->width) * in->downsample_x.num / in->downsample_x.den);
+        mLayerHeight = ToLayerSize(static_cast<double>(in->height) * in->downsample_y.num / in->downsample_y.den);
       } else if (params != nullptr && params[0] != nullptr) {
         mLayerWidth = params[0]->u.ld.width;
         mLayerHeight = params[0]->u.ld.height;
@@ -95,8 +102,8 @@ void FilterShell::Initialize(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_Para
       unsigned xDen = 1, yDen = 1;
       GetDownsampleRatios(&xNum, &xDen, &yNum, &yDen);
       // A zero numerator would divide by zero: the correction is skipped.
-      if (xNum != 0) mLayerWidth = static_cast<long>(mLayerWidth / (static_cast<double>(xNum) / xDen) + 0.5);
-      if (yNum != 0) mLayerHeight = static_cast<long>(mLayerHeight / (static_cast<double>(yNum) / yDen) + 0.5);
+      if (xNum != 0) mLayerWidth = ToLayerSize(mLayerWidth / (static_cast<double>(xNum) / xDen) + 0.5);
+      if (yNum != 0) mLayerHeight = ToLayerSize(mLayerHeight / (static_cast<double>(yNum) / yDen) + 0.5);
     }
 
     if (IsTimedCommand(cmd)) {
