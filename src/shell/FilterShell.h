@@ -16,6 +16,7 @@
 class FilterShell;
 class Host;
 class EffectOptions;
+struct HostVersionInfo;
 
 // The frame-setup record the filters fill in their FrameSetup: on entry the source size and
 // origin 0; on return the output buffer size, the source origin inside it and frame data.
@@ -320,6 +321,8 @@ class FilterShell : public SmartFXHelper {
   void StartUndoGroup(const char* name);
   void EndUndoGroup();
   bool IsRunningVegas11_683_Exactly() const { return false; }
+  void GetHostVersionDetails(HostVersionInfo& info) const;
+  static bool HostSupportsHostMotionBlur();
 
   // ---- options ----
   EffectOptions& GetEffectOptions();

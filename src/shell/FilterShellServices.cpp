@@ -195,5 +195,8 @@ void FilterShell::EndUndoGroup() {
 
 bool FilterShell::ValuesLimitedToSliderRange() const { return IsRunningFCP(); }
 
+void FilterShell::GetHostVersionDetails(HostVersionInfo& info) const { ::GetHostVersionDetails(mInData, info); }
+bool FilterShell::HostSupportsHostMotionBlur() { return ::HostSupportsHostMotionBlur(); }
+
 bool FilterShell::GetNamedOptionBool(const char* key) { return ::GetNamedOptionBool(key); }
 bool FilterShell::SetNamedOptionBool(const char* key, bool value) { return ::SetNamedOptionBool(key, value); }

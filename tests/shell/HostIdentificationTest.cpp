@@ -184,6 +184,19 @@ const VersionCase kVersions[] = {
 INSTANTIATE_TEST_SUITE_P(Table, VersionDetails, ::testing::ValuesIn(kVersions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HostIdentification, TheFilterReportsTheVersionOfItsOwnCall) {
+  TestCall finalCut(FourCC("KeyG"), 12, 3);
+  ScriptedFilter filter;
+  filter.Initialize(PF_Cmd_ABOUT, &finalCut.in, &finalCut.out, finalCut.params, nullptr, nullptr);
+  HostVersionInfo info;
+  filter.GetHostVersionDetails(info);
+  EXPECT_EQ(info.hostName, "FCP");
+  EXPECT_EQ(info.apiVersion, "12.3");
+  EXPECT_TRUE(filter.ValuesLimitedToSliderRange());
+  EXPECT_FALSE(FilterShell::HostSupportsHostMotionBlur());
+  EXPECT_FALSE(filter.AreWeInTVQ());
+}
+
 TEST(VersionDetailsWithoutRecords, LeaveEverythingButTheApiNameEmpty) {
   HostVersionInfo info{"x", "y", "z", "w", "v"};
   GetHostVersionDetails(nullptr, info);
