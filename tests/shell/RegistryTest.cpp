@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "params/ParamDescriptionSlots.h"
 #include "shell/ShellFixture.h"
 #include "shell/common/FilterTable.h"
 #include "shell/entry/Dispatch.h"
@@ -87,6 +88,26 @@ TEST(FilterRegistration, InitRegistersDeclaredFilterClassesOfTheTableOnce) {
   EXPECT_EQ(filter->GetParamDescriptorID(), 219);
   EXPECT_EQ(InstantiateFilter(0, false), nullptr);
   EXPECT_EQ(InstantiateFilter(-1, false), nullptr);
+}
+
+using DescriptionMaps = ShellFixture;
+
+TEST_F(DescriptionMaps, BuildingAFilterSelectsItsMapRebuiltOnlyAtGlobalSetup) {
+  InitDesciptionArray(kFilterIdLimit);
+  for (int32_t id : {216, 182}) RegisterScripted(id);
+  std::unique_ptr<FilterShell> first(InstantiateFilter(216, false));
+  const ParamDescriptionRef map = GetCurrentParamDescription();
+  EXPECT_EQ(GetCurrentParamMapSlot(), 216);
+  std::unique_ptr<FilterShell> second(InstantiateFilter(216, false));
+  EXPECT_EQ(GetCurrentParamDescription(), map);
+  std::unique_ptr<FilterShell> rebuilt(InstantiateFilter(216, true));
+  EXPECT_NE(GetCurrentParamDescription(), map);
+  // Standard descriptions in the maps of all but the identifiers whose own ones collide.
+  EXPECT_TRUE(GetCurrentParamDescription()->exists(0x3E50001));
+  std::unique_ptr<FilterShell> colliding(InstantiateFilter(182, false));
+  EXPECT_EQ(GetCurrentParamMapSlot(), 182);
+  EXPECT_FALSE(GetCurrentParamDescription()->exists(0x3E50001));
+  PurgeDesciptionArray();
 }
 
 using DynamicQuery = ShellFixture;
