@@ -3,24 +3,18 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include "platform/files/FileDescriptor.h"
 
 namespace prefs {
-namespace {
-
-std::filesystem::path HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return "/";
-}
-
-}  // namespace
 
 std::filesystem::path PreferencesFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path base = config && config[0] == '/' ? std::filesystem::path(config) : HomeFolder() / ".config";
-  return base / "Tavrin";
+  FileDescriptor folder;
+  folder.FindImportantFile(FileDescriptor::kPreferencesFolder, nullptr, nullptr);
+  if (folder.IsValid()) return folder.GetFullPath();
+  // Neither XDG_CONFIG_HOME nor HOME is usable: the account's home folder from the system.
+  const passwd* entry = getpwuid(getuid());
+  const std::filesystem::path home = entry && entry->pw_dir ? entry->pw_dir : "/";
+  return home / ".config" / "Tavrin";
 }
 
 }  // namespace prefs

@@ -1,7 +1,7 @@
 #pragma once
-// Where the suite keeps its preferences: $XDG_CONFIG_HOME/Tavrin, or ~/.config/Tavrin when
-// the variable is unset or not absolute. Looked up on every call, never cached, so that tests
-// can point it elsewhere.
+// Where the suite keeps its preferences: the well-known preferences folder
+// ($XDG_CONFIG_HOME/Tavrin, or ~/.config/Tavrin). Looked up on every call, never cached, so
+// that tests can point it elsewhere.
 #include <filesystem>
 
 namespace prefs {
