@@ -36,8 +36,8 @@ int WaitForChild(pid_t child) {
 
 bool IsOpenableAddress(const std::string& address) {
   if (address.empty() || HasControlCharacters(address)) return false;
-  return StartsWith(address, "http://") || StartsWith(address, "https://") ||
-         StartsWith(address, "mailto:") || StartsWith(address, "file:///") || address[0] == '/';
+  return StartsWith(address, "http://") || StartsWith(address, "https://") || StartsWith(address, "mailto:") ||
+         StartsWith(address, "file:///") || address[0] == '/';
 }
 
 bool DesktopOpenerAllowed() {

@@ -25,54 +25,50 @@ bool EndsWithExtension(const std::string& name, const std::string& extension) {
 
 }  // namespace
 
-void ScriptedUi::AnswerOpenFile(std::vector<std::string> paths, WhileUp whileUp) {
+template <typename T>
+void ScriptedUi::Push(std::deque<Scripted<T>>& queue, T value, WhileUp whileUp) {
   std::lock_guard lock(mMutex);
-  mOpenAnswers.push_back({std::move(paths), std::move(whileUp)});
+  queue.push_back({std::move(value), std::move(whileUp)});
+}
+
+void ScriptedUi::AnswerOpenFile(std::vector<std::string> paths, WhileUp whileUp) {
+  Push(mOpenAnswers, std::optional<std::vector<std::string>>(std::move(paths)), std::move(whileUp));
 }
 
 void ScriptedUi::CancelOpenFile(WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mOpenAnswers.push_back({std::nullopt, std::move(whileUp)});
+  Push(mOpenAnswers, std::optional<std::vector<std::string>>(), std::move(whileUp));
 }
 
 void ScriptedUi::AnswerChooseFolder(std::string path, WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mFolderAnswers.push_back({std::move(path), std::move(whileUp)});
+  Push(mFolderAnswers, std::optional<std::string>(std::move(path)), std::move(whileUp));
 }
 
 void ScriptedUi::CancelChooseFolder(WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mFolderAnswers.push_back({std::nullopt, std::move(whileUp)});
+  Push(mFolderAnswers, std::optional<std::string>(), std::move(whileUp));
 }
 
 void ScriptedUi::AnswerSaveFile(std::string path, WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mSaveAnswers.push_back({SaveAnswer{SaveMode::kPath, std::move(path)}, std::move(whileUp)});
+  Push(mSaveAnswers, SaveAnswer{SaveMode::kPath, std::move(path)}, std::move(whileUp));
 }
 
 void ScriptedUi::AcceptProposedName(WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mSaveAnswers.push_back({SaveAnswer{SaveMode::kAcceptProposed, {}}, std::move(whileUp)});
+  Push(mSaveAnswers, SaveAnswer{SaveMode::kAcceptProposed, {}}, std::move(whileUp));
 }
 
 void ScriptedUi::CancelSaveFile(WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mSaveAnswers.push_back({SaveAnswer{SaveMode::kCancel, {}}, std::move(whileUp)});
+  Push(mSaveAnswers, SaveAnswer{SaveMode::kCancel, {}}, std::move(whileUp));
 }
 
 void ScriptedUi::AnswerOptions(OptionsAnswer answer, WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mOptionsAnswers.push_back({answer, std::move(whileUp)});
+  Push(mOptionsAnswers, answer, std::move(whileUp));
 }
 
 void ScriptedUi::AnswerPresetType(PresetTypeChoice choice, WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mPresetTypeAnswers.push_back({choice, std::move(whileUp)});
+  Push(mPresetTypeAnswers, choice, std::move(whileUp));
 }
 
 void ScriptedUi::AnswerLoadOptions(LoadOptionsAnswer answer, WhileUp whileUp) {
-  std::lock_guard lock(mMutex);
-  mLoadOptionsAnswers.push_back({answer, std::move(whileUp)});
+  Push(mLoadOptionsAnswers, answer, std::move(whileUp));
 }
 
 void ScriptedUi::CancelProgressAtStep(int step) {

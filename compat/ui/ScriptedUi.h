@@ -32,8 +32,8 @@ struct UiRequest {
     kOpenDocument,
   };
   Kind mKind = kAlert;
-  std::string mTitle;     // alert, open panel and progress titles
-  std::string mText;      // alert text, open-panel message, progress text, address or path
+  std::string mTitle;  // alert, open panel and progress titles
+  std::string mText;   // alert text, open-panel message, progress text, address or path
   std::vector<std::string> mAllowedTypes;
   std::string mStartFolder;
   std::string mProposedName;
@@ -101,6 +101,8 @@ class ScriptedUi : public UiProvider {
     std::string mPath;
   };
 
+  template <typename T>
+  void Push(std::deque<Scripted<T>>& queue, T value, WhileUp whileUp);
   template <typename T>
   std::optional<T> Next(std::deque<Scripted<T>>& queue, UiRequest request);
   void Record(UiRequest request);

@@ -1,5 +1,9 @@
 #include "platform/dialogs/NavDialogs.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <bit>
 #include <cctype>
 
 #include "compat/ui/UiProvider.h"
@@ -14,47 +18,32 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
   if (suffix.size() > text.size()) return false;
   const size_t start = text.size() - suffix.size();
   for (size_t i = 0; i < suffix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[start + i])) != std::tolower(static_cast<unsigned char>(suffix[i]))) {
+    if (std::tolower(static_cast<unsigned char>(text[start + i])) !=
+        std::tolower(static_cast<unsigned char>(suffix[i]))) {
       return false;
     }
   }
   return true;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 // UTF-16 to UTF-8; none for a lone surrogate or a length past the record.
 std::optional<std::string> Utf16ToUtf8(const HFSUniStr255& name) {
   if (name.length > 255) return std::nullopt;
-  std::string out;
-  for (size_t i = 0; i < name.length; ++i) {
-    const char16_t unit = name.unicode[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (i + 1 >= name.length || name.unicode[i + 1] < 0xDC00 || name.unicode[i + 1] > 0xDFFF) return std::nullopt;
-      const char16_t low = name.unicode[++i];
-      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00));
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      return std::nullopt;
-    } else {
-      AppendUtf8(out, unit);
-    }
-  }
+  if (name.length == 0) return std::string();
+  const char* from = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+  iconv_t converter = iconv_open("UTF-8", from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  char16_t units[255];
+  std::copy(name.unicode, name.unicode + name.length, units);
+  char* in = reinterpret_cast<char*>(units);
+  size_t inLeft = name.length * sizeof(char16_t);
+  std::string out(name.length * 3, '\0');
+  char* outAt = out.data();
+  size_t outLeft = out.size();
+  const size_t converted = iconv(converter, &in, &inLeft, &outAt, &outLeft);
+  iconv_close(converter);
+  if (converted == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
+  out.resize(out.size() - outLeft);
   return out;
 }
 

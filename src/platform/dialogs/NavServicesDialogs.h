@@ -38,8 +38,8 @@ enum DlgFileType : int32_t {
 // Runs the open panel for the types of the set (and, for still images, the image types this
 // system decodes; for audio, AIFF names). A confirmed answer becomes the descriptor's path.
 // The window and the last argument have no effect.
-bool QueryOpenNamePreview(FileDescriptor& file, OpaqueWindowPtr* window, const FileExtensions& types,
-                          DlgFileType kind, uint32_t flags);
+bool QueryOpenNamePreview(FileDescriptor& file, OpaqueWindowPtr* window, const FileExtensions& types, DlgFileType kind,
+                          uint32_t flags);
 // Runs the choose-folder panel with host calls refused; a confirmed folder becomes the
 // descriptor's path. The window and the short have no effect.
 bool QueryChooseFolder(FileDescriptor& folder, OpaqueWindowPtr* window, int16_t unused);

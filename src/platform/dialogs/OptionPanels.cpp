@@ -58,9 +58,15 @@ int64_t AnimatedPresetSaveOptions::runPanelWithNibName(const std::string& nibNam
   {
     StModalSession session(panel);
     switch (ui::CurrentUi().PresetTypePanel()) {
-      case ui::kPresetTypeStatic: pressedStatic(); break;
-      case ui::kPresetTypeAnimated: pressedAnimate(); break;
-      default: pressedCancel(); break;
+      case ui::kPresetTypeStatic:
+        pressedStatic();
+        break;
+      case ui::kPresetTypeAnimated:
+        pressedAnimate();
+        break;
+      default:
+        pressedCancel();
+        break;
     }
   }
   panel.OrderOut();
@@ -90,8 +96,8 @@ bool AnimatedPresetLoadOptions::runPanelWithNibName(const std::string& nibName, 
   if (offsetOptions) offsetOptions->selectCellWithTag(currentFrameOffset ? 1 : 0);
   {
     StModalSession session(panel);
-    const ui::LoadOptionsAnswer answer =
-        ui::CurrentUi().PresetLoadOptionsPanel(ui::LoadOptionsRequest{preserveTiming ? 1 : 0, currentFrameOffset ? 1 : 0});
+    const ui::LoadOptionsAnswer answer = ui::CurrentUi().PresetLoadOptionsPanel(
+        ui::LoadOptionsRequest{preserveTiming ? 1 : 0, currentFrameOffset ? 1 : 0});
     if (stretchOptions) stretchOptions->selectCellWithTag(answer.mPreserveTimingTag);
     if (offsetOptions) offsetOptions->selectCellWithTag(answer.mCurrentFrameTag);
     if (answer.mOk) {

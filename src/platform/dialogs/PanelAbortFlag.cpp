@@ -1,8 +1,5 @@
 #include "platform/dialogs/PanelAbortFlag.h"
 
-// Until the plug-in shell's flag is part of this build, the panels raise a flag of their own.
-namespace {
-std::atomic<bool> sEntryAbortFlag{false};
-}
+#include "shell/common/EntryFlags.h"
 
-std::atomic<bool>& EntryAbortFlag() { return sEntryAbortFlag; }
+std::atomic<bool>& EntryAbortFlag() { return gTemporarilyAbortAllEventsToAvoidNestedCallbacks; }

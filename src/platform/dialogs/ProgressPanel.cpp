@@ -1,6 +1,7 @@
 #include "platform/dialogs/ProgressPanel.h"
 
 #include "compat/ui/UiProvider.h"
+#include "shell/common/HostIdentification.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void SetHostHidesProgressPanelQuery(HostHidesProgressPanelQuery query) { sHostHi
 
 bool HostHidesProgressPanel() {
   const HostHidesProgressPanelQuery query = sHostHidesQuery.load();
-  return query != nullptr && query();
+  return query != nullptr ? query() : IsRunningPRMCS5();
 }
 
 void ProgressDialog::Post(std::optional<std::string> text, double percent) { mPanel.post(std::move(text), percent); }

@@ -116,8 +116,8 @@ class CProgressDialogCocoa {
   std::chrono::milliseconds mHiddenWaitInterval{500};
 };
 
-// Whether the host cannot show the progress panel; answered by the plug-in shell's host
-// identification once it is installed (false until then).
+// Whether the host cannot show the progress panel: Premiere Pro CS5 and later, as the shell's
+// host identification says, unless a query is installed (tests; none goes back to the shell).
 using HostHidesProgressPanelQuery = bool (*)();
 void SetHostHidesProgressPanelQuery(HostHidesProgressPanelQuery query);
 bool HostHidesProgressPanel();

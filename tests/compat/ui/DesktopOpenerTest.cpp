@@ -1,10 +1,9 @@
-#include "compat/ui/DesktopOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 
+#include "compat/ui/DesktopOpener.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -32,9 +31,7 @@ TEST(DesktopOpener, OnlyWebMailAndLocalDocumentAddressesAreHandedOver) {
   for (const Case& c : cases) EXPECT_EQ(ui::IsOpenableAddress(c.mAddress), c.mOpenable) << c.mAddress;
 }
 
-TEST(DesktopOpener, RefusedAddressIsNeverStarted) {
-  EXPECT_EQ(ui::StartDesktopOpener("--version"), EINVAL);
-}
+TEST(DesktopOpener, RefusedAddressIsNeverStarted) { EXPECT_EQ(ui::StartDesktopOpener("--version"), EINVAL); }
 
 TEST(DesktopOpener, ArgumentsReachTheProgramWithoutAShell) {
   krvtest::TempFolder folder;

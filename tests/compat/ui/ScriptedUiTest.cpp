@@ -1,10 +1,9 @@
-#include "compat/ui/ScriptedUi.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "compat/ui/HeadlessUi.h"
+#include "compat/ui/ScriptedUi.h"
 
 namespace {
 

@@ -213,12 +213,9 @@ TEST_F(CommanderTest, MarksBecomeItemStates) {
     MenuItemState mHelperState;
   };
   const Case cases[] = {
-      {0, MenuItemState::kOff, false, MenuItemState::kOff},
-      {17, MenuItemState::kOn, true, MenuItemState::kOn},
-      {20, MenuItemState::kOn, true, MenuItemState::kOn},
-      {165, MenuItemState::kOn, true, MenuItemState::kMixed},
-      {18, MenuItemState::kOn, false, MenuItemState::kOn},
-      {19, MenuItemState::kOn, false, MenuItemState::kOn},
+      {0, MenuItemState::kOff, false, MenuItemState::kOff},     {17, MenuItemState::kOn, true, MenuItemState::kOn},
+      {20, MenuItemState::kOn, true, MenuItemState::kOn},       {165, MenuItemState::kOn, true, MenuItemState::kMixed},
+      {18, MenuItemState::kOn, false, MenuItemState::kOn},      {19, MenuItemState::kOn, false, MenuItemState::kOn},
       {42, MenuItemState::kMixed, true, MenuItemState::kMixed},
   };
   TVQFilterMenuHelper helper;

@@ -57,10 +57,8 @@ TEST_F(OptionPanels, PresetTypeAnswersEachButton) {
     int64_t mChoice;
   };
   const Case cases[] = {
-      {ui::kPresetTypeStatic, 1},
-      {ui::kPresetTypeAnimated, 2},
-      {ui::kPresetTypeCancel, 0},
-      {static_cast<ui::PresetTypeChoice>(7), 0},
+      {ui::kPresetTypeStatic, 1}, {ui::kPresetTypeAnimated, 2},
+      {ui::kPresetTypeCancel, 0}, {static_cast<ui::PresetTypeChoice>(7), 0},
       {std::nullopt, 0},
   };
   for (const Case& c : cases) {

@@ -57,6 +57,14 @@ int32_t CountingJob(_ProgressThreadData* data) {
   return 7;
 }
 
+// Lets a held job go once the panel has cancelled it.
+std::thread ReleaseOnCancel(JobState& job, _ProgressThreadData& data) {
+  return std::thread([&job, &data] {
+    while (!data.mCancelled.load()) std::this_thread::yield();
+    job.Release();
+  });
+}
+
 int32_t ThrowingJob(_ProgressThreadData*) { throw std::runtime_error("job failed"); }
 
 using ProgressPanel = DialogsTest;
@@ -113,10 +121,7 @@ TEST_F(ProgressPanel, ScriptedCancelStopsTheJobAndWaitsForIt) {
   mUi.OnProgressStep([&](int) { job.WaitUntilHolding(); });
   CProgressDialogCocoa panel;
   panel.setHostHidesPanel(false);
-  std::thread release([&] {
-    while (!data.mCancelled.load()) std::this_thread::yield();
-    job.Release();
-  });
+  std::thread release = ReleaseOnCancel(job, data);
   EXPECT_EQ(panel.runPanelWithNibName("ProgressDialog", CountingJob, &data), 517);
   release.join();
   EXPECT_TRUE(panel.isCancelled());
@@ -184,10 +189,7 @@ TEST_F(ProgressPanel, PanelThatThrowsStillWaitsForItsWorker) {
     job.WaitUntilHolding();
     throw std::runtime_error("display failed");
   });
-  std::thread release([&] {
-    while (!data.mCancelled.load()) std::this_thread::yield();
-    job.Release();
-  });
+  std::thread release = ReleaseOnCancel(job, data);
   {
     CProgressDialogCocoa panel;
     panel.setHostHidesPanel(false);
