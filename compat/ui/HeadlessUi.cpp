@@ -30,6 +30,8 @@ void HeadlessUi::ProgressShow(const ProgressUpdate&) {}
 ProgressAction HeadlessUi::ProgressStep() { return ProgressAction::kContinue; }
 void HeadlessUi::ProgressEnd() {}
 
+int32_t HeadlessUi::PopUpMenu(const PopUpMenuRequest&) { return 0; }
+
 int HeadlessUi::OpenUrl(const std::string& url) { return Open("open address", url); }
 int HeadlessUi::OpenDocument(const std::string& path) { return Open("open document", path); }
 

@@ -21,6 +21,7 @@ class HeadlessUi : public UiProvider {
   void ProgressShow(const ProgressUpdate& update) override;
   ProgressAction ProgressStep() override;
   void ProgressEnd() override;
+  int32_t PopUpMenu(const PopUpMenuRequest& request) override;
   int OpenUrl(const std::string& url) override;
   int OpenDocument(const std::string& path) override;
 

@@ -71,6 +71,8 @@ void ScriptedUi::AnswerLoadOptions(LoadOptionsAnswer answer, WhileUp whileUp) {
   Push(mLoadOptionsAnswers, answer, std::move(whileUp));
 }
 
+void ScriptedUi::AnswerPopUpMenu(int32_t tag, WhileUp whileUp) { Push(mPopUpAnswers, tag, std::move(whileUp)); }
+
 void ScriptedUi::CancelProgressAtStep(int step) {
   std::lock_guard lock(mMutex);
   mCancelProgressAtStep = step;
@@ -259,6 +261,14 @@ void ScriptedUi::ProgressEnd() {
   UiRequest request;
   request.mKind = UiRequest::kProgressEnd;
   Record(std::move(request));
+}
+
+int32_t ScriptedUi::PopUpMenu(const PopUpMenuRequest& asked) {
+  UiRequest request;
+  request.mKind = UiRequest::kPopUpMenu;
+  request.mTitle = asked.mTitle;
+  request.mMenu = asked;
+  return Next(mPopUpAnswers, std::move(request)).value_or(0);
 }
 
 int ScriptedUi::OpenUrl(const std::string& url) {

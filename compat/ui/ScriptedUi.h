@@ -28,6 +28,7 @@ struct UiRequest {
     kProgressShow,
     kProgressStep,
     kProgressEnd,
+    kPopUpMenu,
     kOpenUrl,
     kOpenDocument,
   };
@@ -41,6 +42,7 @@ struct UiRequest {
   OptionsRequest mOptions;
   LoadOptionsRequest mLoadOptions;
   ProgressUpdate mProgress;
+  PopUpMenuRequest mMenu;
   bool mUnscripted = false;  // no answer was scripted: the default (cancel) was given
 };
 
@@ -62,6 +64,8 @@ class ScriptedUi : public UiProvider {
   void AnswerOptions(OptionsAnswer answer, WhileUp whileUp = {});
   void AnswerPresetType(PresetTypeChoice choice, WhileUp whileUp = {});
   void AnswerLoadOptions(LoadOptionsAnswer answer, WhileUp whileUp = {});
+  // The item with this tag is chosen from the next pop-up menu (0: closed without a choice).
+  void AnswerPopUpMenu(int32_t tag, WhileUp whileUp = {});
   // The progress panel's Cancel is pressed during its step number `step` (from 1); the
   // callback, when given, runs at every step before the answer.
   void CancelProgressAtStep(int step);
@@ -86,6 +90,7 @@ class ScriptedUi : public UiProvider {
   void ProgressShow(const ProgressUpdate& update) override;
   ProgressAction ProgressStep() override;
   void ProgressEnd() override;
+  int32_t PopUpMenu(const PopUpMenuRequest& request) override;
   int OpenUrl(const std::string& url) override;
   int OpenDocument(const std::string& path) override;
 
@@ -115,6 +120,7 @@ class ScriptedUi : public UiProvider {
   std::deque<Scripted<OptionsAnswer>> mOptionsAnswers;
   std::deque<Scripted<PresetTypeChoice>> mPresetTypeAnswers;
   std::deque<Scripted<LoadOptionsAnswer>> mLoadOptionsAnswers;
+  std::deque<Scripted<int32_t>> mPopUpAnswers;
   int mCancelProgressAtStep = 0;
   int mProgressSteps = 0;
   std::function<void(int)> mStepHook;

@@ -5,6 +5,7 @@
 // suite and calls this only for the answer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,20 @@ struct ProgressUpdate {
 
 enum class ProgressAction { kContinue, kCancel };
 
+// A pop-up menu as the person sees it: items by title, each with the tag it answers.
+struct PopUpMenuItem {
+  std::string mTitle;
+  int32_t mTag = 0;
+  bool mSeparator = false;
+  bool mEnabled = true;
+  bool mChecked = false;
+};
+
+struct PopUpMenuRequest {
+  std::string mTitle;
+  std::vector<PopUpMenuItem> mItems;
+};
+
 class UiProvider {
  public:
   virtual ~UiProvider() = default;
@@ -90,6 +105,9 @@ class UiProvider {
   virtual void ProgressShow(const ProgressUpdate& update) = 0;
   virtual ProgressAction ProgressStep() = 0;
   virtual void ProgressEnd() = 0;
+
+  // The tag of the chosen item, or 0 when the menu closed without a choice.
+  virtual int32_t PopUpMenu(const PopUpMenuRequest& request) = 0;
 
   // Opens a web address or a local document with the desktop's handler; 0 when handed over.
   virtual int OpenUrl(const std::string& url) = 0;

@@ -4,6 +4,7 @@
 
 #include "DialogsFixture.h"
 #include "platform/dialogs/MenuCommander.h"
+#include "platform/dialogs/MenuPopUp.h"
 #include "platform/dialogs/TVQCocoaMenuLoader.h"
 #include "support/TempFolder.h"
 
@@ -304,6 +305,38 @@ TEST(TVQMenuModel, LoaderHelpers) {
   auto own = std::make_shared<TVQMenu>("Own");
   loader.addToListMenu(own, "7");
   EXPECT_EQ(loader.getMenuWithStringID("7"), own);
+}
+
+using PopUpMenus = DialogsTest;
+
+TEST_F(PopUpMenus, ChoiceReachesTheCommanderOnlyForAnEnabledItem) {
+  FakeCommander commander;
+  LCommander::sTarget = &commander;
+  TVQCocoaMenuLoader loader;
+  ASSERT_TRUE(loader.loadMenusFromText(kMenus));
+  const auto edit = loader.getMenuWithStringID("129");
+
+  mUi.AnswerPopUpMenu(2002);
+  EXPECT_EQ(PopUpTVQMenu(*edit), 2002);
+  EXPECT_EQ(commander.mObeyed, std::vector<int32_t>{2002});
+
+  commander.mEnabled = false;
+  mUi.AnswerPopUpMenu(2001);
+  EXPECT_EQ(PopUpTVQMenu(*edit), 0);
+  mUi.AnswerPopUpMenu(12345);  // a tag the menu does not have
+  EXPECT_EQ(PopUpTVQMenu(*edit), 0);
+  EXPECT_EQ(PopUpTVQMenu(*edit), 0);  // no script: closed without a choice
+  EXPECT_EQ(commander.mObeyed.size(), 1u);
+
+  const auto asked = mUi.RequestsOf(ui::UiRequest::kPopUpMenu);
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked[0].mMenu.mTitle, "Edit");
+  ASSERT_EQ(asked[0].mMenu.mItems.size(), 2u);
+  EXPECT_EQ(asked[0].mMenu.mItems[1].mTitle, "End");
+  EXPECT_EQ(asked[0].mMenu.mItems[1].mTag, 2002);
+  EXPECT_TRUE(asked[0].mMenu.mItems[1].mEnabled);
+  EXPECT_FALSE(asked[1].mMenu.mItems[1].mEnabled);
+  LCommander::sTarget = nullptr;
 }
 
 }  // namespace
