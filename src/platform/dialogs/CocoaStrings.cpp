@@ -35,3 +35,5 @@ CountedPrinter::CountedPrinter() {
 CountedPrinter sCountedPrinter;
 
 void ResetGlobalCountedPrinter() { sCountedPrinter.mCounters.fill(0); }
+
+void PrintFirstPixel(const PixWorld&, const char*) {}

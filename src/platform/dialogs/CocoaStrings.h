@@ -25,5 +25,9 @@ struct CountedPrinter {
   std::array<uint8_t, 20> mFlags;
 };
 
+class PixWorld;
+
 extern CountedPrinter sCountedPrinter;
 void ResetGlobalCountedPrinter();
+// Does nothing: kept for the diagnostics that once printed an image's first pixel.
+void PrintFirstPixel(const PixWorld& world, const char* label);

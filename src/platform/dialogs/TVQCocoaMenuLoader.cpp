@@ -296,15 +296,15 @@ bool TVQFilterMenuHelper::validateMenuItem(TVQMenuItem& item) {
   return status.mEnabled;
 }
 
-namespace TVQResourceManager {
+const char* const TVQResourceManager::kBundleIdentifier = "krv_ae_8bit";
+std::map<std::string, std::string> TVQResourceManager::mStringsDict;
+std::vector<std::vector<uint8_t>> TVQResourceManager::mHandles;
 
-const char* const kBundleIdentifier = "krv_ae_8bit";
-
-std::string GetCurrentBundle() {
+std::string TVQResourceManager::GetCurrentBundle() {
   if (const char* folder = std::getenv("KRV_RESOURCE_DIR"); folder != nullptr && folder[0] == '/') return folder;
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&GetCurrentBundle), &info) == 0 || info.dli_fname == nullptr) return {};
+  if (dladdr(reinterpret_cast<void*>(&TVQResourceManager::GetCurrentBundle), &info) == 0 || info.dli_fname == nullptr) {
+    return {};
+  }
   return (std::filesystem::path(info.dli_fname).parent_path() / "Resources").string();
 }
-
-}  // namespace TVQResourceManager

@@ -93,9 +93,15 @@ class TVQFilterMenuHelper : public MenuResponder {
   bool validateMenuItem(TVQMenuItem& item) override;
 };
 
-// The folder of the bundle's resources ("krv_ae_8bit" in all three builds): KRV_RESOURCE_DIR
-// when set, else "Resources" beside the module holding this code.
-namespace TVQResourceManager {
-extern const char* const kBundleIdentifier;
-std::string GetCurrentBundle();
-}  // namespace TVQResourceManager
+// The bundle's resources ("krv_ae_8bit" in all three builds).
+class TVQResourceManager {
+ public:
+  static const char* const kBundleIdentifier;
+  // The resource folder: KRV_RESOURCE_DIR when set to an absolute path, else "Resources"
+  // beside the module holding this code.
+  static std::string GetCurrentBundle();
+
+  // Looked-up strings and loaded resource blocks; empty at load, nothing fills them here.
+  static std::map<std::string, std::string> mStringsDict;
+  static std::vector<std::vector<uint8_t>> mHandles;
+};
