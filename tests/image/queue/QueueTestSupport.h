@@ -54,12 +54,15 @@ class ScriptedHost : public Host {
     if (fromJob && (BankQueue::IsThisAnMPTask() || BankQueue::HasOutstandingJobs())) {
       return BankQueue::IsInterrupted();
     }
-    if (std::this_thread::get_id() != mOwner) mForeignCalls.fetch_add(1);
+    if (std::this_thread::get_id() != mOwner.load()) mForeignCalls.fetch_add(1);
     const int call = mHostCalls.fetch_add(1) + 1;
     if (!fromJob) mWaitPolls.fetch_add(1);
     if (mOnPoll && !fromJob) mOnPoll(done, total);
     return mStopFromCall > 0 && call >= mStopFromCall;
   }
+
+  // The render runs on the calling thread from now on.
+  void AdoptThisThread() { mOwner.store(std::this_thread::get_id()); }
 
   // The host says "stop" from its n-th call on (0: never).
   int mStopFromCall = 0;
@@ -73,7 +76,7 @@ class ScriptedHost : public Host {
   float mAspectX = 640.0f, mAspectY = 480.0f, mFieldAspect = 1.0f;
 
  private:
-  std::thread::id mOwner;
+  std::atomic<std::thread::id> mOwner;
 };
 
 // A key frame of explicit values; anything else reads 0.

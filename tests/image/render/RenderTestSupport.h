@@ -37,6 +37,7 @@ class TouchCounter {
     for (int i = 0; i < mSize; ++i) total += mCounts[i].load();
     return total;
   }
+  int Count(int index) const { return mCounts[index].load(); }
   int OnCaller() const { return mOnCaller.load(); }
   bool OnlyOnCaller() const {
     std::lock_guard guard(mMutex);
