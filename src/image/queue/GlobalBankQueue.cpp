@@ -13,6 +13,9 @@ const bool sInstalled = (InstallGlobalBankQueue(), true);
 GlobalBankQueue::~GlobalBankQueue() { Finalize(); }
 
 BankQueue* GlobalBankQueue::GetBankQueue(Host* host) {
+  // A render started inside a job runs in that job: waiting on a worker for jobs queued
+  // behind it could leave every worker waiting.
+  if (BankQueue::IsThisAnMPTask()) return nullptr;
   std::lock_guard guard(mMutex);
   if (!BankQueue::IsMP()) {
     delete mQueue;

@@ -15,8 +15,8 @@ class GlobalBankQueue {
   // Repeats the finalisation, for a module unloaded without a last setdown.
   ~GlobalBankQueue();
 
-  // Null with one processor (an existing queue is then destroyed) or when the queue cannot
-  // be set up or the calling thread is waiting for jobs; else the queue, made on first use,
+  // Null with one processor (an existing queue is then destroyed), on a worker task, or when
+  // the queue cannot be set up or the calling thread is waiting for jobs; else the queue, made on first use,
   // with its waits on this thread reporting to `host`.
   BankQueue* GetBankQueue(Host* host);
   // Ends and joins the workers, deletes the queue and forgets it; safe to repeat.

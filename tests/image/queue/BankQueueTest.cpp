@@ -163,8 +163,8 @@ TEST(BankQueueTest, AJobResubmittedWhileRunningIsAnsweredAsNotRun) {
   gate.WaitEntered(1);
   // A second message for a job no longer in "submitted": must still be answered.
   job.SetStatus(kJobRunning);
-  ASSERT_EQ(MPNotifyQueue(queue->GetRequestQueue(), reinterpret_cast<void*>(kMsgProcessJob), &job, nullptr), 0);
   JobBatch::ForThisThread().AddJob(&job);
+  ASSERT_EQ(MPNotifyQueue(queue->GetRequestQueue(), reinterpret_cast<void*>(kMsgProcessJob), &job, nullptr), 0);
   gate.open.store(true);
   EXPECT_EQ(queue->WaitForAllJobsDone(2, &host), JobBatch::kJobNotRunErr);
 }
@@ -186,7 +186,7 @@ TEST(BankQueueTest, FailedSetUpIsRememberedAndRendersGetNoQueue) {
   EXPECT_EQ(job.GetStatus(), kJobCreated);
 }
 
-TEST(BankQueueTest, AProgressReportDuringTheWaitGetsNoQueueAndNoJobCallsTheHost) {
+TEST(BankQueueTest, NeitherAProgressReportDuringTheWaitNorAJobGetsTheQueueAndNoJobCallsTheHost) {
   ScriptedHost host;
   ProcessorScope scope(4);
   BankQueue* queue = GetGlobalBankQueue(&host);
@@ -197,6 +197,7 @@ TEST(BankQueueTest, AProgressReportDuringTheWaitGetsNoQueueAndNoJobCallsTheHost)
   for (int i = 0; i < 8; ++i) {
     jobs.push_back(std::make_unique<FunctionJob>([&host] {
       for (int k = 0; k < 10; ++k) EXPECT_FALSE(host.ProgressReport(0, 0, true));
+      EXPECT_EQ(host.GetBankQueue(), nullptr);  // a render inside a job stays in the job
     }));
   }
   for (auto& job : jobs) ASSERT_EQ(queue->SubmitJob(job.get()), 0);
