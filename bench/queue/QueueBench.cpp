@@ -5,6 +5,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
+constexpr size_t kPiece = 64 * 1024;
 
 class BenchHost : public Host {
  public:
@@ -103,9 +105,7 @@ struct Frames {
   PixWorld dst{kWidth, kHeight};
   BenchHost host;
   BenchKeyFrame keyFrame;
-  size_t bytes = size_t(kWidth) * kHeight * sizeof(PixFloat);
-  std::vector<unsigned char> from = std::vector<unsigned char>(bytes, 1);
-  std::vector<unsigned char> to = std::vector<unsigned char>(bytes, 2);
+  size_t bytes = size_t(src.GetRowBytes()) * kHeight;
 
   Frames() {
     for (int y = 0; y < kHeight; ++y) {
@@ -123,14 +123,19 @@ struct Frames {
 #pragma omp parallel for schedule(static) num_threads(kThreads)
     for (int y = 0; y < kHeight; ++y) row(src.Line(y).pixels, dst.Line(y).pixels, kWidth);
   }
+  // The same bytes between the same two images, in 16 slices.
   void Memcpy() {
+    auto* from = static_cast<const unsigned char*>(src.GetBaseAddress());
+    auto* to = static_cast<unsigned char*>(dst.GetBaseAddress());
     const size_t chunk = (bytes + kThreads - 1) / kThreads;
 #pragma omp parallel for schedule(static) num_threads(kThreads)
     for (int t = 0; t < kThreads; ++t) {
       const size_t begin = size_t(t) * chunk;
-      if (begin < bytes) std::memcpy(to.data() + begin, from.data() + begin, std::min(chunk, bytes - begin));
+      const size_t end = std::min(bytes, begin + chunk);
+      // In 64 KB pieces, as a row copy moves them.
+      for (size_t at = begin; at < end; at += kPiece) std::memcpy(to + at, from + at, std::min(kPiece, end - at));
     }
-    benchmark::DoNotOptimize(to.data());
+    benchmark::DoNotOptimize(to);
   }
 };
 

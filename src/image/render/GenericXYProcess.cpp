@@ -9,9 +9,6 @@
 #include "image/render/KRVRenderProcess.h"
 #include "shell/common/Host.h"
 
-namespace {
-constexpr uint32_t kLinesPerStopCheck = 32;
-}
 
 BaseGenericXYPass::~BaseGenericXYPass() = default;
 void BaseGenericXYPass::RenderLine(uint32_t, int32_t) {}

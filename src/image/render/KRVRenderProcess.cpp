@@ -5,9 +5,6 @@
 #include "image/render/BaseKRVRenderer.h"
 #include "shell/common/Host.h"
 
-namespace {
-constexpr uint32_t kLinesPerStopCheck = 32;
-}
 
 bool HostSaysStop(Host* host) { return host != nullptr && host->ProgressReport(0, 0, true); }
 

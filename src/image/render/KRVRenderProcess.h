@@ -95,5 +95,8 @@ class KRVRenderProcess : public LineGroup {
 // linear congruential generator started at `seed`.
 void FillJobSeeds(int32_t seed, uint32_t* seeds, int count);
 
+// Jobs ask whether the render was stopped at every line (column) index divisible by this.
+inline constexpr uint32_t kLinesPerStopCheck = 32;
+
 // Whether `host` asks for a stop (no host: never).
 bool HostSaysStop(Host* host);

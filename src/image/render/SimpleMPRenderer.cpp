@@ -7,7 +7,6 @@
 #include "shell/common/Host.h"
 
 namespace {
-constexpr uint32_t kLinesPerStopCheck = 32;
 int32_t WorldWidth(const PixWorld* w) { return w != nullptr ? static_cast<int32_t>(w->GetWidth()) : 0; }
 int32_t WorldHeight(const PixWorld* w) { return w != nullptr ? static_cast<int32_t>(w->GetHeight()) : 0; }
 }  // namespace
