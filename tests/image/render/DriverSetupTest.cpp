@@ -1,11 +1,13 @@
 // How drivers split their images and prepare their jobs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 #include <vector>
 
 #include "image/PixWorld.h"
 #include "image/queue/QueueTestSupport.h"
+#include "image/render/BaseKRVDistortionRenderer.h"
 #include "image/render/BaseKRVTimeRenderer.h"
 #include "image/render/FilterProcess.h"
 #include "image/render/GenericXYProcess.h"
@@ -211,6 +213,21 @@ TEST(DriverSetupTest, RenderGeometryComesFromTheHostAndTheKeyFrame) {
   renderer.ParamToPixelPoint(kParamPointX, &x, &y, true);
   EXPECT_FLOAT_EQ(x, 0.0f);
   EXPECT_FLOAT_EQ(y, -2.5f);
+}
+
+TEST(DriverSetupTest, ADistortionRendererIsActiveWithAMapOrAMixThatIsNotZero) {
+  ScriptedHost host;
+  const PixWorld world(4, 4);
+  struct Case {
+    float mix;
+    bool active;
+  };
+  for (const Case& c : {Case{0.0f, false}, Case{50.0f, true}, Case{std::nanf(""), true}}) {
+    TestKeyFrame keyFrame;
+    keyFrame.SetParamValue(kParamMixPercent, ParameterValue::FromFloat(c.mix));
+    BaseKRVDistortionRenderer renderer(&host, keyFrame, &world, &world, nullptr);
+    EXPECT_EQ(renderer.mActive, c.active) << c.mix;
+  }
 }
 
 TEST(DriverSetupTest, TimeRendererJobsGetAFloatBufferOfTheirLinesPlusTwo) {
