@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "compat/Multiprocessing.h"
@@ -151,6 +152,20 @@ void SmallRender() {
   process.Process();
 }
 
+// Best times of the two, measured in alternation so that a change of load on the machine
+// (other programs share its cores) reaches both alike.
+template <class Ours, class Reference>
+void CompareInterleaved(const std::string& name, Ours ours, Reference reference, int rounds = 15) {
+  ours();
+  reference();
+  double bestOurs = 1e300, bestRef = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    bestOurs = std::min(bestOurs, krvbench::BestMilliseconds([](void* c) { (*static_cast<Ours*>(c))(); }, &ours, 1));
+    bestRef = std::min(bestRef, krvbench::BestMilliseconds([](void* c) { (*static_cast<Reference*>(c))(); }, &reference, 1));
+  }
+  krvbench::PrintRatio(name, bestOurs, bestRef);
+}
+
 void BM_QueueCompute(benchmark::State& state) {
   for (auto _ : state) Shared().Queue(&ComputeRow);
 }
@@ -171,10 +186,9 @@ int main(int argc, char** argv) {
   MPSetProcessorsForTesting(kThreads);
   InstallGlobalBankQueue();
   Frames& f = Shared();
-  krvbench::CompareTimes("queue_compute_lines_float_t16_vs_openmp", [&] { f.Queue(&ComputeRow); },
-                         [&] { f.OpenMP(&ComputeRow); });
-  krvbench::CompareTimes("queue_copy_lines_float_t16_vs_memcpy_t16", [&] { f.Queue(&CopyRow); },
-                         [&] { f.Memcpy(); });
+  CompareInterleaved("queue_compute_lines_float_t16_vs_openmp", [&] { f.Queue(&ComputeRow); },
+                     [&] { f.OpenMP(&ComputeRow); });
+  CompareInterleaved("queue_copy_lines_float_t16_vs_memcpy_t16", [&] { f.Queue(&CopyRow); }, [&] { f.Memcpy(); });
   // Against a budget of 1 ms: the whole driver round trip of a tiny render.
   auto call = [](void*) { SmallRender(); };
   SmallRender();
