@@ -194,6 +194,30 @@ TEST(DriverOutcomeTest, AStopInOneRenderDoesNotEndAnotherOnTheSameQueue) {
   EXPECT_EQ(hostB.mForeignCalls.load(), 0);
 }
 
+TEST(DriverOutcomeTest, JobsThatCannotBeQueuedFailTheRenderInsteadOfReportingSuccess) {
+  ProcessorScope scope(2);
+  const PixWorld world(kWidth, kHeight);
+  std::thread render([&] {
+    ScriptedHost host;
+    TestKeyFrame keyFrame;
+    TouchCounter counter(kHeight);
+    ScriptedRenderer renderer(&host, keyFrame, &world, counter);
+    KRVRenderProcess process(&host, &renderer);
+    ASSERT_TRUE(process.GetUseQueue());
+    // This thread's reply queue cannot be made.
+    MPFailCreationsForTesting(MPResource::kQueue, 0, 1);
+    try {
+      process.Process();
+      ADD_FAILURE() << "the render reported success";
+    } catch (int code) {
+      EXPECT_EQ(code, 512);
+    }
+    MPFailCreationsForTesting(MPResource::kQueue, 0, 0);
+    EXPECT_EQ(counter.Total(), 0);
+  });
+  render.join();
+}
+
 class StoppingTimeRenderer : public BaseKRVMPTimeRenderer {
  public:
   StoppingTimeRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld* world)
