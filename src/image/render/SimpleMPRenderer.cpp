@@ -31,7 +31,7 @@ void SimpleMPRenderer::RenderLine(uint32_t) {}
 void SimpleMPRenderer::RenderLine(uint32_t, uint32_t) {}
 void SimpleMPRenderer::RenderLine(uint32_t, int32_t, int32_t, SimpleRenderLineSequence*) {}
 void SimpleMPRenderer::RenderColumn(uint32_t, uint32_t, SimpleRenderLineSequence*) {}
-void SimpleMPRenderer::RenderStrip(StripRect&, uint32_t, SimpleRenderLineSequence*) {}
+void SimpleMPRenderer::RenderStrip(LongRect&, uint32_t, SimpleRenderLineSequence*) {}
 void SimpleMPRenderer::RenderLineChunk(uint32_t, int32_t, int32_t, uint32_t, SimpleRenderLineSequence*) {}
 void SimpleMPRenderer::RenderColumnChunk(uint32_t, int32_t, int32_t, uint32_t, SimpleRenderLineSequence*) {}
 void SimpleMPRenderer::InitTaskData(int32_t) {}
@@ -46,8 +46,8 @@ void SimpleRenderLineSequence::Process() {
   mAborted = false;
   if (mStyle == kStyleColumnChunks) return;
   if (mStyle == kStyleStrip) {
-    StripRect strip = mByColumns ? StripRect{0, mFirstLine, mRenderer->mHeight, mLastLine + 1}
-                                 : StripRect{mFirstLine, 0, mLastLine + 1, mRenderer->mWidth};
+    LongRect strip = mByColumns ? LongRect{0, mFirstLine, mRenderer->mHeight, mLastLine + 1}
+                                 : LongRect{mFirstLine, 0, mLastLine + 1, mRenderer->mWidth};
     mRenderer->RenderStrip(strip, mPass, this);
     return;
   }

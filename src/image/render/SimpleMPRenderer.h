@@ -8,15 +8,11 @@
 
 #include "image/queue/LineGroup.h"
 #include "image/render/KRVRenderProcess.h"
+#include "platform/math/Geometry.h"  // LongRect
 
 class BankQueue;
 class PixWorld;
 class SimpleRenderLineSequence;
-
-// A strip of 32-bit bounds; bottom and right exclusive.
-struct StripRect {
-  int32_t top = 0, left = 0, bottom = 0, right = 0;
-};
 
 class SimpleMPRenderer {
  public:
@@ -30,7 +26,7 @@ class SimpleMPRenderer {
   virtual void RenderLine(uint32_t line, uint32_t pass);
   virtual void RenderLine(uint32_t line, int32_t first, int32_t last, SimpleRenderLineSequence* job);
   virtual void RenderColumn(uint32_t column, uint32_t pass, SimpleRenderLineSequence* job);
-  virtual void RenderStrip(StripRect& strip, uint32_t pass, SimpleRenderLineSequence* job);
+  virtual void RenderStrip(LongRect& strip, uint32_t pass, SimpleRenderLineSequence* job);
   virtual void RenderLineChunk(uint32_t line, int32_t first, int32_t last, uint32_t pass,
                                SimpleRenderLineSequence* job);
   virtual void RenderColumnChunk(uint32_t column, int32_t first, int32_t last, uint32_t pass,

@@ -44,7 +44,7 @@ class TouchSimpleRenderer : public SimpleMPRenderer {
   TouchSimpleRenderer(const PixWorld* world, Host* host, TouchCounter& counter, bool byColumns)
       : SimpleMPRenderer(world, world, host, false), mCounter(counter), mByColumns(byColumns) {}
   void RenderLine(uint32_t line) override { mCounter.Touch(int(line)); }
-  void RenderStrip(StripRect& strip, uint32_t, SimpleRenderLineSequence*) override {
+  void RenderStrip(LongRect& strip, uint32_t, SimpleRenderLineSequence*) override {
     if (mByColumns) {
       mCounter.TouchRange(strip.left, strip.right);
     } else {
