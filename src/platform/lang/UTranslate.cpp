@@ -9,7 +9,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/lang/UnicodeConverter.h"
 
-UTranslate UTranslate::sTranslateSingleton;
+constinit UTranslate UTranslate::sTranslateSingleton;
 
 namespace {
 
@@ -27,7 +27,6 @@ std::string_view KeyText(size_t length, const char* key) {
 
 }  // namespace
 
-UTranslate::UTranslate() = default;
 UTranslate::~UTranslate() = default;
 
 const std::string* UTranslate::GetTranslation(int length, const char* key) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class UnicodeConverter;
+#include "platform/lang/UnicodeConverter.h"
 
 // The process-wide translator of parameter names and popup items: English key text (Mac OS
 // Roman) to the user's language (the system's text encoding), from the language pack
@@ -39,7 +39,8 @@ class UTranslate {
 
   static UTranslate sTranslateSingleton;
 
-  UTranslate();
+  // Nothing to run at load, so a lookup from any other static initialiser finds it ready.
+  constexpr UTranslate() = default;
   ~UTranslate();
   UTranslate(const UTranslate&) = delete;
   UTranslate& operator=(const UTranslate&) = delete;
