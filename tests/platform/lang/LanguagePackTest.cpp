@@ -244,5 +244,37 @@ TEST_F(LanguagePack, OversizedPackIsNotRead) {
   EXPECT_TRUE(UTranslate::sTranslateSingleton.IsLoaded());
 }
 
+TEST_F(LanguagePack, SamplePackTranslatesInEveryLanguageItChooses) {
+  const std::filesystem::path sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path()
+                                           .parent_path() / "resources" / "lang" / "Tavrin Language Pack.ecs";
+  std::filesystem::create_directories(PackPath().parent_path());
+  std::filesystem::copy_file(sample, PackPath(), std::filesystem::copy_options::overwrite_existing);
+  struct Case {
+    const char* preferred;
+    const char* encoding;
+    const char* blur;
+    const char* mix;
+  } cases[] = {
+      {"en_US.UTF-8", "roman", "Blur", "Mix with Original"},
+      {"fr_FR.UTF-8", "roman", "Flou", "M\x8Elange avec l'original"},
+      {"de_DE.UTF-8", "roman", "Weichzeichnen", "Mit Original mischen"},
+      {"it_IT.UTF-8", "roman", "Sfocatura", "Miscela con originale"},
+      {"es_ES.UTF-8", "roman", "Desenfoque", "Mezclar con original"},
+      {"ja_JP.UTF-8", "japanese", "\x82\xDA\x82\xA9\x82\xB5", nullptr},
+      {"zh_CN.UTF-8", "chinese", "\xC4\xA3\xBA\xFD", nullptr},
+      {"ko_KR.UTF-8", "korean", "\xC8\xE5\xB8\xB2", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preferred);
+    UTranslate::ResetTranslations();
+    SetLocale(c.preferred, c.encoding);
+    EXPECT_EQ(Translate("Blur"), c.blur);
+    if (c.mix) {
+      EXPECT_EQ(Translate("Mix with Original"), c.mix);
+    }
+    EXPECT_EQ(Translate("Gaussian"), "Gaussian");
+  }
+}
+
 }  // namespace
 }  // namespace langtest
