@@ -32,7 +32,6 @@ struct ShellHooks {
   // ended with OK and each choice (1 when ticked).
   bool (*runPresetLoadPanel)(bool preserveTiming, bool atCurrentFrame, int& preserveChoice,
                              int& currentFrameChoice) = nullptr;
-  void (*disposePictureCache)() = nullptr;
   void (*clearPresetError)(PresetError& error) = nullptr;
   // Draws the error frame of a failed render into the output (message 3 or 25).
   PF_Err (*renderErrorFrame)(FilterShell& shell, short code) = nullptr;
