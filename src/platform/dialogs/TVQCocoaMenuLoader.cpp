@@ -306,5 +306,6 @@ std::string TVQResourceManager::GetCurrentBundle() {
   if (dladdr(reinterpret_cast<void*>(&TVQResourceManager::GetCurrentBundle), &info) == 0 || info.dli_fname == nullptr) {
     return {};
   }
-  return (std::filesystem::path(info.dli_fname).parent_path() / "Resources").string();
+  return (std::filesystem::path(info.dli_fname).parent_path() / "KRV7_AE_8Bit_64.bundle" / "Contents" / "Resources")
+      .string();
 }

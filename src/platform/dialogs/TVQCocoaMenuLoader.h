@@ -97,8 +97,9 @@ class TVQFilterMenuHelper : public MenuResponder {
 class TVQResourceManager {
  public:
   static const char* const kBundleIdentifier;
-  // The resource folder: KRV_RESOURCE_DIR when set to an absolute path, else "Resources"
-  // beside the module holding this code.
+  // The resource folder: KRV_RESOURCE_DIR when set to an absolute path, else the 8-bit
+  // bundle's "Contents/Resources" beside the module holding this code (the layout the
+  // picture bundle has too).
   static std::string GetCurrentBundle();
 
   // Looked-up strings and loaded resource blocks; empty at load, nothing fills them here.
