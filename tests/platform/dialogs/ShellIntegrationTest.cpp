@@ -100,6 +100,33 @@ TEST_F(ShellHookTest, LoadOptionsRememberTheAnswersOfTheLastOk) {
   EXPECT_FALSE(gPresetImportDlgPreserveYN.load());
 }
 
+// The smallest filter the shell can run its options dialog for.
+class OptionsFilter : public FilterShell {
+ public:
+  const char* GetFilterName() const override { return "KRV Options Test"; }
+  int GetThumbnailId() override { return 0; }
+  int GetNumberOfParams() const override { return 0; }
+  PF_OutFlags GetMyOutFlags() const override { return 0; }
+  PF_Err About(char*) const override { return 0; }
+  PF_Err InitParamObjects() override { return 0; }
+  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
+};
+
+TEST_F(ShellHookTest, OptionsDialogStoresTheNamedOptionsOnlyOnOk) {
+  OptionsFilter filter;
+  mUi.AnswerOptions(ui::OptionsAnswer{false, false, false});  // unticked, then cancelled
+  EXPECT_EQ(filter.FilterShell::DoDialog(), 0);
+  EXPECT_TRUE(FilterShell::GetNamedOptionBool("MP_On"));
+
+  FilterShell::SetNamedOptionBool("GL_On", false);
+  mUi.AnswerOptions(ui::OptionsAnswer{true, false, false});
+  EXPECT_EQ(filter.FilterShell::DoDialog(), 0);
+  EXPECT_FALSE(FilterShell::GetNamedOptionBool("MP_On"));
+  EXPECT_TRUE(FilterShell::GetNamedOptionBool("GL_On"));
+  EXPECT_TRUE(mUi.RequestsOf(ui::UiRequest::kOptions)[0].mOptions.mMultiProcessing);  // opened ticked
+  FilterShell::SetNamedOptionBool("MP_On", true);
+}
+
 TEST_F(ShellHookTest, PresetTypeCancelEndsTheQuestion) {
   bool flag = false;
   EXPECT_FALSE(FilterShell::DoPresetTypeDialog(flag));  // no script: cancelled
