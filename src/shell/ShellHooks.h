@@ -26,7 +26,7 @@ struct ShellHooks {
   PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = nullptr;
   // Runs the modal options panel: 1 for OK, with the multi-processing choice.
   int (*runOptionsDialog)(bool& multiProcessing) = nullptr;
-  // The preset save-options panel: 0 or less cancels, 1 animated, 2 or more static.
+  // The preset save-options panel: 0 or less cancels, 1 static, 2 animated.
   int (*runPresetSavePanel)() = nullptr;
   // The preset load-options panel, started with the remembered choices; answers whether it
   // ended with OK and each choice (1 when ticked).

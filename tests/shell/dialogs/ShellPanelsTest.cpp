@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "DialogsFixture.h"
+#include "platform/dialogs/DialogsFixture.h"
 #include "platform/dialogs/NavDialogs.h"
 #include "platform/dialogs/NavServicesDialogs.h"
 #include "platform/dialogs/ShellPanelHooks.h"
@@ -132,6 +132,7 @@ TEST_F(ShellHookTest, PresetTypeCancelEndsTheQuestion) {
   EXPECT_FALSE(FilterShell::DoPresetTypeDialog(flag));  // no script: cancelled
   mUi.AnswerPresetType(ui::kPresetTypeAnimated);
   EXPECT_TRUE(FilterShell::DoPresetTypeDialog(flag));
+  EXPECT_TRUE(flag);  // animated
 }
 
 TEST_F(ShellIntegration, ShellAlertsReachTheProvider) {
