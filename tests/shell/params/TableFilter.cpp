@@ -20,6 +20,8 @@ TableSpec& Spec() {
 TableFilter::TableFilter() {
   ParamDescription& map = *GetCurrentParamDescription();
   for (const auto& [id, descriptor] : Spec().descriptions) map.Declare(id, descriptor);
+  mAligned.push_back(AEParamInfo{});
+  mAligned.insert(mAligned.end(), Spec().table.begin(), Spec().table.end());
 }
 
 PF_Err TableFilter::InitParamObjects() {
@@ -35,6 +37,16 @@ PF_Err TableFilter::HandleUserChangedSupervisorParameter() {
 void TableFilter::Execute() {
   FilterShell::Execute();
   if (Spec().action) Spec().action(*this);
+}
+
+int TableFilter::MapControlID(short controlNumber) {
+  const auto& table = Spec().table;
+  if (controlNumber < 1 || static_cast<size_t>(controlNumber) > table.size()) return controlNumber;
+  return static_cast<int>(table[static_cast<size_t>(controlNumber) - 1].mParamID);
+}
+
+std::vector<int>* TableFilter::GetStaticHostIndexToControlIndexMap() {
+  return Spec().keepsHostIndexTable ? &Spec().hostIndexTable : nullptr;
 }
 
 AEParamInfo Entry(uint32_t id, const char* name, int64_t number, const char* text, int64_t flags) {

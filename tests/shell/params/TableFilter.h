@@ -27,6 +27,9 @@ struct TableSpec {
   std::function<PF_Err(FilterShell&)> supervise;
   // Runs after the command switch, on the filter object of the call.
   std::function<void(FilterShell&)> action;
+  // The filter's host-index-to-control table, when it keeps one.
+  bool keepsHostIndexTable = false;
+  std::vector<int> hostIndexTable;
 };
 TableSpec& Spec();
 
@@ -42,6 +45,14 @@ class TableFilter : public FilterShell {
   PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
   PF_Err HandleUserChangedSupervisorParameter() override;
   void Execute() override;
+  // The table identifier of a control number (0 for the input layer).
+  int MapControlID(short controlNumber) override;
+  std::vector<int>* GetStaticHostIndexToControlIndexMap() override;
+  // Aligned with the control numbers: entry 0 stands for the input layer.
+  const AEParamInfo* GetAEParamInfoArray() override { return mAligned.data(); }
+
+ private:
+  std::vector<AEParamInfo> mAligned;
 };
 
 // Table entries.
