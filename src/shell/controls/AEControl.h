@@ -122,6 +122,14 @@ class AEControl {
   // Brings the record to a time in seconds for a timed reader; answers whether it was
   // checked out (the caller checks it in after reading).
   bool CheckOutAtSeconds(float seconds);
+  // The reader's answer with the record at a time in seconds, checked in again afterwards.
+  template <typename Reader>
+  auto SampleAtSeconds(float seconds, Reader read) {
+    const bool checkedOut = CheckOutAtSeconds(seconds);
+    const auto value = read();
+    if (checkedOut) CheckIn();
+    return value;
+  }
 
   TVQKeyframeDest mKeyframeDest = 0;
   uint32_t mParamID;

@@ -29,17 +29,11 @@ PixFloat AEColorControl::GetColorValue() {
 }
 
 Pix32 AEColorControl::GetPix32AtTime(float seconds) {
-  const bool checkedOut = CheckOutAtSeconds(seconds);
-  const Pix32 value = GetPix32Value();
-  if (checkedOut) CheckIn();
-  return value;
+  return SampleAtSeconds(seconds, [this] { return GetPix32Value(); });
 }
 
 PixFloat AEColorControl::GetColorAtTime(float seconds) {
-  const bool checkedOut = CheckOutAtSeconds(seconds);
-  const PixFloat value = GetColorValue();
-  if (checkedOut) CheckIn();
-  return value;
+  return SampleAtSeconds(seconds, [this] { return GetColorValue(); });
 }
 
 void AEColorControl::SetKeyFrameParam(KeyFrame* keyFrame) {

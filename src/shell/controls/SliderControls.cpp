@@ -79,10 +79,7 @@ bool AEFixSliderControl::IsValidControl() {
 }
 
 float AEFixSliderControl::GetValueAtTime(float seconds) {
-  const bool checkedOut = CheckOutAtSeconds(seconds);
-  const float value = GetFloatValue();
-  if (checkedOut) CheckIn();
-  return value;
+  return SampleAtSeconds(seconds, [this] { return GetFloatValue(); });
 }
 
 float AEFixSliderControl::GetMinValue() { return mHasMin ? mMin : FixedToFloat(GetParamDef()->u.fd.valid_min); }
@@ -120,10 +117,7 @@ long AEAngleControl::Param_Setup() {
 float AEAngleControl::GetFloatValue() { return FixedToFloat(GetParamDef()->u.ad.value) - mAngleOffset; }
 
 float AEAngleControl::GetValueAtTime(float seconds) {
-  const bool checkedOut = CheckOutAtSeconds(seconds);
-  const float value = GetFloatValue();
-  if (checkedOut) CheckIn();
-  return value;
+  return SampleAtSeconds(seconds, [this] { return GetFloatValue(); });
 }
 
 void AEAngleControl::SetKeyFrameParam(KeyFrame* keyFrame) {

@@ -1,15 +1,20 @@
 #include "shell/params/SequenceCachedParams.h"
 
 namespace {
-SequenceDataAccess sAccess;
+SupervisionSequenceAccess sAccess;
 }
 
-void InstallSequenceDataAccess(const SequenceDataAccess& access) { sAccess = access; }
+void InstallSupervisionSequenceAccess(const SupervisionSequenceAccess& access) { sAccess = access; }
 
-bool IsSequenceDataValidAndUnflattened(FilterShell& shell) {
+bool SupervisionSequenceDataValid(FilterShell& shell) {
   return sAccess.isValidAndUnflattened != nullptr && sAccess.isValidAndUnflattened(shell);
 }
 
-SequenceCachedParams* GetSequenceDataCachedParamsForContextualControlDiffing(FilterShell& shell) {
-  return sAccess.cachedParams != nullptr ? sAccess.cachedParams(shell) : nullptr;
+bool SupervisionCachedParams(FilterShell& shell, CachedParamsView* view) {
+  *view = CachedParamsView{};
+  return sAccess.cachedParams != nullptr && sAccess.cachedParams(shell, view) && view->updateCounter != nullptr;
+}
+
+bool AllocateSupervisionCachedParams(FilterShell& shell, uint32_t count) {
+  return sAccess.allocateCachedParams != nullptr && sAccess.allocateCachedParams(shell, count);
 }

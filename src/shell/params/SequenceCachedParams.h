@@ -1,27 +1,33 @@
-// What supervision needs of the sequence data: whether it is valid and unflattened, and the
-// block of parameter records cached there to tell whether a supervision call can be skipped.
-// The sequence-data code installs the table; without it the sequence data counts as absent.
+// What supervision needs of the sequence data: whether the call's sequence data is a live,
+// unflattened record, and the parameter records cached there between calls so that a
+// supervision call that changes nothing supervised can be skipped. The sequence-data code
+// installs the table; without it the sequence data counts as absent.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "aesdk/aesdk.h"
 
 class FilterShell;
 
-// Lives with the sequence data between calls.
-struct SequenceCachedParams {
-  std::vector<PF_ParamDef> mRecords;  // indexed by host index; the count is its size
-  uint32_t mUpdateCounter = 0;
+// The cached block of one instance: records indexed by host index, their count and the
+// number of updates made so far. The records stay owned by the sequence data.
+struct CachedParamsView {
+  PF_ParamDef* records = nullptr;
+  uint32_t count = 0;
+  uint32_t* updateCounter = nullptr;
 };
 
-struct SequenceDataAccess {
+struct SupervisionSequenceAccess {
   bool (*isValidAndUnflattened)(FilterShell& shell) = nullptr;
-  // The block of this instance's sequence data, or null when there is none.
-  SequenceCachedParams* (*cachedParams)(FilterShell& shell) = nullptr;
+  // Fills view with the instance's block; false when the sequence data has none.
+  bool (*cachedParams)(FilterShell& shell, CachedParamsView* view) = nullptr;
+  // Replaces the block's records by count zeroed ones (counter 0); false when they cannot
+  // be had.
+  bool (*allocateCachedParams)(FilterShell& shell, uint32_t count) = nullptr;
 };
 
-void InstallSequenceDataAccess(const SequenceDataAccess& access);
-bool IsSequenceDataValidAndUnflattened(FilterShell& shell);
-SequenceCachedParams* GetSequenceDataCachedParamsForContextualControlDiffing(FilterShell& shell);
+void InstallSupervisionSequenceAccess(const SupervisionSequenceAccess& access);
+bool SupervisionSequenceDataValid(FilterShell& shell);
+bool SupervisionCachedParams(FilterShell& shell, CachedParamsView* view);
+bool AllocateSupervisionCachedParams(FilterShell& shell, uint32_t count);

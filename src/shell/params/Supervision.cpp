@@ -1,6 +1,7 @@
 // Contextual controls: the filter records which controls to enable, disable or rename while
 // it supervises a change, and the shell commits the wishes through the host's parameter
 // utilities.
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -70,27 +71,32 @@ PF_Err FilterShell::PrepareToUpdateContextualControls() {
 
 bool FilterShell::MustUpdateContextualControls() {
   if (!xIsRunningAE7()) return true;
-  if (!IsSequenceDataValidAndUnflattened(*this)) return false;
-  SequenceCachedParams* cache = GetSequenceDataCachedParamsForContextualControlDiffing(*this);
-  if (cache == nullptr) return true;
+  if (!SupervisionSequenceDataValid(*this)) return false;
+  CachedParamsView cache;
+  // Sequence data without a block cannot tell what changed: supervise.
+  if (!SupervisionCachedParams(*this, &cache)) return true;
   bool update = false;
-  if (cache->mRecords.empty()) {
+  if (cache.records == nullptr || cache.count == 0) {
     PrepareParams();
-    cache->mRecords.assign(static_cast<size_t>(GetHostParamCount()), PF_ParamDef{});
-    cache->mUpdateCounter = 0;
+    if (!AllocateSupervisionCachedParams(*this, static_cast<uint32_t>(GetHostParamCount())) ||
+        !SupervisionCachedParams(*this, &cache)) {
+      return true;
+    }
+    *cache.updateCounter = 0;
     update = true;
   }
   const long available = mInData != nullptr && mParams != nullptr ? mInData->num_params : 0;
-  const size_t count = std::min(cache->mRecords.size(), static_cast<size_t>(available > 0 ? available : 0));
-  if (!update && cache->mUpdateCounter >= 4) {
+  const size_t count = std::min<size_t>(cache.records != nullptr ? cache.count : 0,
+                                        static_cast<size_t>(available > 0 ? available : 0));
+  if (!update && *cache.updateCounter >= 4) {
     for (size_t i = 0; i < count && !update; ++i) {
-      if (mParams[i] != nullptr) update = DiffersForSupervision(*mParams[i], cache->mRecords[i]);
+      if (mParams[i] != nullptr) update = DiffersForSupervision(*mParams[i], cache.records[i]);
     }
     if (!update) return false;
   }
-  ++cache->mUpdateCounter;
+  ++*cache.updateCounter;
   for (size_t i = 0; i < count; ++i) {
-    if (mParams[i] != nullptr) MakeParamCopy(*mParams[i], cache->mRecords[i]);
+    if (mParams[i] != nullptr) MakeParamCopy(*mParams[i], cache.records[i]);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/params/ContextualControlChangeMap.h"
 #include "shell/params/SequenceCachedParams.h"
@@ -40,7 +41,7 @@ class Supervision : public TableFilterTest {
     };
   }
   void TearDown() override {
-    InstallSequenceDataAccess(SequenceDataAccess{});
+    InstallSupervisionSequenceAccess(SupervisionSequenceAccess{});
     TableFilterTest::TearDown();
   }
 };
@@ -108,7 +109,11 @@ TEST_F(Supervision, FinalCutAndEventsCommitNothing) {
   EXPECT_TRUE(Disabled(hosted.effect, kColourIndex));
 }
 
-SequenceCachedParams sCache;
+// The block as sequence data keeps it.
+struct TestCache {
+  std::vector<PF_ParamDef> records;
+  uint32_t counter = 0;
+} sCache;
 bool sSequenceValid = true;
 
 TEST_F(Supervision, AfterEffectsSkipsCallsThatChangeNothingSupervisedOnceSequenceDataExists) {
@@ -118,30 +123,38 @@ TEST_F(Supervision, AfterEffectsSkipsCallsThatChangeNothingSupervisedOnceSequenc
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
   EXPECT_TRUE(hosted.host.Log().UiUpdates().empty());
 
-  sCache = SequenceCachedParams{};
+  sCache = TestCache{};
   sSequenceValid = true;
-  SequenceDataAccess access;
+  SupervisionSequenceAccess access;
   access.isValidAndUnflattened = [](FilterShell&) { return sSequenceValid; };
-  access.cachedParams = [](FilterShell&) { return &sCache; };
-  InstallSequenceDataAccess(access);
+  access.cachedParams = [](FilterShell&, CachedParamsView* view) {
+    *view = {sCache.records.data(), static_cast<uint32_t>(sCache.records.size()), &sCache.counter};
+    return true;
+  };
+  access.allocateCachedParams = [](FilterShell&, uint32_t count) {
+    sCache.records.assign(count, PF_ParamDef{});
+    sCache.counter = 0;
+    return true;
+  };
+  InstallSupervisionSequenceAccess(access);
   auto commits = [&] { return hosted.host.Log().UiUpdates().size(); };
   // The first four calls on fresh sequence data always commit (two wishes each).
   for (int call = 1; call <= 4; ++call) {
     ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
     EXPECT_EQ(commits(), 2u * call) << call;
   }
-  EXPECT_EQ(sCache.mUpdateCounter, 4u);
+  EXPECT_EQ(sCache.counter, 4u);
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
   hosted.effect.Params().SetFixed(kSliderIndex, 5.0);
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kSliderIndex), 0);
   EXPECT_EQ(commits(), 8u);
-  EXPECT_EQ(sCache.mUpdateCounter, 4u);
+  EXPECT_EQ(sCache.counter, 4u);
   hosted.effect.Params().SetCheckbox(kCheckboxIndex, true);
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
   EXPECT_EQ(commits(), 10u);
   EXPECT_FALSE(Disabled(hosted.effect, kColourIndex));
-  ASSERT_EQ(sCache.mRecords.size(), 5u);
-  EXPECT_EQ(sCache.mRecords[kCheckboxIndex].u.bd.value, 1);
+  ASSERT_EQ(sCache.records.size(), 5u);
+  EXPECT_EQ(sCache.records[kCheckboxIndex].u.bd.value, 1);
 
   sSequenceValid = false;
   hosted.effect.Params().SetCheckbox(kCheckboxIndex, false);
