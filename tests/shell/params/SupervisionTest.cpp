@@ -49,6 +49,7 @@ class Supervision : public TableFilterTest {
 TEST_F(Supervision, WishesAreCommittedThroughTheParameterUtilities) {
   // Premiere is not After Effects 7: every supervision call commits, no sequence data needed.
   HostedEffect hosted(testhost::HostProfile::Premiere(13, 2));
+  hosted.host.SetRequireBalancedSuites(true);  // the utilities are released within the call
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
   EXPECT_TRUE(Disabled(hosted.effect, kColourIndex));
@@ -107,6 +108,25 @@ TEST_F(Supervision, FinalCutAndEventsCommitNothing) {
   // Outside events the filter's error is not reported, and the wish is committed.
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
   EXPECT_TRUE(Disabled(hosted.effect, kColourIndex));
+}
+
+TEST_F(Supervision, HostIndicesBeyond512AreCommittedToo) {
+  // Premiere CS6 takes up to 1000 parameters; the copies supervision makes hold them all.
+  Spec().descriptions = {{kSlider, Slider(0.0f, 10.0f, 1.0f)}};
+  Spec().table.assign(700, Entry(kSlider, "Same"));
+  Spec().supervise = [](FilterShell& f) {
+    f.EnableControl(700, "Last", false, true);
+    f.EnableControl(600, nullptr, false, false);
+    return 0;
+  };
+  HostedEffect hosted(testhost::HostProfile::Premiere(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  ASSERT_EQ(hosted.effect.Params().Count(), 701);
+  ASSERT_EQ(hosted.dispatcher.UserChangedParam(1), 0);
+  EXPECT_TRUE(Disabled(hosted.effect, 600));
+  EXPECT_TRUE(Disabled(hosted.effect, 700));
+  EXPECT_STREQ(hosted.effect.Params().Declared(700).name, "Last");
+  EXPECT_FALSE(Disabled(hosted.effect, 699));
 }
 
 // The block as sequence data keeps it.
