@@ -9,6 +9,7 @@
 #include "shell/controls/AEControl.h"
 #include "shell/host/AEHost.h"
 #include "shell/params/TableFilter.h"
+#include "testhost/Suites.h"
 
 using namespace paramtest;
 
@@ -236,23 +237,28 @@ TEST_F(ParamValues, ReadingAControlOfAnotherKindAnswersNeutralValues) {
   EXPECT_FLOAT_EQ(slider.y, 0.0f);
 }
 
-TEST_F(ParamValues, TheInputLayerIsNeverWrittenAndAnimationNeedsTheHostsStreams) {
+TEST_F(ParamValues, AnimationIsAskedOfTheHostsStreamsWithEverySuiteReleased) {
   HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  bool inputAnimated = true, unknownAnimated = true, sliderAnimated = false;
-  OnUserChange(hosted, [&](FilterShell& f) {
-    inputAnimated = f.ParameterIsAnimated(0);
-    unknownAnimated = f.ParameterIsAnimated(static_cast<int>(Id(99)));
-    // This host offers no stream suite: the answer stays on the safe side.
-    sliderAnimated = f.ParameterIsAnimated(static_cast<int>(kSlider));
-  });
-  EXPECT_FALSE(inputAnimated);
-  EXPECT_FALSE(unknownAnimated);
-  EXPECT_TRUE(sliderAnimated);
   hosted.host.SetRequireBalancedSuites(true);
-  OnUserChange(hosted, [&](FilterShell& f) { f.ParameterIsAnimated(static_cast<int>(kSlider)); });
-  const testhost::CommandRecord last = hosted.host.Log().Commands().back();
-  EXPECT_EQ(last.mCounts.mAcquires, last.mCounts.mReleases);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  hosted.effect.Params().SetFixed(kAngleIndex, 0.0, 0);
+  hosted.effect.Params().SetFixed(kAngleIndex, 90.0, 2400);
+  bool input = true, unknown = true, still = true, keyed = false, withoutStreams = false;
+  OnUserChange(hosted, [&](FilterShell& f) {
+    input = f.ParameterIsAnimated(0);
+    unknown = f.ParameterIsAnimated(static_cast<int>(Id(99)));
+    still = f.ParameterIsAnimated(static_cast<int>(kSlider));
+    keyed = f.ParameterIsAnimated(static_cast<int>(kAngle));
+  });
+  EXPECT_FALSE(input);
+  EXPECT_FALSE(unknown);
+  EXPECT_FALSE(still);
+  EXPECT_TRUE(keyed);
+  // Without the stream suite the answer stays on the safe side.
+  hosted.host.Suites().Withdraw(kAEGPStreamSuite, kAEGPStreamSuiteVersion4);
+  OnUserChange(hosted, [&](FilterShell& f) { withoutStreams = f.ParameterIsAnimated(static_cast<int>(kSlider)); });
+  EXPECT_TRUE(withoutStreams);
+  EXPECT_EQ(testhost::LiveStreams(), 0);
   EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
 }
 
