@@ -10,11 +10,11 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/ControlServices.h"
 
-uint32_t AEControl::sStaticFlags = PF_ParamFlag_START_COLLAPSED;
-uint32_t AEControl::sStaticUIFlags = 0;
-uint16_t AEControl::sDefaultPrecision = 1;
-uint64_t AEControl::sHostID = 0;
-bool AEControl::sSkipSlowUI = false;
+std::atomic<uint32_t> AEControl::sStaticFlags{PF_ParamFlag_START_COLLAPSED};
+std::atomic<uint32_t> AEControl::sStaticUIFlags{0};
+std::atomic<uint16_t> AEControl::sDefaultPrecision{1};
+std::atomic<uint64_t> AEControl::sHostID{0};
+std::atomic<bool> AEControl::sSkipSlowUI{false};
 
 namespace {
 // The start-collapsed bit survives only where the host honours it.

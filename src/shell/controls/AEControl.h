@@ -3,6 +3,7 @@
 // a render. The filter object owns every control and is its only way to the host.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -26,12 +27,13 @@ enum : uint32_t {
 
 class AEControl {
  public:
-  // Class-wide settings; the host thread changes them while controls are built.
-  static uint32_t sStaticFlags;
-  static uint32_t sStaticUIFlags;
-  static uint16_t sDefaultPrecision;
-  static uint64_t sHostID;
-  static bool sSkipSlowUI;
+  // Class-wide settings, changed while controls are built. Atomic because nested render
+  // calls may build controls on another host thread while an outer call waits.
+  static std::atomic<uint32_t> sStaticFlags;
+  static std::atomic<uint32_t> sStaticUIFlags;
+  static std::atomic<uint16_t> sDefaultPrecision;
+  static std::atomic<uint64_t> sHostID;
+  static std::atomic<bool> sSkipSlowUI;
 
   AEControl(long controlNumber, const char* name, uint32_t id, uint32_t id2);
   AEControl(long controlNumber, TVQKeyframeDest dest, const char* name, uint32_t id, uint32_t id2);
