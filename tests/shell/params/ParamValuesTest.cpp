@@ -210,6 +210,28 @@ TEST_F(ParamValues, KeyFramesTakeFilterUnitsAndReadersWithoutOneAnswerDefaults) 
   EXPECT_EQ(colour.blue, 30);
 }
 
+TEST_F(ParamValues, AnEffectWindowEventLoadsTheKeyFrameFromTheControls) {
+  HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  hosted.effect.Params().SetFixed(kSliderIndex, 3.5);
+  bool hadKeyFrame = false;
+  float slider = 0;
+  Spec().action = [&](FilterShell& f) {
+    if (f.GetCommand() != PF_Cmd_EVENT) return;
+    hadKeyFrame = f.GetKeyFrame() != nullptr;
+    slider = f.GetFloatParam(kSlider);
+  };
+  PF_Context context{};
+  context.w_type = PF_Window_EFFECT;
+  PF_EventExtra event{};
+  event.contextH = &context;
+  event.e_type = PF_Event_DO_CLICK;
+  event.effect_win.index = kSliderIndex;
+  ASSERT_EQ(hosted.dispatcher.Event(event), 0);
+  EXPECT_TRUE(hadKeyFrame);
+  EXPECT_FLOAT_EQ(slider, 3.5f);
+}
+
 TEST_F(ParamValues, ReadingAControlOfAnotherKindAnswersNeutralValues) {
   HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
