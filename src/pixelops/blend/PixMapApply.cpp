@@ -1,0 +1,298 @@
+#include "pixelops/blend/PixMapApply.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "image/PixWorldServices.h"
+#include "pixelops/blend/ThresholdMix.h"
+
+namespace {
+
+using Math = BlendMath<Pix>;
+constexpr uint32_t kBaseSeed = 12345;
+
+long RowsOf(const PixWorld* w) { return w && w->GetBaseAddress() ? w->GetHeight() : 0; }
+long WidthOf(const PixWorld* w) { return w && w->GetBaseAddress() ? w->GetWidth() : 0; }
+
+void CopyPixels(Pix* to, const Pix* from, int count) {
+  if (to != from) std::memmove(to, from, size_t(count) * sizeof(Pix));
+}
+
+// The build's amount times a chooser weight.
+ApplyAmount WeightedAmount(ApplyAmount amount, ChooserWeight w) {
+#if defined(KRV_BUILD_FLOAT)
+  return amount * w;
+#else
+  return ApplyAmount((int64_t(amount) * w) >> 10);
+#endif
+}
+
+// The soft threshold of a chooser-weighted pixel: (1 - w)^3 + the base threshold.
+ApplyAmount WeightedThreshold(ChooserWeight w, ApplyAmount threshold) {
+#if defined(KRV_BUILD_FLOAT)
+  const float open = 1.0f - w;
+  return open * open * open + threshold;
+#else
+  const float open = 1.0f - float(w) / float(kChooserWeightFull);
+  return BlendRounding::RoundToNearest(open * open * open * float(kApplyAmountFull)) + threshold;
+#endif
+}
+
+}  // namespace
+
+const CallingThreadLines PixMapApply::sCallingThread;
+
+PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, const PixWorld& top,
+                         PixelApplyMode mode, ApplyAmount modeAmount, ApplyAmount opacity, int seed)
+    : mBottom(&bottom), mDestination(&destination), mTop(&top), mMode(mode), mConstructedMode(mode),
+      mModeAmount(modeAmount), mOpacity(opacity), mInPlace(false) {
+  InitCommon(seed);
+}
+
+PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, PixelApplyMode mode,
+                         ApplyAmount modeAmount, ApplyAmount opacity, int seed)
+    : mBottom(&bottom), mDestination(&destination), mMode(mode), mConstructedMode(mode), mModeAmount(modeAmount),
+      mOpacity(opacity), mInPlace(true) {
+  InitCommon(seed);
+}
+
+// Inside, the threshold's complement is the mode amount and the sharpening amount the
+// opacity, as the strips of the other forms use them.
+PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, UnsharpSettings settings,
+                         UnSharpPixelChooserOption option, ChooserWeightSource* const* choosers, int chooserCount,
+                         const ShortRect* rect)
+    : mBottom(&bottom), mDestination(&destination), mMode(kApplyUnsharp), mConstructedMode(kApplyUnsharp),
+      mModeAmount(kApplyAmountFull - settings.threshold), mOpacity(settings.amount), mChooserOption(option),
+      mInPlace(true) {
+  InitCommon(0);
+  if (rect) {
+    mHasRect = true;
+    mRect = *rect;
+  }
+  mChoosersScaleAmount = option == kUnsharpChooserScalesAmount || option == kUnsharpChooserScalesBoth;
+  mChoosersScaleThreshold = option == kUnsharpChooserScalesThreshold || option == kUnsharpChooserScalesBoth;
+  for (int i = 0; choosers && i < chooserCount; ++i) {
+    ChooserWeightSource* c = choosers[i];
+    mChoosers.push_back(c);
+    if (!c || c->SelectsEveryPixel()) continue;
+    ++mActiveChoosers;
+    mPreviousActiveChooser = mLastActiveChooser;
+    mLastActiveChooser = i;
+    c->MakePixelChooserMap();
+  }
+}
+
+void PixMapApply::InitCommon(int seed) {
+  mRand = StdRand(ApplyModeGroups::IsDancing(mMode) ? kBaseSeed + uint32_t(seed) : kBaseSeed);
+  long rows = std::min(RowsOf(mBottom), RowsOf(mDestination));
+  long width = std::min(WidthOf(mBottom), WidthOf(mDestination));
+  if (mTop) {
+    rows = std::min(rows, RowsOf(mTop));
+    width = std::min(width, WidthOf(mTop));
+  }
+  mRows = rows;
+  mWidth = int(width);
+}
+
+StdRand PixMapApply::RandAtRow(long y) const {
+  StdRand r = mRand;
+  if (ApplyModeGroups::IsDissolve(mMode)) r.Skip(uint64_t(y) * uint64_t(mWidth));
+  return r;
+}
+
+void PixMapApply::RunStrips(unsigned style) {
+  mRunner->Run(mRows, [this, style](long top, long bottom) { RenderStrip(top, bottom, style); });
+}
+
+void PixMapApply::CopyBottomToDestination() {
+  mRunner->Run(mRows, [this](long top, long bottom) {
+    for (long y = top; y < bottom; ++y) CopyPixels(DestinationRow(y), BottomRow(y), mWidth);
+  });
+}
+
+void PixMapApply::CopyTopToDestination() {
+  if (mInPlace) return;
+  mRunner->Run(mRows, [this](long top, long bottom) {
+    for (long y = top; y < bottom; ++y) CopyPixels(DestinationRow(y), TopRow(y), mWidth);
+  });
+}
+
+bool PixMapApply::Apply(bool alphaScreen) {
+  mAlphaScreen = alphaScreen;
+  if (mRows <= 0 || mWidth <= 0) return true;
+  if (mOpacity == 0 && !ApplyModeGroups::ChangesAlpha(mMode)) {
+    CopyBottomToDestination();
+    return true;
+  }
+  if (mModeAmount != 0 && mMode != kApplyNormal) {
+    if (ApplyModeGroups::IsBoost(mMode)) {
+      BoostBlendRenderer boost = GetBoostBlendRenderer();
+      if (!boost) throw kImageServiceMissingErr;
+      CopyTopToDestination();  // the mixer reads its layer from the destination
+      boost(BoostBlendRequest{mBottom, mDestination, mMode, float(mModeAmount) * 256.0f / float(kApplyAmountFull)});
+      return true;
+    }
+    if (mModeAmount < kApplyAmountFull && mMode != kApplyUnsharp) {
+      RunStrips(0);
+      return true;
+    }
+  }
+  if (mModeAmount == 0) mMode = kApplyNormal;
+  if (mMode == kApplyNormal && mOpacity == kApplyAmountFull && !mAlphaScreen) {
+    // The result is the top: already there in place, copied otherwise.
+    CopyTopToDestination();
+    return true;
+  }
+  RunStrips(1);
+  return true;
+}
+
+void PixMapApply::RenderStrip(long top, long bottom, unsigned style) {
+  top = std::max(top, 0L);
+  bottom = std::min(bottom, mRows);
+  if (top >= bottom) return;
+  switch (style) {
+    case 0: {
+      std::vector<Pix> work;
+      try {
+        work.resize(size_t(mWidth));
+      } catch (const std::bad_alloc&) {
+        PixWorldServices::ThrowMemoryError(kImageMemFullErr);
+      }
+      StdRand rand = RandAtRow(top);
+      for (long y = top; y < bottom; ++y) RenderLineMixAndApply(y, work.data(), rand);
+      break;
+    }
+    case 1: {
+      StdRand rand = RandAtRow(top);
+      for (long y = top; y < bottom; ++y) RenderLineNoMix(y, rand);
+      break;
+    }
+    case 2:
+      for (long y = top; y < bottom; ++y) RenderLineUnsharpMask(y, 0, mWidth);
+      break;
+    default:
+      break;
+  }
+}
+
+void PixMapApply::RenderLineMixAndApply(long y, Pix* work, StdRand& rand) {
+  Pix* d = DestinationRow(y);
+  const Pix* b = BottomRow(y);
+  if (mInPlace) {
+    CopyPixels(work, d, mWidth);
+  } else {
+    CopyPixels(work, TopRow(y), mWidth);
+    CopyPixels(d, TopRow(y), mWidth);
+  }
+  ApplyPixelLine(b, work, mWidth, mMode, rand);
+  // top + (blend - top) x modeAmount; the destination keeps the top's alpha.
+  const ApplyAmount keepTop = kApplyAmountFull - mModeAmount;
+  for (int x = 0; x < mWidth; ++x) {
+    d[x].red = Math::Mix(work[x].red, d[x].red, keepTop);
+    d[x].green = Math::Mix(work[x].green, d[x].green, keepTop);
+    d[x].blue = Math::Mix(work[x].blue, d[x].blue, keepTop);
+  }
+  if (mOpacity < kApplyAmountFull) {
+    for (int x = 0; x < mWidth; ++x) {
+      d[x].red = Math::Mix(b[x].red, d[x].red, mOpacity);
+      d[x].green = Math::Mix(b[x].green, d[x].green, mOpacity);
+      d[x].blue = Math::Mix(b[x].blue, d[x].blue, mOpacity);
+    }
+  }
+}
+
+void PixMapApply::RenderLineNoMix(long y, StdRand& rand) {
+  Pix* d = DestinationRow(y);
+  const Pix* b = BottomRow(y);
+  if (!mInPlace) CopyPixels(d, TopRow(y), mWidth);
+  if (mMode == kApplyUnsharp) {
+    ApplyPixelLine(b, d, mWidth, mOpacity, kApplyUnsharp, rand);
+    MixLineThreshold(b, d, mWidth, kApplyAmountFull - mModeAmount, kApplyAmountFull);
+    return;
+  }
+  ApplyPixelLine(b, d, mWidth, mOpacity, mMode, rand);
+  if (mAlphaScreen) {
+    for (int x = 0; x < mWidth; ++x) {
+      const auto clear = Math::Product(Math::kFull - Math::Value(b[x].alpha), Math::kFull - Math::Value(d[x].alpha));
+      d[x].alpha = Math::Store(Math::kFull - clear);
+    }
+  }
+}
+
+ChooserWeight PixMapApply::ChooserWeightAt(long y, long x) const {
+  auto weight = [&](int index) -> ChooserWeight {
+    const ChooserWeight* row = mChoosers[size_t(index)]->WeightRow(y);
+    return row ? row[x] : kChooserWeightFull;
+  };
+  ChooserWeight w = weight(mLastActiveChooser);
+  if (mActiveChoosers >= 2 && mPreviousActiveChooser >= 0) {
+#if defined(KRV_BUILD_FLOAT)
+    w *= weight(mPreviousActiveChooser);
+#else
+    w = ChooserWeight((int64_t(w) * weight(mPreviousActiveChooser)) >> 10);
+#endif
+  }
+  return w;
+}
+
+// One row of unsharp masking over columns [left, right). With choosers that scale the
+// amount each pixel is sharpened by amount x its weight; with choosers that scale the
+// threshold, each pixel's threshold grows by (1 - weight)^3.
+void PixMapApply::RenderLineUnsharpMask(long y, long left, long right) {
+  Pix* d = DestinationRow(y) + left;
+  const Pix* b = BottomRow(y) + left;
+  const int count = int(right - left);
+  const bool choosers = mActiveChoosers > 0;
+  const ApplyAmount threshold = kApplyAmountFull - mModeAmount;
+  StdRand unused;
+  if (choosers && mChoosersScaleAmount) {
+    for (int x = 0; x < count; ++x) Math::Unsharp(b[x], d[x], WeightedAmount(mOpacity, ChooserWeightAt(y, left + x)));
+  } else {
+    ApplyPixelLine(b, d, count, mOpacity, kApplyUnsharp, unused);
+  }
+  if (choosers && mChoosersScaleThreshold) {
+    for (int x = 0; x < count; ++x) {
+      const ApplyAmount t = WeightedThreshold(ChooserWeightAt(y, left + x), threshold);
+      MixLineThreshold(b + x, d + x, 1, t, kApplyAmountFull);
+    }
+  } else {
+    MixLineThreshold(b, d, count, threshold, kApplyAmountFull);
+  }
+}
+
+bool PixMapApply::ApplyUnSharpMask() {
+  if (mRows <= 0 || mWidth <= 0) return true;
+  if (mOpacity == 0 || mModeAmount == 0) {
+    CopyBottomToDestination();
+    return true;
+  }
+  if (mHasRect && !(mRect == mDestination->Box())) {
+    // A region: its rows and columns, clipped to the images, on the calling thread. Inside a
+    // region, choosers replace the threshold step.
+    const long top = std::max<long>(mRect.top, 0), bottom = std::min<long>(mRect.bottom, mRows);
+    const long left = std::max<long>(mRect.left, 0), right = std::min<long>(mRect.right, mWidth);
+    if (left >= right) return true;
+    const ApplyAmount threshold = kApplyAmountFull - mModeAmount;
+    StdRand unused;
+    for (long y = top; y < bottom; ++y) {
+      Pix* d = DestinationRow(y) + left;
+      const Pix* b = BottomRow(y) + left;
+      const int count = int(right - left);
+      if (mActiveChoosers == 0) {
+        ApplyPixelLine(b, d, count, mOpacity, kApplyUnsharp, unused);
+        MixLineThreshold(b, d, count, threshold, kApplyAmountFull);
+      } else if (mChoosersScaleAmount) {
+        for (int x = 0; x < count; ++x)
+          Math::Unsharp(b[x], d[x], WeightedAmount(mOpacity, ChooserWeightAt(y, left + x)));
+      } else {
+        ApplyPixelLine(b, d, count, mOpacity, kApplyUnsharp, unused);
+      }
+    }
+    return true;
+  }
+  RunStrips(2);
+  return true;
+}
