@@ -14,7 +14,7 @@ void MixLineThreshold(const Pix* source, Pix* result, int count, ApplyAmount low
 
 ApplyAmount ThresholdFrom255Scale(float v) {
 #if defined(KRV_BUILD_FLOAT)
-  return v / 255.0f;
+  return BlendRounding::NanToZero(v) / 255.0f;
 #elif defined(KRV_BUILD_8BIT)
   return BlendRounding::RoundToNearest(v);
 #else

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/BuildPixel.h"
+#include "image/DepthTestSupport.h"
 #include "image/PixWorld.h"
 #include "pixelops/blend/ApplyPixelLine.h"
 
@@ -18,14 +19,7 @@ inline PixelTraits<Pix>::Channel Level(double unit) {
   if constexpr (kFloatBuild) return float(unit);
   else return PixelTraits<Pix>::Channel(std::lround(unit * double(PixelTraits<Pix>::kWhiteLevel)));
 }
-inline Pix Make(double a, double r, double g, double b) {
-  Pix p;
-  p.alpha = Level(a);
-  p.red = Level(r);
-  p.green = Level(g);
-  p.blue = Level(b);
-  return p;
-}
+inline Pix Make(double a, double r, double g, double b) { return MakePix<Pix>(a, r, g, b); }
 // One 8-bit channel step on the build's scale: tolerances are written in 8-bit steps.
 inline double Step() { return double(PixelTraits<Pix>::kWhiteLevel) / 255.0; }
 inline ApplyAmount Amount(double unit) {
@@ -43,9 +37,7 @@ void FillWorld(const PixWorld& w, F f) {
 }
 inline Pix At(const PixWorld& w, int x, int y) { return w.Line(y).pixels[x]; }
 
-inline bool Same(const Pix& a, const Pix& b) {
-  return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
+inline bool Same(const Pix& a, const Pix& b) { return SamePixel(a, b); }
 
 // The generator state whose next draw yields k (0..32767).
 inline StdRand RandBeforeDraw(uint32_t k) {
