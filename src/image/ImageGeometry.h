@@ -3,12 +3,7 @@
 #include <cstdint>
 
 #include "aesdk/mac_types.h"  // Rect
-
-// Rectangles of four 16-bit values top, left, bottom, right; bottom and right are exclusive.
-struct ShortRect {
-  int16_t top, left, bottom, right;
-  friend bool operator==(const ShortRect&, const ShortRect&) = default;
-};
+#include "platform/math/Geometry.h"  // ShortRect, Fixed24Point
 
 // The toolbox rectangle (same layout as ShortRect): image storage keeps its bounds in one and
 // CopyTo takes its area as one.
@@ -21,12 +16,8 @@ inline Rect ToToolboxRect(const ShortRect& r) { return Rect{r.top, r.left, r.bot
 // Swaps top with bottom and left with right where they are reversed; nothing for null.
 void RectNormalize(Rect* rect);
 
-// A position with 8 fraction bits, vertical first: as one 64-bit value the vertical
-// coordinate is the low 32 bits. A coordinate c stands for c / 256 pixels.
-struct Fixed24Point {
-  int32_t v, h;
-};
-
+// A Fixed24Point coordinate c stands for c / 256 pixels (vertical first; as one 64-bit value
+// the vertical coordinate is the low 32 bits).
 // truncate(x x 256) and truncate(y x 256), toward zero, saturated to the 32-bit range.
 Fixed24Point MakeFixed24Point(float x, float y);
 

@@ -29,6 +29,7 @@ struct ShortRect {
   std::int16_t left = 0;
   std::int16_t bottom = 0;
   std::int16_t right = 0;
+  friend bool operator==(const ShortRect&, const ShortRect&) = default;
 };
 
 // Bottom and right are exclusive.
