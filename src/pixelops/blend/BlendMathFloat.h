@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 #include "pixelops/blend/BlendMath.h"
 #include "pixelops/blend/ColourModes.h"
 #include "pixelops/blend/RoundingHelpers.h"
+
+using FloatLanes = float __attribute__((vector_size(16)));
 
 // Float build: full scale 1.0. A value's excess, X - clamp(X, 0, 1), is carried through the
 // contrast modes so that super-white and negative input survive a blend.
@@ -20,48 +23,80 @@ struct BlendMath<PixFloat> {
   static constexpr Amount kAmountFull = 1.0f;
 
   static Channel Store(Value v) { return v; }
-  static Value Clamped(Value x) { return std::clamp(x, 0.0f, 1.0f); }
-  static Value Excess(Value x) { return x - Clamped(x); }
-  static bool Inside(Value x) { return x > 0.0f && x < 1.0f; }
 
-  static Value Multiply(Value b, Value t) { return Inside(t) && Inside(b) ? t * b : std::min(t, b); }
-  static Value Screen(Value b, Value t) {
-    return Inside(t) && Inside(b) ? 1.0f - (1.0f - t) * (1.0f - b) : std::max(t, b);
+  // The per-channel modes are written once for one float and for FloatLanes, the four
+  // channels of a pixel at once (alpha is restored by the caller): comparisons become lane
+  // masks and ?: a per-lane select.
+  template <typename V>
+  static V Splat(float v) {
+    if constexpr (std::is_same_v<V, float>) return v;
+    else return V{} + v;
   }
-  static Value ScaleMultiply(Value b, Value t) { return 4.0f * Multiply(b, t); }
-  static Value ScaleScreen(Value b, Value t) {
+  template <typename V>
+  static V Min(V a, V b) { return b < a ? b : a; }
+  template <typename V>
+  static V Max(V a, V b) { return a < b ? b : a; }
+  template <typename V>
+  static V Abs(V x) { return x < 0.0f ? -x : x; }
+  template <typename V>
+  static V Clamped(V x) {
+    return x < 0.0f ? Splat<V>(0.0f) : (x > 1.0f ? Splat<V>(1.0f) : x);
+  }
+  template <typename V>
+  static V Excess(V x) { return x - Clamped(x); }
+
+  template <typename V>
+  static V Multiply(V b, V t) {
+    const auto inside = (t > 0.0f) & (t < 1.0f) & (b > 0.0f) & (b < 1.0f);
+    return inside ? t * b : Min(t, b);
+  }
+  template <typename V>
+  static V Screen(V b, V t) {
+    const auto inside = (t > 0.0f) & (t < 1.0f) & (b > 0.0f) & (b < 1.0f);
+    return inside ? 1.0f - (1.0f - t) * (1.0f - b) : Max(t, b);
+  }
+  template <typename V>
+  static V ScaleMultiply(V b, V t) { return 4.0f * Multiply(b, t); }
+  template <typename V>
+  static V ScaleScreen(V b, V t) {
     return 1.0f - 2.0f * (1.0f - Clamped(t)) * (1.0f - Clamped(b)) + Excess(t) + Excess(b);
   }
-  static Value DifferenceX2(Value b, Value t) { return std::fabs(2.0f * (b - t)); }
-  static Value DifferenceX4(Value b, Value t) { return std::fabs(4.0f * (b - t)); }
-  static Value Add(Value b, Value t) { return t + b; }
+  template <typename V>
+  static V DifferenceX2(V b, V t) { return Abs(2.0f * (b - t)); }
+  template <typename V>
+  static V DifferenceX4(V b, V t) { return Abs(4.0f * (b - t)); }
+  template <typename V>
+  static V Add(V b, V t) { return t + b; }
   // T - B folded back at the bounds min(B, 0) and max(B, 1).
-  static Value Subtract(Value b, Value t) {
-    const float d = t - b, lo = std::min(b, 0.0f), hi = std::max(b, 1.0f);
-    if (d < lo) return 2.0f * lo - d;
-    if (d > hi) return 2.0f * hi - d;
-    return d;
+  template <typename V>
+  static V Subtract(V b, V t) {
+    const V d = t - b, lo = Min(b, Splat<V>(0.0f)), hi = Max(b, Splat<V>(1.0f));
+    return d < lo ? 2.0f * lo - d : (d > hi ? 2.0f * hi - d : d);
   }
-  static Value Overlay(Value b, Value t) {
-    const float bc = Clamped(b), tc = Clamped(t);
-    const float v = bc < 0.5f ? 2.0f * bc * tc : 1.0f - 2.0f * (1.0f - bc) * (1.0f - tc);
+  template <typename V>
+  static V Overlay(V b, V t) {
+    const V bc = Clamped(b), tc = Clamped(t);
+    const V v = bc < 0.5f ? 2.0f * bc * tc : 1.0f - 2.0f * (1.0f - bc) * (1.0f - tc);
     return v + Excess(t) + Excess(b);
   }
-  static Value SoftLight(Value b, Value t) {
-    const float bc = Clamped(b);
+  template <typename V>
+  static V SoftLight(V b, V t) {
+    const V bc = Clamped(b);
     return bc + 2.0f * (t - 0.5f) * bc * (1.0f - bc) + Excess(b);
   }
-  static Value HardLight(Value b, Value t) {
-    const float bc = Clamped(b);
-    if (t < 0.0f || t > 1.0f) return t + Excess(b);
-    if (t > 0.5f) {
-      const float s = 1.0f - (1.0f - bc) * (1.0f - t);
-      return bc + (s - bc) * (2.0f * t - 1.0f) + Excess(b);
-    }
-    return bc + (bc * t - bc) * (1.0f - 2.0f * t) + Excess(b);
+  template <typename V>
+  static V HardLight(V b, V t) {
+    const V bc = Clamped(b), eb = Excess(b);
+    const V screen = 1.0f - (1.0f - bc) * (1.0f - t);
+    const V upper = bc + (screen - bc) * (2.0f * t - 1.0f) + eb;
+    const V lower = bc + (bc * t - bc) * (1.0f - 2.0f * t) + eb;
+    const auto outside = (t < 0.0f) | (t > 1.0f);
+    return outside ? t + eb : (t > 0.5f ? upper : lower);
   }
-  static Value NonNegative(Value x) { return x; }  // differences stay signed
-  static Value FiftyFifty(Value b, Value t) { return (t + b) * 0.5f; }
+  template <typename V>
+  static V NonNegative(V x) { return x; }  // differences stay signed
+  template <typename V>
+  static V FiftyFifty(V b, V t) { return (t + b) * 0.5f; }
   static Value BitAnd(Value b, Value t) {
     return float(BlendRounding::QuantiseTo15Bits(t) & BlendRounding::QuantiseTo15Bits(b)) / 32768.0f;
   }

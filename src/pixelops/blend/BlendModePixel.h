@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "pixelops/blend/BlendMath.h"
 #include "pixelops/blend/PixelApplyMode.h"
@@ -19,9 +21,27 @@ inline void EachColour(const P& b, P& t, F f) {
   t.blue = M::Store(f(V(b.blue), V(t.blue)));
 }
 
+// The same over all four channels of a float pixel at once where f takes FloatLanes (the
+// alpha lane is computed and dropped); one channel at a time otherwise.
+template <typename P, typename F>
+inline void EachColourLanes(const P& b, P& t, F f) {
+  if constexpr (std::is_same_v<P, PixFloat>) {
+    FloatLanes bv, tv;
+    std::memcpy(&bv, &b, sizeof bv);
+    std::memcpy(&tv, &t, sizeof tv);
+    const FloatLanes r = f(bv, tv);
+    const float alpha = t.alpha;
+    std::memcpy(&t, &r, sizeof r);
+    t.alpha = alpha;
+  } else {
+    EachColour(b, t, f);
+  }
+}
+
 template <typename V>
 inline V Magnitude(V x) {
-  return x < 0 ? -x : x;
+  if constexpr (std::is_integral_v<V>) return x < 0 ? -x : x;
+  else return x < 0.0f ? -x : x;
 }
 
 template <typename P, int M>
@@ -30,37 +50,37 @@ inline void Apply(const P& b, P& t, StdRand& rand) {
   using V = typename Math::Value;
   constexpr V mid = Math::kMid;
   if constexpr (M == kApplyMaximum) {
-    EachColour(b, t, [](V bv, V tv) { return tv > bv ? tv : bv; });
+    EachColourLanes(b, t, [](auto bv, auto tv) { return tv > bv ? tv : bv; });
   } else if constexpr (M == kApplyMinimum) {
-    EachColour(b, t, [](V bv, V tv) { return tv < bv ? tv : bv; });
+    EachColourLanes(b, t, [](auto bv, auto tv) { return tv < bv ? tv : bv; });
   } else if constexpr (M == kApplyMultiply) {
-    EachColour(b, t, Math::Multiply);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::Multiply(bv, tv); });
   } else if constexpr (M == kApplyScreen) {
-    EachColour(b, t, Math::Screen);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::Screen(bv, tv); });
   } else if constexpr (M == kApplyDifference) {
-    EachColour(b, t, [](V bv, V tv) { return Magnitude(tv - bv); });
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Magnitude(tv - bv); });
   } else if constexpr (M == kApplyLighter) {
     if (Math::LumaSum(b) > Math::LumaSum(t)) t = b;  // equal sums keep the top
   } else if constexpr (M == kApplyDarker) {
     if (Math::LumaSum(t) > Math::LumaSum(b)) t = b;
   } else if constexpr (M == kApplyScaleMultiply) {
-    EachColour(b, t, Math::ScaleMultiply);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::ScaleMultiply(bv, tv); });
   } else if constexpr (M == kApplyScaleScreen) {
-    EachColour(b, t, Math::ScaleScreen);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::ScaleScreen(bv, tv); });
   } else if constexpr (M == kApplyDifferenceX2) {
-    EachColour(b, t, Math::DifferenceX2);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::DifferenceX2(bv, tv); });
   } else if constexpr (M == kApplyDifferenceX4) {
-    EachColour(b, t, Math::DifferenceX4);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::DifferenceX4(bv, tv); });
   } else if constexpr (M == kApplyAdd) {
-    EachColour(b, t, Math::Add);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::Add(bv, tv); });
   } else if constexpr (M == kApplySubtract) {
-    EachColour(b, t, Math::Subtract);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::Subtract(bv, tv); });
   } else if constexpr (M == kApplyOverlay) {
-    EachColour(b, t, Math::Overlay);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::Overlay(bv, tv); });
   } else if constexpr (M == kApplySoftLight) {
-    EachColour(b, t, Math::SoftLight);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::SoftLight(bv, tv); });
   } else if constexpr (M == kApplyHardLight) {
-    EachColour(b, t, Math::HardLight);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::HardLight(bv, tv); });
   } else if constexpr (M == kApplyHue) {
     Math::Hue(b, t);
   } else if constexpr (M == kApplySaturation) {
@@ -75,16 +95,16 @@ inline void Apply(const P& b, P& t, StdRand& rand) {
     if (Magnitude(Math::SumToLuma(Math::LumaSum(b)) - mid) > Magnitude(Math::SumToLuma(Math::LumaSum(t)) - mid))
       t = b;
   } else if constexpr (M == kApplyUnsharp || M == kApplySubtractTop) {
-    EachColour(b, t, [](V bv, V tv) { return Math::NonNegative(bv - tv); });
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::NonNegative(bv - tv); });
   } else if constexpr (M == kApplySubtractBottom) {
-    EachColour(b, t, [](V bv, V tv) { return Math::NonNegative(tv - bv); });
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::NonNegative(tv - bv); });
   } else if constexpr (M == kApplyChannelFartherMid) {
     EachColour(b, t, [](V bv, V tv) { return Magnitude(bv - mid) > Magnitude(tv - mid) ? bv : tv; });
   } else if constexpr (M == kApplyLumaNearerMid) {
     if (Magnitude(Math::SumToLuma(Math::LumaSum(t)) - mid) > Magnitude(Math::SumToLuma(Math::LumaSum(b)) - mid))
       t = b;
   } else if constexpr (M == kApplyFiftyFiftyMix) {
-    EachColour(b, t, Math::FiftyFifty);
+    EachColourLanes(b, t, [](auto bv, auto tv) { return Math::FiftyFifty(bv, tv); });
   } else if constexpr (M == kApplyDissolve || M == kApplyDancingDissolve) {
     if (Math::DissolveKeepsTop(rand.Draw(), t.alpha)) t.alpha = Math::Store(Math::kFull);
     else t = b;
@@ -112,11 +132,11 @@ inline void Apply(const P& b, P& t, StdRand& rand) {
   } else if constexpr (M == kApplyAddPremultiplied) {
     Math::AddPremultiplied(b, t);
   } else if constexpr (M == kApplyAnd) {
-    EachColour(b, t, Math::BitAnd);
+    EachColour(b, t, [](V bv, V tv) { return Math::BitAnd(bv, tv); });
   } else if constexpr (M == kApplyOr) {
-    EachColour(b, t, Math::BitOr);
+    EachColour(b, t, [](V bv, V tv) { return Math::BitOr(bv, tv); });
   } else if constexpr (M == kApplyXor) {
-    EachColour(b, t, Math::BitXor);
+    EachColour(b, t, [](V bv, V tv) { return Math::BitXor(bv, tv); });
   } else {
     // Normal, the light-only alpha modes, the boost modes (carried out by the boost blends)
     // and unknown values leave the top as it is.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "image/PixWorldServices.h"
+#include "pixelops/blend/RowStreaming.h"
 #include "pixelops/blend/ThresholdMix.h"
 
 namespace {
@@ -16,9 +16,6 @@ constexpr uint32_t kBaseSeed = 12345;
 long RowsOf(const PixWorld* w) { return w && w->GetBaseAddress() ? w->GetHeight() : 0; }
 long WidthOf(const PixWorld* w) { return w && w->GetBaseAddress() ? w->GetWidth() : 0; }
 
-void CopyPixels(Pix* to, const Pix* from, int count) {
-  if (to != from) std::memmove(to, from, size_t(count) * sizeof(Pix));
-}
 
 // The build's amount times a chooser weight.
 ApplyAmount WeightedAmount(ApplyAmount amount, ChooserWeight w) {
@@ -94,6 +91,11 @@ void PixMapApply::InitCommon(int seed) {
   }
   mRows = rows;
   mWidth = int(width);
+  mStream = size_t(rows) * size_t(std::max(mDestination->GetRowBytes(), 0L)) >= RowStreaming::kStreamingBytes;
+}
+
+void PixMapApply::CopyRow(Pix* to, const Pix* from) const {
+  if (to != from) RowStreaming::Store(to, from, size_t(mWidth) * sizeof(Pix), mStream);
 }
 
 StdRand PixMapApply::RandAtRow(long y) const {
@@ -108,14 +110,16 @@ void PixMapApply::RunStrips(unsigned style) {
 
 void PixMapApply::CopyBottomToDestination() {
   mRunner->Run(mRows, [this](long top, long bottom) {
-    for (long y = top; y < bottom; ++y) CopyPixels(DestinationRow(y), BottomRow(y), mWidth);
+    for (long y = top; y < bottom; ++y) CopyRow(DestinationRow(y), BottomRow(y));
+    RowStreaming::Fence();
   });
 }
 
 void PixMapApply::CopyTopToDestination() {
   if (mInPlace) return;
   mRunner->Run(mRows, [this](long top, long bottom) {
-    for (long y = top; y < bottom; ++y) CopyPixels(DestinationRow(y), TopRow(y), mWidth);
+    for (long y = top; y < bottom; ++y) CopyRow(DestinationRow(y), TopRow(y));
+    RowStreaming::Fence();
   });
 }
 
@@ -153,72 +157,77 @@ void PixMapApply::RenderStrip(long top, long bottom, unsigned style) {
   top = std::max(top, 0L);
   bottom = std::min(bottom, mRows);
   if (top >= bottom) return;
+  StdRand rand = RandAtRow(top);
   switch (style) {
-    case 0: {
-      std::vector<Pix> work;
-      try {
-        work.resize(size_t(mWidth));
-      } catch (const std::bad_alloc&) {
-        PixWorldServices::ThrowMemoryError(kImageMemFullErr);
-      }
-      StdRand rand = RandAtRow(top);
-      for (long y = top; y < bottom; ++y) RenderLineMixAndApply(y, work.data(), rand);
+    case 0:
+      for (long y = top; y < bottom; ++y) RenderLineMixAndApply(y, rand);
       break;
-    }
-    case 1: {
-      StdRand rand = RandAtRow(top);
+    case 1:
       for (long y = top; y < bottom; ++y) RenderLineNoMix(y, rand);
       break;
-    }
     case 2:
       for (long y = top; y < bottom; ++y) RenderLineUnsharpMask(y, 0, mWidth);
       break;
     default:
       break;
   }
+  RowStreaming::Fence();
 }
 
-void PixMapApply::RenderLineMixAndApply(long y, Pix* work, StdRand& rand) {
+// Rows are worked in chunks that stay in the first-level cache: the top is copied into a
+// chunk buffer, blended there and stored into the destination once.
+void PixMapApply::RenderLineMixAndApply(long y, StdRand& rand) {
   Pix* d = DestinationRow(y);
   const Pix* b = BottomRow(y);
-  if (mInPlace) {
-    CopyPixels(work, d, mWidth);
-  } else {
-    CopyPixels(work, TopRow(y), mWidth);
-    CopyPixels(d, TopRow(y), mWidth);
-  }
-  ApplyPixelLine(b, work, mWidth, mMode, rand);
-  // top + (blend - top) x modeAmount; the destination keeps the top's alpha.
+  const Pix* source = mInPlace ? d : TopRow(y);
   const ApplyAmount keepTop = kApplyAmountFull - mModeAmount;
-  for (int x = 0; x < mWidth; ++x) {
-    d[x].red = Math::Mix(work[x].red, d[x].red, keepTop);
-    d[x].green = Math::Mix(work[x].green, d[x].green, keepTop);
-    d[x].blue = Math::Mix(work[x].blue, d[x].blue, keepTop);
-  }
-  if (mOpacity < kApplyAmountFull) {
-    for (int x = 0; x < mWidth; ++x) {
-      d[x].red = Math::Mix(b[x].red, d[x].red, mOpacity);
-      d[x].green = Math::Mix(b[x].green, d[x].green, mOpacity);
-      d[x].blue = Math::Mix(b[x].blue, d[x].blue, mOpacity);
+  Pix work[kChunkPixels], out[kChunkPixels];
+  for (int x0 = 0; x0 < mWidth; x0 += kChunkPixels) {
+    const int n = std::min(kChunkPixels, mWidth - x0);
+    std::memcpy(work, source + x0, size_t(n) * sizeof(Pix));
+    std::memcpy(out, work, size_t(n) * sizeof(Pix));
+    ApplyPixelLine(b + x0, work, n, mMode, rand);
+    // top + (blend - top) x modeAmount; the result keeps the top's alpha.
+    for (int x = 0; x < n; ++x) {
+      out[x].red = Math::Mix(work[x].red, out[x].red, keepTop);
+      out[x].green = Math::Mix(work[x].green, out[x].green, keepTop);
+      out[x].blue = Math::Mix(work[x].blue, out[x].blue, keepTop);
     }
+    if (mOpacity < kApplyAmountFull) {
+      const Pix* bc = b + x0;
+      for (int x = 0; x < n; ++x) {
+        out[x].red = Math::Mix(bc[x].red, out[x].red, mOpacity);
+        out[x].green = Math::Mix(bc[x].green, out[x].green, mOpacity);
+        out[x].blue = Math::Mix(bc[x].blue, out[x].blue, mOpacity);
+      }
+    }
+    RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), mStream);
   }
 }
 
 void PixMapApply::RenderLineNoMix(long y, StdRand& rand) {
   Pix* d = DestinationRow(y);
   const Pix* b = BottomRow(y);
-  if (!mInPlace) CopyPixels(d, TopRow(y), mWidth);
-  if (mMode == kApplyUnsharp) {
-    ApplyPixelLine(b, d, mWidth, mOpacity, kApplyUnsharp, rand);
-    MixLineThreshold(b, d, mWidth, kApplyAmountFull - mModeAmount, kApplyAmountFull);
-    return;
-  }
-  ApplyPixelLine(b, d, mWidth, mOpacity, mMode, rand);
-  if (mAlphaScreen) {
-    for (int x = 0; x < mWidth; ++x) {
-      const auto clear = Math::Product(Math::kFull - Math::Value(b[x].alpha), Math::kFull - Math::Value(d[x].alpha));
-      d[x].alpha = Math::Store(Math::kFull - clear);
+  const Pix* source = mInPlace ? d : TopRow(y);
+  Pix out[kChunkPixels];
+  for (int x0 = 0; x0 < mWidth; x0 += kChunkPixels) {
+    const int n = std::min(kChunkPixels, mWidth - x0);
+    const Pix* bc = b + x0;
+    std::memcpy(out, source + x0, size_t(n) * sizeof(Pix));
+    if (mMode == kApplyUnsharp) {
+      ApplyPixelLine(bc, out, n, mOpacity, kApplyUnsharp, rand);
+      MixLineThreshold(bc, out, n, kApplyAmountFull - mModeAmount, kApplyAmountFull);
+    } else {
+      ApplyPixelLine(bc, out, n, mOpacity, mMode, rand);
+      if (mAlphaScreen) {
+        for (int x = 0; x < n; ++x) {
+          const auto clear =
+              Math::Product(Math::kFull - Math::Value(bc[x].alpha), Math::kFull - Math::Value(out[x].alpha));
+          out[x].alpha = Math::Store(Math::kFull - clear);
+        }
+      }
     }
+    RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), mStream);
   }
 }
 

@@ -46,8 +46,8 @@ class PixMapApply {
   PixMapApply& operator=(const PixMapApply&) = delete;
 
   // Renders the blend into the destination; alphaScreen screens the bottom's alpha into the
-  // result (1 - (1 - bottom) (1 - result)) where lines are applied without a mix. Throws the
-  // memory error when a line buffer cannot be had; returns true.
+  // result (1 - (1 - bottom) (1 - result)) where lines are applied without a mix. Needs no
+  // allocation (rows are worked in fixed chunk buffers); returns true.
   bool Apply(bool alphaScreen);
   // The unsharp stage; returns true.
   bool ApplyUnSharpMask();
@@ -70,13 +70,15 @@ class PixMapApply {
   const Pix* BottomRow(long y) const { return mBottom->Line(int(y)).pixels; }
   const Pix* TopRow(long y) const { return mTop->Line(int(y)).pixels; }
   StdRand RandAtRow(long y) const;
+  void CopyRow(Pix* to, const Pix* from) const;
   void CopyBottomToDestination();
   void CopyTopToDestination();
-  void RenderLineMixAndApply(long y, Pix* work, StdRand& rand);
+  void RenderLineMixAndApply(long y, StdRand& rand);
   void RenderLineNoMix(long y, StdRand& rand);
   void RenderLineUnsharpMask(long y, long left, long right);
   ChooserWeight ChooserWeightAt(long y, long x) const;
 
+  static constexpr int kChunkPixels = 256;
   static const CallingThreadLines sCallingThread;
 
   const PixWorld* mBottom;
@@ -96,6 +98,7 @@ class PixMapApply {
   int mWidth = 0;
   long mRows = 0;
   bool mInPlace;
+  bool mStream = false;  // large destinations are written past the cache
   StdRand mRand;
   bool mAlphaScreen = false;
   bool mHasRect = false;
