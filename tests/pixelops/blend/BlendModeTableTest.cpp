@@ -61,12 +61,15 @@ TEST(BlendModeFloatTest, OutOfRangeInputFollowsTheFloatRules) {
 }
 
 TEST(BlendModeFloatTest, BitModesQuantiseNanToZero) {
-  if constexpr (!kFloatBuild) GTEST_SKIP() << "float-only case";
+#if defined(KRV_BUILD_FLOAT)
   Pix top = Grey(1, 0.5);
   top.red = std::nanf("");
   Pix r = ApplyTwoLine(Grey(1, 1.0), top, kApplyOr);
   EXPECT_EQ(r.red, 1.0f);    // NaN quantises to 0: 0 OR 32768
   EXPECT_EQ(r.green, 1.5f);  // 16384 OR 32768
+#else
+  GTEST_SKIP() << "float-only case";
+#endif
 }
 
 TEST(BlendModeTest, SubtractWrapsInTheIntegerBuilds) {
@@ -346,6 +349,25 @@ TEST(BlendAmountTest, AmountMixesTowardTheBottom) {
   // Whole-pixel modes take the chosen pixel's alpha.
   r = ApplyAmount(b, Make(0.1, 0.9, 0.9, 0.9), Amount(0.5), kApplyDarker);
   EXPECT_EQ(r.alpha, b.alpha);
+}
+
+TEST(BlendModeSixteenBitTest, AlphaDivisionsOfLargeWordsStayInRange) {
+#if defined(KRV_BUILD_16BIT)
+  // Words above full scale and alphas of 1: the products with the 2^31 / alpha reciprocal
+  // pass 2^31 and are formed in 64 bits, then limited to full.
+  const Pix64 bottom{{1, 65535, 65535, 0}}, top{{1, 65535, 0, 65535}};
+  Pix64 r = ApplyTwoLine(bottom, top, kApplyAddPremultiplied);
+  EXPECT_EQ(r.alpha, 1);
+  EXPECT_EQ(r.red, 32768);
+  EXPECT_EQ(r.blue, 32768);
+  r = ApplyTwoLine(bottom, top, kApplyAddAlpha);
+  EXPECT_EQ(r.alpha, 2);
+  EXPECT_LE(r.red, 32768);
+  r = ApplyTwoLine(Pix64{{65535, 65535, 65535, 65535}}, Pix64{{65535, 65535, 65535, 65535}}, kApplyScaleScreen);
+  EXPECT_LE(r.green, 32768);
+#else
+  GTEST_SKIP() << "16-bit case";
+#endif
 }
 
 }  // namespace
