@@ -31,8 +31,10 @@ class ThreadSplitLines final : public LineRangeRunner {
   int mThreads;
 };
 
-Pix BottomAt(int x, int y) { return Make(0.25 + 0.05 * (x % 5), 0.1 * (x % 8), 0.08 * y, 0.9 - 0.1 * (x % 6)); }
-Pix TopAt(int x, int y) { return Make(0.3 + 0.1 * (y % 4), 0.7 - 0.05 * x, 0.2 + 0.1 * ((x + y) % 6), 0.5); }
+Pix BottomAt(int x, int y) { return Make(0.25 + 0.05 * (x % 5), 0.1 * (x % 8), 0.04 * (y % 25), 0.9 - 0.1 * (x % 6)); }
+Pix TopAt(int x, int y) {
+  return Make(0.3 + 0.1 * (y % 4), 0.7 - 0.05 * (x % 14), 0.2 + 0.1 * ((x + y) % 6), 0.5);
+}
 
 struct Images {
   PixWorld bottom, top, dest;
