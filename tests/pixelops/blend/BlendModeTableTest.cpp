@@ -200,6 +200,35 @@ TEST(BlendModeTest, ChannelAndLumaChoicesAroundTheMiddle) {
   EXPECT_TRUE(Same(ApplyTwoLine(middle, dark, kApplyLumaFartherMid), dark));
 }
 
+TEST(BlendModeTest, MidPointAndLumaWeightsOfEachDepth) {
+  // One step below the middle against the middle: the integer builds centre on 128 (16384),
+  // so the bottom is nearer; in float 127/255 and 128/255 are equally far from 0.5.
+  Pix top = Pix::Black, bottom = Pix::Black;
+#if defined(KRV_BUILD_FLOAT)
+  top.red = 127.0f / 255.0f;
+  bottom.red = 128.0f / 255.0f;
+  EXPECT_EQ(ApplyTwoLine(bottom, top, kApplyChannelNearerMid).red, top.red);
+#elif defined(KRV_BUILD_8BIT)
+  top.red = 127;
+  bottom.red = 128;
+  EXPECT_EQ(ApplyTwoLine(bottom, top, kApplyChannelNearerMid).red, 128);
+#else
+  top.red = 16383;
+  bottom.red = 16384;
+  EXPECT_EQ(ApplyTwoLine(bottom, top, kApplyChannelNearerMid).red, 16384);
+#endif
+  // The luma mask of an opaque green top: 0.59 in float, (150 x full) >> 8 in the integer
+  // builds.
+  const Pix mask = ApplyTwoLine(Make(1, 0, 0, 0), Make(1, 0, 1, 0), kApplyLumaMask);
+#if defined(KRV_BUILD_FLOAT)
+  EXPECT_FLOAT_EQ(mask.alpha, 0.59f);
+#elif defined(KRV_BUILD_8BIT)
+  EXPECT_EQ(mask.alpha, 149);
+#else
+  EXPECT_EQ(mask.alpha, 19200);
+#endif
+}
+
 TEST(BlendModeTest, MasksTakeTheBottomsColours) {
   const Pix bottom = Make(0.5, 0.2, 0.4, 0.6), top = Make(0.5, 1, 1, 1);
   const double tol = 1.0 * Step();
