@@ -1,9 +1,12 @@
 // Normal, Multiply, Screen and Overlay through the image apply over two 3840 x 2160 float
-// images, 16 threads. The rows are split over std::threads here until the apply runs on the
-// job queue.
+// images, 16 threads. The rows are split over a small std::thread pool here until the apply
+// runs on the job queue.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,18 +21,64 @@ namespace {
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
+constexpr int kGroups = 2 * kThreads;
+constexpr int kRounds = 15;  // best of: the machine is shared
 
-// Rows split into kThreads contiguous ranges, one std::thread each.
+// Rows cut into kGroups contiguous ranges (twice the workers, as the job queue cuts a
+// render) taken in turn by kThreads workers that live as long as the benchmark.
 class ThreadSplitLines final : public LineRangeRunner {
  public:
-  void Run(long rows, const std::function<void(long, long)>& body) const override {
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i) {
-      const long top = rows * i / kThreads, bottom = rows * (i + 1) / kThreads;
-      threads.emplace_back([&body, top, bottom] { body(top, bottom); });
-    }
-    for (auto& t : threads) t.join();
+  ThreadSplitLines() {
+    for (int i = 0; i < kThreads; ++i) mWorkers.emplace_back([this] { Work(); });
   }
+  ~ThreadSplitLines() override {
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      mStop = true;
+    }
+    mStart.notify_all();
+    for (auto& t : mWorkers) t.join();
+  }
+  void Run(long rows, const std::function<void(long, long)>& body) const override {
+    std::unique_lock<std::mutex> lock(mMutex);
+    mBody = &body;
+    mRows = rows;
+    mPending = kThreads;
+    mNextGroup.store(0);
+    ++mGeneration;
+    mStart.notify_all();
+    mDone.wait(lock, [this] { return mPending == 0; });
+  }
+
+ private:
+  void Work() {
+    unsigned long seen = 0;
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mMutex);
+      mStart.wait(lock, [&] { return mStop || mGeneration != seen; });
+      if (mStop) return;
+      seen = mGeneration;
+      const auto* body = mBody;
+      const long rows = mRows;
+      lock.unlock();
+      for (int g = mNextGroup.fetch_add(1); g < kGroups; g = mNextGroup.fetch_add(1)) {
+        const long top = rows * g / kGroups, bottom = rows * (g + 1) / kGroups;
+        if (top < bottom) (*body)(top, bottom);
+      }
+      lock.lock();
+      if (--mPending == 0) mDone.notify_one();
+    }
+  }
+
+  mutable std::mutex mMutex;
+  mutable std::condition_variable mStart, mDone;
+  mutable const std::function<void(long, long)>* mBody = nullptr;
+  mutable long mRows = 0;
+  mutable int mPending = 0;
+  mutable unsigned long mGeneration = 0;
+  mutable std::atomic<int> mNextGroup{0};
+  bool mStop = false;
+  std::vector<std::thread> mWorkers;
 };
 
 struct Frames {
@@ -107,8 +156,8 @@ int main(int argc, char** argv) {
   Frames& f = Shared();
   for (const auto& m : kModes) {
     const std::string name = std::string("blend_") + m.name + "_float_t16";
-    krvbench::CompareTimes(name + "_vs_memcpy_t16", [&] { f.Blend(m.mode); }, [&] { f.Memcpy(); });
-    krvbench::CompareTimes(name + "_vs_opencv_multiply", [&] { f.Blend(m.mode); }, [&] { f.OpenCvMultiply(); });
+    krvbench::CompareTimes(name + "_vs_memcpy_t16", [&] { f.Blend(m.mode); }, [&] { f.Memcpy(); }, kRounds);
+    krvbench::CompareTimes(name + "_vs_opencv_multiply", [&] { f.Blend(m.mode); }, [&] { f.OpenCvMultiply(); }, kRounds);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
