@@ -1,7 +1,6 @@
 #include "pixelops/blend/PixMapApply.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "image/PixWorldServices.h"
@@ -15,7 +14,6 @@ constexpr uint32_t kBaseSeed = 12345;
 
 long RowsOf(const PixWorld* w) { return w && w->GetBaseAddress() ? w->GetHeight() : 0; }
 long WidthOf(const PixWorld* w) { return w && w->GetBaseAddress() ? w->GetWidth() : 0; }
-
 
 // The build's amount times a chooser weight.
 ApplyAmount WeightedAmount(ApplyAmount amount, ChooserWeight w) {
@@ -43,14 +41,14 @@ const CallingThreadLines PixMapApply::sCallingThread;
 
 PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, const PixWorld& top,
                          PixelApplyMode mode, ApplyAmount modeAmount, ApplyAmount opacity, int seed)
-    : mBottom(&bottom), mDestination(&destination), mTop(&top), mMode(mode), mConstructedMode(mode),
+    : mBottom(&bottom), mDestination(&destination), mTop(&top), mMode(mode),
       mModeAmount(modeAmount), mOpacity(opacity), mInPlace(false) {
   InitCommon(seed);
 }
 
 PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, PixelApplyMode mode,
                          ApplyAmount modeAmount, ApplyAmount opacity, int seed)
-    : mBottom(&bottom), mDestination(&destination), mMode(mode), mConstructedMode(mode), mModeAmount(modeAmount),
+    : mBottom(&bottom), mDestination(&destination), mMode(mode), mModeAmount(modeAmount),
       mOpacity(opacity), mInPlace(true) {
   InitCommon(seed);
 }
@@ -60,7 +58,7 @@ PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, Pi
 PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, UnsharpSettings settings,
                          UnSharpPixelChooserOption option, ChooserWeightSource* const* choosers, int chooserCount,
                          const ShortRect* rect)
-    : mBottom(&bottom), mDestination(&destination), mMode(kApplyUnsharp), mConstructedMode(kApplyUnsharp),
+    : mBottom(&bottom), mDestination(&destination), mMode(kApplyUnsharp),
       mModeAmount(kApplyAmountFull - settings.threshold), mOpacity(settings.amount), mChooserOption(option),
       mInPlace(true) {
   InitCommon(0);

@@ -85,7 +85,6 @@ class PixMapApply {
   const PixWorld* mDestination;
   const PixWorld* mTop = nullptr;
   PixelApplyMode mMode;
-  PixelApplyMode mConstructedMode;
   ApplyAmount mModeAmount;
   ApplyAmount mOpacity;
   std::vector<ChooserWeightSource*> mChoosers;
