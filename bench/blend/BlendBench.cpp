@@ -1,6 +1,6 @@
 // Normal, Multiply, Screen and Overlay through the image apply over two 3840 x 2160 float
-// images, 16 threads. The rows are split over a small std::thread pool here until the apply
-// runs on the job queue.
+// images on the job queue (16 workers), against a memcpy of the same bytes split over 16
+// threads the same way and against cv::multiply (one thread) on the same images.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -24,8 +24,9 @@ constexpr int kThreads = 16;
 constexpr int kGroups = 2 * kThreads;
 constexpr int kRounds = 15;  // best of: the machine is shared
 
-// Rows cut into kGroups contiguous ranges (twice the workers, as the job queue cuts a
-// render) taken in turn by kThreads workers that live as long as the benchmark.
+// The memcpy reference's threads: rows cut into kGroups contiguous ranges (twice the
+// workers, as the job queue cuts a render) taken in turn by kThreads workers that live as
+// long as the benchmark.
 class ThreadSplitLines final : public LineRangeRunner {
  public:
   ThreadSplitLines() {
@@ -102,7 +103,6 @@ struct Frames {
 
   void Blend(PixelApplyMode mode) {
     PixMapApply apply(bottom, dest, top, mode, 1.0f, 1.0f, 0);
-    apply.SetLineRunner(&runner);
     apply.Apply(false);
     benchmark::DoNotOptimize(dest.GetBaseAddress());
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "image/PixWorldServices.h"
+#include "image/queue/Job.h"
 #include "pixelops/blend/RowStreaming.h"
 #include "pixelops/blend/ThresholdMix.h"
 
@@ -37,18 +38,18 @@ ApplyAmount WeightedThreshold(ChooserWeight w, ApplyAmount threshold) {
 
 }  // namespace
 
-const CallingThreadLines PixMapApply::sCallingThread;
-
 PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, const PixWorld& top,
                          PixelApplyMode mode, ApplyAmount modeAmount, ApplyAmount opacity, int seed)
-    : mBottom(&bottom), mDestination(&destination), mTop(&top), mMode(mode),
+    : SimpleMPRenderer(int(bottom.GetWidth()), int(bottom.GetHeight()), nullptr, false, nullptr, nullptr),
+      mBottom(&bottom), mDestination(&destination), mTop(&top), mMode(mode),
       mModeAmount(modeAmount), mOpacity(opacity), mInPlace(false) {
   InitCommon(seed);
 }
 
 PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, PixelApplyMode mode,
                          ApplyAmount modeAmount, ApplyAmount opacity, int seed)
-    : mBottom(&bottom), mDestination(&destination), mMode(mode), mModeAmount(modeAmount),
+    : SimpleMPRenderer(int(bottom.GetWidth()), int(bottom.GetHeight()), nullptr, false, nullptr, nullptr),
+      mBottom(&bottom), mDestination(&destination), mMode(mode), mModeAmount(modeAmount),
       mOpacity(opacity), mInPlace(true) {
   InitCommon(seed);
 }
@@ -58,7 +59,8 @@ PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, Pi
 PixMapApply::PixMapApply(const PixWorld& bottom, const PixWorld& destination, UnsharpSettings settings,
                          UnSharpPixelChooserOption option, ChooserWeightSource* const* choosers, int chooserCount,
                          const ShortRect* rect)
-    : mBottom(&bottom), mDestination(&destination), mMode(kApplyUnsharp),
+    : SimpleMPRenderer(int(bottom.GetWidth()), int(bottom.GetHeight()), nullptr, false, nullptr, nullptr),
+      mBottom(&bottom), mDestination(&destination), mMode(kApplyUnsharp),
       mModeAmount(kApplyAmountFull - settings.threshold), mOpacity(settings.amount), mChooserOption(option),
       mInPlace(true) {
   InitCommon(0);
@@ -87,43 +89,44 @@ void PixMapApply::InitCommon(int seed) {
     rows = std::min(rows, RowsOf(mTop));
     width = std::min(width, WidthOf(mTop));
   }
-  mRows = rows;
-  mWidth = int(width);
+  mSharedRows = rows;
+  mSharedWidth = int(width);
+  // The strips divide the rows the images share.
+  mHeight = int32_t(rows);
+  mWidth = int32_t(width);
   mStream = size_t(rows) * size_t(std::max(mDestination->GetRowBytes(), 0L)) >= RowStreaming::kStreamingBytes;
 }
 
 void PixMapApply::CopyRow(Pix* to, const Pix* from) const {
-  if (to != from) RowStreaming::Store(to, from, size_t(mWidth) * sizeof(Pix), mStream);
+  if (to != from) RowStreaming::Store(to, from, size_t(mSharedWidth) * sizeof(Pix), mStream);
 }
 
 StdRand PixMapApply::RandAtRow(long y) const {
   StdRand r = mRand;
-  if (ApplyModeGroups::IsDissolve(mMode)) r.Skip(uint64_t(y) * uint64_t(mWidth));
+  if (ApplyModeGroups::IsDissolve(mMode)) r.Skip(uint64_t(y) * uint64_t(mSharedWidth));
   return r;
 }
 
+// A stopped render ends with the queue's interruption error rather than a half-written
+// destination reported as done.
 void PixMapApply::RunStrips(unsigned style) {
-  mRunner->Run(mRows, [this, style](long top, long bottom) { RenderStrip(top, bottom, style); });
+  if (mRunner) {
+    mRunner->Run(mSharedRows, [this, style](long top, long bottom) { RenderRows(top, bottom, style); });
+    return;
+  }
+  SimpleRenderProcess process(mHost, this);
+  if (process.Process(style, kStyleStrip)) throw int(kJobInterruptedErr);
 }
 
-void PixMapApply::CopyBottomToDestination() {
-  mRunner->Run(mRows, [this](long top, long bottom) {
-    for (long y = top; y < bottom; ++y) CopyRow(DestinationRow(y), BottomRow(y));
-    RowStreaming::Fence();
-  });
-}
+void PixMapApply::CopyBottomToDestination() { RunStrips(kCopyBottomStyle); }
 
 void PixMapApply::CopyTopToDestination() {
-  if (mInPlace) return;
-  mRunner->Run(mRows, [this](long top, long bottom) {
-    for (long y = top; y < bottom; ++y) CopyRow(DestinationRow(y), TopRow(y));
-    RowStreaming::Fence();
-  });
+  if (!mInPlace) RunStrips(kCopyTopStyle);
 }
 
 bool PixMapApply::Apply(bool alphaScreen) {
   mAlphaScreen = alphaScreen;
-  if (mRows <= 0 || mWidth <= 0) return true;
+  if (mSharedRows <= 0 || mSharedWidth <= 0) return true;
   if (mOpacity == 0 && !ApplyModeGroups::ChangesAlpha(mMode)) {
     CopyBottomToDestination();
     return true;
@@ -151,9 +154,13 @@ bool PixMapApply::Apply(bool alphaScreen) {
   return true;
 }
 
-void PixMapApply::RenderStrip(long top, long bottom, unsigned style) {
+void PixMapApply::RenderStrip(LongRect& strip, uint32_t style, SimpleRenderLineSequence*) {
+  RenderRows(strip.top, strip.bottom, style);
+}
+
+void PixMapApply::RenderRows(long top, long bottom, unsigned style) {
   top = std::max(top, 0L);
-  bottom = std::min(bottom, mRows);
+  bottom = std::min(bottom, mSharedRows);
   if (top >= bottom) return;
   StdRand rand = RandAtRow(top);
   switch (style) {
@@ -164,7 +171,13 @@ void PixMapApply::RenderStrip(long top, long bottom, unsigned style) {
       for (long y = top; y < bottom; ++y) RenderLineNoMix(y, rand);
       break;
     case 2:
-      for (long y = top; y < bottom; ++y) RenderLineUnsharpMask(y, 0, mWidth);
+      for (long y = top; y < bottom; ++y) RenderLineUnsharpMask(y, 0, mSharedWidth);
+      break;
+    case kCopyBottomStyle:
+      for (long y = top; y < bottom; ++y) CopyRow(DestinationRow(y), BottomRow(y));
+      break;
+    case kCopyTopStyle:
+      for (long y = top; y < bottom; ++y) CopyRow(DestinationRow(y), TopRow(y));
       break;
     default:
       break;
@@ -180,8 +193,8 @@ void PixMapApply::RenderLineMixAndApply(long y, StdRand& rand) {
   const Pix* source = mInPlace ? d : TopRow(y);
   const ApplyAmount keepTop = kApplyAmountFull - mModeAmount;
   Pix work[kChunkPixels], out[kChunkPixels];
-  for (int x0 = 0; x0 < mWidth; x0 += kChunkPixels) {
-    const int n = std::min(kChunkPixels, mWidth - x0);
+  for (int x0 = 0; x0 < mSharedWidth; x0 += kChunkPixels) {
+    const int n = std::min(kChunkPixels, mSharedWidth - x0);
     std::memcpy(work, source + x0, size_t(n) * sizeof(Pix));
     std::memcpy(out, work, size_t(n) * sizeof(Pix));
     ApplyPixelLine(b + x0, work, n, mMode, rand);
@@ -208,8 +221,8 @@ void PixMapApply::RenderLineNoMix(long y, StdRand& rand) {
   const Pix* b = BottomRow(y);
   const Pix* source = mInPlace ? d : TopRow(y);
   Pix out[kChunkPixels];
-  for (int x0 = 0; x0 < mWidth; x0 += kChunkPixels) {
-    const int n = std::min(kChunkPixels, mWidth - x0);
+  for (int x0 = 0; x0 < mSharedWidth; x0 += kChunkPixels) {
+    const int n = std::min(kChunkPixels, mSharedWidth - x0);
     const Pix* bc = b + x0;
     std::memcpy(out, source + x0, size_t(n) * sizeof(Pix));
     if (mMode == kApplyUnsharp) {
@@ -271,7 +284,7 @@ void PixMapApply::RenderLineUnsharpMask(long y, long left, long right) {
 }
 
 bool PixMapApply::ApplyUnSharpMask() {
-  if (mRows <= 0 || mWidth <= 0) return true;
+  if (mSharedRows <= 0 || mSharedWidth <= 0) return true;
   if (mOpacity == 0 || mModeAmount == 0) {
     CopyBottomToDestination();
     return true;
@@ -279,8 +292,8 @@ bool PixMapApply::ApplyUnSharpMask() {
   if (mHasRect && !(mRect == mDestination->Box())) {
     // A region: its rows and columns, clipped to the images, on the calling thread. Inside a
     // region, choosers replace the threshold step.
-    const long top = std::max<long>(mRect.top, 0), bottom = std::min<long>(mRect.bottom, mRows);
-    const long left = std::max<long>(mRect.left, 0), right = std::min<long>(mRect.right, mWidth);
+    const long top = std::max<long>(mRect.top, 0), bottom = std::min<long>(mRect.bottom, mSharedRows);
+    const long left = std::max<long>(mRect.left, 0), right = std::min<long>(mRect.right, mSharedWidth);
     if (left >= right) return true;
     const ApplyAmount threshold = kApplyAmountFull - mModeAmount;
     StdRand unused;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "image/PixWorld.h"
+#include "image/render/SimpleMPRenderer.h"
 #include "pixelops/blend/ApplyPixelLine.h"
 #include "pixelops/blend/BlendSeams.h"
 
@@ -25,8 +26,9 @@ struct UnsharpSettings {
 //   modeAmount - how much of the mode's effect replaces the top image (0: the plain top);
 //   opacity    - how much of that result replaces the bottom image (0: the bottom).
 // Both are in the build's amount units (1.0, 256 or 32768 = full). Work covers the rows and
-// columns that all the images share.
-class PixMapApply {
+// columns that all the images share. Rows run as strips on the job queue, the dissolve
+// modes included: each strip starts its generator where a serial walk would be.
+class PixMapApply : public SimpleMPRenderer {
  public:
   // Three images: the result goes to destination, top is read.
   PixMapApply(const PixWorld& bottom, const PixWorld& destination, const PixWorld& top, PixelApplyMode mode,
@@ -52,13 +54,15 @@ class PixMapApply {
   // The unsharp stage; returns true.
   bool ApplyUnSharpMask();
 
-  // The line renderers of one range of rows [top, bottom): style 0 blend-mix-apply, 1 no mix,
-  // 2 unsharp; other styles do nothing. Ranges may run concurrently; the dissolve modes
-  // start each range from the generator state a serial walk would have there.
-  void RenderStrip(long top, long bottom, unsigned style);
+  // The rows of a strip, from its top up to its bottom: style 0 blend-mix-apply, 1 no mix,
+  // 2 unsharp; 3 and 4 copy the bottom and the top into the destination; other styles do
+  // nothing. Strips may run concurrently.
+  void RenderStrip(LongRect& strip, uint32_t style, SimpleRenderLineSequence* job) override;
+  void RenderRows(long top, long bottom, unsigned style);
 
-  // Where line ranges run (the calling thread unless set); the runner must outlive Apply.
-  void SetLineRunner(const LineRangeRunner* runner) { mRunner = runner ? runner : &sCallingThread; }
+  // Runs the strips through another runner instead of the job queue (null: the queue
+  // again); the runner must outlive Apply.
+  void SetLineRunner(const LineRangeRunner* runner) { mRunner = runner; }
 
   int ActiveChooserCount() const { return mActiveChoosers; }
   int LastActiveChooser() const { return mLastActiveChooser; }
@@ -78,8 +82,8 @@ class PixMapApply {
   void RenderLineUnsharpMask(long y, long left, long right);
   ChooserWeight ChooserWeightAt(long y, long x) const;
 
+  enum : unsigned { kCopyBottomStyle = 3, kCopyTopStyle = 4 };
   static constexpr int kChunkPixels = 256;
-  static const CallingThreadLines sCallingThread;
 
   const PixWorld* mBottom;
   const PixWorld* mDestination;
@@ -94,13 +98,13 @@ class PixMapApply {
   UnSharpPixelChooserOption mChooserOption = kUnsharpChooserScalesAmount;
   bool mChoosersScaleAmount = false;
   bool mChoosersScaleThreshold = false;
-  int mWidth = 0;
-  long mRows = 0;
+  int mSharedWidth = 0;  // the columns and rows all the images have
+  long mSharedRows = 0;
   bool mInPlace;
   bool mStream = false;  // large destinations are written past the cache
   StdRand mRand;
   bool mAlphaScreen = false;
   bool mHasRect = false;
   ShortRect mRect{};
-  const LineRangeRunner* mRunner = &sCallingThread;
+  const LineRangeRunner* mRunner = nullptr;
 };

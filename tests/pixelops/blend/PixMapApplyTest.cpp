@@ -179,11 +179,11 @@ TEST(PixMapApplyTest, DissolvesGiveTheSameImageAtAnyThreadCount) {
           }
         }
       }
-      for (int threads : {1, 2, 3, 7, 16}) {
+      for (int threads : {0, 1, 2, 3, 7, 16}) {  // 0: the job queue
         Images im(w, h);
         ThreadSplitLines runner(threads);
         PixMapApply apply(im.bottom, im.dest, im.top, mode, share, kApplyAmountFull, 9);
-        apply.SetLineRunner(&runner);
+        if (threads > 0) apply.SetLineRunner(&runner);
         apply.Apply(false);
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x)
