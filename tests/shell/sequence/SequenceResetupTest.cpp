@@ -223,6 +223,25 @@ TEST_F(SequenceTest, ANewerVersionMarksTheRecordAndKeepsItsInitialValues) {
   Finish(s);
 }
 
+TEST_F(SequenceTest, ACompatibilityErrorSetByAReaderIsSavedWithTheData) {
+  Session s;
+  ASSERT_EQ(s.d.Setup(), 0);
+  InCall(s.d, [](SequenceFilter& f) {
+    EXPECT_FALSE(f.HasSequenceDataAvailable());  // a record, but no filter data in it
+    SetBackwardsCompatibilityErrorFlag(f, kCompatibilityNewerFilter);
+  });
+  std::vector<char> flat;
+  ASSERT_EQ(s.d.SaveSequence(&flat), 0);
+  ASSERT_GT(flat.size(), 14u);
+  EXPECT_EQ(flat[13], 3);  // the low byte of the first header field after the signature
+  ASSERT_EQ(Reload(s.d, flat), 0);
+  InCall(s.d, [](SequenceFilter& f) {
+    ASSERT_NE(GetCurrentSequenceRecord(f), nullptr);
+    EXPECT_EQ(GetCurrentSequenceRecord(f)->compatibilityError, kCompatibilityNewerFilter);
+  });
+  Finish(s);
+}
+
 TEST_F(SequenceTest, DuplicatedEffectsGetTheirOwnInstanceStamps) {
   Session s;
   testhost::Dispatcher& a = s.d;
