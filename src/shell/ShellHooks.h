@@ -19,6 +19,7 @@ struct ShellHooks {
   PF_Err (*prepareEvent)(FilterShell& shell) = nullptr;
   // Contextual and supervisor controls: enabling, disabling and renaming after a change.
   PF_Err (*handleSupervisorControls)(FilterShell& shell) = nullptr;
+  // The four sequence commands: SequenceDataCommand (shell/sequence/SequenceCommands.h).
   PF_Err (*sequenceCommand)(FilterShell& shell, PF_Cmd cmd) = nullptr;
   PF_Err (*render)(FilterShell& shell) = nullptr;
   PF_Err (*arbitraryCallback)(FilterShell& shell) = nullptr;
