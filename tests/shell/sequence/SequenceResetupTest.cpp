@@ -1,5 +1,6 @@
 // Rebuilding records from flat data: the decision table with its amendments, the three
 // versions, the compatibility flags, instance stamps and the further-data slots.
+#include "shell/params/SequenceCachedParams.h"
 #include "shell/sequence/SequenceCommands.h"
 #include "shell/sequence/SequenceDataAccess.h"
 #include "shell/sequence/SequenceFixture.h"
@@ -287,6 +288,8 @@ TEST_F(SequenceTest, TheFurtherSlotsTakeIndicesZeroToNineOnly) {
 TEST_F(SequenceTest, TheCachedParameterBlockLivesWithTheShellData) {
   Session s;
   ASSERT_EQ(s.d.Setup(), 0);
+  // After the suite's start-up, which installs it: supervision would update the block too.
+  InstallSupervisionSequenceAccess(SupervisionSequenceAccess{});
   InCall(s.d, [](SequenceFilter& f) {
     EXPECT_TRUE(IsSequenceDataValidAndUnflattened(f));
     CachedParamsBlock* block = GetSequenceDataCachedParamsForContextualControlDiffing(f);
