@@ -1,0 +1,210 @@
+#include "resample/area/BaseResample.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/PixWorld.h"
+#include "resample/area/CoverageMath.h"
+
+BaseResample::BaseResample(Host* host, const PixWorld* source, const PixWorld* secondImage, bool ownsTables,
+                           uint32_t lineLength)
+    : HostDependent(host), mSource(source), mSecondImage(secondImage), mOwnsTables(ownsTables) {
+  // The subsample unit and the wide limit follow the caller's line length, before a second
+  // image replaces it.
+  mSubsampleUnit = 16u * lineLength;
+  mWideLimit = 32u * lineLength;
+  mLineLength = lineLength;
+  if (secondImage != nullptr) {
+    mLineLength = static_cast<uint32_t>(std::max<long>(secondImage->GetWidth(), 0));
+    mLineCount = static_cast<int32_t>(secondImage->GetHeight());
+  }
+
+  const bool usable = source != nullptr && source->GetBaseAddress() != nullptr &&
+                      source->ImageBitDepth() == kBuildBitsPerPixel && source->GetWidth() > 0 &&
+                      source->GetHeight() > 0 && source->GetRowBytes() >= source->GetWidth() * long(sizeof(Pix));
+  const int32_t width = usable ? static_cast<int32_t>(source->GetWidth()) : 0;
+  const int32_t height = usable ? static_cast<int32_t>(source->GetHeight()) : 0;
+  mPixelWidth = width;
+  mPixelHeight = height;
+  mPixelRight = width - 1;
+  mPixelBottom = height - 1;
+  mBoundRight = static_cast<int32_t>(static_cast<float>(width) * 256.0f);
+  mBoundBottom = static_cast<int32_t>(static_cast<float>(height) * 256.0f);
+  mLastRight = mBoundRight - 1;
+  mLastBottom = mBoundBottom - 1;
+
+  // The row table is always built: every resampler samples through it. A failed allocation
+  // leaves nothing behind (the members free themselves) and propagates.
+  mRows.resize(static_cast<size_t>(height));
+  if (height > 0) {
+    const auto* base = static_cast<const uint8_t*>(source->GetBaseAddress());
+    const long rowBytes = source->GetRowBytes();
+    for (int32_t y = 0; y < height; ++y) {
+      mRows[y] = reinterpret_cast<const Pix*>(base + static_cast<std::ptrdiff_t>(y) * rowBytes);
+    }
+  }
+  mAlphaProbe = std::make_unique<AlphaProbe>(mRows.data(), width, height);
+}
+
+BaseResample::~BaseResample() = default;
+
+void BaseResample::ComputeFirstRightVSpan(Fixed24Point a, Fixed24Point b) {
+  mSpanBottom = std::max(a.v, b.v);
+  mSpanTop = std::min(a.v, b.v);
+}
+
+template <bool kOpaque>
+void BaseResample::AccumulateSegment(const Pix* row, int32_t x, int32_t w, WeightedPixel& sum) const {
+  if (w < 0) return;
+  const int32_t e = SaturatedEnd(x, static_cast<uint32_t>(w));
+  const int32_t c0 = x >> 8;
+  const int32_t c1 = e >> 8;
+  // The cells' coverages add up to the segment's length, inside the source or not.
+  sum.area += CoverageOf(e - x);
+  if (c0 == c1) {
+    if (c0 >= mPixelLeft && c0 <= mPixelRight) AddCoveredPixel<kOpaque>(row[c0], CoverageOf(e - x), sum);
+    return;
+  }
+  const int32_t first = std::max(c0, mPixelLeft);
+  const int32_t last = std::min(c1, mPixelRight);
+  for (int32_t c = first; c <= last; ++c) {
+    const int32_t coverage = c == c0 ? 256 - (x & 255) : (c == c1 ? (e & 255) : 256);
+    if (coverage != 0) AddCoveredPixel<kOpaque>(row[c], CoverageOf(coverage), sum);
+  }
+}
+
+void BaseResample::AccumulatePixelSegmentEdge(const Pix* row, int32_t x, int32_t w, WeightedPixel& sum) const {
+  AccumulateSegment<false>(row, x, w, sum);
+}
+
+template <bool kOpaque>
+void BaseResample::AccumulateArea(int32_t x, uint32_t w, int32_t y, uint32_t h, WeightedPixel& sum) const {
+  if (w > kMaxFootprint || h > kMaxFootprint) return;
+  w = std::min(w, kMaxWalkSize);
+  h = std::min(h, kMaxWalkSize);
+  const int32_t e = SaturatedEnd(y, h);
+  const int32_t r0 = y >> 8;
+  const int32_t r1 = e >> 8;
+  for (int32_t r = r0; r <= r1; ++r) {
+    const int32_t coverage = r0 == r1 ? e - y : (r == r0 ? 256 - (y & 255) : (r == r1 ? (e & 255) : 256));
+    if (coverage == 0) continue;
+    WeightedPixel rowSum;
+    if (r >= mPixelTop && r <= mPixelBottom) {
+      AccumulateSegment<kOpaque>(mRows[r], x, static_cast<int32_t>(w), rowSum);
+    } else {
+      rowSum.area = CoverageOf(static_cast<int32_t>(w));  // a row outside: transparent area
+    }
+    sum.AddScaled(rowSum, CoverageOf(coverage));
+  }
+}
+
+void BaseResample::AccumulatePixelAreaEdge(int32_t x, uint32_t w, int32_t y, uint32_t h, WeightedPixel& sum) const {
+  AccumulateArea<false>(x, w, y, h, sum);
+}
+
+void BaseResample::AccumulateOpaquePixelAreaEdge(int32_t x, uint32_t w, int32_t y, uint32_t h,
+                                                 WeightedPixel& sum) const {
+  AccumulateArea<true>(x, w, y, h, sum);
+}
+
+Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  bool inside = x1 < mBoundRight && x0 >= mBoundLeft && y1 < mBoundBottom && y0 >= mBoundTop;
+  if (!inside && !(x1 >= mBoundLeft && x0 < mBoundRight && y1 >= mBoundTop && y0 < mBoundBottom)) {
+    return Pix::Transparent;
+  }
+  // Footprints narrower or lower than one pixel grow symmetrically to at least one pixel.
+  if (static_cast<uint32_t>(x1 - x0) <= 255u) {
+    const int32_t pad = (257 - (x1 - x0)) >> 1;
+    x0 -= pad;
+    x1 += pad;
+    if (x0 < mBoundLeft || x1 >= mBoundRight) inside = false;
+  }
+  if (static_cast<uint32_t>(y1 - y0) <= 255u) {
+    const int32_t pad = (257 - (y1 - y0)) >> 1;
+    y0 -= pad;
+    y1 += pad;
+    if (y0 < mBoundTop || y1 >= mBoundBottom) inside = false;
+  }
+  if (inside) return MixInside(x0, x1, y0, y1);
+  WeightedPixel sum;
+  AccumulateArea<false>(x0, static_cast<uint32_t>(x1 - x0), y0, static_cast<uint32_t>(y1 - y0), sum);
+  return FinishWeightedPixel(sum);
+}
+
+#if defined(KRV_BUILD_FLOAT)
+namespace {
+
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+// (a, a·r, a·g, a·b) of one pixel, all zero when a is 0.
+inline Lanes Premultiplied(const PixFloat& p) {
+  Lanes v;
+  std::memcpy(&v, &p, sizeof v);
+  const Lanes scale = {1.0f, v[0], v[0], v[0]};
+  const Lanes alpha = {v[0], v[0], v[0], v[0]};
+  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  const IntLanes keep = alpha != zero;  // also masks a colour that is not finite
+  return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v * scale) & keep);
+}
+
+}  // namespace
+
+Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
+  const float left = c0 == c1 ? CoverageOf(x1 - x0) : CoverageOf(256 - (x0 & 255));
+  const float right = CoverageOf(x1 & 255);
+  Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int32_t r = r0; r <= r1; ++r) {
+    const float rowCoverage = r0 == r1 ? CoverageOf(y1 - y0)
+                                       : (r == r0 ? CoverageOf(256 - (y0 & 255)) : (r == r1 ? CoverageOf(y1 & 255) : 1.0f));
+    const PixFloat* row = mRows[r];
+    Lanes acc = Premultiplied(row[c0]) * left;
+    for (int32_t c = c0 + 1; c < c1; ++c) acc += Premultiplied(row[c]);
+    if (c1 != c0) acc += Premultiplied(row[c1]) * right;
+    total += acc * rowCoverage;
+  }
+  WeightedPixel sum;
+  sum.alpha = sum.weight = total[0];
+  sum.red = total[1];
+  sum.green = total[2];
+  sum.blue = total[3];
+  sum.area = static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) * (1.0f / 65536.0f);
+  return FinishWeightedPixel(sum);
+}
+#else
+Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
+  WeightedPixel sum;
+  for (int32_t r = r0; r <= r1; ++r) {
+    const int32_t rowCoverage = r0 == r1 ? y1 - y0 : (r == r0 ? 256 - (y0 & 255) : (r == r1 ? (y1 & 255) : 256));
+    if (rowCoverage == 0) continue;
+    const Pix* row = mRows[r];
+    WeightedPixel rowSum;
+    rowSum.area = x1 - x0;
+    for (int32_t c = c0; c <= c1; ++c) {
+      const int32_t coverage = c0 == c1 ? x1 - x0 : (c == c0 ? 256 - (x0 & 255) : (c == c1 ? (x1 & 255) : 256));
+      if (coverage != 0) AddCoveredPixel<false>(row[c], coverage, rowSum);
+    }
+    sum.AddScaled(rowSum, rowCoverage);
+  }
+  return FinishWeightedPixel(sum);
+}
+#endif
+
+void BaseResample::MixPixelNoMotionBlurComposite(Fixed24Point topLeft, Fixed24Point topRight,
+                                                 Fixed24Point bottomLeft, Fixed24Point bottomRight, Pix& out) {
+  const int32_t x0 = std::min({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
+  const int32_t x1 = std::max({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
+  const int32_t rightTop = std::min(topRight.v, bottomRight.v);
+  const int32_t rightBottom = std::max(topRight.v, bottomRight.v);
+  // The left edge is the previous cell's right edge, remembered when that cell was mixed.
+  const int32_t y0 = std::min(mSpanTop, rightTop);
+  const int32_t y1 = std::max(mSpanBottom, rightBottom);
+  mSpanTop = rightTop;
+  mSpanBottom = rightBottom;
+  out = MixFootprint(x0, x1, y0, y1);
+}
+
+template void BaseResample::AccumulateSegment<false>(const Pix*, int32_t, int32_t, WeightedPixel&) const;
+template void BaseResample::AccumulateSegment<true>(const Pix*, int32_t, int32_t, WeightedPixel&) const;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "image/BuildPixel.h"
+
+// The sums of one area-sampled pixel. The float build sums coverage in square pixels and
+// channels as fractions; the integer builds sum coverage in 1/256 square pixel and channels
+// in levels, exactly, in 64 bits (a 256 x 256 pixel footprint of full 16-bit values stays
+// far below the limit).
+#if defined(KRV_BUILD_FLOAT)
+using ResampleSum = float;
+#else
+using ResampleSum = int64_t;
+#endif
+
+struct WeightedPixel {
+  ResampleSum red = 0;
+  ResampleSum green = 0;
+  ResampleSum blue = 0;
+  ResampleSum alpha = 0;   // coverage x alpha over the source pixels inside
+  ResampleSum area = 0;    // coverage of the whole footprint, outside parts included
+  ResampleSum weight = 0;  // coverage x alpha: the divisor of the colour sums
+
+  // Adds other scaled by a row coverage (a fraction in the float build, 0..256 otherwise).
+  void AddScaled(const WeightedPixel& other, ResampleSum rowCoverage) {
+#if defined(KRV_BUILD_FLOAT)
+    red += other.red * rowCoverage;
+    green += other.green * rowCoverage;
+    blue += other.blue * rowCoverage;
+    alpha += other.alpha * rowCoverage;
+    area += other.area * rowCoverage;
+    weight += other.weight * rowCoverage;
+#else
+    red += (other.red * rowCoverage) >> 8;
+    green += (other.green * rowCoverage) >> 8;
+    blue += (other.blue * rowCoverage) >> 8;
+    alpha += (other.alpha * rowCoverage) >> 8;
+    area += (other.area * rowCoverage) >> 8;
+    weight += (other.weight * rowCoverage) >> 8;
+#endif
+  }
+};
+
+// The mean of alpha over the exact box sampled by the alpha estimates, in 1/65536 square pixel.
+struct WeightedAlpha {
+  float total = 0.0f;
+};
+
+// The pixel of filled sums: transparent without weight or area; otherwise the colour sums
+// over the weight (straight colour) and the alpha sum over the area, at most full.
+inline Pix FinishWeightedPixel(const WeightedPixel& s) {
+  if (s.weight <= 0 || s.area <= 0) return Pix::Transparent;
+  Pix out;
+#if defined(KRV_BUILD_FLOAT)
+  const float inverse = 1.0f / s.weight;
+  out.red = s.red != 0.0f ? s.red * inverse : 0.0f;
+  out.green = s.green != 0.0f ? s.green * inverse : 0.0f;
+  out.blue = s.blue != 0.0f ? s.blue * inverse : 0.0f;
+  out.alpha = std::min(s.alpha / s.area, 1.0f);
+#else
+  using Channel = BuildTraits::Channel;
+  constexpr int64_t kChannelMax = std::numeric_limits<Channel>::max();
+  auto divide = [](int64_t sum, int64_t by, int64_t limit) {
+    return static_cast<Channel>(std::clamp<int64_t>((sum + by / 2) / by, 0, limit));
+  };
+  out.red = divide(s.red, s.weight, kChannelMax);
+  out.green = divide(s.green, s.weight, kChannelMax);
+  out.blue = divide(s.blue, s.weight, kChannelMax);
+  out.alpha = divide(s.alpha, s.area, kBuildWhiteLevel);
+#endif
+  return out;
+}
