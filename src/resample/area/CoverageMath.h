@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -39,7 +40,8 @@ inline void AddCoveredPixel(const Pix& p, ResampleSum c, WeightedPixel& s) {
 #if defined(KRV_BUILD_FLOAT)
     k = p.alpha == 1.0f ? c : c * p.alpha;
 #else
-    k = c * p.alpha;
+    // An alpha above full (not a valid level) weighs as full, which keeps the sums in range.
+    k = c * std::min<ResampleSum>(p.alpha, kBuildWhiteLevel);
 #endif
   }
   s.alpha += k;

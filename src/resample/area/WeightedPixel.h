@@ -7,13 +7,13 @@
 #include "image/BuildPixel.h"
 
 // The sums of one area-sampled pixel. The float build sums coverage in square pixels and
-// channels as fractions; the integer builds sum coverage in 1/256 square pixel and channels
-// in levels, exactly, in 64 bits (a 256 x 256 pixel footprint of full 16-bit values stays
-// far below the limit).
+// channels as fractions. The integer builds sum exactly: coverage in 1/65536 square pixel
+// (column coverage times row coverage, each 0..256), alpha and channels in levels, unsigned
+// 64-bit, which holds a 257 x 257 pixel footprint of any 16-bit values.
 #if defined(KRV_BUILD_FLOAT)
 using ResampleSum = float;
 #else
-using ResampleSum = int64_t;
+using ResampleSum = uint64_t;
 #endif
 
 struct WeightedPixel {
@@ -34,12 +34,12 @@ struct WeightedPixel {
     area += other.area * rowCoverage;
     weight += other.weight * rowCoverage;
 #else
-    red += (other.red * rowCoverage) >> 8;
-    green += (other.green * rowCoverage) >> 8;
-    blue += (other.blue * rowCoverage) >> 8;
-    alpha += (other.alpha * rowCoverage) >> 8;
-    area += (other.area * rowCoverage) >> 8;
-    weight += (other.weight * rowCoverage) >> 8;
+    red += other.red * rowCoverage;
+    green += other.green * rowCoverage;
+    blue += other.blue * rowCoverage;
+    alpha += other.alpha * rowCoverage;
+    area += other.area * rowCoverage;
+    weight += other.weight * rowCoverage;
 #endif
   }
 };
@@ -52,7 +52,7 @@ struct WeightedAlpha {
 // The pixel of filled sums: transparent without weight or area; otherwise the colour sums
 // over the weight (straight colour) and the alpha sum over the area, at most full.
 inline Pix FinishWeightedPixel(const WeightedPixel& s) {
-  if (s.weight <= 0 || s.area <= 0) return Pix::Transparent;
+  if (!(s.weight > 0) || !(s.area > 0)) return Pix::Transparent;
   Pix out;
 #if defined(KRV_BUILD_FLOAT)
   const float inverse = 1.0f / s.weight;
@@ -62,14 +62,14 @@ inline Pix FinishWeightedPixel(const WeightedPixel& s) {
   out.alpha = std::min(s.alpha / s.area, 1.0f);
 #else
   using Channel = BuildTraits::Channel;
-  constexpr int64_t kChannelMax = std::numeric_limits<Channel>::max();
-  auto divide = [](int64_t sum, int64_t by, int64_t limit) {
-    return static_cast<Channel>(std::clamp<int64_t>((sum + by / 2) / by, 0, limit));
+  constexpr uint64_t kChannelMax = std::numeric_limits<Channel>::max();
+  auto divide = [](uint64_t sum, uint64_t by, uint64_t limit) {
+    return static_cast<Channel>(std::min<uint64_t>(sum / by + (sum % by >= by - by / 2 ? 1 : 0), limit));
   };
   out.red = divide(s.red, s.weight, kChannelMax);
   out.green = divide(s.green, s.weight, kChannelMax);
   out.blue = divide(s.blue, s.weight, kChannelMax);
-  out.alpha = divide(s.alpha, s.area, kBuildWhiteLevel);
+  out.alpha = divide(s.alpha, s.area, uint64_t(kBuildWhiteLevel));
 #endif
   return out;
 }
