@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
+
 #include "image/PixWorld.h"
 #include "resample/area/CoverageMath.h"
 
@@ -137,39 +141,89 @@ namespace {
 typedef float Lanes __attribute__((vector_size(16)));
 typedef int32_t IntLanes __attribute__((vector_size(16)));
 
-// (a, a·r, a·g, a·b) of one pixel, all zero when a is 0.
-inline Lanes Premultiplied(const PixFloat& p) {
+// (a, a·r, a·g, a·b) of one pixel times w; all zero when a is 0 (which also drops a colour
+// that is not finite under a clear pixel).
+inline Lanes Weighted(const PixFloat& p, float w) {
+#if defined(__SSE4_1__)
+  const __m128 v = _mm_loadu_ps(&p.alpha);
+  const __m128 alpha = _mm_shuffle_ps(v, v, 0);
+  const __m128 scale = _mm_mul_ps(_mm_blend_ps(alpha, _mm_set1_ps(1.0f), 1), _mm_set1_ps(w));
+  const __m128 keep = _mm_cmpneq_ps(alpha, _mm_setzero_ps());
+  return reinterpret_cast<Lanes>(_mm_and_ps(_mm_mul_ps(v, scale), keep));
+#else
   Lanes v;
   std::memcpy(&v, &p, sizeof v);
-  const Lanes scale = {1.0f, v[0], v[0], v[0]};
+  const Lanes scale = {w, v[0] * w, v[0] * w, v[0] * w};
   const Lanes alpha = {v[0], v[0], v[0], v[0]};
   const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
-  const IntLanes keep = alpha != zero;  // also masks a colour that is not finite
+  const IntLanes keep = alpha != zero;
   return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v * scale) & keep);
+#endif
+}
+
+// The coverage (in pixels) of cell `cell` by the closed span [s, e]: the overlap of the span
+// with the cell, 0 for a cell past the end.
+inline float CellCoverage(int32_t cell, int32_t s, int32_t e) {
+  const int32_t start = cell * 256;
+  return static_cast<float>(std::max(0, std::min(e, start + 256) - std::max(s, start))) * (1.0f / 256.0f);
+}
+
+// The coverages of the three cells from s >> 8 by a span [s, e] shorter than three cells.
+inline void ThreeCellCoverages(int32_t s, int32_t e, float out[3]) {
+  const int32_t end = e - (s & ~255);  // the span's end from the first cell's start, below 768
+  const int32_t first = std::min(end, 256) - (s & 255);
+  const int32_t second = std::clamp(end - 256, 0, 256);
+  const int32_t third = std::max(end - 512, 0);
+  out[0] = static_cast<float>(first) * (1.0f / 256.0f);
+  out[1] = static_cast<float>(second) * (1.0f / 256.0f);
+  out[2] = static_cast<float>(third) * (1.0f / 256.0f);
 }
 
 }  // namespace
 
 Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
-  const float left = c0 == c1 ? CoverageOf(x1 - x0) : CoverageOf(256 - (x0 & 255));
-  const float right = CoverageOf(x1 & 255);
   Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
-  for (int32_t r = r0; r <= r1; ++r) {
-    const float rowCoverage = r0 == r1 ? CoverageOf(y1 - y0)
-                                       : (r == r0 ? CoverageOf(256 - (y0 & 255)) : (r == r1 ? CoverageOf(y1 & 255) : 1.0f));
-    const PixFloat* row = mRows[r];
-    Lanes acc = Premultiplied(row[c0]) * left;
-    for (int32_t c = c0 + 1; c < c1; ++c) acc += Premultiplied(row[c]);
-    if (c1 != c0) acc += Premultiplied(row[c1]) * right;
-    total += acc * rowCoverage;
+  float area = 0.0f;
+  if (c1 - c0 <= 2 && r1 - r0 <= 2) {
+    // Up to 3 x 3 pixels, taken without branches: cells past the footprint weigh 0 and read
+    // its last column or row again, so nothing outside it is touched.
+    float wx[3], wy[3];
+    ThreeCellCoverages(x0, x1, wx);
+    ThreeCellCoverages(y0, y1, wy);
+    const int32_t cx[3] = {c0, std::min(c0 + 1, c1), std::min(c0 + 2, c1)};
+    const float rowArea = wx[0] + wx[1] + wx[2];
+    for (int i = 0; i < 3; ++i) {
+      const PixFloat* row = mRows[std::min(r0 + i, r1)];
+      Lanes acc = Weighted(row[cx[0]], wx[0]);
+      acc += Weighted(row[cx[1]], wx[1]);
+      acc += Weighted(row[cx[2]], wx[2]);
+      total += acc * wy[i];
+      area += rowArea * wy[i];
+    }
+  } else {
+    for (int32_t r = r0; r <= r1; ++r) {
+      const float wy = CellCoverage(r, y0, y1);
+      const PixFloat* row = mRows[r];
+      Lanes acc = {0.0f, 0.0f, 0.0f, 0.0f};
+      float rowArea = 0.0f;
+      for (int32_t c = c0; c <= c1; ++c) {
+        const float wx = CellCoverage(c, x0, x1);
+        acc += Weighted(row[c], wx);
+        rowArea += wx;
+      }
+      total += acc * wy;
+      area += rowArea * wy;
+    }
   }
+  // The area is summed in the order of the alpha sums, so an opaque footprint gives alpha
+  // exactly 1.
   WeightedPixel sum;
   sum.alpha = sum.weight = total[0];
   sum.red = total[1];
   sum.green = total[2];
   sum.blue = total[3];
-  sum.area = static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) * (1.0f / 65536.0f);
+  sum.area = area;
   return FinishWeightedPixel(sum);
 }
 #else
