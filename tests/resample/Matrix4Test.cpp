@@ -24,6 +24,11 @@ void ExpectCorners(const Vector2* got, const Vector2* want, const char* what) {
   }
 }
 
+void ExpectIdentity(const Matrix4::Rows m, const char* what) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(m[i][j], i == j ? 1.0f : 0.0f, 1e-6f) << what << " " << i << "," << j;
+}
+
 Vector2 Project(Matrix4& m, float v, float h) {
   Vector2 quad[4] = {{v, h}, {v, h}, {v, h}, {v, h}};
   m.TransformPoly(quad);
@@ -51,11 +56,8 @@ TEST(Matrix4, DefaultFrameIsTheIdentity) {
   EXPECT_FLOAT_EQ(m.mCamera.y, 40.0f);
   EXPECT_FLOAT_EQ(m.mCamera.z, -240.0f);
   EXPECT_FLOAT_EQ(m.mDistance, 240.0f);
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      EXPECT_NEAR(m.mLayer[i][j], i == j ? 1.0f : 0.0f, 1e-5f);
-      EXPECT_FLOAT_EQ(m.mCameraRotation[i][j], i == j ? 1.0f : 0.0f);
-    }
+  ExpectIdentity(m.mLayer, "layer");
+  ExpectIdentity(m.mCameraRotation, "camera rotation");
 }
 
 TEST(Matrix4, ScalesAboutTheCentreOrThePivot) {
@@ -150,11 +152,8 @@ TEST(Matrix4, UnknownCameraModeResetsOnlyTheCameraMatrices) {
   EXPECT_NE(m.mCameraRotation[0][0], 1.0f);
   kf.SetInt(Matrix4::kCameraMode, 3);
   m.SetToCameraCoord(kf);
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      EXPECT_FLOAT_EQ(m.mCameraRotation[i][j], i == j ? 1.0f : 0.0f);
-      EXPECT_FLOAT_EQ(m.mView[i][j], i == j ? 1.0f : 0.0f);
-    }
+  ExpectIdentity(m.mCameraRotation, "camera rotation");
+  ExpectIdentity(m.mView, "view");
   EXPECT_EQ(m.mCamera.z, camera.z);
   EXPECT_EQ(m.mForward.x, forward.x);
   EXPECT_EQ(m.mDistance, distance);
@@ -207,8 +206,7 @@ TEST(Matrix4, CameraStateIsNeverStale) {
   for (int mode : {1, 2}) {
     kf.SetInt(Matrix4::kCameraMode, mode);
     m.SetToCameraCoord(kf);
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(m.mCameraNormal[i][j], i == j ? 1.0f : 0.0f) << "mode " << mode;
+    ExpectIdentity(m.mCameraNormal, mode == 1 ? "camera normal after orbit" : "camera normal after pan");
   }
 }
 

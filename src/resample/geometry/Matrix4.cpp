@@ -9,16 +9,11 @@
 
 using namespace matrix4ops;
 
-Matrix4::Matrix4(Host* host) : HostDependent(host) {
-  SetIdentity(mLayer);
-  SetIdentity(mCameraNormal);
-  SetIdentity(mNormal);
-  SetIdentity(mCameraRotation);
-  SetIdentity(mView);
-  Identity();
-}
+Matrix4::Matrix4(Host* host) : HostDependent(host) { Identity(); }
 
-Matrix4::Matrix4() {
+Matrix4::Matrix4() { ResetMatrices(); }
+
+void Matrix4::ResetMatrices() {
   SetIdentity(mLayer);
   SetIdentity(mCameraNormal);
   SetIdentity(mNormal);
@@ -82,11 +77,7 @@ void Matrix4::RefreshFromHost() {
 
 void Matrix4::Identity() {
   RefreshFromHost();
-  SetIdentity(mLayer);
-  SetIdentity(mNormal);
-  SetIdentity(mCameraRotation);
-  SetIdentity(mView);
-  SetIdentity(mCameraNormal);
+  ResetMatrices();
   for (int i = 0; i < 4; ++i) {
     mLayer[i][0] *= mPixelAspect;
     mLayer[i][2] *= mPixelAspect;

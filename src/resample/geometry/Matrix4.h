@@ -93,6 +93,7 @@ class Matrix4 : public HostDependent, public ParamDescriptionOwner {
 
  private:
   void CopyFields(const Matrix4& other);
+  void ResetMatrices();
   void RefreshFromHost();
   Vector2 Project(float x, float y, float z) const;
   void SetCameraFromVectors();
