@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
 #include "ResampleTestSupport.h"
+#include "image/XIImageNative.h"
 #include "resample/area/AreaResample.h"
 #include "resample/area/TransparencySurvey.h"
 
@@ -201,11 +203,20 @@ TEST(AreaResample, SparseModeSkipsFootprintsWhoseProbesAreClear) {
   EXPECT_TRUE(Same(Sample(sparse, -5, 3, 0.5f, 0.5f), Pix::Transparent));
 }
 
-TEST(AreaResample, SourceOfNoPixelsSamplesTransparent) {
+TEST(AreaResample, SourceWithoutPixelsOfThisDepthSamplesTransparent) {
   PixWorld empty;
   AreaResample r(nullptr, empty, true);
   EXPECT_TRUE(Same(Sample(r, 0.5f, 0.5f, 0.5f, 0.5f), Pix::Transparent));
   EXPECT_TRUE(Same(Sample(r, -0.5f, 0.5f, 3, 3), Pix::Transparent));
+
+  // Storage of another depth is never read as this build's pixels.
+  const long otherDepth = kBuildBitsPerPixel == 32 ? 64 : 32;
+  XIImageNative storage(otherDepth, 6, 6);
+  std::memset(storage.GetBaseAddress(), 0xFF, size_t(storage.GetRowBytes()) * 6);
+  PixWorld foreign(static_cast<const XIImage*>(&storage));
+  AreaResample f(nullptr, foreign, true);
+  EXPECT_EQ(f.PixelWidth(), 0);
+  EXPECT_TRUE(Same(Sample(f, 3, 3, 2, 2), Pix::Transparent));
 }
 
 }  // namespace

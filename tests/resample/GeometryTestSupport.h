@@ -11,7 +11,7 @@ namespace resampletest {
 class GeometryHost : public ParamsTestHost {
  public:
   GeometryHost(int width, int height, float aspect = 1.0f, bool fields = false) : mAspect(aspect), mFields(fields) {
-    mDestinationBox = HostRect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
+    mDestinationBox = ShortRect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
   }
   float GetPixelAspect() override { return mAspect; }
   bool GetFieldRendering() override { return mFields; }

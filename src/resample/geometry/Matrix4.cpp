@@ -71,7 +71,7 @@ void Matrix4::RefreshFromHost() {
   mFieldRendering = mHost->GetFieldRendering();
   mFieldScale = mFieldRendering ? 2.0f : 1.0f;
   mOutputFieldScale = mFieldRendering ? 0.5f : 1.0f;
-  const HostRect dest = mHost->GetDestRect();
+  const ShortRect dest = mHost->GetDestRect();
   mDistance = static_cast<float>(dest.right - dest.left) * GetDefFloat(kPerspectiveDistance);
 }
 
@@ -94,12 +94,7 @@ void Matrix4::Identity(Rows m) {
 
 void Matrix4::InitGeometry(BaseKeyFrame& kf, float depth) {
   Identity();
-  ShortRect frame;
-  if (mHost != nullptr) {
-    const HostRect r = mHost->GetDestRect();
-    frame = ShortRect{r.top, r.left, r.bottom, r.right};
-  }
-  PostGeometry(kf, depth, frame);
+  PostGeometry(kf, depth, mHost != nullptr ? mHost->GetDestRect() : ShortRect{});
 }
 
 void Matrix4::PostGeometry(BaseKeyFrame& kf, float depth, ShortRect frame) {
