@@ -10,7 +10,8 @@ class PixWorld;
 // of one destination line (two of flags, two of 32-bit integers, n + 1 entries each).
 class FixedPixelArea {
  public:
-  FixedPixelArea(const PixWorld& source, int left, int top, int right, int bottom, int width, const PixWorld& dest);
+  // The destination may be null (a job that samples into its own buffers).
+  FixedPixelArea(const PixWorld& source, int left, int top, int right, int bottom, int width, const PixWorld* dest);
 
   int32_t left, top, right, bottom;
   int32_t fixedLeft, fixedTop, fixedRight, fixedBottom;
