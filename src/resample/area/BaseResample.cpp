@@ -111,25 +111,7 @@ void BaseResample::AccumulateOpaquePixelAreaEdge(int32_t x, uint32_t w, int32_t 
   AccumulateArea<true>(x, w, y, h, sum);
 }
 
-Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
-  bool inside = x1 < mBoundRight && x0 >= mBoundLeft && y1 < mBoundBottom && y0 >= mBoundTop;
-  if (!inside && !(x1 >= mBoundLeft && x0 < mBoundRight && y1 >= mBoundTop && y0 < mBoundBottom)) {
-    return Pix::Transparent;
-  }
-  // Footprints narrower or lower than one pixel grow symmetrically to at least one pixel.
-  if (static_cast<uint32_t>(x1 - x0) <= 255u) {
-    const int32_t pad = (257 - (x1 - x0)) >> 1;
-    x0 -= pad;
-    x1 += pad;
-    if (x0 < mBoundLeft || x1 >= mBoundRight) inside = false;
-  }
-  if (static_cast<uint32_t>(y1 - y0) <= 255u) {
-    const int32_t pad = (257 - (y1 - y0)) >> 1;
-    y0 -= pad;
-    y1 += pad;
-    if (y0 < mBoundTop || y1 >= mBoundBottom) inside = false;
-  }
-  if (inside) return MixInside(x0, x1, y0, y1);
+Pix BaseResample::MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   WeightedPixel sum;
   AccumulateArea<false>(x0, static_cast<uint32_t>(x1 - x0), y0, static_cast<uint32_t>(y1 - y0), sum);
   return FinishWeightedPixel(sum);

@@ -94,8 +94,9 @@ class BaseResample : public HostDependent {
   void AccumulateSegment(const Pix* row, int32_t x, int32_t w, WeightedPixel& sum) const;
   template <bool kOpaque>
   void AccumulateArea(int32_t x, uint32_t w, int32_t y, uint32_t h, WeightedPixel& sum) const;
-  // The direct path of a footprint wholly inside the source.
+  // The direct path of a footprint wholly inside the source, and the edge-aware walk.
   Pix MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  Pix MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   float AlphaFraction(int32_t row, int32_t column) const;
 
   const PixWorld* mSource = nullptr;
@@ -123,3 +124,25 @@ class BaseResample : public HostDependent {
   uint32_t mSubsampleUnit = 0;
   bool mOpaque = false;
 };
+
+// Inline: the samplers call it once per destination pixel.
+inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  bool inside = x1 < mBoundRight && x0 >= mBoundLeft && y1 < mBoundBottom && y0 >= mBoundTop;
+  if (!inside && !(x1 >= mBoundLeft && x0 < mBoundRight && y1 >= mBoundTop && y0 < mBoundBottom)) {
+    return Pix::Transparent;
+  }
+  // Footprints narrower or lower than one pixel grow symmetrically to at least one pixel.
+  if (static_cast<uint32_t>(x1 - x0) <= 255u) {
+    const int32_t pad = (257 - (x1 - x0)) >> 1;
+    x0 -= pad;
+    x1 += pad;
+    if (x0 < mBoundLeft || x1 >= mBoundRight) inside = false;
+  }
+  if (static_cast<uint32_t>(y1 - y0) <= 255u) {
+    const int32_t pad = (257 - (y1 - y0)) >> 1;
+    y0 -= pad;
+    y1 += pad;
+    if (y0 < mBoundTop || y1 >= mBoundBottom) inside = false;
+  }
+  return inside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
+}

@@ -56,9 +56,15 @@ inline Pix FinishWeightedPixel(const WeightedPixel& s) {
   Pix out;
 #if defined(KRV_BUILD_FLOAT)
   const float inverse = 1.0f / s.weight;
-  out.red = s.red != 0.0f ? s.red * inverse : 0.0f;
-  out.green = s.green != 0.0f ? s.green * inverse : 0.0f;
-  out.blue = s.blue != 0.0f ? s.blue * inverse : 0.0f;
+  if (inverse <= std::numeric_limits<float>::max()) {
+    out.red = s.red * inverse;
+    out.green = s.green * inverse;
+    out.blue = s.blue * inverse;
+  } else {  // a weight so small that its inverse overflows
+    out.red = s.red / s.weight;
+    out.green = s.green / s.weight;
+    out.blue = s.blue / s.weight;
+  }
   out.alpha = std::min(s.alpha / s.area, 1.0f);
 #else
   using Channel = BuildTraits::Channel;
