@@ -150,15 +150,25 @@ inline float CellCoverage(int32_t cell, int32_t s, int32_t e) {
   return static_cast<float>(std::max(0, std::min(e, start + 256) - std::max(s, start))) * (1.0f / 256.0f);
 }
 
-// The coverages of the three cells from s >> 8 by a span [s, e] shorter than three cells.
+// The coverages of the three cells from s >> 8 by a span [s, e] of one to three cells.
+// From the first cell's start the span ends at `end` (256 <= end < 768 after widening), so the
+// cells cover clamp(end − 256·i, 0, 256), less the start offset in the first cell.
 inline void ThreeCellCoverages(int32_t s, int32_t e, float out[3]) {
-  const int32_t end = e - (s & ~255);  // the span's end from the first cell's start, below 768
-  const int32_t first = std::min(end, 256) - (s & 255);
-  const int32_t second = std::clamp(end - 256, 0, 256);
-  const int32_t third = std::max(end - 512, 0);
-  out[0] = static_cast<float>(first) * (1.0f / 256.0f);
-  out[1] = static_cast<float>(second) * (1.0f / 256.0f);
-  out[2] = static_cast<float>(third) * (1.0f / 256.0f);
+  const int32_t end = e - (s & ~255);
+#if defined(__SSE4_1__)
+  __m128i cover = _mm_sub_epi32(_mm_set1_epi32(end), _mm_setr_epi32(0, 256, 512, 768));
+  cover = _mm_min_epi32(_mm_max_epi32(cover, _mm_setzero_si128()), _mm_set1_epi32(256));
+  cover = _mm_sub_epi32(cover, _mm_setr_epi32(s & 255, 0, 0, 0));
+  float lanes[4];
+  _mm_storeu_ps(lanes, _mm_mul_ps(_mm_cvtepi32_ps(cover), _mm_set1_ps(1.0f / 256.0f)));
+  out[0] = lanes[0];
+  out[1] = lanes[1];
+  out[2] = lanes[2];
+#else
+  out[0] = static_cast<float>(std::clamp(end, 0, 256) - (s & 255)) * (1.0f / 256.0f);
+  out[1] = static_cast<float>(std::clamp(end - 256, 0, 256)) * (1.0f / 256.0f);
+  out[2] = static_cast<float>(std::clamp(end - 512, 0, 256)) * (1.0f / 256.0f);
+#endif
 }
 
 }  // namespace
