@@ -1,0 +1,32 @@
+#include "resample/ResamplingServices.h"
+
+#include "image/render/RenderServices.h"
+#include "resample/area/AreaResample.h"
+#include "resample/records/FixedPixelArea.h"
+
+namespace {
+
+AreaResample* CreateAreaResample(const PixWorld& source, bool noTransparencyMeasurement) {
+  return new AreaResample(nullptr, source, noTransparencyMeasurement);
+}
+
+void DeleteAreaResample(AreaResample* resampler) { delete resampler; }
+
+FixedPixelArea* CreateFixedPixelArea(const PixWorld& source, const ShortRect& area, int destinationWidth,
+                                     const PixWorld* destination) {
+  return new FixedPixelArea(source, area.left, area.top, area.right, area.bottom, destinationWidth, destination);
+}
+
+void DeleteFixedPixelArea(FixedPixelArea* sampler) { delete sampler; }
+
+const bool sInstalledAtLoad = (InstallResamplingServices(), true);
+
+}  // namespace
+
+void InstallResamplingServices() {
+  RenderResamplingServices& services = GetRenderResamplingServices();
+  services.createAreaResample = &CreateAreaResample;
+  services.deleteAreaResample = &DeleteAreaResample;
+  services.createFixedPixelArea = &CreateFixedPixelArea;
+  services.deleteFixedPixelArea = &DeleteFixedPixelArea;
+}
