@@ -9,6 +9,7 @@
 
 #include "image/ImageView.h"
 #include "image/PixelTraits.h"
+#include "pixelops/blur/BlurShape.h"
 #include "pixelops/blur/FixedPoint.h"
 
 // The row passes of the box and triangle blurs. A pass filters source rows first .. end-1
@@ -29,7 +30,7 @@ inline constexpr int kBlock = 16;
 // in range for absurd inputs.
 inline constexpr float kMaxRadius = 1.0e6f;
 
-// Called before each block of rows with the first source row of the block.
+// Called for each source row before the block of rows that holds it is filtered.
 using RowProgress = std::function<void(long row)>;
 
 // r = R - f with R = ceil(r), 0 <= f < 1: the two outermost taps weigh 1 - f.
@@ -343,9 +344,7 @@ void TriangleBlock(const ImageView& dst, const ImageView& src, long y0, long out
   }
 }
 
-enum class Shape { kBox, kTriangle };
-
-template <Shape kShape, typename P, typename Arith>
+template <BlurShape kShape, typename P, typename Arith>
 void RunPass(const ImageView& dst, const ImageView& src, long first, long end, const SplitRadius& radius,
              const Arith& arith, const RowProgress* progress) {
   const PassRange range = ClipPass(dst, src, first, end);
@@ -353,8 +352,9 @@ void RunPass(const ImageView& dst, const ImageView& src, long first, long end, c
   std::vector<typename Arith::Sample> scratch(static_cast<size_t>(src.width) * kBlock);
   auto block = [&](auto rowsTag, long y) {
     constexpr int kRows = decltype(rowsTag)::value;
-    if (progress && *progress) (*progress)(y);
-    if constexpr (kShape == Shape::kBox)
+    if (progress && *progress)
+      for (long row = y; row < y + kRows; ++row) (*progress)(row);
+    if constexpr (kShape == BlurShape::kBox)
       BoxBlock<kRows, P>(dst, src, y, range.outWidth, radius, arith, scratch);
     else
       TriangleBlock<kRows, P>(dst, src, y, range.outWidth, radius, arith, scratch);
@@ -376,7 +376,7 @@ void BoxPassFloat(const ImageView& dst, const ImageView& src, float r, long firs
   arith.invNorm = 1.0 / (double(2 * radius.whole + 1) - 2.0 * radius.fraction);
   // Not above zero, allowing for the rounding the running sums keep after a bright run.
   arith.threshold = 1e-9 * FloatArith<P>::kWhite;
-  RunPass<Shape::kBox, P>(dst, src, first, end, radius, arith, progress);
+  RunPass<BlurShape::kBox, P>(dst, src, first, end, radius, arith, progress);
 }
 
 template <typename P>
@@ -389,7 +389,19 @@ void TrianglePassFloat(const ImageView& dst, const ImageView& src, float r, long
   const long w = radius.whole;
   arith.invNorm = 1.0 / (double((w + 1) * (w + 1)) - double(2 * w + 1) * radius.fraction);
   arith.threshold = 0.001 * FloatArith<P>::kWhite;
-  RunPass<Shape::kTriangle, P>(dst, src, first, end, radius, arith, progress);
+  RunPass<BlurShape::kTriangle, P>(dst, src, first, end, radius, arith, progress);
+}
+
+// Calls f with the integer arithmetic with or without alpha.
+template <typename P, typename F>
+void WithIntArith(bool opaque, F&& f) {
+  if (opaque) {
+    IntArith<P, true> arith;
+    f(arith);
+  } else {
+    IntArith<P, false> arith;
+    f(arith);
+  }
 }
 
 template <typename P>
@@ -401,15 +413,9 @@ void BoxPassInt(const ImageView& dst, const ImageView& src, float r, long first,
     arith.fraction = static_cast<int64_t>(radius.fraction * double(FixedPoint::kFracOne));  // truncated
     const int64_t whiteF = FixedPoint::FracMulRound(white, arith.fraction);
     arith.normaliser = FixedPoint::FracDiv(white, white * (2 * radius.whole + 1) - 2 * whiteF);
-    RunPass<Shape::kBox, P>(dst, src, first, end, radius, arith, progress);
+    RunPass<BlurShape::kBox, P>(dst, src, first, end, radius, arith, progress);
   };
-  if (opaque) {
-    IntArith<P, true> arith;
-    setup(arith);
-  } else {
-    IntArith<P, false> arith;
-    setup(arith);
-  }
+  WithIntArith<P>(opaque, setup);
 }
 
 template <typename P>
@@ -429,15 +435,9 @@ void TrianglePassInt(const ImageView& dst, const ImageView& src, float r, long f
     const long w = radius.whole;
     const double norm = double((w + 1) * (w + 1)) - radius.fraction * double(2 * w + 1);
     arith.normaliser = FixedPoint::FracDiv(white, static_cast<int64_t>(std::ceil(norm * double(white))));
-    RunPass<Shape::kTriangle, P>(dst, src, first, end, radius, arith, progress);
+    RunPass<BlurShape::kTriangle, P>(dst, src, first, end, radius, arith, progress);
   };
-  if (opaque) {
-    IntArith<P, true> arith;
-    setup(arith);
-  } else {
-    IntArith<P, false> arith;
-    setup(arith);
-  }
+  WithIntArith<P>(opaque, setup);
 }
 
 }  // namespace BlurPasses
