@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <vector>
+
+#include <emmintrin.h>
 
 #include "image/ImageView.h"
 #include "image/PixelTraits.h"
@@ -273,6 +276,23 @@ inline PassRange ClipPass(const ImageView& dst, const ImageView& src, long first
   return r;
 }
 
+// Writes the outputs of one step (kRows neighbouring pixels of one destination row). A
+// pass writes every destination row once per block and reads none of them again, so whole
+// aligned cache lines bypass the cache instead of being fetched first.
+template <int kRows, typename P>
+inline void WriteStep(P* dst, const P* values) {
+  constexpr size_t kBytes = sizeof(P) * kRows;
+  if constexpr (kBytes % 64 == 0) {
+    if ((reinterpret_cast<uintptr_t>(dst) & 63) == 0) {
+      auto* d = reinterpret_cast<__m128i*>(dst);
+      const auto* v = reinterpret_cast<const __m128i*>(values);
+      for (size_t i = 0; i < kBytes / 16; ++i) _mm_stream_si128(d + i, _mm_loadu_si128(v + i));
+      return;
+    }
+  }
+  std::memcpy(dst, values, kBytes);
+}
+
 // Premultiplies kRows source rows into the block scratch, interleaved: entry x × kRows + b.
 template <int kRows, typename P, typename Arith>
 void LoadBlock(const ImageView& src, long y0, std::vector<typename Arith::Sample>& scratch) {
@@ -307,8 +327,9 @@ void BoxBlock(const ImageView& dst, const ImageView& src, long y0, long outWidth
     for (int b = 0; b < kRows; ++b) arith.BoxStep(sum[b], carry[b], in[b], out[b]);
     const long x = j - whole;
     if (x < 0) continue;
-    P* d = dst.PixelRow<P>(x) + y0;
-    for (int b = 0; b < kRows; ++b) arith.Store(sum[b], rows[b][x], d[b]);
+    alignas(64) P values[kRows];
+    for (int b = 0; b < kRows; ++b) arith.Store(sum[b], rows[b][x], values[b]);
+    WriteStep<kRows>(dst.PixelRow<P>(x) + y0, values);
     if (x + 1 >= outWidth) break;
   }
 }
@@ -338,8 +359,9 @@ void TriangleBlock(const ImageView& dst, const ImageView& src, long y0, long out
     for (int b = 0; b < kRows; ++b) arith.TriStep(s1[b], s2[b], t[b], k[b], m[b], o[b]);
     const long x = j - whole;
     if (x < 0) continue;
-    P* d = dst.PixelRow<P>(x) + y0;
-    for (int b = 0; b < kRows; ++b) arith.Store(t[b], rows[b][x], d[b]);
+    alignas(64) P values[kRows];
+    for (int b = 0; b < kRows; ++b) arith.Store(t[b], rows[b][x], values[b]);
+    WriteStep<kRows>(dst.PixelRow<P>(x) + y0, values);
     if (x + 1 >= outWidth) break;
   }
 }
@@ -362,6 +384,7 @@ void RunPass(const ImageView& dst, const ImageView& src, long first, long end, c
   long y = range.first;
   for (; y + kBlock <= range.end; y += kBlock) block(std::integral_constant<int, kBlock>{}, y);
   for (; y < range.end; ++y) block(std::integral_constant<int, 1>{}, y);
+  _mm_sfence();  // the streamed lines are visible before the pass reports done
 }
 
 // --- The four passes ---------------------------------------------------------------------
