@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <mutex>
 
 #include "compat/Multiprocessing.h"
 #include "image/ImageView.h"
@@ -96,18 +94,9 @@ void PixWorldBlur::blurPass(const PixWorld& destination, const PixWorld& source,
   }
   const int processors = int(std::min<unsigned long>(MPProcessors(), RowJobs::kMaxGroups));
   const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(rows, processors, BlurPasses::kBlock);
-  // The first failure of any group is the pass's failure, reported once all have ended.
-  std::mutex failureLock;
-  std::exception_ptr failure;
-  RowJobs::GetGroupRunner()(mHost, int(groups.size()), [&](int g) {
-    try {
-      blurPassMP(destination, source, radius, groups[size_t(g)].first, groups[size_t(g)].end);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureLock);
-      if (!failure) failure = std::current_exception();
-    }
+  RowJobs::RunGroups(mHost, int(groups.size()), [&](int g) {
+    blurPassMP(destination, source, radius, groups[size_t(g)].first, groups[size_t(g)].end);
   });
-  if (failure) std::rethrow_exception(failure);
 }
 
 // --- The two shapes ----------------------------------------------------------------------

@@ -3,8 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <mutex>
 
 #include "compat/Multiprocessing.h"
 #include "pixelops/maputil/MapChannels.h"
@@ -74,17 +72,9 @@ void PreMultiply(const PixWorld& src, const PixWorld& dst, bool yuv) {
   if (o.rows <= 0) return;
   const PreMultiplyRenderer renderer(o.src, o.dst, o.pixels, yuv);
   const auto groups = RowJobs::SplitRows(o.rows, int(MPProcessors()), 1);
-  std::mutex failureLock;
-  std::exception_ptr failure;
-  RowJobs::GetGroupRunner()(nullptr, int(groups.size()), [&](int g) {
-    try {
-      for (long y = groups[size_t(g)].first; y < groups[size_t(g)].end; ++y) renderer.RenderLine(unsigned(y));
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureLock);
-      if (!failure) failure = std::current_exception();
-    }
+  RowJobs::RunGroups(nullptr, int(groups.size()), [&](int g) {
+    for (long y = groups[size_t(g)].first; y < groups[size_t(g)].end; ++y) renderer.RenderLine(unsigned(y));
   });
-  if (failure) std::rethrow_exception(failure);
 }
 
 void UnPreMultiplyBlack(const PixWorld& world) {

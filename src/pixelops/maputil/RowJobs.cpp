@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 
 namespace RowJobs {
 namespace {
@@ -19,6 +21,20 @@ void SetGroupRunner(GroupRunner runner) { sRunner.store(runner); }
 GroupRunner GetGroupRunner() {
   GroupRunner runner = sRunner.load();
   return runner ? runner : &RunHere;
+}
+
+void RunGroups(Host* host, int count, const std::function<void(int group)>& run) {
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  GetGroupRunner()(host, count, [&](int g) {
+    try {
+      run(g);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::vector<RowGroup> SplitRows(long rows, int processors, int block) {

@@ -24,6 +24,10 @@ using GroupRunner = void (*)(Host* host, int count, const std::function<void(int
 void SetGroupRunner(GroupRunner runner);
 GroupRunner GetGroupRunner();
 
+// Runs run(group) for every group through the installed runner; the first exception any
+// group throws is rethrown once all groups have ended.
+void RunGroups(Host* host, int count, const std::function<void(int group)>& run);
+
 // min(processors, 64) groups of contiguous rows covering 0 .. rows-1. Groups hold at least
 // four rows and, where the image is tall enough, whole blocks of the passes' row count.
 std::vector<RowGroup> SplitRows(long rows, int processors, int block);
