@@ -37,6 +37,14 @@ struct SteppedEngineSetup {
   int count = 0;
 };
 
+// The areas of the two stepped passes over a render area: the horizontal pass widened by the
+// kernels' lengths (so the vertical pass has its inputs), the vertical one as it is, both
+// within the source's width and height.
+struct EngineAreas {
+  ShortRect horizontal, vertical;
+};
+EngineAreas StepAreas(const ShortRect& area, int horizontalLength, int verticalLength, long width, long height);
+
 struct ConvolutionServices {
   std::unique_ptr<ConvolutionEngine> (*makeStepped)(Host* host, const PixWorld& source,
                                                     const SteppedEngineSetup& setup) = nullptr;

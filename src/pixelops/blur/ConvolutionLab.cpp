@@ -10,6 +10,18 @@ ConvolutionServices& GetConvolutionServices() {
   return services;
 }
 
+EngineAreas StepAreas(const ShortRect& area, int horizontalLength, int verticalLength, long width, long height) {
+  auto s16 = [](long v) { return int16_t(std::clamp<long>(v, INT16_MIN, INT16_MAX)); };
+  EngineAreas a;
+  a.horizontal = ShortRect{s16(std::max<long>(area.top - verticalLength, 0)),
+                           s16(std::max<long>(area.left - horizontalLength, 0)),
+                           s16(std::min<long>(area.bottom + verticalLength, height)),
+                           s16(std::min<long>(area.right + horizontalLength, width))};
+  a.vertical = ShortRect{s16(std::max<long>(area.top, 0)), area.left, s16(std::min<long>(area.bottom, height)),
+                         area.right};
+  return a;
+}
+
 ProcessMapServices& GetProcessMapServices() {
   static ProcessMapServices services;
   return services;
@@ -98,9 +110,8 @@ GaussianBlur::GaussianBlur(Host* host, const PixWorld& source, const PixWorld& d
   const auto makeStepped = GetConvolutionServices().makeStepped;
   if (mUseEngines && !makeStepped) mUseEngines = false;
   if (mUseEngines) {
-    const int length1 = mFirstKernel.length, length2 = mSecondKernel.length;
-    const long height = source.GetHeight(), width = source.GetWidth();
-    auto clampShort = [](long v) { return int16_t(std::clamp<long>(v, INT16_MIN, INT16_MAX)); };
+    const EngineAreas areas =
+        StepAreas(area, mFirstKernel.length, mSecondKernel.length, source.GetWidth(), source.GetHeight());
     auto build = [&](std::unique_ptr<ConvolutionEngine>& engine, const ConvolutionKernel& kernel, bool vertical,
                      ShortRect rect) {
       SteppedEngineSetup setup;
@@ -110,15 +121,8 @@ GaussianBlur::GaussianBlur(Host* host, const PixWorld& source, const PixWorld& d
       engine = makeStepped(host, source, setup);
       if (!engine || !engine->IsUsable()) mUseEngines = false;
     };
-    if (sigmaH != 0.0f)
-      build(mHorizontalEngine, mFirstKernel, false,
-            ShortRect{clampShort(std::max<long>(area.top - length2, 0)), clampShort(std::max<long>(area.left - length1, 0)),
-                      clampShort(std::min<long>(area.bottom + length2, height)),
-                      clampShort(std::min<long>(area.right + length1, width))});
-    if (mUseEngines && sigmaV != 0.0f)
-      build(mVerticalEngine, mSecondKernel, true,
-            ShortRect{clampShort(std::max<long>(area.top, 0)), area.left, clampShort(std::min<long>(area.bottom, height)),
-                      area.right});
+    if (sigmaH != 0.0f) build(mHorizontalEngine, mFirstKernel, false, areas.horizontal);
+    if (mUseEngines && sigmaV != 0.0f) build(mVerticalEngine, mSecondKernel, true, areas.vertical);
   }
   if (!mUseEngines) {
     if (sigmaH == 0.0f) mMode = kConvolveVertical;

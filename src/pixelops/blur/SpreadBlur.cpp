@@ -56,8 +56,7 @@ void SpreadBlur::Setup(float radiusH, float radiusV, float skew, const ShortRect
   MakeKernel(mSecondKernel, radiusV, skew);
   const auto makeStepped = GetConvolutionServices().makeStepped;
   if (!makeStepped) return;  // RenderProcessMap then fails with the missing service
-  const int length1 = mFirstKernel.length, length2 = mSecondKernel.length;
-  auto clampShort = [](long v) { return int16_t(std::clamp<long>(v, INT16_MIN, INT16_MAX)); };
+  const EngineAreas areas = StepAreas(area, mFirstKernel.length, mSecondKernel.length, width, height);
   auto build = [&](std::unique_ptr<ConvolutionEngine>& engine, const ConvolutionKernel& kernel, bool vertical,
                    ShortRect rect) {
     SteppedEngineSetup setup;
@@ -70,15 +69,8 @@ void SpreadBlur::Setup(float radiusH, float radiusV, float skew, const ShortRect
     setup.count = engineCount;
     engine = makeStepped(mHost, mSource, setup);
   };
-  if (radiusH != 0.0f)
-    build(mHorizontalEngine, mFirstKernel, false,
-          ShortRect{clampShort(std::max<long>(area.top - length2, 0)), clampShort(std::max<long>(area.left - length1, 0)),
-                    clampShort(std::min<long>(area.bottom + length2, height)),
-                    clampShort(std::min<long>(area.right + length1, width))});
-  if (radiusV != 0.0f)
-    build(mVerticalEngine, mSecondKernel, true,
-          ShortRect{clampShort(std::max<long>(area.top, 0)), area.left, clampShort(std::min<long>(area.bottom, height)),
-                    area.right});
+  if (radiusH != 0.0f) build(mHorizontalEngine, mFirstKernel, false, areas.horizontal);
+  if (radiusV != 0.0f) build(mVerticalEngine, mSecondKernel, true, areas.vertical);
 }
 
 void SpreadBlur::MakeKernel(ConvolutionKernel& kernel, float radius, float skew) const {
