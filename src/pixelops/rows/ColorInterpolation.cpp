@@ -20,8 +20,9 @@ Rgb ToUnit(const Pix& p) {
 
 BuildTraits::Channel FromUnit(float v) {
   if constexpr (BuildTraits::kIsInteger) {
-    const float s = std::nearbyint(v * kWhite);
-    return BuildTraits::Channel(std::clamp(s, 0.0f, kWhite));
+    const float s = std::round(v * kWhite);
+    if (!(s > 0.0f)) return 0;  // also a hue computed from values that are not numbers
+    return BuildTraits::Channel(std::min(s, kWhite));
   } else {
     return v;
   }
