@@ -71,6 +71,11 @@ typedef struct PF_OutData {
     char return_msg[PF_MAX_RETURN_MSG_LEN]; /* C string shown by the host */
 } PF_OutData;
 
+/* Extra record of USER_CHANGED_PARAM: which parameter the user changed. */
+typedef struct PF_UserChangedParamExtra {
+    PF_ParamIndex param_index;
+} PF_UserChangedParamExtra;
+
 /* Exported entry points of a module. */
 #define PF_ENTRY_MULTIFILTER "AEMultifilterEntry"
 #define PF_ENTRY_MAIN "AEmain"

@@ -182,6 +182,8 @@ function(krv_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # ./dev fuzz finds every target in one folder.
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   else()
     add_executable(fuzz_replay_${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
     target_link_libraries(fuzz_replay_${name} PRIVATE ${F_LIBS})

@@ -1,0 +1,18 @@
+#include "testhost/Callbacks.h"
+#include "testhost/SuiteRegistry.h"
+#include "testhost/Suites.h"
+
+namespace testhost {
+
+void OfferDefaultSuites(SuiteRegistry& registry)
+{
+    registry.Offer(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion, ParamUtilsSuite());
+    registry.Offer(kPFAppSuite, kPFAppSuiteVersion6, AppSuite());
+    registry.Offer(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion5, UtilitySuite());
+    registry.Offer(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1, PFInterfaceSuite());
+    registry.Offer(kAEGPLayerSuite, kAEGPLayerSuiteVersion11, LayerSuite());
+    registry.Offer(kAEGPLayerSuite, kAEGPLayerSuiteVersion5, LayerSuite());
+    registry.Offer(kAEGPEffectSuite, kAEGPEffectSuiteVersion1, EffectSuite());
+}
+
+} // namespace testhost

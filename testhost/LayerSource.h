@@ -1,0 +1,23 @@
+// A layer the host can hand to the module: its size and its pixels at any time. The host
+// renders it into a fresh world of the module's format at every checkout.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "aesdk/pf_types.h"
+
+namespace testhost {
+
+struct LayerSource {
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    PF_RationalScale mPixelAspect{1, 1};
+    // Straight colour, white 1.0; time in the effect's time units.
+    std::function<PF_PixelFloat(int32_t time, int32_t x, int32_t y)> mPixel;
+};
+
+// A layer of one colour.
+LayerSource SolidLayer(int32_t width, int32_t height, PF_PixelFloat colour);
+
+} // namespace testhost

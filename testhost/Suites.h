@@ -1,0 +1,17 @@
+// The suite tables the test host implements. Suites that depend on a composition start with
+// what the shell needs and grow with the features that need more.
+#pragma once
+
+#include "aesdk/aegp.h"
+#include "aesdk/pf_suites.h"
+
+namespace testhost {
+
+const PF_ParamUtilsSuite1* ParamUtilsSuite();
+const PF_AppSuite6* AppSuite();
+const AEGP_UtilitySuite5* UtilitySuite();
+const AEGP_PFInterfaceSuite1* PFInterfaceSuite();
+const AEGP_LayerSuite11* LayerSuite();
+const AEGP_EffectSuite1* EffectSuite();
+
+} // namespace testhost

@@ -1,0 +1,158 @@
+#include "testhost/WorldAllocator.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace testhost {
+
+namespace {
+
+constexpr std::size_t kGuardBytes = 64;
+constexpr unsigned char kGuardByte = 0xA5;
+// Worlds are at most this wide or high, and this large: larger sizes are mistakes, not images.
+constexpr int32_t kMaxWorldSide = 1 << 16;
+constexpr std::size_t kMaxWorldBytes = std::size_t(1) << 32;
+
+} // namespace
+
+WorldAllocator::WorldAllocator(ProblemLog& problems) : mProblems(problems) {}
+
+WorldAllocator::~WorldAllocator()
+{
+    for (auto& [data, buffer] : mLive) {
+        std::free(buffer.mBlock);
+    }
+}
+
+void WorldAllocator::SetExtraRowBytes(int32_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mExtraRowBytes = bytes < 0 ? 0 : bytes;
+}
+
+PF_Err WorldAllocator::Allocate(const WorldSpec& spec, PF_LayerDef* world)
+{
+    if (world == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    std::memset(world, 0, sizeof *world);
+    const int32_t pixelBytes = PF_PixelFormatBytes(spec.mFormat);
+    if (pixelBytes == 0 || spec.mWidth < 0 || spec.mHeight < 0 || spec.mWidth > kMaxWorldSide ||
+        spec.mHeight > kMaxWorldSide) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    int32_t extra = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        extra = mExtraRowBytes;
+    }
+    // Rows stay aligned to the pixel size.
+    extra = (extra + pixelBytes - 1) / pixelBytes * pixelBytes;
+    const int64_t rowbytes = int64_t(spec.mWidth) * pixelBytes + extra;
+    const std::size_t body = std::size_t(rowbytes) * std::size_t(spec.mHeight);
+    if (body > kMaxWorldBytes) {
+        return PF_Err_OUT_OF_MEMORY;
+    }
+    auto* block = static_cast<unsigned char*>(std::malloc(body + 2 * kGuardBytes));
+    if (block == nullptr) {
+        return PF_Err_OUT_OF_MEMORY;
+    }
+    std::memset(block, kGuardByte, kGuardBytes);
+    std::memset(block + kGuardBytes + body, kGuardByte, kGuardBytes);
+    // Unclear pixels get a pattern, never zeros, so reads of unwritten pixels show.
+    std::memset(block + kGuardBytes, spec.mClear ? 0 : 0xCD, body);
+    unsigned char* data = block + kGuardBytes;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLive[data] = Buffer{block, body};
+    }
+    world->data = data;
+    world->rowbytes = static_cast<int32_t>(rowbytes);
+    world->width = spec.mWidth;
+    world->height = spec.mHeight;
+    world->pixel_format = spec.mFormat;
+    world->world_flags = (spec.mFormat == PF_PixelFormat_ARGB64 ? PF_WorldFlag_DEEP : 0) |
+                         (spec.mWriteable ? PF_WorldFlag_WRITEABLE : 0);
+    world->extent_hint = {0, 0, spec.mWidth, spec.mHeight};
+    world->pix_aspect_ratio = {1, 1};
+    return PF_Err_NONE;
+}
+
+bool WorldAllocator::GuardsIntact(const Buffer& buffer) const
+{
+    for (std::size_t i = 0; i < kGuardBytes; ++i) {
+        if (buffer.mBlock[i] != kGuardByte ||
+            buffer.mBlock[kGuardBytes + buffer.mBodyBytes + i] != kGuardByte) {
+            return false;
+        }
+    }
+    return true;
+}
+
+PF_Err WorldAllocator::Release(PF_LayerDef* world)
+{
+    if (world == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    Buffer buffer{};
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto found = mLive.find(world->data);
+        if (found == mLive.end()) {
+            mProblems.Report(Problem::BadCallbackArgument, "release of a world the host did not make");
+            return PF_Err_BAD_CALLBACK_PARAM;
+        }
+        buffer = found->second;
+        mLive.erase(found);
+    }
+    if (!GuardsIntact(buffer)) {
+        mProblems.Report(Problem::GuardOverrun, "a world of " + std::to_string(world->width) + "x" +
+                                                    std::to_string(world->height) +
+                                                    " was written outside its buffer");
+    }
+    std::free(buffer.mBlock);
+    std::memset(world, 0, sizeof *world);
+    return PF_Err_NONE;
+}
+
+bool WorldAllocator::CheckGuards(const PF_LayerDef& world)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto found = mLive.find(world.data);
+    if (found == mLive.end()) {
+        return false;
+    }
+    if (!GuardsIntact(found->second)) {
+        mProblems.Report(Problem::GuardOverrun, "a live world was written outside its buffer");
+        return false;
+    }
+    return true;
+}
+
+bool WorldAllocator::Owns(const void* data) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLive.count(data) != 0;
+}
+
+std::size_t WorldAllocator::LiveCount() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLive.size();
+}
+
+void WorldAllocator::ReportLeaks()
+{
+    std::map<const void*, Buffer> leaked;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        leaked.swap(mLive);
+    }
+    for (auto& [data, buffer] : leaked) {
+        mProblems.Report(Problem::WorldLeak, std::to_string(buffer.mBodyBytes) + " bytes");
+        std::free(buffer.mBlock);
+    }
+}
+
+} // namespace testhost
