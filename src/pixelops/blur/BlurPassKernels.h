@@ -126,7 +126,9 @@ struct FloatArith {
       return;
     }
     double k;
-    if (a > kWhite) {
+    // Full alpha, and alpha within the sums' rounding of it (closer than any float below
+    // it), is written as full: an opaque neighbourhood stays exactly opaque.
+    if (a >= kWhite * (1.0 - 1e-9)) {
       out.alpha = ToChannel(kWhite);
       k = invNorm;
     } else {
