@@ -35,7 +35,8 @@ void ExpectNear(const Pix& got, const Premul& want, bool opaque, const char* wha
   // The integer builds round each channel once more.
   const double step = kInteger ? 0.5 / kWhite + 1e-9 : 0.0;
   if (opaque) {
-    ASSERT_NEAR(a, 1.0, step + 1e-6) << what << " x " << x << " y " << y;
+    // An opaque neighbourhood stays exactly opaque.
+    ASSERT_EQ(got.alpha, BuildTraits::kWhite) << what << " x " << x << " y " << y;
     for (int c = 1; c < 4; ++c) {
       const double g = double((&got.alpha)[c]) / kWhite;
       const double tol = std::max(1e-4 * std::fabs(want[size_t(c)]), 1e-6) + step;
