@@ -141,3 +141,45 @@ TEST(PixWorldBlur, LargerSourceThanDestination) {
   for (long y = 0; y < 10; ++y)
     for (long x = 0; x < 20; ++x) ASSERT_TRUE(SamePixel(At(dst, x, y), At(src, x, y)));
 }
+
+namespace {
+// Rows stored from the bottom up: logical row y is memory row height - 1 - y.
+class BottomUpImage : public XIImage {
+ public:
+  BottomUpImage(long w, long h) : mWidth(w), mHeight(h), mBytes(size_t(w * h) * sizeof(Pix)) {}
+  bool IsReadOnly() const override { return false; }
+  long GetWidth() const override { return mWidth; }
+  long GetHeight() const override { return mHeight; }
+  long GetRowBytes() const override { return mWidth * long(sizeof(Pix)); }
+  void* GetBaseAddress() const override { return const_cast<uint8_t*>(mBytes.data()); }
+  long GetColorSpace() const override { return kColorSpaceAlphaFirst; }
+  long GetBitDepth() const override { return kBuildBitsPerPixel; }
+  long GetWhiteLevel() const override { return kBuildWhiteLevel; }
+  bool IsBottomUp() const override { return true; }
+  void* GetNative() const override { return nullptr; }
+  Pix& Logical(long x, long y) { return reinterpret_cast<Pix*>(mBytes.data())[(mHeight - 1 - y) * mWidth + x]; }
+
+ private:
+  long mWidth, mHeight;
+  std::vector<uint8_t> mBytes;
+};
+}  // namespace
+
+TEST(PixWorldBlur, BottomUpSourceLandsUpright) {
+  BottomUpImage image(6, 5);
+  PixWorld reference = RandomWorld(6, 5, 8, true);
+  for (long y = 0; y < 5; ++y)
+    for (long x = 0; x < 6; ++x) image.Logical(x, y) = At(reference, x, y);
+  PixWorld src(static_cast<const XIImage*>(&image)), dst(6, 5), want(6, 5);
+  CountingProgress progress;
+  PixWorldBoxBlur copy(progress, dst, src, nullptr, kSourceAlphaOpaque);
+  copy.blur(0.0f, 0.0f, true, false);
+  for (long y = 0; y < 5; ++y)
+    for (long x = 0; x < 6; ++x) ASSERT_TRUE(SamePixel(At(dst, x, y), At(reference, x, y))) << x << " " << y;
+  PixWorldBoxBlur blurred(progress, dst, src, nullptr, kSourceAlphaOpaque);
+  blurred.blur(1.5f, 2.0f, true, false);
+  PixWorldBoxBlur upright(progress, want, reference, nullptr, kSourceAlphaOpaque);
+  upright.blur(1.5f, 2.0f, true, false);
+  for (long y = 0; y < 5; ++y)
+    for (long x = 0; x < 6; ++x) ASSERT_TRUE(SamePixel(At(dst, x, y), At(want, x, y))) << x << " " << y;
+}
