@@ -36,9 +36,9 @@ int EditorHost::PrepareDestination() { return 0; }
 int EditorHost::CleanupDestination() { return 0; }
 int EditorHost::ResizeDestFrame(const ShortRect&) { return 0; }
 
-HostRect* EditorHost::GetDestFrameSize(HostRect* r) {
-  const HostRect& box = GetDestinationBox();
-  *r = HostRect{};
+Rect* EditorHost::GetDestFrameSize(Rect* r) {
+  const ShortRect& box = GetDestinationBox();
+  *r = Rect{0, 0, 0, 0};
   if (mDestination) {
     r->bottom = static_cast<int16_t>(box.bottom - box.top);
     r->right = static_cast<int16_t>(box.right - box.left);

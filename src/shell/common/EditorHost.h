@@ -50,7 +50,7 @@ class EditorHost : public Host {
   virtual int CleanupDestination();
   virtual int ResizeDestFrame(const ShortRect& rect);
   // r = (0, 0, height, width) of the destination; zero size without one. Returns r.
-  virtual HostRect* GetDestFrameSize(HostRect* r);
+  virtual Rect* GetDestFrameSize(Rect* r);
   virtual int PrepareToRun();
   virtual void* Parent() = 0;
   virtual void EnterModal();

@@ -58,13 +58,13 @@ int Host::GetFieldRenderMode() {
   return IsField2() ? 2 : 1;
 }
 
-HostRect Host::GetDestRect() {
-  HostRect r = mDestinationBox;
+ShortRect Host::GetDestRect() {
+  ShortRect r = mDestinationBox;
   if (mRenderFieldsAsFrames) r.bottom = static_cast<int16_t>(r.bottom * 2);
   return r;
 }
 
-void Host::SetDestinationWorld(std::shared_ptr<PixWorld> world, const HostRect& box) {
+void Host::SetDestinationWorld(std::shared_ptr<PixWorld> world, const ShortRect& box) {
   mDestination = std::move(world);
-  mDestinationBox = mDestination ? box : HostRect{};
+  mDestinationBox = mDestination ? box : ShortRect{};
 }

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "aesdk/mac_types.h"
+#include "platform/math/Geometry.h"
+
 class PixWorld;
 class XGWorld;
 class BankQueue;
@@ -17,13 +20,6 @@ class FileDescriptor;
 class Channel;
 class EffectContext;
 struct OpaqueWindowPtr;
-struct ShortRect;
-
-// Box of the destination world as the host sees it: top, left, bottom, right (bottom and
-// right exclusive). Kept beside the world so this layer needs no image header.
-struct HostRect {
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-};
 
 class Host {
  public:
@@ -86,12 +82,13 @@ class Host {
   // 0 without field rendering, else 2 for the lower field and 1 for the upper one.
   int GetFieldRenderMode();
   // The destination's box, its bottom doubled when fields are rendered as frames.
-  HostRect GetDestRect();
+  ShortRect GetDestRect();
 
-  // The destination world: held for the life of the host object (or until replaced).
-  void SetDestinationWorld(std::shared_ptr<PixWorld> world, const HostRect& box);
+  // The destination world: held for the life of the host object (or until replaced). Its box
+  // comes with it, so this depth-independent layer never looks into the image.
+  void SetDestinationWorld(std::shared_ptr<PixWorld> world, const ShortRect& box);
   const std::shared_ptr<PixWorld>& GetDestinationWorld() const { return mDestination; }
-  const HostRect& GetDestinationBox() const { return mDestinationBox; }
+  const ShortRect& GetDestinationBox() const { return mDestinationBox; }
 
   // The step count SetTotal keeps (30 by default) and the fraction SetPart computed.
   long GetTotalSteps() const { return mTotal; }
@@ -100,7 +97,7 @@ class Host {
 
  protected:
   std::shared_ptr<PixWorld> mDestination;
-  HostRect mDestinationBox;
+  ShortRect mDestinationBox;
   unsigned char mMemoryAlertStatus = 0;
   bool mAllowMemoryAlert = true;
   int16_t mStoredError = 0;

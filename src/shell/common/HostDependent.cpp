@@ -17,6 +17,6 @@ float HostDependent::GetAspectScale() const {
   if (mHost->IsAEHost() && mHost->GetDownsampleRatios(&xNum, &xDen, &yNum, &yDen)) {
     return static_cast<float>(xNum) / static_cast<float>(xDen);
   }
-  const HostRect r = mHost->GetDestRect();
+  const ShortRect r = mHost->GetDestRect();
   return static_cast<float>(r.right - r.left) / mHost->GetAspectX();
 }

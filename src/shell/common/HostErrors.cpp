@@ -1,3 +1,5 @@
 #include "shell/common/HostErrors.h"
 
-void ThrowNilHost() { throw kNilObjectError; }
+#include "platform/streams/LException.h"
+
+void ThrowNilHost() { throw LException(kNilObjectError); }

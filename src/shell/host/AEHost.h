@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/common/EditorHost.h"
+#include "shell/common/HostIdentification.h"
 
 class FilterShell;
 
@@ -82,9 +83,7 @@ class AEHost : public EditorHost {
   virtual void InitializeChannel(Channel* channel);
 
   // The render's output becomes the destination world (render entry).
-  void SetDestination(std::shared_ptr<PixWorld> world, const HostRect& box) {
-    SetDestinationWorld(std::move(world), box);
-  }
+  void SetDestination(std::shared_ptr<PixWorld> world);
 
   int16_t GetStoredError() const { return mStoredError; }
 

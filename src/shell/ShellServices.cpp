@@ -1,0 +1,28 @@
+#include "shell/ShellServices.h"
+
+#include "image/PixWorldServices.h"
+#include "shell/common/EffectOptions.h"
+
+namespace {
+
+EffectOptions* CreateOptions() { return new EffectOptions(); }
+void DeleteOptions(EffectOptions* options) { delete options; }
+bool GetBoolOption(const EffectOptions* options, uint32_t id) {
+  return options != nullptr && options->GetOptionValue(id).Int() != 0;
+}
+void SetBoolOption(EffectOptions* options, uint32_t id, bool value) {
+  if (options != nullptr) options->SetOptionValue(id, ParameterValue::FromInt(value ? 1 : 0));
+}
+
+// The module installs them when it loads; the test programs call InstallShellServices.
+const bool sInstalledAtLoad = (InstallShellServices(), true);
+
+}  // namespace
+
+void InstallShellServices() {
+  PixWorldServices& services = GetPixWorldServices();
+  services.createEffectOptions = &CreateOptions;
+  services.deleteEffectOptions = &DeleteOptions;
+  services.getBoolOption = &GetBoolOption;
+  services.setBoolOption = &SetBoolOption;
+}
