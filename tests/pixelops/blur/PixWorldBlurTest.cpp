@@ -183,3 +183,44 @@ TEST(PixWorldBlur, BottomUpSourceLandsUpright) {
   for (long y = 0; y < 5; ++y)
     for (long x = 0; x < 6; ++x) ASSERT_TRUE(SamePixel(At(dst, x, y), At(want, x, y))) << x << " " << y;
 }
+
+#if !defined(KRV_BUILD_FLOAT)
+#include "pixelops/blur/BlurPassKernels.h"
+
+// The integer builds take their integer passes (with or without alpha) unless forced to float
+// or past the radius limit.
+TEST(PixWorldBlur, IntegerBuildsChooseTheirPasses) {
+  const int w = 30, h = 12;
+  PixWorld src = RandomWorld(w, h, 9, false);
+  CountingProgress progress;
+  auto expected = [&](float r, bool floatPass, bool opaque) {
+    PixWorld mid(h, w), out(w, h);
+    const ImageView s = ViewOf(&src), m = ViewOf(&mid), o = ViewOf(&out);
+    if (floatPass) {
+      BlurPasses::BoxPassFloat<Pix>(m, s, r, 0, h);
+      BlurPasses::BoxPassFloat<Pix>(o, m, r, 0, w);
+    } else {
+      BlurPasses::BoxPassInt<Pix>(m, s, r, 0, h, opaque);
+      BlurPasses::BoxPassInt<Pix>(o, m, r, 0, w, opaque);
+    }
+    return out;
+  };
+  struct Case {
+    float radius;
+    bool force;
+    SourceAlpha alpha;
+    bool floatPass, opaque;
+  } cases[] = {{2.5f, false, kSourceAlphaTransparent, false, false},
+               {2.5f, false, kSourceAlphaOpaque, false, true},
+               {2.5f, true, kSourceAlphaTransparent, true, false},
+               {1200.0f, false, kSourceAlphaTransparent, true, false}};
+  for (const Case& c : cases) {
+    PixWorld dst(w, h);
+    PixWorldBoxBlur blur(progress, dst, src, nullptr, c.alpha);
+    blur.blur(c.radius, c.radius, true, c.force);
+    PixWorld want = expected(c.radius, c.floatPass, c.opaque);
+    for (long y = 0; y < h; ++y)
+      for (long x = 0; x < w; ++x) ASSERT_TRUE(SamePixel(At(dst, x, y), At(want, x, y))) << c.radius << " " << x << " " << y;
+  }
+}
+#endif
