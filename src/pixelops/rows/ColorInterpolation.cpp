@@ -30,6 +30,13 @@ BuildTraits::Channel FromUnit(float v) {
 
 Pix Opaque(const Rgb& c) { return Pix{{FromUnit(1.0f), FromUnit(c.r), FromUnit(c.g), FromUnit(c.b)}}; }
 
+// The hue at fraction t from a to b the short way round a circle of the given length.
+float ShortWayRound(float a, float b, float circle, float t) {
+  if (b - a > circle * 0.5f) a += circle;
+  if (a - b > circle * 0.5f) b += circle;
+  return a + (b - a) * t;
+}
+
 float WrapHalfTurn(float h) {
   h += 180.0f;
   return h > 360.0f ? h - 360.0f : h;
@@ -67,9 +74,7 @@ float HlsChannel(float m1, float m2, float h) {
 
 Pix InterpolateHls(float t, const Rgb& a, const Rgb& b) {
   Hls ha = ToHls(a), hb = ToHls(b);
-  if (hb.h - ha.h > 180.0f) ha.h += 360.0f;
-  if (ha.h - hb.h > 180.0f) hb.h += 360.0f;
-  float h = ha.h + (hb.h - ha.h) * t;
+  float h = ShortWayRound(ha.h, hb.h, 360.0f, t);
   const float l = ha.l + (hb.l - ha.l) * t, s = ha.s + (hb.s - ha.s) * t;
   if (l < 0.0f || l > 1.0f) h = WrapHalfTurn(h);
   if (s == 0.0f) return Opaque({l, l, l});
@@ -98,9 +103,7 @@ Hsv ToHsv(const Rgb& c) {
 
 Pix InterpolateHsv(float t, const Rgb& a, const Rgb& b) {
   Hsv ha = ToHsv(a), hb = ToHsv(b);
-  if (hb.h - ha.h > 3.0f) ha.h += 6.0f;
-  if (ha.h - hb.h > 3.0f) hb.h += 6.0f;
-  float h = ha.h + (hb.h - ha.h) * t;
+  float h = ShortWayRound(ha.h, hb.h, 6.0f, t);
   if (h < 0.0f) h += 6.0f;
   if (h >= 6.0f) h -= 6.0f;
   const float v = ha.v + (hb.v - ha.v) * t, s = ha.s + (hb.s - ha.s) * t;
