@@ -1,0 +1,6 @@
+#include "image/render/RenderServices.h"
+
+RenderResamplingServices& GetRenderResamplingServices() {
+  static RenderResamplingServices services;
+  return services;
+}
