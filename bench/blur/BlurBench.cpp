@@ -1,5 +1,6 @@
-// Box and triangle blur of a 3840 x 2160 opaque RGBA float world (radius 5 and 50) at 16
-// threads, beside cv::blur and cv::sepFilter2D with a triangle kernel on the same pixels.
+// Box and triangle blur of a 3840 x 2160 opaque RGBA float world (radius 5 and 50) as jobs on
+// the job queue with 16 workers, beside cv::blur and cv::sepFilter2D with a triangle kernel on
+// the same pixels, and beside a 16-thread memcpy of the image (the memory ceiling).
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -14,25 +15,13 @@
 #include "image/PixWorld.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/PixWorldBlur.h"
-#include "pixelops/maputil/RowJobs.h"
+#include "image/queue/GlobalBankQueue.h"
 #include "support/Ratio.h"
 
 namespace {
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
-
-// The job queue of the suite as the blur sees it: the groups of a pass run on kThreads
-// threads at once.
-BankQueue* BenchQueue(Host*) {
-  static int sQueue;
-  return reinterpret_cast<BankQueue*>(&sQueue);
-}
-
-void RunGroupsOnThreads(Host*, int count, const std::function<void(int)>& run) {
-#pragma omp parallel for schedule(dynamic, 1) num_threads(kThreads)
-  for (int g = 0; g < count; ++g) run(g);
-}
 
 struct NoProgress : PassProgress {
   void progress(long, long, double, double) override {}
@@ -73,8 +62,7 @@ cv::Mat TriangleKernel(int r) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MPSetProcessorsForTesting(kThreads);
-  SetBankQueueProvider(&BenchQueue);
-  RowJobs::SetGroupRunner(&RunGroupsOnThreads);
+  SetBankQueueProvider(&GetGlobalBankQueue);  // the module's job queue, sixteen workers
   cv::setNumThreads(kThreads);
   Frames f;
   PixWorldBoxBlur box(f.progress, f.destination, f.source, &f.host, kSourceAlphaOpaque);

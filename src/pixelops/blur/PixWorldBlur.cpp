@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compat/Multiprocessing.h"
+#include "image/queue/BankQueue.h"
 #include "image/ImageView.h"
 #include "pixelops/maputil/RowJobs.h"
 #include "pixelops/blur/BlurPassKernels.h"
@@ -92,7 +92,7 @@ void PixWorldBlur::blurPass(const PixWorld& destination, const PixWorld& source,
     RunPass(ChoosePass(radius, false), destination, source, radius, 0, rows, true);
     return;
   }
-  const int processors = int(std::min<unsigned long>(MPProcessors(), RowJobs::kMaxGroups));
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
   const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(rows, processors, BlurPasses::kBlock);
   RowJobs::RunGroups(mHost, int(groups.size()), [&](int g) {
     blurPassMP(destination, source, radius, groups[size_t(g)].first, groups[size_t(g)].end);

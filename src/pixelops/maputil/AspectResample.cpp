@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compat/Multiprocessing.h"
+#include "image/queue/BankQueue.h"
 #include "pixelops/maputil/RowJobs.h"
 #include "shell/common/Host.h"
 
@@ -107,7 +107,7 @@ void AspectResample::Resample() {
   if (!mApplies) return;
   const long rows = mDestination.height;
   const bool queue = mHost && mHost->GetBankQueue() != nullptr;
-  const int groupsWanted = queue ? int(std::min<unsigned long>(2 * MPProcessors(), 64)) : 1;
+  const int groupsWanted = queue ? int(std::min<unsigned long>(2 * BankQueue::CountProcessors(), 64)) : 1;
   const auto groups = RowJobs::SplitRows(rows, groupsWanted, 1);
   auto line = [this](long y) {
     if (mResampleType == kHalfSize) ResampleHalfSizeLine(y);

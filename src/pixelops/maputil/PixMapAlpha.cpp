@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "compat/Multiprocessing.h"
+#include "image/render/SimpleMPRenderer.h"
 #include "pixelops/maputil/MapChannels.h"
-#include "pixelops/maputil/RowJobs.h"
 
 using namespace MapChannels;
 
@@ -21,12 +20,16 @@ const Pix kYUVBlack{{32768, 0, 16384, 16384}};
 namespace {
 
 // The rows of one PreMultiply: shared read-only by every job, each job writing its own rows.
-class PreMultiplyRenderer {
+class PreMultiplyRenderer : public SimpleMPRenderer {
  public:
-  PreMultiplyRenderer(const ImageView& src, const ImageView& dst, long pixels, bool yuv)
-      : mSrc(src), mDst(dst), mPixels(pixels), mYUV(yuv) {}
+  PreMultiplyRenderer(const PixWorld& src, const PixWorld& dst, const Overlap& overlap, bool yuv)
+      : SimpleMPRenderer(int(overlap.pixels), int(overlap.rows), nullptr, false, &src, &dst),
+        mSrc(overlap.src),
+        mDst(overlap.dst),
+        mPixels(overlap.pixels),
+        mYUV(yuv) {}
 
-  void RenderLine(unsigned y) const {
+  void RenderLine(uint32_t y) override {
     const Pix* s = mSrc.PixelRow<Pix>(long(y));
     Pix* d = mDst.PixelRow<Pix>(long(y));
     const Pix& k = mYUV ? kYUVBlack : Pix::Black;
@@ -70,11 +73,9 @@ uint32_t RandomNumber() {
 void PreMultiply(const PixWorld& src, const PixWorld& dst, bool yuv) {
   const Overlap o = OverlapOf(src, dst);
   if (o.rows <= 0) return;
-  const PreMultiplyRenderer renderer(o.src, o.dst, o.pixels, yuv);
-  const auto groups = RowJobs::SplitRows(o.rows, int(MPProcessors()), 1);
-  RowJobs::RunGroups(nullptr, int(groups.size()), [&](int g) {
-    for (long y = groups[size_t(g)].first; y < groups[size_t(g)].end; ++y) renderer.RenderLine(unsigned(y));
-  });
+  PreMultiplyRenderer renderer(src, dst, o, yuv);
+  SimpleRenderProcess process(nullptr, &renderer);  // one group per processor
+  process.Process();
 }
 
 void UnPreMultiplyBlack(const PixWorld& world) {

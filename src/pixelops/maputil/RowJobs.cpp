@@ -2,14 +2,39 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <mutex>
+#include <memory>
+
+#include "image/queue/GlobalBankQueue.h"
+#include "image/queue/Job.h"
+#include "image/queue/JobRunner.h"
+#include "image/queue/LineGroup.h"
+#include "shell/common/Host.h"
 
 namespace RowJobs {
 namespace {
 
-void RunHere(Host*, int count, const std::function<void(int group)>& run) {
-  for (int g = 0; g < count; ++g) run(g);
+// One group of rows as a job; the group's work is shared read-only by all jobs.
+class RowGroupJob : public LineSequence {
+ public:
+  RowGroupJob(const std::function<void(int group)>& run, int group) : mRun(run), mGroup(group) {}
+  void Process() override { mRun(mGroup); }
+
+ private:
+  const std::function<void(int group)>& mRun;
+  int mGroup;
+};
+
+void RunOnQueue(Host* host, int count, const std::function<void(int group)>& run) {
+  if (count <= 0) return;
+  BankQueue* queue = host ? host->GetBankQueue() : GetGlobalBankQueue(nullptr);
+  std::vector<std::unique_ptr<RowGroupJob>> jobs;
+  std::vector<Job*> list;
+  jobs.reserve(size_t(count));
+  for (int g = 0; g < count; ++g) {
+    jobs.push_back(std::make_unique<RowGroupJob>(run, g));
+    list.push_back(jobs.back().get());
+  }
+  if (RunJobs(queue, host, list.data(), list.size())) throw int(kJobInterruptedErr);
 }
 
 std::atomic<GroupRunner> sRunner{nullptr};
@@ -20,21 +45,11 @@ void SetGroupRunner(GroupRunner runner) { sRunner.store(runner); }
 
 GroupRunner GetGroupRunner() {
   GroupRunner runner = sRunner.load();
-  return runner ? runner : &RunHere;
+  return runner ? runner : &RunOnQueue;
 }
 
 void RunGroups(Host* host, int count, const std::function<void(int group)>& run) {
-  std::mutex failureLock;
-  std::exception_ptr failure;
-  GetGroupRunner()(host, count, [&](int g) {
-    try {
-      run(g);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureLock);
-      if (!failure) failure = std::current_exception();
-    }
-  });
-  if (failure) std::rethrow_exception(failure);
+  GetGroupRunner()(host, count, run);
 }
 
 std::vector<RowGroup> SplitRows(long rows, int processors, int block) {

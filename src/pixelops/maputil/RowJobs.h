@@ -5,8 +5,8 @@
 
 class Host;
 
-// How whole-image row work (blur passes, premultiplying, resizing) spreads over the job
-// queue: groups of contiguous rows, each run once as a job.
+// How whole-image row work (blur passes, resizing) spreads over the job queue: groups of
+// contiguous rows, each run once as a job.
 namespace RowJobs {
 
 inline constexpr int kMaxGroups = 64;
@@ -15,17 +15,15 @@ struct RowGroup {
   long first = 0, end = 0;
 };
 
-// Runs run(group) for groups 0 .. count-1 and returns when all have ended; the first
-// failure of a group is rethrown after every group has ended.
+// Runs run(group) for groups 0 .. count-1 and returns when all have ended; raises the first
+// failure (out of memory before any other) once every group has ended.
 using GroupRunner = void (*)(Host* host, int count, const std::function<void(int group)>& run);
 
-// The job queue installs its runner; until then (or after null) groups run one after the
-// other on the calling thread.
+// The runner: by default each group is a job on the queue the host hands out (the module's
+// queue without a host), or, without a queue, the groups run one after the other on the
+// calling thread. Tests and benchmarks may install another; null restores the default.
 void SetGroupRunner(GroupRunner runner);
 GroupRunner GetGroupRunner();
-
-// Runs run(group) for every group through the installed runner; the first exception any
-// group throws is rethrown once all groups have ended.
 void RunGroups(Host* host, int count, const std::function<void(int group)>& run);
 
 // min(processors, 64) groups of contiguous rows covering 0 .. rows-1. Groups hold at least

@@ -6,6 +6,8 @@
 #include "BlurReference.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/PixWorldBlur.h"
+#include "compat/Multiprocessing.h"
+#include "image/queue/GlobalBankQueue.h"
 #include "pixelops/maputil/RowJobs.h"
 
 // The blur objects: the two passes through the transposed intermediate, the job split and
@@ -224,3 +226,30 @@ TEST(PixWorldBlur, IntegerBuildsChooseTheirPasses) {
   }
 }
 #endif
+
+// The passes as jobs on the module's queue with sixteen workers give the pixels of the
+// calling thread.
+TEST(PixWorldBlur, JobsOnTheQueueMatchTheCallingThread) {
+  MPSetProcessorsForTesting(16);
+  SetBankQueueProvider(&GetGlobalBankQueue);
+  ParamsTestHost host;
+  CountingProgress progress;
+  for (bool triangle : {false, true}) {
+    PixWorld src = RandomWorld(70, 90, 10, false), jobs(70, 90), here(70, 90);
+    std::unique_ptr<PixWorldBlur> queued, plain;
+    if (triangle) {
+      queued = std::make_unique<PixWorldTriangleBlur>(progress, jobs, src, &host, kSourceAlphaDecide);
+      plain = std::make_unique<PixWorldTriangleBlur>(progress, here, src, nullptr, kSourceAlphaDecide);
+    } else {
+      queued = std::make_unique<PixWorldBoxBlur>(progress, jobs, src, &host, kSourceAlphaDecide);
+      plain = std::make_unique<PixWorldBoxBlur>(progress, here, src, nullptr, kSourceAlphaDecide);
+    }
+    EXPECT_TRUE(queued->UsesJobs());
+    queued->blur(3.3f, 7.5f, true, false);
+    plain->blur(3.3f, 7.5f, true, false);
+    for (long y = 0; y < 90; ++y)
+      for (long x = 0; x < 70; ++x) ASSERT_TRUE(SamePixel(At(jobs, x, y), At(here, x, y))) << x << " " << y;
+  }
+  SetBankQueueProvider(nullptr);
+  MPSetProcessorsForTesting(0);
+}

@@ -6,7 +6,6 @@
 #include "pixelops/maputil/PixMapColour.h"
 #include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/maputil/PixMapOffset.h"
-#include "pixelops/maputil/RowJobs.h"
 
 using namespace MapTest;
 
@@ -51,21 +50,16 @@ TEST(PixMapAlpha, PremultiplyTable) {
 }
 
 TEST(PixMapAlpha, PremultiplySameAtOneAndSixteenProcessors) {
-  // A runner that runs the groups in reverse order, as a queue might finish them.
-  RowJobs::SetGroupRunner([](Host*, int count, const std::function<void(int)>& run) {
-    for (int g = count - 1; g >= 0; --g) run(g);
-  });
   const int w = 37, h = 101;
   PixWorld src(w, h);
   for (long y = 0; y < h; ++y)
     for (long x = 0; x < w; ++x) At(src, x, y) = Px(double((x * 7 + y) % 11) / 10.0, 0.9, 0.5, 0.1);
   PixWorld one(w, h), sixteen(w, h);
-  MPSetProcessorsForTesting(1);
+  MPSetProcessorsForTesting(1);  // no queue: one group on this thread
   PreMultiply(src, one, true);
-  MPSetProcessorsForTesting(16);
+  MPSetProcessorsForTesting(16);  // sixteen groups on the module's queue
   PreMultiply(src, sixteen, true);
   MPSetProcessorsForTesting(0);
-  RowJobs::SetGroupRunner(nullptr);
   for (long y = 0; y < h; ++y)
     for (long x = 0; x < w; ++x) ASSERT_TRUE(SamePixel(At(one, x, y), At(sixteen, x, y))) << x << " " << y;
 }
