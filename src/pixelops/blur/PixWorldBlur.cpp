@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "image/queue/BankQueue.h"
 #include "image/ImageView.h"
@@ -54,11 +55,13 @@ PixWorldBlur::PixWorldBlur(PassProgress& progress, const PixWorld& destination, 
   if (mSourceAlpha == kSourceAlphaDecide)
     mSourceAlpha = IsPixMapOpaque(source) ? kSourceAlphaOpaque : kSourceAlphaTransparent;
   if (host && destination.GetHeight() >= kMinRowsForJobs) mUseJobs = host->GetBankQueue() != nullptr;
-  // Transposed: as many rows as the destination has columns.
+  // Transposed: as many rows as the destination has columns. Fresh storage comes zeroed
+  // (transparent) from the system, so it is not cleared again.
   const long width = destination.GetHeight(), height = destination.GetWidth();
-  if (width <= 0 || height <= 0 || !mIntermediate.Size(unsigned(width), unsigned(height), false) ||
-      !mIntermediate.GetBaseAddress())
-    throw kOutOfMemory;
+  if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) throw kOutOfMemory;
+  const ShortRect box{0, 0, int16_t(height), int16_t(width)};
+  const Rect bounds = ToToolboxRect(box);
+  if (!mIntermediate.ReSize(&bounds) || !mIntermediate.GetBaseAddress()) throw kOutOfMemory;
 }
 
 PixWorldBlur::~PixWorldBlur() = default;
