@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "shell/ShellHooks.h"
+#include "platform/pictures/StResPicture.h"
 #include "shell/common/EffectOptions.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/common/SuiteHandle.h"
 #include "shell/host/AEHost.h"
+#include "shell/params/ShellParamState.h"
 #include "sync/StaticList.h"
 
 namespace {
@@ -163,7 +165,7 @@ void FilterShell::Execute() {
     case PF_Cmd_GLOBAL_SETDOWN: RecordOutcome(GlobalSetdown()); break;
     case PF_Cmd_PARAMS_SETUP:
       RecordOutcome(GetShellHooks().paramsSetup != nullptr ? GetShellHooks().paramsSetup(*this) : 0);
-      if (in != nullptr && in->version.major == 4) HandleSupervisorControls();
+      if (in != nullptr && in->version.major == 4) RunSupervision();
       SetHostType(kHostUnknown);
       break;
     case PF_Cmd_SEQUENCE_SETUP:
@@ -183,10 +185,10 @@ void FilterShell::Execute() {
       break;
     case PF_Cmd_USER_CHANGED_PARAM:
       ConvertLegacySequenceData();
-      HandleSupervisorControls();
+      RunSupervision();
       if (!DoHandleSupervisorChangeControls()) ResyncNativeUIPopupMenuToArbData();
       break;
-    case PF_Cmd_UPDATE_PARAMS_UI: HandleSupervisorControls(); break;
+    case PF_Cmd_UPDATE_PARAMS_UI: RunSupervision(); break;
     case PF_Cmd_EVENT: {
       PF_EventExtra* event = GetEventExtra();
       if (mParams != nullptr && event != nullptr && event->e_type == PF_Event_DO_CLICK) ConvertLegacySequenceData();
@@ -232,12 +234,15 @@ PF_Err FilterShell::GlobalSetup() {
   }
   // Counted only once the setup succeeded: a failed setup gets no setdown, and a count left
   // raised would keep worker threads alive after unload.
-  if ((result & 0xFFFF) == 0) KRV6_AE::StaticList::Increment();
+  if ((result & 0xFFFF) == 0) {
+    KRV6_AE::StaticList::Increment();
+    StResPicture::CreateCache();  // a setup after a setdown gets its picture cache back
+  }
   return result;
 }
 
 PF_Err FilterShell::GlobalSetdown() {
-  if (GetShellHooks().disposePictureCache != nullptr) GetShellHooks().disposePictureCache();
+  StResPicture::DisposeCache();
   KRV6_AE::StaticList::Decrement();
   return 0;
 }
@@ -331,8 +336,9 @@ void FilterShell::PrepareForEvent() {
   if (GetShellHooks().prepareEvent != nullptr) GetShellHooks().prepareEvent(*this);
 }
 
-void FilterShell::HandleSupervisorControls() {
-  if (GetShellHooks().handleSupervisorControls != nullptr) GetShellHooks().handleSupervisorControls(*this);
+PF_Err FilterShell::RunSupervision() {
+  if (GetShellHooks().handleSupervisorControls == nullptr) return 0;
+  return GetShellHooks().handleSupervisorControls(*this);
 }
 
 bool FilterShell::GetFieldRendering() {

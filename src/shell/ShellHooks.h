@@ -12,32 +12,39 @@ class FilterShell;
 class PresetError;
 class AEDrawContext;
 
+// The parameter commands (shell/params): the defaults of the parameter hooks.
+PF_Err RunParamsSetup(FilterShell& shell);
+PF_Err RunPrepareParams(FilterShell& shell);
+PF_Err RunPrepareEvent(FilterShell& shell);
+PF_Err RunSupervisorControls(FilterShell& shell);
+PF_Err RunControlEvent(FilterShell& shell, int hostIndex);
+void RecordControlHostID(uint32_t applId);
+
 struct ShellHooks {
-  PF_Err (*paramsSetup)(FilterShell& shell) = nullptr;
-  PF_Err (*prepareParams)(FilterShell& shell) = nullptr;
+  PF_Err (*paramsSetup)(FilterShell& shell) = &RunParamsSetup;
+  PF_Err (*prepareParams)(FilterShell& shell) = &RunPrepareParams;
   // Prepares the controls and the render-time key frame for an event.
-  PF_Err (*prepareEvent)(FilterShell& shell) = nullptr;
+  PF_Err (*prepareEvent)(FilterShell& shell) = &RunPrepareEvent;
   // Contextual and supervisor controls: enabling, disabling and renaming after a change.
-  PF_Err (*handleSupervisorControls)(FilterShell& shell) = nullptr;
+  PF_Err (*handleSupervisorControls)(FilterShell& shell) = &RunSupervisorControls;
   PF_Err (*sequenceCommand)(FilterShell& shell, PF_Cmd cmd) = nullptr;
   PF_Err (*render)(FilterShell& shell) = nullptr;
   PF_Err (*arbitraryCallback)(FilterShell& shell) = nullptr;
   // The control at a host index handles an effect-window event.
-  PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = nullptr;
+  PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = &RunControlEvent;
   // Runs the modal options panel: 1 for OK, with the multi-processing choice.
   int (*runOptionsDialog)(bool& multiProcessing) = nullptr;
-  // The preset save-options panel: 0 or less cancels, 1 animated, 2 or more static.
+  // The preset save-options panel: 0 or less cancels, 1 static, 2 animated.
   int (*runPresetSavePanel)() = nullptr;
   // The preset load-options panel, started with the remembered choices; answers whether it
   // ended with OK and each choice (1 when ticked).
   bool (*runPresetLoadPanel)(bool preserveTiming, bool atCurrentFrame, int& preserveChoice,
                              int& currentFrameChoice) = nullptr;
-  void (*disposePictureCache)() = nullptr;
   void (*clearPresetError)(PresetError& error) = nullptr;
   // Draws the error frame of a failed render into the output (message 3 or 25).
   PF_Err (*renderErrorFrame)(FilterShell& shell, short code) = nullptr;
   // Records the host's application id for the control classes.
-  void (*setControlHostID)(uint32_t applId) = nullptr;
+  void (*setControlHostID)(uint32_t applId) = &RecordControlHostID;
   // Draw contexts of overlays and custom controls.
   AEDrawContext* (*createDrawContext)(FilterShell& shell, PF_EventExtra* event) = nullptr;
   void (*deleteDrawContext)(AEDrawContext* context) = nullptr;
