@@ -28,7 +28,9 @@ void RollCrawlDisplacer::MixFilteredColumns(Filter filter, Pix* dst, int x, int 
       // The right-edge pixel keeps a soft edge even on an opaque layer.
       Lay2(left, right, dst + i);
     } else {
-      dst[i] = M::Equal(left, right) ? left : M::OpaqueMix2(left, right, mFraction);
+      // Filtered columns are partly transparent at the top and bottom rows, so equal columns
+      // are not copied: the opaque rule gives their colour at full alpha.
+      dst[i] = M::OpaqueMix2(left, right, mFraction);
     }
     left = right;
   }
