@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "resample/area/AreaResample.h"
 #include "resample/geometry/TranslationClass.h"
 #include "resample/motion/TranslatedLine.h"
+#include "resample/motion/TranslatedMotionBlur.h"
 #include "tests/resample/ResampleTestSupport.h"
 
 // The fast line modes against the area path: a translated layer renders the same through the
@@ -89,6 +91,41 @@ TEST(TranslatedLine, OverColorFillsTheColumnsWithoutSource) {
   }
   ResampleTranslatedLine(mapper, source, settings, 2, line.data(), 10);  // below the source
   for (const Pix& p : line) EXPECT_TRUE(M::Equal(p, settings.backgroundColor));
+}
+
+}  // namespace
+#endif
+
+#if !defined(KRV_BUILD_FLOAT)
+namespace {
+
+// Eight translated positions of an opaque layer, three of which cover the pixel: alpha 3/8 and
+// the layer's colour.
+TEST(TranslatedMotionBlur, ThreeOfEightPositionsGiveThreeEighthsAlpha) {
+  using M = displace::Mixer<Pix>;
+  PixWorld source(4, 4);
+  resampletest::FillWith(source, M::Make(M::kFull, 10, 20, 30));
+  std::vector<std::unique_ptr<RectangleMapper>> owned;
+  std::vector<RectangleMapper*> mappers;
+  for (int k = 0; k < 8; ++k) {
+    const Quad q(4, 4, 0.0f, float(k));  // moves right by a whole pixel per position
+    owned.push_back(std::make_unique<RectangleMapper>(q.p, FloatRect{0, 0, 4, 4}, 4, 12, true, false, false));
+    ASSERT_EQ(owned.back()->mKind, kMapperInPlace);
+    mappers.push_back(owned.back().get());
+  }
+  std::vector<Pix> scratch;
+  MotionBlurPixelLine sums(12);
+  std::vector<Pix> out(12);
+  ASSERT_TRUE(ResampleOptimizedMotionBlur2DLine(mappers.data(), 8, source, DisplaceLineSettings{}, 1, out.data(), 12,
+                                                scratch, sums));
+  // Column x is covered by positions k with k <= x < k + 4.
+  for (int x = 0; x < 12; ++x) {
+    const int covered = std::max(0, std::min(x, 7) - std::max(0, x - 3) + 1);
+    EXPECT_EQ(int(out[size_t(x)].alpha), int(std::lround(double(M::kFull) * covered / 8.0))) << x;
+    if (covered) EXPECT_EQ(int(out[size_t(x)].blue), 30) << x;
+  }
+  EXPECT_EQ(int(out[8].alpha), int(std::lround(M::kFull * 3 / 8.0)));  // positions 5, 6 and 7
+  EXPECT_EQ(int(out[11].alpha), 0);
 }
 
 }  // namespace
