@@ -91,6 +91,10 @@ TEST(TranslatedLine, OverColorFillsTheColumnsWithoutSource) {
   }
   ResampleTranslatedLine(mapper, source, settings, 2, line.data(), 10);  // below the source
   for (const Pix& p : line) EXPECT_TRUE(M::Equal(p, settings.backgroundColor));
+  PixWorld empty;  // a source without an image has no pixels to read
+  std::fill(line.begin(), line.end(), M::Make(5, 5, 5, 5));
+  ResampleTranslatedLine(mapper, empty, settings, 0, line.data(), 10);
+  for (const Pix& p : line) EXPECT_TRUE(M::Equal(p, settings.backgroundColor));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ PixelDisplacer::PixelDisplacer(const PixWorld& source, LayerTransparency transpa
       mOpaque(transparency == kLayerOpaque),
       mCompositeType(type),
       mDeflicker(deflicker),
-      mSourceHeight(source.GetBaseAddress() ? int32_t(source.GetHeight()) : 0),
+      mSourceHeight(ReadableHeight(source)),
       mSource(&source) {}
 
 const Pix* PixelDisplacer::Row(int row) const {
@@ -19,7 +19,7 @@ const Pix* PixelDisplacer::Row(int row) const {
   return reinterpret_cast<const Pix*>(base + long(row) * mSource->GetRowBytes());
 }
 
-int PixelDisplacer::SourceWidth() const { return mSource->GetBaseAddress() ? int(mSource->GetWidth()) : 0; }
+int PixelDisplacer::SourceWidth() const { return ReadableWidth(*mSource); }
 
 void PixelDisplacer::Mix4Pixels(const Pix& t0, const Pix& t1, const Pix& t2, const Pix& t3, Pix* result) const {
   const Pix taps[4] = {t0, t1, t2, t3};

@@ -17,6 +17,14 @@ class PixelDisplacer {
  public:
   using M = displace::Mixer<Pix>;
 
+  // A source the displacers read: pixels of this build's depth. Any other source counts as
+  // having no image, so every tap on it is transparent.
+  static bool Readable(const PixWorld& source) {
+    return source.GetBaseAddress() && source.ImageBitDepth() == kBuildBitsPerPixel;
+  }
+  static int ReadableWidth(const PixWorld& source) { return Readable(source) ? int(source.GetWidth()) : 0; }
+  static int ReadableHeight(const PixWorld& source) { return Readable(source) ? int(source.GetHeight()) : 0; }
+
   void SetBackgroundColor(const Pix& c) {
     mBackgroundColor = c;
     mCompositeType = displace::kPixelDisplacerOverColor;

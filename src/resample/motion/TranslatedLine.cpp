@@ -23,7 +23,7 @@ template <typename Displacer>
 void RunLine(Displacer& displacer, const PixWorld& source, const DisplaceLineSettings& settings, int sourceLine,
              bool valid, int offset, bool twoColumns, Pix* out, int length) {
   if (settings.compositeType == displace::kPixelDisplacerOverColor) displacer.SetBackgroundColor(settings.backgroundColor);
-  const int width = source.GetBaseAddress() ? int(source.GetWidth()) : 0;
+  const int width = PixelDisplacer::ReadableWidth(source);
   const int first = twoColumns ? (offset < 0 ? -offset - 1 : 0) : std::max(0, -offset);
   const int end = int(std::min<long>(length, long(width) - offset));
   if (!valid || first >= end) {
@@ -35,7 +35,7 @@ void RunLine(Displacer& displacer, const PixWorld& source, const DisplaceLineSet
   FillPixels(settings, out, end, length);
 }
 
-int SourceHeight(const PixWorld& source) { return source.GetBaseAddress() ? int(source.GetHeight()) : 0; }
+int SourceHeight(const PixWorld& source) { return PixelDisplacer::ReadableHeight(source); }
 
 }  // namespace
 
