@@ -57,6 +57,25 @@ TEST(DisplacerLines, CrawlEdgesAreSoft) {
   ExpectPixel(dst[4], (F * 128) >> 8, L(10), L(20), L(30));
 }
 
+// A one-column source: every run is all edge, on both sides, for the two-column displacers.
+TEST(DisplacerLines, OneColumnSourceIsEdgeOnBothSides) {
+  Source s(1, 2, P8(255, 10, 20, 30));
+  CrawlDisplacer crawl(64, s.world, kLayerOpaque, kMix, false);
+  Pix dst[2];
+  crawl.MixPixels(dst, 0, -1, 2);
+  ExpectPixel(dst[0], (F * 192) >> 8, L(10), L(20), L(30));
+  ExpectPixel(dst[1], (F * 64) >> 8, L(10), L(20), L(30));
+  DiagonalDisplacer diagonal(64, 64, 64, 64, s.world, kLayerOpaque, kMix);
+  Pix one[1];
+  diagonal.MixPixels(one, 0, 0, 1);
+  // Alpha-weighted colour: the 8-bit build divides through floor(2^23 / S), S = 128 * 255.
+  auto weighted = [](int c8) {
+    const uint64_t sum = 128u * 255u;
+    return F == 255 ? int(((uint64_t(1) << 23) / sum * sum * uint64_t(c8)) >> 23) : L(c8);
+  };
+  ExpectPixel(one[0], (F * 128) >> 8, weighted(10), weighted(20), weighted(30));
+}
+
 TEST(DisplacerLines, CrawlWithDeflickerOnTheFirstLineOfAnOpaqueSource) {
   Source s(4, 3, P8(255, 40, 80, 120));
   CrawlDisplacer crawl(100, s.world, kLayerNormal, kMix, true);

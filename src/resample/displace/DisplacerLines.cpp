@@ -105,15 +105,18 @@ void CrawlDisplacer::MixPixels(Pix* dst, int line, int x, int count) {
     return;
   }
   const Pix* row = Row(line);
-  for (int i = 0; i < count; ++i) {
-    const int c = x + i;
-    Pix left = Tap(row, c, width), right = Tap(row, c + 1, width);
-    if (c < 0 || c + 1 >= width || !mOpaque) {
-      Lay2(left, right, dst + i);
-    } else {
-      dst[i] = M::Equal(left, right) ? left : M::OpaqueMix2(left, right, mFraction);
-    }
+  auto edgePixel = [&](int i) { Lay2(Tap(row, x + i, width), Tap(row, x + i + 1, width), dst + i); };
+  // Only the first and last pixels can reach past the source's columns.
+  const int begin = x < 0 ? 1 : 0;
+  const int end = x + count >= width ? count - 1 : count;
+  if (begin == 1) edgePixel(0);
+  for (int i = begin; i < end; ++i) {
+    const Pix& left = row[x + i];
+    const Pix& right = row[x + i + 1];
+    if (!mOpaque) Lay2(left, right, dst + i);
+    else dst[i] = M::Equal(left, right) ? left : M::OpaqueMix2(left, right, mFraction);
   }
+  if (end == count - 1 && end >= begin) edgePixel(count - 1);
 }
 
 void DiagonalDisplacer::MixPixels(Pix* dst, int line, int x, int count) {
@@ -128,13 +131,27 @@ void DiagonalDisplacer::MixPixels(Pix* dst, int line, int x, int count) {
     upper = lower;
     lower = nullptr;
   }
-  for (int i = 0; i < count; ++i) {
+  auto edgePixel = [&](int i) {
     const int c = x + i;
     const Pix taps[4] = {Tap(upper, c, width), Tap(upper, c + 1, width), Tap(lower, c, width),
                          Tap(lower, c + 1, width)};
-    if (edgeRows || c < 0 || c + 1 >= width || !mOpaque) Lay4(taps, dst + i);
-    else dst[i] = M::OpaqueMixN(mWeight, taps, 4);
+    Lay4(taps, dst + i);
+  };
+  if (edgeRows) {
+    for (int i = 0; i < count; ++i) edgePixel(i);
+    return;
   }
+  // Interior rows: only the first and last pixels can reach past the source's columns.
+  const int begin = x < 0 ? 1 : 0;
+  const int end = x + count >= width ? count - 1 : count;
+  if (begin == 1) edgePixel(0);
+  for (int i = begin; i < end; ++i) {
+    const int c = x + i;
+    const Pix taps[4] = {upper[c], upper[c + 1], lower[c], lower[c + 1]};
+    if (mOpaque) dst[i] = M::OpaqueMixN(mWeight, taps, 4);
+    else Lay4(taps, dst + i);
+  }
+  if (end == count - 1 && end >= begin) edgePixel(count - 1);
 }
 
 void DiagonalDeflickerDisplacer::MixPixels(Pix* dst, int line, int x, int count) {
