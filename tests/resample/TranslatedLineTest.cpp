@@ -126,7 +126,9 @@ TEST(TranslatedMotionBlur, ThreeOfEightPositionsGiveThreeEighthsAlpha) {
   for (int x = 0; x < 12; ++x) {
     const int covered = std::max(0, std::min(x, 7) - std::max(0, x - 3) + 1);
     EXPECT_EQ(int(out[size_t(x)].alpha), int(std::lround(double(M::kFull) * covered / 8.0))) << x;
-    if (covered) EXPECT_EQ(int(out[size_t(x)].blue), 30) << x;
+    if (covered) {
+      EXPECT_EQ(int(out[size_t(x)].blue), 30) << x;
+    }
   }
   EXPECT_EQ(int(out[8].alpha), int(std::lround(M::kFull * 3 / 8.0)));  // positions 5, 6 and 7
   EXPECT_EQ(int(out[11].alpha), 0);
