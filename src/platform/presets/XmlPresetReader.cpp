@@ -43,6 +43,7 @@ struct ReadState {
   std::string filterName;
   bool sharesLightRays = false;
   double duration = 1.0;
+  size_t keyFrameCount = 0;
   std::vector<ControlData> records;
 };
 
@@ -155,8 +156,11 @@ void HandleKeyframeValue(XML::Element& element, void* context) {
 }
 
 void HandleKeyframe(XML::Element& element, void* context) {
-  ControlData& record = *static_cast<ControlData*>(context);
-  if (record.keyFrames.size() >= kMaxKeyFramesPerRecord) throw CapExceeded{};
+  auto& param = *static_cast<ParamState*>(context);
+  ControlData& record = *param.record;
+  if (record.keyFrames.size() >= kMaxKeyFramesPerRecord || param.read->keyFrameCount >= kMaxKeyFramesPerPreset)
+    throw CapExceeded{};
+  ++param.read->keyFrameCount;
   KeyFrameData key;
   char component[128] = {};
   bool flags[5] = {};
@@ -216,7 +220,7 @@ void HandleParam(XML::Element& element, void* context) {
                                   XML::Handler("name", name, sizeof name),
                                   XML::Handler("value", HandleValue, &param),
                                   XML::Handler("custom", HandleCustom, &param),
-                                  XML::Handler("KeyframeList", HandleKeyframeList, &record),
+                                  XML::Handler("KeyframeList", HandleKeyframeList, &param),
                                   XML::Handler("extrapolation", extrapolation, sizeof extrapolation),
                                   XML::Handler::END};
     element.Process(table, nullptr);

@@ -228,6 +228,21 @@ TEST(XmlPreset, RecordCountIsCapped) {
   EXPECT_TRUE(preset.Records().empty());
 }
 
+TEST(XmlPreset, KeyFrameCountIsCappedOverThePreset) {
+  std::string list = "<KeyframeList>";
+  for (size_t i = 0; i < kMaxKeyFramesPerPreset / 4 + 1; ++i) list += "<keyframe/>";
+  list += "</KeyframeList>";
+  std::string text = "<preset version=\"6\"><paramlist>";
+  for (int i = 0; i < 4; ++i) text += "<param><ID>" + std::to_string(i) + "</ID>" + list + "</param>";
+  text += "</paramlist></preset>";
+  PresetRecordSet preset;
+  preset.mAnimated = true;
+  EXPECT_EQ(ReadXmlPreset(AsBytes(text), PresetFilterHooks(), preset), kPresetXmlReadFailed);
+  EXPECT_TRUE(preset.Records().empty());
+  preset.mAnimated = false;  // a static read skips them all
+  EXPECT_EQ(ReadXmlPreset(AsBytes(text), PresetFilterHooks(), preset), kPresetNoError);
+}
+
 TEST(XmlPreset, TextThatCannotBeReadBackIsMadeWritable) {
   PresetRecordSet source;
   source.SetPresetName("a<b");
