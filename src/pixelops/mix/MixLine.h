@@ -92,13 +92,16 @@ inline int64_t Premultiply(int64_t x, int64_t a) {
 }
 
 // Integer alpha-aware mix with the level weight of NormalizeLevels; runs for every amount,
-// the results limited to 0..full.
+// the results limited to 0..full. Weights 0 and 1024 give the source and the result
+// exactly (the premultiplied round trip would lose low bits at small alphas).
 template <typename P, int64_t kFull>
 inline void AlphaAwareLevels(const P* s, P* r, const int32_t* m, int n, int32_t amount) {
   using C = decltype(P{}.alpha);
   const int64_t keep = 1024 - int64_t(amount);
   for (int x = 0; x < n; ++x) {
     const int64_t l = amount == 0 ? int64_t(m[x]) : (keep * m[x]) >> 10;
+    if (l == 0) r[x] = s[x];
+    if (l == 0 || l == 1024) continue;
     const int64_t sa = s[x].alpha, ra = r[x].alpha;
     const int64_t a = std::clamp<int64_t>(sa + (((ra - sa) * l) >> 10), 0, kFull);
     r[x].alpha = C(a);
