@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pixelops/mix/ChannelFraction.h"
+
 #include "image/render/KRVRenderProcess.h"
 #include "pixelops/boost/BoostCurves.h"
 
 namespace {
 
-constexpr double kFull = double(BuildTraits::kWhiteLevel);
-using Channel = PixelTraits<Pix>::Channel;
-
-double Frac(Channel v) { return double(v) / kFull; }
-
-Channel ToChannel(double fraction) {
-  if constexpr (BuildTraits::kIsInteger) return Channel(std::clamp(std::lround(fraction * kFull), 0L, long(kFull)));
-  else return Channel(fraction);
-}
+using ChannelFraction::Channel;
+using ChannelFraction::kFull;
+using ChannelFraction::ToChannel;
+inline double Frac(Channel v) { return ChannelFraction::Of(v); }
 
 }  // namespace
 
