@@ -60,16 +60,18 @@ double Boost::Curve(double b, double t) const {
     case kBias: return BoostCurves::Bias(b, t, mBiasPoint, mBiasSoft);
     default: break;
   }
-  if (t == b) return b;
+  return BoostChannelExponential(float(b), float(t));
+}
+
+float Boost::BoostChannelExponential(float x, float y) const {
+  if (x == y) return x;
   const double k = mSteepness, c = mCentre;
   double u;
-  if (mTable.size() == size_t(kTableSteps) + 1 && b >= 0 && b <= 1 && t >= 0 && t <= 1) {
-    u = mTable[size_t(b * kTableSteps)] + mTable[size_t(t * kTableSteps)];
-  } else {
-    u = BoostCurves::ExpoTerm(b, c, k) + BoostCurves::ExpoTerm(t, c, k);
-    if (u == 0) return 0;
-  }
-  return (c + std::log(u) / k) / 256.0;
+  if (mTable.size() == size_t(kTableSteps) + 1 && x >= 0 && x <= 1 && y >= 0 && y <= 1)
+    u = mTable[size_t(x * kTableSteps)] + mTable[size_t(y * kTableSteps)];
+  else
+    u = BoostCurves::ExpoTerm(x, c, k) + BoostCurves::ExpoTerm(y, c, k);
+  return u == 0 ? 0.0f : float((c + std::log(u) / k) / 256.0);
 }
 
 double Boost::CurveAtDepth(Channel b, Channel t) const {

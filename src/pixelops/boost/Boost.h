@@ -48,6 +48,9 @@ class Boost {
 
   void BuildTable();
 
+  // The soft maximum of two channel values with this boost's steepness, centre and table.
+  float BoostChannelExponential(float x, float y) const;
+
  private:
   double CurveAtDepth(PixelTraits<Pix>::Channel b, PixelTraits<Pix>::Channel t) const;
 
