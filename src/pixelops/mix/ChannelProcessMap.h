@@ -39,6 +39,28 @@ class ChannelProcessMap : public ProcessMapCells {
   // One row of the alpha-aware mix over width columns (bounded to the map's width).
   void MixLineNormalizeAlphaAware(const Pix* source, Pix* result, int row, int width, float amount);
 
+  // The source copied into the destination with alpha multiplied by the map (on their
+  // shared area); a null map copies the source.
+  static void MaskPixMap(const ChannelProcessMap* map, const PixWorld& source, const PixWorld& destination);
+
+  // Map arithmetic. Scale: f 0 fills with 1; f -1 inverts; 0 < f: 1 - (1 - v) f; f < 0:
+  // 1 - |f| v; beyond +-1 a product above 1 gives 0. Nothing when apply is false or f is 1.
+  void Scale(float factor, bool apply);
+  void Invert();
+  // other *= this, cell by cell, when the sizes match.
+  void ScaleProcessMap(ChannelProcessMap* other) const;
+  // Two-times enlargement of small into big (sizes exactly half), interpolating between
+  // neighbours.
+  static void ResizeProcessMaps(const ChannelProcessMap* small, ChannelProcessMap* big);
+  // The map written as opaque grey (inverted and/or multiplied by another map, limited to 0..1).
+  void TranslateTo(const PixWorld& image, bool invert, const ChannelProcessMap* other) const;
+  // The map written into the image's alpha over area (clipped), read at an inset.
+  void SetAlpha(const PixWorld& image, const ShortRect& area, const ShortRect* inset) const;
+  void SetAlphaWithInset(const PixWorld& image, const ShortRect& inset) const;
+  // Map value v stands for low + (high - low) v.
+  void MakeMapToFloatTable(float low, float high);
+  const std::vector<float>& MapToFloatTable() const { return mMapToFloat; }
+
   void RenderStrip(LongRect& strip, uint32_t type, SimpleRenderLineSequence* job) override;
 
   ProcessMapChannel Channel() const { return mChannel; }
@@ -67,6 +89,7 @@ class ChannelProcessMap : public ProcessMapCells {
   int mMixRows = 0;
   int mMixWidth = 0;
   std::vector<float> mLevelTable;
+  std::vector<float> mMapToFloat;
 #if defined(KRV_BUILD_8BIT)
   std::array<int32_t, 256> mByteToLevel{};
   std::array<int32_t, kLevels> mLevelToByte{};
