@@ -3,6 +3,7 @@
 
 #include "pixelops/mix/ChannelFraction.h"
 #include "pixelops/mix/ChannelProcessMap.h"
+#include "platform/math/FastPow.h"
 
 namespace {
 
@@ -129,4 +130,24 @@ void ChannelProcessMap::MakeMapToFloatTable(float low, float high) {
 #else
   for (int i = 0; i < kLevels; ++i) mMapToFloat[size_t(i)] = low + (high - low) * float(i) / 1024.0f;
 #endif
+}
+
+void ChannelProcessMap::LevelsGamma(float low, float high, float gamma, const ShortRect& area) {
+  if (std::fabs(gamma - 1.0f) < 0.0001f && std::fabs(low) < 0.0255f && std::fabs(high - 255.0f) < 0.0001f) return;
+  const float exponent = gamma <= 0.01f ? 100.0f : 1.0f / gamma;
+  const double lo = low / 255.0, hi = high / 255.0;
+  const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, mRows);
+  const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, mColumns);
+  for (int y = top; y < bottom; ++y) {
+    MapCell* cells = Row(y);
+    for (int x = left; x < right; ++x) {
+      const double v = CellFraction(cells[x]);
+      double out;
+      if (v <= lo) out = 0;
+      else if (v >= hi) out = 1;
+      else if (gamma == 1.0f) out = (v - lo) / (hi - lo);
+      else out = FastPow(float((v - lo) / (hi - lo)), exponent);
+      cells[x] = ToCell(out);
+    }
+  }
 }

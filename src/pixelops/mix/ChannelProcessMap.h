@@ -57,6 +57,10 @@ class ChannelProcessMap : public ProcessMapCells {
   // The map written into the image's alpha over area (clipped), read at an inset.
   void SetAlpha(const PixWorld& image, const ShortRect& area, const ShortRect* inset) const;
   void SetAlphaWithInset(const PixWorld& image, const ShortRect& inset) const;
+  // Levels and gamma over area (clipped to the map), low and high on 0..255: v <= low
+  // gives 0, v >= high 1, else ((v - low) / (high - low))^(1 / gamma). The identity
+  // settings leave the map alone.
+  void LevelsGamma(float low, float high, float gamma, const ShortRect& area);
   // Map value v stands for low + (high - low) v.
   void MakeMapToFloatTable(float low, float high);
   const std::vector<float>& MapToFloatTable() const { return mMapToFloat; }

@@ -97,3 +97,25 @@ TEST(MapArithmeticTest, ChannelCombinations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapArithmeticLevelsTest, IdentityEqualEndsAndGamma) {
+  ChannelProcessMap map(1, 4, false, true);
+  const double in[] = {0.1, 0.4, 0.6, 0.9};
+  auto reset = [&] {
+    for (int x = 0; x < 4; ++x) map.Row(0)[x] = CellOf(in[x]);
+  };
+  reset();
+  map.LevelsGamma(0, 255, 1, ShortRect{0, 0, 1, 4});
+  for (int x = 0; x < 4; ++x) EXPECT_NEAR(Cell(map, 0, x), in[x], Tol());
+  map.LevelsGamma(127.5f, 127.5f, 1, ShortRect{0, 0, 1, 4});
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(Cell(map, 0, x), x < 2 ? 0.0 : 1.0);
+  reset();
+  map.LevelsGamma(0, 255, 2, ShortRect{0, 1, 1, 3});  // columns 1 and 2 only
+  EXPECT_NEAR(Cell(map, 0, 0), 0.1, Tol());
+  EXPECT_NEAR(Cell(map, 0, 1), std::sqrt(0.4), 2e-3);
+  EXPECT_NEAR(Cell(map, 0, 3), 0.9, Tol());
+}
+
+}  // namespace
