@@ -164,6 +164,26 @@ TEST(FinalMixTest, IntegerLevelsPinnedValues) {
   }
 }
 
+// The integer alpha-aware mix: premultiplied (exact division by 255 in 8-bit), mixed by the
+// level weight, divided back by the mixed alpha. Source alpha full, result alpha half, map 512.
+TEST(FinalMixTest, IntegerAlphaAwarePinnedValues) {
+  if constexpr (kFloatBuild) GTEST_SKIP() << "integer builds";
+  using C = PixelTraits<Pix>::Channel;
+  // 8-bit: alpha 255 + ((-127 * 512) >> 10) = 191; colours 100 and 200 premultiply to 100
+  // both, so 100 * 255 / 191 = 133. 16-bit: alpha 24576, colours 10000 * 32768 / 24576.
+  const long sa = k8BitBuild ? 255 : 32768, ra = k8BitBuild ? 128 : 16384;
+  const long sc = k8BitBuild ? 100 : 10000, rc = k8BitBuild ? 200 : 20000;
+  const long wantA = k8BitBuild ? 191 : 24576, wantC = k8BitBuild ? 133 : 13333;
+  PixWorld source(1, 1), result(1, 1);
+  source.Line(0).pixels[0] = Pix{{C(sa), C(sc), C(sc), C(sc)}};
+  result.Line(0).pixels[0] = Pix{{C(ra), C(rc), C(rc), C(rc)}};
+  ChannelProcessMap map(1, 1, false, true);
+  map.Fill(512);
+  map.MixPixMapsAlphaAware(source, result, 0.0f);
+  EXPECT_EQ(long(At(result, 0, 0).alpha), wantA);
+  EXPECT_EQ(long(At(result, 0, 0).green), wantC);
+}
+
 // The integer mix stays within one level step (plus the map's quantisation) of the float
 // formula for amounts within 0..1.
 TEST(FinalMixTest, IntegerLevelsFollowTheFloatFormulaClosely) {
