@@ -151,3 +151,21 @@ void ChannelProcessMap::LevelsGamma(float low, float high, float gamma, const Sh
     }
   }
 }
+
+void ChannelProcessMap::ApplyCurve(const float* curve, unsigned count, float amount) {
+#if defined(KRV_BUILD_FLOAT)
+  (void)curve, (void)count, (void)amount;
+#else
+  if (curve == nullptr || count == 0) return;
+  std::vector<MapCell> remap(kLevels);
+  for (int i = 0; i < kLevels; ++i) {
+    const double position = double(i) / 1024.0 * double(count);
+    const unsigned at = std::min(unsigned(position), count - 1), next = std::min(at + 1, count - 1);
+    const double share = std::clamp(position - double(at), 0.0, 1.0);
+    const double value = double(curve[at]) + (double(curve[next]) - double(curve[at])) * share;
+    const double level = double(i) + (value * 1024.0 - double(i)) * double(amount);
+    remap[size_t(i)] = MapCell(std::clamp(std::lround(level), 0L, 1024L));
+  }
+  for (MapCell& cell : mCells) cell = remap[size_t(std::clamp<MapCell>(cell, 0, 1024))];
+#endif
+}

@@ -61,6 +61,9 @@ class ChannelProcessMap : public ProcessMapCells {
   // gives 0, v >= high 1, else ((v - low) / (high - low))^(1 / gamma). The identity
   // settings leave the map alone.
   void LevelsGamma(float low, float high, float gamma, const ShortRect& area);
+  // The pixel chooser's curve (count values 0..1) applied by amount: the integer builds remap
+  // every level through it; the float build leaves the map as it is.
+  void ApplyCurve(const float* curve, unsigned count, float amount);
   // Map value v stands for low + (high - low) v.
   void MakeMapToFloatTable(float low, float high);
   const std::vector<float>& MapToFloatTable() const { return mMapToFloat; }

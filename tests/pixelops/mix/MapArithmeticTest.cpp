@@ -119,3 +119,25 @@ TEST(MapArithmeticLevelsTest, IdentityEqualEndsAndGamma) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapArithmeticCurveTest, IntegerBuildsRemapFloatLeavesTheMap) {
+  const float inverse[] = {1.0f, 0.5f, 0.0f, 0.0f};  // sampled at i / 1024 x 4
+  ChannelProcessMap map(1, 3, false, true);
+  map.Row(0)[0] = CellOf(0);
+  map.Row(0)[1] = CellOf(0.25);
+  map.Row(0)[2] = CellOf(0.125);
+  map.ApplyCurve(inverse, 4, 1.0f);
+  if constexpr (kFloatBuild) {
+    EXPECT_EQ(Cell(map, 0, 1), 0.25);
+  } else {
+    EXPECT_EQ(map.Row(0)[0], 1024);  // curve 1
+    EXPECT_EQ(map.Row(0)[1], 512);   // position 1: 0.5
+    EXPECT_EQ(map.Row(0)[2], 768);   // position 0.5: half way between 1 and 0.5
+    map.ApplyCurve(inverse, 4, 0.5f);  // half way from each level toward the curve
+    EXPECT_EQ(map.Row(0)[1], 256);     // level 512 sits at position 2, curve 0: 512 - 512 / 2
+  }
+}
+
+}  // namespace
