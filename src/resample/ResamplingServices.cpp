@@ -1,6 +1,8 @@
 #include "resample/ResamplingServices.h"
 
 #include "image/render/RenderServices.h"
+#include "pixelops/maputil/PixMapAlpha.h"
+#include "resample/area/TransparencySurvey.h"
 #include "resample/area/AreaResample.h"
 #include "resample/records/FixedPixelArea.h"
 
@@ -29,4 +31,6 @@ void InstallResamplingServices() {
   services.deleteAreaResample = &DeleteAreaResample;
   services.createFixedPixelArea = &CreateFixedPixelArea;
   services.deleteFixedPixelArea = &DeleteFixedPixelArea;
+  // The sparse-transparency survey of the area resampler measures with the pixel-map utility.
+  SetTransparentPercentageFunction(&TransparentPercentage);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "resample/ResamplingServices.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -182,6 +184,18 @@ TEST(AreaResample, SurveyChoosesTheSparseMode) {
   EXPECT_EQ(AreaResample(nullptr, source, true).GetSamplingMode(), kLayerNormal);
   SetTransparentPercentageFunction(SurveyNoneClear);
   EXPECT_EQ(AreaResample(nullptr, source, false).GetSamplingMode(), kLayerNormal);
+  SetTransparentPercentageFunction(nullptr);
+}
+
+// The measure installed with the resampling services is the pixel-map utility's survey.
+TEST(AreaResample, TheInstalledSurveyMeasuresTheSource) {
+  InstallResamplingServices();
+  PixWorld clear(64, 64);
+  FillWith(clear, kGreenClear);
+  EXPECT_EQ(AreaResample(nullptr, clear, false).GetSamplingMode(), kLayerSparse);
+  PixWorld opaque(64, 64);
+  FillWith(opaque, kRed);
+  EXPECT_EQ(AreaResample(nullptr, opaque, false).GetSamplingMode(), kLayerNormal);
   SetTransparentPercentageFunction(nullptr);
 }
 
