@@ -195,3 +195,8 @@ void InstallCompositeServices() {
     CompositeOffsetPixMaps(src, dst, matte, srcRect, dstRect, opacity, replace);
   };
 }
+
+namespace {
+// Images composite through these functions from the moment the module is loaded.
+const bool sCompositeInstalledAtLoad = (InstallCompositeServices(), true);
+}  // namespace
