@@ -41,6 +41,11 @@ struct ShellHooks {
   // Draw contexts of overlays and custom controls.
   AEDrawContext* (*createDrawContext)(FilterShell& shell, PF_EventExtra* event) = nullptr;
   void (*deleteDrawContext)(AEDrawContext* context) = nullptr;
+  // The choice of the visible Combustion field-rendering popup (1 "On", 2 "Off", 3 "Video
+  // Frame Rates"), -1 when it is hidden.
+  int (*combustionFieldRenderingChoice)(FilterShell& shell) = nullptr;
+  // SMART_PRE_RENDER: the rectangle negotiation with the host.
+  PF_Err (*smartPreRender)(FilterShell& shell, PF_PreRenderExtra* extra) = nullptr;
 };
 
 void InstallShellHooks(const ShellHooks& hooks);
