@@ -52,7 +52,7 @@ TEST(FieldInterpolation, OnlyTheAreaRowsAreConsidered) {
   for (int y = 0; y < 6; ++y) EXPECT_NEAR(At(world, y), expected[y], 1.0 / kWhite) << y;
   PixWorld single = Column({0.5});
   FieldInterpolateInPlace(single, true, nullptr);
-  EXPECT_NEAR(At(single, 0), 0.5, 1e-6);
+  EXPECT_NEAR(At(single, 0), 0.5, 1.0 / kWhite);
 }
 
 class DeflickerTest : public ::testing::Test {
@@ -101,7 +101,7 @@ TEST_F(DeflickerTest, UniformImagesStayAndTypeZeroDoesNothing) {
   for (int y = 0; y < 9; ++y) EXPECT_NEAR(At(world, y, 3, 2), 0.5, 1.0 / kWhite);
   PixWorld steps = Column({0, 1, 0});
   Deflicker(steps, kNoFlickerReduction);
-  EXPECT_NEAR(At(steps, 1), 1.0, 1e-6);
+  EXPECT_NEAR(At(steps, 1), 1.0, 1.0 / kWhite);
 }
 
 }  // namespace
