@@ -77,7 +77,8 @@ function(krv_create_libraries)
   krv_sources_or_placeholder(common_sources COMMON)
   add_library(krv_common STATIC ${common_sources})
   krv_use_project_includes(krv_common)
-  target_link_libraries(krv_common PUBLIC krv_compat aesdk Threads::Threads)
+  find_package(PNG REQUIRED)  # the user-interface pictures
+  target_link_libraries(krv_common PUBLIC krv_compat aesdk Threads::Threads PNG::PNG)
 
   get_property(depth_sources GLOBAL PROPERTY KRV_SOURCES_DEPTH)
   get_property(integer_sources GLOBAL PROPERTY KRV_SOURCES_INTEGER_DEPTHS)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/ShellHooks.h"
+#include "platform/pictures/StResPicture.h"
 #include "shell/common/EffectOptions.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/common/SuiteHandle.h"
@@ -235,12 +236,15 @@ PF_Err FilterShell::GlobalSetup() {
   }
   // Counted only once the setup succeeded: a failed setup gets no setdown, and a count left
   // raised would keep worker threads alive after unload.
-  if ((result & 0xFFFF) == 0) KRV6_AE::StaticList::Increment();
+  if ((result & 0xFFFF) == 0) {
+    KRV6_AE::StaticList::Increment();
+    StResPicture::CreateCache();  // a setup after a setdown gets its picture cache back
+  }
   return result;
 }
 
 PF_Err FilterShell::GlobalSetdown() {
-  if (GetShellHooks().disposePictureCache != nullptr) GetShellHooks().disposePictureCache();
+  StResPicture::DisposeCache();
   KRV6_AE::StaticList::Decrement();
   return 0;
 }

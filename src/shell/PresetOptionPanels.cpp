@@ -10,7 +10,8 @@ std::atomic<bool> gPresetImportDlgAtCurrentYN{true};
 bool FilterShell::DoPresetTypeDialog(bool& animated) {
   const int result = GetShellHooks().runPresetSavePanel != nullptr ? GetShellHooks().runPresetSavePanel() : 0;
   if (result <= 0) return false;
-  animated = result == 1;
+  // The panel answers 1 for its Static button and 2 for Animate.
+  animated = result >= 2;
   return true;
 }
 

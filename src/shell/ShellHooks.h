@@ -26,13 +26,12 @@ struct ShellHooks {
   PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = nullptr;
   // Runs the modal options panel: 1 for OK, with the multi-processing choice.
   int (*runOptionsDialog)(bool& multiProcessing) = nullptr;
-  // The preset save-options panel: 0 or less cancels, 1 animated, 2 or more static.
+  // The preset save-options panel: 0 or less cancels, 1 static, 2 animated.
   int (*runPresetSavePanel)() = nullptr;
   // The preset load-options panel, started with the remembered choices; answers whether it
   // ended with OK and each choice (1 when ticked).
   bool (*runPresetLoadPanel)(bool preserveTiming, bool atCurrentFrame, int& preserveChoice,
                              int& currentFrameChoice) = nullptr;
-  void (*disposePictureCache)() = nullptr;
   void (*clearPresetError)(PresetError& error) = nullptr;
   // Draws the error frame of a failed render into the output (message 3 or 25).
   PF_Err (*renderErrorFrame)(FilterShell& shell, short code) = nullptr;

@@ -1,6 +1,8 @@
 #include "shell/ShellServices.h"
 
 #include "image/PixWorldServices.h"
+#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
 
 namespace {
@@ -25,4 +27,9 @@ void InstallShellServices() {
   services.deleteEffectOptions = &DeleteOptions;
   services.getBoolOption = &GetBoolOption;
   services.setBoolOption = &SetBoolOption;
+  // Panels and alerts go through the UI provider (headless unless a host installs another).
+  ShellHooks hooks = GetShellHooks();
+  SetPanelShellHooks(hooks);
+  InstallShellHooks(hooks);
+  RouteShellAlertsToUi();
 }

@@ -54,14 +54,15 @@ class ShellServices : public ShellFixture {
   static inline int sSupervised = 0;
 };
 
-TEST_F(ShellServices, PresetTypePanelAnswersAnimatedStaticOrCancel) {
-  bool animated = false;
+// The Static button (1) must give a static preset and Animate (2) an animated one.
+TEST_F(ShellServices, PresetTypePanelAnswersStaticAnimatedOrCancel) {
+  bool animated = true;
   sSaveAnswer = 1;
   EXPECT_TRUE(FilterShell::DoPresetTypeDialog(animated));
-  EXPECT_TRUE(animated);
+  EXPECT_FALSE(animated);
   sSaveAnswer = 2;
   EXPECT_TRUE(FilterShell::DoPresetTypeDialog(animated));
-  EXPECT_FALSE(animated);
+  EXPECT_TRUE(animated);
   sSaveAnswer = 0;
   animated = true;
   EXPECT_FALSE(FilterShell::DoPresetTypeDialog(animated));
