@@ -16,11 +16,15 @@
 #include "shell/host/AEHost.h"
 #include "shell/layers/KeyFrameWithLazyCheckout.h"
 #include "shell/layers/ShellLayer.h"
+#include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
 
 namespace {
 
 RenderKeyFrameServices sKeyFrameServices;
+
+// "This version of Kervala\ndoes not run under Final Cut."
+constexpr unsigned kFinalCutAlert = 115;
 
 // A checkout may have re-entered the suite for another filter on this thread.
 void ReselectDescriptionMap() { SetCurrentParamDesciption(static_cast<unsigned>(GetFilterIDforParameters()), false, false); }
@@ -315,6 +319,10 @@ PF_Err DoRender(FilterShell& shell) {
       input.reset();
     }
     source = &scratch;
+  }
+  if (IsRunningFCP()) {
+    RenderAlert(*source, output.World(), 160.0f, kFinalCutAlert);
+    return 0;
   }
   return RenderFrom(shell, *source, output);
 }
