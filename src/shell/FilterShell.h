@@ -276,7 +276,8 @@ class FilterShell : public SmartFXHelper {
   virtual PF_Err DoDialog();
   virtual bool FilterRespectsKeyframeHistory() { return false; }
   virtual PF_Err DoGLDialog();
-  virtual PF_Err HandleCompWindowEventWrapper(PF_EventExtra*) { return 0; }
+  // Composition-window events through the overlay (shell/geometry): null events answer 512.
+  virtual PF_Err HandleCompWindowEventWrapper(PF_EventExtra* event);
   virtual int GetPresetRepeatingParamIndex(unsigned) { return -1; }
 
   // ---- lifecycle (the command switch) ----

@@ -45,6 +45,9 @@ struct ShellHooks {
   int (*combustionFieldRenderingChoice)(FilterShell& shell) = nullptr;
   // SMART_PRE_RENDER: the rectangle negotiation with the host.
   PF_Err (*smartPreRender)(FilterShell& shell, PF_PreRenderExtra* extra) = nullptr;
+  // Builds the composition-window overlay widget for a (non-null) event, lets the filter
+  // adjust it and hands it the event; answers whether the widget handled it.
+  bool (*compWindowOverlayEvent)(FilterShell& shell, PF_EventExtra& event) = nullptr;
 };
 
 void InstallShellHooks(const ShellHooks& hooks);

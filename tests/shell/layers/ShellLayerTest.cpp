@@ -160,6 +160,21 @@ TEST_F(ShellLayers, PixelAspectTwiceTheProjectsDoublesTheWidth) {
             0);
 }
 
+TEST_F(ShellLayers, PixelAspectsBeyondAnyWorldFailWithoutCopying) {
+  testhost::Host host(Legacy(testhost::HostProfile::AfterEffects()));
+  host.UseModule(module);
+  auto second = std::make_shared<testhost::LayerSource>(GradientLayer(40, 30));
+  second->mPixelAspect = {100000, 1};  // 4,000,000 pixels wide: beyond 16-bit sizes and storage
+  testhost::Effect& effect = MakeEffect(host, kRenderTestId, second);
+  EXPECT_EQ(RenderOnce(host, effect,
+                       [&](ScriptedFilter& filter) {
+                         ShellLayer layer(&filter, 1, 0, 0);
+                         EXPECT_FALSE(layer.IsValid());
+                         EXPECT_EQ(filter.GetErrorStatus(), PF_Err_INTERNAL_STRUCT_DAMAGED);
+                       }),
+            PF_Err_INTERNAL_STRUCT_DAMAGED);  // the render reports it; the checkout is checked in
+}
+
 TEST_F(ShellLayers, FieldsOfWholeFramesAreInterpolatedByFrameParity) {
   testhost::Host host(Legacy(testhost::HostProfile::Premiere(13, 2)));
   host.UseModule(module);
