@@ -24,11 +24,6 @@ using namespace rendertest;
 
 namespace {
 
-PF_PixelFormat ModuleFormat() {
-  return kBuildBitsPerPixel == 32 ? PF_PixelFormat_ARGB32
-                                  : kBuildBitsPerPixel == 64 ? PF_PixelFormat_ARGB64 : PF_PixelFormat_ARGB128;
-}
-
 double Channel(const PixWorld& world, int x, int y, int k) {
   const auto* c = reinterpret_cast<const PixelTraits<Pix>::Channel*>(world.Line(y).pixels + x);
   return static_cast<double>(c[k]) / static_cast<double>(PixelTraits<Pix>::kWhite);

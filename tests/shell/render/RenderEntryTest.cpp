@@ -27,11 +27,6 @@ namespace {
 
 constexpr int32_t kW = 64, kH = 48;
 
-PF_PixelFormat ModuleFormat() {
-  return kBuildBitsPerPixel == 32 ? PF_PixelFormat_ARGB32
-                                  : kBuildBitsPerPixel == 64 ? PF_PixelFormat_ARGB64 : PF_PixelFormat_ARGB128;
-}
-
 class RenderEntry : public ShellFixture {
  protected:
   void SetUp() override {

@@ -78,4 +78,10 @@ PF_PixelFloat ReadPixel(const PF_LayerDef& world, int32_t x, int32_t y);
 void FillJunk(PF_LayerDef& world);
 double Tolerance(const PF_LayerDef& world);
 
+// The host world format of this build's module.
+inline PF_PixelFormat ModuleFormat() {
+  return kBuildBitsPerPixel == 32 ? PF_PixelFormat_ARGB32
+                                  : kBuildBitsPerPixel == 64 ? PF_PixelFormat_ARGB64 : PF_PixelFormat_ARGB128;
+}
+
 }  // namespace rendertest
