@@ -11,6 +11,7 @@
 #include "image/text/UTextMessage.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellHooks.h"
+#include "shell/common/Host.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/render/RenderEntry.h"
 #include "shell/render/RenderTestFilter.h"
@@ -207,6 +208,31 @@ TEST_F(RenderEntry, PartlyOffFrameSourceRendersOnAFrameSizedCanvas) {
   EXPECT_EQ(d.Teardown(), 0);
   host.CheckLeaks();
   EXPECT_EQ(host.Problems().Total(), 0u) << host.Problems().Describe();
+}
+
+TEST_F(RenderEntry, TheHostObjectOfARenderSeesTheOutputAsDestination) {
+  profile.mSmartRender = false;
+  testhost::Host host(profile);
+  host.UseModule(module);
+  const auto layer = GradientLayer(kW, kH);
+  testhost::Effect& effect = MakeEffect(host, &layer);
+  testhost::Dispatcher d(effect);
+  ASSERT_EQ(d.Setup(), 0);
+  long destinationWidth = -1;
+  bool hostInstalled = false;
+  RenderKnob().duringRender = [&](ScriptedFilter& filter) {
+    hostInstalled = filter.GetHost() != nullptr;
+    XGWorld destination;
+    if (hostInstalled && filter.GetHost()->GetDestination(destination)) destinationWidth = destination.GetWidth();
+  };
+  {
+    testhost::OwnedWorld out;
+    ASSERT_EQ(Legacy(d, host, out), 0);
+  }
+  RenderKnob().duringRender = nullptr;
+  EXPECT_TRUE(hostInstalled);
+  EXPECT_EQ(destinationWidth, kW);
+  EXPECT_EQ(d.Teardown(), 0);
 }
 
 TEST_F(RenderEntry, NothingToRenderIsNotOutOfMemory) {
