@@ -25,6 +25,8 @@ RenderKeyFrameServices sKeyFrameServices;
 
 // "This version of Kervala\ndoes not run under Final Cut."
 constexpr unsigned kFinalCutAlert = 115;
+// "Unexpected Motion Tracker Error"
+constexpr unsigned kTrackerFailedAlert = 89;
 
 // A checkout may have re-entered the suite for another filter on this thread.
 void ReselectDescriptionMap() { SetCurrentParamDesciption(static_cast<unsigned>(GetFilterIDforParameters()), false, false); }
@@ -211,7 +213,8 @@ PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output
     switch (shell.RenderMotionTracker(source, output.World(), nullptr, 0)) {
       case 0: break;
       case 3: return PF_Interrupt_CANCEL;
-      default: return 0;  // the tracker drew the frame (or its failure) itself
+      case 2: RenderAlert(source, output.World(), 160.0f, kTrackerFailedAlert); return 0;
+      default: return 0;  // the tracker drew the frame itself
     }
   }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "image/PixWorldServices.h"
 #include "image/XIImageAE.h"
 #include "image/text/PngSnapshot.h"
 #include "image/text/UTextMessage.h"
@@ -232,6 +233,59 @@ TEST_F(RenderEntry, TheHostObjectOfARenderSeesTheOutputAsDestination) {
   RenderKnob().duringRender = nullptr;
   EXPECT_TRUE(hostInstalled);
   EXPECT_EQ(destinationWidth, kW);
+  EXPECT_EQ(d.Teardown(), 0);
+}
+
+TEST_F(RenderEntry, TrackerOutcomes) {
+  struct Case { int tracker; PF_Err answer; int renders; };
+  for (const Case& c : {Case{3, PF_Interrupt_CANCEL, 0}, Case{2, 0, 0}, Case{1, 0, 0}, Case{0, 0, 1}}) {
+    profile.mSmartRender = false;
+    testhost::Host host(profile);
+    host.UseModule(module);
+    const auto layer = GradientLayer(kW, kH);
+    testhost::Effect& effect = MakeEffect(host, &layer);
+    testhost::Dispatcher d(effect);
+    ASSERT_EQ(d.Setup(), 0);
+    RenderKnob().tracker = c.tracker;
+    RenderKnob().renders = 0;
+    {
+      testhost::OwnedWorld out;
+      EXPECT_EQ(Legacy(d, host, out), c.answer) << "tracker " << c.tracker;
+      EXPECT_EQ(RenderKnob().renders, c.renders);
+      EXPECT_TRUE(RenderKnob().hostAfterTracker);
+    }
+    EXPECT_EQ(LiveFilters().load(), 0);
+    EXPECT_EQ(d.Teardown(), 0);
+  }
+}
+
+TEST_F(RenderEntry, MotionResizesTheSourceToTheOutput) {
+  profile = testhost::HostProfile::Application(PF_APPL_ID_MOTION, 13, 2);
+  profile.mWorldFormat = ModuleFormat();
+  profile.mSmartRender = false;
+  auto saved = GetPixWorldServices().resizePixMap;
+  GetPixWorldServices().resizePixMap = [](Host*, const PixWorld& src, const PixWorld& dst, bool, bool) {
+    for (int y = 0; y < dst.GetHeight(); ++y) {
+      for (int x = 0; x < dst.GetWidth(); ++x) {
+        dst.Line(y).pixels[x] = src.Line(static_cast<int>(y * src.GetHeight() / dst.GetHeight()))
+                                    .pixels[x * src.GetWidth() / dst.GetWidth()];
+      }
+    }
+  };
+  testhost::Host host(profile);
+  host.UseModule(module);
+  const auto layer = GradientLayer(kW, kH);
+  testhost::Effect& effect = MakeEffect(host, &layer);
+  testhost::Dispatcher d(effect);
+  ASSERT_EQ(d.Setup(), 0);
+  RenderKnob().frameSetup = true;
+  {
+    testhost::OwnedWorld out;
+    EXPECT_EQ(Legacy(d, host, out), 0);
+    EXPECT_EQ(RenderKnob().sourceWidth, kW + 40);
+    EXPECT_EQ(RenderKnob().sourceHeight, kH + 40);
+  }
+  GetPixWorldServices().resizePixMap = saved;
   EXPECT_EQ(d.Teardown(), 0);
 }
 

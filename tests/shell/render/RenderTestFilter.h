@@ -21,6 +21,8 @@ struct RenderKnobs {
   bool generator = false;
   bool relaxedLocking = true;
   int renders = 0;
+  int tracker = -1;              // RenderMotionTracker's answer; -1: no tracker
+  bool hostAfterTracker = false; // a host object was installed while the tracker ran
   long sourceWidth = 0, sourceHeight = 0;
   // Called inside Render before drawing (layer checkouts of the layer tests).
   std::function<void(shelltest::ScriptedFilter&)> duringRender;
@@ -59,6 +61,11 @@ class RenderTestFilter : public shelltest::ScriptedFilter {
     data.originX = 20;
     data.originY = 20;
     return 0;
+  }
+  bool HasMotionTracker() const override { return RenderKnob().tracker >= 0; }
+  int RenderMotionTracker(const PixWorld&, const PixWorld&, unsigned*, short) override {
+    RenderKnob().hostAfterTracker = GetHost() != nullptr;
+    return RenderKnob().tracker;
   }
   bool IsGeneratorType() override { return RenderKnob().generator; }
   bool EnableRelaxedLockingForNestedRenders() override { return RenderKnob().relaxedLocking; }
