@@ -13,6 +13,8 @@ void OfferDefaultSuites(SuiteRegistry& registry)
     registry.Offer(kAEGPLayerSuite, kAEGPLayerSuiteVersion11, LayerSuite());
     registry.Offer(kAEGPLayerSuite, kAEGPLayerSuiteVersion5, LayerSuite());
     registry.Offer(kAEGPEffectSuite, kAEGPEffectSuiteVersion1, EffectSuite());
+    registry.Offer(kAEGPStreamSuite, kAEGPStreamSuiteVersion4, StreamSuite());
+    registry.Offer(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion2, KeyframeSuite());
 }
 
 } // namespace testhost

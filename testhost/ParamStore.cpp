@@ -231,6 +231,12 @@ bool ParamStore::IsKeyed(int index) const
     return !At(index).mKeys.empty();
 }
 
+int ParamStore::KeyCount(int index) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return static_cast<int>(At(index).mKeys.size());
+}
+
 template <typename Change>
 void ParamStore::Modify(int index, std::optional<int32_t> time, Change change)
 {

@@ -32,6 +32,8 @@ public:
     // The record with its value at time (effect time units). Throws std::out_of_range.
     PF_ParamDef ValueAt(int index, int32_t time) const;
     bool IsKeyed(int index) const;
+    // Number of key frames; 0 for a static value. Throws std::out_of_range.
+    int KeyCount(int index) const;
 
     // Values set by a test. Without a time the value becomes static (keys are dropped); with
     // one it becomes a key frame. Throw std::invalid_argument for the wrong kind.

@@ -10,6 +10,7 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/common/SuiteHandle.h"
 #include "shell/host/AEHost.h"
+#include "shell/params/ShellParamState.h"
 #include "sync/StaticList.h"
 
 namespace {
@@ -167,7 +168,7 @@ void FilterShell::Execute() {
     case PF_Cmd_GLOBAL_SETDOWN: RecordOutcome(GlobalSetdown()); break;
     case PF_Cmd_PARAMS_SETUP:
       RecordOutcome(GetShellHooks().paramsSetup != nullptr ? GetShellHooks().paramsSetup(*this) : 0);
-      if (in != nullptr && in->version.major == 4) HandleSupervisorControls();
+      if (in != nullptr && in->version.major == 4) RunSupervision();
       SetHostType(kHostUnknown);
       break;
     case PF_Cmd_SEQUENCE_SETUP:
@@ -187,10 +188,10 @@ void FilterShell::Execute() {
       break;
     case PF_Cmd_USER_CHANGED_PARAM:
       ConvertLegacySequenceData();
-      HandleSupervisorControls();
+      RunSupervision();
       if (!DoHandleSupervisorChangeControls()) ResyncNativeUIPopupMenuToArbData();
       break;
-    case PF_Cmd_UPDATE_PARAMS_UI: HandleSupervisorControls(); break;
+    case PF_Cmd_UPDATE_PARAMS_UI: RunSupervision(); break;
     case PF_Cmd_EVENT: {
       PF_EventExtra* event = GetEventExtra();
       if (mParams != nullptr && event != nullptr && event->e_type == PF_Event_DO_CLICK) ConvertLegacySequenceData();
@@ -338,8 +339,9 @@ void FilterShell::PrepareForEvent() {
   if (GetShellHooks().prepareEvent != nullptr) GetShellHooks().prepareEvent(*this);
 }
 
-void FilterShell::HandleSupervisorControls() {
-  if (GetShellHooks().handleSupervisorControls != nullptr) GetShellHooks().handleSupervisorControls(*this);
+PF_Err FilterShell::RunSupervision() {
+  if (GetShellHooks().handleSupervisorControls == nullptr) return 0;
+  return GetShellHooks().handleSupervisorControls(*this);
 }
 
 bool FilterShell::GetFieldRendering() {

@@ -7,15 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shell/ShellForward.h"
+#include "shell/params/ShellParamTypes.h"
 
 class FilterShell;
 class Host;
+class ShellParamState;
+class ParamDescriptionOwner;
 class EffectOptions;
 struct HostVersionInfo;
 
@@ -63,8 +67,8 @@ class FilterShell : public SmartFXHelper {
   virtual const char* GetMyFilterName();
   virtual int GetFilterNameStringID() { return 0; }
   // The maps themselves come with the contextual controls.
-  virtual ContextualControlChangeMap* GetContextualControlChangeMap() { return nullptr; }
-  virtual ContextualControlChangeMap* GetContextualControlChangeMapAVX() { return nullptr; }
+  virtual ContextualControlChangeMap* GetContextualControlChangeMap();
+  virtual ContextualControlChangeMap* GetContextualControlChangeMapAVX();
   virtual PF_DynamicFlagsFunc GetStaticDynamicQueryFunc() { return nullptr; }
   virtual const char* GetFilterCategory() const { return nullptr; }
   virtual const char* GetTransitionCategory() const { return nullptr; }
@@ -113,12 +117,12 @@ class FilterShell : public SmartFXHelper {
   virtual PF_Err About(char* text) const = 0;
   virtual uint32_t GetMyVersion() const { return 0x00380600; }
   virtual PF_Err InitParamObjects() = 0;
-  virtual bool HandleAECustomInit(int, AEParamInfo&) { return false; }
+  virtual AEControl* HandleAECustomInit(int, AEParamInfo&) { return nullptr; }
   virtual PF_Err HandleUserChangedSupervisorParameter() { return 0; }
   virtual bool HandleSupervisorChangeControls() { return false; }
   virtual void ResyncNativeUIPopupMenuToArbData() {}
-  virtual int GetFileSystemLoadTypeFromParamID(int) { return 0; }
-  virtual PF_Err HandleDefaultSupervisorControls() { return 0; }
+  virtual int GetFileSystemLoadTypeFromParamID(int id);
+  virtual PF_Err HandleDefaultSupervisorControls();
   virtual bool ReallySuperviseAllControls() const { return false; }
   virtual PF_Err Render(const PixWorld& source, const PixWorld& destination) = 0;
   virtual PF_Err RenderNative() { return 0; }
@@ -137,7 +141,7 @@ class FilterShell : public SmartFXHelper {
   virtual float GetParamSliderFactor(unsigned) { return 1.0f; }
   virtual int MapControlID(short id) { return id; }
   virtual int MapControlIDForHostStorage(short id) { return MapControlID(id); }
-  virtual const int* GetStaticHostIndexToControlIndexMap() { return nullptr; }
+  virtual std::vector<int>* GetStaticHostIndexToControlIndexMap() { return nullptr; }
   virtual const AEParamInfo* GetAEParamInfoArray() { return nullptr; }
   virtual bool SharesLightRaysPresets() { return false; }
   virtual int GetQuality();
@@ -189,7 +193,7 @@ class FilterShell : public SmartFXHelper {
   virtual bool AutoCheckoutLayers() { return true; }
   virtual bool GetDownsampleRatios(int* xNum, unsigned* xDen, int* yNum, unsigned* yDen) const;
   virtual bool AreWeInTVQ();
-  virtual bool ParameterIsAnimated(int) { return true; }
+  virtual bool ParameterIsAnimated(int id);
   virtual bool GetAECameraMatrix(A_Matrix4&, float&, float&, float&, float&, bool&, int&, float*) { return false; }
   virtual bool GetAECameraMatrix(A_Matrix4&, float&, float&, float&, float&, bool&, int&, Vector3&, Vector3&, float*) {
     return false;
@@ -238,13 +242,15 @@ class FilterShell : public SmartFXHelper {
     text = "None";
     return true;
   }
-  virtual void EnableParameter(long, const char*, bool, bool) {}
-  virtual void DisableParameter(long, bool) {}
-  virtual void EnableControl(long, const char*, bool, bool) {}
-  virtual void DisableParameter(long, PF_ParamDef*, const PF_ParamUtilsSuite1*, bool, const char*) {}
-  virtual void EnableParameter(long, PF_ParamDef*, const PF_ParamUtilsSuite1*, const char*) {}
-  virtual void DisableControl(long, PF_ParamDef*, const PF_ParamUtilsSuite1*, bool, const char*) {}
-  virtual void EnableControl(long, PF_ParamDef*, const PF_ParamUtilsSuite1*, const char*) {}
+  virtual bool EnableParameter(long id, const char* name, bool enable, bool rename);
+  virtual void DisableParameter(long id, bool rename);
+  virtual bool EnableControl(long control, const char* name, bool enable, bool rename);
+  virtual void DisableParameter(long id, PF_ParamDef* defs, const PF_ParamUtilsSuite1* suite, bool rename,
+                                const char* name);
+  virtual void EnableParameter(long id, PF_ParamDef* defs, const PF_ParamUtilsSuite1* suite, const char* name);
+  virtual void DisableControl(long control, PF_ParamDef* defs, const PF_ParamUtilsSuite1* suite, bool rename,
+                              const char* name);
+  virtual void EnableControl(long control, PF_ParamDef* defs, const PF_ParamUtilsSuite1* suite, const char* name);
   virtual bool UseUnusedNamingConvention() { return false; }
   virtual void SaveSpecialPresetBlocks(int, CustomButtonEvent) {}
   virtual void LoadSpecialPresetBlocks(int, CustomButtonEvent) {}
@@ -262,9 +268,9 @@ class FilterShell : public SmartFXHelper {
     return false;
   }
   virtual unsigned GetPathGroup(unsigned) const { return 0; }
-  virtual bool GetPointFromControl(int, FX_D_2DPoint*, bool, float) { return false; }
-  virtual bool GetPointFromControl(int, Vector2*, bool, float) { return false; }
-  virtual bool GetPointFromControl(int, float*, float*, bool, float) { return false; }
+  virtual bool GetPointFromControl(int control, FX_D_2DPoint* point, bool atTime, float seconds);
+  virtual bool GetPointFromControl(int control, Vector2* point, bool atTime, float seconds);
+  virtual bool GetPointFromControl(int control, float* x, float* y, bool atTime, float seconds);
   virtual bool ConvertsKRVSmallNumberParams() { return false; }
   virtual PF_Err GlobalSetdown();
   virtual bool SavePresetsUsingOldBinaryStyle() { return false; }
@@ -291,7 +297,8 @@ class FilterShell : public SmartFXHelper {
   bool DoHandleSupervisorChangeControls();
   PF_Err FrameSetupInit();
   bool GetFieldRendering();
-  void HandleSupervisorControls();
+  // The supervision hook of the command switch.
+  PF_Err RunSupervision();
   // Stores a non-zero result as the outcome unless one is already recorded.
   void RecordOutcome(int32_t result);
 
@@ -380,6 +387,10 @@ class FilterShell : public SmartFXHelper {
   int GetEventParamIndex() const { return mEventParamIndex; }
   int SequenceLockCount() const { return mSequenceLockCount; }
 
+  // ---- parameters: controls, the three numberings, host records and key frames ----
+#include "shell/params/FilterShellParams.inc"
+
+
  protected:
   void PrepareForEvent();
   void LockSequenceDataHandle();
@@ -408,6 +419,7 @@ class FilterShell : public SmartFXHelper {
   int mEventParamIndex = 0;
   PF_Handle mLockedSequenceHandle = nullptr;  // the handle Initialize locked, if any
   int mSequenceLockCount = 0;
+  std::unique_ptr<ShellParamState> mParamState;  // built on first use
 };
 
 // Thin base between FilterShell and the tracker base.

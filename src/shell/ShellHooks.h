@@ -12,18 +12,26 @@ class FilterShell;
 class PresetError;
 class AEDrawContext;
 
+// The parameter commands (shell/params): the defaults of the parameter hooks.
+PF_Err RunParamsSetup(FilterShell& shell);
+PF_Err RunPrepareParams(FilterShell& shell);
+PF_Err RunPrepareEvent(FilterShell& shell);
+PF_Err RunSupervisorControls(FilterShell& shell);
+PF_Err RunControlEvent(FilterShell& shell, int hostIndex);
+void RecordControlHostID(uint32_t applId);
+
 struct ShellHooks {
-  PF_Err (*paramsSetup)(FilterShell& shell) = nullptr;
-  PF_Err (*prepareParams)(FilterShell& shell) = nullptr;
+  PF_Err (*paramsSetup)(FilterShell& shell) = &RunParamsSetup;
+  PF_Err (*prepareParams)(FilterShell& shell) = &RunPrepareParams;
   // Prepares the controls and the render-time key frame for an event.
-  PF_Err (*prepareEvent)(FilterShell& shell) = nullptr;
+  PF_Err (*prepareEvent)(FilterShell& shell) = &RunPrepareEvent;
   // Contextual and supervisor controls: enabling, disabling and renaming after a change.
-  PF_Err (*handleSupervisorControls)(FilterShell& shell) = nullptr;
+  PF_Err (*handleSupervisorControls)(FilterShell& shell) = &RunSupervisorControls;
   PF_Err (*sequenceCommand)(FilterShell& shell, PF_Cmd cmd) = nullptr;
   PF_Err (*render)(FilterShell& shell) = nullptr;
   PF_Err (*arbitraryCallback)(FilterShell& shell) = nullptr;
   // The control at a host index handles an effect-window event.
-  PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = nullptr;
+  PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = &RunControlEvent;
   // Runs the modal options panel: 1 for OK, with the multi-processing choice.
   int (*runOptionsDialog)(bool& multiProcessing) = nullptr;
   // The preset save-options panel: 0 or less cancels, 1 static, 2 animated.
@@ -36,7 +44,7 @@ struct ShellHooks {
   // Draws the error frame of a failed render into the output (message 3 or 25).
   PF_Err (*renderErrorFrame)(FilterShell& shell, short code) = nullptr;
   // Records the host's application id for the control classes.
-  void (*setControlHostID)(uint32_t applId) = nullptr;
+  void (*setControlHostID)(uint32_t applId) = &RecordControlHostID;
   // Draw contexts of overlays and custom controls.
   AEDrawContext* (*createDrawContext)(FilterShell& shell, PF_EventExtra* event) = nullptr;
   void (*deleteDrawContext)(AEDrawContext* context) = nullptr;

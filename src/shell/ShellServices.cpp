@@ -2,6 +2,8 @@
 
 #include "image/PixWorldServices.h"
 #include "platform/dialogs/ShellPanelHooks.h"
+#include "platform/lang/UTranslate.h"
+#include "shell/controls/ControlServices.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
 
@@ -32,4 +34,6 @@ void InstallShellServices() {
   SetPanelShellHooks(hooks);
   InstallShellHooks(hooks);
   RouteShellAlertsToUi();
+  // Parameter names and popup items in the user's language.
+  InstallControlTranslation(ControlTranslation{&UTranslate::GetTranslation, &UTranslate::TranslateCString});
 }

@@ -1,0 +1,95 @@
+#include "shell/params/TableFilter.h"
+
+#include <gtest/gtest.h>
+
+#include "params/ParamDescriptionSlots.h"
+#include "shell/ShellHooks.h"
+#include "shell/common/HostIdentification.h"
+#include "shell/controls/AEControl.h"
+#include "shell/controls/LayerControls.h"
+#include "shell/entry/Dispatch.h"
+#include "shell/registry/AERegistry.h"
+
+namespace paramtest {
+
+TableSpec& Spec() {
+  static TableSpec spec;
+  return spec;
+}
+
+TableFilter::TableFilter() {
+  ParamDescription& map = *GetCurrentParamDescription();
+  for (const auto& [id, descriptor] : Spec().descriptions) map.Declare(id, descriptor);
+  mAligned.push_back(AEParamInfo{});
+  mAligned.insert(mAligned.end(), Spec().table.begin(), Spec().table.end());
+}
+
+PF_Err TableFilter::InitParamObjects() {
+  SetControl(0, new AEInputLayerControl(0));
+  InitParamObjectArray(Spec().table.data(), 1, static_cast<int>(Spec().table.size()));
+  return 0;
+}
+
+PF_Err TableFilter::HandleUserChangedSupervisorParameter() {
+  return Spec().supervise ? Spec().supervise(*this) : 0;
+}
+
+void TableFilter::Execute() {
+  FilterShell::Execute();
+  if (Spec().action) Spec().action(*this);
+}
+
+int TableFilter::MapControlID(short controlNumber) {
+  const auto& table = Spec().table;
+  if (controlNumber < 1 || static_cast<size_t>(controlNumber) > table.size()) return controlNumber;
+  return static_cast<int>(table[static_cast<size_t>(controlNumber) - 1].mParamID);
+}
+
+std::vector<int>* TableFilter::GetStaticHostIndexToControlIndexMap() {
+  return Spec().keepsHostIndexTable ? &Spec().hostIndexTable : nullptr;
+}
+
+AEParamInfo Entry(uint32_t id, const char* name, int64_t number, const char* text, int64_t flags) {
+  AEParamInfo entry;
+  entry.mParamID = id;
+  entry.mName = name;
+  entry.mNumber = number;
+  entry.mText = text;
+  entry.mFlags = flags;
+  return entry;
+}
+
+ParamDescriptor Slider(float minimum, float maximum, float dephault, uint8_t type) {
+  return ParamDescriptor(minimum, maximum, minimum, maximum, dephault, type, 0);
+}
+
+ParamDescriptor Word(uint32_t dephault, uint8_t type) { return ParamDescriptor(dephault, type, false); }
+
+namespace {
+FilterShell* CreateTableFilter() { return new TableFilter(); }
+}  // namespace
+
+HostedEffect::HostedEffect(testhost::HostProfile profile)
+    : module(&KrvMultifilterEntry, &KrvMain),
+      host(std::move(profile)),
+      effect((host.UseModule(module), host.AddEffect(kTableFilterId))),
+      dispatcher(effect) {}
+
+void TableFilterTest::SetUp() {
+  Spec() = TableSpec{};
+  ResetHostIdentification();
+  AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
+  AERegistry::RegisterFilter(kTableFilterId, &CreateTableFilter, nullptr);
+  if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
+  // Each test declares its own descriptions into a fresh map.
+  SetCurrentParamDesciption(kTableFilterId, true, true);
+  SetCurrentParamDesciption(0, false, false);
+}
+
+void TableFilterTest::TearDown() {
+  Spec() = TableSpec{};
+  InstallShellHooks(ShellHooks{});
+  ResetHostIdentification();
+}
+
+}  // namespace paramtest
