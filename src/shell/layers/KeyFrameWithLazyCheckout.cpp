@@ -2,11 +2,32 @@
 
 #include <atomic>
 
+#include "shell/FilterShell.h"
+#include "shell/controls/AEControl.h"
+#include "shell/params/CustomControlFactory.h"
+
 namespace {
-std::atomic<LazyControlCheckout> sCheckout{nullptr};
+
+// The control checks its record out at the host's current time (a layer referred to only by
+// identifier needs no pixels) and writes its value.
+void CheckOutControl(FilterShell& shell, int control, KeyFrame& keyFrame) {
+  AEControl* c = shell.GetControl(control);
+  if (c == nullptr || !c->IsValidControl()) return;
+  if (!c->IsReferenceOnlyLayer() && shell.GetInData() != nullptr) c->CheckOutAtTimeStep(shell.GetInData()->current_time);
+  c->SetKeyFrameParam(&keyFrame);
 }
 
-void SetLazyControlCheckout(LazyControlCheckout checkout) { sCheckout.store(checkout); }
+KeyFrame* MakeLazyKeyFrame(Host* host, FilterShell& shell) { return new KeyFrameWithLazyCheckout(host, &shell); }
+
+std::atomic<LazyControlCheckout> sCheckout{&CheckOutControl};
+
+const bool sInstalled = (InstallLazyKeyFrameFactory(&MakeLazyKeyFrame), true);
+
+}  // namespace
+
+void SetLazyControlCheckout(LazyControlCheckout checkout) {
+  sCheckout.store(checkout != nullptr ? checkout : &CheckOutControl);
+}
 
 KeyFrameWithLazyCheckout::KeyFrameWithLazyCheckout(Host* host, FilterShell* shell)
     : KeyFrame(host), mShell(shell), mHostThread(std::this_thread::get_id()) {}

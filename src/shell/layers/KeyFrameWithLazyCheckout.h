@@ -34,7 +34,7 @@ class KeyFrameWithLazyCheckout : public KeyFrame {
 };
 
 // Checks the control out at the host's current time (unless it refers to a layer only) and
-// writes its value into the key frame. Installed by the controls; without it nothing is
-// checked out and the descriptions' defaults are read.
+// writes its value into the key frame: the control's own checkout unless a test replaces it
+// (null restores it). The module makes smart renders' key frames of this class when it loads.
 using LazyControlCheckout = void (*)(FilterShell& shell, int control, KeyFrame& keyFrame);
 void SetLazyControlCheckout(LazyControlCheckout checkout);

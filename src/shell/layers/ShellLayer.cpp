@@ -70,9 +70,7 @@ void SetLayerControlResolver(LayerControlResolver resolver) { sResolver.store(re
 
 int ResolveLayerControl(FilterShell& shell, int control) {
   if (LayerControlResolver resolver = sResolver.load(); resolver != nullptr) return resolver(shell, control);
-  const PF_InData* in = shell.GetInData();
-  if (in == nullptr || control < 0 || control >= in->num_params) return -1;
-  return control;
+  return static_cast<int>(shell.ResolveParamIndex(control));
 }
 
 bool IsLayerUsed(FilterShell& shell, int hostIndex) {

@@ -68,8 +68,8 @@ class ShellLayer {
 // Interlaced video sizes whose whole frames some hosts pass when rendering fields.
 bool IsInterlacedVideoSize(int32_t width, int32_t height);
 
-// Maps a control number to the host index of its parameter. The controls install the real
-// map; until then control n is host index n within the call's parameters.
+// Maps a control number to the host index of its parameter: the filter object's
+// ResolveParamIndex unless a test installs another map (null restores it).
 using LayerControlResolver = int (*)(FilterShell& shell, int control);
 void SetLayerControlResolver(LayerControlResolver resolver);
 int ResolveLayerControl(FilterShell& shell, int control);

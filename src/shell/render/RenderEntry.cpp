@@ -21,7 +21,12 @@
 
 namespace {
 
-RenderKeyFrameServices sKeyFrameServices;
+PF_Err InitRenderKeyFrame(FilterShell& shell) { return shell.DoInitKeyFrame(); }
+KeyFrameWithLazyCheckout* LazyRenderKeyFrame(FilterShell& shell) {
+  return dynamic_cast<KeyFrameWithLazyCheckout*>(shell.GetKeyFrame());
+}
+
+RenderKeyFrameServices sKeyFrameServices{&InitRenderKeyFrame, &LazyRenderKeyFrame};
 
 // "This version of Kervala\ndoes not run under Final Cut."
 constexpr unsigned kFinalCutAlert = 115;
@@ -342,7 +347,10 @@ PF_Err RenderErrorFrame(FilterShell& shell, short code) {
   return 0;
 }
 
-void SetRenderKeyFrameServices(const RenderKeyFrameServices& services) { sKeyFrameServices = services; }
+void SetRenderKeyFrameServices(const RenderKeyFrameServices& services) {
+  sKeyFrameServices = services.initKeyFrame != nullptr ? services
+                                                       : RenderKeyFrameServices{&InitRenderKeyFrame, &LazyRenderKeyFrame};
+}
 
 void InstallRenderEntryHooks() {
   ShellHooks hooks = GetShellHooks();

@@ -14,9 +14,9 @@ PF_Err RenderErrorFrame(FilterShell& shell, short code);
 // The SmartFxData of the current smart command, or null.
 struct SmartFxData* GetSmartFxData(FilterShell& shell);
 
-// What the render entry needs of the parameter code: building the render-time key frame
-// (and its lazy form in smart renders, resolved here on the host thread before the filter
-// renders). Installed by the controls; without them no key frame is built.
+// How the render entry builds the render-time key frame (the filter object's DoInitKeyFrame
+// by default) and finds its lazy form of smart renders, which it resolves on the host thread
+// before the filter renders. An empty set restores the defaults.
 struct RenderKeyFrameServices {
   PF_Err (*initKeyFrame)(FilterShell& shell) = nullptr;
   KeyFrameWithLazyCheckout* (*lazyKeyFrame)(FilterShell& shell) = nullptr;

@@ -49,11 +49,16 @@ class ShellLayers : public ShellFixture {
     InstallRenderEntryHooks();
     RegisterRenderTestFilters();
     RenderKnob() = RenderKnobs{};
+    // The test filter declares no controls: its layer parameter is host index 1.
+    SetLayerControlResolver([](FilterShell& shell, int control) {
+      return shell.GetInData() != nullptr && control >= 0 && control < shell.GetInData()->num_params ? control : -1;
+    });
     mSavedResize = GetPixWorldServices().resizePixMap;
     GetPixWorldServices().resizePixMap = &NearestResize;
   }
   void TearDown() override {
     GetPixWorldServices().resizePixMap = mSavedResize;
+    SetLayerControlResolver(nullptr);
     InstallShellHooks(ShellHooks{});
     ShellFixture::TearDown();
   }

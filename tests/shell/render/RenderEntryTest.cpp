@@ -14,6 +14,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/common/Host.h"
 #include "shell/entry/Dispatch.h"
+#include "shell/layers/KeyFrameWithLazyCheckout.h"
 #include "shell/render/RenderEntry.h"
 #include "shell/render/RenderTestFilter.h"
 #include "testhost/Callbacks.h"
@@ -144,9 +145,16 @@ TEST_F(RenderEntry, SmartRenderWithFrameSetupReturnsTwentyExtraPixelsOnEachSide)
     EXPECT_EQ(pre.out.result_rect.right - pre.out.result_rect.left, kW + 40);
     EXPECT_EQ(pre.out.result_rect.bottom - pre.out.result_rect.top, kH + 40);
   }
+  bool lazyResolved = false;
+  RenderKnob().duringRender = [&](ScriptedFilter& filter) {
+    const auto* keyFrame = dynamic_cast<KeyFrameWithLazyCheckout*>(filter.GetKeyFrame());
+    lazyResolved = keyFrame != nullptr && !keyFrame->HasPending();
+  };
   {
     testhost::OwnedWorld out;
     ASSERT_EQ(d.RenderSmart(0, &out), 0);
+    RenderKnob().duringRender = nullptr;
+    EXPECT_TRUE(lazyResolved);  // smart renders read a lazy key frame, resolved before Render
     ASSERT_EQ(out.World().width, kW + 40);
     ExpectPixels(out.World(), 20, 20, PF_LRect{0, 0, kW, kH});
   }
