@@ -12,6 +12,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/common/SuiteHandle.h"
+#include "shell/controls/LayerControls.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/AEHost.h"
 #include "shell/layers/KeyFrameWithLazyCheckout.h"
@@ -140,6 +141,27 @@ PF_Err Negotiate(FilterShell& shell, PF_PreRenderExtra* extra) {
   ReselectDescriptionMap();
   if (GetShellHooks().prepareParams != nullptr) {
     if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
+  }
+  // The other layer parameters: a probe for their extent, then that extent. Checkout
+  // identifier n for control n (10000 + n for its probe).
+  for (int i = 0; i < shell.GetNumberOfParams(); ++i) {
+    auto* layer = dynamic_cast<AELayerControl*>(shell.GetControl(i));
+    if (layer == nullptr || !layer->IsValidControl() || layer->IsReferenceOnlyLayer() || layer->GetHostIndex() < 0) {
+      continue;
+    }
+    const auto index = static_cast<PF_ParamIndex>(layer->GetHostIndex());
+    PF_CheckoutResult extent{};
+    PF_Err e = extra->cb->checkout_layer(in->effect_ref, index, 10000 + i, &probe, in->current_time, in->time_step,
+                                         in->time_scale, &extent);
+    ReselectDescriptionMap();
+    if (e != 0) return e;
+    PF_RenderRequest layerRequest = source;
+    layerRequest.rect = extent.max_result_rect;
+    PF_CheckoutResult layerResult{};
+    e = extra->cb->checkout_layer(in->effect_ref, index, i, &layerRequest, in->current_time, in->time_step,
+                                  in->time_scale, &layerResult);
+    ReselectDescriptionMap();
+    if (e != 0) return e;
   }
 
   PF_LRect S = IsEmpty(checked.result_rect) ? checked.max_result_rect : checked.result_rect;
