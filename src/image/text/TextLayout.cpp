@@ -18,14 +18,30 @@ std::mutex& FontLookupMutex() {
   return m;
 }
 
+// A configuration of our own over the system font folders: the host's fontconfig state is
+// left alone, and the system's configuration files (whose parser leaks) are not read.
+FcConfig* FontConfig() {
+  static FcConfig* sConfig = [] {
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return config;
+    for (const char* dir : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+      FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir));
+    }
+    return config;
+  }();
+  return sConfig;
+}
+
 std::string MatchFont(const char* pattern) {
   std::string file;
+  FcConfig* config = FontConfig();
+  if (config == nullptr) return file;
   FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   if (query == nullptr) return file;
-  FcConfigSubstitute(nullptr, query, FcMatchPattern);
+  FcConfigSubstitute(config, query, FcMatchPattern);
   FcDefaultSubstitute(query);
   FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, query, &result); match != nullptr) {
+  if (FcPattern* match = FcFontMatch(config, query, &result); match != nullptr) {
     FcChar8* path = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
       file = reinterpret_cast<const char*>(path);

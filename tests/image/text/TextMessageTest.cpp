@@ -115,6 +115,13 @@ TEST(TextMessage, PositionFourEndsTenRowsAboveTheBottomOfA400By300Image) {
   snapshot::Write(world, "position4_400x300_" + kDepth);
 }
 
+TEST(TextMessage, TheOriginalFacesMapToDejaVu) {
+  EXPECT_NE(FindFontFile("Arial Black").find("DejaVuSans-Bold"), std::string::npos);
+  EXPECT_NE(FindFontFile(nullptr).find("DejaVuSans-Bold"), std::string::npos);
+  EXPECT_NE(FindFontFile("Arial").find("DejaVuSans.ttf"), std::string::npos);
+  EXPECT_FALSE(FindFontFile("No Such Face At All").empty());  // a substitute
+}
+
 TEST(TextMessage, NarrowImagesHaveNoMargin) {
   PixWorld world = BlackWorld(39, 60);
   const auto style = Style(8, 9);
