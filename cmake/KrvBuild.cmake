@@ -92,7 +92,12 @@ function(krv_create_libraries)
   target_link_libraries(KRV7_Common_64_AE PRIVATE krv_compat aesdk Threads::Threads)
   # Functions bind locally; data does not, so an executable that reads the exported flag and
   # the library share one copy of it.
-  target_link_options(KRV7_Common_64_AE PRIVATE -Wl,-Bsymbolic-functions -Wl,--no-undefined)
+  target_link_options(KRV7_Common_64_AE PRIVATE -Wl,-Bsymbolic-functions)
+  # clang leaves the sanitizer runtime to the executable, so a fuzz build's shared library
+  # has undefined sanitizer symbols until it is loaded.
+  if(NOT KRV_FUZZ)
+    target_link_options(KRV7_Common_64_AE PRIVATE -Wl,--no-undefined)
+  endif()
 
   foreach(depth IN LISTS KRV_DEPTHS)
     set(sources ${depth_sources})

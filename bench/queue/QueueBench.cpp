@@ -18,6 +18,8 @@
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 #include "shell/common/Host.h"
+#include "support/BenchHost.h"
+#include "support/CompareInterleaved.h"
 #include "support/Ratio.h"
 
 namespace {
@@ -27,47 +29,8 @@ constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
 constexpr size_t kPiece = 64 * 1024;
 
-class BenchHost : public Host {
- public:
-  int GetDefInterpolation() override { return 0; }
-  float GetAspectX() override { return 640.0f; }
-  float GetAspectY() override { return 480.0f; }
-  float GetFPS() override { return 30.0f; }
-  bool CanDownsampleSource() override { return true; }
-  bool GetDownsampleRatios(int* xNum, unsigned* xDen, int* yNum, unsigned* yDen) override {
-    *xNum = *yNum = 1;
-    *xDen = *yDen = 1;
-    return true;
-  }
-  float GetDownsampleX() override { return 1.0f; }
-  float GetDownsampleY() override { return 1.0f; }
-  bool GetSource(long, XGWorld&) override { return false; }
-  bool GetDestination(XGWorld&) override { return false; }
-  bool GetFieldRendering() override { return false; }
-  float GetFieldRenderingAspectY() override { return 1.0f; }
-  bool IsField2() override { return false; }
-  bool IsFieldDoubled() override { return false; }
-  bool IsExportingFields() override { return false; }
-  float GetProjectFPS() override { return 30.0f; }
-  void* GetFrameCache() override { return nullptr; }
-  uint32_t GetVideoFormat() override { return 0; }
-  bool LoadImage(long, long, XGWorld&) override { return false; }
-  int GetQuality() override { return 2; }
-  int16_t ReportError() override { return 0; }
-  bool ProgressReport(int, int, bool fromJob) override {
-    if (fromJob && (BankQueue::IsThisAnMPTask() || BankQueue::HasOutstandingJobs())) {
-      return BankQueue::IsInterrupted();
-    }
-    return false;
-  }
-};
-
-class BenchKeyFrame : public BaseKeyFrame {
- public:
-  BenchKeyFrame() : BaseKeyFrame(ParamDescriptionRef{}) {}
-  ParameterValue GetParamValue(uint32_t) override { return ParameterValue(); }
-  void SetParamValue(uint32_t, ParameterValue) override {}
-};
+using krvbench::BenchHost;
+using krvbench::BenchKeyFrame;
 
 // Arithmetic-heavy per pixel: a short iteration on every channel.
 void ComputeRow(const PixFloat* in, PixFloat* out, int width) {
@@ -152,19 +115,7 @@ void SmallRender() {
   process.Process();
 }
 
-// Best times of the two, measured in alternation so that a change of load on the machine
-// (other programs share its cores) reaches both alike.
-template <class Ours, class Reference>
-void CompareInterleaved(const std::string& name, Ours ours, Reference reference, int rounds = 15) {
-  ours();
-  reference();
-  double bestOurs = 1e300, bestRef = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    bestOurs = std::min(bestOurs, krvbench::BestMilliseconds([](void* c) { (*static_cast<Ours*>(c))(); }, &ours, 1));
-    bestRef = std::min(bestRef, krvbench::BestMilliseconds([](void* c) { (*static_cast<Reference*>(c))(); }, &reference, 1));
-  }
-  krvbench::PrintRatio(name, bestOurs, bestRef);
-}
+using krvbench::CompareInterleaved;
 
 void BM_QueueCompute(benchmark::State& state) {
   for (auto _ : state) Shared().Queue(&ComputeRow);

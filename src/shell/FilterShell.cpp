@@ -370,14 +370,20 @@ EffectOptions& FilterShell::GetEffectOptions() {
 }
 
 void FilterShell::LockSequenceDataHandle() {
-  if (mInData == nullptr || mInData->sequence_data == nullptr) return;
-  if (mLockedSequenceHandle != nullptr && mLockedSequenceHandle != mInData->sequence_data) return;
-  LockShellHandle(mInData, mInData->sequence_data);
-  mLockedSequenceHandle = mInData->sequence_data;
+  if (mInData != nullptr) LockSequenceDataHandle(mInData->sequence_data);
+}
+
+void FilterShell::LockSequenceDataHandle(PF_Handle handle) {
+  if (handle == nullptr) return;
+  if (mLockedSequenceHandle != nullptr && mLockedSequenceHandle != handle) return;
+  LockShellHandle(mInData, handle);
+  mLockedSequenceHandle = handle;
+  mSequenceRecordCurrent = true;
   ++mSequenceLockCount;
 }
 
 void FilterShell::UnlockSequenceDataHandle() {
+  mSequenceRecordCurrent = false;
   if (mSequenceLockCount <= 0 || mLockedSequenceHandle == nullptr) return;
   UnlockShellHandle(mInData, mLockedSequenceHandle);
   if (--mSequenceLockCount == 0) mLockedSequenceHandle = nullptr;

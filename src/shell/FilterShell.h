@@ -149,7 +149,8 @@ class FilterShell : public SmartFXHelper {
   virtual int GetMainSeqDataVersion() const { return 3; }
   virtual uint32_t GetMainSeqDataSignature() const { return 0x6D1A2E47; }
   virtual int GetFilterVersion() const { return GetMainSeqDataVersion() > 2 ? 1 : 0; }
-  virtual bool HasSequenceDataAvailable() { return false; }
+  // True while a live record with filter data is locked (shell/sequence).
+  virtual bool HasSequenceDataAvailable();
   virtual bool HasAudioReactor() { return false; }
   virtual bool HasMotionTracker() const { return false; }
   virtual bool HasRetrofittedMotionTracker() const { return false; }
@@ -390,11 +391,16 @@ class FilterShell : public SmartFXHelper {
   // ---- parameters: controls, the three numberings, host records and key frames ----
 #include "shell/params/FilterShellParams.inc"
 
+  // The counted lock of the sequence handle the call works on (shell/sequence locks the
+  // record it sets up, rebuilds or flattens through it). The handle stays current for the
+  // accessors of the sequence data until the next unlock.
+  void LockSequenceDataHandle(PF_Handle handle);
+  void UnlockSequenceDataHandle();
+  PF_Handle GetCurrentSequenceHandle() const { return mSequenceRecordCurrent ? mLockedSequenceHandle : nullptr; }
 
  protected:
   void PrepareForEvent();
   void LockSequenceDataHandle();
-  void UnlockSequenceDataHandle();
 
   PF_Cmd mCommand = 2;
   PF_InData* mInData = nullptr;
@@ -420,6 +426,7 @@ class FilterShell : public SmartFXHelper {
   PF_Handle mLockedSequenceHandle = nullptr;  // the handle Initialize locked, if any
   int mSequenceLockCount = 0;
   std::unique_ptr<ShellParamState> mParamState;  // built on first use
+  bool mSequenceRecordCurrent = false;
 };
 
 // Thin base between FilterShell and the tracker base.

@@ -18,6 +18,7 @@ PF_Err RunPrepareParams(FilterShell& shell);
 PF_Err RunPrepareEvent(FilterShell& shell);
 PF_Err RunSupervisorControls(FilterShell& shell);
 PF_Err RunControlEvent(FilterShell& shell, int hostIndex);
+PF_Err SequenceDataCommand(FilterShell& shell, PF_Cmd cmd);
 void RecordControlHostID(uint32_t applId);
 
 struct ShellHooks {
@@ -27,7 +28,8 @@ struct ShellHooks {
   PF_Err (*prepareEvent)(FilterShell& shell) = &RunPrepareEvent;
   // Contextual and supervisor controls: enabling, disabling and renaming after a change.
   PF_Err (*handleSupervisorControls)(FilterShell& shell) = &RunSupervisorControls;
-  PF_Err (*sequenceCommand)(FilterShell& shell, PF_Cmd cmd) = nullptr;
+  // The four sequence commands: setup, resetup, flatten and setdown of the sequence data.
+  PF_Err (*sequenceCommand)(FilterShell& shell, PF_Cmd cmd) = &SequenceDataCommand;
   PF_Err (*render)(FilterShell& shell) = nullptr;
   PF_Err (*arbitraryCallback)(FilterShell& shell) = nullptr;
   // The control at a host index handles an effect-window event.

@@ -4,6 +4,7 @@
 #include "platform/dialogs/ShellPanelHooks.h"
 #include "platform/lang/UTranslate.h"
 #include "shell/controls/ControlServices.h"
+#include "shell/sequence/SupervisionAccess.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
 
@@ -36,4 +37,5 @@ void InstallShellServices() {
   RouteShellAlertsToUi();
   // Parameter names and popup items in the user's language.
   InstallControlTranslation(ControlTranslation{&UTranslate::GetTranslation, &UTranslate::TranslateCString});
+  InstallSequenceSupervisionAccess();
 }

@@ -155,6 +155,12 @@ TEST_F(CommandSwitch, TheSequenceHandleLockedAtInitialisationIsAlwaysUnlocked) {
     EXPECT_EQ(Counters().handleLocks.load(), 1) << cmd;
     EXPECT_EQ(Counters().handleUnlocks.load(), 1) << cmd;
   }
+  // Initialisation locks nothing for these commands (the sequence code locks what it works on,
+  // so it is left out here).
+  const ShellHooks saved = GetShellHooks();
+  ShellHooks withoutSequenceData = saved;
+  withoutSequenceData.sequenceCommand = nullptr;
+  InstallShellHooks(withoutSequenceData);
   for (PF_Cmd cmd : {PF_Cmd_SEQUENCE_SETUP, PF_Cmd_SEQUENCE_FLATTEN, PF_Cmd_ARBITRARY_CALLBACK}) {
     ResetCounters();
     TestCall call;
@@ -166,6 +172,7 @@ TEST_F(CommandSwitch, TheSequenceHandleLockedAtInitialisationIsAlwaysUnlocked) {
     EXPECT_EQ(Counters().handleLocks.load(), 0) << cmd;
     EXPECT_EQ(Counters().handleUnlocks.load(), 0) << cmd;
   }
+  InstallShellHooks(saved);
 }
 
 struct LayerSizeCase {

@@ -23,6 +23,12 @@ struct ShortPoint {
   std::int16_t h = 0;
 };
 
+// Two 32-bit values, horizontal first.
+struct LongPoint {
+  std::int32_t h = 0;
+  std::int32_t v = 0;
+};
+
 // Bottom and right are exclusive.
 struct ShortRect {
   std::int16_t top = 0;

@@ -8,6 +8,7 @@
 #include "shell/params/ContextualControlChangeMap.h"
 #include "shell/params/SequenceCachedParams.h"
 #include "shell/params/TableFilter.h"
+#include "shell/sequence/SupervisionAccess.h"
 
 using namespace paramtest;
 
@@ -139,6 +140,7 @@ bool sSequenceValid = true;
 TEST_F(Supervision, AfterEffectsSkipsCallsThatChangeNothingSupervisedOnceSequenceDataExists) {
   HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  InstallSupervisionSequenceAccess(SupervisionSequenceAccess{});  // no sequence data
   // Without sequence data After Effects 7 and later commit nothing.
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
   EXPECT_TRUE(hosted.host.Log().UiUpdates().empty());
@@ -180,6 +182,22 @@ TEST_F(Supervision, AfterEffectsSkipsCallsThatChangeNothingSupervisedOnceSequenc
   hosted.effect.Params().SetCheckbox(kCheckboxIndex, false);
   ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
   EXPECT_EQ(commits(), 10u);
+}
+
+// The same through the sequence data the shell really keeps: the record made at sequence setup
+// carries the cached parameters, so After Effects commits the wishes of a supervised change.
+TEST_F(Supervision, AfterEffectsSupervisesThroughTheLiveSequenceRecord) {
+  InstallSequenceSupervisionAccess();
+  HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
+  hosted.host.SetRequireBalancedSuites(true);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const size_t before = hosted.host.Log().UiUpdates().size();
+  ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
+  EXPECT_GT(hosted.host.Log().UiUpdates().size(), before);
+  EXPECT_TRUE(Disabled(hosted.effect, kColourIndex));
+  hosted.effect.Params().SetCheckbox(kCheckboxIndex, true);
+  ASSERT_EQ(hosted.dispatcher.UserChangedParam(kCheckboxIndex), 0);
+  EXPECT_FALSE(Disabled(hosted.effect, kColourIndex));
 }
 
 TEST_F(Supervision, RecordedNamesKeep31CharactersAndAnEmptyRenameOnlyGreysOut) {

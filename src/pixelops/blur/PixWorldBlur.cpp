@@ -1,0 +1,156 @@
+#include "pixelops/blur/PixWorldBlur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "image/queue/BankQueue.h"
+#include "image/ImageView.h"
+#include "pixelops/maputil/RowJobs.h"
+#include "pixelops/blur/BlurPassKernels.h"
+#include "pixelops/maputil/PixMapAlpha.h"
+#include "shell/common/Host.h"
+
+namespace {
+
+constexpr int kOutOfMemory = -108;
+constexpr float kIntLimitInJobs = 1800.0f;
+constexpr float kIntLimitHere = 1000.0f;
+
+// The world's pixels with row 0 at the top whatever the storage order (a bottom-up image
+// is walked from its last row in memory); empty for a world of another depth.
+ImageView UprightView(const PixWorld& world) {
+  ImageView v = ViewOf(&world);
+  if (!v.HasPixels() || world.ImageBitDepth() != kBuildBitsPerPixel) return ImageView{};
+  if (world.IsBottomUp()) {
+    v.base += (v.height - 1) * v.rowBytes;
+    v.rowBytes = -v.rowBytes;
+  }
+  return v;
+}
+
+// Source row y, column x to destination row x, column y, over the overlap.
+void CopyTransposed(const PixWorld& destination, const PixWorld& source) {
+  const ImageView dst = UprightView(destination), src = UprightView(source);
+  const BlurPasses::PassRange range = BlurPasses::ClipPass(dst, src, 0, src.height);
+  if (range.Empty()) return;
+  constexpr long kTile = 16;
+  for (long y0 = range.first; y0 < range.end; y0 += kTile) {
+    const long y1 = std::min(y0 + kTile, range.end);
+    for (long x0 = 0; x0 < range.outWidth; x0 += kTile) {
+      const long x1 = std::min(x0 + kTile, range.outWidth);
+      for (long x = x0; x < x1; ++x) {
+        Pix* d = dst.PixelRow<Pix>(x);
+        for (long y = y0; y < y1; ++y) d[y] = src.PixelRow<Pix>(y)[x];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+PixWorldBlur::PixWorldBlur(PassProgress& progress, const PixWorld& destination, const PixWorld& source, Host* host,
+                           SourceAlpha sourceAlpha)
+    : mSource(source), mDestination(destination), mProgress(progress), mHost(host), mSourceAlpha(sourceAlpha) {
+  if (mSourceAlpha == kSourceAlphaDecide)
+    mSourceAlpha = IsPixMapOpaque(source) ? kSourceAlphaOpaque : kSourceAlphaTransparent;
+  if (host && destination.GetHeight() >= kMinRowsForJobs) mUseJobs = host->GetBankQueue() != nullptr;
+  // Transposed: as many rows as the destination has columns. Fresh storage comes zeroed
+  // (transparent) from the system, so it is not cleared again.
+  const long width = destination.GetHeight(), height = destination.GetWidth();
+  if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) throw kOutOfMemory;
+  const ShortRect box{0, 0, int16_t(height), int16_t(width)};
+  const Rect bounds = ToToolboxRect(box);
+  if (!mIntermediate.ReSize(&bounds) || !mIntermediate.GetBaseAddress()) throw kOutOfMemory;
+}
+
+PixWorldBlur::~PixWorldBlur() = default;
+
+void PixWorldBlur::blur(float horizontal, float vertical, bool blurAlpha, bool forceFloat) {
+  mForceFloat = forceFloat;
+  // A radius that is not a number is passed on; the pass treats it as zero.
+  if (!(horizontal < kMinRadius))
+    blurPass(mIntermediate, mSource, horizontal);
+  else
+    CopyTransposed(mIntermediate, mSource);
+  if (!(vertical < kMinRadius))
+    blurPass(mDestination, mIntermediate, vertical);
+  else
+    CopyTransposed(mDestination, mIntermediate);
+  if (!blurAlpha) mDestination.DuplicateAlpha(mSource);
+}
+
+PixWorldBlur::PassKind PixWorldBlur::ChoosePass(float radius, bool inJob) const {
+  if constexpr (!BuildTraits::kIsInteger) {
+    return PassKind::kFloat;
+  } else {
+    if (mForceFloat || !(radius <= (inJob ? kIntLimitInJobs : kIntLimitHere))) return PassKind::kFloat;
+    return mSourceAlpha == kSourceAlphaOpaque ? PassKind::kIntOpaque : PassKind::kInt;
+  }
+}
+
+void PixWorldBlur::blurPass(const PixWorld& destination, const PixWorld& source, float radius) {
+  const long rows = source.GetHeight();
+  if (!mUseJobs) {
+    RunPass(ChoosePass(radius, false), destination, source, radius, 0, rows, true);
+    return;
+  }
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
+  const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(rows, processors, BlurPasses::kBlock);
+  RowJobs::RunGroups(mHost, int(groups.size()), [&](int g) {
+    blurPassMP(destination, source, radius, groups[size_t(g)].first, groups[size_t(g)].end);
+  });
+}
+
+// --- The two shapes ----------------------------------------------------------------------
+
+template <BlurShape kShape>
+void PixWorldShapedBlur<kShape>::RunPass(PassKind kind, const PixWorld& destination, const PixWorld& source,
+                                         float radius, long first, long end, bool reportProgress) {
+  const ImageView dst = UprightView(destination), src = UprightView(source);
+  if (!dst.HasPixels() || !src.HasPixels()) return;
+  const long total = source.GetHeight();
+  const BlurPasses::RowProgress report = [&](long row) { mProgress.progress(row, total, 0.0, 1.0); };
+  const BlurPasses::RowProgress* progress = reportProgress ? &report : nullptr;
+  if (kind == PassKind::kFloat || !BuildTraits::kIsInteger) {
+    if constexpr (kShape == BlurShape::kBox)
+      BlurPasses::BoxPassFloat<Pix>(dst, src, radius, first, end, progress);
+    else
+      BlurPasses::TrianglePassFloat<Pix>(dst, src, radius, first, end, progress);
+    return;
+  }
+  if constexpr (BuildTraits::kIsInteger) {
+    const bool opaque = kind == PassKind::kIntOpaque;
+    if constexpr (kShape == BlurShape::kBox)
+      BlurPasses::BoxPassInt<Pix>(dst, src, radius, first, end, opaque, progress);
+    else
+      BlurPasses::TrianglePassInt<Pix>(dst, src, radius, first, end, opaque, progress);
+  }
+}
+
+template <BlurShape kShape>
+void PixWorldShapedBlur<kShape>::blurPassMP(const PixWorld& destination, const PixWorld& source, float radius,
+                                            long first, long end) {
+  RunPass(ChoosePass(radius, true), destination, source, radius, first, end, false);
+}
+
+template <BlurShape kShape>
+void PixWorldShapedBlur<kShape>::blurPassFloat(const PixWorld& destination, const PixWorld& source, float radius,
+                                               long first, long end) {
+  RunPass(PassKind::kFloat, destination, source, radius, first, end, false);
+}
+
+template <BlurShape kShape>
+void PixWorldShapedBlur<kShape>::blurPassInt(const PixWorld& destination, const PixWorld& source, float radius,
+                                             long first, long end) {
+  RunPass(PassKind::kInt, destination, source, radius, first, end, false);
+}
+
+template <BlurShape kShape>
+void PixWorldShapedBlur<kShape>::blurPassIntOpaque(const PixWorld& destination, const PixWorld& source,
+                                                   float radius, long first, long end) {
+  RunPass(PassKind::kIntOpaque, destination, source, radius, first, end, false);
+}
+
+template class PixWorldShapedBlur<BlurShape::kBox>;
+template class PixWorldShapedBlur<BlurShape::kTriangle>;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "image/BuildPixel.h"
+
+// A levels-and-gamma table of n entries: 0 up to black × (n - 1), outWhite from
+// white × (n - 1), and between them outWhite × ((i - B) / (W - B))^(1 / gamma), gamma no
+// smaller than 0.01. The integer builds store rounded values in an int table.
+#if defined(KRV_BUILD_FLOAT)
+void MakeLevelsGammaLookup(float gamma, float black, float white, float* table, int n, float outWhite);
+#else
+void MakeLevelsGammaLookup(float gamma, float black, float white, int* table, int n, float outWhite);
+#endif

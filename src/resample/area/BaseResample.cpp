@@ -1,0 +1,256 @@
+#include "resample/area/BaseResample.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
+
+#include "image/PixWorld.h"
+#include "resample/area/CoverageMath.h"
+
+BaseResample::BaseResample(Host* host, const PixWorld* source, const PixWorld* secondImage, bool ownsTables,
+                           uint32_t lineLength)
+    : HostDependent(host), mSource(source), mSecondImage(secondImage), mOwnsTables(ownsTables) {
+  // The subsample unit and the wide limit follow the caller's line length, before a second
+  // image replaces it.
+  mSubsampleUnit = 16u * lineLength;
+  mWideLimit = 32u * lineLength;
+  mLineLength = lineLength;
+  if (secondImage != nullptr) {
+    mLineLength = static_cast<uint32_t>(std::max<long>(secondImage->GetWidth(), 0));
+    mLineCount = static_cast<int32_t>(secondImage->GetHeight());
+  }
+
+  const bool usable = source != nullptr && source->GetBaseAddress() != nullptr &&
+                      source->ImageBitDepth() == kBuildBitsPerPixel && source->GetWidth() > 0 &&
+                      source->GetHeight() > 0 && source->GetRowBytes() >= source->GetWidth() * long(sizeof(Pix));
+  const int32_t width = usable ? static_cast<int32_t>(source->GetWidth()) : 0;
+  const int32_t height = usable ? static_cast<int32_t>(source->GetHeight()) : 0;
+  mPixelWidth = width;
+  mPixelHeight = height;
+  mPixelRight = width - 1;
+  mPixelBottom = height - 1;
+  mBoundRight = static_cast<int32_t>(static_cast<float>(width) * 256.0f);
+  mBoundBottom = static_cast<int32_t>(static_cast<float>(height) * 256.0f);
+  mLastRight = mBoundRight - 1;
+  mLastBottom = mBoundBottom - 1;
+
+  // The row table is always built: every resampler samples through it. A failed allocation
+  // leaves nothing behind (the members free themselves) and propagates.
+  mRows.resize(static_cast<size_t>(height));
+  if (height > 0) {
+    const auto* base = static_cast<const uint8_t*>(source->GetBaseAddress());
+    const long rowBytes = source->GetRowBytes();
+    for (int32_t y = 0; y < height; ++y) {
+      mRows[y] = reinterpret_cast<const Pix*>(base + static_cast<std::ptrdiff_t>(y) * rowBytes);
+    }
+  }
+  mAlphaProbe = std::make_unique<AlphaProbe>(mRows.data(), width, height);
+}
+
+BaseResample::~BaseResample() = default;
+
+void BaseResample::ComputeFirstRightVSpan(Fixed24Point a, Fixed24Point b) {
+  mSpanBottom = std::max(a.v, b.v);
+  mSpanTop = std::min(a.v, b.v);
+}
+
+template <bool kOpaque>
+void BaseResample::AccumulateSegment(const Pix* row, int32_t x, int32_t w, WeightedPixel& sum) const {
+  if (w < 0) return;
+  const int32_t e = SaturatedEnd(x, static_cast<uint32_t>(w));
+  const int32_t c0 = x >> 8;
+  const int32_t c1 = e >> 8;
+  // The cells' coverages add up to the segment's length, inside the source or not.
+  sum.area += CoverageOf(e - x);
+  if (c0 == c1) {
+    if (c0 >= mPixelLeft && c0 <= mPixelRight) AddCoveredPixel<kOpaque>(row[c0], CoverageOf(e - x), sum);
+    return;
+  }
+  const int32_t first = std::max(c0, mPixelLeft);
+  const int32_t last = std::min(c1, mPixelRight);
+  for (int32_t c = first; c <= last; ++c) {
+    const int32_t coverage = c == c0 ? 256 - (x & 255) : (c == c1 ? (e & 255) : 256);
+    if (coverage != 0) AddCoveredPixel<kOpaque>(row[c], CoverageOf(coverage), sum);
+  }
+}
+
+void BaseResample::AccumulatePixelSegmentEdge(const Pix* row, int32_t x, int32_t w, WeightedPixel& sum) const {
+  AccumulateSegment<false>(row, x, w, sum);
+}
+
+template <bool kOpaque>
+void BaseResample::AccumulateArea(int32_t x, uint32_t w, int32_t y, uint32_t h, WeightedPixel& sum) const {
+  if (w > kMaxFootprint || h > kMaxFootprint) return;
+  w = std::min(w, kMaxWalkSize);
+  h = std::min(h, kMaxWalkSize);
+  const int32_t e = SaturatedEnd(y, h);
+  const int32_t r0 = y >> 8;
+  const int32_t r1 = e >> 8;
+  for (int32_t r = r0; r <= r1; ++r) {
+    const int32_t coverage = r0 == r1 ? e - y : (r == r0 ? 256 - (y & 255) : (r == r1 ? (e & 255) : 256));
+    if (coverage == 0) continue;
+    WeightedPixel rowSum;
+    if (r >= mPixelTop && r <= mPixelBottom) {
+      AccumulateSegment<kOpaque>(mRows[r], x, static_cast<int32_t>(w), rowSum);
+    } else {
+      rowSum.area = CoverageOf(static_cast<int32_t>(w));  // a row outside: transparent area
+    }
+    sum.AddScaled(rowSum, CoverageOf(coverage));
+  }
+}
+
+void BaseResample::AccumulatePixelAreaEdge(int32_t x, uint32_t w, int32_t y, uint32_t h, WeightedPixel& sum) const {
+  AccumulateArea<false>(x, w, y, h, sum);
+}
+
+void BaseResample::AccumulateOpaquePixelAreaEdge(int32_t x, uint32_t w, int32_t y, uint32_t h,
+                                                 WeightedPixel& sum) const {
+  AccumulateArea<true>(x, w, y, h, sum);
+}
+
+Pix BaseResample::MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  WeightedPixel sum;
+  AccumulateArea<false>(x0, static_cast<uint32_t>(x1 - x0), y0, static_cast<uint32_t>(y1 - y0), sum);
+  return FinishWeightedPixel(sum);
+}
+
+#if defined(KRV_BUILD_FLOAT)
+namespace {
+
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+// (a, a·r, a·g, a·b) of one pixel times w; all zero when a is 0 (which also drops a colour
+// that is not finite under a clear pixel).
+inline Lanes Weighted(const PixFloat& p, float w) {
+#if defined(__SSE4_1__)
+  const __m128 v = _mm_loadu_ps(&p.alpha);
+  const __m128 alpha = _mm_shuffle_ps(v, v, 0);
+  const __m128 scale = _mm_mul_ps(_mm_blend_ps(alpha, _mm_set1_ps(1.0f), 1), _mm_set1_ps(w));
+  const __m128 keep = _mm_cmpneq_ps(alpha, _mm_setzero_ps());
+  return reinterpret_cast<Lanes>(_mm_and_ps(_mm_mul_ps(v, scale), keep));
+#else
+  Lanes v;
+  std::memcpy(&v, &p, sizeof v);
+  const Lanes scale = {w, v[0] * w, v[0] * w, v[0] * w};
+  const Lanes alpha = {v[0], v[0], v[0], v[0]};
+  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  const IntLanes keep = alpha != zero;
+  return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v * scale) & keep);
+#endif
+}
+
+// The coverage (in pixels) of cell `cell` by the closed span [s, e]: the overlap of the span
+// with the cell, 0 for a cell past the end.
+inline float CellCoverage(int32_t cell, int32_t s, int32_t e) {
+  const int32_t start = cell * 256;
+  return static_cast<float>(std::max(0, std::min(e, start + 256) - std::max(s, start))) * (1.0f / 256.0f);
+}
+
+// The coverages of the three cells from s >> 8 by a span [s, e] of one to three cells.
+// From the first cell's start the span ends at `end` (256 <= end < 768 after widening), so the
+// cells cover clamp(end − 256·i, 0, 256), less the start offset in the first cell.
+inline void ThreeCellCoverages(int32_t s, int32_t e, float out[3]) {
+  const int32_t end = e - (s & ~255);
+#if defined(__SSE4_1__)
+  __m128i cover = _mm_sub_epi32(_mm_set1_epi32(end), _mm_setr_epi32(0, 256, 512, 768));
+  cover = _mm_min_epi32(_mm_max_epi32(cover, _mm_setzero_si128()), _mm_set1_epi32(256));
+  cover = _mm_sub_epi32(cover, _mm_setr_epi32(s & 255, 0, 0, 0));
+  float lanes[4];
+  _mm_storeu_ps(lanes, _mm_mul_ps(_mm_cvtepi32_ps(cover), _mm_set1_ps(1.0f / 256.0f)));
+  out[0] = lanes[0];
+  out[1] = lanes[1];
+  out[2] = lanes[2];
+#else
+  out[0] = static_cast<float>(std::clamp(end, 0, 256) - (s & 255)) * (1.0f / 256.0f);
+  out[1] = static_cast<float>(std::clamp(end - 256, 0, 256)) * (1.0f / 256.0f);
+  out[2] = static_cast<float>(std::clamp(end - 512, 0, 256)) * (1.0f / 256.0f);
+#endif
+}
+
+}  // namespace
+
+Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
+  Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
+  float area = 0.0f;
+  if (c1 - c0 <= 2 && r1 - r0 <= 2) {
+    // Up to 3 x 3 pixels, taken without branches: cells past the footprint weigh 0 and read
+    // its last column or row again, so nothing outside it is touched.
+    float wx[3], wy[3];
+    ThreeCellCoverages(x0, x1, wx);
+    ThreeCellCoverages(y0, y1, wy);
+    const int32_t cx[3] = {c0, std::min(c0 + 1, c1), std::min(c0 + 2, c1)};
+    const float rowArea = wx[0] + wx[1] + wx[2];
+    for (int i = 0; i < 3; ++i) {
+      const PixFloat* row = mRows[std::min(r0 + i, r1)];
+      Lanes acc = Weighted(row[cx[0]], wx[0]);
+      acc += Weighted(row[cx[1]], wx[1]);
+      acc += Weighted(row[cx[2]], wx[2]);
+      total += acc * wy[i];
+      area += rowArea * wy[i];
+    }
+  } else {
+    for (int32_t r = r0; r <= r1; ++r) {
+      const float wy = CellCoverage(r, y0, y1);
+      const PixFloat* row = mRows[r];
+      Lanes acc = {0.0f, 0.0f, 0.0f, 0.0f};
+      float rowArea = 0.0f;
+      for (int32_t c = c0; c <= c1; ++c) {
+        const float wx = CellCoverage(c, x0, x1);
+        acc += Weighted(row[c], wx);
+        rowArea += wx;
+      }
+      total += acc * wy;
+      area += rowArea * wy;
+    }
+  }
+  // The area is summed in the order of the alpha sums, so an opaque footprint gives alpha
+  // exactly 1.
+  WeightedPixel sum;
+  sum.alpha = sum.weight = total[0];
+  sum.red = total[1];
+  sum.green = total[2];
+  sum.blue = total[3];
+  sum.area = area;
+  return FinishWeightedPixel(sum);
+}
+#else
+Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
+  WeightedPixel sum;
+  for (int32_t r = r0; r <= r1; ++r) {
+    const int32_t rowCoverage = r0 == r1 ? y1 - y0 : (r == r0 ? 256 - (y0 & 255) : (r == r1 ? (y1 & 255) : 256));
+    if (rowCoverage == 0) continue;
+    const Pix* row = mRows[r];
+    WeightedPixel rowSum;
+    rowSum.area = x1 - x0;
+    for (int32_t c = c0; c <= c1; ++c) {
+      const int32_t coverage = c0 == c1 ? x1 - x0 : (c == c0 ? 256 - (x0 & 255) : (c == c1 ? (x1 & 255) : 256));
+      if (coverage != 0) AddCoveredPixel<false>(row[c], coverage, rowSum);
+    }
+    sum.AddScaled(rowSum, rowCoverage);
+  }
+  return FinishWeightedPixel(sum);
+}
+#endif
+
+void BaseResample::MixPixelNoMotionBlurComposite(Fixed24Point topLeft, Fixed24Point topRight,
+                                                 Fixed24Point bottomLeft, Fixed24Point bottomRight, Pix& out) {
+  const int32_t x0 = std::min({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
+  const int32_t x1 = std::max({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
+  const int32_t rightTop = std::min(topRight.v, bottomRight.v);
+  const int32_t rightBottom = std::max(topRight.v, bottomRight.v);
+  // The left edge is the previous cell's right edge, remembered when that cell was mixed.
+  const int32_t y0 = std::min(mSpanTop, rightTop);
+  const int32_t y1 = std::max(mSpanBottom, rightBottom);
+  mSpanTop = rightTop;
+  mSpanBottom = rightBottom;
+  out = MixFootprint(x0, x1, y0, y1);
+}
+
+template void BaseResample::AccumulateSegment<false>(const Pix*, int32_t, int32_t, WeightedPixel&) const;
+template void BaseResample::AccumulateSegment<true>(const Pix*, int32_t, int32_t, WeightedPixel&) const;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Geometry.h"
+
+// A map of source points for every pixel corner: row i, column j is the corner at the
+// top-left of destination pixel (i, j), so a destination of W x H pixels has a map of
+// (W + 1) x (H + 1) points, vertical first in 1/256 pixel. Each row carries two spans of
+// used columns (inclusive): the first written by SetLineBounds, the second by the polygon
+// resampler. Pinning (Pin, ApplyPinMap, ApplyPixelChooser) belongs to the distortion line
+// processes.
+class FixedDistortionMap {
+ public:
+  struct Span {
+    bool used = false;
+    int32_t left = 0;
+    int32_t right = 0;
+  };
+
+  // width and height are the map's (destination + 1); storePoints allocates the points.
+  FixedDistortionMap(bool fields, int width, int height, bool, bool, int32_t quality, bool, bool storePoints);
+  virtual ~FixedDistortionMap();
+
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  bool HasPoints() const { return !mPoints.empty(); }
+  // The point of (row, column); the map must store points and the position be inside.
+  Fixed24Point& Point(int row, int column) { return mPoints[static_cast<size_t>(row) * mWidth + column]; }
+  Fixed24Point* RowStart(int row) { return mPoints.data() + static_cast<size_t>(row) * mWidth; }
+
+  // Rows outside the map are ignored.
+  void SetLineBounds(int row, int left, int right);
+  void SetLineUnused(int row);
+  const Span& FirstSpan(int row) const { return mFirstSpans[row]; }
+  Span& SecondSpan(int row) { return mSecondSpans[row]; }
+
+  // With the field flag, halves the vertical coordinate of every point of the used columns
+  // of every used row.
+  void CorrectFields();
+
+  bool GetFieldFlag() const { return mFields; }
+  int32_t GetQuality() const { return mQuality; }
+  // Set by a job that saw the user stop; pinning then stops.
+  void SetStop() { mStop.store(true, std::memory_order_relaxed); }
+  bool IsStopped() const { return mStop.load(std::memory_order_relaxed); }
+
+ private:
+  bool mFields;
+  bool mFieldsCopy;
+  int mWidth;
+  int mHeight;
+  int32_t mQuality;
+  std::vector<Fixed24Point> mPoints;
+  std::vector<Span> mFirstSpans;
+  std::vector<Span> mSecondSpans;
+  std::atomic<bool> mStop{false};
+};

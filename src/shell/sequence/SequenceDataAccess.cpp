@@ -1,0 +1,75 @@
+#include "shell/sequence/SequenceDataAccess.h"
+
+#include "shell/FilterShell.h"
+#include "shell/sequence/AudioReactorSequence.h"
+#include "shell/sequence/SequenceRegistry.h"
+
+LiveSequenceRecord* CurrentLiveRecord(FilterShell& shell) {
+  if (shell.SequenceLockCount() <= 0) return nullptr;
+  return SequenceRegistry::Find(shell.GetCurrentSequenceHandle());
+}
+
+char* GetSequenceData(FilterShell& shell) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  return live != nullptr ? live->record.filterData : nullptr;
+}
+
+void SetSequenceData(FilterShell& shell, char* data) {
+  if (LiveSequenceRecord* live = CurrentLiveRecord(shell)) live->record.filterData = data;
+}
+
+char* GetMoreSequenceData(FilterShell& shell, int index) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  if (live == nullptr || index < 0 || index >= seqdata::kMoreDataSlots) return nullptr;
+  return live->record.moreData[index];
+}
+
+void SetMoreSequenceData(FilterShell& shell, char* data, int index) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  if (live == nullptr || index < 0 || index >= seqdata::kMoreDataSlots) return;
+  live->record.moreData[index] = data;
+}
+
+AudioReactorSeqData* GetAudioReactorSequenceData(FilterShell& shell) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  return live != nullptr ? live->record.audioData : nullptr;
+}
+
+void SetAudioReactorSequenceData(FilterShell& shell, AudioReactorSeqData* data) {
+  if (LiveSequenceRecord* live = CurrentLiveRecord(shell)) live->record.audioData = data;
+}
+
+uint32_t GetSequenceDataInstanceID(FilterShell& shell) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  return live != nullptr && live->shellData ? live->shellData->Stamp() : 0;
+}
+
+CachedParamsBlock* GetSequenceDataCachedParamsForContextualControlDiffing(FilterShell& shell) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  return live != nullptr && live->shellData ? &live->shellData->CachedParams() : nullptr;
+}
+
+void SetBackwardsCompatibilityErrorFlag(FilterShell& shell, BackwardsCompatibilityError error) {
+  if (LiveSequenceRecord* live = CurrentLiveRecord(shell)) live->record.compatibilityError = error;
+}
+
+const SequenceRecord* GetCurrentSequenceRecord(FilterShell& shell) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  return live != nullptr ? &live->record : nullptr;
+}
+
+ShellData* GetCurrentShellData(FilterShell& shell) {
+  LiveSequenceRecord* live = CurrentLiveRecord(shell);
+  return live != nullptr ? live->shellData.get() : nullptr;
+}
+
+bool IsSequenceDataValidAndUnflattened(FilterShell& shell) {
+  const PF_InData* in = shell.GetInData();
+  return in != nullptr && SequenceRegistry::Find(in->sequence_data) != nullptr;
+}
+
+bool SequenceDataEnabledForHost() { return true; }
+
+bool FilterShell::HasSequenceDataAvailable() { return GetSequenceData(*this) != nullptr && SequenceDataEnabledForHost(); }
+
+SupportsAudioReactor* AudioReactorOf(FilterShell& shell) { return dynamic_cast<SupportsAudioReactor*>(&shell); }
