@@ -8,6 +8,7 @@
 #include "image/PixWorld.h"
 #include "image/text/RenderMessage.h"
 #include "params/ParamDescriptionSlots.h"
+#include "pixelops/maputil/PixMapOffset.h"
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
@@ -41,18 +42,6 @@ bool HasPixels(const PF_LayerDef* layer) {
   if (layer == nullptr || layer->data == nullptr || layer->width <= 0 || layer->height <= 0) return false;
   const int32_t bytes = PF_PixelFormatBytes(layer->pixel_format);
   return bytes > 0 && static_cast<size_t>(layer->rowbytes) >= static_cast<size_t>(layer->width) * bytes;
-}
-
-// src into dst with src's top left at (dx, dy) of dst, clipped to both.
-void CopyAtOffset(const PixWorld& src, const PixWorld& dst, int32_t dx, int32_t dy) {
-  const int32_t sw = static_cast<int32_t>(src.GetWidth()), sh = static_cast<int32_t>(src.GetHeight());
-  const int32_t dw = static_cast<int32_t>(dst.GetWidth()), dh = static_cast<int32_t>(dst.GetHeight());
-  const int32_t x0 = std::max(0, -dx), x1 = std::min(sw, dw - dx);
-  if (x1 <= x0 || src.GetBaseAddress() == nullptr || dst.GetBaseAddress() == nullptr) return;
-  for (int32_t y = std::max(0, -dy); y < std::min(sh, dh - dy); ++y) {
-    const Pix* from = src.Line(y).pixels + x0;
-    std::copy(from, from + (x1 - x0), dst.Line(y + dy).pixels + x0 + dx);
-  }
 }
 
 bool IsEmpty(const PF_LRect& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -344,8 +333,9 @@ PF_Err DoRender(FilterShell& shell) {
     if (!scratch.Size(box, false) || scratch.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
     scratch.Fill(scratch.Box(), Pix::Transparent);
     if (expanded && source != nullptr) {
-      CopyAtOffset(*source, scratch, data->resultRect.left - data->expandedRect.left,
-                   data->resultRect.top - data->expandedRect.top);
+      CopyOffsetPixMap(*source, scratch,
+                       LongPoint{data->resultRect.left - data->expandedRect.left,
+                                 data->resultRect.top - data->expandedRect.top});
       input.reset();
     }
     source = &scratch;

@@ -77,7 +77,8 @@ class ShellLayers : public ShellFixture {
   }
 
   // One legacy render of the effect; the filter's Render runs `during`.
-  PF_Err RenderOnce(testhost::Host& host, testhost::Effect& effect, std::function<void(ScriptedFilter&)> during) {
+  PF_Err RenderOnce(testhost::Host& host, testhost::Effect& effect, std::function<void(ScriptedFilter&)> during,
+                    const std::function<void()>& beforeLeakCheck = nullptr) {
     testhost::Dispatcher d(effect);
     if (PF_Err e = d.Setup(); e != 0) return e;
     RenderKnob().duringRender = std::move(during);
@@ -88,6 +89,7 @@ class ShellLayers : public ShellFixture {
     }
     RenderKnob().duringRender = nullptr;
     d.Teardown();
+    if (beforeLeakCheck) beforeLeakCheck();
     host.CheckLeaks();
     EXPECT_EQ(host.Problems().Total(), 0u) << host.Problems().Describe();
     return err;
@@ -231,13 +233,13 @@ TEST_F(ShellLayers, NestedCheckoutForAnotherFilterKeepsTheOuterDescriptionMap) {
                              EXPECT_EQ(GetCurrentParamMapSlot(), kRenderTestId);
                            }
                            EXPECT_EQ(GetCurrentParamMapSlot(), kRenderTestId);
-                         }),
+                         },
+                         [&] { EXPECT_EQ(innerDispatcher.Teardown(), 0); }),
               0);
     host.SetCheckoutHook(nullptr);
     EXPECT_EQ(nested.load(), 1) << (secondThread ? "second thread" : "same thread");
     EXPECT_GT(relaxedDuringCheckout.load(), 0);
     EXPECT_EQ(gTemporarilyAllowRelaxedLocking.load(), 0);
-    EXPECT_EQ(innerDispatcher.Teardown(), 0);
     EXPECT_EQ(RenderKnob().renders, 2);
   }
 }
