@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <cmath>
+
+#include "pixelops/mix/ChannelFraction.h"
+#include "pixelops/mix/ChannelProcessMap.h"
+#include "platform/math/FastPow.h"
+
+namespace {
+
+double CellFraction(MapCell v) { return double(v) / double(kMapCellFull); }
+
+MapCell ToCell(double fraction) {
+#if defined(KRV_BUILD_FLOAT)
+  return MapCell(fraction);
+#else
+  return MapCell(std::lround(fraction * 1024.0));
+#endif
+}
+
+double Limit01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+}  // namespace
+
+void ChannelProcessMap::MaskPixMap(const ChannelProcessMap* map, const PixWorld& source,
+                                   const PixWorld& destination) {
+  if (map == nullptr) {
+    source.CopyTo(destination);
+    return;
+  }
+  if (!source.GetBaseAddress() || !destination.GetBaseAddress()) return;
+  const int rows = std::min({map->mRows, int(source.GetHeight()), int(destination.GetHeight())});
+  const int width = std::min({map->mColumns, int(source.GetWidth()), int(destination.GetWidth())});
+  for (int y = 0; y < rows; ++y) {
+    const Pix* s = source.Line(y).pixels;
+    Pix* d = destination.Line(y).pixels;
+    const MapCell* m = map->Row(y);
+    for (int x = 0; x < width; ++x) {
+      d[x] = s[x];
+      d[x].alpha = ChannelFraction::ToChannel(CellFraction(m[x]) * ChannelFraction::Of(s[x].alpha));
+    }
+  }
+}
+
+void ChannelProcessMap::Scale(float factor, bool apply) {
+  if (!apply || factor == 1.0f) return;
+  if (factor == 0.0f) {
+    std::fill(mCells.begin(), mCells.end(), kMapCellFull);
+    return;
+  }
+  const double k = std::fabs(double(factor));
+  for (MapCell& cell : mCells) {
+    const double v = CellFraction(cell);
+    double out;
+    if (factor == -1.0f) out = 1 - v;
+    else if (factor > 0) out = (1 - v) * k > 1 ? 0 : 1 - (1 - v) * k;
+    else out = k * v > 1 ? 0 : 1 - k * v;
+    cell = ToCell(out);
+  }
+}
+
+void ChannelProcessMap::Invert() {
+  for (MapCell& cell : mCells) cell = kMapCellFull - cell;
+}
+
+void ChannelProcessMap::ScaleProcessMap(ChannelProcessMap* other) const {
+  if (!other || other->mRows != mRows || other->mColumns != mColumns) return;
+  for (size_t i = 0; i < mCells.size(); ++i)
+    other->mCells[i] = ToCell(CellFraction(other->mCells[i]) * CellFraction(mCells[i]));
+}
+
+void ChannelProcessMap::ResizeProcessMaps(const ChannelProcessMap* small, ChannelProcessMap* big) {
+  if (!small || !big || small->mRows <= 0 || small->mColumns <= 0) return;
+  if (big->mColumns / small->mColumns != 2 || big->mRows / small->mRows != 2) return;
+  const int h = small->mRows, w = small->mColumns;
+  for (int j = 0; j < h; ++j) {
+    const MapCell* s0 = small->Row(j);
+    const MapCell* s1 = small->Row(std::min(j + 1, h - 1));
+    MapCell* b0 = big->Row(2 * j);
+    MapCell* b1 = big->Row(2 * j + 1);
+    for (int k = 0; k < w; ++k) {
+      const int k1 = std::min(k + 1, w - 1);
+      b0[2 * k] = s0[k];
+      b0[2 * k + 1] = (s0[k] + s0[k1]) / 2;
+      b1[2 * k] = (s0[k] + s1[k]) / 2;
+      b1[2 * k + 1] = (s0[k] + s0[k1] + s1[k] + s1[k1]) / 4;
+    }
+  }
+}
+
+void ChannelProcessMap::TranslateTo(const PixWorld& image, bool invert, const ChannelProcessMap* other) const {
+  if (!image.GetBaseAddress()) return;
+  const int rows = std::min(mRows, int(image.GetHeight())), width = std::min(mColumns, int(image.GetWidth()));
+  const bool useOther = other && other->mRows >= rows && other->mColumns >= width;
+  for (int y = 0; y < rows; ++y) {
+    Pix* p = image.Line(y).pixels;
+    for (int x = 0; x < width; ++x) {
+      double g = CellFraction(Row(y)[x]);
+      if (useOther) g = Limit01(g * CellFraction(other->Row(y)[x]));
+      if (invert) g = Limit01(1 - g);
+      const auto c = ChannelFraction::ToChannel(g);
+      p[x].alpha = ChannelFraction::ToChannel(1.0);
+      p[x].red = p[x].green = p[x].blue = c;
+    }
+  }
+}
+
+void ChannelProcessMap::SetAlpha(const PixWorld& image, const ShortRect& area, const ShortRect* inset) const {
+  if (!image.GetBaseAddress()) return;
+  const int insetTop = inset ? inset->top : 0, insetLeft = inset ? inset->left : 0;
+  const int top = std::max<int>({area.top, 0, -insetTop});
+  const int bottom = std::min<int>({area.bottom, int(image.GetHeight()), mRows - insetTop});
+  const int left = std::max<int>({area.left, 0, -insetLeft});
+  const int right = std::min<int>({area.right, int(image.GetWidth()), mColumns - insetLeft});
+  for (int y = top; y < bottom; ++y) {
+    Pix* p = image.Line(y).pixels;
+    const MapCell* m = Row(y + insetTop) + insetLeft;
+    for (int x = left; x < right; ++x) p[x].alpha = ChannelFraction::ToChannel(Limit01(CellFraction(m[x])));
+  }
+}
+
+void ChannelProcessMap::SetAlphaWithInset(const PixWorld& image, const ShortRect& inset) const {
+  SetAlpha(image, image.Box(), &inset);
+}
+
+void ChannelProcessMap::MakeMapToFloatTable(float low, float high) {
+  mMapToFloat.assign(kLevels, 0.0f);
+#if defined(KRV_BUILD_FLOAT)
+  mMapToFloat[0] = low;
+  mMapToFloat[1] = high;
+#else
+  for (int i = 0; i < kLevels; ++i) mMapToFloat[size_t(i)] = low + (high - low) * float(i) / 1024.0f;
+#endif
+}
+
+void ChannelProcessMap::LevelsGamma(float low, float high, float gamma, const ShortRect& area) {
+  if (std::fabs(gamma - 1.0f) < 0.0001f && std::fabs(low) < 0.0255f && std::fabs(high - 255.0f) < 0.0001f) return;
+  const float exponent = gamma <= 0.01f ? 100.0f : 1.0f / gamma;
+  const double lo = low / 255.0, hi = high / 255.0;
+  const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, mRows);
+  const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, mColumns);
+  for (int y = top; y < bottom; ++y) {
+    MapCell* cells = Row(y);
+    for (int x = left; x < right; ++x) {
+      const double v = CellFraction(cells[x]);
+      double out;
+      if (v <= lo) out = 0;
+      else if (v >= hi) out = 1;
+      else if (gamma == 1.0f) out = (v - lo) / (hi - lo);
+      else out = FastPow(float((v - lo) / (hi - lo)), exponent);
+      cells[x] = ToCell(out);
+    }
+  }
+}
+
+void ChannelProcessMap::ApplyCurve(const float* curve, unsigned count, float amount) {
+#if defined(KRV_BUILD_FLOAT)
+  (void)curve, (void)count, (void)amount;
+#else
+  if (curve == nullptr || count == 0) return;
+  std::vector<MapCell> remap(kLevels);
+  for (int i = 0; i < kLevels; ++i) {
+    const double position = double(i) / 1024.0 * double(count);
+    const unsigned at = std::min(unsigned(position), count - 1), next = std::min(at + 1, count - 1);
+    const double share = std::clamp(position - double(at), 0.0, 1.0);
+    const double value = double(curve[at]) + (double(curve[next]) - double(curve[at])) * share;
+    const double level = double(i) + (value * 1024.0 - double(i)) * double(amount);
+    remap[size_t(i)] = MapCell(std::clamp(std::lround(level), 0L, 1024L));
+  }
+  for (MapCell& cell : mCells) cell = remap[size_t(std::clamp<MapCell>(cell, 0, 1024))];
+#endif
+}

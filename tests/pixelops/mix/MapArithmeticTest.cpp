@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../blend/BlendTestSupport.h"
+#include "pixelops/mix/ApplyChannelLine.h"
+#include "pixelops/mix/ChannelProcessMap.h"
+
+namespace {
+
+using namespace BlendTest;
+
+double Cell(const ChannelProcessMap& m, int y, int x) { return double(m.Row(y)[x]) / double(kMapCellFull); }
+MapCell CellOf(double f) {
+  if constexpr (kFloatBuild) return MapCell(f);
+  else return MapCell(std::lround(f * 1024));
+}
+double Tol() { return kFloatBuild ? 1e-6 : 1.0 / 1024; }
+
+TEST(MapArithmeticTest, ScaleCases) {
+  struct Case {
+    float factor;
+    bool apply;
+    double in, want;
+  } const cases[] = {{0, true, 0.3, 1.0},   {-1, true, 0.25, 0.75}, {2, true, 0.2, 0.0}, {2, true, 0.75, 0.5},
+                     {0.5, true, 0.2, 0.6}, {-0.5, true, 0.5, 0.75}, {-2, true, 0.75, 0.0}, {3, false, 0.2, 0.2},
+                     {1, true, 0.2, 0.2}};
+  for (const Case& c : cases) {
+    ChannelProcessMap map(2, 3, false, true);
+    map.Fill(CellOf(c.in));
+    map.Scale(c.factor, c.apply);
+    EXPECT_NEAR(Cell(map, 1, 2), c.want, Tol()) << c.factor << " " << c.in;
+  }
+}
+
+TEST(MapArithmeticTest, InvertScaleAndMask) {
+  ChannelProcessMap a(2, 2, false, true), b(2, 2, false, true), wrong(3, 2, false, true);
+  a.Fill(CellOf(0.25));
+  b.Fill(CellOf(0.5));
+  a.Invert();
+  EXPECT_NEAR(Cell(a, 0, 0), 0.75, Tol());
+  a.ScaleProcessMap(&b);
+  EXPECT_NEAR(Cell(b, 1, 1), 0.375, Tol());
+  a.ScaleProcessMap(&wrong);  // sizes differ: nothing
+  EXPECT_EQ(Cell(wrong, 0, 0), 0.0);
+
+  PixWorld source(2, 2), dest(2, 2);
+  FillWorld(source, [](int, int) { return Make(1, 0.2, 0.4, 0.6); });
+  ChannelProcessMap::MaskPixMap(&a, source, dest);
+  EXPECT_NEAR(double(At(dest, 1, 1).alpha) / double(BuildTraits::kWhiteLevel), 0.75, 1.0 / 255);
+  EXPECT_EQ(At(dest, 1, 1).red, At(source, 1, 1).red);
+  ChannelProcessMap::MaskPixMap(nullptr, source, dest);
+  EXPECT_TRUE(Same(At(dest, 0, 1), At(source, 0, 1)));
+}
+
+TEST(MapArithmeticTest, TwoTimesEnlargement) {
+  ChannelProcessMap small(2, 2, false, true), big(4, 4, false, true), tooWide(4, 6, false, true);
+  small.Row(0)[0] = CellOf(0);
+  small.Row(0)[1] = CellOf(0.5);
+  small.Row(1)[0] = CellOf(1);
+  small.Row(1)[1] = CellOf(0.5);
+  ChannelProcessMap::ResizeProcessMaps(&small, &big);
+  EXPECT_NEAR(Cell(big, 0, 1), 0.25, Tol());
+  EXPECT_NEAR(Cell(big, 1, 0), 0.5, Tol());
+  EXPECT_NEAR(Cell(big, 1, 1), 0.5, Tol());
+  EXPECT_NEAR(Cell(big, 3, 3), 0.5, Tol());
+  ChannelProcessMap::ResizeProcessMaps(&small, &tooWide);
+  EXPECT_EQ(Cell(tooWide, 0, 1), 0.0);
+}
+
+TEST(MapArithmeticTest, WritingTheMapOut) {
+  ChannelProcessMap map(3, 3, false, true);
+  map.Fill(CellOf(0.25));
+  PixWorld image(2, 2);
+  map.TranslateTo(image, true, nullptr);
+  EXPECT_TRUE(Same(At(image, 1, 1), Make(1, 0.75, 0.75, 0.75)));
+  map.Row(1)[2] = CellOf(1);
+  map.SetAlphaWithInset(image, ShortRect{1, 1, 0, 0});  // cell (1, 2) lands on pixel (0, 1)
+  EXPECT_TRUE(Same(At(image, 1, 0), Make(1, 0.75, 0.75, 0.75)));
+  EXPECT_EQ(At(image, 0, 0).alpha, Make(0.25, 0, 0, 0).alpha);
+}
+
+TEST(MapArithmeticTest, ChannelCombinations) {
+  struct Case {
+    int mode;
+    float a, b, want;
+  } const cases[] = {{5, 0.3f, 0.6f, 0.3f},  {6, 0.5f, 0.5f, 0.25f}, {7, 0.5f, 0.5f, 0.75f}, {8, 0.2f, 0.7f, 0.5f},
+                     {9, 0.5f, 0.8f, 1.0f},  {10, 0.2f, 0.2f, 0.0f}, {11, 0.7f, 0.6f, 1.0f}, {12, 0.5f, 0.25f, 0.25f},
+                     {18, 0.4f, 0.0f, 0.0f}, {18, 0.4f, 0.1f, 0.4f}, {0, 0.4f, 0.6f, 0.6f}};
+  for (const Case& c : cases) {
+    float second = c.b, out = 0;
+    ApplyChannelLine(&c.a, &second, &out, 1, c.mode);
+    EXPECT_NEAR(out, c.want, 1e-6) << c.mode;
+    ApplyChannelLine(&c.a, &second, &second, 1, c.mode);  // in place over the second
+    EXPECT_NEAR(second, c.want, 1e-6) << c.mode;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapArithmeticLevelsTest, IdentityEqualEndsAndGamma) {
+  ChannelProcessMap map(1, 4, false, true);
+  const double in[] = {0.1, 0.4, 0.6, 0.9};
+  auto reset = [&] {
+    for (int x = 0; x < 4; ++x) map.Row(0)[x] = CellOf(in[x]);
+  };
+  reset();
+  map.LevelsGamma(0, 255, 1, ShortRect{0, 0, 1, 4});
+  for (int x = 0; x < 4; ++x) EXPECT_NEAR(Cell(map, 0, x), in[x], Tol());
+  map.LevelsGamma(127.5f, 127.5f, 1, ShortRect{0, 0, 1, 4});
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(Cell(map, 0, x), x < 2 ? 0.0 : 1.0);
+  reset();
+  map.LevelsGamma(0, 255, 2, ShortRect{0, 1, 1, 3});  // columns 1 and 2 only
+  EXPECT_NEAR(Cell(map, 0, 0), 0.1, Tol());
+  EXPECT_NEAR(Cell(map, 0, 1), std::sqrt(0.4), 2e-3);
+  EXPECT_NEAR(Cell(map, 0, 3), 0.9, Tol());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapArithmeticCurveTest, IntegerBuildsRemapFloatLeavesTheMap) {
+  const float inverse[] = {1.0f, 0.5f, 0.0f, 0.0f};  // sampled at i / 1024 x 4
+  ChannelProcessMap map(1, 3, false, true);
+  map.Row(0)[0] = CellOf(0);
+  map.Row(0)[1] = CellOf(0.25);
+  map.Row(0)[2] = CellOf(0.125);
+  map.ApplyCurve(inverse, 4, 1.0f);
+  if constexpr (kFloatBuild) {
+    EXPECT_EQ(Cell(map, 0, 1), 0.25);
+  } else {
+    EXPECT_EQ(map.Row(0)[0], 1024);  // curve 1
+    EXPECT_EQ(map.Row(0)[1], 512);   // position 1: 0.5
+    EXPECT_EQ(map.Row(0)[2], 768);   // position 0.5: half way between 1 and 0.5
+    map.ApplyCurve(inverse, 4, 0.5f);  // half way from each level toward the curve
+    EXPECT_EQ(map.Row(0)[1], 256);     // level 512 sits at position 2, curve 0: 512 - 512 / 2
+  }
+}
+
+}  // namespace
