@@ -13,6 +13,9 @@ struct LayerSource {
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     PF_RationalScale mPixelAspect{1, 1};
+    // The part of the layer that has pixels in smart checkouts (a layer moved partly out of
+    // the composition); empty: the whole layer.
+    PF_LRect mExtent{0, 0, 0, 0};
     // Straight colour, white 1.0; time in the effect's time units.
     std::function<PF_PixelFloat(int32_t time, int32_t x, int32_t y)> mPixel;
 };

@@ -50,7 +50,8 @@ PF_Err SmartSession::CheckoutLayer(PF_ParamIndex index, int32_t checkoutId,
     checkout.mIndex = index;
     checkout.mTime = time;
     if (auto layer = mEffect.Params().Layer(index)) {
-        const PF_LRect full{0, 0, layer->mWidth, layer->mHeight};
+        const PF_LRect full =
+            IsEmpty(layer->mExtent) ? PF_LRect{0, 0, layer->mWidth, layer->mHeight} : layer->mExtent;
         checkout.mHasLayer = true;
         checkout.mResult.max_result_rect = full;
         checkout.mResult.result_rect = Intersect(request.rect, full);

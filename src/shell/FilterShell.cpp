@@ -58,7 +58,10 @@ long TimeStep(const PF_InData* in) {
 
 }  // namespace
 
-PF_Err SmartFXHelper::SmartPreRender(PF_PreRenderExtra*) { return 0; }
+PF_Err SmartFXHelper::SmartPreRender(PF_PreRenderExtra* extra) {
+  const auto negotiate = GetShellHooks().smartPreRender;
+  return negotiate != nullptr ? negotiate(*mShell, extra) : 0;
+}
 bool SmartFXHelper::UseLazySmartFxMode() { return mShell->IsSmartFx(); }
 
 FilterShell::FilterShell() : SmartFXHelper(this) {}

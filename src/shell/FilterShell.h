@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/ShellForward.h"
@@ -282,7 +283,8 @@ class FilterShell : public SmartFXHelper {
   virtual PF_Err DoDialog();
   virtual bool FilterRespectsKeyframeHistory() { return false; }
   virtual PF_Err DoGLDialog();
-  virtual PF_Err HandleCompWindowEventWrapper(PF_EventExtra*) { return 0; }
+  // Composition-window events through the overlay (shell/geometry): null events answer 512.
+  virtual PF_Err HandleCompWindowEventWrapper(PF_EventExtra* event);
   virtual int GetPresetRepeatingParamIndex(unsigned) { return -1; }
 
   // ---- lifecycle (the command switch) ----
@@ -323,7 +325,24 @@ class FilterShell : public SmartFXHelper {
   float GetDownsampleX() const;
   float GetDownsampleY() const;
   long FullResPixelWidth() const;
-  long FullResPixelHeight(bool unused = false) const;
+  // Doubled when fields is set and a field is rendered.
+  long FullResPixelHeight(bool fields = false) const;
+
+  // ---- render geometry and time queries (shell/geometry) ----
+  // GetPixelAspect answers 1 while the override is set (a filter sets it around its render).
+  void SetSquarePixelOverride(bool on) { mSquarePixels = on; }
+  float GetFieldRenderingAspectY();
+  // Origin of the output extent: the smart pre-render's frame-setup origin, else the host's.
+  std::pair<int32_t, int32_t> ExtentOriginOffset() const;
+  long GetLocalTimeStep(bool doubleFields) const;
+  // Never below 1: it divides times into frames.
+  long GetTimeStep(bool useFieldControl);
+  bool GetFieldRenderingInTime(bool doubleFields, bool useFieldControl);
+  bool IsRenderingSecondFieldInCombustion();
+  float CorrectTimeForFCPFieldBug(float seconds) const;
+  void GetTimesForInterpolation(float seconds, long& before, long& after, long& rest);
+  float GetPercentDone(bool useGivenTime, double givenTime, bool excludeLastFrame);
+  void GetLayerVisibilityInfo(double* start, double* duration) const;
   bool CanMP() const { return !FilterUsesOpenGL(); }
   bool HostSupportsErrorCodesGracefully() const;
   void StartUndoGroup(const char* name);
@@ -402,6 +421,7 @@ class FilterShell : public SmartFXHelper {
   bool mFieldParity = false;
   float mFrameDuration = -1.0f;
   bool mIsGenerator = false;
+  bool mSquarePixels = false;
   int mEventParamIndex = 0;
   PF_Handle mLockedSequenceHandle = nullptr;  // the handle Initialize locked, if any
   int mSequenceLockCount = 0;

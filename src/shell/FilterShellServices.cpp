@@ -153,7 +153,7 @@ float FilterShell::GetDownsampleY() const {
 }
 
 float FilterShell::GetPixelAspect() const {
-  if (mInData == nullptr || mInData->pixel_aspect_ratio.den == 0) return 1.0f;
+  if (mSquarePixels || mInData == nullptr || mInData->pixel_aspect_ratio.den == 0) return 1.0f;
   return static_cast<float>(mInData->pixel_aspect_ratio.num) / static_cast<float>(mInData->pixel_aspect_ratio.den);
 }
 
@@ -166,13 +166,15 @@ long FilterShell::FullResPixelWidth() const {
   return mInData->width;
 }
 
-long FilterShell::FullResPixelHeight(bool) const {
+long FilterShell::FullResPixelHeight(bool fields) const {
   if (mInData == nullptr) return 0;
+  long height = mInData->height;
+  if (fields && mInData->field != PF_Field_FRAME) height *= 2;
   if (IsRunningPRMCS4() && mCommand == PF_Cmd_EVENT) {
     const float ratio = GetDownsampleY();
-    if (ratio != 0.0f) return static_cast<long>(mInData->height / ratio + 0.5f);
+    if (ratio != 0.0f) return static_cast<long>(height / ratio + 0.5f);
   }
-  return mInData->height;
+  return height;
 }
 
 bool FilterShell::HostSupportsErrorCodesGracefully() const { return ::HostSupportsErrorCodesGracefully(); }

@@ -50,6 +50,14 @@ struct ShellHooks {
   // Draw contexts of overlays and custom controls.
   AEDrawContext* (*createDrawContext)(FilterShell& shell, PF_EventExtra* event) = nullptr;
   void (*deleteDrawContext)(AEDrawContext* context) = nullptr;
+  // The choice of the visible Combustion field-rendering popup (1 "On", 2 "Off", 3 "Video
+  // Frame Rates"), -1 when it is hidden.
+  int (*combustionFieldRenderingChoice)(FilterShell& shell) = nullptr;
+  // SMART_PRE_RENDER: the rectangle negotiation with the host.
+  PF_Err (*smartPreRender)(FilterShell& shell, PF_PreRenderExtra* extra) = nullptr;
+  // Builds the composition-window overlay widget for a (non-null) event, lets the filter
+  // adjust it and hands it the event; answers whether the widget handled it.
+  bool (*compWindowOverlayEvent)(FilterShell& shell, PF_EventExtra& event) = nullptr;
 };
 
 void InstallShellHooks(const ShellHooks& hooks);

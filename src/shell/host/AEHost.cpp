@@ -73,7 +73,12 @@ float AEHost::GetDownsampleX() { return mShell != nullptr ? mShell->GetDownsampl
 float AEHost::GetDownsampleY() { return mShell != nullptr ? mShell->GetDownsampleY() : 1.0f; }
 bool AEHost::GetSource(long, XGWorld&) { return false; }
 int AEHost::NumSources() { return mShell != nullptr ? mShell->NumSources() : 0; }
-bool AEHost::GetDestination(XGWorld& world) { return mShell != nullptr && mShell->GetDestination(world); }
+// A view of the render's output (SetDestination), or an empty world outside a render.
+bool AEHost::GetDestination(XGWorld& world) {
+  if (mShell != nullptr && mShell->GetDestination(world)) return true;
+  world.SetImage(mDestination ? mDestination->GetImage() : nullptr);
+  return true;
+}
 bool AEHost::GetFieldRendering() { return false; }
 float AEHost::GetFieldRenderingAspectY() { return GetFieldRendering() ? 0.5f : 1.0f; }
 

@@ -1,0 +1,377 @@
+#include "shell/render/RenderEntry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "image/PixWorld.h"
+#include "image/text/RenderMessage.h"
+#include "params/ParamDescriptionSlots.h"
+#include "pixelops/maputil/PixMapOffset.h"
+#include "shell/FilterShell.h"
+#include "shell/ShellHooks.h"
+#include "shell/common/HostIdentification.h"
+#include "shell/common/SuiteHandle.h"
+#include "shell/controls/LayerControls.h"
+#include "shell/entry/Dispatch.h"
+#include "shell/host/AEHost.h"
+#include "shell/layers/KeyFrameWithLazyCheckout.h"
+#include "shell/layers/ShellLayer.h"
+#include "shell/render/RenderAlert.h"
+#include "shell/render/SmartFxData.h"
+
+namespace {
+
+PF_Err InitRenderKeyFrame(FilterShell& shell) { return shell.DoInitKeyFrame(); }
+KeyFrameWithLazyCheckout* LazyRenderKeyFrame(FilterShell& shell) {
+  return dynamic_cast<KeyFrameWithLazyCheckout*>(shell.GetKeyFrame());
+}
+
+RenderKeyFrameServices sKeyFrameServices{&InitRenderKeyFrame, &LazyRenderKeyFrame};
+
+// "This version of Kervala\ndoes not run under Final Cut."
+constexpr unsigned kFinalCutAlert = 115;
+// "Unexpected Motion Tracker Error"
+constexpr unsigned kTrackerFailedAlert = 89;
+
+// A checkout may have re-entered the suite for another filter on this thread.
+void ReselectDescriptionMap() { SetCurrentParamDesciption(static_cast<unsigned>(GetFilterIDforParameters()), false, false); }
+
+bool HasPixels(const PF_LayerDef* layer) {
+  if (layer == nullptr || layer->data == nullptr || layer->width <= 0 || layer->height <= 0) return false;
+  const int32_t bytes = PF_PixelFormatBytes(layer->pixel_format);
+  return bytes > 0 && static_cast<size_t>(layer->rowbytes) >= static_cast<size_t>(layer->width) * bytes;
+}
+
+bool IsEmpty(const PF_LRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+PF_LRect Union(const PF_LRect& a, const PF_LRect& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool Contains(const PF_LRect& outer, const PF_LRect& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+// Host errors of the negotiation; the per-call host object is removed on every exit.
+PF_Err Negotiate(FilterShell& shell, PF_PreRenderExtra* extra) {
+  PF_InData* in = shell.GetInData();
+  if (in == nullptr || extra == nullptr || extra->input == nullptr || extra->output == nullptr ||
+      extra->cb == nullptr || extra->cb->checkout_layer == nullptr) {
+    return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  }
+  const PF_RenderRequest request = extra->input->output_request;
+  PF_PreRenderOutput& out = *extra->output;
+
+  bool adjustment = false;
+  {
+    StSuite pfInterface(in, kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
+    StSuite layers(in, kAEGPLayerSuite, kAEGPLayerSuiteVersion11);
+    const auto* pf = pfInterface.Get<AEGP_PFInterfaceSuite1>();
+    const auto* layerSuite = layers.Get<AEGP_LayerSuite11>();
+    if (pf != nullptr && layerSuite != nullptr) {
+      AEGP_LayerH layer = nullptr;
+      if (const A_Err e = pf->AEGP_GetEffectLayer(in->effect_ref, &layer); e != 0) return e;
+      AEGP_LayerFlags flags = 0;
+      if (const A_Err e = layerSuite->AEGP_GetLayerFlags(layer, &flags); e != 0) return e;
+      adjustment = (flags & AEGP_LayerFlag_ADJUSTMENT_LAYER) != 0;
+    }
+  }
+
+  PF_RenderRequest probe = request;
+  probe.rect = PF_LRect{0, 0, 0, 0};
+  PF_CheckoutResult probed{};
+  if (const PF_Err e = extra->cb->checkout_layer(in->effect_ref, 0, 10000, &probe, in->current_time, in->time_step,
+                                                 in->time_scale, &probed);
+      e != 0) {
+    return e;
+  }
+  ReselectDescriptionMap();
+  const float dx = shell.GetDownsampleX(), dy = shell.GetDownsampleY();
+  int32_t W, H;
+  if (probed.ref_width != 0 && probed.ref_height != 0) {
+    W = static_cast<int32_t>(dx * probed.ref_width);
+    H = static_cast<int32_t>(dy * probed.ref_height);
+  } else {
+    W = static_cast<int32_t>(dx * shell.FullResPixelWidth());
+    H = static_cast<int32_t>(dy * shell.FullResPixelHeight(false));
+  }
+
+  PF_RenderRequest source = request;
+  source.field = PF_Field_FRAME;
+  source.preserve_rgb_of_zero_alpha = 1;
+  if (adjustment) {
+    source.rect = {0, 0, static_cast<int32_t>(dx * probed.ref_width), static_cast<int32_t>(dy * probed.ref_height)};
+  } else {
+    PF_LRect r = probed.max_result_rect;
+    if (!IsEmpty(request.rect)) {
+      r.left = std::max(r.left, request.rect.left);
+      r.top = std::max(r.top, request.rect.top);
+      r.right = std::min(r.right, request.rect.right);
+      r.bottom = std::min(r.bottom, request.rect.bottom);
+    }
+    // Filters always see at least the whole frame of their source.
+    r.left = std::min(r.left, 0);
+    r.top = std::min(r.top, 0);
+    r.right = std::max(r.right, W);
+    r.bottom = std::max(r.bottom, H);
+    source.rect = r;
+  }
+  PF_CheckoutResult checked{};
+  if (const PF_Err e = extra->cb->checkout_layer(in->effect_ref, 0, 0, &source, in->current_time, in->time_step,
+                                                 in->time_scale, &checked);
+      e != 0) {
+    return e;
+  }
+  ReselectDescriptionMap();
+  if (GetShellHooks().prepareParams != nullptr) {
+    if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
+  }
+  // The other layer parameters: a probe for their extent, then that extent. Checkout
+  // identifier n for control n (10000 + n for its probe).
+  for (int i = 0; i < shell.GetNumberOfParams(); ++i) {
+    auto* layer = dynamic_cast<AELayerControl*>(shell.GetControl(i));
+    if (layer == nullptr || !layer->IsValidControl() || layer->IsReferenceOnlyLayer() || layer->GetHostIndex() < 0) {
+      continue;
+    }
+    const auto index = static_cast<PF_ParamIndex>(layer->GetHostIndex());
+    PF_CheckoutResult extent{};
+    PF_Err e = extra->cb->checkout_layer(in->effect_ref, index, 10000 + i, &probe, in->current_time, in->time_step,
+                                         in->time_scale, &extent);
+    ReselectDescriptionMap();
+    if (e != 0) return e;
+    PF_RenderRequest layerRequest = source;
+    layerRequest.rect = extent.max_result_rect;
+    PF_CheckoutResult layerResult{};
+    e = extra->cb->checkout_layer(in->effect_ref, index, i, &layerRequest, in->current_time, in->time_step,
+                                  in->time_scale, &layerResult);
+    ReselectDescriptionMap();
+    if (e != 0) return e;
+  }
+
+  PF_LRect S = IsEmpty(checked.result_rect) ? checked.max_result_rect : checked.result_rect;
+  auto* data = new SmartFxData;
+  out.pre_render_data = data;
+  out.delete_pre_render_data_func = &DestroySmartFxData;
+  data->resultRect = S;
+  const PF_LRect frame{0, 0, W, H};
+  if (!Contains(S, frame)) {
+    data->expanded = true;
+    S = Union(S, frame);
+    data->expandedRect = S;
+  }
+  if (shell.HasFrameSetup()) {
+    if (GetShellHooks().prepareParams != nullptr) {
+      if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
+    }
+    if (!shell.IsTrackingOnTheFly()) {
+      out.flags |= PF_RenderOutputFlag_RETURNS_EXTRA_PIXELS;
+      FrameSetupData setup;
+      setup.width = S.right - S.left;
+      setup.height = S.bottom - S.top;
+      if (const PF_Err e = shell.FrameSetup(setup); e != 0) return e;
+      data->frameWidth = setup.width;
+      data->frameHeight = setup.height;
+      data->frameOriginX = setup.originX;
+      data->frameOriginY = setup.originY;
+      S.left -= setup.originX;
+      S.top -= setup.originY;
+      S.right = S.left + setup.width;
+      S.bottom = S.top + setup.height;
+    }
+  }
+  const PF_LRect T = Union(checked.max_result_rect, S);
+  out.result_rect = Union(out.result_rect, S);
+  out.max_result_rect = Union(out.max_result_rect, T);
+  const PF_LRect& req = request.rect;
+  if (out.result_rect.left < req.left || out.result_rect.top < req.top || out.result_rect.right > req.right ||
+      out.result_rect.bottom > req.bottom) {
+    out.flags |= PF_RenderOutputFlag_RETURNS_EXTRA_PIXELS;
+  }
+  return 0;
+}
+
+// Releases a smart input layer early when the host offers it.
+struct SmartInputRelease {
+  FilterShell& shell;
+  bool active = false;
+  ~SmartInputRelease() {
+    const PF_SmartRenderExtra* extra = shell.GetSmartRenderExtra();
+    if (active && extra != nullptr && extra->cb != nullptr && extra->cb->checkin_layer_pixels != nullptr) {
+      extra->cb->checkin_layer_pixels(shell.GetInData()->effect_ref, 0);
+    }
+  }
+};
+
+PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output) {
+  if (GetShellHooks().prepareParams != nullptr) {
+    if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
+  }
+  AEHost host(&shell);
+  host.SetDestination(std::make_shared<PixWorld>(output.World()));
+  StInstallHost install(shell, &host);
+  if (sKeyFrameServices.initKeyFrame != nullptr) {
+    if (const PF_Err e = sKeyFrameServices.initKeyFrame(shell); e != 0) return e;
+  }
+  // Lazy parameters are checked out here, on the host thread, before any worker reads them.
+  if (sKeyFrameServices.lazyKeyFrame != nullptr) {
+    if (KeyFrameWithLazyCheckout* keyFrame = sKeyFrameServices.lazyKeyFrame(shell); keyFrame != nullptr) {
+      keyFrame->ResolvePending();
+    }
+  }
+  if (source.GetBaseAddress() == nullptr || output.World().GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
+
+  if (shell.HasMotionTracker()) {
+    switch (shell.RenderMotionTracker(source, output.World(), nullptr, 0)) {
+      case 0: break;
+      case 3: return PF_Interrupt_CANCEL;
+      case 2: RenderAlert(source, output.World(), 160.0f, kTrackerFailedAlert); return 0;
+      default: return 0;  // the tracker drew the frame itself
+    }
+  }
+
+  PF_Err outcome = 0;
+  const bool sizesDiffer =
+      source.GetWidth() != output.World().GetWidth() || source.GetHeight() != output.World().GetHeight();
+  if (sizesDiffer && !(xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion())) {
+    PixWorld resized;
+    if (!resized.Size(output.World().Box(), false) || resized.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
+    try {
+      resized.CopyFrame(&host, source);
+    } catch (int code) {
+      return code;
+    }
+    outcome = shell.Render(resized, output.World());
+  } else {
+    outcome = shell.Render(source, output.World());
+  }
+  if (outcome == 0 && shell.ProgressReport(0, 0, false) != 0) {
+    shell.SetErrorStatus(PF_Interrupt_CANCEL);
+    outcome = PF_Interrupt_CANCEL;
+  }
+  shell.InitStaticParamIDToHostIndexMap();
+  return outcome;
+}
+
+}  // namespace
+
+void DestroySmartFxData(void* data) { delete static_cast<SmartFxData*>(data); }
+
+SmartFxData* GetSmartFxData(FilterShell& shell) {
+  if (PF_PreRenderExtra* pre = shell.GetPreRenderExtra(); pre != nullptr && pre->output != nullptr) {
+    return static_cast<SmartFxData*>(pre->output->pre_render_data);
+  }
+  if (PF_SmartRenderExtra* smart = shell.GetSmartRenderExtra(); smart != nullptr && smart->input != nullptr) {
+    return static_cast<SmartFxData*>(smart->input->pre_render_data);
+  }
+  return nullptr;
+}
+
+PF_Err DoSmartPreRender(FilterShell& shell, PF_PreRenderExtra* extra) {
+  AEHost host(&shell);
+  StInstallHost install(shell, &host);
+  return Negotiate(shell, extra);
+}
+
+PF_Err DoRender(FilterShell& shell) {
+  PF_InData* in = shell.GetInData();
+  if (in == nullptr) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  const bool smart = shell.IsSmartFx();
+  const SmartFxData* data = smart ? GetSmartFxData(shell) : nullptr;
+  PF_SmartRenderExtra* extra = smart ? shell.GetSmartRenderExtra() : nullptr;
+  if (smart && (extra == nullptr || extra->cb == nullptr)) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+
+  // Input: none for generators; a layer without pixels renders from a transparent source.
+  PF_LayerDef* inputLayer = nullptr;
+  SmartInputRelease release{shell};
+  if (!shell.IsGeneratorType()) {
+    if (smart) {
+      const PF_Err e = extra->cb->checkout_layer_pixels != nullptr
+                           ? extra->cb->checkout_layer_pixels(in->effect_ref, 0, &inputLayer)
+                           : PF_Err_INTERNAL_STRUCT_DAMAGED;
+      ReselectDescriptionMap();
+      if (e != 0) return e;
+      release.active = true;
+      if (shell.ProgressReport(0, 0, true) != 0) return PF_Interrupt_CANCEL;
+    } else if (PF_ParamDef** params = shell.GetParams(); params != nullptr && params[0] != nullptr) {
+      inputLayer = &params[0]->u.ld;
+    }
+  }
+  std::unique_ptr<ShellLayer> input;
+  if (HasPixels(inputLayer)) input = std::make_unique<ShellLayer>(&shell, *inputLayer, false, nullptr, 0, false);
+
+  PF_LayerDef* outputLayer = nullptr;
+  if (smart) {
+    const PF_Err e = extra->cb->checkout_output != nullptr ? extra->cb->checkout_output(in->effect_ref, &outputLayer)
+                                                           : PF_Err_INTERNAL_STRUCT_DAMAGED;
+    if (e != 0) return e;
+    if (outputLayer == nullptr) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  } else {
+    outputLayer = shell.GetOutput();
+  }
+  // A zero-size or absent output leaves nothing to render.
+  if (!HasPixels(outputLayer)) return 0;
+  ShellLayer output(&shell, *outputLayer, false, nullptr, 0, true);
+  if (!output.IsValid()) return shell.GetErrorStatus() != 0 ? shell.GetErrorStatus() : PF_Err_INTERNAL_STRUCT_DAMAGED;
+  output.World().Fill(output.World().Box(), Pix::Transparent);
+
+  PixWorld scratch;
+  const PixWorld* source = input && input->IsValid() ? &input->World() : nullptr;
+  const bool expanded = !shell.IsGeneratorType() && data != nullptr && data->expanded;
+  if (shell.IsGeneratorType() || source == nullptr || expanded) {
+    ShortRect box = output.World().Box();
+    if (expanded) {
+      const int64_t w = int64_t{data->expandedRect.right} - data->expandedRect.left;
+      const int64_t h = int64_t{data->expandedRect.bottom} - data->expandedRect.top;
+      if (w <= 0 || h <= 0 || w > 16383 || h > 16383) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+      box = ShortRect{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)};
+    }
+    if (!scratch.Size(box, false) || scratch.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
+    scratch.Fill(scratch.Box(), Pix::Transparent);
+    if (expanded && source != nullptr) {
+      CopyOffsetPixMap(*source, scratch,
+                       LongPoint{data->resultRect.left - data->expandedRect.left,
+                                 data->resultRect.top - data->expandedRect.top});
+      input.reset();
+    }
+    source = &scratch;
+  }
+  if (IsRunningFCP()) {
+    RenderAlert(*source, output.World(), 160.0f, kFinalCutAlert);
+    return 0;
+  }
+  return RenderFrom(shell, *source, output);
+}
+
+PF_Err RenderErrorFrame(FilterShell& shell, short code) {
+  PF_LayerDef* layer = shell.GetOutput();
+  if (!HasPixels(layer)) return 0;
+  const PF_PixelFloat black{1.0f, 0.0f, 0.0f, 0.0f};
+  ShellLayer output(&shell, *layer, false, &black, 0, true);
+  if (!output.IsValid()) return 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "Tvq Error Code: %i%s", code, code == 3 ? "\n  Out of Memory" : "");
+  RenderMessage(output.World(), text, 14.0f, 255, kMessageCentre, Vector2{});
+  return 0;
+}
+
+void SetRenderKeyFrameServices(const RenderKeyFrameServices& services) {
+  sKeyFrameServices = services.initKeyFrame != nullptr ? services
+                                                       : RenderKeyFrameServices{&InitRenderKeyFrame, &LazyRenderKeyFrame};
+}
+
+void InstallRenderEntryHooks() {
+  ShellHooks hooks = GetShellHooks();
+  hooks.render = &DoRender;
+  hooks.smartPreRender = &DoSmartPreRender;
+  hooks.renderErrorFrame = &RenderErrorFrame;
+  InstallShellHooks(hooks);
+}
+
+namespace {
+const bool sInstalled = (InstallRenderEntryHooks(), true);
+}

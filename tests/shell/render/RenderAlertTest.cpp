@@ -1,0 +1,58 @@
+// Alert frames: undimmed bands and side strips, the middle dimmed over black, only the
+// overlapping rows and columns copied, and the font sizes by message.
+#include <gtest/gtest.h>
+
+#include "image/PixWorld.h"
+#include "image/PixelTraits.h"
+#include "shell/render/RenderAlert.h"
+
+namespace {
+
+constexpr unsigned kNoText = 9999;  // a message the alert list does not hold: nothing drawn
+
+Pix Grey() {
+  Pix p = Pix::White;
+  p.red = p.green = p.blue = static_cast<PixelTraits<Pix>::Channel>(PixelTraits<Pix>::kWhite / 2);
+  return p;
+}
+
+double Red(const PixWorld& w, int x, int y) {
+  return static_cast<double>(w.Line(y).pixels[x].red) / static_cast<double>(PixelTraits<Pix>::kWhite);
+}
+
+TEST(RenderAlert, BandsAndStripsStayAndTheMiddleIsDimmed) {
+  PixWorld source(360, 480);
+  source.Fill(source.Box(), Grey());
+  PixWorld destination(360, 480);
+  RenderAlert(source, destination, 160.0f, kNoText);
+  // Integer composites may round down by a step.
+  const double tol = 2.5 / static_cast<double>(PixelTraits<Pix>::kWhite);
+  // Bands of 120 rows and strips of 10 columns show the source; the middle 0.5 × 160/256.
+  struct Probe { int x, y; double red; };
+  for (const Probe& p : {Probe{180, 0, 0.5}, Probe{180, 119, 0.5}, Probe{180, 360, 0.5}, Probe{0, 200, 0.5},
+                         Probe{9, 200, 0.5}, Probe{350, 200, 0.5}, Probe{10, 200, 0.5 * 160 / 256},
+                         Probe{349, 200, 0.5 * 160 / 256}, Probe{180, 120, 0.5 * 160 / 256},
+                         Probe{180, 359, 0.5 * 160 / 256}}) {
+    EXPECT_NEAR(Red(destination, p.x, p.y), p.red, tol) << p.x << "," << p.y;
+  }
+}
+
+TEST(RenderAlert, LargerSourcesCopyOnlyTheOverlap) {
+  PixWorld source(400, 500);
+  source.Fill(source.Box(), Grey());
+  PixWorld destination(360, 480);
+  RenderAlert(source, destination, 160.0f, kNoText);
+  const double tol = 1.5 / static_cast<double>(PixelTraits<Pix>::kWhite);
+  EXPECT_NEAR(Red(destination, 359, 0), 0.5, tol);
+  EXPECT_NEAR(Red(destination, 359, 479), 0.5, tol);
+}
+
+TEST(RenderAlert, FontSizesByMessage) {
+  EXPECT_EQ(AlertFontSize(115), 32);
+  EXPECT_EQ(AlertFontSize(89), 28);
+  EXPECT_EQ(AlertFontSize(78), 14);
+  EXPECT_EQ(AlertFontSize(84), 30);
+  EXPECT_EQ(AlertFontSize(125), 18);
+}
+
+}  // namespace
