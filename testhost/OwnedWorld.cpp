@@ -31,11 +31,11 @@ PF_Err OwnedWorld::Allocate(WorldAllocator& worlds, int32_t width, int32_t heigh
                             PF_PixelFormat format)
 {
     Release();
-    WorldSpec spec;
-    spec.mWidth = width;
-    spec.mHeight = height;
-    spec.mFormat = format;
-    const PF_Err err = worlds.Allocate(spec, &mWorld);
+    WorldSpec request;
+    request.mWidth = width;
+    request.mHeight = height;
+    request.mFormat = format;
+    const PF_Err err = worlds.Allocate(request, &mWorld);
     if (err == PF_Err_NONE) {
         mWorlds = &worlds;
         mWorld.reserved0 = &mWorld; // the output is always a chosen layer

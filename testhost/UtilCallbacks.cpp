@@ -76,14 +76,14 @@ PF_Err NewWorld(PF_ProgPtr ref, int32_t width, int32_t height, PF_NewWorldFlags 
     if (effect == nullptr || world == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    WorldSpec spec;
-    spec.mWidth = width;
-    spec.mHeight = height;
-    spec.mFormat = (flags & PF_NewWorldFlag_FLOAT_PIXELS)  ? PF_PixelFormat_ARGB128
+    WorldSpec request;
+    request.mWidth = width;
+    request.mHeight = height;
+    request.mFormat = (flags & PF_NewWorldFlag_FLOAT_PIXELS)  ? PF_PixelFormat_ARGB128
                    : (flags & PF_NewWorldFlag_DEEP_PIXELS) ? PF_PixelFormat_ARGB64
                                                            : PF_PixelFormat_ARGB32;
-    spec.mClear = (flags & PF_NewWorldFlag_CLEAR_PIXELS) != 0;
-    return effect->GetHost().Worlds().Allocate(spec, world);
+    request.mClear = (flags & PF_NewWorldFlag_CLEAR_PIXELS) != 0;
+    return effect->GetHost().Worlds().Allocate(request, world);
 }
 
 PF_Err DisposeWorld(PF_ProgPtr ref, PF_LayerDef* world)

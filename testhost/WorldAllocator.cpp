@@ -31,15 +31,15 @@ void WorldAllocator::SetExtraRowBytes(int32_t bytes)
     mExtraRowBytes = bytes < 0 ? 0 : bytes;
 }
 
-PF_Err WorldAllocator::Allocate(const WorldSpec& spec, PF_LayerDef* world)
+PF_Err WorldAllocator::Allocate(const WorldSpec& request, PF_LayerDef* world)
 {
     if (world == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     std::memset(world, 0, sizeof *world);
-    const int32_t pixelBytes = PF_PixelFormatBytes(spec.mFormat);
-    if (pixelBytes == 0 || spec.mWidth < 0 || spec.mHeight < 0 || spec.mWidth > kMaxWorldSide ||
-        spec.mHeight > kMaxWorldSide) {
+    const int32_t pixelBytes = PF_PixelFormatBytes(request.mFormat);
+    if (pixelBytes == 0 || request.mWidth < 0 || request.mHeight < 0 || request.mWidth > kMaxWorldSide ||
+        request.mHeight > kMaxWorldSide) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     int32_t extra = 0;
@@ -49,8 +49,8 @@ PF_Err WorldAllocator::Allocate(const WorldSpec& spec, PF_LayerDef* world)
     }
     // Rows stay aligned to the pixel size.
     extra = (extra + pixelBytes - 1) / pixelBytes * pixelBytes;
-    const int64_t rowbytes = int64_t(spec.mWidth) * pixelBytes + extra;
-    const std::size_t body = std::size_t(rowbytes) * std::size_t(spec.mHeight);
+    const int64_t rowbytes = int64_t(request.mWidth) * pixelBytes + extra;
+    const std::size_t body = std::size_t(rowbytes) * std::size_t(request.mHeight);
     if (body > kMaxWorldBytes) {
         return PF_Err_OUT_OF_MEMORY;
     }
@@ -61,7 +61,7 @@ PF_Err WorldAllocator::Allocate(const WorldSpec& spec, PF_LayerDef* world)
     std::memset(block, kGuardByte, kGuardBytes);
     std::memset(block + kGuardBytes + body, kGuardByte, kGuardBytes);
     // Unclear pixels get a pattern, never zeros, so reads of unwritten pixels show.
-    std::memset(block + kGuardBytes, spec.mClear ? 0 : 0xCD, body);
+    std::memset(block + kGuardBytes, request.mClear ? 0 : 0xCD, body);
     unsigned char* data = block + kGuardBytes;
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -69,12 +69,12 @@ PF_Err WorldAllocator::Allocate(const WorldSpec& spec, PF_LayerDef* world)
     }
     world->data = data;
     world->rowbytes = static_cast<int32_t>(rowbytes);
-    world->width = spec.mWidth;
-    world->height = spec.mHeight;
-    world->pixel_format = spec.mFormat;
-    world->world_flags = (spec.mFormat == PF_PixelFormat_ARGB64 ? PF_WorldFlag_DEEP : 0) |
-                         (spec.mWriteable ? PF_WorldFlag_WRITEABLE : 0);
-    world->extent_hint = {0, 0, spec.mWidth, spec.mHeight};
+    world->width = request.mWidth;
+    world->height = request.mHeight;
+    world->pixel_format = request.mFormat;
+    world->world_flags = (request.mFormat == PF_PixelFormat_ARGB64 ? PF_WorldFlag_DEEP : 0) |
+                         (request.mWriteable ? PF_WorldFlag_WRITEABLE : 0);
+    world->extent_hint = {0, 0, request.mWidth, request.mHeight};
     world->pix_aspect_ratio = {1, 1};
     return PF_Err_NONE;
 }

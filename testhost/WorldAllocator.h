@@ -32,7 +32,7 @@ public:
     void SetExtraRowBytes(int32_t bytes);
 
     // Fills world (reset first) with a new buffer. Errors: out of memory, bad size or format.
-    PF_Err Allocate(const WorldSpec& spec, PF_LayerDef* world);
+    PF_Err Allocate(const WorldSpec& request, PF_LayerDef* world);
     // Checks the guards and frees the buffer; the world is reset. Unknown buffers are reported.
     PF_Err Release(PF_LayerDef* world);
     // Whether the guards of a live world are intact (reported when not).

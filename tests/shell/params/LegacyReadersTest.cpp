@@ -18,13 +18,13 @@ class LegacyReaders : public TableFilterTest {
  protected:
   void SetUp() override {
     TableFilterTest::SetUp();
-    Spec().descriptions = {{kAngle, Slider(-720.0f, 720.0f, 0.0f, kParamTypeAngle)},
+    Filter().descriptions = {{kAngle, Slider(-720.0f, 720.0f, 0.0f, kParamTypeAngle)},
                            {kColour, ParamDescriptor(Pix32{{255, 0, 0, 0}}, kParamTypeColour, 0)},
                            {kPoint, Slider(0.0f, 1.0f, 0.5f, kParamTypePoint)},
                            {Id(4), Slider(0.0f, 1.0f, 0.5f)},
                            {kSlider, Slider(-10.0f, 10.0f, 0.0f)},
                            {kPopup, Word(0, kParamTypePopup)}};
-    Spec().table = {Entry(kAngle, "Angle"), Entry(kColour, "Colour"), Entry(kPoint, "Point"),
+    Filter().table = {Entry(kAngle, "Angle"), Entry(kColour, "Colour"), Entry(kPoint, "Point"),
                     Entry(kSlider, "Slider"), Entry(kPopup, "Popup", 3, "a|b|c")};
   }
 };
@@ -48,7 +48,7 @@ TEST_F(LegacyReaders, ReadersConvertToTheUnitsOfTheOlderFilters) {
     double quarter = 0, full = 0, degrees = 0, slider = 0;
     int colour = 0, raw = 0, popup = 0, check = 0;
     std::pair<double, double> point;
-    Spec().action = [&](FilterShell& f) {
+    Filter().action = [&](FilterShell& f) {
       if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
       KRVFilterShell legacy(&f);
       PF_InData* in = f.GetInData();
@@ -89,7 +89,7 @@ TEST_F(LegacyReaders, ALayerWithoutSizeAndARefusedCheckoutDoNotFail) {
   hosted.effect.Settings().mHeight = 0;
   std::pair<double, double> point{7, 7};
   double unknown = -1, current = 0;
-  Spec().action = [&](FilterShell& f) {
+  Filter().action = [&](FilterShell& f) {
     if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
     KRVFilterShell legacy(&f);
     point = legacy.Get_Point(f.GetInData(), kPoint, 0, 100, 2400);
@@ -112,7 +112,7 @@ TEST_F(LegacyReaders, FinalCutFieldsAtAnOddIndexReadOneTimeStepEarlier) {
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   std::vector<int32_t> times;
   hosted.host.SetCheckoutHook([&](testhost::Effect&, PF_ParamIndex, int32_t time) { times.push_back(time); });
-  Spec().action = [](FilterShell& f) {
+  Filter().action = [](FilterShell& f) {
     if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
     KRVFilterShell(&f).Get_Fix_Slider(f.GetInData(), kSlider, 400, 50, 2400);
   };

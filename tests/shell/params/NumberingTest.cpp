@@ -19,12 +19,12 @@ class Numbering : public TableFilterTest {
   // is not declared to After Effects.
   void SetUp() override {
     TableFilterTest::SetUp();
-    Spec().descriptions = {{Id(1), Slider(0.0f, 1.0f, 0.5f)},
+    Filter().descriptions = {{Id(1), Slider(0.0f, 1.0f, 0.5f)},
                            {Id(2), Word(0, 48)},
                            {Id(3), Slider(0.0f, 1.0f, 0.5f)},
                            {Id(4), Slider(0.0f, 1.0f, 0.5f)}};
-    Spec().table = {Entry(Id(1), "One"), Entry(Id(2), "Two", 2, "a|b"), Entry(Id(3), "Three"), Entry(Id(4), "Four")};
-    Spec().keepsHostIndexTable = true;
+    Filter().table = {Entry(Id(1), "One"), Entry(Id(2), "Two", 2, "a|b"), Entry(Id(3), "Three"), Entry(Id(4), "Four")};
+    Filter().keepsHostIndexTable = true;
   }
 };
 
@@ -36,7 +36,7 @@ TEST_F(Numbering, ControlsSkipTheHostIndexOfAnUndeclaredControl) {
     long optimized[5];
     long paramIndex = -2;
   } seen{};
-  Spec().action = [&](FilterShell& f) {
+  Filter().action = [&](FilterShell& f) {
     if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
     f.PrepareParams();
     for (int c = 0; c < 5; ++c) seen.hostIndex[c] = f.GetHostIndex(c);
@@ -54,7 +54,7 @@ TEST_F(Numbering, ControlsSkipTheHostIndexOfAnUndeclaredControl) {
   for (int c = 0; c < 5; ++c) EXPECT_EQ(seen.hostIndex[c], expected[c]) << c;
   EXPECT_EQ(seen.byHostIndex2, 3);
   EXPECT_EQ(seen.idByHostIndex2, static_cast<long>(Id(3)));
-  EXPECT_EQ(Spec().hostIndexTable, (std::vector<int>{0, 1, 3, 4}));
+  EXPECT_EQ(Filter().hostIndexTable, (std::vector<int>{0, 1, 3, 4}));
   const long optimized[5] = {0, 1, 3, 4, -1};
   for (int h = 0; h < 5; ++h) EXPECT_EQ(seen.optimized[h], optimized[h]) << h;
   EXPECT_EQ(seen.paramIndex, 3);
@@ -64,7 +64,7 @@ TEST_F(Numbering, ControlsSkipTheHostIndexOfAnUndeclaredControl) {
 
 TEST_F(Numbering, MissingThingsAnswerMinusOneOrNull) {
   bool checked = false;
-  Spec().action = [&](FilterShell& f) {
+  Filter().action = [&](FilterShell& f) {
     if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
     checked = true;
     const uint32_t unknown = Id(99);
@@ -93,7 +93,7 @@ TEST_F(Numbering, MissingThingsAnswerMinusOneOrNull) {
 
 TEST_F(Numbering, ControlsRegisteredOutOfOrderOrTwiceAreRefused) {
   PF_Err again = 0, beyond = 0;
-  Spec().action = [&](FilterShell& f) {
+  Filter().action = [&](FilterShell& f) {
     if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
     f.PrepareParams();
     again = f.SetControl(2, new AEInputLayerControl(2));
@@ -110,7 +110,7 @@ TEST_F(Numbering, ControlsRegisteredOutOfOrderOrTwiceAreRefused) {
 TEST_F(Numbering, ABlindControlAnswersForOneHostIndexWithoutBuildingTheRest) {
   std::unique_ptr<AEControl> blind;
   bool listAfter = true;
-  Spec().action = [&](FilterShell& f) {
+  Filter().action = [&](FilterShell& f) {
     if (f.GetCommand() != PF_Cmd_UPDATE_PARAMS_UI) return;
     // The optimised table was filled by an earlier object; a fresh one builds nothing else.
     blind.reset(f.BlindCreateControl(2));
@@ -118,7 +118,7 @@ TEST_F(Numbering, ABlindControlAnswersForOneHostIndexWithoutBuildingTheRest) {
   };
   HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  Spec().hostIndexTable = {0, 1, 3, 4};
+  Filter().hostIndexTable = {0, 1, 3, 4};
   InstallShellHooks([] {
     ShellHooks hooks;
     hooks.handleSupervisorControls = nullptr;

@@ -17,7 +17,7 @@ class ParamSetup : public TableFilterTest {};
 
 // One of each kind the static tables make, in table order.
 void MixedTable() {
-  TableSpec& s = Spec();
+  TableSpec& s = Filter();
   s.descriptions = {
       {Id(1), Slider(0.0f, 100.0f, 25.0f)},
       {Id(2), Slider(-360.0f, 360.0f, 45.0f, kParamTypeAngle)},
@@ -114,11 +114,11 @@ TEST_F(ParamSetup, EachHostGetsAtMostItsLimitAndTheFilterKnowsItDroppedSome) {
   for (const Case& c : cases) {
     TearDown();
     SetUp();
-    Spec().descriptions = {{Id(1), Slider(0.0f, 1.0f, 0.5f)}};
-    Spec().table.assign(699, Entry(Id(1), "Same"));
+    Filter().descriptions = {{Id(1), Slider(0.0f, 1.0f, 0.5f)}};
+    Filter().table.assign(699, Entry(Id(1), "Same"));
     bool dropped = false;
     int lastHostIndex = 0;
-    Spec().action = [&](FilterShell& f) {
+    Filter().action = [&](FilterShell& f) {
       if (f.GetCommand() != PF_Cmd_PARAMS_SETUP) return;
       dropped = f.TooManyParameters();
       lastHostIndex = static_cast<int>(f.GetHostIndex(699));
@@ -134,9 +134,9 @@ TEST_F(ParamSetup, EachHostGetsAtMostItsLimitAndTheFilterKnowsItDroppedSome) {
 }
 
 TEST_F(ParamSetup, SliderValuesSaturateAtBothEndsAndNaNBecomesZero) {
-  Spec().descriptions = {{Id(1), Slider(-40000.0f, 40000.0f, 100000.0f)},
+  Filter().descriptions = {{Id(1), Slider(-40000.0f, 40000.0f, 100000.0f)},
                          {Id(2), Slider(-1.5f, 0.0f, std::nanf(""))}};
-  Spec().table = {Entry(Id(1), "Wide"), Entry(Id(2), "Small")};
+  Filter().table = {Entry(Id(1), "Wide"), Entry(Id(2), "Small")};
   HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
   ASSERT_EQ(hosted.dispatcher.GlobalSetup(), 0);
   ASSERT_EQ(hosted.dispatcher.ParamsSetup(), 0);
@@ -152,9 +152,9 @@ TEST_F(ParamSetup, SliderValuesSaturateAtBothEndsAndNaNBecomesZero) {
 
 TEST_F(ParamSetup, NamesKeep31CharactersAndGroupsStartCollapsedOnlyWhereHonoured) {
   const char* kLong = "A name of forty characters, cut at 31 ..";
-  Spec().descriptions = {{Id(1), Slider(0.0f, 1.0f, 0.5f)}, {Id(2), Word(0, 23)}, {Id(3), Word(0, 24)},
+  Filter().descriptions = {{Id(1), Slider(0.0f, 1.0f, 0.5f)}, {Id(2), Word(0, 23)}, {Id(3), Word(0, 24)},
                          {Id(4), Word(0, 23)}, {Id(5), Word(0, 24)}};
-  Spec().table = {Entry(Id(1), kLong), Entry(Id(2), "Closed", 0, nullptr, PF_ParamFlag_START_COLLAPSED),
+  Filter().table = {Entry(Id(1), kLong), Entry(Id(2), "Closed", 0, nullptr, PF_ParamFlag_START_COLLAPSED),
                   Entry(Id(3), nullptr), Entry(Id(4), "Open", 0, nullptr, PF_ParamFlag_START_COLLAPSED),
                   Entry(Id(5), nullptr)};
   HostedEffect ae(testhost::HostProfile::AfterEffects(13, 2));
@@ -165,8 +165,8 @@ TEST_F(ParamSetup, NamesKeep31CharactersAndGroupsStartCollapsedOnlyWhereHonoured
 
   TearDown();
   SetUp();
-  Spec().descriptions = {{Id(2), Word(0, 23)}, {Id(3), Word(0, 24)}};
-  Spec().table = {Entry(Id(2), "Closed", 0, nullptr, PF_ParamFlag_START_COLLAPSED), Entry(Id(3), nullptr)};
+  Filter().descriptions = {{Id(2), Word(0, 23)}, {Id(3), Word(0, 24)}};
+  Filter().table = {Entry(Id(2), "Closed", 0, nullptr, PF_ParamFlag_START_COLLAPSED), Entry(Id(3), nullptr)};
   HostedEffect other(testhost::HostProfile::Application(PF_APPL_ID_OFX, 13, 2));
   ASSERT_EQ(other.dispatcher.GlobalSetup(), 0);
   ASSERT_EQ(other.dispatcher.ParamsSetup(), 0);
@@ -174,8 +174,8 @@ TEST_F(ParamSetup, NamesKeep31CharactersAndGroupsStartCollapsedOnlyWhereHonoured
 }
 
 TEST_F(ParamSetup, SupervisedEntriesCarryTheFlagExceptInFinalCut) {
-  Spec().descriptions = {{Id(1), Word(0, kParamTypeCheckbox)}, {Id(2), Word(0, kParamTypeCheckbox)}};
-  Spec().table = {Entry(Id(1), "Watched", 0, "", PF_ParamFlag_SUPERVISE), Entry(Id(2), "Plain")};
+  Filter().descriptions = {{Id(1), Word(0, kParamTypeCheckbox)}, {Id(2), Word(0, kParamTypeCheckbox)}};
+  Filter().table = {Entry(Id(1), "Watched", 0, "", PF_ParamFlag_SUPERVISE), Entry(Id(2), "Plain")};
   HostedEffect ae(testhost::HostProfile::AfterEffects(13, 2));
   ASSERT_EQ(ae.dispatcher.GlobalSetup(), 0);
   ASSERT_EQ(ae.dispatcher.ParamsSetup(), 0);
@@ -184,8 +184,8 @@ TEST_F(ParamSetup, SupervisedEntriesCarryTheFlagExceptInFinalCut) {
 
   TearDown();
   SetUp();
-  Spec().descriptions = {{Id(1), Word(0, kParamTypeCheckbox)}};
-  Spec().table = {Entry(Id(1), "Watched", 0, "", PF_ParamFlag_SUPERVISE)};
+  Filter().descriptions = {{Id(1), Word(0, kParamTypeCheckbox)}};
+  Filter().table = {Entry(Id(1), "Watched", 0, "", PF_ParamFlag_SUPERVISE)};
   HostedEffect fcp(testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
   ASSERT_EQ(fcp.dispatcher.GlobalSetup(), 0);
   ASSERT_EQ(fcp.dispatcher.ParamsSetup(), 0);

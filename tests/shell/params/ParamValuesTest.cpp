@@ -29,7 +29,7 @@ class ParamValues : public TableFilterTest {
  protected:
   void SetUp() override {
     TableFilterTest::SetUp();
-    Spec().descriptions = {{kSlider, Slider(-50000.0f, 50000.0f, 1.0f)},
+    Filter().descriptions = {{kSlider, Slider(-50000.0f, 50000.0f, 1.0f)},
                            {kColour, ParamDescriptor(Pix32{{255, 1, 2, 3}}, kParamTypeColour, 0)},
                            {kPopup, Word(0, kParamTypePopup)},
                            {kCheckbox, Word(0, kParamTypeCheckbox)},
@@ -38,7 +38,7 @@ class ParamValues : public TableFilterTest {
                            {kClamped, Slider(0.0f, 1.0f, 0.5f, 37)},
                            {Id(8), Slider(0.0f, 1.0f, 0.5f)},
                            {kAngle, Slider(-360.0f, 360.0f, 0.0f, kParamTypeAngle)}};
-    Spec().table = {Entry(kSlider, "Slider"),  Entry(kColour, "Colour"), Entry(kPopup, "Popup", 3, "a|b|c"),
+    Filter().table = {Entry(kSlider, "Slider"),  Entry(kColour, "Colour"), Entry(kPopup, "Popup", 3, "a|b|c"),
                     Entry(kCheckbox, "Check"), Entry(kPoint, "Point"),   Entry(kClamped, "Clamped"),
                     Entry(kAngle, "Angle")};
   }
@@ -48,11 +48,11 @@ class ParamValues : public TableFilterTest {
 
   // Runs work on the filter object of a USER_CHANGED_PARAM call.
   void OnUserChange(HostedEffect& hosted, std::function<void(FilterShell&)> work) {
-    Spec().action = [work](FilterShell& f) {
+    Filter().action = [work](FilterShell& f) {
       if (f.GetCommand() == PF_Cmd_USER_CHANGED_PARAM) work(f);
     };
     ASSERT_EQ(hosted.dispatcher.UserChangedParam(1), 0);
-    Spec().action = nullptr;
+    Filter().action = nullptr;
   }
 };
 
@@ -216,7 +216,7 @@ TEST_F(ParamValues, AnEffectWindowEventLoadsTheKeyFrameFromTheControls) {
   hosted.effect.Params().SetFixed(kSliderIndex, 3.5);
   bool hadKeyFrame = false;
   float slider = 0;
-  Spec().action = [&](FilterShell& f) {
+  Filter().action = [&](FilterShell& f) {
     if (f.GetCommand() != PF_Cmd_EVENT) return;
     hadKeyFrame = f.GetKeyFrame() != nullptr;
     slider = f.GetFloatParam(kSlider);

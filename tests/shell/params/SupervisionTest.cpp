@@ -25,14 +25,14 @@ class Supervision : public TableFilterTest {
  protected:
   void SetUp() override {
     TableFilterTest::SetUp();
-    Spec().descriptions = {{kSlider, Slider(0.0f, 10.0f, 1.0f)},
+    Filter().descriptions = {{kSlider, Slider(0.0f, 10.0f, 1.0f)},
                            {kColour, ParamDescriptor(Pix32{{255, 1, 2, 3}}, kParamTypeColour, 0)},
                            {kCheckbox, Word(0, kParamTypeCheckbox)},
                            {kPopup, Word(0, kParamTypePopup)}};
-    Spec().table = {Entry(kSlider, "Amount"), Entry(kColour, "Colour"),
+    Filter().table = {Entry(kSlider, "Amount"), Entry(kColour, "Colour"),
                     Entry(kCheckbox, "Use colour", 0, "", PF_ParamFlag_SUPERVISE), Entry(kPopup, "Mode", 2, "a|b")};
     // Grey out the colour while the check box is off, and rename the slider with it.
-    Spec().supervise = [](FilterShell& f) {
+    Filter().supervise = [](FilterShell& f) {
       const bool on = f.IsParameterChecked(kCheckbox);
       f.EnableParameter(kSlider, on ? "Amount" : "Amount (unused)", true, true);
       f.EnableParameter(kSlider, "Amount (unused)", on, true);
@@ -72,7 +72,7 @@ TEST_F(Supervision, WithoutTheParameterUtilitiesNothingChanges) {
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   hosted.host.Suites().Withdraw(kPFParamUtilsSuite, kPFParamUtilsSuiteVersion);
   bool recorded = true;
-  Spec().supervise = [&](FilterShell& f) {
+  Filter().supervise = [&](FilterShell& f) {
     recorded = f.EnableParameter(kColour, nullptr, false, false);
     return 0;
   };
@@ -93,12 +93,12 @@ TEST_F(Supervision, FinalCutAndEventsCommitNothing) {
   SetUp();
   HostedEffect hosted(testhost::HostProfile::Premiere(13, 2));
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  Spec().supervise = [](FilterShell& f) {
+  Filter().supervise = [](FilterShell& f) {
     f.EnableParameter(kColour, nullptr, false, false);
     return 77;
   };
   PF_Err answered = 0;
-  Spec().action = [&](FilterShell& f) {
+  Filter().action = [&](FilterShell& f) {
     if (f.GetCommand() == PF_Cmd_EVENT) answered = f.HandleSupervisorControls();
   };
   PF_EventExtra event{};
@@ -113,9 +113,9 @@ TEST_F(Supervision, FinalCutAndEventsCommitNothing) {
 
 TEST_F(Supervision, HostIndicesBeyond512AreCommittedToo) {
   // Premiere CS6 takes up to 1000 parameters; the copies supervision makes hold them all.
-  Spec().descriptions = {{kSlider, Slider(0.0f, 10.0f, 1.0f)}};
-  Spec().table.assign(700, Entry(kSlider, "Same"));
-  Spec().supervise = [](FilterShell& f) {
+  Filter().descriptions = {{kSlider, Slider(0.0f, 10.0f, 1.0f)}};
+  Filter().table.assign(700, Entry(kSlider, "Same"));
+  Filter().supervise = [](FilterShell& f) {
     f.EnableControl(700, "Last", false, true);
     f.EnableControl(600, nullptr, false, false);
     return 0;
@@ -201,7 +201,7 @@ TEST_F(Supervision, AfterEffectsSupervisesThroughTheLiveSequenceRecord) {
 }
 
 TEST_F(Supervision, RecordedNamesKeep31CharactersAndAnEmptyRenameOnlyGreysOut) {
-  Spec().supervise = [](FilterShell& f) {
+  Filter().supervise = [](FilterShell& f) {
     f.EnableParameter(kSlider, "A name of forty characters, cut at 31 ..", false, true);
     f.EnableParameter(kColour, "", false, true);
     const ContextualControlChangeMap& map = *f.GetContextualControlChangeMap();

@@ -12,41 +12,41 @@
 
 namespace paramtest {
 
-TableSpec& Spec() {
-  static TableSpec spec;
-  return spec;
+TableSpec& Filter() {
+  static TableSpec request;
+  return request;
 }
 
 TableFilter::TableFilter() {
   ParamDescription& map = *GetCurrentParamDescription();
-  for (const auto& [id, descriptor] : Spec().descriptions) map.Declare(id, descriptor);
+  for (const auto& [id, descriptor] : Filter().descriptions) map.Declare(id, descriptor);
   mAligned.push_back(AEParamInfo{});
-  mAligned.insert(mAligned.end(), Spec().table.begin(), Spec().table.end());
+  mAligned.insert(mAligned.end(), Filter().table.begin(), Filter().table.end());
 }
 
 PF_Err TableFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
-  InitParamObjectArray(Spec().table.data(), 1, static_cast<int>(Spec().table.size()));
+  InitParamObjectArray(Filter().table.data(), 1, static_cast<int>(Filter().table.size()));
   return 0;
 }
 
 PF_Err TableFilter::HandleUserChangedSupervisorParameter() {
-  return Spec().supervise ? Spec().supervise(*this) : 0;
+  return Filter().supervise ? Filter().supervise(*this) : 0;
 }
 
 void TableFilter::Execute() {
   FilterShell::Execute();
-  if (Spec().action) Spec().action(*this);
+  if (Filter().action) Filter().action(*this);
 }
 
 int TableFilter::MapControlID(short controlNumber) {
-  const auto& table = Spec().table;
+  const auto& table = Filter().table;
   if (controlNumber < 1 || static_cast<size_t>(controlNumber) > table.size()) return controlNumber;
   return static_cast<int>(table[static_cast<size_t>(controlNumber) - 1].mParamID);
 }
 
 std::vector<int>* TableFilter::GetStaticHostIndexToControlIndexMap() {
-  return Spec().keepsHostIndexTable ? &Spec().hostIndexTable : nullptr;
+  return Filter().keepsHostIndexTable ? &Filter().hostIndexTable : nullptr;
 }
 
 AEParamInfo Entry(uint32_t id, const char* name, int64_t number, const char* text, int64_t flags) {
@@ -76,7 +76,7 @@ HostedEffect::HostedEffect(testhost::HostProfile profile)
       dispatcher(effect) {}
 
 void TableFilterTest::SetUp() {
-  Spec() = TableSpec{};
+  Filter() = TableSpec{};
   ResetHostIdentification();
   AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
   AERegistry::RegisterFilter(kTableFilterId, &CreateTableFilter, nullptr);
@@ -87,7 +87,7 @@ void TableFilterTest::SetUp() {
 }
 
 void TableFilterTest::TearDown() {
-  Spec() = TableSpec{};
+  Filter() = TableSpec{};
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

@@ -31,14 +31,14 @@ struct TableSpec {
   bool keepsHostIndexTable = false;
   std::vector<int> hostIndexTable;
 };
-TableSpec& Spec();
+TableSpec& Filter();
 
 class TableFilter : public FilterShell {
  public:
   TableFilter();
   const char* GetFilterName() const override { return "KRV Table Test"; }
   int GetThumbnailId() override { return 0; }
-  int GetNumberOfParams() const override { return 1 + static_cast<int>(Spec().table.size()); }
+  int GetNumberOfParams() const override { return 1 + static_cast<int>(Filter().table.size()); }
   PF_OutFlags GetMyOutFlags() const override { return 0; }
   PF_Err About(char*) const override { return 0; }
   PF_Err InitParamObjects() override;

@@ -15,8 +15,8 @@ namespace {
 class SmartLayerNegotiation : public TableFilterTest {};
 
 TEST_F(SmartLayerNegotiation, LayerControlsAreProbedThenCheckedOut) {
-  Spec().descriptions = {{Id(1), Word(0, 19)}};
-  Spec().table = {Entry(Id(1), "Second Layer")};
+  Filter().descriptions = {{Id(1), Word(0, 19)}};
+  Filter().table = {Entry(Id(1), "Second Layer")};
   InstallRenderEntryHooks();
   testhost::HostProfile profile = testhost::HostProfile::AfterEffects();
   profile.mWorldFormat = rendertest::ModuleFormat();
