@@ -7,7 +7,7 @@
 #include "platform/math/ProcessTimer.h"
 
 #if !defined(KRV_BUILD_FLOAT)
-#include "pixelops/maputil/AspectResample.h"
+#include "pixelops/maputil/HalvedSizeResample.h"
 #endif
 
 #if defined(KRV_BUILD_FLOAT)

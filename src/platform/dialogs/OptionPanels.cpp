@@ -6,7 +6,7 @@ const char* const kOptionsProductName = "Kervala  7.0.0.377";
 
 namespace {
 
-constexpr const char* kRightsNotice = "Copyright Tavrin. All rights reserved.";
+constexpr const char* kRightsNotice = "\u00A9 Tavrin";
 constexpr const char* kTagline = "Effects for motion graphics.";
 
 }  // namespace

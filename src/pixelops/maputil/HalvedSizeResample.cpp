@@ -1,4 +1,4 @@
-#include "pixelops/maputil/AspectResample.h"
+#include "pixelops/maputil/HalvedSizeResample.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "MapTestSupport.h"
 #include "params/ParamsTestHost.h"
-#include "pixelops/maputil/AspectResample.h"
+#include "pixelops/maputil/HalvedSizeResample.h"
 #include "pixelops/maputil/ResampleServices.h"
 #include "pixelops/maputil/ResizePixMap.h"
 
