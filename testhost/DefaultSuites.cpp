@@ -1,4 +1,5 @@
 #include "testhost/Callbacks.h"
+#include "testhost/DrawRecorder.h"
 #include "testhost/SuiteRegistry.h"
 #include "testhost/Suites.h"
 
@@ -15,6 +16,7 @@ void OfferDefaultSuites(SuiteRegistry& registry)
     registry.Offer(kAEGPEffectSuite, kAEGPEffectSuiteVersion1, EffectSuite());
     registry.Offer(kAEGPStreamSuite, kAEGPStreamSuiteVersion4, StreamSuite());
     registry.Offer(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion2, KeyframeSuite());
+    OfferDrawingSuites(registry);
 }
 
 } // namespace testhost

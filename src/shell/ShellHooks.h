@@ -20,6 +20,9 @@ PF_Err RunSupervisorControls(FilterShell& shell);
 PF_Err RunControlEvent(FilterShell& shell, int hostIndex);
 PF_Err SequenceDataCommand(FilterShell& shell, PF_Cmd cmd);
 void RecordControlHostID(uint32_t applId);
+// The drawing context over the host's drawing suites (shell/controls).
+AEDrawContext* CreateAEDrawContext(FilterShell& shell, PF_EventExtra* event);
+void DeleteAEDrawContext(AEDrawContext* context);
 
 struct ShellHooks {
   PF_Err (*paramsSetup)(FilterShell& shell) = &RunParamsSetup;
@@ -48,8 +51,8 @@ struct ShellHooks {
   // Records the host's application id for the control classes.
   void (*setControlHostID)(uint32_t applId) = &RecordControlHostID;
   // Draw contexts of overlays and custom controls.
-  AEDrawContext* (*createDrawContext)(FilterShell& shell, PF_EventExtra* event) = nullptr;
-  void (*deleteDrawContext)(AEDrawContext* context) = nullptr;
+  AEDrawContext* (*createDrawContext)(FilterShell& shell, PF_EventExtra* event) = &CreateAEDrawContext;
+  void (*deleteDrawContext)(AEDrawContext* context) = &DeleteAEDrawContext;
   // The choice of the visible Combustion field-rendering popup (1 "On", 2 "Off", 3 "Video
   // Frame Rates"), -1 when it is hidden.
   int (*combustionFieldRenderingChoice)(FilterShell& shell) = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/CheckboxControl.h"
 #include "shell/controls/ColorControl.h"
+#include "shell/controls/DynamicPixMapSeparatorControl.h"
 #include "shell/controls/GroupAndPathControls.h"
 #include "shell/controls/LayerControls.h"
 #include "shell/controls/PointControls.h"
@@ -88,6 +89,15 @@ AEControl* FilterShell::CreateControlFromParamInfo(const AEParamInfo& entry, int
       break;
     }
     case 24: case 45: control = new AEGroupEndControl(n, t == 45); break;
+    case 27:
+      control = new AEDynamicPixMapSeparatorControl(n, name, static_cast<short>(entry.mFlags & 0xFFFF), id,
+                                                    kPixSepStartOpen);
+      break;
+    case 54:
+      control = new AENativeGraffitiControl(n, name, static_cast<short>(defaultWord(id)),
+                                            static_cast<short>(owner.GetDownResourceID(id)),
+                                            static_cast<short>(owner.GetDisabledResourceID(id)));
+      break;
     case 28: {
       AEParamInfo copy = entry;
       control = HandleAECustomInit(n, copy);

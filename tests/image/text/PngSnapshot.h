@@ -1,88 +1,36 @@
-// Writes an image as a PNG a person can open, next to the test program (stored deflate
-// blocks: no compression library needed).
+// Writes an image as a PNG a person can open into the snapshots folder beside the test
+// program (the encoder is the test host's).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "image/PixWorld.h"
 #include "image/PixelTraits.h"
+#include "testhost/PngEncoder.h"
 
 namespace snapshot {
 
-inline uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return crc;
-}
-
-inline void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
-}
-
-inline void Chunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
-  Put32(file, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  file.insert(file.end(), body.begin(), body.end());
-  Put32(file, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
-}
-
-inline std::filesystem::path Folder() {
-  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "snapshots";
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+inline std::filesystem::path Folder() { return testhost::png::SnapshotFolder(); }
 
 // RGBA rows, 8 bits per channel, from the world's build pixels.
 inline std::filesystem::path Write(const PixWorld& world, const std::string& name) {
   const uint32_t w = static_cast<uint32_t>(world.GetWidth()), h = static_cast<uint32_t>(world.GetHeight());
-  std::vector<uint8_t> raw;
+  std::vector<uint8_t> rgba;
+  rgba.reserve(size_t{w} * h * 4);
   for (uint32_t y = 0; y < h; ++y) {
-    raw.push_back(0);
     const Pix* row = world.Line(static_cast<int>(y)).pixels;
     for (uint32_t x = 0; x < w; ++x) {
       const float white = static_cast<float>(PixelTraits<Pix>::kWhite);
       for (float c : {float(row[x].red), float(row[x].green), float(row[x].blue), float(row[x].alpha)}) {
         const float v = c / white;
-        raw.push_back(static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f));
+        rgba.push_back(static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f));
       }
     }
   }
-  std::vector<uint8_t> z{0x78, 0x01};
-  uint32_t a = 1, b = 0;
-  for (uint8_t c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (size_t pos = 0; pos < raw.size() || pos == 0;) {
-    const size_t n = std::min<size_t>(65535, raw.size() - pos);
-    z.push_back(pos + n >= raw.size() ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(n));
-    z.push_back(static_cast<uint8_t>(n >> 8));
-    z.push_back(static_cast<uint8_t>(~n));
-    z.push_back(static_cast<uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
-    pos += n;
-    if (n == 0) break;
-  }
-  Put32(z, (b << 16) | a);
-  std::vector<uint8_t> file{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::vector<uint8_t> header;
-  Put32(header, w);
-  Put32(header, h);
-  header.insert(header.end(), {8, 6, 0, 0, 0});
-  Chunk(file, "IHDR", header);
-  Chunk(file, "IDAT", z);
-  Chunk(file, "IEND", {});
-  const std::filesystem::path path = Folder() / (name + ".png");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
-  return path;
+  return testhost::png::WriteSnapshot(name, w, h, rgba);
 }
 
 }  // namespace snapshot
