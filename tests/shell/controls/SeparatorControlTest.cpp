@@ -290,5 +290,43 @@ TEST_F(SeparatorControl, PictureButtonControlSendsItsCodeOnRelease) {
   mRecorder.WritePng("picture_button_" + std::to_string(kBuildBitsPerPixel), kFrame, {0.5f, 0.5f, 0.5f, 1.0f});
 }
 
+// Three separators; the middle one holds a button and marks the parameter of its refresh
+// identifier changed (the controls' identifiers are their numbers).
+class RefreshingFilter : public WidgetFilter {
+ public:
+  RefreshingFilter(Deliveries& deliveries, uint32_t refreshParam) : WidgetFilter(deliveries), mRefresh(refreshParam) {}
+  int GetNumberOfParams() const override { return 3; }
+  PF_Err InitParamObjects() override {
+    SetControl(0, new AEPixSeparatorControl(0, "First", -1, 0, kPixSepStartOpen, 0));
+    auto* pane = new ButtonPixSeparatorControl(1, "Pane", -1, 1, mRefresh, kPixSepStartOpen, 0);
+    pane->AddButton(4, this, {0, 0}, kButtonUp, kButtonDown, -1);
+    SetControl(1, pane);
+    SetControl(2, new AEPixSeparatorControl(2, "Third", -1, 2, kPixSepStartOpen, 0));
+    return 0;
+  }
+
+ private:
+  uint32_t mRefresh;
+};
+
+TEST_F(SeparatorControl, ButtonSeparatorMarksItsRefreshParameterChanged) {
+  for (const uint32_t refresh : {0u, 2u}) {
+    SCOPED_TRACE(refresh);
+    PF_ParamDef records[3]{};
+    PF_ParamDef* params[3] = {&records[0], &records[1], &records[2]};
+    mCall->in.num_params = 3;
+    PF_EventExtra click = Events().Click(Events().InFrame(3, 3));
+    RefreshingFilter filter(mDeliveries, refresh);
+    filter.Initialize(PF_Cmd_EVENT, &mCall->in, &mCall->out, params, &mCall->output, &click);
+    AEControl* pane = filter.GetControlByHostIndex(1);
+    ASSERT_NE(pane, nullptr);
+    pane->HandleEvent(&click);
+    EXPECT_EQ(click.u.do_click.continue_refcon[3], 4);
+    EXPECT_EQ(records[2].uu.change_flags, refresh == 2 ? PF_ChangeFlag_CHANGED_VALUE : 0);
+    EXPECT_EQ(records[0].uu.change_flags, 0);
+    EXPECT_EQ(records[1].uu.change_flags, 0);
+  }
+}
+
 }  // namespace
 }  // namespace widgettest
