@@ -157,6 +157,7 @@ TEST_F(SeparatorControl, PictureSeparatorDrawsItsPictureAtItsOwnWidth) {
   EXPECT_EQ(calls[0].mRgba[2], 0);
   EXPECT_EQ(calls[0].mRgba[3], 255);
   EXPECT_EQ(mLastFlags & PF_EO_HANDLED_EVENT, PF_EO_HANDLED_EVENT);
+  mRecorder.WritePng("picture_separator_" + std::to_string(kBuildBitsPerPixel), kFrame, {0.5f, 0.5f, 0.5f, 1.0f});
 }
 
 TEST_F(SeparatorControl, WithoutADrawContextNothingIsDrawnAndNoErrorReachesTheHost) {
