@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pixelops/blend/BlendModePixel.h"
+#include "pixelops/blend/ChannelRowKernels.h"
 
 // The four line forms of the blend modes, written once over the pixel type. The mode is
 // chosen once per line through a table of per-mode loops; each loop has the mode's pixel
@@ -22,7 +23,11 @@ constexpr bool MixesPlainColour(int m) {
 
 template <typename P, int M>
 void TwoLine(const P* bottom, P* top, int count, StdRand& rand) {
-  for (int i = 0; i < count; ++i) BlendModePixel::Apply<P, M>(bottom[i], top[i], rand);
+  if constexpr (ChannelRowKernels::kHasRowKernel<P, M>) {
+    ChannelRowKernels::Apply<P, M>(bottom, top, count);
+  } else {
+    for (int i = 0; i < count; ++i) BlendModePixel::Apply<P, M>(bottom[i], top[i], rand);
+  }
 }
 
 template <typename P>
