@@ -53,6 +53,13 @@ TEST(RowKernelTest, SixteenBitWordsIncludingAboveFull) {
         bottom.push_back(RawPix<Pix64>(t, b, (b + step * 1000) % 65536, 32768 - std::min(b, 32768u)));
         top.push_back(RawPix<Pix64>(b, t, (t * 3 + step) % 65536, std::min(t, 32768u)));
       }
+  // And a spread of word pairs over the whole range (a 32-bit linear congruential walk).
+  uint32_t state = 12345;
+  auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 16; };
+  for (int i = 0; i < 200000; ++i) {
+    bottom.push_back(RawPix<Pix64>(next(), next(), next(), next()));
+    top.push_back(RawPix<Pix64>(next(), next(), next(), next()));
+  }
   bottom.push_back(RawPix<Pix64>(1, 2, 3, 4));
   top.push_back(RawPix<Pix64>(5, 65535, 7, 8));
   ExpectRowMatchesPixels<Pix64, kApplyMultiply>(bottom, top);
