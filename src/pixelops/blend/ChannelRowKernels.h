@@ -92,10 +92,10 @@ struct Word {
 template <typename P>
 using DepthOf = std::conditional_t<std::is_same_v<P, Pix32>, Byte, Word>;
 
-// top = mode(bottom, top) on R, G and B of count pixels; top's alpha stays. bottom may be
-// top.
+// out = mode(bottom, top) on R, G and B of count pixels, with top's alpha. out may be top,
+// and bottom may be either.
 template <typename P, int M>
-void Apply(const P* bottom, P* top, int count) {
+void Apply(const P* bottom, const P* top, P* out, int count) {
   using D = DepthOf<P>;
   using C = typename D::C;
   using Lane = std::conditional_t<std::is_same_v<D, Byte>, uint32_t, int32_t>;
@@ -110,16 +110,17 @@ void Apply(const P* bottom, P* top, int count) {
       if constexpr (M == kApplyMultiply) return D::Multiply(bv, tv);
       else return D::Overlay(bv, tv);
     });
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(top + i), r);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
   }
 #endif
   for (; i < count; ++i) {
-    const P& b = bottom[i];
-    P& t = top[i];
+    const P b = bottom[i];
+    P t = top[i];
     for (auto c : {&P::red, &P::green, &P::blue}) {
       if constexpr (M == kApplyMultiply) t.*c = C(D::Multiply(Lane(b.*c), Lane(t.*c)));
       else t.*c = C(D::Overlay(Lane(b.*c), Lane(t.*c)));
     }
+    out[i] = t;
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 using BlendTest::RawPix;
 
 // The vector row kernels against the per-pixel arithmetic of the depth, over whole rows
-// (odd lengths, so the tail runs too), in place and not.
+// (odd lengths, so the tail runs too): over the top, into another line, and in place.
 template <typename P, int M>
 void ExpectRowMatchesPixels(const std::vector<P>& bottom, const std::vector<P>& top) {
   StdRand rand(1);
@@ -22,6 +22,13 @@ void ExpectRowMatchesPixels(const std::vector<P>& bottom, const std::vector<P>& 
     ASSERT_EQ(got[i].red, want[i].red) << "mode " << M << " at " << i;
     ASSERT_EQ(got[i].green, want[i].green) << "mode " << M << " at " << i;
     ASSERT_EQ(got[i].blue, want[i].blue) << "mode " << M << " at " << i;
+  }
+  // Into a separate line, the top left as it was.
+  std::vector<P> out(top.size());
+  ApplyPixelLineForms::TwoLineTo<P, M>(bottom.data(), top.data(), out.data(), int(out.size()), rand);
+  for (size_t i = 0; i < top.size(); ++i) {
+    ASSERT_EQ(out[i].red, want[i].red) << "separate out, mode " << M << " at " << i;
+    ASSERT_EQ(out[i].alpha, want[i].alpha) << "separate out, mode " << M << " at " << i;
   }
   std::vector<P> same = bottom, sameWant = bottom;
   for (auto& p : sameWant) BlendModePixel::Apply<P, M>(p, p, rand);
