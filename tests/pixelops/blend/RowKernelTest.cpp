@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "BlendTestSupport.h"
@@ -71,6 +74,45 @@ TEST(RowKernelTest, SixteenBitWordsIncludingAboveFull) {
   top.push_back(RawPix<Pix64>(5, 65535, 7, 8));
   ExpectRowMatchesPixels<Pix64, kApplyMultiply>(bottom, top);
   ExpectRowMatchesPixels<Pix64, kApplyOverlay>(bottom, top);
+}
+
+// The float lanes' Multiply and Overlay against their definitions written out per channel
+// (strict comparisons, clamping by comparisons), bit for bit over values at and around the
+// ends, outside 0..1, -0, infinities and NaN, in every channel position of a pixel.
+TEST(RowKernelTest, FloatLanesFollowTheDefinitionsBitForBit) {
+  auto clamped = [](float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); };
+  auto multiply = [](float b, float t) {
+    return (t > 0.0f && t < 1.0f && b > 0.0f && b < 1.0f) ? t * b : (b < t ? b : t);
+  };
+  auto overlay = [&](float b, float t) {
+    const float bc = clamped(b), tc = clamped(t);
+    const float v = bc < 0.5f ? 2.0f * bc * tc : 1.0f - 2.0f * (1.0f - bc) * (1.0f - tc);
+    return v + (t - tc) + (b - bc);
+  };
+  auto same = [](float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return x == y || (std::isnan(a) && std::isnan(b));
+  };
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> values = {0.0f, -0.0f, 1.0f, 0.5f, 0.49999997f, 0.99999994f, 1.0000001f, 1e-45f, -1e-45f,
+                               -1.0f, 2.0f, -0.2f, 1e30f, inf, -inf, nan};
+  for (int i = 0; i <= 64; ++i) values.push_back(-0.25f + float(i) / 42.0f);
+  StdRand rand(1);
+  for (float b : values)
+    for (float t : values) {
+      const PixFloat bottom{{0.5f, b, t, b}}, top{{0.25f, t, b, 0.5f}};
+      PixFloat m = top, o = top;
+      BlendModePixel::Apply<PixFloat, kApplyMultiply>(bottom, m, rand);
+      BlendModePixel::Apply<PixFloat, kApplyOverlay>(bottom, o, rand);
+      ASSERT_TRUE(same(m.red, multiply(b, t)) && same(m.green, multiply(t, b)) && same(m.blue, multiply(b, 0.5f)))
+          << b << " " << t;
+      ASSERT_TRUE(same(o.red, overlay(b, t)) && same(o.green, overlay(t, b)) && same(o.blue, overlay(b, 0.5f)))
+          << b << " " << t;
+      ASSERT_EQ(m.alpha, 0.25f);
+      ASSERT_EQ(o.alpha, 0.25f);
+    }
 }
 
 }  // namespace
