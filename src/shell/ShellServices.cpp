@@ -2,6 +2,8 @@
 
 #include "image/PixWorldServices.h"
 #include "platform/dialogs/ShellPanelHooks.h"
+#include "pixelops/mix/ProcessMapCompositor.h"
+#include "pixelops/rows/LevelsGammaLookup.h"
 #include "platform/lang/UTranslate.h"
 #include "shell/controls/ControlServices.h"
 #include "shell/sequence/SupervisionAccess.h"
@@ -38,4 +40,5 @@ void InstallShellServices() {
   // Parameter names and popup items in the user's language.
   InstallControlTranslation(ControlTranslation{&UTranslate::GetTranslation, &UTranslate::TranslateCString});
   InstallSequenceSupervisionAccess();
+  SetLevelsGammaLookupMaker(&MakeLevelsGammaLookup);
 }

@@ -6,6 +6,10 @@ void ApplyPixelLine(const Pix* bottom, Pix* top, int count, PixelApplyMode mode,
   ApplyPixelLineForms::ApplyLine<Pix>(bottom, top, count, mode, rand);
 }
 
+void ApplyPixelLineTo(const Pix* bottom, const Pix* top, Pix* out, int count, PixelApplyMode mode, StdRand& rand) {
+  ApplyPixelLineForms::ApplyLineTo<Pix>(bottom, top, out, count, mode, rand);
+}
+
 void ApplyPixelLine(const Pix* bottom, Pix* top, int count, ApplyAmount amount, PixelApplyMode mode,
                     StdRand& rand) {
   ApplyPixelLineForms::ApplyLine<Pix>(bottom, top, count, amount, mode, rand);

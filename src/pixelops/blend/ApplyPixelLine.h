@@ -14,6 +14,9 @@ inline constexpr ApplyAmount kApplyAmountFull = BlendMath<Pix>::kAmountFull;
 
 // Applies the mode to count pixel pairs. Modes outside 0..48 leave the top unchanged.
 void ApplyPixelLine(const Pix* bottom, Pix* top, int count, PixelApplyMode mode, StdRand& rand);
+// The same with the top read from one line and the result written to another (out may be
+// either line; it must not overlap them otherwise).
+void ApplyPixelLineTo(const Pix* bottom, const Pix* top, Pix* out, int count, PixelApplyMode mode, StdRand& rand);
 // The same with the result faded toward the bottom by the amount; mode 25 sharpens.
 void ApplyPixelLine(const Pix* bottom, Pix* top, int count, ApplyAmount amount, PixelApplyMode mode,
                     StdRand& rand);

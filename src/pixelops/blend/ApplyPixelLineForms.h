@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pixelops/blend/BlendModePixel.h"
+#include "pixelops/blend/ChannelRowKernels.h"
 
 // The four line forms of the blend modes, written once over the pixel type. The mode is
 // chosen once per line through a table of per-mode loops; each loop has the mode's pixel
@@ -22,7 +23,25 @@ constexpr bool MixesPlainColour(int m) {
 
 template <typename P, int M>
 void TwoLine(const P* bottom, P* top, int count, StdRand& rand) {
-  for (int i = 0; i < count; ++i) BlendModePixel::Apply<P, M>(bottom[i], top[i], rand);
+  if constexpr (ChannelRowKernels::kHasRowKernel<P, M>) {
+    ChannelRowKernels::Apply<P, M>(bottom, top, top, count);
+  } else {
+    for (int i = 0; i < count; ++i) BlendModePixel::Apply<P, M>(bottom[i], top[i], rand);
+  }
+}
+
+// The same reading the top from one line and writing another: no copy of the top first.
+template <typename P, int M>
+void TwoLineTo(const P* bottom, const P* top, P* out, int count, StdRand& rand) {
+  if constexpr (ChannelRowKernels::kHasRowKernel<P, M>) {
+    ChannelRowKernels::Apply<P, M>(bottom, top, out, count);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      P t = top[i];
+      BlendModePixel::Apply<P, M>(bottom[i], t, rand);
+      out[i] = t;
+    }
+  }
 }
 
 template <typename P>
@@ -125,6 +144,8 @@ void WithAmbient(P* line, P colour, int count, AmountOf<P>* weights, int ambient
 template <typename P>
 using TwoLineFn = void (*)(const P*, P*, int, StdRand&);
 template <typename P>
+using TwoLineToFn = void (*)(const P*, const P*, P*, int, StdRand&);
+template <typename P>
 using AmountFn = void (*)(const P*, P*, int, AmountOf<P>, StdRand&);
 template <typename P>
 using ColourFn = void (*)(P*, P, int, AmountOf<P>*, StdRand&);
@@ -135,11 +156,12 @@ template <typename P, std::size_t... M>
 constexpr auto MakeTables(std::index_sequence<M...>) {
   struct Tables {
     std::array<TwoLineFn<P>, sizeof...(M)> twoLine;
+    std::array<TwoLineToFn<P>, sizeof...(M)> twoLineTo;
     std::array<AmountFn<P>, sizeof...(M)> amount;
     std::array<ColourFn<P>, sizeof...(M)> colour;
     std::array<AmbientFn<P>, sizeof...(M)> ambient;
   };
-  return Tables{{&TwoLine<P, int(M)>...}, {&WithAmount<P, int(M)>...}, {&WithColour<P, int(M)>...},
+  return Tables{{&TwoLine<P, int(M)>...}, {&TwoLineTo<P, int(M)>...}, {&WithAmount<P, int(M)>...}, {&WithColour<P, int(M)>...},
                 {&WithAmbient<P, int(M)>...}};
 }
 
@@ -153,6 +175,13 @@ template <typename P>
 void ApplyLine(const P* bottom, P* top, int count, int mode, StdRand& rand) {
   if (count <= 0 || !ApplyModeGroups::IsKnown(mode)) return;
   kLoops<P>.twoLine[mode](bottom, top, count, rand);
+}
+
+// Modes outside 0..48 copy the top.
+template <typename P>
+void ApplyLineTo(const P* bottom, const P* top, P* out, int count, int mode, StdRand& rand) {
+  if (count <= 0) return;
+  kLoops<P>.twoLineTo[Known(mode)](bottom, top, out, count, rand);
 }
 
 template <typename P>

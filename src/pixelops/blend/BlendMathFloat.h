@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "pixelops/blend/BlendMath.h"
 #include "pixelops/blend/ColourModes.h"
 #include "pixelops/blend/RoundingHelpers.h"
 
 using FloatLanes = float __attribute__((vector_size(16)));
+using BitLanes = uint32_t __attribute__((vector_size(16)));
 
 // Float build: full scale 1.0. A value's excess, X - clamp(X, 0, 1), is carried through the
 // contrast modes so that super-white and negative input survive a blend.
@@ -21,6 +28,7 @@ struct BlendMath<PixFloat> {
   static constexpr Value kFull = 1.0f;
   static constexpr Value kMid = 0.5f;
   static constexpr Amount kAmountFull = 1.0f;
+  static constexpr uint32_t kOneBits = 0x3F800000u;  // 1.0f
 
   static Channel Store(Value v) { return v; }
 
@@ -38,17 +46,41 @@ struct BlendMath<PixFloat> {
   static V Max(V a, V b) { return a < b ? b : a; }
   template <typename V>
   static V Abs(V x) { return x < 0.0f ? -x : x; }
+  // x < 0 ? 0 : (x > 1 ? 1 : x), NaN and -0 passing through: y = (1 < x ? 1 : x), then
+  // (0 > y ? 0 : y). On lanes that is minps(1, x) and maxps(0, y) exactly (each gives its
+  // second operand when one is NaN), which the compiler does not find by itself.
   template <typename V>
   static V Clamped(V x) {
-    return x < 0.0f ? Splat<V>(0.0f) : (x > 1.0f ? Splat<V>(1.0f) : x);
+#if defined(__SSE__)
+    if constexpr (std::is_same_v<V, FloatLanes>)
+      return FloatLanes(_mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(1.0f), __m128(x))));
+#endif
+    const V one = Splat<V>(1.0f), zero = Splat<V>(0.0f);
+    const V y = one < x ? one : x;
+    return zero > y ? zero : y;
+  }
+  // Both values within +0..1 (not -0, not NaN): their bits as unsigned numbers are at most
+  // those of 1.0f, tested on the larger of the two.
+  static bool BothInUnit(float b, float t) {
+    uint32_t bb, tb;
+    std::memcpy(&bb, &b, sizeof bb);
+    std::memcpy(&tb, &t, sizeof tb);
+    return std::max(bb, tb) <= kOneBits;
+  }
+  static auto BothInUnit(FloatLanes b, FloatLanes t) {
+    const BitLanes bb = BitLanes(b), tb = BitLanes(t);
+    const BitLanes larger = bb > tb ? bb : tb;
+    return larger <= kOneBits;
   }
   template <typename V>
   static V Excess(V x) { return x - Clamped(x); }
 
+  // t b when both lie within 0..1, else the smaller. Where one of them is exactly 0 or 1
+  // (and the other within 0..1) the product is the smaller exactly, so the test may include
+  // the ends and becomes one unsigned comparison of the bits.
   template <typename V>
   static V Multiply(V b, V t) {
-    const auto inside = (t > 0.0f) & (t < 1.0f) & (b > 0.0f) & (b < 1.0f);
-    return inside ? t * b : Min(t, b);
+    return BothInUnit(b, t) ? t * b : Min(t, b);
   }
   template <typename V>
   static V Screen(V b, V t) {

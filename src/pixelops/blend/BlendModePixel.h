@@ -29,10 +29,11 @@ inline void EachColourLanes(const P& b, P& t, F f) {
     FloatLanes bv, tv;
     std::memcpy(&bv, &b, sizeof bv);
     std::memcpy(&tv, &t, sizeof tv);
-    const FloatLanes r = f(bv, tv);
-    const float alpha = t.alpha;
+    // The top's alpha lane blended back in: one store of the whole pixel.
+    using LaneMask = int32_t __attribute__((vector_size(16)));
+    constexpr LaneMask kAlphaLane = {-1, 0, 0, 0};
+    const FloatLanes r = kAlphaLane ? tv : f(bv, tv);
     std::memcpy(&t, &r, sizeof r);
-    t.alpha = alpha;
   } else {
     EachColour(b, t, f);
   }

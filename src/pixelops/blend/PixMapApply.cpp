@@ -224,6 +224,12 @@ void PixMapApply::RenderLineNoMix(long y, StdRand& rand) {
   for (int x0 = 0; x0 < mSharedWidth; x0 += kChunkPixels) {
     const int n = std::min(kChunkPixels, mSharedWidth - x0);
     const Pix* bc = b + x0;
+    if (mOpacity == kApplyAmountFull && mMode != kApplyUnsharp && !mAlphaScreen) {
+      // The mode alone: read straight from the top's row, no copy of it first.
+      ApplyPixelLineTo(bc, source + x0, out, n, mMode, rand);
+      RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), mStream);
+      continue;
+    }
     std::memcpy(out, source + x0, size_t(n) * sizeof(Pix));
     if (mMode == kApplyUnsharp) {
       ApplyPixelLine(bc, out, n, mOpacity, kApplyUnsharp, rand);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,8 +16,11 @@ inline int ClampedTableIndex(float fraction, int steps) {
 }
 
 // Alpha scaled by an opacity (0..256, 256 full), looked up instead of multiplied per pixel.
-// Float: 8193 entries over alpha 0..1, entry i = i / 8192 * opacity / 256. Integer builds:
-// one entry per channel value, entry v = round(v * opacity / 256) limited to full.
+// Float: 8193 entries over alpha 0..1, entry i = i / 8192 * opacity / 256.
+// 8-bit: 256 entries, entry i = round(i * opacity / 256); at opacity exactly 256 the
+// entries from 128 on are i + 1, so that alpha 255 reaches 256 (full, a plain copy).
+// 16-bit: 8193 entries indexed by alpha / 4, entry i = round(4 i * opacity / 256).
+// Integer entries are not limited: a weight at or above full copies the top.
 class AlphaLookupTable {
  public:
   static constexpr int kFloatSteps = 8192;
@@ -30,8 +34,11 @@ class AlphaLookupTable {
 
 #if defined(KRV_BUILD_FLOAT)
   float Alpha(float alpha) const { return mEntries[size_t(ClampedTableIndex(alpha, kFloatSteps))]; }
-#else
+#elif defined(KRV_BUILD_8BIT)
   int32_t Alpha(Channel alpha) const { return mEntries[size_t(alpha)]; }
+#else
+  // Channels above full (not a valid 16-bit pixel) read the last entry.
+  int32_t Alpha(Channel alpha) const { return mEntries[size_t(std::min(alpha >> 2, 8192))]; }
 #endif
 
  private:

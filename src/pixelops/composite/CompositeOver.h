@@ -34,31 +34,49 @@ inline void Pixel(const PixFloat& t, PixFloat& d, float h) {
   d.blue = (a * d.blue + h * t.blue) / sum;
 }
 
-// Integer builds: h on 0..full; rounded divisions.
-template <typename P, int64_t kFull>
-inline void PixelLevels(const P& t, P& d, int64_t h) {
+}  // namespace CompositeOver
+
+// The integer builds' over of top onto bottom in place with an opacity on 0..full (255 or
+// 32768); the top's own alpha is not read. Shifts stand in for divisions by full, and the
+// 8-bit build divides by the new alpha through a 23-bit fixed-point reciprocal, rounding
+// up so that a full-scale mix stays full.
+template <typename P>
+inline void CompositePixels(P& bottom, const P& top, uint32_t opacity) {
   using C = decltype(P{}.alpha);
-  if (h <= 0) return;
-  if (h >= kFull) {
-    d = t;
+  constexpr bool k8Bit = sizeof(C) == 1;
+  constexpr int64_t kFull = k8Bit ? 255 : 32768;
+  constexpr int kShift = k8Bit ? 8 : 15;
+  if (opacity == 0) return;
+  if (opacity >= uint32_t(kFull)) {
+    bottom = top;
     return;
   }
-  if (d.alpha == 0) {
-    d = t;
-    d.alpha = C(h);
+  const int64_t h = opacity;
+  if (bottom.alpha == 0) {
+    bottom.red = top.red;
+    bottom.green = top.green;
+    bottom.blue = top.blue;
+    bottom.alpha = C(h);
     return;
   }
-  if (d.alpha == kFull) {
+  if (bottom.alpha == kFull) {
     for (auto c : {&P::red, &P::green, &P::blue}) {
-      const int64_t dv = d.*c, diff = int64_t(t.*c) - dv;
-      d.*c = C(dv + (diff * h + (diff >= 0 ? kFull / 2 : -kFull / 2)) / kFull);
+      const int64_t b = bottom.*c;
+      bottom.*c = C(b + ((h * (int64_t(top.*c) - b)) >> kShift));
     }
     return;
   }
-  const int64_t a = ((kFull - h) * d.alpha + kFull / 2) / kFull, sum = h + a;
-  for (auto c : {&P::red, &P::green, &P::blue})
-    d.*c = C(std::min<int64_t>((a * (d.*c) + h * (t.*c) + sum / 2) / sum, kFull));
-  d.alpha = C(std::min<int64_t>(sum, kFull));
+  const int64_t c = ((kFull - h) * int64_t(bottom.alpha)) >> kShift, d = h + c;
+  bottom.alpha = C(d);
+  if constexpr (k8Bit) {
+    const uint32_t q = (uint32_t(1) << 23) / uint32_t(d);
+    const uint32_t round = 255u * ((uint32_t(1) << 23) - uint32_t(d) * q);
+    for (auto ch : {&P::red, &P::green, &P::blue}) {
+      const uint32_t sum = uint32_t(c) * bottom.*ch + uint32_t(h) * top.*ch;
+      bottom.*ch = C((q * sum + round) >> 23);
+    }
+  } else {
+    for (auto ch : {&P::red, &P::green, &P::blue})
+      bottom.*ch = C((c * int64_t(bottom.*ch) + h * int64_t(top.*ch)) / d);
+  }
 }
-
-}  // namespace CompositeOver

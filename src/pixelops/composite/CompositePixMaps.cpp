@@ -26,7 +26,7 @@ inline void Over(const Pix& t, Pix& d, Weight h) {
 #if defined(KRV_BUILD_FLOAT)
   CompositeOver::Pixel(t, d, h);
 #else
-  CompositeOver::PixelLevels<Pix, kFull>(t, d, h);
+  if (h > 0) CompositePixels(d, t, uint32_t(std::min<Weight>(h, kFull)));
 #endif
 }
 

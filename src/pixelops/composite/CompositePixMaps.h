@@ -69,6 +69,11 @@ void CompositeOffsetPixMaps(const PixWorld& top, const PixWorld& bottom, const P
                             const ShortRect& sourceRect, const ShortRect& destRect, float opacity, bool copy);
 // The source copied into the destination, the effect laid over it by its alpha.
 void CompositeSourceUnderDest(const PixWorld& source, const PixWorld& destination, const PixWorld& effect, Host* host);
+// The destination laid in front of a copy of the source faded to opacity (0..256): the
+// destination composited (with the copy flag and mask) over the faded source, the result
+// written back into the destination. Throws the memory error when no scratch image can be had.
+void CompositePixMapsBehind(const PixWorld& source, const PixWorld& destination, const PixWorld* mask,
+                            float opacity, bool copy, Host* host);
 
 // Installs these composites as the image core's compositing services.
 void InstallCompositeServices();

@@ -3,7 +3,9 @@
 
 #include "pixelops/mix/ChannelFraction.h"
 #include "pixelops/mix/ChannelProcessMap.h"
+#include "pixelops/mix/ApplyChannelLine.h"
 #include "platform/math/FastPow.h"
+#include "platform/math/NumericUtilities.h"
 
 namespace {
 
@@ -149,6 +151,39 @@ void ChannelProcessMap::LevelsGamma(float low, float high, float gamma, const Sh
       else out = FastPow(float((v - lo) / (hi - lo)), exponent);
       cells[x] = ToCell(out);
     }
+  }
+}
+
+void ChannelProcessMap::ApplyChannelToProcessMap(const ChannelProcessMap* other, int mode, float amount,
+                                                 const ShortRect& area) {
+  if (other == nullptr || mode == 0 || amount == 0.0f || std::isnan(amount)) return;
+  const int top = std::max<int>(area.top, 0), bottom = std::min<int>({area.bottom, mRows, other->mRows});
+  const int left = std::max<int>(area.left, 0), right = std::min<int>({area.right, mColumns, other->mColumns});
+  if (top >= bottom || left >= right) return;
+  const int n = right - left;
+  std::vector<MapCell> combined(size_t(n), MapCell(0));
+#if !defined(KRV_BUILD_FLOAT)
+  const int strength = int(std::lround(std::clamp(amount, -65536.0f, 65536.0f)));
+  if (strength == 0) return;
+#endif
+  for (int y = top; y < bottom; ++y) {
+    const MapCell* a = other->Row(y) + left;
+    MapCell* b = Row(y) + left;
+#if defined(KRV_BUILD_FLOAT)
+    if (amount == 256.0f) {
+      ApplyChannelLine(a, b, b, n, mode);
+      continue;
+    }
+    ApplyChannelLine(a, b, combined.data(), n, mode);
+    MixArrays256(b, combined.data(), b, n, amount / 256.0f);
+#else
+    for (int x = 0; x < n; ++x) {
+      const double v = ApplyChannelValue(float(CellFraction(a[x])), float(CellFraction(b[x])), mode);
+      combined[size_t(x)] = MapCell(std::clamp(std::lround(v * 1024.0), 0L, 1024L));
+    }
+    if (strength == 256) std::copy(combined.begin(), combined.end(), b);
+    else MixArrays256(b, combined.data(), b, n, strength);
+#endif
   }
 }
 

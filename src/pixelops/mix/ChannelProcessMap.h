@@ -61,6 +61,11 @@ class ChannelProcessMap : public ProcessMapCells {
   // gives 0, v >= high 1, else ((v - low) / (high - low))^(1 / gamma). The identity
   // settings leave the map alone.
   void LevelsGamma(float low, float high, float gamma, const ShortRect& area);
+  // This map combined with other's cells (a = other, b = this, see ApplyChannelValue) over
+  // area, clipped to both maps; amount on 0..256: 256 writes the combination, others mix it
+  // with the map by amount / 256. Nothing for mode 0 or amount 0. The integer builds combine
+  // levels as fractions of 1024 and take the amount as a whole number.
+  void ApplyChannelToProcessMap(const ChannelProcessMap* other, int mode, float amount, const ShortRect& area);
   // The pixel chooser's curve (count values 0..1) applied by amount: the integer builds remap
   // every level through it; the float build leaves the map as it is.
   void ApplyCurve(const float* curve, unsigned count, float amount);

@@ -30,3 +30,21 @@ void ProcessMapCells::Fill(MapCell v) {
   std::fill(mSpanFirst.begin(), mSpanFirst.end(), 0);
   std::fill(mSpanEnd.begin(), mSpanEnd.end(), mColumns);
 }
+
+void MixValuesWithThreshold(int32_t* values, const int32_t* reference, int32_t threshold, int count) {
+  const int64_t t = threshold;
+  for (int i = 0; i < count; ++i) {
+    const int64_t v = values[i], r = reference[i];
+    if (v + t < r) values[i] = int32_t(r - t);
+    else if (r < v - t) values[i] = int32_t(r + t);
+  }
+}
+
+void ProcessMapCells::MixWithThreshold(const ProcessMapCells& reference, int32_t threshold) {
+#if defined(KRV_BUILD_FLOAT)
+  (void)reference, (void)threshold;
+#else
+  const int rows = std::min(mRows, reference.mRows), width = std::min(mColumns, reference.mColumns);
+  for (int y = 0; y < rows; ++y) MixValuesWithThreshold(Row(y), reference.Row(y), threshold, width);
+#endif
+}

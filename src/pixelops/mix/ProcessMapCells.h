@@ -16,6 +16,10 @@ using MapCell = int32_t;
 inline constexpr MapCell kMapCellFull = 1024;
 #endif
 
+// Each value limited to within threshold of its reference: below r - t it becomes r - t,
+// above r + t it becomes r + t.
+void MixValuesWithThreshold(int32_t* values, const int32_t* reference, int32_t threshold, int count);
+
 // The part of the general process map that the channel map works on: rows x columns of
 // cells, a per-row active flag and a per-row span [first, end) of meaningful columns. The
 // full process map (blurs, subsampling) builds on this same layout; until it exists this
@@ -38,6 +42,9 @@ class ProcessMapCells : public SimpleMPRenderer {
   void Set(int y, int x, MapCell v);
   // Every cell set to v; every row active and full width.
   void Fill(MapCell v);
+  // Integer builds: every cell limited to within threshold of the reference's cell (on the
+  // rows and columns both maps have). The float build leaves the map as it is.
+  void MixWithThreshold(const ProcessMapCells& reference, int32_t threshold);
 
  protected:
   int mRows;

@@ -39,6 +39,15 @@ inline Pix At(const PixWorld& w, int x, int y) { return w.Line(y).pixels[x]; }
 
 inline bool Same(const Pix& a, const Pix& b) { return SamePixel(a, b); }
 
+// A pixel of type P from raw channel values (alpha, red, green, blue).
+template <typename P>
+P RawPix(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  using C = decltype(P{}.alpha);
+  P p;
+  p.alpha = C(a), p.red = C(r), p.green = C(g), p.blue = C(b);
+  return p;
+}
+
 // The generator state whose next draw yields k (0..32767).
 inline StdRand RandBeforeDraw(uint32_t k) {
   uint32_t inv = 1103515245u;  // Newton's iteration for the inverse modulo 2^32

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../blend/BlendTestSupport.h"
@@ -137,6 +138,91 @@ TEST(MapArithmeticCurveTest, IntegerBuildsRemapFloatLeavesTheMap) {
     EXPECT_EQ(map.Row(0)[2], 768);   // position 0.5: half way between 1 and 0.5
     map.ApplyCurve(inverse, 4, 0.5f);  // half way from each level toward the curve
     EXPECT_EQ(map.Row(0)[1], 256);     // level 512 sits at position 2, curve 0: 512 - 512 / 2
+  }
+}
+
+double FirstAt(int y, int x) { return 0.1 * ((x + 2 * y) % 10); }
+double SecondAt(int y, int x) { return 0.05 * ((3 * x + y) % 21); }
+
+// The combinations worked directly from their definitions (a the other map, b this one).
+double Combined(int mode, double a, double b) {
+  switch (mode) {
+    case 5: return a < b ? a : b;
+    case 6: return a * b;
+    case 7: return 1 - (1 - a) * (1 - b);
+    case 8: return std::fabs(a - b);
+    case 11: return std::min(a + b, 1.0);
+    case 12: return b < 0.5 ? 2 * a * b : 1 - 2 * (1 - a) * (1 - b);
+    case 18: return b != 0 ? a : 0.0;
+    default: return a > b ? a : b;
+  }
+}
+
+// Full strength writes the combination; other amounts mix it in by amount / 256; outside
+// the area (clipped to both maps) nothing changes.
+TEST(MapArithmeticTest, CombinesOverTheAreaAndMixesByAmount) {
+  const ShortRect area{1, 1, 9, 4};  // top, left, bottom (beyond the maps), right
+  for (int mode : {5, 6, 7, 8, 11, 12, 18, 1})
+    for (float amount : {256.0f, 128.0f, 64.0f}) {
+      ChannelProcessMap other(4, 6, false, true), map(5, 6, false, true);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+          if (y < 4) other.Row(y)[x] = CellOf(FirstAt(y, x));
+          map.Row(y)[x] = CellOf(SecondAt(y, x));
+        }
+      map.ApplyChannelToProcessMap(&other, mode, amount, area);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+          const double a = Cell(other, std::min(y, 3), x), b = double(CellOf(SecondAt(y, x))) / kMapCellFull;
+          const bool inside = y >= 1 && y < 4 && x >= 1 && x < 4;
+          const double t = amount / 256.0;
+          const double want = inside ? (1 - t) * b + t * std::clamp(Combined(mode, a, b), 0.0, 1.0) : b;
+          ASSERT_NEAR(Cell(map, y, x), want, kFloatBuild ? 1e-6 : 2.0 / 1024)
+              << "mode " << mode << " amount " << amount << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(MapArithmeticTest, ModeZeroAmountZeroAndNoOtherChangeNothing) {
+  ChannelProcessMap other(2, 2, false, true), map(2, 2, false, true);
+  other.Fill(CellOf(0.9));
+  map.Fill(CellOf(0.3));
+  const ShortRect all{0, 0, 2, 2};
+  map.ApplyChannelToProcessMap(&other, 0, 256, all);
+  map.ApplyChannelToProcessMap(&other, 6, 0, all);
+  map.ApplyChannelToProcessMap(nullptr, 6, 256, all);
+  EXPECT_EQ(map.Row(1)[1], CellOf(0.3));
+  // The integer form mixes with whole amounts: ((256 - t) b + t c) >> 8.
+  if constexpr (!kFloatBuild) {
+    map.ApplyChannelToProcessMap(&other, 7, 100, all);  // screen of 922 and 307 levels
+    const int screen = int(std::lround((1 - (1 - 922 / 1024.0) * (1 - 307 / 1024.0)) * 1024));
+    EXPECT_EQ(map.Row(0)[0], ((256 - 100) * 307 + 100 * screen) >> 8);
+  }
+}
+
+// Threshold limiting pulls every value to within t of its reference.
+TEST(MapArithmeticTest, ValuesWithThreshold) {
+  struct Case {
+    int32_t value, reference, threshold, want;
+  } const cases[] = {{100, 500, 50, 450}, {900, 500, 50, 550}, {480, 500, 50, 480}, {550, 500, 50, 550},
+                     {3, 7, 0, 7},        {9, 7, 0, 7},        {-5, 1024, 10, 1014},
+                     {2147483000, -2147483000, 100, -2147482900}};
+  for (const Case& c : cases) {
+    int32_t v = c.value;
+    MixValuesWithThreshold(&v, &c.reference, c.threshold, 1);
+    EXPECT_EQ(v, c.want) << c.value << " " << c.reference << " " << c.threshold;
+  }
+  // The map form works in the integer builds over the rows and columns both maps have.
+  ChannelProcessMap map(3, 4, false, true), reference(2, 3, false, true);
+  map.Fill(CellOf(1.0));
+  reference.Fill(CellOf(0.5));
+  map.MixWithThreshold(reference, 0);
+  if constexpr (kFloatBuild) {
+    EXPECT_EQ(map.Row(0)[0], 1.0f);
+  } else {
+    EXPECT_EQ(map.Row(1)[2], 512);
+    EXPECT_EQ(map.Row(1)[3], 1024);  // beyond the reference's columns
+    EXPECT_EQ(map.Row(2)[0], 1024);  // beyond its rows
   }
 }
 
