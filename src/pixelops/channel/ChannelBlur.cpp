@@ -119,17 +119,17 @@ void ChannelBlur<T>::RunPass(bool useFloat, ChannelBuffer<T>& destination, const
   if constexpr (!kFloatElements<T>) ElementRange(destination, minimum, maximum);
 
   if (useFloat || kFloatElements<T>) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double lower = box ? 0.0 : -kInfinity, upper = box ? 1.0 : kInfinity;
+    if constexpr (!kFloatElements<T>) lower = double(minimum), upper = double(maximum);
     ChannelPasses::FloatArith<T> arith;
     arith.fraction = split.fraction;
     arith.keep = 1.0 - split.fraction;
     const double w = double(split.whole);
     arith.invNorm = 1.0 / (box ? 2.0 * w + 1.0 - 2.0 * split.fraction
                                : (w + 1.0) * (w + 1.0) - (2.0 * w + 1.0) * split.fraction);
-    if constexpr (kFloatElements<T>) {
-      if (box) arith.lower = 0.0, arith.upper = 1.0;
-    } else {
-      arith.lower = double(minimum), arith.upper = double(maximum);
-    }
+    arith.lower = lower;
+    arith.upper = upper;
     if (box)
       BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress);
     else

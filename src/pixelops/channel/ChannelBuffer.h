@@ -8,6 +8,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/ImageView.h"
+#include "pixelops/channel/ChannelStorage.h"
 
 class PixWorld;
 
@@ -84,8 +85,7 @@ class TBuffer {
     const long row = (long(width) * long(sizeof(T)) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     if (row > std::numeric_limits<int32_t>::max()) throw std::bad_alloc();
     const size_t bytes = size_t(row) * size_t(height);
-    void* block = bytes ? ::operator new(bytes, std::align_val_t(kRowAlignment)) : nullptr;
-    if (bytes) __builtin_memset(block, 0, bytes);
+    void* block = AllocateChannelStorage(bytes);
     mData = static_cast<T*>(block);
     mRowBytes = int(row);
     mWidth = width;
@@ -99,7 +99,7 @@ class TBuffer {
       if (mReleaser)
         mReleaser->release(mData);
       else if (mAligned)
-        ::operator delete(static_cast<void*>(mData), std::align_val_t(kRowAlignment));
+        FreeChannelStorage(mData);
       else
         delete[] mData;
     }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "image/queue/BankQueue.h"
+#include "pixelops/channel/ChannelStorage.h"
 #include "pixelops/channel/UprightRows.h"
 #include "pixelops/floatmap/Float32MapChannels.h"
 #include "pixelops/maputil/RowJobs.h"
@@ -59,7 +60,8 @@ Float32Map::~Float32Map() = default;
 
 void Float32Map::Init(int rows, int columns, int pad, unsigned shift, bool field, bool second) {
   mAllocated = false;
-  mValues.clear();
+  mValues.reset();
+  mValueCount = 0;
   mRowPointers.clear();
   const int64_t r = std::max<int64_t>(int64_t(rows) + pad, 0), c = std::max<int64_t>(int64_t(columns) + pad, 0);
   if (r > INT32_MAX || c > INT32_MAX || r * c > kMaxValues) throw std::bad_alloc();
@@ -70,9 +72,10 @@ void Float32Map::Init(int rows, int columns, int pad, unsigned shift, bool field
   mShiftComplement = 8 - int(shift);
   mField = field;
   mSecond = second;
-  mValues.assign(size_t(r * c), 0.0f);
+  mValues.reset(static_cast<float*>(AllocateChannelStorage(size_t(r * c) * sizeof(float))));
+  mValueCount = size_t(r * c);
   mRowPointers.resize(size_t(r));
-  for (int64_t y = 0; y < r; ++y) mRowPointers[size_t(y)] = mValues.data() + y * c;
+  for (int64_t y = 0; y < r; ++y) mRowPointers[size_t(y)] = mValues.get() + y * c;
   mRowLimit = float(mRows) - 0.004f;
   mColumnLimit = float(mColumns) - 0.004f;
   mLastRow = unsigned(mRows - 1);
@@ -90,7 +93,9 @@ void Float32Map::CopyTo(Float32Map& destination) const {
   for (int y = 0; y < rows; ++y) std::memcpy(destination.Row(y), Row(y), size_t(columns) * sizeof(float));
 }
 
-void Float32Map::Set(float value) { std::fill(mValues.begin(), mValues.end(), value); }
+void Float32Map::Set(float value) { std::fill(mValues.get(), mValues.get() + mValueCount, value); }
+
+void Float32Map::StorageRelease::operator()(float* values) const { FreeChannelStorage(values); }
 
 float* Float32Map::PaddedMapLineStart(int row, int) const {
   if (mRows <= 0) return nullptr;

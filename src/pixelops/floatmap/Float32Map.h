@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "image/BuildPixel.h"
@@ -111,7 +112,11 @@ class Float32Map {
 
   int mRows = 0;
   int mColumns = 0;
-  std::vector<float> mValues;
+  struct StorageRelease {
+    void operator()(float* values) const;
+  };
+  std::unique_ptr<float[], StorageRelease> mValues;
+  size_t mValueCount = 0;
   int mPad = 0;
   float mRowLimit = 0.0f;
   float mColumnLimit = 0.0f;

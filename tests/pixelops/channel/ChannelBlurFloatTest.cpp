@@ -35,7 +35,7 @@ TEST(ChannelBlurFloat, MatchesBruteForceConvolutionWithClampedEdges) {
   const std::vector<float> values = RandomUnit(size_t(width * height), 3);
   const std::vector<double> input(values.begin(), values.end());
   const Case cases[] = {{0.3f, 0.3f}, {0.5f, 1.0f}, {1.0f, 0.5f}, {7.5f, 0.3f}, {0.3f, 7.5f},
-                        {7.5f, 7.5f}, {0.04f, 1.0f}, {1.0f, 0.04f}, {30.0f, 2.25f}};
+                        {7.5f, 7.5f}, {0.04f, 1.0f}, {1.0f, 0.04f}, {30.0f, 2.25f}, {2.0f, 12.5f}, {0.04f, 11.7f}};
   for (bool tent : {false, true})
     for (const Case& c : cases) {
       const std::vector<double> across = Convolve(input, width, height, c.horizontal, tent, true);
