@@ -6,6 +6,7 @@
 #include "image/DepthTestSupport.h"
 #include "image/PixWorld.h"
 #include "pixelops/channel/EdgePadding.h"
+#include "pixelops/channel/SInt32Buffer.h"
 
 // Padded rows: the margins of each rule, margins wider than the row, the constant pixel and
 // the column form.
@@ -81,6 +82,25 @@ TEST(EdgePadding, ColumnOfStoredRowsClippedToTheImage) {
   ig2iPadColumn(6, &image, 1, 2, wide, kEdgeReplicate, Pix{});
   EXPECT_NEAR(Unit(wide[3].red), 0.2, 0.01);
   ig2iPadColumn(2, &image, 5, 1, buffer, kEdgeReplicate, Pix{});
+}
+
+}  // namespace
+
+namespace {
+
+// The integer row buffer pads like the others; initialising it again replaces its array.
+TEST(EdgePadding, IntegerRowBuffer) {
+  SInt32Buffer row;
+  EXPECT_EQ(row.Count(), 0);
+  EXPECT_EQ(row.Data(), nullptr);
+  row.Initialize(4);
+  row.Initialize(7);
+  EXPECT_EQ(row.Count(), 7);
+  const int32_t values[3] = {10, 20, 30};
+  ig2iPadRow(3, values, 2, row.Data(), kEdgeReplicate, 0);
+  EXPECT_EQ(std::vector<int32_t>(row.Data(), row.Data() + 7), (std::vector<int32_t>{10, 10, 10, 20, 30, 30, 30}));
+  row.Initialize(-1);
+  EXPECT_EQ(row.Count(), 0);
 }
 
 }  // namespace
