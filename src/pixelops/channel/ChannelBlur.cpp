@@ -118,6 +118,9 @@ void ChannelBlur<T>::RunPass(bool useFloat, ChannelBuffer<T>& destination, const
   int64_t minimum = 0, maximum = 0;
   if constexpr (!kFloatElements<T>) ElementRange(destination, minimum, maximum);
 
+  // The fixed-point tent's second-order sums outgrow 64 bits at huge radii, wherever the
+  // integer pass is asked for.
+  if (!box && split.whole >= long(ChannelTriangleBlur<T>::kFloatRadius)) useFloat = true;
   if (useFloat || kFloatElements<T>) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     double lower = box ? 0.0 : -kInfinity, upper = box ? 1.0 : kInfinity;

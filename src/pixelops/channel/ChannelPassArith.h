@@ -70,7 +70,8 @@ struct FloatArith {
     if constexpr (std::is_floating_point_v<T>) {
       out = T(v);
     } else {
-      out = T(float(v) + 0.5f);  // lower .. upper is the element's own range
+      // (single precision) + 0.5, truncated; lower .. upper lies within the element's range.
+      out = T(std::clamp(double(float(v)) + 0.5, lower, upper));
     }
   }
 };

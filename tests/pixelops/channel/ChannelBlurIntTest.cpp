@@ -105,3 +105,21 @@ TEST(ChannelBlurInt, ProgressPerRowOnTheCallingThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asked for directly, the integer tent pass of a huge radius runs in float rather than
+// overflowing its sums; the full range of int samples converts back without overflow.
+TEST(ChannelBlurInt, ExtremeRadiiAndRangesStayDefined) {
+  ChannelBuffer<int32_t> source(6, 1), work(1, 6);
+  FillRows<int32_t>(source, std::vector<int32_t>(6, INT32_MAX));
+  work.SetLimits(INT32_MAX, INT32_MIN);
+  ChannelTriangleBlur<int32_t> blur(nullptr, work, source, nullptr);
+  blur.blurPassInt(work, source, 5000.0f, 0, 1);
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(work.Row(x)[0], INT32_MAX);
+  ChannelBoxBlur<int32_t> box(nullptr, work, source, nullptr);
+  box.blurPassFloat(work, source, 3.0f, 0, 1);
+  EXPECT_EQ(work.Row(0)[0], INT32_MAX);
+}
+
+}  // namespace
