@@ -115,9 +115,9 @@ void FreehandCurveControl::CopyGraphData(GraphData& curve) {
   }
 }
 
-void FreehandCurveControl::StoreGraphData(const GraphData& curve) {
+bool FreehandCurveControl::StoreGraphData(const GraphData& curve) {
   HostArbHandles handles(mOwner != nullptr ? mOwner->GetInData() : nullptr);
-  StoreCurve(handles, ValueHandle(), curve, false);
+  return StoreCurve(handles, ValueHandle(), curve, false);
 }
 
 void FreehandCurveControl::UpdateControlValue(int32_t widget, float value, bool mouseDown) {

@@ -42,9 +42,9 @@ class FreehandCurveControl : public AEControl, public FreehandCurveData {
   void SetKeyFrameParamAtTime(KeyFrame*, float) override {}
 
   // For filters: the curve of the parameter's current value (all 1.0 without one), and
-  // storing one back. Neither touches the guard.
+  // storing one back (false without a value). Neither touches the guard.
   void CopyGraphData(GraphData& curve);
-  void StoreGraphData(const GraphData& curve);
+  bool StoreGraphData(const GraphData& curve);
 
   // A widget's action; all but soften act once per press (mouse-down true).
   void UpdateControlValue(int32_t widget, float value, bool mouseDown);
