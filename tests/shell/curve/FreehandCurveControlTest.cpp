@@ -1,26 +1,20 @@
 // The freehand curve control on its parameter's value handle: the action widgets, strokes
-// painted by click and drag events, the cursor, drawing, the curve for filters, reading
-// the stream form (a stream in error is no change), and the factory entry of types 40 and 41.
+// painted by click and drag events, the cursor, drawing, the curve for filters, and reading
+// the stream form (a stream in error is no change).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "compat/MemoryHandles.h"
-#include "params/ParamDescription.h"
-#include "params/ParamDescriptionOwner.h"
 #include "params/curve/CurveEdits.h"
 #include "params/curve/CurveStreamForm.h"
 #include "pixelops/blur/Noise2.h"
 #include "platform/streams/StreamInPointer.h"
 #include "platform/streams/StreamOutHandle.h"
-#include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/curve/FreehandCurveControl.h"
-#include "shell/curve/FreehandCurveFactory.h"
-#include "shell/params/ShellParamTypes.h"
 
 namespace {
 
@@ -324,38 +318,6 @@ TEST_F(FreehandControl, AStreamAlreadyInErrorIsNoChangeOfTheParameter) {
   EXPECT_TRUE(Changed());
   EXPECT_EQ(std::memcmp(*mValue, Shape(16).mData, 1024), 0);
   DisposeHandle(written);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(FreehandCurveFactory, TypesFortyAndFortyOneMakeCurvesWithTheDescribedShape) {
-  auto map = std::make_shared<ParamDescription>(false);
-  map->Declare(0x600005, ParamDescriptor(0.0f, 22.0f, 17.0f, 40, 0));
-  const ParamDescriptionOwner owner(map);
-  AEParamInfo entry;
-  entry.mParamID = 0x600005;
-  entry.mName = "Curve";
-  struct Null : FilterShell {
-    const char* GetFilterName() const override { return ""; }
-    int GetThumbnailId() override { return 0; }
-    int GetNumberOfParams() const override { return 0; }
-    PF_OutFlags GetMyOutFlags() const override { return 0; }
-    PF_Err About(char*) const override { return 0; }
-    PF_Err InitParamObjects() override { return 0; }
-    PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
-  } shell;
-  std::unique_ptr<AEControl> expanded(freehand::CreateFreehandCurveControl(shell, 40, entry, 5, owner));
-  auto* curve = dynamic_cast<FreehandCurveControl*>(expanded.get());
-  ASSERT_NE(curve, nullptr);
-  EXPECT_EQ(curve->GetDefaultShape(), 17);
-  EXPECT_EQ(curve->GetParamID(), 0x600005u);
-  EXPECT_EQ(curve->OwnRecord().flags & PF_ParamFlag_START_COLLAPSED, 0);
-  std::unique_ptr<AEControl> collapsed(freehand::CreateFreehandCurveControl(shell, 41, entry, 5, owner));
-  ASSERT_NE(collapsed, nullptr);
-  EXPECT_NE(collapsed->OwnRecord().flags & PF_ParamFlag_START_COLLAPSED, 0);
-  EXPECT_EQ(freehand::CreateFreehandCurveControl(shell, 42, entry, 5, owner), nullptr);
 }
 
 }  // namespace

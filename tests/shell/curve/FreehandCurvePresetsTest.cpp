@@ -1,22 +1,28 @@
 // Freehand curves in presets, through a filter that holds two curve parameters: the XML
 // preset writes each as a `custom` element and reads it back into the controls once the file
 // is read; legacy binary presets carry them as blocks; the host's arbitrary-data command
-// reaches the curve's handler through the control.
+// reaches the curve's handler through the control; the control factory makes curves for
+// parameter types 40 and 41.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "compat/MemoryHandles.h"
+#include "params/ParamDescription.h"
+#include "params/ParamDescriptionOwner.h"
 #include "params/curve/CurveStreamForm.h"
 #include "platform/presets/XmlPreset.h"
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/CheckboxControl.h"
 #include "shell/curve/FreehandCurveControl.h"
+#include "shell/curve/FreehandCurveFactory.h"
 #include "shell/curve/FreehandCurvePresets.h"
+#include "shell/params/ShellParamTypes.h"
 #include "shell/presets/ShellPresetHooks.h"
 
 namespace {
@@ -153,6 +159,26 @@ TEST_F(CurvePresets, TheArbitraryDataCommandReachesTheCurveThroughItsControl) {
   mHandles.push_back(made);
   EXPECT_EQ(std::memcmp(*made, Shape(1).mData, 1028), 0);
   EXPECT_EQ(control->OwnRecord().u.arb_d.dephault, made);
+}
+
+TEST(FreehandCurveFactory, TypesFortyAndFortyOneMakeCurvesWithTheDescribedShape) {
+  auto map = std::make_shared<ParamDescription>(false);
+  map->Declare(0x600005, ParamDescriptor(0.0f, 22.0f, 17.0f, 40, 0));
+  const ParamDescriptionOwner owner(map);
+  AEParamInfo entry;
+  entry.mParamID = 0x600005;
+  entry.mName = "Curve";
+  CurveFilter shell;
+  std::unique_ptr<AEControl> expanded(freehand::CreateFreehandCurveControl(shell, 40, entry, 5, owner));
+  auto* curve = dynamic_cast<FreehandCurveControl*>(expanded.get());
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetDefaultShape(), 17);
+  EXPECT_EQ(curve->GetParamID(), 0x600005u);
+  EXPECT_EQ(curve->OwnRecord().flags & PF_ParamFlag_START_COLLAPSED, 0);
+  std::unique_ptr<AEControl> collapsed(freehand::CreateFreehandCurveControl(shell, 41, entry, 5, owner));
+  ASSERT_NE(collapsed, nullptr);
+  EXPECT_NE(collapsed->OwnRecord().flags & PF_ParamFlag_START_COLLAPSED, 0);
+  EXPECT_EQ(freehand::CreateFreehandCurveControl(shell, 42, entry, 5, owner), nullptr);
 }
 
 }  // namespace
