@@ -274,11 +274,8 @@ long FreehandCurveControl::HandleDrag(PF_EventExtra& event) {
   RememberMouse(event);
   if (!InColumns(current.h) && !InColumns(previous.h)) return 0;
   freehand::StrokeState state{s_EditMode, s_MouseRelative};
-  bool changed = false;
-  const bool stored = EditValue([&](GraphData& c) {
-    changed = freehand::UpdateGraphDataFromMotion(c, previous, current, state);
-    return changed;
-  });
+  const bool stored = EditValue(
+      [&](GraphData& c) { return freehand::UpdateGraphDataFromMotion(c, previous, current, state); });
   s_MouseRelative = state.mouseRelative;
   if (stored) MarkAsChanged();
   return 0;
