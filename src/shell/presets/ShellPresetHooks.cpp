@@ -2,6 +2,7 @@
 
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
+#include "shell/curve/FreehandCurvePresets.h"
 
 namespace {
 
@@ -31,4 +32,14 @@ krv::presets::PresetFilterHooks::HostDetails ShellPresetHooks::GetHostVersionDet
   HostVersionInfo info;
   mShell.GetHostVersionDetails(info);
   return HostDetails{info.hostName, info.apiName.empty() ? std::string("AE") : info.apiName, info.hostVersion};
+}
+
+bool ShellPresetHooks::SaveSpecialPresetParam(const krv::presets::ControlData& record, XML::Output& out,
+                                              uint32_t& error) const {
+  error = 0;
+  return freehand::SaveFreehandCurvePresetParam(mShell, record, out);
+}
+
+void ShellPresetHooks::AddXMLPresetHandlers(XML::HandlerArrayHelper& handlers) const {
+  mFreehandCurves.AddHandler(handlers);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/curve/CurveXmlForm.h"
 #include "platform/presets/PresetFilterHooks.h"
 
 class FilterShell;
@@ -17,7 +18,14 @@ class ShellPresetHooks : public krv::presets::PresetFilterHooks {
   std::string GetFilterPresetNameAlternative() const override;
   bool SharesLightRaysPresets() const override;
   HostDetails GetHostVersionDetails() const override;
+  // Freehand curves: written as `custom` elements; read ones are collected here, for
+  // freehand::ApplyFreehandCurves once the whole file has been read.
+  bool SaveSpecialPresetParam(const krv::presets::ControlData& record, XML::Output& out,
+                              uint32_t& error) const override;
+  void AddXMLPresetHandlers(XML::HandlerArrayHelper& handlers) const override;
+  const std::vector<freehand::CurveXml>& ReadFreehandCurves() const { return mFreehandCurves.Curves(); }
 
  private:
   FilterShell& mShell;
+  mutable freehand::CurveXmlCollector mFreehandCurves;
 };

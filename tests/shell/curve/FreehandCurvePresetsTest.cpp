@@ -1,0 +1,184 @@
+// Freehand curves in presets, through a filter that holds two curve parameters: the XML
+// preset writes each as a `custom` element and reads it back into the controls once the file
+// is read; legacy binary presets carry them as blocks; the host's arbitrary-data command
+// reaches the curve's handler through the control; the control factory makes curves for
+// parameter types 40 and 41.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compat/MemoryHandles.h"
+#include "params/ParamDescription.h"
+#include "params/ParamDescriptionOwner.h"
+#include "params/curve/CurveStreamForm.h"
+#include "platform/presets/XmlPreset.h"
+#include "shell/FilterShell.h"
+#include "shell/common/HostIdentification.h"
+#include "shell/controls/CheckboxControl.h"
+#include "shell/curve/FreehandCurveControl.h"
+#include "shell/curve/FreehandCurveFactory.h"
+#include "shell/curve/FreehandCurvePresets.h"
+#include "shell/params/ShellParamTypes.h"
+#include "shell/presets/ShellPresetHooks.h"
+
+namespace {
+
+using namespace krv::presets;
+
+constexpr uint32_t kIds[] = {0x600000, 0x600001, freehand::kPixelChooserCurveID, 0x600003};
+
+class CurveFilter : public FilterShell {
+ public:
+  const char* GetFilterName() const override { return "KRV Curve Test"; }
+  int GetThumbnailId() override { return 0; }
+  int GetNumberOfParams() const override { return 4; }
+  PF_OutFlags GetMyOutFlags() const override { return 0; }
+  PF_Err About(char*) const override { return 0; }
+  PF_Err InitParamObjects() override {
+    SetControl(0, new AECheckboxControl(0, "Zero", "", false, kIds[0], false));
+    SetControl(1, new AECheckboxControl(1, "One", "", false, kIds[1], false));
+    SetControl(2, new FreehandCurveControl(2, "Chooser Curve", kIds[2], 0, true));
+    SetControl(3, new FreehandCurveControl(3, "Curve", kIds[3], 1, true));
+    return 0;
+  }
+  int MapControlID(short controlNumber) override {
+    return controlNumber >= 0 && controlNumber < 4 ? static_cast<int>(kIds[controlNumber]) : -1;
+  }
+  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
+};
+
+GraphData Shape(int32_t kind) {
+  GraphData curve;
+  curve.Init(kind);
+  return curve;
+}
+
+class CurvePresets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetHostIdentification();
+    mIn.appl_id = PF_APPL_ID_AFTER_EFFECTS;
+    mIn.version = {13, 2};
+    mIn.num_params = 4;
+    for (int i = 0; i < 4; ++i) {
+      mPointers[i] = &mRecords[i];
+      mRecords[i].param_type = i < 2 ? PF_Param_CHECKBOX : PF_Param_ARBITRARY_DATA;
+    }
+    SetCurve(2, Shape(10));
+    SetCurve(3, Shape(12));
+    Begin(PF_Cmd_EVENT, nullptr);
+  }
+  void TearDown() override {
+    for (Handle h : mHandles) DisposeHandle(h);
+    ResetHostIdentification();
+  }
+  void Begin(PF_Cmd command, void* extra) { mFilter.Initialize(command, &mIn, &mOut, mPointers, nullptr, extra); }
+  void SetCurve(int index, const GraphData& curve) {
+    Handle h = NewHandle(1028);
+    std::memcpy(*h, &curve, 1028);
+    mHandles.push_back(h);
+    mRecords[index].u.arb_d.value = h;
+    mRecords[index].uu.change_flags = 0;
+  }
+  const float* Curve(int index) const { return reinterpret_cast<const float*>(*mRecords[index].u.arb_d.value); }
+  bool Changed(int index) const { return mRecords[index].uu.change_flags == PF_ChangeFlag_CHANGED_VALUE; }
+
+  CurveFilter mFilter;
+  PF_InData mIn{};
+  PF_OutData mOut{};
+  PF_ParamDef mRecords[4]{};
+  PF_ParamDef* mPointers[4]{};
+  std::vector<Handle> mHandles;
+};
+
+TEST_F(CurvePresets, XmlPresetsCarryTheCurvesAndReadThemBackAfterTheFile) {
+  const ShellPresetHooks hooks(mFilter);
+  PresetRecordSet preset;
+  preset.SetFilterName(hooks.GetFilterPresetName());
+  preset.SetCheckboxValue(kIds[1], "One", 1, kTypeCheckbox);
+  preset.SetSliderValue(kIds[3], "Curve", 0, kTypeArbitrary);
+  std::string document;
+  ASSERT_EQ(WriteXmlPreset(preset, hooks, {}, document), 0u);
+  EXPECT_NE(document.find("<freehandCurve>"), std::string::npos);
+  EXPECT_NE(document.find("<ID>6291459</ID>"), std::string::npos);  // 0x600003
+
+  SetCurve(3, Shape(3));
+  const ShellPresetHooks reader(mFilter);
+  PresetRecordSet read;
+  ASSERT_EQ(ReadXmlPreset(std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()), reader, read),
+            kPresetNoError);
+  EXPECT_EQ(std::memcmp(Curve(3), Shape(3).mData, 1024), 0) << "nothing reaches the filter while reading";
+  ASSERT_EQ(reader.ReadFreehandCurves().size(), 1u);
+  EXPECT_EQ(freehand::ApplyFreehandCurves(mFilter, reader.ReadFreehandCurves()), 1);
+  for (int i = 0; i < 256; ++i) EXPECT_NEAR(Curve(3)[i], Shape(12).mData[i], 5e-6f) << i;
+  EXPECT_TRUE(Changed(3));
+  EXPECT_FALSE(Changed(2));
+}
+
+TEST_F(CurvePresets, LegacyBlocksCarryEveryCurveAndKind1TakesOnlyThePixelChoosersCurve) {
+  testing::internal::CaptureStdout();
+  std::vector<PresetBlock> blocks;
+  EXPECT_EQ(freehand::MakeFreehandBlockList(mFilter, blocks), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed, "2  is an fcc  param  610026\n3  is an fcc  param  600003\n");
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].tag, 3u);
+  EXPECT_EQ(blocks[0].bytes.size(), 1036u);
+
+  SetCurve(2, Shape(3));
+  SetCurve(3, Shape(3));
+  EXPECT_EQ(freehand::StoreFreehandBlockList(mFilter, blocks, 1), 1);
+  EXPECT_EQ(std::memcmp(Curve(2), Shape(10).mData, 1024), 0);
+  EXPECT_EQ(std::memcmp(Curve(3), Shape(3).mData, 1024), 0);
+  EXPECT_EQ(freehand::StoreFreehandBlockList(mFilter, blocks, 0), 2);
+  EXPECT_EQ(std::memcmp(Curve(3), Shape(12).mData, 1024), 0);
+  EXPECT_TRUE(Changed(3));
+
+  // A damaged block changes nothing.
+  SetCurve(3, Shape(3));
+  blocks[1].bytes.resize(700);
+  EXPECT_EQ(freehand::StoreFreehandBlockList(mFilter, {blocks[1]}, 0), 0);
+  EXPECT_EQ(std::memcmp(Curve(3), Shape(3).mData, 1024), 0);
+  EXPECT_FALSE(Changed(3));
+}
+
+TEST_F(CurvePresets, TheArbitraryDataCommandReachesTheCurveThroughItsControl) {
+  PF_ArbitraryH made = nullptr;
+  PF_ArbParamsExtra request{};
+  request.which_function = PF_Arbitrary_NEW_FUNC;
+  request.u.new_func.result = &made;
+  Begin(PF_Cmd_ARBITRARY_CALLBACK, &request);
+  AEControl* control = mFilter.GetParamControl(kIds[3]);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->HandleArbitraryCallback(), 0);
+  ASSERT_NE(made, nullptr);
+  mHandles.push_back(made);
+  EXPECT_EQ(std::memcmp(*made, Shape(1).mData, 1028), 0);
+  EXPECT_EQ(control->OwnRecord().u.arb_d.dephault, made);
+}
+
+TEST(FreehandCurveFactory, TypesFortyAndFortyOneMakeCurvesWithTheDescribedShape) {
+  auto map = std::make_shared<ParamDescription>(false);
+  map->Declare(0x600005, ParamDescriptor(0.0f, 22.0f, 17.0f, 40, 0));
+  const ParamDescriptionOwner owner(map);
+  AEParamInfo entry;
+  entry.mParamID = 0x600005;
+  entry.mName = "Curve";
+  CurveFilter shell;
+  std::unique_ptr<AEControl> expanded(freehand::CreateFreehandCurveControl(shell, 40, entry, 5, owner));
+  auto* curve = dynamic_cast<FreehandCurveControl*>(expanded.get());
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->GetDefaultShape(), 17);
+  EXPECT_EQ(curve->GetParamID(), 0x600005u);
+  EXPECT_EQ(curve->OwnRecord().flags & PF_ParamFlag_START_COLLAPSED, 0);
+  std::unique_ptr<AEControl> collapsed(freehand::CreateFreehandCurveControl(shell, 41, entry, 5, owner));
+  ASSERT_NE(collapsed, nullptr);
+  EXPECT_NE(collapsed->OwnRecord().flags & PF_ParamFlag_START_COLLAPSED, 0);
+  EXPECT_EQ(freehand::CreateFreehandCurveControl(shell, 42, entry, 5, owner), nullptr);
+}
+
+}  // namespace
