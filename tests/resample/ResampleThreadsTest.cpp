@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -68,16 +69,20 @@ TEST(ResampleThreads, SixteenWorkersSampleAsOne) {
   ASSERT_NE(one.mResampler, nullptr);
   for (int y = 0; y < kHeight; ++y) one.RenderLine(uint32_t(y));
 
-  for (int round = 0; round < 10; ++round) {
+  // A loaded machine can let one worker take a whole frame, so rounds go on until several
+  // workers have shared one.
+  size_t mostWorkers = 0;
+  for (int round = 0; round < 10 || (mostWorkers < 2 && round < 300); ++round) {
     TurnRenderer many(&host, keyFrame, source, shared);
     KRVRenderProcess process(&host, &many);
     process.Process();
-    EXPECT_GT(many.mThreads.size(), 1u);
+    mostWorkers = std::max(mostWorkers, many.mThreads.size());
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         ASSERT_TRUE(Same(At(single, x, y), At(shared, x, y))) << "round " << round << " at " << x << "," << y;
       }
   }
+  EXPECT_GT(mostWorkers, 1u);
   GetGlobalBankQueueObject().Get().Finalize();
   MPSetProcessorsForTesting(0);
 }
