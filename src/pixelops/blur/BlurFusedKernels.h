@@ -49,9 +49,14 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   const long hStart = VirtualStart(tile.x0, hWhole);
   const long loadEnd = std::min(width, tile.x1 + hWhole);
   // Rows j - 2R - 1 .. j of the vertical window, and a restart's rows, fit in 2R + 2.
-  const long ringRows = 2 * vWhole + 2;
+  // The horizontal rows are made kRowBatch at a time, in lock step (their sums are
+  // independent, so the steps overlap). Rows j - 2R - 1 .. j of the vertical window, a
+  // restart's rows and a batch made ahead fit in 2R + 1 + kRowBatch.
+  constexpr long kRowBatch = 4;
+  const long ringRows = 2 * vWhole + 1 + kRowBatch;
+  const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
   constexpr bool kPixels = kReadsSourcePixel<Arith>;
-  scratch.samples.resize(size_t(width));
+  scratch.samples.resize(size_t(width * kRowBatch));
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
   scratch.sums.resize(size_t(columns));
@@ -59,30 +64,48 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   auto ringRow = [&](long y) { return scratch.ring.data() + (y % ringRows) * columns; };
   auto pixelRow = [&](long y) { return scratch.pixels.data() + (y % ringRows) * columns; };
 
-  // The horizontal segment of row y into the ring, premultiplied as the vertical pass reads
-  // it (the two passes premultiply the stored intermediate the same way).
-  long nextRow = VirtualStart(tile.y0, vWhole);
-  auto horizontalRow = [&](long y) {
-    const P* row = src.PixelRow<P>(y);
-    for (long x = hStart; x < loadEnd; ++x) samples[x] = Arith::Load(row[x]);
-    Sample* out = ringRow(y) - tile.x0;
-    P* outPixels = kPixels ? pixelRow(y) - tile.x0 : nullptr;
-    LineSums<kShape, Arith> sums;
-    InitSums<kShape, P>(sums, samples[hStart], pass.horizontal, pass.hArith);
+  // The horizontal segments of kRows rows from y into the ring, premultiplied as the vertical
+  // pass reads them (the two passes premultiply the stored intermediate the same way).
+  auto horizontalRows = [&](auto rowsTag, long y) {
+    constexpr int kRows = decltype(rowsTag)::value;
+    const P* rows[kRows];
+    Sample* out[kRows];
+    P* outPixels[kRows];
+    LineSums<kShape, Arith> sums[kRows];
+    for (int b = 0; b < kRows; ++b) {
+      rows[b] = src.PixelRow<P>(y + b);
+      for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
+      out[b] = ringRow(y + b) - tile.x0;
+      outPixels[b] = kPixels ? pixelRow(y + b) - tile.x0 : nullptr;
+      InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, pass.hArith);
+    }
     for (long j = hStart;; ++j) {
       const StepSamples at = SamplesOfStep<kShape>(j, hStart, hWhole, width);
-      StepSums(sums, samples[at.in], samples[at.middle], samples[at.out], pass.hArith);
+      const Sample* in = samples + at.in * kRows;
+      const Sample* middle = samples + at.middle * kRows;
+      const Sample* leaving = samples + at.out * kRows;
+      for (int b = 0; b < kRows; ++b) StepSums(sums[b], in[b], middle[b], leaving[b], pass.hArith);
       const long x = j - hWhole;
       if (x < tile.x0) continue;
-      P value;
-      pass.hArith.Store(Result(sums), row[x], value);
-      out[x] = Arith::Load(value);
-      if constexpr (kPixels) outPixels[x] = value;
+      for (int b = 0; b < kRows; ++b) {
+        P value;
+        pass.hArith.Store(Result(sums[b]), rows[b][x], value);
+        out[b][x] = Arith::Load(value);
+        if constexpr (kPixels) outPixels[b][x] = value;
+      }
       if (x + 1 >= tile.x1) break;
     }
   };
+  long nextRow = VirtualStart(tile.y0, vWhole);
   auto rowsUpTo = [&](long y) {
-    for (; nextRow <= y; ++nextRow) horizontalRow(nextRow);
+    while (nextRow <= y) {
+      if (nextRow + kRowBatch <= lastRow) {
+        horizontalRows(std::integral_constant<int, int(kRowBatch)>{}, nextRow);
+        nextRow += kRowBatch;
+      } else {
+        horizontalRows(std::integral_constant<int, 1>{}, nextRow++);
+      }
+    }
   };
 
   LineSums<kShape, Arith>* sums = scratch.sums.data();
