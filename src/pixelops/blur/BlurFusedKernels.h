@@ -51,9 +51,10 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   // Rows j - 2R - 1 .. j of the vertical window, and a restart's rows, fit in 2R + 2.
   // The horizontal rows are made kRowBatch at a time, in lock step (their sums are
   // independent, so the steps overlap). Rows j - 2R - 1 .. j of the vertical window, a
-  // restart's rows and a batch made ahead fit in 2R + 1 + kRowBatch.
+  // restart's rows and a batch made ahead fit in 2R + 1 + kRowBatch; a ring as tall as the
+  // image never overwrites a row, so a radius beyond the image asks for no more.
   constexpr long kRowBatch = 4;
-  const long ringRows = 2 * vWhole + 1 + kRowBatch;
+  const long ringRows = std::min(2 * vWhole + 1 + kRowBatch, height);
   const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
   constexpr bool kPixels = kReadsSourcePixel<Arith>;
   scratch.samples.resize(size_t(width * kRowBatch));
