@@ -60,35 +60,6 @@ long SegmentLength(float radius) {
 // Rows of a fused tile: whole vertical segments, about this many rows.
 constexpr long kFusedBandRows = 512;
 
-// The tile kernel compiled twice: for the build's baseline and, where the processor has it,
-// with AVX2's wider vectors for the four-channel sums. Without fused multiply-add either way,
-// so both round every operation alike and give the same pixels.
-template <BlurShape kShape, typename Arith>
-using TileKernel = void (*)(const ImageView&, const ImageView&, const BlurPasses::FusedPass<kShape, Pix, Arith>&,
-                            const BlurPasses::FusedTile&, BlurPasses::FusedScratch<Arith, Pix, kShape>&);
-
-template <BlurShape kShape, typename Arith>
-__attribute__((flatten)) void TileBaseline(const ImageView& dst, const ImageView& src,
-                                           const BlurPasses::FusedPass<kShape, Pix, Arith>& pass,
-                                           const BlurPasses::FusedTile& tile,
-                                           BlurPasses::FusedScratch<Arith, Pix, kShape>& scratch) {
-  BlurPasses::RunFusedTile(dst, src, pass, tile, scratch);
-}
-
-template <BlurShape kShape, typename Arith>
-__attribute__((target("avx2"), flatten)) void TileAvx2(const ImageView& dst, const ImageView& src,
-                                                      const BlurPasses::FusedPass<kShape, Pix, Arith>& pass,
-                                                      const BlurPasses::FusedTile& tile,
-                                                      BlurPasses::FusedScratch<Arith, Pix, kShape>& scratch) {
-  BlurPasses::RunFusedTile(dst, src, pass, tile, scratch);
-}
-
-template <BlurShape kShape, typename Arith>
-TileKernel<kShape, Arith> ChooseTileKernel() {
-  static const bool sAvx2 = __builtin_cpu_supports("avx2");
-  return sAvx2 ? &TileAvx2<kShape, Arith> : &TileBaseline<kShape, Arith>;
-}
-
 // Both passes as tiles spread over the job queue; each group takes the next tile until none
 // is left.
 template <BlurShape kShape, typename Arith>
@@ -104,11 +75,10 @@ void RunFused(Host* host, const ImageView& dst, const ImageView& src, float hori
       tiles.push_back({x, std::min(x + stripe, src.width), y, std::min(y + band, src.height)});
   const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
   const int groups = int(std::min<size_t>(size_t(std::max(processors, 1)), tiles.size()));
-  const TileKernel<kShape, Arith> kernel = ChooseTileKernel<kShape, Arith>();
   std::atomic<size_t> next{0};
   RowJobs::RunGroups(host, groups, [&](int) {
     BlurPasses::FusedScratch<Arith, Pix, kShape> scratch;
-    for (size_t t = next++; t < tiles.size(); t = next++) kernel(dst, src, pass, tiles[t], scratch);
+    for (size_t t = next++; t < tiles.size(); t = next++) BlurPasses::RunFusedTile(dst, src, pass, tiles[t], scratch);
   });
 }
 
