@@ -1,6 +1,7 @@
 // "AEGP Stream Suite" and "AEGP Keyframe Suite" over an effect's parameters: the effect
 // streams by host index, whether they vary over time and how many key frames they have.
-// The other operations of the two suites are not offered yet (null entries).
+// Layer streams have values (the chosen layer's identifier). The other operations of the two
+// suites are not offered yet (null entries).
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -111,6 +112,37 @@ A_Err GetStreamNumKFs(AEGP_StreamRefH handle, int32_t* count)
     return PF_Err_NONE;
 }
 
+// Only layer streams have values here: the chosen layer's identifier, 0 for none.
+A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode, const A_Time* time,
+                        A_Boolean, AEGP_StreamValue* value)
+{
+    StreamRecord* stream = FindStream(handle, "AEGP_GetNewStreamValue");
+    if (stream == nullptr || value == nullptr || time == nullptr || time->scale == 0) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    *value = {};
+    const ParamStore& params = stream->mEffect->Params();
+    if (params.Declared(stream->mIndex).param_type != PF_Param_LAYER) {
+        return PF_Err_NOT_IMPLEMENTED;
+    }
+    auto layer = params.Layer(stream->mIndex);
+    if (layer && layer->mStreamError != PF_Err_NONE) {
+        return layer->mStreamError;
+    }
+    value->streamH = handle;
+    value->val.layer_id = layer ? layer->mLayerId : 0;
+    return PF_Err_NONE;
+}
+
+A_Err DisposeStreamValue(AEGP_StreamValue* value)
+{
+    if (value == nullptr || FindStream(value->streamH, "AEGP_DisposeStreamValue") == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    *value = {};
+    return PF_Err_NONE;
+}
+
 } // namespace
 
 const AEGP_StreamSuite4* StreamSuite()
@@ -121,6 +153,8 @@ const AEGP_StreamSuite4* StreamSuite()
         suite.AEGP_GetNewEffectStreamByIndex = GetNewEffectStreamByIndex;
         suite.AEGP_DisposeStream = DisposeStream;
         suite.AEGP_IsStreamTimevarying = IsStreamTimevarying;
+        suite.AEGP_GetNewStreamValue = GetNewStreamValue;
+        suite.AEGP_DisposeStreamValue = DisposeStreamValue;
         return suite;
     }();
     return &sSuite;

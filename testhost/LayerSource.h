@@ -16,6 +16,10 @@ struct LayerSource {
     // The part of the layer that has pixels in smart checkouts (a layer moved partly out of
     // the composition); empty: the whole layer.
     PF_LRect mExtent{0, 0, 0, 0};
+    // What the layer's stream value names it by, and an error the lookup answers instead
+    // (host failures).
+    int32_t mLayerId = 1;
+    PF_Err mStreamError = PF_Err_NONE;
     // Straight colour, white 1.0; time in the effect's time units.
     std::function<PF_PixelFloat(int32_t time, int32_t x, int32_t y)> mPixel;
 };

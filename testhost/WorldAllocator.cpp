@@ -31,6 +31,12 @@ void WorldAllocator::SetExtraRowBytes(int32_t bytes)
     mExtraRowBytes = bytes < 0 ? 0 : bytes;
 }
 
+void WorldAllocator::FailAllocationAfter(int32_t successes)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailAfter = successes < 0 ? -1 : successes;
+}
+
 PF_Err WorldAllocator::Allocate(const WorldSpec& request, PF_LayerDef* world)
 {
     if (world == nullptr) {
@@ -45,6 +51,9 @@ PF_Err WorldAllocator::Allocate(const WorldSpec& request, PF_LayerDef* world)
     int32_t extra = 0;
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        if (mFailAfter >= 0 && mFailAfter-- == 0) {
+            return PF_Err_OUT_OF_MEMORY;
+        }
         extra = mExtraRowBytes;
     }
     // Rows stay aligned to the pixel size.

@@ -30,6 +30,9 @@ public:
 
     // Bytes added to every row beyond the pixels (default 32, so rowbytes != width * size).
     void SetExtraRowBytes(int32_t bytes);
+    // After `successes` more allocations, the next one answers out of memory (a host short
+    // of memory); -1 turns this off.
+    void FailAllocationAfter(int32_t successes);
 
     // Fills world (reset first) with a new buffer. Errors: out of memory, bad size or format.
     PF_Err Allocate(const WorldSpec& request, PF_LayerDef* world);
@@ -52,6 +55,7 @@ private:
     ProblemLog& mProblems;
     mutable std::mutex mMutex;
     int32_t mExtraRowBytes = 32;
+    int32_t mFailAfter = -1;
     std::map<const void*, Buffer> mLive; // by data pointer
 };
 

@@ -1,6 +1,7 @@
 // Box and triangle blur of a 3840 x 2160 opaque RGBA float world (radius 5 and 50) as jobs on
 // the job queue with 16 workers, beside cv::blur and cv::sepFilter2D with a triangle kernel on
-// the same pixels, and beside a 16-thread memcpy of the image (the memory ceiling).
+// the same pixels, beside the two separate passes, and beside a 16-thread memcpy of the image
+// (the memory ceiling).
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -84,6 +85,24 @@ int main(int argc, char** argv) {
                           cv::BORDER_REPLICATE);
         });
   }
+  // The fused route against the two passes through the transposed intermediate (each pass as
+  // row groups on the queue), on the same pixels.
+  for (int r : {5, 50}) {
+    const std::string radius = std::to_string(r);
+    krvbench::CompareTimes(
+        "box_blur_r" + radius + "_float_t16_fused_vs_two_passes", [&] { box.blur(float(r), float(r), true, false); },
+        [&] {
+          box.blurPass(box.Intermediate(), f.source, float(r));
+          box.blurPass(f.destination, box.Intermediate(), float(r));
+        });
+    krvbench::CompareTimes(
+        "triangle_blur_r" + radius + "_float_t16_fused_vs_two_passes",
+        [&] { triangle.blur(float(r), float(r), true, false); },
+        [&] {
+          triangle.blurPass(triangle.Intermediate(), f.source, float(r));
+          triangle.blurPass(f.destination, triangle.Intermediate(), float(r));
+        });
+  }
   // With the intermediate world made for each call, as a renderer that blurs once does.
   krvbench::CompareTimes(
       "box_blur_r5_with_setup_float_t16_vs_opencv",
@@ -92,8 +111,8 @@ int main(int argc, char** argv) {
         once.blur(5.0f, 5.0f, true, false);
       },
       [&] { cv::blur(f.cvSource, f.cvDestination, cv::Size(11, 11), cv::Point(-1, -1), cv::BORDER_REPLICATE); });
-  // The memory ceiling of this machine at the same thread count: two passes move four
-  // images' worth of bytes, OpenCV's one pass two.
+  // The memory ceiling of this machine at the same thread count: the fused blur moves two
+  // images' worth of bytes (read once, written once), as a copy does.
   std::vector<char> from(size_t(kWidth) * kHeight * sizeof(PixFloat), 1), to(from.size(), 2);
   krvbench::CompareTimes(
       "box_blur_r5_float_t16_vs_memcpy_t16", [&] { box.blur(5.0f, 5.0f, true, false); },

@@ -60,13 +60,29 @@ using ChannelOf = typename PixelTraits<P>::Channel;
 // pixel's own (white 1, 255 or 32768), so the integer builds run the same pass.
 template <typename P>
 struct FloatArith {
-  struct Sample {
+  using Pixel = P;
+  struct alignas(16) Sample {
     float v[4];
   };
-  struct Acc {
+  struct alignas(16) Acc {
     double v[4];
   };
   static constexpr double kWhite = double(PixelTraits<P>::kWhiteLevel);
+
+  // Channels 0-1 and 2-3 of a sample or a sum as pairs of doubles: the steps run two
+  // channels per instruction, each lane rounding exactly as the one-channel arithmetic would.
+  struct Pairs {
+    __m128d lo, hi;
+  };
+  static Pairs Widen(const Sample& s) {
+    const __m128 v = _mm_load_ps(s.v);
+    return {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))};
+  }
+  static Pairs Get(const Acc& a) { return {_mm_load_pd(a.v), _mm_load_pd(a.v + 2)}; }
+  static void Put(Acc& a, const Pairs& p) {
+    _mm_store_pd(a.v, p.lo);
+    _mm_store_pd(a.v + 2, p.hi);
+  }
 
   double fraction = 0.0;   // f
   double keep = 1.0;       // 1 - f
@@ -85,12 +101,19 @@ struct FloatArith {
       carry.v[c] = first.v[c] * (2.0 * fraction - 1.0);
     }
   }
+  // sum += carry + K (1 - f) - O f; carry = K f - O (1 - f).
   void BoxStep(Acc& sum, Acc& carry, const Sample& in, const Sample& out) const {
-    for (int c = 0; c < 4; ++c) {
-      const double k = in.v[c], o = out.v[c];
-      sum.v[c] += carry.v[c] + k * keep - o * fraction;
-      carry.v[c] = k * fraction - o * keep;
-    }
+    const __m128d keepPair = _mm_set1_pd(keep), fractionPair = _mm_set1_pd(fraction);
+    const Pairs k = Widen(in), o = Widen(out), c = Get(carry);
+    Pairs s = Get(sum);
+    auto step = [&](__m128d& sumPair, __m128d carryPair, __m128d kPair, __m128d oPair) {
+      sumPair = _mm_add_pd(sumPair, _mm_sub_pd(_mm_add_pd(carryPair, _mm_mul_pd(kPair, keepPair)),
+                                               _mm_mul_pd(oPair, fractionPair)));
+      return _mm_sub_pd(_mm_mul_pd(kPair, fractionPair), _mm_mul_pd(oPair, keepPair));
+    };
+    const Pairs next{step(s.lo, c.lo, k.lo, o.lo), step(s.hi, c.hi, k.hi, o.hi)};
+    Put(sum, s);
+    Put(carry, next);
   }
   void TriInit(Acc& s1, Acc& s2, Acc& t, const Sample& first, long whole, double norm) const {
     for (int c = 0; c < 4; ++c) {
@@ -101,12 +124,20 @@ struct FloatArith {
   }
   // S1 += K - M; S2 += M; T += S1 - S2 - f K + f O; then O leaves S2.
   void TriStep(Acc& s1, Acc& s2, Acc& t, const Sample& k, const Sample& m, const Sample& o) const {
-    for (int c = 0; c < 4; ++c) {
-      s1.v[c] += double(k.v[c]) - double(m.v[c]);
-      s2.v[c] += m.v[c];
-      t.v[c] += s1.v[c] - s2.v[c] - fraction * k.v[c] + fraction * o.v[c];
-      s2.v[c] -= o.v[c];
-    }
+    const __m128d f = _mm_set1_pd(fraction);
+    const Pairs kp = Widen(k), mp = Widen(m), op = Widen(o);
+    Pairs a = Get(s1), b = Get(s2), c = Get(t);
+    auto step = [&](__m128d& p1, __m128d& p2, __m128d& pt, __m128d kk, __m128d mm, __m128d oo) {
+      p1 = _mm_add_pd(p1, _mm_sub_pd(kk, mm));
+      p2 = _mm_add_pd(p2, mm);
+      pt = _mm_add_pd(pt, _mm_add_pd(_mm_sub_pd(_mm_sub_pd(p1, p2), _mm_mul_pd(f, kk)), _mm_mul_pd(f, oo)));
+      p2 = _mm_sub_pd(p2, oo);
+    };
+    step(a.lo, b.lo, c.lo, kp.lo, mp.lo, op.lo);
+    step(a.hi, b.hi, c.hi, kp.hi, mp.hi, op.hi);
+    Put(s1, a);
+    Put(s2, b);
+    Put(t, c);
   }
 
   static ChannelOf<P> ToChannel(double v) {
@@ -149,6 +180,7 @@ struct FloatArith {
 template <typename P, bool kOpaque>
 struct IntArith {
   static_assert(PixelTraits<P>::kIsInteger);
+  using Pixel = P;
   struct Sample {
     int32_t v[4];
   };
@@ -295,93 +327,130 @@ inline void WriteStep(P* dst, const P* values) {
   std::memcpy(dst, values, kBytes);
 }
 
-// Premultiplies kRows source rows into the block scratch, interleaved: entry x × kRows + b.
+// --- Segments ----------------------------------------------------------------------------
+
+// The outputs of a line are made in segments of a fixed length (or all at once). Each
+// segment starts its running sums afresh at a virtual start: the line as if it began at
+// sample p, everything before p repeating sample p. The window of the segment's first output
+// lies wholly at or after p, so integer sums equal those of a start at sample 0 exactly and
+// float sums within their rounding; and any worker that makes a segment makes it with the
+// same operations, whatever else it makes.
+inline long VirtualStart(long firstOutput, long whole) { return std::max(0L, firstOutput - whole - 1); }
+inline constexpr long kMinSegment = 256;
+
+// The samples step j of a line (width samples) reads after a virtual start p.
+struct StepSamples {
+  long in, middle, out;
+};
+template <BlurShape kShape>
+inline StepSamples SamplesOfStep(long j, long p, long whole, long width) {
+  StepSamples s;
+  s.in = std::min(j, width - 1);
+  if constexpr (kShape == BlurShape::kBox) {
+    s.middle = 0;
+    s.out = std::max(p, j - 2 * whole);
+  } else {
+    s.middle = j >= p + whole + 1 ? std::min(j - whole - 1, width - 1) : p;
+    s.out = std::max(p, j - 2 * whole - 1);
+  }
+  return s;
+}
+
+// The running sums of one line: the box keeps (sum, carry), the triangle (S1, S2, T).
+template <BlurShape kShape, typename Arith>
+struct LineSums {
+  typename Arith::Acc a, b, c;
+};
+
+template <BlurShape kShape, typename P, typename Arith>
+inline void InitSums(LineSums<kShape, Arith>& sums, const typename Arith::Sample& first, const SplitRadius& radius,
+                     const Arith& arith) {
+  const long whole = radius.whole;
+  if constexpr (kShape == BlurShape::kBox) {
+    if constexpr (std::is_same_v<Arith, FloatArith<P>>)
+      arith.BoxInit(sums.a, sums.b, first, double(2 * whole + 1) - 2.0 * radius.fraction);
+    else
+      arith.BoxInit(sums.a, sums.b, first, whole);
+  } else {
+    if constexpr (std::is_same_v<Arith, FloatArith<P>>) {
+      const double norm = double((whole + 1) * (whole + 1)) - double(2 * whole + 1) * radius.fraction;
+      arith.TriInit(sums.a, sums.b, sums.c, first, whole, norm);
+    } else {
+      arith.TriInit(sums.a, sums.b, sums.c, first, whole);
+    }
+  }
+}
+
+template <BlurShape kShape, typename Arith>
+inline void StepSums(LineSums<kShape, Arith>& sums, const typename Arith::Sample& in,
+                     const typename Arith::Sample& middle, const typename Arith::Sample& out, const Arith& arith) {
+  if constexpr (kShape == BlurShape::kBox)
+    arith.BoxStep(sums.a, sums.b, in, out);
+  else
+    arith.TriStep(sums.a, sums.b, sums.c, in, middle, out);
+}
+
+template <BlurShape kShape, typename Arith>
+inline const typename Arith::Acc& Result(const LineSums<kShape, Arith>& sums) {
+  if constexpr (kShape == BlurShape::kBox)
+    return sums.a;
+  else
+    return sums.c;
+}
+
+// Premultiplies samples first .. end-1 of kRows source rows into the block scratch,
+// interleaved: entry x × kRows + b.
 template <int kRows, typename P, typename Arith>
-void LoadBlock(const ImageView& src, long y0, std::vector<typename Arith::Sample>& scratch) {
-  const long width = src.width;
+void LoadBlock(const ImageView& src, long y0, long first, long end, std::vector<typename Arith::Sample>& scratch) {
   for (int b = 0; b < kRows; ++b) {
     const P* row = src.PixelRow<P>(y0 + b);
     auto* s = scratch.data() + b;
-    for (long x = 0; x < width; ++x) s[x * kRows] = Arith::Load(row[x]);
+    for (long x = first; x < end; ++x) s[x * kRows] = Arith::Load(row[x]);
   }
 }
 
-template <int kRows, typename P, typename Arith>
-void BoxBlock(const ImageView& dst, const ImageView& src, long y0, long outWidth, const SplitRadius& radius,
-              const Arith& arith, std::vector<typename Arith::Sample>& scratch) {
+// Outputs first .. end-1 of kRows lines (source rows y0 ..), each written transposed.
+template <BlurShape kShape, int kRows, typename P, typename Arith>
+void SegmentBlock(const ImageView& dst, const ImageView& src, long y0, long first, long end,
+                  const SplitRadius& radius, const Arith& arith, std::vector<typename Arith::Sample>& scratch) {
   using Sample = typename Arith::Sample;
-  using Acc = typename Arith::Acc;
-  LoadBlock<kRows, P, Arith>(src, y0, scratch);
   const long width = src.width, whole = radius.whole;
+  const long p = VirtualStart(first, whole);
+  LoadBlock<kRows, P, Arith>(src, y0, p, std::min(width, end + whole), scratch);
   const Sample* s = scratch.data();
   const P* rows[kRows];
   for (int b = 0; b < kRows; ++b) rows[b] = src.PixelRow<P>(y0 + b);
-  Acc sum[kRows], carry[kRows];
-  for (int b = 0; b < kRows; ++b) {
-    if constexpr (std::is_same_v<Arith, FloatArith<P>>)
-      arith.BoxInit(sum[b], carry[b], s[b], double(2 * whole + 1) - 2.0 * radius.fraction);
-    else
-      arith.BoxInit(sum[b], carry[b], s[b], whole);
-  }
-  for (long j = 0;; ++j) {
-    const Sample* in = s + std::min(j, width - 1) * kRows;
-    const Sample* out = s + std::max(0L, j - 2 * whole) * kRows;
-    for (int b = 0; b < kRows; ++b) arith.BoxStep(sum[b], carry[b], in[b], out[b]);
+  LineSums<kShape, Arith> sums[kRows];
+  for (int b = 0; b < kRows; ++b) InitSums<kShape, P>(sums[b], s[p * kRows + b], radius, arith);
+  for (long j = p;; ++j) {
+    const StepSamples at = SamplesOfStep<kShape>(j, p, whole, width);
+    const Sample* in = s + at.in * kRows;
+    const Sample* middle = s + at.middle * kRows;
+    const Sample* out = s + at.out * kRows;
+    for (int b = 0; b < kRows; ++b) StepSums(sums[b], in[b], middle[b], out[b], arith);
     const long x = j - whole;
-    if (x < 0) continue;
+    if (x < first) continue;
     alignas(64) P values[kRows];
-    for (int b = 0; b < kRows; ++b) arith.Store(sum[b], rows[b][x], values[b]);
+    for (int b = 0; b < kRows; ++b) arith.Store(Result(sums[b]), rows[b][x], values[b]);
     WriteStep<kRows>(dst.PixelRow<P>(x) + y0, values);
-    if (x + 1 >= outWidth) break;
+    if (x + 1 >= end) break;
   }
 }
 
-template <int kRows, typename P, typename Arith>
-void TriangleBlock(const ImageView& dst, const ImageView& src, long y0, long outWidth, const SplitRadius& radius,
-                   const Arith& arith, std::vector<typename Arith::Sample>& scratch) {
-  using Sample = typename Arith::Sample;
-  using Acc = typename Arith::Acc;
-  LoadBlock<kRows, P, Arith>(src, y0, scratch);
-  const long width = src.width, whole = radius.whole;
-  const Sample* s = scratch.data();
-  const P* rows[kRows];
-  for (int b = 0; b < kRows; ++b) rows[b] = src.PixelRow<P>(y0 + b);
-  Acc s1[kRows], s2[kRows], t[kRows];
-  const double norm = double((whole + 1) * (whole + 1)) - double(2 * whole + 1) * radius.fraction;
-  for (int b = 0; b < kRows; ++b) {
-    if constexpr (std::is_same_v<Arith, FloatArith<P>>)
-      arith.TriInit(s1[b], s2[b], t[b], s[b], whole, norm);
-    else
-      arith.TriInit(s1[b], s2[b], t[b], s[b], whole);
-  }
-  for (long j = 0;; ++j) {
-    const Sample* k = s + std::min(j, width - 1) * kRows;
-    const Sample* m = s + (j >= whole + 1 ? std::min(j - whole - 1, width - 1) : 0L) * kRows;
-    const Sample* o = s + std::max(0L, j - 2 * whole - 1) * kRows;
-    for (int b = 0; b < kRows; ++b) arith.TriStep(s1[b], s2[b], t[b], k[b], m[b], o[b]);
-    const long x = j - whole;
-    if (x < 0) continue;
-    alignas(64) P values[kRows];
-    for (int b = 0; b < kRows; ++b) arith.Store(t[b], rows[b][x], values[b]);
-    WriteStep<kRows>(dst.PixelRow<P>(x) + y0, values);
-    if (x + 1 >= outWidth) break;
-  }
-}
-
+// segment: outputs per segment of a line, 0 for the whole line in one.
 template <BlurShape kShape, typename P, typename Arith>
 void RunPass(const ImageView& dst, const ImageView& src, long first, long end, const SplitRadius& radius,
-             const Arith& arith, const RowProgress* progress) {
+             const Arith& arith, const RowProgress* progress, long segment) {
   const PassRange range = ClipPass(dst, src, first, end);
   if (range.Empty() || src.width <= 0) return;
   std::vector<typename Arith::Sample> scratch(static_cast<size_t>(src.width) * kBlock);
+  const long step = segment > 0 ? segment : range.outWidth;
   auto block = [&](auto rowsTag, long y) {
     constexpr int kRows = decltype(rowsTag)::value;
     if (progress && *progress)
       for (long row = y; row < y + kRows; ++row) (*progress)(row);
-    if constexpr (kShape == BlurShape::kBox)
-      BoxBlock<kRows, P>(dst, src, y, range.outWidth, radius, arith, scratch);
-    else
-      TriangleBlock<kRows, P>(dst, src, y, range.outWidth, radius, arith, scratch);
+    for (long x = 0; x < range.outWidth; x += step)
+      SegmentBlock<kShape, kRows, P>(dst, src, y, x, std::min(x + step, range.outWidth), radius, arith, scratch);
   };
   long y = range.first;
   for (; y + kBlock <= range.end; y += kBlock) block(std::integral_constant<int, kBlock>{}, y);
@@ -389,80 +458,97 @@ void RunPass(const ImageView& dst, const ImageView& src, long first, long end, c
   _mm_sfence();  // the streamed lines are visible before the pass reports done
 }
 
-// --- The four passes ---------------------------------------------------------------------
+// --- Arithmetic of a pass ----------------------------------------------------------------
 
+// The split radius a pass runs with and its arithmetic, for either shape; the separate
+// passes and the fused one build theirs here.
 template <typename P>
-void BoxPassFloat(const ImageView& dst, const ImageView& src, float r, long first, long end,
-                  const RowProgress* progress = nullptr) {
-  const SplitRadius radius = Split(r);
-  FloatArith<P> arith;
-  arith.fraction = radius.fraction;
-  arith.keep = 1.0 - radius.fraction;
-  arith.invNorm = 1.0 / (double(2 * radius.whole + 1) - 2.0 * radius.fraction);
-  // Not above zero, allowing for the rounding the running sums keep after a bright run.
-  arith.threshold = 1e-9 * FloatArith<P>::kWhite;
-  RunPass<BlurShape::kBox, P>(dst, src, first, end, radius, arith, progress);
-}
-
-template <typename P>
-void TrianglePassFloat(const ImageView& dst, const ImageView& src, float r, long first, long end,
-                       const RowProgress* progress = nullptr) {
-  const SplitRadius radius = Split(r);
+FloatArith<P> FloatArithOf(BlurShape shape, const SplitRadius& radius) {
   FloatArith<P> arith;
   arith.fraction = radius.fraction;
   arith.keep = 1.0 - radius.fraction;
   const long w = radius.whole;
-  arith.invNorm = 1.0 / (double((w + 1) * (w + 1)) - double(2 * w + 1) * radius.fraction);
-  arith.threshold = 0.001 * FloatArith<P>::kWhite;
-  RunPass<BlurShape::kTriangle, P>(dst, src, first, end, radius, arith, progress);
+  if (shape == BlurShape::kBox) {
+    arith.invNorm = 1.0 / (double(2 * w + 1) - 2.0 * radius.fraction);
+    // Not above zero, allowing for the rounding the running sums keep after a bright run.
+    arith.threshold = 1e-9 * FloatArith<P>::kWhite;
+  } else {
+    arith.invNorm = 1.0 / (double((w + 1) * (w + 1)) - double(2 * w + 1) * radius.fraction);
+    arith.threshold = 0.001 * FloatArith<P>::kWhite;
+  }
+  return arith;
+}
+
+// The integer arithmetic; a triangle below radius 1 runs as a radius-1 triangle mixed back
+// toward the source by the radius, which changes the radius it runs with.
+template <typename P, bool kOpaque>
+IntArith<P, kOpaque> IntArithOf(BlurShape shape, float r, SplitRadius& radius) {
+  IntArith<P, kOpaque> arith;
+  const int64_t white = PixelTraits<P>::kWhiteLevel;
+  if (shape == BlurShape::kBox) {
+    arith.fraction = static_cast<int64_t>(radius.fraction * double(FixedPoint::kFracOne));  // truncated
+    const int64_t whiteF = FixedPoint::FracMulRound(white, arith.fraction);
+    arith.normaliser = FixedPoint::FracDiv(white, white * (2 * radius.whole + 1) - 2 * whiteF);
+    return arith;
+  }
+  if (radius.whole == 1 && radius.fraction > 0.0) {
+    arith.mixToward = static_cast<int64_t>(std::clamp(r, 0.0f, 1.0f) * 65536.0f);
+    radius.fraction = 0.0;
+  }
+  arith.fraction = std::llround(radius.fraction * double(FixedPoint::kFracOne));
+  const long w = radius.whole;
+  const double norm = double((w + 1) * (w + 1)) - radius.fraction * double(2 * w + 1);
+  arith.normaliser = FixedPoint::FracDiv(white, static_cast<int64_t>(std::ceil(norm * double(white))));
+  return arith;
 }
 
 // Calls f with the integer arithmetic with or without alpha.
 template <typename P, typename F>
 void WithIntArith(bool opaque, F&& f) {
-  if (opaque) {
-    IntArith<P, true> arith;
-    f(arith);
-  } else {
-    IntArith<P, false> arith;
-    f(arith);
-  }
+  if (opaque)
+    f(std::true_type{});
+  else
+    f(std::false_type{});
+}
+
+// --- The four passes ---------------------------------------------------------------------
+
+template <typename P>
+void BoxPassFloat(const ImageView& dst, const ImageView& src, float r, long first, long end,
+                  const RowProgress* progress = nullptr, long segment = 0) {
+  const SplitRadius radius = Split(r);
+  RunPass<BlurShape::kBox, P>(dst, src, first, end, radius, FloatArithOf<P>(BlurShape::kBox, radius), progress,
+                              segment);
+}
+
+template <typename P>
+void TrianglePassFloat(const ImageView& dst, const ImageView& src, float r, long first, long end,
+                       const RowProgress* progress = nullptr, long segment = 0) {
+  const SplitRadius radius = Split(r);
+  RunPass<BlurShape::kTriangle, P>(dst, src, first, end, radius, FloatArithOf<P>(BlurShape::kTriangle, radius),
+                                   progress, segment);
+}
+
+template <BlurShape kShape, typename P>
+void ShapedPassInt(const ImageView& dst, const ImageView& src, float r, long first, long end, bool opaque,
+                   const RowProgress* progress, long segment) {
+  WithIntArith<P>(opaque, [&](auto opaqueTag) {
+    SplitRadius radius = Split(r);
+    const auto arith = IntArithOf<P, decltype(opaqueTag)::value>(kShape, r, radius);
+    RunPass<kShape, P>(dst, src, first, end, radius, arith, progress, segment);
+  });
 }
 
 template <typename P>
 void BoxPassInt(const ImageView& dst, const ImageView& src, float r, long first, long end, bool opaque,
-                const RowProgress* progress = nullptr) {
-  const SplitRadius radius = Split(r);
-  const int64_t white = PixelTraits<P>::kWhiteLevel;
-  auto setup = [&](auto& arith) {
-    arith.fraction = static_cast<int64_t>(radius.fraction * double(FixedPoint::kFracOne));  // truncated
-    const int64_t whiteF = FixedPoint::FracMulRound(white, arith.fraction);
-    arith.normaliser = FixedPoint::FracDiv(white, white * (2 * radius.whole + 1) - 2 * whiteF);
-    RunPass<BlurShape::kBox, P>(dst, src, first, end, radius, arith, progress);
-  };
-  WithIntArith<P>(opaque, setup);
+                const RowProgress* progress = nullptr, long segment = 0) {
+  ShapedPassInt<BlurShape::kBox, P>(dst, src, r, first, end, opaque, progress, segment);
 }
 
 template <typename P>
 void TrianglePassInt(const ImageView& dst, const ImageView& src, float r, long first, long end, bool opaque,
-                     const RowProgress* progress = nullptr) {
-  SplitRadius radius = Split(r);
-  int64_t mix = -1;
-  if (radius.whole == 1 && radius.fraction > 0.0) {
-    // Below one: a radius-1 triangle mixed back toward the source by the radius.
-    mix = static_cast<int64_t>(std::clamp(r, 0.0f, 1.0f) * 65536.0f);
-    radius.fraction = 0.0;
-  }
-  const int64_t white = PixelTraits<P>::kWhiteLevel;
-  auto setup = [&](auto& arith) {
-    arith.fraction = std::llround(radius.fraction * double(FixedPoint::kFracOne));
-    arith.mixToward = mix;
-    const long w = radius.whole;
-    const double norm = double((w + 1) * (w + 1)) - radius.fraction * double(2 * w + 1);
-    arith.normaliser = FixedPoint::FracDiv(white, static_cast<int64_t>(std::ceil(norm * double(white))));
-    RunPass<BlurShape::kTriangle, P>(dst, src, first, end, radius, arith, progress);
-  };
-  WithIntArith<P>(opaque, setup);
+                     const RowProgress* progress = nullptr, long segment = 0) {
+  ShapedPassInt<BlurShape::kTriangle, P>(dst, src, r, first, end, opaque, progress, segment);
 }
 
 }  // namespace BlurPasses

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include <atomic>
+
 #include "image/queue/BankQueue.h"
 #include "image/ImageView.h"
 #include "pixelops/maputil/RowJobs.h"
+#include "pixelops/blur/BlurFusedKernels.h"
 #include "pixelops/blur/BlurPassKernels.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "shell/common/Host.h"
@@ -47,6 +50,38 @@ void CopyTransposed(const PixWorld& destination, const PixWorld& source) {
   }
 }
 
+// Outputs per segment of a line: long enough that restarting the sums (a window of
+// 2R + 1 steps) costs little, short enough that an image splits into many tiles.
+long SegmentLength(float radius) {
+  const long whole = BlurPasses::Split(radius).whole;
+  return std::max(BlurPasses::kMinSegment, 4 * (whole + 1));
+}
+
+// Rows of a fused tile: whole vertical segments, about this many rows.
+constexpr long kFusedBandRows = 512;
+
+// Both passes as tiles spread over the job queue; each group takes the next tile until none
+// is left.
+template <BlurShape kShape, typename Arith>
+void RunFused(Host* host, const ImageView& dst, const ImageView& src, float horizontal, float vertical,
+              const BlurPasses::SplitRadius& hRadius, const Arith& hArith, const BlurPasses::SplitRadius& vRadius,
+              const Arith& vArith) {
+  BlurPasses::FusedPass<kShape, Pix, Arith> pass{hRadius, vRadius, hArith, vArith, SegmentLength(vertical)};
+  const long stripe = SegmentLength(horizontal);
+  const long band = std::max(1L, kFusedBandRows / pass.vSegment) * pass.vSegment;
+  std::vector<BlurPasses::FusedTile> tiles;
+  for (long y = 0; y < src.height; y += band)
+    for (long x = 0; x < src.width; x += stripe)
+      tiles.push_back({x, std::min(x + stripe, src.width), y, std::min(y + band, src.height)});
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
+  const int groups = int(std::min<size_t>(size_t(std::max(processors, 1)), tiles.size()));
+  std::atomic<size_t> next{0};
+  RowJobs::RunGroups(host, groups, [&](int) {
+    BlurPasses::FusedScratch<Arith, Pix, kShape> scratch;
+    for (size_t t = next++; t < tiles.size(); t = next++) BlurPasses::RunFusedTile(dst, src, pass, tiles[t], scratch);
+  });
+}
+
 }  // namespace
 
 PixWorldBlur::PixWorldBlur(PassProgress& progress, const PixWorld& destination, const PixWorld& source, Host* host,
@@ -68,6 +103,11 @@ PixWorldBlur::~PixWorldBlur() = default;
 
 void PixWorldBlur::blur(float horizontal, float vertical, bool blurAlpha, bool forceFloat) {
   mForceFloat = forceFloat;
+  if (CanFuse(horizontal, vertical)) {
+    RunFusedPasses(ChoosePass(horizontal, true), horizontal, vertical);
+    if (!blurAlpha) mDestination.DuplicateAlpha(mSource);
+    return;
+  }
   // A radius that is not a number is passed on; the pass treats it as zero.
   if (!(horizontal < kMinRadius))
     blurPass(mIntermediate, mSource, horizontal);
@@ -87,6 +127,15 @@ PixWorldBlur::PassKind PixWorldBlur::ChoosePass(float radius, bool inJob) const 
     if (mForceFloat || !(radius <= (inJob ? kIntLimitInJobs : kIntLimitHere))) return PassKind::kFloat;
     return mSourceAlpha == kSourceAlphaOpaque ? PassKind::kIntOpaque : PassKind::kInt;
   }
+}
+
+// Fused where the job queue runs both passes over same-sized upright-or-not images with one
+// kind of pass; the pixels are those of the two passes.
+bool PixWorldBlur::CanFuse(float horizontal, float vertical) const {
+  if (!mUseJobs || !(horizontal >= kMinRadius) || !(vertical >= kMinRadius)) return false;
+  if (ChoosePass(horizontal, true) != ChoosePass(vertical, true)) return false;
+  const ImageView dst = UprightView(mDestination), src = UprightView(mSource);
+  return dst.HasPixels() && src.HasPixels() && dst.width == src.width && dst.height == src.height;
 }
 
 void PixWorldBlur::blurPass(const PixWorld& destination, const PixWorld& source, float radius) {
@@ -112,19 +161,39 @@ void PixWorldShapedBlur<kShape>::RunPass(PassKind kind, const PixWorld& destinat
   const long total = source.GetHeight();
   const BlurPasses::RowProgress report = [&](long row) { mProgress.progress(row, total, 0.0, 1.0); };
   const BlurPasses::RowProgress* progress = reportProgress ? &report : nullptr;
+  const long segment = SegmentLength(radius);
   if (kind == PassKind::kFloat || !BuildTraits::kIsInteger) {
     if constexpr (kShape == BlurShape::kBox)
-      BlurPasses::BoxPassFloat<Pix>(dst, src, radius, first, end, progress);
+      BlurPasses::BoxPassFloat<Pix>(dst, src, radius, first, end, progress, segment);
     else
-      BlurPasses::TrianglePassFloat<Pix>(dst, src, radius, first, end, progress);
+      BlurPasses::TrianglePassFloat<Pix>(dst, src, radius, first, end, progress, segment);
     return;
   }
   if constexpr (BuildTraits::kIsInteger) {
     const bool opaque = kind == PassKind::kIntOpaque;
     if constexpr (kShape == BlurShape::kBox)
-      BlurPasses::BoxPassInt<Pix>(dst, src, radius, first, end, opaque, progress);
+      BlurPasses::BoxPassInt<Pix>(dst, src, radius, first, end, opaque, progress, segment);
     else
-      BlurPasses::TrianglePassInt<Pix>(dst, src, radius, first, end, opaque, progress);
+      BlurPasses::TrianglePassInt<Pix>(dst, src, radius, first, end, opaque, progress, segment);
+  }
+}
+
+template <BlurShape kShape>
+void PixWorldShapedBlur<kShape>::RunFusedPasses(PassKind kind, float horizontal, float vertical) {
+  const ImageView dst = UprightView(mDestination), src = UprightView(mSource);
+  BlurPasses::SplitRadius hRadius = BlurPasses::Split(horizontal), vRadius = BlurPasses::Split(vertical);
+  if (kind == PassKind::kFloat || !BuildTraits::kIsInteger) {
+    RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, BlurPasses::FloatArithOf<Pix>(kShape, hRadius),
+                     vRadius, BlurPasses::FloatArithOf<Pix>(kShape, vRadius));
+    return;
+  }
+  if constexpr (BuildTraits::kIsInteger) {
+    BlurPasses::WithIntArith<Pix>(kind == PassKind::kIntOpaque, [&](auto opaqueTag) {
+      constexpr bool kOpaque = decltype(opaqueTag)::value;
+      const auto hArith = BlurPasses::IntArithOf<Pix, kOpaque>(kShape, horizontal, hRadius);
+      const auto vArith = BlurPasses::IntArithOf<Pix, kOpaque>(kShape, vertical, vRadius);
+      RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, hArith, vRadius, vArith);
+    });
   }
 }
 

@@ -19,7 +19,9 @@ enum SourceAlpha { kSourceAlphaDecide = 0, kSourceAlphaTransparent = 1, kSourceA
 // Separable blurs with a fractional radius over premultiplied alpha. The horizontal pass
 // writes its result transposed into an intermediate image; the vertical pass is the same row
 // pass over the intermediate and lands upright in the destination. Destinations taller than
-// 19 rows run each pass as groups of rows on the job queue when the host offers one.
+// 19 rows run on the job queue when the host offers one: both passes fused over tiles of the
+// image when source and destination have one size, else each pass as groups of rows. Either
+// way a line's sums restart at fixed segments, so the pixels do not depend on the route.
 class PixWorldBlur {
  public:
   static constexpr float kMinRadius = 0.05f;  // below it a pass is a transposed copy
@@ -55,6 +57,9 @@ class PixWorldBlur {
   // The pass of the subclass's shape over rows first .. end-1; progress may be null.
   virtual void RunPass(PassKind kind, const PixWorld& destination, const PixWorld& source, float radius,
                        long first, long end, bool reportProgress) = 0;
+  // Both passes in one over tiles on the job queue (see CanFuse).
+  bool CanFuse(float horizontal, float vertical) const;
+  virtual void RunFusedPasses(PassKind kind, float horizontal, float vertical) = 0;
 
   PixWorld mSource;
   PixWorld mDestination;
@@ -82,6 +87,7 @@ class PixWorldShapedBlur : public PixWorldBlur {
  protected:
   void RunPass(PassKind kind, const PixWorld& destination, const PixWorld& source, float radius, long first,
                long end, bool reportProgress) override;
+  void RunFusedPasses(PassKind kind, float horizontal, float vertical) override;
 };
 
 extern template class PixWorldShapedBlur<BlurShape::kBox>;

@@ -12,6 +12,7 @@
 #include "shell/FilterShell.h"
 #include "shell/common/EntryFlags.h"
 #include "shell/common/HostIdentification.h"
+#include "shell/layers/SmartLayerCheckouts.h"
 
 namespace {
 
@@ -73,20 +74,6 @@ int ResolveLayerControl(FilterShell& shell, int control) {
   return static_cast<int>(shell.ResolveParamIndex(control));
 }
 
-bool IsLayerUsed(FilterShell& shell, int hostIndex) {
-  const PF_InData* in = shell.GetInData();
-  PF_ParamDef** params = shell.GetParams();
-  if (in == nullptr || params == nullptr || hostIndex < 0 || hostIndex >= in->num_params) return false;
-  const PF_ParamDef* param = params[hostIndex];
-  if (param == nullptr || param->param_type != PF_Param_LAYER) return false;
-  const PF_LayerDef& layer = param->u.ld;
-  if (IsRunningPRM()) {
-    const auto word = reinterpret_cast<uintptr_t>(layer.reserved0);
-    return word != 0 && static_cast<uint32_t>(word) != 0xFFFFFFFFu;
-  }
-  return layer.reserved0 != nullptr;
-}
-
 ShellLayer::ShellLayer() = default;
 
 void ShellLayer::StartCheckout(FilterShell* shell) {
@@ -145,6 +132,10 @@ ShellLayer::~ShellLayer() {
 int ShellLayer::CheckIn() {
   if (!mCheckedOut) return 0;
   mCheckedOut = false;
+  if (mFromPreRender) {
+    mFromPreRender = false;
+    return 0;
+  }
   const PF_InData* in = mShell != nullptr ? mShell->GetInData() : nullptr;
   if (in == nullptr || in->inter.checkin_param == nullptr) return 0;
   return in->inter.checkin_param(in->effect_ref, &mParam);
@@ -155,11 +146,47 @@ void ShellLayer::Release() {
   mPrivate = PixWorld();
   mPrivateAllocated = false;
   mImage.reset();
+  mPrivateImage.reset();
+  if (mPrivateFromHost) {
+    mPrivateFromHost = false;
+    const PF_InData* in = mShell != nullptr ? mShell->GetInData() : nullptr;
+    if (in != nullptr && in->utils != nullptr && in->utils->dispose_world != nullptr) {
+      in->utils->dispose_world(in->effect_ref, &mPrivateLayer);
+    }
+    std::memset(&mPrivateLayer, 0, sizeof mPrivateLayer);
+  }
   mValid = false;
+}
+
+// A world of this build's pixels from the host's new_world; 512 when the host has none to
+// give or gives one of another size or format.
+int ShellLayer::MakeHostWorld(int32_t width, int32_t height) {
+  const PF_InData* in = mShell->GetInData();
+  const PF_NewWorldFlags flags = kBuildBitsPerPixel == 64 ? PF_NewWorldFlag_DEEP_PIXELS : PF_NewWorldFlag_NONE;
+  PF_LayerDef world{};
+  const PF_Err err = in->utils->new_world(in->effect_ref, width, height, flags, &world);
+  if (err != 0 || world.data == nullptr) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  mPrivateLayer = world;
+  mPrivateFromHost = true;
+  if (!UsableRecord(world) || world.pixel_format != BuildPixelFormat() || world.width != width ||
+      world.height != height) {
+    return PF_Err_INTERNAL_STRUCT_DAMAGED;  // given back by Release
+  }
+  mPrivateLayer.world_flags |= PF_WorldFlag_WRITEABLE;
+  mPrivateImage = std::make_unique<XIImageAE>(&mPrivateLayer, false);
+  mPrivate = PixWorld(mPrivateImage.get());
+  mPrivateAllocated = true;
+  return 0;
 }
 
 int ShellLayer::MakePrivateWorld(int32_t width, int32_t height) {
   if (!ValidSize(static_cast<size_t>(width), static_cast<size_t>(height))) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  if constexpr (PixelTraits<Pix>::kIsInteger) {
+    const PF_InData* in = mShell != nullptr ? mShell->GetInData() : nullptr;
+    if (in != nullptr && in->utils != nullptr && in->utils->new_world != nullptr && in->utils->dispose_world != nullptr) {
+      return MakeHostWorld(width, height);
+    }
+  }
   PixWorld world;
   if (!world.Size(static_cast<unsigned>(width), static_cast<unsigned>(height), false) ||
       world.GetBaseAddress() == nullptr) {
@@ -218,16 +245,9 @@ int ShellLayer::MakeTVQWorld(int control, short height, short width, float frame
     time = static_cast<int32_t>(std::fmax(std::fmin(t, 2147483647.0), -2147483648.0));
     checkoutStep = useHostTimeStep ? in->time_step : timeStep;
   }
-  std::memset(&mParam, 0, sizeof mParam);
-  PF_Err err = 0;
-  {
-    // The host may render that layer through the suite (another filter) while this waits.
-    StAllowRelaxedLocking relaxed(mShell->EnableRelaxedLockingForNestedRenders());
-    err = in->inter.checkout_param(in->effect_ref, hostIndex, time, checkoutStep, in->time_scale, &mParam);
-  }
+  const PF_Err err = CheckOut(control, hostIndex, time, checkoutStep);
   mFrameTime = time / step;
   if (err != 0) return err;
-  mCheckedOut = true;
   PF_LayerDef& layer = mParam.u.ld;
   if (layer.data == nullptr) return CheckIn();  // no layer chosen: not an error
   if (!UsableRecord(layer)) {
@@ -283,6 +303,34 @@ int ShellLayer::MakeTVQWorld(int control, short height, short width, float frame
   }
   mValid = true;
   return 0;
+}
+
+// A smart render takes the layers its pre-render checked out, at the current time, from the
+// host by checkout identifier; everything else is checked out as a parameter.
+int ShellLayer::CheckOut(int control, int hostIndex, int32_t time, int32_t timeStep) {
+  const PF_InData* in = mShell->GetInData();
+  std::memset(&mParam, 0, sizeof mParam);
+  const PF_SmartRenderExtra* smart = mShell->GetSmartRenderExtra();
+  if (smart != nullptr && smart->cb != nullptr && smart->cb->checkout_layer_pixels != nullptr &&
+      time == in->current_time && IsPreRenderLayerControl(*mShell, control)) {
+    PF_LayerDef* pixels = nullptr;
+    const PF_Err err = smart->cb->checkout_layer_pixels(in->effect_ref, control, &pixels);
+    ReselectDescriptionMap();
+    if (err != 0) return err;
+    mParam.param_type = PF_Param_LAYER;
+    if (pixels != nullptr) mParam.u.ld = *pixels;
+    mCheckedOut = true;
+    mFromPreRender = true;
+    return 0;
+  }
+  PF_Err err = 0;
+  {
+    // The host may render that layer through the suite (another filter) while this waits.
+    StAllowRelaxedLocking relaxed(mShell->EnableRelaxedLockingForNestedRenders());
+    err = in->inter.checkout_param(in->effect_ref, hostIndex, time, timeStep, in->time_scale, &mParam);
+  }
+  if (err == 0) mCheckedOut = true;
+  return err;
 }
 
 int ShellLayer::MakeTVQWorld(PF_LayerDef& layer, const PF_PixelFloat* fill, int parity) {

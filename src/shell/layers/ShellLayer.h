@@ -36,6 +36,10 @@ class ShellLayer {
   int64_t FrameTime() const { return mFrameTime; }
   bool IsCheckedOut() const { return mCheckedOut; }
   bool IsPrivateCopy() const { return mPrivateAllocated; }
+  // The private copy lives in a world the host allocated (integer builds).
+  bool IsHostWorld() const { return mPrivateFromHost; }
+  // The pixels came from a smart pre-render's checkout.
+  bool IsFromPreRender() const { return mFromPreRender; }
 
   int MakeTVQWorld(int control, short height, short width, float frameTime, int currentFrame, bool atCurrentTime,
                    bool useHostTimeStep, int timeStep);
@@ -45,6 +49,8 @@ class ShellLayer {
   void StartCheckout(FilterShell* shell);
   int SetPixWorldFromLayerDef(const PF_LayerDef& layer, const PF_PixelFloat* fill);
   int MakePrivateWorld(int32_t width, int32_t height);
+  int MakeHostWorld(int32_t width, int32_t height);
+  int CheckOut(int control, int hostIndex, int32_t time, int32_t timeStep);
   int CopyInto(const PF_LayerDef& layer);
   void FillWith(const PF_PixelFloat& colour);
   int CheckIn();
@@ -53,12 +59,19 @@ class ShellLayer {
   bool mValid = false;
   PF_ParamDef mParam{};
   bool mCheckedOut = false;
+  // The record holds pixels a smart pre-render checked out (by this checkout identifier);
+  // the host keeps them until the render ends, so nothing is checked in.
+  bool mFromPreRender = false;
   int64_t mFrameTime = -1;
   PixWorld mWorld;
   std::unique_ptr<XIImageAE> mImage;
   bool mCopy = false;
   PixWorld mPrivate;
   bool mPrivateAllocated = false;
+  // The integer builds ask the host for private worlds and give them back.
+  PF_LayerDef mPrivateLayer{};
+  bool mPrivateFromHost = false;
+  std::unique_ptr<XIImageAE> mPrivateImage;
   PF_LayerDef* mHostLayer = nullptr;
   FilterShell* mShell = nullptr;
   bool mWriteBack = false;
@@ -76,3 +89,6 @@ int ResolveLayerControl(FilterShell& shell, int control);
 
 // Whether the layer parameter at a host index refers to a layer.
 bool IsLayerUsed(FilterShell& shell, int hostIndex);
+// The identifier of the layer the layer parameter at a host index refers to: -1 where the
+// host cannot tell, 0 on a host error (stored as the filter's error status) or no layer.
+int32_t GetLayerID(FilterShell& shell, int hostIndex);

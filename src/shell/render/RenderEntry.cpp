@@ -7,17 +7,16 @@
 
 #include "image/PixWorld.h"
 #include "image/text/RenderMessage.h"
-#include "params/ParamDescriptionSlots.h"
 #include "pixelops/maputil/PixMapOffset.h"
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/common/SuiteHandle.h"
-#include "shell/controls/LayerControls.h"
-#include "shell/entry/Dispatch.h"
+#include "shell/controls/AEControl.h"
 #include "shell/host/AEHost.h"
 #include "shell/layers/KeyFrameWithLazyCheckout.h"
 #include "shell/layers/ShellLayer.h"
+#include "shell/layers/SmartLayerCheckouts.h"
 #include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
 
@@ -34,9 +33,7 @@ RenderKeyFrameServices sKeyFrameServices{&InitRenderKeyFrame, &LazyRenderKeyFram
 constexpr unsigned kFinalCutAlert = 115;
 // "Unexpected Motion Tracker Error"
 constexpr unsigned kTrackerFailedAlert = 89;
-
-// A checkout may have re-entered the suite for another filter on this thread.
-void ReselectDescriptionMap() { SetCurrentParamDesciption(static_cast<unsigned>(GetFilterIDforParameters()), false, false); }
+constexpr const char* kNotSupportedInHost = "This filter is not supported in this host.";
 
 bool HasPixels(const PF_LayerDef* layer) {
   if (layer == nullptr || layer->data == nullptr || layer->width <= 0 || layer->height <= 0) return false;
@@ -133,12 +130,9 @@ PF_Err Negotiate(FilterShell& shell, PF_PreRenderExtra* extra) {
   }
   // The other layer parameters: a probe for their extent, then that extent. Checkout
   // identifier n for control n (10000 + n for its probe).
-  for (int i = 0; i < shell.GetNumberOfParams(); ++i) {
-    auto* layer = dynamic_cast<AELayerControl*>(shell.GetControl(i));
-    if (layer == nullptr || !layer->IsValidControl() || layer->IsReferenceOnlyLayer() || layer->GetHostIndex() < 0) {
-      continue;
-    }
-    const auto index = static_cast<PF_ParamIndex>(layer->GetHostIndex());
+  for (int i = 1; i < shell.GetNumberOfParams(); ++i) {
+    if (!IsPreRenderLayerControl(shell, i)) continue;
+    const auto index = static_cast<PF_ParamIndex>(shell.GetControl(i)->GetHostIndex());
     PF_CheckoutResult extent{};
     PF_Err e = extra->cb->checkout_layer(in->effect_ref, index, 10000 + i, &probe, in->current_time, in->time_step,
                                          in->time_scale, &extent);
@@ -210,6 +204,13 @@ struct SmartInputRelease {
 PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output) {
   if (GetShellHooks().prepareParams != nullptr) {
     if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
+  }
+  // Some of the filter's parameters were never declared to this host: its values would be
+  // wrong, so the frame shows the source and says so.
+  if (shell.TooManyParameters()) {
+    if (source.GetBaseAddress() != nullptr) CopyOffsetPixMap(source, output.World(), LongPoint{0, 0});
+    RenderMessage(output.World(), kNotSupportedInHost, 18.0f, 255, kMessageCentre, Vector2{});
+    return 0;
   }
   AEHost host(&shell);
   host.SetDestination(std::make_shared<PixWorld>(output.World()));

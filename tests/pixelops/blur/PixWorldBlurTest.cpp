@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "BlurReference.h"
+#include "BlurWorlds.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "compat/Multiprocessing.h"
@@ -19,16 +19,8 @@ struct CountingProgress : PassProgress {
   void progress(long done, long, double, double) override { rows.push_back(done); }
 };
 
-Pix& At(const PixWorld& w, long x, long y) { return w.Line(int(y)).pixels[x]; }
-
-PixWorld RandomWorld(int w, int h, unsigned seed, bool opaque) {
-  PixWorld world(w, h);
-  TestImage<Pix> image(w, h);
-  BlurReference::FillRandom(image, seed, opaque);
-  for (long y = 0; y < h; ++y)
-    for (long x = 0; x < w; ++x) At(world, x, y) = image.At(x, y);
-  return world;
-}
+using BlurWorlds::At;
+using BlurWorlds::RandomWorld;
 
 // A host whose job queue exists, so blurs of 20 rows and more use jobs.
 BankQueue* FakeQueue(Host*) {

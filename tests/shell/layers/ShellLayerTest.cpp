@@ -162,6 +162,54 @@ TEST_F(ShellLayers, PixelAspectTwiceTheProjectsDoublesTheWidth) {
             0);
 }
 
+// The integer builds ask the host for private worlds and give them back; the float build
+// keeps its own. Without the host's world callbacks the integer builds fall back on their own
+// memory; a host that refuses the world leaves the layer invalid with 512.
+TEST_F(ShellLayers, PrivateCopiesOfTheIntegerBuildsAreHostWorlds) {
+  constexpr bool kInteger = PixelTraits<Pix>::kIsInteger;
+  struct Case {
+    bool worldCallbacks;
+    bool refuse;
+    bool hostWorld;
+    PF_Err status;
+  };
+  for (const Case& c : {Case{true, false, kInteger, 0}, Case{false, false, false, 0},
+                        Case{true, true, false, kInteger ? PF_Err_INTERNAL_STRUCT_DAMAGED : 0}}) {
+    testhost::HostProfile profile = Legacy(testhost::HostProfile::AfterEffects());
+    profile.mWorldCallbacks = c.worldCallbacks;
+    testhost::Host host(profile);
+    host.UseModule(module);
+    auto second = std::make_shared<testhost::LayerSource>(GradientLayer(40, 30));
+    second->mPixelAspect = {2, 1};
+    testhost::Effect& effect = MakeEffect(host, kRenderTestId, second);
+    bool ran = false;
+    EXPECT_EQ(RenderOnce(host, effect,
+                         [&](ScriptedFilter& filter) {
+                           const size_t before = host.Worlds().LiveCount();
+                           {
+                             if (c.refuse) host.Worlds().FailAllocationAfter(1);  // the checkout succeeds
+                             ShellLayer layer(&filter, 1, 0, 0);
+                             host.Worlds().FailAllocationAfter(-1);
+                             EXPECT_EQ(filter.GetErrorStatus(), c.status);
+                             EXPECT_EQ(layer.IsValid(), c.status == 0);
+                             EXPECT_EQ(layer.IsHostWorld(), c.hostWorld);
+                             // The checked-out layer, and the private world when the host made it.
+                             EXPECT_EQ(host.Worlds().LiveCount(), before + 1 + (c.hostWorld ? 1 : 0));
+                             if (layer.IsValid()) {
+                               ASSERT_EQ(layer.World().GetWidth(), 80);
+                               const PF_PixelFloat p = LayerColour(0, 9, 4);
+                               EXPECT_NEAR(Channel(layer.World(), 19, 4, 1), p.red, kTol);
+                               EXPECT_NEAR(Channel(layer.World(), 19, 4, 2), p.green, kTol);
+                             }
+                           }
+                           EXPECT_EQ(host.Worlds().LiveCount(), before);
+                           ran = true;
+                         }),
+              c.status);
+    EXPECT_TRUE(ran);
+  }
+}
+
 TEST_F(ShellLayers, PixelAspectsBeyondAnyWorldFailWithoutCopying) {
   testhost::Host host(Legacy(testhost::HostProfile::AfterEffects()));
   host.UseModule(module);

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "pixelops/blur/BlurPassKernels.h"
+
+// Both passes of a blur over one tile of the image in one go: the horizontal results of the
+// tile's rows stay in a small ring of rows (in cache) while the vertical sums run down its
+// columns, so the image is read once and written once. Each tile is a stripe of columns, one
+// horizontal segment wide, over a band of whole vertical segments; the segments restart their
+// sums exactly as the two separate passes do, so the pixels are those of the two passes.
+// Source and destination have the same size.
+namespace BlurPasses {
+
+struct FusedTile {
+  long x0 = 0, x1 = 0;  // output columns
+  long y0 = 0, y1 = 0;  // output rows
+};
+
+template <BlurShape kShape, typename P, typename Arith>
+struct FusedPass {
+  SplitRadius horizontal, vertical;
+  Arith hArith, vArith;
+  long vSegment = 0;
+};
+
+// Scratch a worker keeps from tile to tile.
+template <typename Arith, typename P, BlurShape kShape>
+struct FusedScratch {
+  std::vector<typename Arith::Sample> samples;  // one source row, premultiplied
+  std::vector<typename Arith::Sample> ring;     // horizontal results premultiplied, ring of rows
+  std::vector<P> pixels;                        // and as pixels, where the arithmetic reads them
+  std::vector<LineSums<kShape, Arith>> sums;    // vertical sums, one per column
+};
+
+// Only the integer triangle below radius 1 mixes its result with the pass's source pixel.
+template <typename Arith>
+inline constexpr bool kReadsSourcePixel = !std::is_same_v<Arith, FloatArith<typename Arith::Pixel>>;
+
+template <BlurShape kShape, typename P, typename Arith>
+void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kShape, P, Arith>& pass,
+                  const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch) {
+  using Sample = typename Arith::Sample;
+  const long width = src.width, height = src.height;
+  const long hWhole = pass.horizontal.whole, vWhole = pass.vertical.whole;
+  const long columns = tile.x1 - tile.x0;
+  if (columns <= 0 || tile.y1 <= tile.y0) return;
+  const long hStart = VirtualStart(tile.x0, hWhole);
+  const long loadEnd = std::min(width, tile.x1 + hWhole);
+  // Rows j - 2R - 1 .. j of the vertical window, and a restart's rows, fit in 2R + 2.
+  // The horizontal rows are made kRowBatch at a time, in lock step (their sums are
+  // independent, so the steps overlap). Rows j - 2R - 1 .. j of the vertical window, a
+  // restart's rows and a batch made ahead fit in 2R + 1 + kRowBatch; a ring as tall as the
+  // image never overwrites a row, so a radius beyond the image asks for no more.
+  constexpr long kRowBatch = 4;
+  const long ringRows = std::min(2 * vWhole + 1 + kRowBatch, height);
+  const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
+  constexpr bool kPixels = kReadsSourcePixel<Arith>;
+  scratch.samples.resize(size_t(width * kRowBatch));
+  scratch.ring.resize(size_t(ringRows * columns));
+  if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
+  scratch.sums.resize(size_t(columns));
+  Sample* samples = scratch.samples.data();
+  auto ringRow = [&](long y) { return scratch.ring.data() + (y % ringRows) * columns; };
+  auto pixelRow = [&](long y) { return scratch.pixels.data() + (y % ringRows) * columns; };
+
+  // The horizontal segments of kRows rows from y into the ring, premultiplied as the vertical
+  // pass reads them (the two passes premultiply the stored intermediate the same way).
+  auto horizontalRows = [&](auto rowsTag, long y) {
+    constexpr int kRows = decltype(rowsTag)::value;
+    const P* rows[kRows];
+    Sample* out[kRows];
+    P* outPixels[kRows];
+    LineSums<kShape, Arith> sums[kRows];
+    for (int b = 0; b < kRows; ++b) {
+      rows[b] = src.PixelRow<P>(y + b);
+      for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
+      out[b] = ringRow(y + b) - tile.x0;
+      outPixels[b] = kPixels ? pixelRow(y + b) - tile.x0 : nullptr;
+      InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, pass.hArith);
+    }
+    for (long j = hStart;; ++j) {
+      const StepSamples at = SamplesOfStep<kShape>(j, hStart, hWhole, width);
+      const Sample* in = samples + at.in * kRows;
+      const Sample* middle = samples + at.middle * kRows;
+      const Sample* leaving = samples + at.out * kRows;
+      for (int b = 0; b < kRows; ++b) StepSums(sums[b], in[b], middle[b], leaving[b], pass.hArith);
+      const long x = j - hWhole;
+      if (x < tile.x0) continue;
+      for (int b = 0; b < kRows; ++b) {
+        P value;
+        pass.hArith.Store(Result(sums[b]), rows[b][x], value);
+        out[b][x] = Arith::Load(value);
+        if constexpr (kPixels) outPixels[b][x] = value;
+      }
+      if (x + 1 >= tile.x1) break;
+    }
+  };
+  long nextRow = VirtualStart(tile.y0, vWhole);
+  auto rowsUpTo = [&](long y) {
+    while (nextRow <= y) {
+      if (nextRow + kRowBatch <= lastRow) {
+        horizontalRows(std::integral_constant<int, int(kRowBatch)>{}, nextRow);
+        nextRow += kRowBatch;
+      } else {
+        horizontalRows(std::integral_constant<int, 1>{}, nextRow++);
+      }
+    }
+  };
+
+  LineSums<kShape, Arith>* sums = scratch.sums.data();
+  const P none{};
+  for (long y0 = tile.y0; y0 < tile.y1; y0 += pass.vSegment) {
+    const long y1 = std::min(y0 + pass.vSegment, tile.y1);
+    const long vStart = VirtualStart(y0, vWhole);
+    rowsUpTo(vStart);
+    const Sample* first = ringRow(vStart);
+    for (long c = 0; c < columns; ++c) InitSums<kShape, P>(sums[c], first[c], pass.vertical, pass.vArith);
+    for (long j = vStart;; ++j) {
+      const StepSamples at = SamplesOfStep<kShape>(j, vStart, vWhole, height);
+      rowsUpTo(at.in);
+      const Sample* in = ringRow(at.in);
+      const Sample* middle = kShape == BlurShape::kBox ? in : ringRow(at.middle);  // the box has none
+      const Sample* out = ringRow(at.out);
+      for (long c = 0; c < columns; ++c) StepSums(sums[c], in[c], middle[c], out[c], pass.vArith);
+      const long y = j - vWhole;
+      if (y < y0) continue;
+      P* target = dst.PixelRow<P>(y) + tile.x0;
+      if constexpr (kPixels) {
+        const P* centre = pixelRow(y);
+        for (long c = 0; c < columns; ++c) pass.vArith.Store(Result(sums[c]), centre[c], target[c]);
+      } else {
+        for (long c = 0; c < columns; ++c) pass.vArith.Store(Result(sums[c]), none, target[c]);
+      }
+      if (y + 1 >= y1) break;
+    }
+  }
+}
+
+}  // namespace BlurPasses
