@@ -134,9 +134,9 @@ void ChannelBlur<T>::RunPass(bool useFloat, ChannelBuffer<T>& destination, const
     arith.lower = lower;
     arith.upper = upper;
     if (box)
-      BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress);
+      BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress, 0);
     else
-      BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, split, arith, progress);
+      BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, split, arith, progress, 0);
     return;
   }
 
@@ -154,9 +154,9 @@ void ChannelBlur<T>::RunPass(bool useFloat, ChannelBuffer<T>& destination, const
   const double sum = box ? 2.0 * w + 1.0 - 2.0 * f : (w + 1.0) * (w + 1.0) - f * (2.0 * w + 1.0);
   arith.reciprocal = FixedPoint::FracDiv(FixedPoint::kFixedOne, std::llround(sum * double(FixedPoint::kFixedOne)));
   if (box)
-    BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress);
+    BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress, 0);
   else
-    BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, split, arith, progress);
+    BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, split, arith, progress, 0);
 }
 
 template <typename T>
