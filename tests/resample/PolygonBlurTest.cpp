@@ -294,3 +294,32 @@ TEST(PolygonBlur, DraftSamplesNearestPixelsInsideTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rectangle path in draft: a source rectangle larger than the source reads only pixels
+// inside it; the parts beyond come out transparent.
+TEST(PolygonBlur, DraftRectangleHoldsAnOversizedSourceRectangleInside) {
+  Scene s;
+  struct DraftHost : ScriptedHost {
+    int GetQuality() override { return 1; }
+  } draftHost;
+  Vector2 quad[4] = {{0, 0}, {0, kDestWidth}, {kDestHeight, kDestWidth}, {kDestHeight, 0}};
+  // Twice the source in each direction, one source pixel per destination pixel.
+  Vector2 tooBig[4] = {{-16, -28}, {-16, kDestWidth - 28}, {kDestHeight - 16, kDestWidth - 28}, {kDestHeight - 16, -28}};
+  DistortionData data;
+  data.destPoly = quad;
+  data.sourcePoly = tooBig;
+  PolygonBlur blur(&draftHost, s.dest, nullptr, data, true, false);
+  ASSERT_TRUE(blur.IsRectangle());
+  blur.Render(s.source);
+  for (int y = 0; y < kDestHeight; ++y)
+    for (int x = 0; x < kDestWidth; ++x) {
+      const int c = x - 28, r = y - 16;
+      const bool in = c >= 0 && c < kSourceWidth && r >= 0 && r < kSourceHeight;
+      if (in) ASSERT_TRUE(Same(At(s.dest, x, y), At(s.source, c, r))) << x << "," << y;
+      else ASSERT_EQ(At(s.dest, x, y).alpha, 0) << x << "," << y;
+    }
+}
+
+}  // namespace

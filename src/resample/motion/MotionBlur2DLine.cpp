@@ -33,7 +33,9 @@ void AddSample(const Pix& p, WeightedPixel& sum) {
 }  // namespace
 
 Pix MotionBlurResample::MixDraftPixel2D(int x, const RectangleMapper& m) const {
-  const int32_t column = CellStartH(m, x) / 256, row = CellStartV(m, x) / 256;
+  // The pixel under the position (rounding down: a position just left of or above the source
+  // is outside it, not on its first pixel).
+  const int32_t column = CellStartH(m, x) >> 8, row = CellStartV(m, x) >> 8;
   if (column < mPixelLeft || column > mPixelRight || row < mPixelTop || row > mPixelBottom) return Pix::Transparent;
   return Row(row)[column];
 }

@@ -123,8 +123,8 @@ void MotionBlurResample::CommonInits(const FloatRect& r) {
   mBoundBottom = std::clamp(TruncOrZero(bottom * 256.0), 0, height * 256);
   mLastRight = mBoundRight - 1;
   mLastBottom = mBoundBottom - 1;
-  mSourceRect = FloatRect{float(mBoundLeft) / 256.0f, float(mBoundTop) / 256.0f, float(mBoundRight) / 256.0f,
-                          float(mBoundBottom) / 256.0f};
+  // The mapping keeps the rectangle as given: only what is read is held inside.
+  mSourceRect = r;
   mPartialSource = left != 0.0 || top != 0.0 || right < double(width) || bottom < double(height);
 
   const size_t length = LineLength();
