@@ -323,3 +323,56 @@ TEST(PolygonBlur, DraftRectangleHoldsAnOversizedSourceRectangleInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resampler re-aimed at a new layer snapshot renders as one built for that layer.
+TEST(PolygonBlur, ResetSnapShotRendersTheNewLayer) {
+  Scene first, fresh;
+  Vector2 start[4] = {{10, 10}, {10, 50}, {40, 50}, {40, 10}};
+  Vector2 trapezoid[4] = {{10, 30}, {6, 95}, {72, 112}, {66, 4}};
+  Matrix4 layer;
+  layer.mDistance = 1000.0f;
+  MultiPlaneLayerData snapshot;
+  snapshot.matrix = layer;
+  snapshot.destination.SetCornersFromPoly(trapezoid);
+  DistortionData data;
+  data.destPoly = start;
+  data.sourcePoly = sourceFrame;
+  PolygonBlur blur(&first.host, first.dest, nullptr, data, true, false);
+  ASSERT_TRUE(blur.IsRectangle());
+  blur.ResetSnapShot(snapshot);
+  EXPECT_FALSE(blur.IsRectangle());
+  blur.Render(first.source);
+  fresh.Render(trapezoid, kLayerNormal, &layer);
+  for (int y = 0; y < kDestHeight; ++y)
+    for (int x = 0; x < kDestWidth; ++x) ASSERT_TRUE(Same(At(first.dest, x, y), At(fresh.dest, x, y))) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+// A vertical horizon (the top and bottom edges meet 90 pixels from the left): with the layer
+// deeper to the left of it, every line stops short of the horizon column.
+TEST(PolygonMatrix, VerticalHorizonLimitsTheColumns) {
+  Vector2 quad[4] = {{20, 10}, {35, 70}, {45, 70}, {60, 10}};
+  Matrix4 layer;
+  layer.mDistance = 100.0f;
+  layer.mLayer[0][2] = 3.0f;  // depth grows with the source column
+  PolygonMatrix m(quad, sourceFrame, &layer, nullptr, nullptr, ShortRect{0, 0, kDestHeight, kDestWidth}, true,
+                  false);
+  EXPECT_FALSE(m.AnyBehind());
+  ASSERT_EQ(m.GetOrientation(), PolygonMatrix::kLeftOfHorizon);
+  bool used[kDestHeight];
+  int left[kDestHeight], right[kDestHeight];
+  for (int i = 0; i < kDestHeight; ++i) used[i] = true, left[i] = 0, right[i] = kDestWidth;
+  m.LimitBounds(used, left, right, kDestHeight, kDestWidth);
+  for (int i = 0; i < kDestHeight; ++i) {
+    EXPECT_TRUE(used[i]);
+    EXPECT_EQ(left[i], 0);
+    EXPECT_EQ(right[i], 89) << i;
+  }
+}
+
+}  // namespace

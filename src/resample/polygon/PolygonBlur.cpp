@@ -100,6 +100,19 @@ bool PolygonBlur::IsEdgeView(const Matrix4& m) const {
   return std::fabs(d) < 1.0 || std::fabs(d - 180.0) < 1.0 || std::fabs(d + 180.0) < 1.0;
 }
 
+void PolygonBlur::ResetSnapShot(const MultiPlaneLayerData& layer) {
+  mData.lightCount = layer.lightCount;
+  mLayer = layer.matrix;
+  mHasLayer = true;
+  std::copy(layer.destination.corners, layer.destination.corners + 4, mSnapShotCorners);
+  mData.destPoly = mSnapShotCorners;
+  mData.useFaces = false;
+  mMatrix.reset();
+  mRectangle = false;
+  const Vector2 source[4] = {mSourceCorners[0], mSourceCorners[1], mSourceCorners[2], mSourceCorners[3]};
+  Init(source, mDest, false);
+}
+
 void PolygonBlur::InitLightLimits(const bool* used, const int* left, const int* right, int lines) {
   if (mLighting != nullptr) mLighting->SetLightLimits(used, left, right, lines);
 }

@@ -13,6 +13,14 @@ class PixWorld;
 class PolygonMatrix;
 class ResampleLighting;
 
+// What re-aiming a polygon resampler takes from a snapshot of one layer of a multi-plane
+// render: its light count, its whole transform and its destination quadrilateral.
+struct MultiPlaneLayerData {
+  int lightCount = 0;
+  Matrix4 matrix;
+  QuadriLateral destination;
+};
+
 // Maps a source image, or an axis-aligned rectangle of it, onto a destination quadrilateral,
 // or onto up to 16 faces at once (the positions of a layer in motion, accumulated).
 //
@@ -37,6 +45,10 @@ class PolygonBlur : public HostDependent {
   void Init(const Vector2* sourcePoly, const PixWorld& dest, bool twoDOnly);
   void Init1(const Vector2* sourcePoly, const PixWorld& dest);
   void Init2(const Vector2* sourcePoly, const PixWorld& dest);
+
+  // Re-aims the resampler at a new layer snapshot (its destination becomes the one
+  // quadrilateral), keeping the source corners, for a further Render.
+  void ResetSnapShot(const MultiPlaneLayerData& layer);
 
   // Renders the source into the destination; true when the user stopped the render.
   bool Render(const PixWorld& source);
@@ -76,6 +88,7 @@ class PolygonBlur : public HostDependent {
   const PixWorld** mSecondLayers;
   Vector2 mCorners[4];
   Vector2 mSourceCorners[4];
+  Vector2 mSnapShotCorners[4];
   FloatRect mSourceBounds;
   QuadriLateral mFaces[kMaxFaces];
   std::unique_ptr<PolygonMatrix> mMatrix;
