@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "../image/queue/QueueTestSupport.h"
@@ -102,6 +103,27 @@ TEST(MotionBlurResample, GridPositionsAccumulateToTheirShare) {
   }
   sums.MixDownBinarySplit(f.dest.Line(line).pixels, 3);
   ExpectNear(At(f.dest, 0, line), Fractions{3.0 / 8.0, 0.2, 0.4, 0.8}, "three of eight");
+}
+
+}  // namespace
+
+namespace {
+
+// Cells whose corners have no source point (stored as the extremes of the 32-bit range, as a
+// horizon gives them) come out transparent in every mode.
+TEST(MotionBlurResample, CellsWithoutSourcePointsAreTransparent) {
+  for (LayerTransparency mode : {kLayerNormal, kLayerOpaque, kLayerSparse}) {
+    Fixture f;
+    MotionBlurResample r = f.Make(mode);
+    std::vector<Fixed24Point> top(kWidth + 1), bottom(kWidth + 1);
+    for (int x = 0; x <= kWidth; ++x) {
+      top[size_t(x)] = x % 2 ? Fixed24Point{INT32_MIN, INT32_MIN} : Fixed24Point{INT32_MAX, INT32_MAX};
+      bottom[size_t(x)] = x % 3 ? Fixed24Point{INT32_MAX, INT32_MIN} : Fixed24Point{INT32_MIN, INT32_MAX};
+    }
+    Pix* out = f.dest.Line(2).pixels;
+    r.ResampleNoMotionBlurLine(2, out, f.map, top.data(), bottom.data());
+    for (int x = 0; x < kWidth; ++x) ASSERT_TRUE(Same(out[x], Pix::Transparent)) << mode << " at " << x;
+  }
 }
 
 }  // namespace

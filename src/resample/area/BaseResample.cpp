@@ -113,7 +113,7 @@ void BaseResample::AccumulateOpaquePixelAreaEdge(int32_t x, uint32_t w, int32_t 
 
 Pix BaseResample::MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   WeightedPixel sum;
-  AccumulateArea<false>(x0, static_cast<uint32_t>(x1 - x0), y0, static_cast<uint32_t>(y1 - y0), sum);
+  AccumulateArea<false>(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);
   return FinishWeightedPixel(sum);
 }
 

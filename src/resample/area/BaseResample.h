@@ -131,18 +131,25 @@ class BaseResample : public HostDependent {
   bool mOpaque = false;
 };
 
+// end − start of a footprint edge pair (end ≥ start), without signed overflow.
+inline uint32_t FootprintSize(int32_t start, int32_t end) {
+  return static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
+}
+
 // Inline: the samplers call it once per destination pixel.
 inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const {
   inside = x1 < mBoundRight && x0 >= mBoundLeft && y1 < mBoundBottom && y0 >= mBoundTop;
   if (!inside && !(x1 >= mBoundLeft && x0 < mBoundRight && y1 >= mBoundTop && y0 < mBoundBottom)) return false;
   // Footprints narrower or lower than one pixel grow symmetrically to at least one pixel.
-  if (static_cast<uint32_t>(x1 - x0) <= 255u) {
+  // Sizes in unsigned arithmetic: a box between cells without a source point spans the
+  // whole 32-bit range.
+  if (FootprintSize(x0, x1) <= 255u) {
     const int32_t pad = (257 - (x1 - x0)) >> 1;
     x0 -= pad;
     x1 += pad;
     if (x0 < mBoundLeft || x1 >= mBoundRight) inside = false;
   }
-  if (static_cast<uint32_t>(y1 - y0) <= 255u) {
+  if (FootprintSize(y0, y1) <= 255u) {
     const int32_t pad = (257 - (y1 - y0)) >> 1;
     y0 -= pad;
     y1 += pad;

@@ -172,7 +172,7 @@ Pix MotionBlurResample::MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, i
   bool inside = false;
   if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
   WeightedPixel sum;
-  AccumulateOpaquePixelAreaEdge(x0, static_cast<uint32_t>(x1 - x0), y0, static_cast<uint32_t>(y1 - y0), sum);
+  AccumulateOpaquePixelAreaEdge(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);
   Pix p = FinishWeightedPixel(sum);
   if (inside && p.alpha != 0) p.alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
   return p;
