@@ -2,8 +2,10 @@
 
 #include "image/render/RenderServices.h"
 #include "pixelops/maputil/PixMapAlpha.h"
+#include "pixelops/maputil/ResampleServices.h"
 #include "resample/area/TransparencySurvey.h"
 #include "resample/area/AreaResample.h"
+#include "resample/polygon/PolygonResize.h"
 #include "resample/records/FixedPixelArea.h"
 
 namespace {
@@ -33,4 +35,6 @@ void InstallResamplingServices() {
   services.deleteFixedPixelArea = &DeleteFixedPixelArea;
   // The sparse-transparency survey of the area resampler measures with the pixel-map utility.
   SetTransparentPercentageFunction(&TransparentPercentage);
+  // Resizing renders through the polygon resampler.
+  GetResampleServices().polygonResize = &PolygonResize;
 }

@@ -127,4 +127,15 @@ inline bool Same(const Pix& a, const Pix& b) {
   return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+// Equal in the integer builds; within float rounding (a colour times its alpha, divided by
+// it again) in the float build.
+inline bool SameWithinRounding(const Pix& a, const Pix& b) {
+  if constexpr (BuildTraits::kIsInteger) {
+    return Same(a, b);
+  } else {
+    auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(y)); };
+    return near(a.alpha, b.alpha) && near(a.red, b.red) && near(a.green, b.green) && near(a.blue, b.blue);
+  }
+}
+
 }  // namespace resampletest

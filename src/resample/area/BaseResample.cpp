@@ -113,7 +113,7 @@ void BaseResample::AccumulateOpaquePixelAreaEdge(int32_t x, uint32_t w, int32_t 
 
 Pix BaseResample::MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   WeightedPixel sum;
-  AccumulateArea<false>(x0, static_cast<uint32_t>(x1 - x0), y0, static_cast<uint32_t>(y1 - y0), sum);
+  AccumulateArea<false>(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);
   return FinishWeightedPixel(sum);
 }
 
@@ -238,17 +238,23 @@ Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) cons
 }
 #endif
 
-void BaseResample::MixPixelNoMotionBlurComposite(Fixed24Point topLeft, Fixed24Point topRight,
-                                                 Fixed24Point bottomLeft, Fixed24Point bottomRight, Pix& out) {
-  const int32_t x0 = std::min({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
-  const int32_t x1 = std::max({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
+void BaseResample::CellFootprint(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft,
+                                 Fixed24Point bottomRight, int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) {
+  x0 = std::min({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
+  x1 = std::max({topLeft.h, topRight.h, bottomLeft.h, bottomRight.h});
   const int32_t rightTop = std::min(topRight.v, bottomRight.v);
   const int32_t rightBottom = std::max(topRight.v, bottomRight.v);
   // The left edge is the previous cell's right edge, remembered when that cell was mixed.
-  const int32_t y0 = std::min(mSpanTop, rightTop);
-  const int32_t y1 = std::max(mSpanBottom, rightBottom);
+  y0 = std::min(mSpanTop, rightTop);
+  y1 = std::max(mSpanBottom, rightBottom);
   mSpanTop = rightTop;
   mSpanBottom = rightBottom;
+}
+
+void BaseResample::MixPixelNoMotionBlurComposite(Fixed24Point topLeft, Fixed24Point topRight,
+                                                 Fixed24Point bottomLeft, Fixed24Point bottomRight, Pix& out) {
+  int32_t x0, x1, y0, y1;
+  CellFootprint(topLeft, topRight, bottomLeft, bottomRight, x0, x1, y0, y1);
   out = MixFootprint(x0, x1, y0, y1);
 }
 

@@ -50,10 +50,16 @@ class BaseResample : public HostDependent {
   // The pixel of the footprint [x0, x1] x [y0, y1]: classified against the source rectangle,
   // widened to at least one pixel, accumulated, finished.
   Pix MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // Classifies the footprint against the source rectangle (inside tells whether it lies
+  // wholly inside) and widens it to at least one pixel; false when it misses the source.
+  bool PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const;
   // The pixel of one mapped cell from its four corners (the cell's bounding box, its left edge
   // taken from the previous cell's right edge). Cells of a line go left to right.
   void MixPixelNoMotionBlurComposite(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft,
                                      Fixed24Point bottomRight, Pix& out);
+  // The footprint of that cell, remembering its right edge for the next cell.
+  void CellFootprint(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft, Fixed24Point bottomRight,
+                     int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1);
 
   // Alpha coverage of the box [x0, x1) x [y0, y1), in 1/65536 square pixel (alpha as a
   // fraction of full).
@@ -125,24 +131,35 @@ class BaseResample : public HostDependent {
   bool mOpaque = false;
 };
 
+// end − start of a footprint edge pair (end ≥ start), without signed overflow.
+inline uint32_t FootprintSize(int32_t start, int32_t end) {
+  return static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
+}
+
 // Inline: the samplers call it once per destination pixel.
-inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
-  bool inside = x1 < mBoundRight && x0 >= mBoundLeft && y1 < mBoundBottom && y0 >= mBoundTop;
-  if (!inside && !(x1 >= mBoundLeft && x0 < mBoundRight && y1 >= mBoundTop && y0 < mBoundBottom)) {
-    return Pix::Transparent;
-  }
+inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const {
+  inside = x1 < mBoundRight && x0 >= mBoundLeft && y1 < mBoundBottom && y0 >= mBoundTop;
+  if (!inside && !(x1 >= mBoundLeft && x0 < mBoundRight && y1 >= mBoundTop && y0 < mBoundBottom)) return false;
   // Footprints narrower or lower than one pixel grow symmetrically to at least one pixel.
-  if (static_cast<uint32_t>(x1 - x0) <= 255u) {
+  // Sizes in unsigned arithmetic: a box between cells without a source point spans the
+  // whole 32-bit range.
+  if (FootprintSize(x0, x1) <= 255u) {
     const int32_t pad = (257 - (x1 - x0)) >> 1;
     x0 -= pad;
     x1 += pad;
     if (x0 < mBoundLeft || x1 >= mBoundRight) inside = false;
   }
-  if (static_cast<uint32_t>(y1 - y0) <= 255u) {
+  if (FootprintSize(y0, y1) <= 255u) {
     const int32_t pad = (257 - (y1 - y0)) >> 1;
     y0 -= pad;
     y1 += pad;
     if (y0 < mBoundTop || y1 >= mBoundBottom) inside = false;
   }
+  return true;
+}
+
+inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  bool inside = false;
+  if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
   return inside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
 }

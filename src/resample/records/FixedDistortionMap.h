@@ -36,6 +36,7 @@ class FixedDistortionMap {
   void SetLineUnused(int row);
   const Span& FirstSpan(int row) const { return mFirstSpans[row]; }
   Span& SecondSpan(int row) { return mSecondSpans[row]; }
+  const Span& SecondSpan(int row) const { return mSecondSpans[row]; }
 
   // With the field flag, halves the vertical coordinate of every point of the used columns
   // of every used row.

@@ -48,6 +48,7 @@ class MotionBlurResampleBuffer {
   int Faces() const { return mFaces; }
   Fixed24Point* CurrentRow(int face) { return mCurrentRows[face].data(); }
   Fixed24Point* NextRow(int face) { return mNextRows[face].data(); }
+  void SwapRows(int face) { mCurrentRows[face].swap(mNextRows[face]); }
 
  private:
   int mFaces;
