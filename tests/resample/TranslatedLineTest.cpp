@@ -46,9 +46,8 @@ TEST(TranslatedLine, DisplacersMatchTheAreaPathWithinOneStep) {
   const Shift shifts[] = {{2.0f, 5.0f, kMapperInPlace},  {3.0f, 4.25f, kMapperCrawl}, {2.25f, 3.0f, kMapperRoll},
                           {-0.75f, 2.0f, kMapperRoll},    {1.5f, -0.25f, kMapperShift}, {4.75f, 6.625f, kMapperShift},
                           {0.0f, -3.5f, kMapperCrawl}};
-  // One 8-bit step, plus what the 8-bit mixers' reciprocal of S = sum w * A may lose by its
-  // specified rounding (up to 255 * S / 2^23, two levels).
-  const double step = M::kFull == 255 ? 3.0 : double(M::kFull) / 255.0 + 1.0;
+  // One 8-bit step in alpha and one in colour, which premultiplied add up to at most two.
+  const double step = M::kFull == 255 ? 2.0 : double(M::kFull) / 255.0 + 1.0;
   for (const Shift& s : shifts) {
     SCOPED_TRACE(testing::Message() << "dv " << s.dv << " dh " << s.dh);
     const Quad q(kW, kH, s.dv, s.dh);

@@ -81,9 +81,10 @@ struct Mixer {
       s[2] += weight[i] * tap[i].blue;
     }
     if constexpr (kEight) {
-      uint64_t recip = (uint64_t(1) << 23) / total;
-      return Make(alpha, int32_t((recip * s[0]) >> 23), int32_t((recip * s[1]) >> 23),
-                  int32_t((recip * s[2]) >> 23));
+      // A 32-bit reciprocal: one of 23 bits darkens by up to 255 * total / 2^23, two levels.
+      const uint64_t recip = (uint64_t(1) << 32) / total;
+      return Make(alpha, int32_t((recip * s[0]) >> 32), int32_t((recip * s[1]) >> 32),
+                  int32_t((recip * s[2]) >> 32));
     } else {
       return Make(alpha, int32_t(s[0] / total), int32_t(s[1] / total), int32_t(s[2] / total));
     }
