@@ -41,7 +41,8 @@ void RGBMix::SingleApplyPixel(Pix& result, const Pix& top, const Pix& bottom, Pi
   } else {
     return;  // Normal, the light and compare modes and unknown values give the top
   }
-  if (!fullStrength) MixAllChannels(result, top, strength);
+  // Full strength is the blend itself (a + (b - a) x 1 need not give b in floating point).
+  if (!fullStrength && strength < kApplyAmountFull) MixAllChannels(result, top, strength);
 }
 
 void RGBMix::Blend(Pix& blended, const Pix& top, const Pix& bottom) const {
