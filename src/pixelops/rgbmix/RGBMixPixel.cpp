@@ -78,6 +78,10 @@ void RGBMix::MixBackPixel(Pix& out, const Pix& top, const Pix& before) const {
   Pix target = before;
   if (!mNegativeMixBack) InFrontPixel::PlainOver(target, top, top.alpha);
   const float w = std::trunc(mMixBackOpacity) / 256.0f;
+  if (w >= 1.0f) {
+    out = target;  // exactly the target: a full mix back restores the pixel as it was
+    return;
+  }
   for (auto c : {&Pix::alpha, &Pix::red, &Pix::green, &Pix::blue}) out.*c += (target.*c - out.*c) * w;
 #else
   const Pix target = mNegativeMixBack ? before : InFrontPixel::PlainComposite(top, top.alpha, before);
