@@ -174,4 +174,19 @@ TEST(XiaolinLine, ImagesDrawLinesThroughIt) {
   EXPECT_TRUE(SameWorld(viaWorld, direct));
 }
 
+// Through a mixer that mixes fully back toward the background, a line leaves the image as it was.
+TEST(XiaolinLine, FullNegativeMixBackRestoresThePixels) {
+  PixWorld image(12, 8);
+  Fill(image, [](int x, int y) { return Noise(uint32_t(x * 7 + y * 31 + 1), 0.2); });
+  PixWorld before(12, 8);
+  image.CopyTo(before);
+  CompositeDataBlock block;
+  block.firstMode = kApplyOverlay;
+  block.mixBack = -256.0f;
+  PixWorld scratch(2, 2);
+  RGBMix mixer(scratch, scratch, scratch, scratch, block);
+  Draw(image, 0.5, 1.25, 11.0, 6.5, Make(0.8, 0.9, 0.2, 0.5), kXiaolinCoverage, &mixer);
+  EXPECT_TRUE(SameWorld(image, before));
+}
+
 }  // namespace

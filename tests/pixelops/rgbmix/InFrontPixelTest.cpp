@@ -148,4 +148,30 @@ TEST(MixPixelInFrontTVQLookup, PartlyTransparentBottom) {
 }
 #endif
 
+#if !defined(KRV_BUILD_FLOAT)
+// The integer composite's own arithmetic: reciprocal 65536 / g (8-bit) or an exact division
+// (16-bit), the plain top shown by ((at - ab) << u) / at, and the screened alpha.
+TEST(CompositePixel, IntegerValuesOfATopBeyondTheBottom) {
+  PixelMixer m(Mode(kApplyMultiply));
+  Pix top, bottom;
+#if defined(KRV_BUILD_8BIT)
+  top.alpha = 200;
+  top.red = top.green = top.blue = 100;
+  bottom.alpha = 100;
+  bottom.red = bottom.green = bottom.blue = 50;
+  const int wantColour = 58, wantAlpha = 222;
+#else
+  top.alpha = 24576;
+  top.red = top.green = top.blue = 16384;
+  bottom.alpha = 16384;
+  bottom.red = bottom.green = bottom.blue = 8192;
+  const int wantColour = 8191, wantAlpha = 28672;
+#endif
+  const Pix out = Composite(*m.mix, top, bottom);
+  EXPECT_EQ(int(out.alpha), wantAlpha);
+  EXPECT_EQ(int(out.red), wantColour);
+  EXPECT_EQ(int(out.blue), wantColour);
+}
+#endif
+
 }  // namespace

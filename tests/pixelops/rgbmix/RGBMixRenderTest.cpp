@@ -7,6 +7,7 @@
 #include "compat/Multiprocessing.h"
 #include "pixelops/blend/PixMapApply.h"
 #include "pixelops/composite/CompositePixMaps.h"
+#include "pixelops/mix/ChannelProcessMap.h"
 #include "pixelops/rgbmix/BoostThroughRGBMix.h"
 #include "pixelops/rgbmix/RGBMix.h"
 
@@ -238,6 +239,48 @@ TEST(RGBMixRender, SixteenWorkersGiveTheResultOfOne) {
     MPSetProcessorsForTesting(0);
     EXPECT_TRUE(SameWorld(results[0], results[1])) << int(alternative);
   }
+}
+
+// A chooser whose map keeps the left half: mix-back mode 1 weighs by it.
+class HalfChooser : public MixChooser {
+ public:
+  bool OptedOut() const override { return false; }
+  void ScaleProcessMap(ChannelProcessMap* map) override {
+    for (int y = 0; y < map->Rows(); ++y)
+      for (int x = map->Columns() / 2; x < map->Columns(); ++x) map->Row(y)[x] = 0;
+    ++mScaled;
+  }
+  void MixPixMaps(const PixWorld&, const PixWorld&, float) override { ++mMixed; }
+  int mScaled = 0, mMixed = 0;
+};
+
+TEST(RGBMixRender, ChooserMapsWeighTheMixBack) {
+  Images im(8, 3, 0.5, 0.5);
+  CompositeDataBlock block;
+  block.firstMode = kApplyDifference;
+  block.mixBackMode = kMixBackChoosers;
+  block.mixBackLow = 0.0f;                      // where the map is 0: the composite unchanged
+  block.mixBackHigh = -256.0f * 1025.0f / 1024.0f;  // where it is 1: the background
+  PixWorld plain(8, 3);
+  CompositeDataBlock noMixBack = block;
+  noMixBack.mixBackMode = kMixBackNone;
+  Render(im, noMixBack, plain);
+  HalfChooser chooser;
+  MixChooser* choosers[] = {&chooser};
+  RGBMix mix(im.background, im.background, im.layer, im.out, block, 1, choosers);
+  mix.Render(nullptr);
+  EXPECT_EQ(chooser.mScaled, 1);
+  EXPECT_EQ(chooser.mMixed, 0);  // mode 1 uses the maps instead of the choosers' own mix
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 8; ++x) {
+      if (x < 4) ASSERT_TRUE(Near(At(im.out, x, y), At(im.background, x, y), Steps(1))) << x << "," << y;
+      else ASSERT_TRUE(SamePixel(At(im.out, x, y), At(plain, x, y))) << x << "," << y;
+    }
+  // Without a chooser mix back each chooser mixes the result back itself.
+  HalfChooser other;
+  MixChooser* others[] = {&other};
+  RGBMix(im.background, im.background, im.layer, im.out, noMixBack, 1, others).Render(nullptr);
+  EXPECT_EQ(other.mMixed, 1);
 }
 
 }  // namespace
