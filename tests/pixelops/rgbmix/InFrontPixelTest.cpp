@@ -153,18 +153,17 @@ TEST(MixPixelInFrontTVQLookup, PartlyTransparentBottom) {
 // (16-bit), the plain top shown by ((at - ab) << u) / at, and the screened alpha.
 TEST(CompositePixel, IntegerValuesOfATopBeyondTheBottom) {
   PixelMixer m(Mode(kApplyMultiply));
-  Pix top, bottom;
+  auto grey = [](int alpha, int level) {
+    Pix p;
+    p.alpha = BuildTraits::Channel(alpha);
+    p.red = p.green = p.blue = BuildTraits::Channel(level);
+    return p;
+  };
 #if defined(KRV_BUILD_8BIT)
-  top.alpha = 200;
-  top.red = top.green = top.blue = 100;
-  bottom.alpha = 100;
-  bottom.red = bottom.green = bottom.blue = 50;
+  const Pix top = grey(200, 100), bottom = grey(100, 50);
   const int wantColour = 58, wantAlpha = 222;
 #else
-  top.alpha = 24576;
-  top.red = top.green = top.blue = 16384;
-  bottom.alpha = 16384;
-  bottom.red = bottom.green = bottom.blue = 8192;
+  const Pix top = grey(24576, 16384), bottom = grey(16384, 8192);
   const int wantColour = 8191, wantAlpha = 28672;
 #endif
   const Pix out = Composite(*m.mix, top, bottom);
