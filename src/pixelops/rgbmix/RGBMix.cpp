@@ -31,6 +31,11 @@ ApplyAmount ToAmount(float fraction) {
 #endif
 }
 
+#if !defined(KRV_BUILD_FLOAT)
+// An opacity on 0..256 as a whole number.
+int WholeOpacity(float v) { return int(std::clamp(std::lround(std::isnan(v) ? 0.0f : v), 0L, 256L)); }
+#endif
+
 void MakeCopy(PixWorld& copy, const PixWorld& of) {
   copy.Size(of, true);
   of.CopyTo(copy);
@@ -188,41 +193,74 @@ void RGBMix::RunLines(uint32_t pass) {
   if (process.Process(pass, kStyleLines)) throw int(kJobInterruptedErr);
 }
 
-void RGBMix::RenderLine(uint32_t line) { RenderInFrontRow(int(line)); }
+void RGBMix::RenderLine(uint32_t line) {
+  const int y = int(line);
+  if (y < 0 || y >= mHeight || !mOutput) return;
+  const Pix* blend = mScratch.Line(y).pixels;
+  Pix* out = mOutput->Line(y).pixels;
+  const bool lookup = mPipeline.Active();
+  if (mBlock.alternativeCompositing) {
+    if (lookup) RenderLineInFrontTVQLookup(y, blend, out);
+    else RenderLineInFrontTVQ(y, blend, out);
+  } else {
+    if (lookup) RenderLineInFrontLookup(y, blend, out);
+    else RenderLineInFront(y, blend, out);
+  }
+}
 
 void RGBMix::RenderLine(uint32_t line, uint32_t pass) {
   if (pass == kMixBackPass) RenderMixBackRow(int(line));
-  else if (pass == kInFrontPass) RenderInFrontRow(int(line));
+  else if (pass == kInFrontPass) RenderLine(line);
 }
 
-void RGBMix::RenderInFrontRow(int y) const {
-  if (y < 0 || y >= mHeight || !mOutput) return;
-  const Pix* background = mBackground->Line(y).pixels;
-  const Pix* layer = mLayer->Line(y).pixels;
-  const Pix* blend = mScratch.Line(y).pixels;
-  Pix* out = mOutput->Line(y).pixels;
-  const ColourPipeline* pipe = mPipeline.Active() ? &mPipeline : nullptr;
+void RGBMix::RenderLineInFront(int line, const Pix* blend, Pix* out) const { PerChannelRow(line, blend, out, nullptr); }
+
+void RGBMix::RenderLineInFrontLookup(int line, const Pix* blend, Pix* out) const {
+  PerChannelRow(line, blend, out, &mPipeline);
+}
+
+void RGBMix::RenderLineInFrontTVQ(int line, const Pix* blend, Pix* out) const { TVQRow(line, blend, out, nullptr); }
+
+void RGBMix::RenderLineInFrontTVQLookup(int line, const Pix* blend, Pix* out) const {
+  TVQRow(line, blend, out, &mPipeline);
+}
+
+// Each pixel's inputs are read before its output is written: the output may be the layer.
+void RGBMix::PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const {
+  const Pix* background = mBackground->Line(line).pixels;
+  const Pix* layer = mLayer->Line(line).pixels;
 #if defined(KRV_BUILD_FLOAT)
   const float opacity[3] = {mBlock.redOpacity, mBlock.greenOpacity, mBlock.blueOpacity};
   const float alphaOpacity = mBlock.alphaOpacity;
-  auto topWeight = [&](const Pix& t) { return t.alpha * mBlock.redOpacity / 256.0f; };
 #else
-  auto whole = [](float v) { return int(std::clamp(std::lround(std::isnan(v) ? 0.0f : v), 0L, 256L)); };
-  const int opacity[3] = {whole(mBlock.redOpacity), whole(mBlock.greenOpacity), whole(mBlock.blueOpacity)};
-  const int alphaOpacity = whole(mBlock.alphaOpacity);
-  auto topWeight = [&](const Pix& t) { return InFrontPixel::Store((int64_t(t.alpha) * opacity[0]) >> 8); };
+  const int opacity[3] = {WholeOpacity(mBlock.redOpacity), WholeOpacity(mBlock.greenOpacity),
+                          WholeOpacity(mBlock.blueOpacity)};
+  const int alphaOpacity = WholeOpacity(mBlock.alphaOpacity);
 #endif
   for (int x = 0; x < mWidth; ++x) {
-    // Read every input first: the output may be the layer or the background.
     const Pix b = background[x], t = layer[x], blended = blend[x];
     Pix o;
-    if (mBlock.alternativeCompositing) {
-      Pix top = t;
-      top.alpha = topWeight(t);
-      InFrontPixel::Composite(o, blended, top, b, pipe);
-    } else {
-      InFrontPixel::PerChannel(o, blended, t, b, opacity, alphaOpacity, pipe);
-    }
+    InFrontPixel::PerChannel(o, blended, t, b, opacity, alphaOpacity, pipe);
+    out[x] = o;
+  }
+}
+
+// The layer's weight is its alpha times the red opacity.
+void RGBMix::TVQRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const {
+  const Pix* background = mBackground->Line(line).pixels;
+  const Pix* layer = mLayer->Line(line).pixels;
+#if !defined(KRV_BUILD_FLOAT)
+  const int64_t red = WholeOpacity(mBlock.redOpacity);
+#endif
+  for (int x = 0; x < mWidth; ++x) {
+    const Pix b = background[x], blended = blend[x];
+    Pix top = layer[x], o;
+#if defined(KRV_BUILD_FLOAT)
+    top.alpha = top.alpha * mBlock.redOpacity / 256.0f;
+#else
+    top.alpha = InFrontPixel::Store((int64_t(top.alpha) * red) >> 8);
+#endif
+    InFrontPixel::Composite(o, blended, top, b, pipe);
     out[x] = o;
   }
 }

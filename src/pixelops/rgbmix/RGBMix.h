@@ -71,7 +71,14 @@ class RGBMix : public SimpleMPRenderer {
   void CommonInits();
   void EnsureScratch();
   void RunLines(uint32_t pass);
-  void RenderInFrontRow(int y) const;
+  // The in-front line renderers: per-channel opacities (plain and through the colour
+  // adjustment) or the alternative compositing by the red opacity (TVQ, plain and adjusted).
+  void RenderLineInFront(int line, const Pix* blend, Pix* out) const;
+  void RenderLineInFrontLookup(int line, const Pix* blend, Pix* out) const;
+  void RenderLineInFrontTVQ(int line, const Pix* blend, Pix* out) const;
+  void RenderLineInFrontTVQLookup(int line, const Pix* blend, Pix* out) const;
+  void PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const;
+  void TVQRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const;
   void RenderMixBackRow(int y) const;
   void Blend(Pix& blended, const Pix& top, const Pix& bottom) const;
   void MixBackPixel(Pix& out, const Pix& top, const Pix& before) const;
