@@ -2,8 +2,10 @@
 
 #include <atomic>
 
+#include "pixelops/rgbmix/BoostThroughRGBMix.h"
+
 namespace {
-std::atomic<BoostBlendRenderer> gBoostBlendRenderer{nullptr};
+std::atomic<BoostBlendRenderer> gBoostBlendRenderer{&RenderBoostThroughRGBMix};
 }
 
 void SetBoostBlendRenderer(BoostBlendRenderer renderer) { gBoostBlendRenderer.store(renderer); }

@@ -1,0 +1,129 @@
+#include "pixelops/rgbmix/LayeredComposite.h"
+
+#include <cmath>
+
+#include "pixelops/composite/CompositePixMaps.h"
+#include "pixelops/maputil/PixMapAlpha.h"
+#include "pixelops/rgbmix/FloatPixel.h"
+#include "pixelops/rgbmix/RGBMix.h"
+
+void LayeredCompositeDataBlock::InitForKrvIceModes(KrvIceApplyMode mode, float opacityPercent,
+                                                   LayeredAlphaMode alpha) {
+  // The menu's Dissolve and Dancing Dissolve entries show the blend result itself.
+  alphaMode = (mode == 17 || mode == 18) ? kLayeredAlphaDissolve : alpha;
+  layerOpacity = opacityPercent * 0.01f * 256.0f;
+  behindOpacity = 0.0f;
+  composite.firstMode = ConvertKrvIceModeToPixelApplyMode(mode);
+  composite.secondMode = ConvertCompositeApplyMode(CompositeApplyMode(0));
+  composite.modeMix = 256.0f;
+  composite.mixBack = 0.0f;
+  composite.levels = 0;
+  composite.inputLow = 0.0f;
+  composite.inputHigh = 255.0f;
+  composite.outputLow = 16.0f;
+  composite.outputHigh = 235.0f;
+  composite.gamma = 1.0f;
+  composite.alternativeCompositing = 1;
+  composite.mixBackMode = kMixBackNone;
+  composite.mixBackLow = 0.0f;
+  composite.mixBackHigh = 0.0f;
+  trailing = 0;
+}
+
+LayeredComposite::LayeredComposite(const PixWorld& source, const PixWorld& layer, const PixWorld& destination,
+                                   const LayeredCompositeDataBlock& block, int chooserCount,
+                                   MixChooser* const* choosers)
+    : mSource(&source), mLayer(&layer), mDestination(&destination), mBlock(block) {
+  for (int i = 0; choosers && i < chooserCount; ++i)
+    if (choosers[i]) mChoosers.push_back(choosers[i]);
+  CompositeDataBlock& c = mBlock.composite;
+  if (c.firstMode != kApplyNormal && c.firstMode == c.secondMode) {
+    c.modeMix = 256.0f;
+    c.secondMode = kApplyNormal;
+  } else if (c.firstMode == kApplyNormal && c.secondMode != kApplyNormal) {
+    c.firstMode = c.secondMode;
+    c.secondMode = kApplyNormal;
+    c.modeMix = 256.0f - c.modeMix;
+  } else if (c.firstMode == kApplyNormal && c.secondMode == kApplyNormal) {
+    c.modeMix = 256.0f;
+  }
+  if (c.modeMix == 256.0f) c.secondMode = c.firstMode;
+  c.compositeOpacity = mBlock.layerOpacity;
+  mMixBack = c.mixBack != 0.0f;
+  mModesMixed = c.firstMode != kApplyNormal && c.secondMode != kApplyNormal && c.modeMix != 0.0f &&
+                c.modeMix != 256.0f;
+  // The second mode reads the inputs after the first wrote the destination.
+  const bool aliased = mDestination == mSource || mDestination == mLayer ||
+                       (mDestination->GetBaseAddress() &&
+                        (mDestination->GetBaseAddress() == mSource->GetBaseAddress() ||
+                         mDestination->GetBaseAddress() == mLayer->GetBaseAddress()));
+  if (mModesMixed && aliased) {
+    mScratchCopy.Size(*mDestination, true);
+    mDestination->CopyTo(mScratchCopy);
+    if (mDestination->GetBaseAddress() == mSource->GetBaseAddress()) mSource = &mScratchCopy;
+    else mLayer = &mScratchCopy;
+  }
+}
+
+LayeredComposite::~LayeredComposite() = default;
+
+bool LayeredComposite::CompositingNeeded() const {
+  const CompositeDataBlock& c = mBlock.composite;
+  return mBlock.layerOpacity != 0.0f || c.brightnessRed != 0.0f || c.contrastRed != 0.0f || c.neutralOne1 != 1.0f ||
+         c.neutralZero != 0.0f || c.neutralOne2 != 1.0f;
+}
+
+void LayeredComposite::Render(const PixWorld* matte) {
+  // The matte goes onto our own copy of the layer: the host's image stays as it was, and the
+  // layer's alpha copied at the end still carries the matte.
+  if (matte && matte->GetBaseAddress() && mLayer->GetBaseAddress()) {
+    mLayerCopy.Size(*mLayer, true);
+    mLayer->CopyTo(mLayerCopy);
+    MultiplyAlpha(*matte, mLayerCopy, nullptr);
+    mLayer = &mLayerCopy;
+  }
+  const bool compositing = CompositingNeeded();
+  PixWorld behind;
+  const PixWorld* background = mSource;
+  if (mBlock.behindOpacity != 0.0f) {
+    PixWorld placed;
+    placed.Size(*mLayer, true);
+    CopyAndScaleAlpha(*mLayer, placed, mBlock.behindOpacity / 256.0f * 100.0f, nullptr);
+    CompositePixMaps(*mSource, placed, nullptr, 256.0f, false);
+    if (compositing) {
+      behind = placed;
+      background = &behind;
+    } else {
+      placed.CopyTo(*mDestination);
+    }
+  }
+  if (compositing) {
+    CompositeDataBlock block = mBlock.composite;
+    block.redOpacity = block.greenOpacity = block.blueOpacity = block.alphaOpacity = mBlock.layerOpacity;
+    block.alphaMode = mBlock.alphaMode;
+    mMix = std::make_unique<RGBMix>(*mSource, *background, *mLayer, *mDestination, block, int(mChoosers.size()),
+                                    mChoosers.data());
+    mMix->SetSeed(mSeed);
+    mMix->SetLayerIsOwnCopy(mLayer == &mLayerCopy);
+    mMix->Render(nullptr);
+  } else if (mBlock.behindOpacity == 0.0f) {
+    mSource->CopyTo(*mDestination);
+  }
+  if (mBlock.alphaMode == kLayeredAlphaSource) CopyAlpha(*mSource, *mDestination, nullptr);
+  else if (mBlock.alphaMode == kLayeredAlphaLayer) CopyAlpha(*mLayer, *mDestination, nullptr);
+}
+
+void MixLineRGBANormalize(const Pix* a, Pix* b, int count, float weight) {
+  const bool withAlpha = weight >= 0.0f && weight <= 1.0f;
+  for (int i = 0; i < count; ++i) {
+    const PixFloat from = FloatPixel::From(a[i]);
+    PixFloat to = FloatPixel::From(b[i]);
+    to.red = from.red + (to.red - from.red) * weight;
+    to.green = from.green + (to.green - from.green) * weight;
+    to.blue = from.blue + (to.blue - from.blue) * weight;
+    if (withAlpha) to.alpha = from.alpha + (to.alpha - from.alpha) * weight;
+    const auto keep = b[i].alpha;
+    b[i] = FloatPixel::To(to);
+    if (!withAlpha) b[i].alpha = keep;
+  }
+}
