@@ -1,23 +1,19 @@
-// "AEGP Stream Suite" and "AEGP Keyframe Suite" over an effect's parameters: the effect
-// streams by host index, whether they vary over time and how many key frames they have.
-// The other operations of the two suites are not offered yet (null entries).
+// "AEGP Stream Suite" over an effect's parameters: the effect streams by host index, whether
+// they can vary and do vary over time, and the disposal of stream values. The key frames of
+// a stream are the "AEGP Keyframe Suite" (AegpKeyframeSuite.cpp).
 #include <cstdint>
 #include <mutex>
 #include <set>
 
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
+#include "testhost/StreamRecords.h"
 #include "testhost/Suites.h"
 #include "testhost/ThreadGate.h"
 
 namespace testhost {
 
 namespace {
-
-struct StreamRecord {
-    Effect* mEffect;
-    int mIndex;
-};
 
 std::mutex& StreamMutex()
 {
@@ -29,21 +25,6 @@ std::set<StreamRecord*>& Streams()
 {
     static std::set<StreamRecord*> sStreams;
     return sStreams;
-}
-
-// The stream behind a handle, or null (reported) for one that was never handed out or was
-// disposed of.
-StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback)
-{
-    ThreadGate::Enter(callback, nullptr);
-    auto* stream = reinterpret_cast<StreamRecord*>(handle);
-    std::lock_guard<std::mutex> lock(StreamMutex());
-    if (Streams().count(stream) == 0) {
-        Host::ReportToAllLive(Problem::BadCallbackArgument,
-                              std::string(callback) + " with a stream that is not live");
-        return nullptr;
-    }
-    return stream;
 }
 
 A_Err GetEffectNumParamStreams(AEGP_EffectRefH effectH, int32_t* count)
@@ -88,6 +69,43 @@ A_Err DisposeStream(AEGP_StreamRefH handle)
     return PF_Err_NONE;
 }
 
+// The values hold no host memory; a value of a stream that is gone is still refused.
+A_Err DisposeStreamValue(AEGP_StreamValue* value)
+{
+    if (value == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    if (FindStream(value->streamH, "AEGP_DisposeStreamValue") == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    value->streamH = nullptr;
+    return PF_Err_NONE;
+}
+
+// Layers, paths and arbitrary data cannot be key-framed by this host.
+A_Err CanVaryOverTime(AEGP_StreamRefH handle, A_Boolean* canVary)
+{
+    StreamRecord* stream = FindStream(handle, "AEGP_CanVaryOverTime");
+    if (stream == nullptr || canVary == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    switch (stream->mEffect->Params().Declared(stream->mIndex).param_type) {
+    case PF_Param_FIX_SLIDER:
+    case PF_Param_ANGLE:
+    case PF_Param_FLOAT_SLIDER:
+    case PF_Param_CHECKBOX:
+    case PF_Param_POPUP:
+    case PF_Param_COLOR:
+    case PF_Param_POINT:
+        *canVary = 1;
+        break;
+    default:
+        *canVary = 0;
+        break;
+    }
+    return PF_Err_NONE;
+}
+
 A_Err IsStreamTimevarying(AEGP_StreamRefH handle, A_Boolean* varies)
 {
     StreamRecord* stream = FindStream(handle, "AEGP_IsStreamTimevarying");
@@ -98,20 +116,20 @@ A_Err IsStreamTimevarying(AEGP_StreamRefH handle, A_Boolean* varies)
     return PF_Err_NONE;
 }
 
-// A layer stream holds no data the way the host counts key frames: -1.
-A_Err GetStreamNumKFs(AEGP_StreamRefH handle, int32_t* count)
-{
-    StreamRecord* stream = FindStream(handle, "AEGP_GetStreamNumKFs");
-    if (stream == nullptr || count == nullptr) {
-        return PF_Err_BAD_CALLBACK_PARAM;
-    }
-    const ParamStore& params = stream->mEffect->Params();
-    *count = params.Declared(stream->mIndex).param_type == PF_Param_LAYER ? -1
-                                                                           : params.KeyCount(stream->mIndex);
-    return PF_Err_NONE;
-}
-
 } // namespace
+
+StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback)
+{
+    ThreadGate::Enter(callback, nullptr);
+    auto* stream = reinterpret_cast<StreamRecord*>(handle);
+    std::lock_guard<std::mutex> lock(StreamMutex());
+    if (Streams().count(stream) == 0) {
+        Host::ReportToAllLive(Problem::BadCallbackArgument,
+                              std::string(callback) + " with a stream that is not live");
+        return nullptr;
+    }
+    return stream;
+}
 
 const AEGP_StreamSuite4* StreamSuite()
 {
@@ -120,17 +138,9 @@ const AEGP_StreamSuite4* StreamSuite()
         suite.AEGP_GetEffectNumParamStreams = GetEffectNumParamStreams;
         suite.AEGP_GetNewEffectStreamByIndex = GetNewEffectStreamByIndex;
         suite.AEGP_DisposeStream = DisposeStream;
+        suite.AEGP_DisposeStreamValue = DisposeStreamValue;
+        suite.AEGP_CanVaryOverTime = CanVaryOverTime;
         suite.AEGP_IsStreamTimevarying = IsStreamTimevarying;
-        return suite;
-    }();
-    return &sSuite;
-}
-
-const AEGP_KeyframeSuite2* KeyframeSuite()
-{
-    static const AEGP_KeyframeSuite2 sSuite = [] {
-        AEGP_KeyframeSuite2 suite{};
-        suite.AEGP_GetStreamNumKFs = GetStreamNumKFs;
         return suite;
     }();
     return &sSuite;
