@@ -1,5 +1,6 @@
 #include "testhost/KeyframeAttributes.h"
 
+#include <limits>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -41,6 +42,14 @@ void ResetKeyframeAttributes(const Effect* effect, int index, int32_t time)
 {
     std::lock_guard<std::mutex> lock(TableMutex());
     Table().erase(Key{effect, index, time});
+}
+
+void ForgetKeyframeAttributes(const Effect* effect)
+{
+    std::lock_guard<std::mutex> lock(TableMutex());
+    auto first = Table().lower_bound(Key{effect, std::numeric_limits<int>::min(), std::numeric_limits<int32_t>::min()});
+    auto last = Table().upper_bound(Key{effect, std::numeric_limits<int>::max(), std::numeric_limits<int32_t>::max()});
+    Table().erase(first, last);
 }
 
 } // namespace testhost

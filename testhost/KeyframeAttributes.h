@@ -26,5 +26,7 @@ KeyframeAttributes GetKeyframeAttributes(const Effect* effect, int index, int32_
 void SetKeyframeAttributes(const Effect* effect, int index, int32_t time, const KeyframeAttributes& attributes);
 // Back to the defaults (a new key at that time, or a deleted one).
 void ResetKeyframeAttributes(const Effect* effect, int index, int32_t time);
+// Every entry of an effect that goes away.
+void ForgetKeyframeAttributes(const Effect* effect);
 
 } // namespace testhost

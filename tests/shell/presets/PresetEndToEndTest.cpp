@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "shell/common/AlertSink.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/params/TableFilter.h"
+#include "shell/presets/FreehandCurvePresets.h"
 #include "shell/presets/PresetFiles.h"
 #include "shell/presets/PresetKeyframes.h"
 #include "shell/presets/ShellPresetHooks.h"
@@ -369,6 +371,87 @@ TEST_F(PresetEndToEnd, DamagedOrForeignFilesShowTheAlertAndChangeNothing) {
     EXPECT_EQ(ValuesAt(target), before);
     EXPECT_EQ(target.Params().KeyTimes(kGainIndex), std::vector<int32_t>{4 * kSecond});
   }
+}
+
+TEST_F(PresetEndToEnd, HostileKeyFrameNumbersStayWithinWhatTheHostTakes) {
+  testhost::Host& host = mHost;
+  Instance source(host);
+  SetKeyFrames(source);
+  ASSERT_TRUE(Save(source, "moves.kva"));
+  std::ifstream in(PathOf("moves.kva"), std::ios::binary);
+  const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to, int times) {
+    for (size_t at = 0; times-- > 0 && (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  // A run beyond any time, a negative duration and an influence above 1.
+  std::string wild = replaced(document, "<time>1</time>", "<time>1e300</time>", 1);
+  wild = replaced(wild, "<duration>2</duration>", "<duration>-5</duration>", 1);
+  wild = replaced(wild, "<timeHndl2>0.5</timeHndl2>", "<timeHndl2>7</timeHndl2>", 1);
+  ASSERT_NE(wild, document);
+  std::ofstream(PathOf("wild.kva"), std::ios::binary) << wild;
+  // Spline on both sides of the first key.
+  std::ofstream(PathOf("spline.kva"), std::ios::binary)
+      << replaced(document, "<type>bezier</type>", "<type>spline</type>", 2);
+
+  Instance wildTarget(host);
+  mUi.AnswerOpenFile({PathOf("wild.kva")});
+  mUi.AnswerLoadOptions(ui::LoadOptionsAnswer{true, 1, 1});
+  ASSERT_TRUE(Load(wildTarget));
+  const std::vector<Key> wildKeys = KeysOf(wildTarget, kGainIndex);
+  ASSERT_EQ(wildKeys.size(), 2u);
+  EXPECT_EQ(wildKeys[0].time, 0);
+  EXPECT_EQ(wildKeys[1].time, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(wildKeys[0].attributes.mInEase.influence, 1.0);
+
+  Instance splineTarget(host);
+  mUi.AnswerOpenFile({PathOf("spline.kva")});
+  mUi.AnswerLoadOptions(ui::LoadOptionsAnswer{true, 1, 1});
+  ASSERT_TRUE(Load(splineTarget));
+  const testhost::KeyframeAttributes first = KeysOf(splineTarget, kGainIndex).at(0).attributes;
+  EXPECT_EQ(first.mInInterp, AEGP_KeyInterp_BEZIER);
+  EXPECT_EQ(first.mOutInterp, AEGP_KeyInterp_BEZIER);
+  EXPECT_EQ(first.mFlags, AEGP_KeyframeFlag_TEMPORAL_CONTINUOUS | AEGP_KeyframeFlag_TEMPORAL_AUTOBEZIER);
+  EXPECT_EQ(first.mInEase.influence, testhost::KeyframeAttributes{}.mInEase.influence);  // the host's own
+  EXPECT_TRUE(Alerts().empty());
+}
+
+// Curves handed to the freehand curve control, as identifier and bytes.
+std::vector<std::pair<int32_t, std::vector<uint8_t>>>& AppliedCurves() {
+  static std::vector<std::pair<int32_t, std::vector<uint8_t>>> sCurves;
+  return sCurves;
+}
+
+TEST_F(PresetEndToEnd, LegacyCurveBlocksReachTheCurveControlOnlyFromAWholeFile) {
+  FreehandCurvePresetHooks curves;
+  curves.applyCurve = [](FilterShell&, int32_t id, std::span<const uint8_t> bytes) {
+    AppliedCurves().emplace_back(id, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return true;
+  };
+  InstallFreehandCurvePresetHooks(curves);
+  AppliedCurves().clear();
+  // Version 6, "P", "KRV Table Test", no light rays, no special blocks, one curve block of
+  // parameter 0x600007, then one record for the gain.
+  std::string file("\0\6\1P\x0eKRV Table Test\0" "\0\0\0\0\0\0\0\0", 28);
+  file += std::string("\0\0\0\3\0\0\0\6\0\x60\0\7\xAB\xCD" "\0\0\0\0\0\0\0\0", 22);
+  file += std::string("\0\0\0\1" "\0\x60\0\1" "\0\0\0\0" "\0\3\0\0" "\0\0\0\0" "\0\0\0\0", 24);
+  std::ofstream(PathOf("whole.kvp"), std::ios::binary) << file;
+  std::ofstream(PathOf("cut.kvp"), std::ios::binary) << file.substr(0, file.size() - 2);
+
+  Instance target(mHost);
+  mUi.AnswerOpenFile({PathOf("cut.kvp")});
+  EXPECT_FALSE(Load(target));
+  EXPECT_TRUE(AppliedCurves().empty());
+  EXPECT_EQ(target.Params().ValueAt(kGainIndex, 0).u.fd.value, 1 << 16);
+
+  mUi.AnswerOpenFile({PathOf("whole.kvp")});
+  EXPECT_TRUE(Load(target));
+  ASSERT_EQ(AppliedCurves().size(), 1u);
+  EXPECT_EQ(AppliedCurves()[0].first, 0x600007);
+  EXPECT_EQ(AppliedCurves()[0].second, (std::vector<uint8_t>{0xAB, 0xCD}));
+  EXPECT_EQ(target.Params().ValueAt(kGainIndex, 0).u.fd.value, 3 << 16);
+  InstallFreehandCurvePresetHooks(FreehandCurvePresetHooks{});
 }
 
 TEST_F(PresetEndToEnd, TheAnimatedKindNeedsKeyFrames) {
