@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "platform/dialogs/NavDialogs.h"
 #include "platform/files/FileDescriptor.h"
@@ -28,9 +29,20 @@ std::string LowerExtension(const std::string& fileName) {
   return extension;
 }
 
-// A write that failed in the file system leaves the old file (temporary file and rename);
-// a special writer's error code is the preset's own alert.
-bool ReportWrite(PresetParametersBase& preset, int32_t result) {
+constexpr short kAlertMemoryAllocation = 74;
+
+// Runs a write: one that failed in the file system leaves the old file (temporary file and
+// rename); a special writer's error code is the preset's own alert; running out of memory
+// while building the file shows the allocation alert and writes nothing.
+template <typename Writer>
+bool ReportWrite(PresetParametersBase& preset, Writer write) {
+  int32_t result = 0;
+  try {
+    result = write();
+  } catch (const std::bad_alloc&) {
+    ShowPresetAlert(kAlertMemoryAllocation);
+    return false;
+  }
   if (result < 0) {
     ShowPresetAlert(kAlertUnableToWritePreset);
     return false;
@@ -87,7 +99,7 @@ bool PresetParametersXML::Write(FileDescriptor& file, const std::vector<int32_t>
   }
   XmlWriteSelection selection;
   if (identifiers) selection.identifiers = *identifiers;
-  return ReportWrite(*this, WriteXmlPresetFile(file, *this, mFilter, selection));
+  return ReportWrite(*this, [&] { return WriteXmlPresetFile(file, *this, mFilter, selection); });
 }
 
 bool PresetParametersXML::SetArbitraryValue(int32_t id, const std::string& name, uint32_t type) {
@@ -119,7 +131,7 @@ bool PresetParametersBinary::Write(FileDescriptor& file, const std::vector<int32
   } else {
     selection.limit = static_cast<size_t>(std::max(0, mNumberOfParams - mNotStoredCount));
   }
-  return ReportWrite(*this, WriteLegacyBinaryFile(file, *this, mFilter, selection));
+  return ReportWrite(*this, [&] { return WriteLegacyBinaryFile(file, *this, mFilter, selection); });
 }
 
 int32_t PresetParametersBinary::ReadPopupValueNative(const ControlData& record) const { return record.value.first; }

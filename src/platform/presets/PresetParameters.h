@@ -19,7 +19,6 @@ class PresetFilterHooks;
 
 // Alerts of the preset files (string list 420).
 inline constexpr short kAlertUnableToWritePreset = 72;
-inline constexpr short kAlertPresetMemoryError = 73;
 inline constexpr short kAlertUnsupportedPresetType = 122;
 
 class PresetParametersBase : public PresetRecordSet {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/presets/PresetLimits.h"
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
@@ -138,7 +139,7 @@ void ExtractOneKeyframeDataToPreset(FilterShell& shell, const StEffectStreams& e
   const double width = FrameSize(shell.FullResPixelWidth());
   const double height = FrameSize(shell.FullResPixelHeight());
   const bool point = record.type == kTypePoint;
-  for (int32_t index = 0; index < count && record.keyFrames.size() < 100000; ++index) {
+  for (int32_t index = 0; index < count && record.keyFrames.size() < kMaxKeyFramesPerRecord; ++index) {
     KeyFrameData key;
     A_Time time{0, 1};
     AEGP_KeyframeFlags flags = 0;
@@ -229,9 +230,8 @@ bool EffectHasSomeKeyframes(FilterShell& shell, const std::function<bool(int32_t
   for (long hostIndex = 1; hostIndex < streams; ++hostIndex) {
     if (accept && !accept(static_cast<int32_t>(shell.GetParamIDByHostIndex(hostIndex)))) continue;
     StStream stream(effect, hostIndex);
-    const int32_t count = KeyCount(effect, stream.Get());
     if (stream.Get() == nullptr) return false;
-    if (count > 0) return true;
+    if (KeyCount(effect, stream.Get()) > 0) return true;
   }
   return false;
 }
