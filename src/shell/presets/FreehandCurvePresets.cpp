@@ -2,6 +2,7 @@
 
 #include "platform/presets/PresetGroups.h"
 #include "shell/FilterShell.h"
+#include "shell/common/HostIdentification.h"
 
 namespace {
 
@@ -9,10 +10,12 @@ FreehandCurvePresetHooks sHooks;
 
 constexpr int32_t kPixelChooserCurveId = 0x610026;
 
-// Curves live in arbitrary-data parameters, so only a call with host records has any.
+// Curves live in arbitrary-data parameters drawn in the effect pane, so only hosts with both
+// keep them, and only a call with host records has any.
 bool HostKeepsCurves(FilterShell& shell) {
   const PF_InData* in = shell.GetInData();
-  return in != nullptr && shell.GetParams() != nullptr && in->num_params > 0;
+  return HostSupportsArbitraryDataControls() && HostSupportsEffectPaneCustomUI() && in != nullptr &&
+         shell.GetParams() != nullptr && in->num_params > 0;
 }
 
 }  // namespace

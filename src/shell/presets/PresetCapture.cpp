@@ -6,6 +6,7 @@
 
 #include "platform/presets/PresetConvert.h"
 #include "shell/FilterShell.h"
+#include "shell/common/HostIdentification.h"
 #include "shell/presets/FreehandCurvePresets.h"
 #include "shell/presets/PresetKeyframes.h"
 
@@ -23,6 +24,36 @@ PF_ParamDef* HostRecordAt(FilterShell& shell, long hostIndex) {
   return params[hostIndex];
 }
 
+// The frame points are stored as fractions of: the full-resolution layer, or under Final Cut
+// (with an output of some width) and in events of Premiere Pro CS5 the frame of the call.
+void PointFrame(FilterShell& shell, double& width, double& height) {
+  const PF_LayerDef* output = shell.GetOutput();
+  const bool event = shell.GetCommand() == PF_Cmd_EVENT;
+  if ((IsRunningFCP() && output != nullptr && output->width != 0) || (event && IsRunningPRMCS5())) {
+    width = static_cast<double>(shell.GetLayerWidth());
+    height = static_cast<double>(shell.GetLayerHeight());
+  } else {
+    width = static_cast<double>(shell.FullResPixelWidth());
+    height = static_cast<double>(shell.FullResPixelHeight());
+  }
+}
+
+// A point of the host record as stored thousandths; events of Premiere Pro CS4 report points
+// that need the host's correction first.
+void StoredPoint(FilterShell& shell, const PF_PointDef& point, int32_t& x, int32_t& y) {
+  double width = 0.0, height = 0.0;
+  PointFrame(shell, width, height);
+  PF_Fixed px = point.x_value, py = point.y_value;
+  if (shell.GetCommand() == PF_Cmd_EVENT && IsRunningPRMCS4() && !IsRunningPRMCS5()) {
+    px = ToFixed16(shell.WorkAroundPRMCS4BugRaw2CorrectedPoint(px / 65536.0f, static_cast<int>(width),
+                                                               shell.GetDownsampleX()));
+    py = ToFixed16(shell.WorkAroundPRMCS4BugRaw2CorrectedPoint(py / 65536.0f, static_cast<int>(height),
+                                                               shell.GetDownsampleY()));
+  }
+  x = PixelToStoredPoint(px, width);
+  y = PixelToStoredPoint(py, height);
+}
+
 bool StoreHostValue(FilterShell& shell, PresetParametersBase& preset, int32_t id, const PF_ParamDef& record) {
   const std::string name(record.name, strnlen(record.name, sizeof record.name));
   const uint32_t type = static_cast<uint32_t>(record.param_type);
@@ -35,12 +66,12 @@ bool StoreHostValue(FilterShell& shell, PresetParametersBase& preset, int32_t id
       const PF_Pixel& c = record.u.cd.value;
       return preset.SetColorValue(id, name, c.alpha, c.red, c.green, c.blue, type);
     }
-    case PF_Param_POINT:
+    case PF_Param_POINT: {
       if (!shell.SavePointControlsToPreset()) return false;
-      return preset.SetPointValue(id, name,
-                                  PixelToStoredPoint(record.u.td.x_value, static_cast<double>(shell.FullResPixelWidth())),
-                                  PixelToStoredPoint(record.u.td.y_value, static_cast<double>(shell.FullResPixelHeight())),
-                                  type);
+      int32_t x = 0, y = 0;
+      StoredPoint(shell, record.u.td, x, y);
+      return preset.SetPointValue(id, name, x, y, type);
+    }
     case PF_Param_CUSTOM: return preset.SetCustomValue(id, name, type);
     case PF_Param_ARBITRARY_DATA: return preset.SetArbitraryValue(id, name, type);
     case PF_Param_PATH: return preset.SetAEPathValue(id, name, type);
@@ -80,8 +111,10 @@ bool LoadHostValue(FilterShell& shell, const PresetRecord& stored, bool keepAlph
                                    value.blue};
       return true;
     case PF_Param_POINT: {
-      const PF_Fixed x = StoredPointToPixel(value.second, static_cast<double>(shell.FullResPixelWidth()));
-      const PF_Fixed y = StoredPointToPixel(value.third, static_cast<double>(shell.FullResPixelHeight()));
+      double width = 0.0, height = 0.0;
+      PointFrame(shell, width, height);
+      const PF_Fixed x = StoredPointToPixel(value.second, width);
+      const PF_Fixed y = StoredPointToPixel(value.third, height);
       if (x == record.u.td.x_value && y == record.u.td.y_value) return false;
       record.u.td.x_value = x;
       record.u.td.y_value = y;
