@@ -1,24 +1,19 @@
-// "AEGP Stream Suite" and "AEGP Keyframe Suite" over an effect's parameters: the effect
-// streams by host index, whether they vary over time and how many key frames they have.
-// Layer streams have values (the chosen layer's identifier). The other operations of the two
-// suites are not offered yet (null entries).
+// "AEGP Stream Suite" over an effect's parameters: the effect streams by host index, whether
+// they can vary and do vary over time, layer streams' values and the disposal of values. The
+// key frames of a stream are the "AEGP Keyframe Suite" (AegpKeyframeSuite.cpp).
 #include <cstdint>
 #include <mutex>
 #include <set>
 
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
+#include "testhost/StreamRecords.h"
 #include "testhost/Suites.h"
 #include "testhost/ThreadGate.h"
 
 namespace testhost {
 
 namespace {
-
-struct StreamRecord {
-    Effect* mEffect;
-    int mIndex;
-};
 
 std::mutex& StreamMutex()
 {
@@ -30,21 +25,6 @@ std::set<StreamRecord*>& Streams()
 {
     static std::set<StreamRecord*> sStreams;
     return sStreams;
-}
-
-// The stream behind a handle, or null (reported) for one that was never handed out or was
-// disposed of.
-StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback)
-{
-    ThreadGate::Enter(callback, nullptr);
-    auto* stream = reinterpret_cast<StreamRecord*>(handle);
-    std::lock_guard<std::mutex> lock(StreamMutex());
-    if (Streams().count(stream) == 0) {
-        Host::ReportToAllLive(Problem::BadCallbackArgument,
-                              std::string(callback) + " with a stream that is not live");
-        return nullptr;
-    }
-    return stream;
 }
 
 A_Err GetEffectNumParamStreams(AEGP_EffectRefH effectH, int32_t* count)
@@ -89,29 +69,6 @@ A_Err DisposeStream(AEGP_StreamRefH handle)
     return PF_Err_NONE;
 }
 
-A_Err IsStreamTimevarying(AEGP_StreamRefH handle, A_Boolean* varies)
-{
-    StreamRecord* stream = FindStream(handle, "AEGP_IsStreamTimevarying");
-    if (stream == nullptr || varies == nullptr) {
-        return PF_Err_BAD_CALLBACK_PARAM;
-    }
-    *varies = stream->mEffect->Params().IsKeyed(stream->mIndex) ? 1 : 0;
-    return PF_Err_NONE;
-}
-
-// A layer stream holds no data the way the host counts key frames: -1.
-A_Err GetStreamNumKFs(AEGP_StreamRefH handle, int32_t* count)
-{
-    StreamRecord* stream = FindStream(handle, "AEGP_GetStreamNumKFs");
-    if (stream == nullptr || count == nullptr) {
-        return PF_Err_BAD_CALLBACK_PARAM;
-    }
-    const ParamStore& params = stream->mEffect->Params();
-    *count = params.Declared(stream->mIndex).param_type == PF_Param_LAYER ? -1
-                                                                           : params.KeyCount(stream->mIndex);
-    return PF_Err_NONE;
-}
-
 // Only layer streams have values here: the chosen layer's identifier, 0 for none.
 A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode, const A_Time* time,
                         A_Boolean, AEGP_StreamValue* value)
@@ -134,16 +91,67 @@ A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode, c
     return PF_Err_NONE;
 }
 
+// The values hold no host memory; a value of a stream that is gone is still refused.
 A_Err DisposeStreamValue(AEGP_StreamValue* value)
 {
-    if (value == nullptr || FindStream(value->streamH, "AEGP_DisposeStreamValue") == nullptr) {
+    if (value == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *value = {};
+    if (FindStream(value->streamH, "AEGP_DisposeStreamValue") == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    value->streamH = nullptr;
+    return PF_Err_NONE;
+}
+
+// Layers, paths and arbitrary data cannot be key-framed by this host.
+A_Err CanVaryOverTime(AEGP_StreamRefH handle, A_Boolean* canVary)
+{
+    StreamRecord* stream = FindStream(handle, "AEGP_CanVaryOverTime");
+    if (stream == nullptr || canVary == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    switch (stream->mEffect->Params().Declared(stream->mIndex).param_type) {
+    case PF_Param_FIX_SLIDER:
+    case PF_Param_ANGLE:
+    case PF_Param_FLOAT_SLIDER:
+    case PF_Param_CHECKBOX:
+    case PF_Param_POPUP:
+    case PF_Param_COLOR:
+    case PF_Param_POINT:
+        *canVary = 1;
+        break;
+    default:
+        *canVary = 0;
+        break;
+    }
+    return PF_Err_NONE;
+}
+
+A_Err IsStreamTimevarying(AEGP_StreamRefH handle, A_Boolean* varies)
+{
+    StreamRecord* stream = FindStream(handle, "AEGP_IsStreamTimevarying");
+    if (stream == nullptr || varies == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    *varies = stream->mEffect->Params().IsKeyed(stream->mIndex) ? 1 : 0;
     return PF_Err_NONE;
 }
 
 } // namespace
+
+StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback)
+{
+    ThreadGate::Enter(callback, nullptr);
+    auto* stream = reinterpret_cast<StreamRecord*>(handle);
+    std::lock_guard<std::mutex> lock(StreamMutex());
+    if (Streams().count(stream) == 0) {
+        Host::ReportToAllLive(Problem::BadCallbackArgument,
+                              std::string(callback) + " with a stream that is not live");
+        return nullptr;
+    }
+    return stream;
+}
 
 const AEGP_StreamSuite4* StreamSuite()
 {
@@ -152,19 +160,10 @@ const AEGP_StreamSuite4* StreamSuite()
         suite.AEGP_GetEffectNumParamStreams = GetEffectNumParamStreams;
         suite.AEGP_GetNewEffectStreamByIndex = GetNewEffectStreamByIndex;
         suite.AEGP_DisposeStream = DisposeStream;
-        suite.AEGP_IsStreamTimevarying = IsStreamTimevarying;
         suite.AEGP_GetNewStreamValue = GetNewStreamValue;
         suite.AEGP_DisposeStreamValue = DisposeStreamValue;
-        return suite;
-    }();
-    return &sSuite;
-}
-
-const AEGP_KeyframeSuite2* KeyframeSuite()
-{
-    static const AEGP_KeyframeSuite2 sSuite = [] {
-        AEGP_KeyframeSuite2 suite{};
-        suite.AEGP_GetStreamNumKFs = GetStreamNumKFs;
+        suite.AEGP_CanVaryOverTime = CanVaryOverTime;
+        suite.AEGP_IsStreamTimevarying = IsStreamTimevarying;
         return suite;
     }();
     return &sSuite;

@@ -1,10 +1,17 @@
 #include "testhost/Effect.h"
 
+#include "testhost/KeyframeAttributes.h"
+
 namespace testhost {
 
 Effect::Effect(Host& host, uint32_t filterId, int32_t layerId)
     : mHost(host), mFilterId(filterId), mLayerId(layerId)
 {
+}
+
+Effect::~Effect()
+{
+    ForgetKeyframeAttributes(this);
 }
 
 void Effect::LayerSize(int32_t* width, int32_t* height) const

@@ -237,6 +237,31 @@ int ParamStore::KeyCount(int index) const
     return static_cast<int>(At(index).mKeys.size());
 }
 
+std::vector<int32_t> ParamStore::KeyTimes(int index) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<int32_t> times;
+    for (const auto& key : At(index).mKeys) {
+        times.push_back(key.first);
+    }
+    return times;
+}
+
+bool ParamStore::RemoveKey(int index, int32_t time)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Entry& entry = At(index);
+    auto key = entry.mKeys.find(time);
+    if (key == entry.mKeys.end()) {
+        return false;
+    }
+    if (entry.mKeys.size() == 1) {
+        CopyValue(entry.mStatic, key->second);
+    }
+    entry.mKeys.erase(key);
+    return true;
+}
+
 template <typename Change>
 void ParamStore::Modify(int index, std::optional<int32_t> time, Change change)
 {

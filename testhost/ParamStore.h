@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aesdk/pf_param.h"
 #include "testhost/LayerSource.h"
@@ -34,6 +35,10 @@ public:
     bool IsKeyed(int index) const;
     // Number of key frames; 0 for a static value. Throws std::out_of_range.
     int KeyCount(int index) const;
+    // Times of the key frames in time order; removing the last key leaves the value static
+    // at that key's value. Throw std::out_of_range.
+    std::vector<int32_t> KeyTimes(int index) const;
+    bool RemoveKey(int index, int32_t time);
 
     // Values set by a test. Without a time the value becomes static (keys are dropped); with
     // one it becomes a key frame. Throw std::invalid_argument for the wrong kind.

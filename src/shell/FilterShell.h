@@ -98,7 +98,7 @@ class FilterShell : public SmartFXHelper {
   virtual PF_Err ClearAllMouseOverStates(PF_EventExtra*) { return 0; }
   virtual PF_Err HandleFilterWindowEvent(PF_EventExtra*) { return 0; }
   virtual bool SavePointControlsToPreset() { return true; }
-  virtual bool AllowParameterSaveToPreset(int) { return true; }
+  virtual bool AllowParameterSaveToPreset(int id);
   virtual bool IsGeneratorType() { return mIsGenerator; }
   virtual bool IsSmartFx() const {
     return mCommand == PF_Cmd_SMART_PRE_RENDER || mCommand == PF_Cmd_SMART_RENDER;
@@ -133,7 +133,8 @@ class FilterShell : public SmartFXHelper {
   virtual bool IsSupportsFloat() { return true; }
   virtual void SetFileDescriptor(FileDescriptor&) {}
   virtual void SetAlternateFolderDescriptor(FileDescriptor&) {}
-  virtual bool SkipAddingParamToPreset(int) { return false; }
+  virtual bool SkipAddingParamToPreset(int id);
+  virtual bool IsMotionTrackerParam(int id);
   virtual bool FilterUsesAvxModalDialog() { return false; }
   virtual const char32_t* GetAvxModalDialogName() { return U"Launch UI"; }
   virtual bool IsMPFilter() { return false; }

@@ -9,6 +9,7 @@
 #include "shell/sequence/SupervisionAccess.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
+#include "shell/curve/FreehandCurvePresets.h"
 
 namespace {
 
@@ -41,4 +42,5 @@ void InstallShellServices() {
   InstallControlTranslation(ControlTranslation{&UTranslate::GetTranslation, &UTranslate::TranslateCString});
   InstallSequenceSupervisionAccess();
   SetLevelsGammaLookupMaker(&MakeLevelsGammaLookup);
+  freehand::InstallFreehandCurvePresets();
 }

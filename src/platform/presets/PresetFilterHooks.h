@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/presets/PresetRecords.h"
 
@@ -13,6 +14,8 @@ class HandlerArrayHelper;
 // What the preset formats ask of the filter they belong to. The filter shell answers them;
 // the defaults are those of a filter without a pixel chooser.
 namespace krv::presets {
+
+class PresetRecordSet;
 
 class PresetFilterHooks {
  public:
@@ -43,6 +46,20 @@ class PresetFilterHooks {
   // record being read. They must only store data into it: nothing reaches the filter
   // until the whole file has been read and checked.
   virtual void AddXMLPresetHandlers(XML::HandlerArrayHelper& /*handlers*/) const {}
+
+  // The load-options panel of an animated preset: false when cancelled, else whether to keep
+  // the stored timing and whether to start at the current frame. Without a panel: both.
+  virtual bool DoPresetLoadOptionsDialog(bool& preserveTiming, bool& atCurrentFrame) const {
+    preserveTiming = true;
+    atCurrentFrame = true;
+    return true;
+  }
+  // Whether the open panel offers animated presets.
+  virtual bool HostSupportsAnimatedPresets() const { return false; }
+  // Fills every record's key frames from the host (times normalised) before an animated save.
+  virtual void ExtractAllKeyframeDataToPreset(PresetRecordSet& /*preset*/) const {}
+  // The freehand-curve blocks a binary save stores (one per freehand curve control).
+  virtual void MakeFreehandBlockList(std::vector<PresetBlock>& blocks) const { blocks.clear(); }
 };
 
 }  // namespace krv::presets

@@ -11,6 +11,7 @@ ControlData& ControlData::operator=(const ControlData& other) {
   type = other.type;
   keyFrames = other.keyFrames;
   extrapolation = other.extrapolation;
+  customData = other.customData;
   return *this;
 }
 

@@ -83,6 +83,9 @@ struct ControlData {
   std::vector<KeyFrameData> keyFrames;
   int32_t extrapolation = kExtrapolationNone;
   bool merged = false;
+  // Data a control read from its own `custom` element (a freehand curve in its serialised
+  // form), kept here until the whole file has been read and checked, then applied.
+  std::vector<uint8_t> customData;
 };
 
 // An opaque block of an old binary preset: a tag and the bytes of the filter that wrote it.

@@ -1,23 +1,84 @@
 #include "shell/curve/FreehandCurvePresets.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
 
 #include "compat/MemoryHandles.h"
-#include "params/curve/CurveStreamForm.h"
 #include "platform/streams/StreamInPointer.h"
 #include "platform/streams/StreamOutHandle.h"
+#include "platform/xml/XmlHandler.h"
 #include "shell/FilterShell.h"
-#include "shell/common/HostIdentification.h"
 #include "shell/curve/FreehandCurveControl.h"
+#include "shell/presets/FreehandCurvePresets.h"
 
 namespace freehand {
 
 namespace {
 
 constexpr int64_t kBlockIncrement = 8192;
-constexpr long kFirstCurveHostIndex = 2;
+// Starts the record's form of an XML curve; a curve's stream form starts with its version 1.
+constexpr uint8_t kXmlFormMark[4] = {'F', 'H', 'X', '1'};
 
-bool HostKeepsCurves() { return HostSupportsArbitraryDataControls() && HostSupportsEffectPaneCustomUI(); }
+void PutBigEndian(std::vector<uint8_t>& bytes, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint32_t GetBigEndian(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
+}
+
+bool SerializeCurve(FilterShell& shell, long hostIndex, int32_t& identifier, std::vector<uint8_t>& curve) {
+  auto* control = dynamic_cast<FreehandCurveControl*>(shell.GetControlByHostIndex(hostIndex));
+  if (control == nullptr) return false;
+  Handle handle = nullptr;
+  int32_t error = 0;
+  {
+    StreamOutHandle<BigEndian> stream(&handle, kBlockIncrement);
+    error = control->Write(stream);
+  }
+  const Size size = handle != nullptr ? GetHandleSize(handle) : 0;
+  const bool written = error == 0 && size > 0;
+  if (written) {
+    identifier = static_cast<int32_t>(control->GetParamID());
+    curve.assign(*handle, *handle + size);
+  }
+  if (handle != nullptr) DisposeHandle(handle);
+  return written;
+}
+
+bool ApplyCurve(FilterShell& shell, int32_t identifier, std::span<const uint8_t> bytes) {
+  if (identifier < 0) return false;
+  FreehandCurveControl* control = FindFreehandCurveControl(shell, static_cast<uint32_t>(identifier));
+  if (control == nullptr) return false;
+  CurveXml xml;
+  if (DecodeCurveXml(bytes, xml)) {
+    GraphData value;
+    control->CopyGraphData(value);
+    xml.ApplyTo(value);
+    if (!control->StoreGraphData(value)) return false;
+    control->MarkAsChanged();
+    return true;
+  }
+  StreamInPointer<BigEndian> stream(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return control->Read(stream) == 0;
+}
+
+bool WriteXmlCustom(FilterShell& shell, const krv::presets::ControlData& record, XML::Output& out) {
+  return SaveFreehandCurvePresetParam(shell, record, out);
+}
+
+// The element's context is the record being read: the curve waits in its custom data.
+void HandleFreehandCurveElement(XML::Element& element, void* context) {
+  CurveXml curve;
+  ReadCurveXml(element, curve);
+  static_cast<krv::presets::ControlData*>(context)->customData = EncodeCurveXml(curve);
+}
+
+void AddXmlHandlers(XML::HandlerArrayHelper& handlers) {
+  handlers.AddHandler(XML::Handler("freehandCurve", HandleFreehandCurveElement));
+}
 
 }  // namespace
 
@@ -31,59 +92,28 @@ bool SaveFreehandCurvePresetParam(FilterShell& shell, const krv::presets::Contro
   return control != nullptr && control->Write(out);
 }
 
-int ApplyFreehandCurves(FilterShell& shell, const std::vector<CurveXml>& curves) {
-  int stored = 0;
-  for (const CurveXml& curve : curves) {
-    if (curve.identifier < 0) continue;
-    FreehandCurveControl* control = FindFreehandCurveControl(shell, static_cast<uint32_t>(curve.identifier));
-    if (control == nullptr) continue;
-    GraphData value;
-    control->CopyGraphData(value);
-    curve.ApplyTo(value);
-    if (control->StoreGraphData(value)) {
-      control->MarkAsChanged();
-      ++stored;
-    }
-  }
-  return stored;
+std::vector<uint8_t> EncodeCurveXml(const CurveXml& curve) {
+  std::vector<uint8_t> bytes(std::begin(kXmlFormMark), std::end(kXmlFormMark));
+  const size_t count = curve.StoredPoints();
+  PutBigEndian(bytes, static_cast<uint32_t>(count));
+  for (size_t i = 0; i < count; ++i) PutBigEndian(bytes, std::bit_cast<uint32_t>(curve.points[i]));
+  return bytes;
 }
 
-int32_t MakeFreehandBlockList(FilterShell& shell, std::vector<krv::presets::PresetBlock>& blocks) {
-  if (!HostKeepsCurves()) return 0;
-  for (long index = kFirstCurveHostIndex; index < shell.GetNumberOfParams(); ++index) {
-    auto* control = dynamic_cast<FreehandCurveControl*>(shell.GetControlByHostIndex(index));
-    if (control == nullptr) continue;
-    std::printf("%d  is an fcc  param  %lX\n", static_cast<int>(index), static_cast<unsigned long>(control->GetParamID()));
-    Handle handle = nullptr;
-    int32_t error = 0;
-    {
-      StreamOutHandle<BigEndian> stream(&handle, kBlockIncrement);
-      stream << static_cast<int32_t>(control->GetParamID());
-      error = stream.GetError() != 0 ? stream.GetError() : control->Write(stream);
-    }
-    const Size size = handle != nullptr ? GetHandleSize(handle) : 0;
-    if (error == 0 && size <= 0) error = kMemFullErr;
-    if (error == 0) blocks.push_back(krv::presets::PresetBlock{kFreehandBlockTag, {*handle, *handle + size}});
-    if (handle != nullptr) DisposeHandle(handle);
-    if (error != 0) return error;
+bool DecodeCurveXml(std::span<const uint8_t> bytes, CurveXml& curve) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kXmlFormMark, sizeof kXmlFormMark) != 0) return false;
+  const uint32_t count = GetBigEndian(bytes.data() + 4);
+  if (count > kGraphEntries || bytes.size() != 8 + 4 * size_t{count}) return false;
+  curve.pointCount = count;
+  for (uint32_t i = 0; i < count; ++i) {
+    const float value = std::bit_cast<float>(GetBigEndian(bytes.data() + 8 + 4 * i));
+    curve.points[i] = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
   }
-  return 0;
+  return true;
 }
 
-int StoreFreehandBlockList(FilterShell& shell, const std::vector<krv::presets::PresetBlock>& blocks, int32_t loadKind) {
-  if (!HostKeepsCurves()) return 0;
-  int stored = 0;
-  for (const krv::presets::PresetBlock& block : blocks) {
-    if (block.tag != kFreehandBlockTag) continue;
-    StreamInPointer<BigEndian> stream(block.bytes.data(), static_cast<int64_t>(block.bytes.size()));
-    int32_t identifier = -1;
-    stream >> identifier;
-    if (stream.GetError() != 0 || identifier < 0) continue;
-    if (!(loadKind == 0 || (loadKind == 1 && identifier == kPixelChooserCurveID))) continue;
-    FreehandCurveControl* control = FindFreehandCurveControl(shell, static_cast<uint32_t>(identifier));
-    if (control != nullptr && control->Read(stream) == 0) ++stored;
-  }
-  return stored;
+void InstallFreehandCurvePresets() {
+  InstallFreehandCurvePresetHooks(FreehandCurvePresetHooks{&SerializeCurve, &ApplyCurve, &WriteXmlCustom, &AddXmlHandlers});
 }
 
 }  // namespace freehand

@@ -2,7 +2,9 @@
 
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
-#include "shell/curve/FreehandCurvePresets.h"
+#include "shell/presets/FreehandCurvePresets.h"
+#include "shell/presets/PresetHostCapabilities.h"
+#include "shell/presets/PresetKeyframes.h"
 
 namespace {
 
@@ -37,9 +39,28 @@ krv::presets::PresetFilterHooks::HostDetails ShellPresetHooks::GetHostVersionDet
 bool ShellPresetHooks::SaveSpecialPresetParam(const krv::presets::ControlData& record, XML::Output& out,
                                               uint32_t& error) const {
   error = 0;
-  return freehand::SaveFreehandCurvePresetParam(mShell, record, out);
+  const FreehandCurvePresetHooks& curves = GetFreehandCurvePresetHooks();
+  return record.type == krv::presets::kTypeArbitrary && curves.writeXmlCustom != nullptr &&
+         curves.writeXmlCustom(mShell, record, out);
 }
 
+// The shell's own entry (the freehand curve's), then any the filter adds for preset reading.
 void ShellPresetHooks::AddXMLPresetHandlers(XML::HandlerArrayHelper& handlers) const {
-  mFreehandCurves.AddHandler(handlers);
+  constexpr int32_t kPresetReadingScenario = 2;
+  if (GetFreehandCurvePresetHooks().addXmlHandlers != nullptr) GetFreehandCurvePresetHooks().addXmlHandlers(handlers);
+  mShell.AddXMLHandlers(handlers, static_cast<XmlHandlerScenario>(kPresetReadingScenario));
+}
+
+bool ShellPresetHooks::DoPresetLoadOptionsDialog(bool& preserveTiming, bool& atCurrentFrame) const {
+  return FilterShell::DoPresetLoadOptionsDialog(&preserveTiming, &atCurrentFrame);
+}
+
+bool ShellPresetHooks::HostSupportsAnimatedPresets() const { return ::HostSupportsAnimatedPresets(); }
+
+void ShellPresetHooks::ExtractAllKeyframeDataToPreset(krv::presets::PresetRecordSet& preset) const {
+  ::ExtractAllKeyframeDataToPreset(mShell, preset);
+}
+
+void ShellPresetHooks::MakeFreehandBlockList(std::vector<krv::presets::PresetBlock>& blocks) const {
+  ::MakeFreehandBlockList(mShell, blocks);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "params/curve/CurveXmlForm.h"
 #include "platform/presets/PresetFilterHooks.h"
 
 class FilterShell;
 
 // The filter shell's answers to the preset formats: names, light-ray sharing, the pixel
-// chooser's region numbering and the host's details for the XML header.
+// chooser's region numbering, the host's details for the XML header, the load-options
+// panel, the host's key frames and the freehand curve control's data.
 class ShellPresetHooks : public krv::presets::PresetFilterHooks {
  public:
   explicit ShellPresetHooks(FilterShell& shell) : mShell(shell) {}
@@ -18,14 +18,14 @@ class ShellPresetHooks : public krv::presets::PresetFilterHooks {
   std::string GetFilterPresetNameAlternative() const override;
   bool SharesLightRaysPresets() const override;
   HostDetails GetHostVersionDetails() const override;
-  // Freehand curves: written as `custom` elements; read ones are collected here, for
-  // freehand::ApplyFreehandCurves once the whole file has been read.
   bool SaveSpecialPresetParam(const krv::presets::ControlData& record, XML::Output& out,
                               uint32_t& error) const override;
   void AddXMLPresetHandlers(XML::HandlerArrayHelper& handlers) const override;
-  const std::vector<freehand::CurveXml>& ReadFreehandCurves() const { return mFreehandCurves.Curves(); }
+  bool DoPresetLoadOptionsDialog(bool& preserveTiming, bool& atCurrentFrame) const override;
+  bool HostSupportsAnimatedPresets() const override;
+  void ExtractAllKeyframeDataToPreset(krv::presets::PresetRecordSet& preset) const override;
+  void MakeFreehandBlockList(std::vector<krv::presets::PresetBlock>& blocks) const override;
 
  private:
   FilterShell& mShell;
-  mutable freehand::CurveXmlCollector mFreehandCurves;
 };

@@ -1,6 +1,6 @@
 // Freehand curves in presets, through a filter that holds two curve parameters: the XML
-// preset writes each as a `custom` element and reads it back into the controls once the file
-// is read; legacy binary presets carry them as blocks; the host's arbitrary-data command
+// preset writes each as a `custom` element and keeps what it reads in the record until the
+// file has been read; legacy binary presets carry them as blocks; the host's arbitrary-data command
 // reaches the curve's handler through the control; the control factory makes curves for
 // parameter types 40 and 41.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionOwner.h"
 #include "params/curve/CurveStreamForm.h"
+#include "platform/presets/PresetGroups.h"
 #include "platform/presets/XmlPreset.h"
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
@@ -23,6 +24,7 @@
 #include "shell/curve/FreehandCurveFactory.h"
 #include "shell/curve/FreehandCurvePresets.h"
 #include "shell/params/ShellParamTypes.h"
+#include "shell/presets/FreehandCurvePresets.h"
 #include "shell/presets/ShellPresetHooks.h"
 
 namespace {
@@ -71,6 +73,7 @@ class CurvePresets : public ::testing::Test {
     SetCurve(2, Shape(10));
     SetCurve(3, Shape(12));
     Begin(PF_Cmd_EVENT, nullptr);
+    freehand::InstallFreehandCurvePresets();
   }
   void TearDown() override {
     for (Handle h : mHandles) DisposeHandle(h);
@@ -95,7 +98,7 @@ class CurvePresets : public ::testing::Test {
   std::vector<Handle> mHandles;
 };
 
-TEST_F(CurvePresets, XmlPresetsCarryTheCurvesAndReadThemBackAfterTheFile) {
+TEST_F(CurvePresets, XmlPresetsCarryTheCurvesAndApplyThemOnlyAfterTheFile) {
   const ShellPresetHooks hooks(mFilter);
   PresetRecordSet preset;
   preset.SetFilterName(hooks.GetFilterPresetName());
@@ -107,41 +110,56 @@ TEST_F(CurvePresets, XmlPresetsCarryTheCurvesAndReadThemBackAfterTheFile) {
   EXPECT_NE(document.find("<ID>6291459</ID>"), std::string::npos);  // 0x600003
 
   SetCurve(3, Shape(3));
-  const ShellPresetHooks reader(mFilter);
   PresetRecordSet read;
-  ASSERT_EQ(ReadXmlPreset(std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()), reader, read),
+  ASSERT_EQ(ReadXmlPreset(std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size()), hooks, read),
             kPresetNoError);
   EXPECT_EQ(std::memcmp(Curve(3), Shape(3).mData, 1024), 0) << "nothing reaches the filter while reading";
-  ASSERT_EQ(reader.ReadFreehandCurves().size(), 1u);
-  EXPECT_EQ(freehand::ApplyFreehandCurves(mFilter, reader.ReadFreehandCurves()), 1);
+  const krv::presets::ControlData* record = read.GetParamValue(static_cast<int32_t>(kIds[3]));
+  ASSERT_NE(record, nullptr);
+  ASSERT_FALSE(record->customData.empty());
+  ASSERT_TRUE(GetFreehandCurvePresetHooks().applyCurve(mFilter, record->identifier, record->customData));
   for (int i = 0; i < 256; ++i) EXPECT_NEAR(Curve(3)[i], Shape(12).mData[i], 5e-6f) << i;
   EXPECT_TRUE(Changed(3));
   EXPECT_FALSE(Changed(2));
 }
 
+TEST(FreehandCurveXmlForm, TheRecordsFormKeepsLeadingPointsAndRefusesOtherBytes) {
+  freehand::CurveXml curve;
+  curve.pointCount = 3;
+  curve.points[0] = 0.25f, curve.points[1] = 1.0f, curve.points[2] = 0.0f;
+  std::vector<uint8_t> bytes = freehand::EncodeCurveXml(curve);
+  freehand::CurveXml back;
+  ASSERT_TRUE(freehand::DecodeCurveXml(bytes, back));
+  EXPECT_EQ(back.StoredPoints(), 3u);
+  EXPECT_EQ(back.points[0], 0.25f);
+  bytes.pop_back();
+  EXPECT_FALSE(freehand::DecodeCurveXml(bytes, back)) << "a cut form";
+  const uint8_t streamForm[8] = {0, 0, 0, 1, 0, 0, 0, 0};
+  EXPECT_FALSE(freehand::DecodeCurveXml(streamForm, back));
+  const uint8_t tooMany[8] = {'F', 'H', 'X', '1', 0, 0, 1, 1};  // 257 points claimed
+  EXPECT_FALSE(freehand::DecodeCurveXml(tooMany, back));
+}
+
 TEST_F(CurvePresets, LegacyBlocksCarryEveryCurveAndKind1TakesOnlyThePixelChoosersCurve) {
-  testing::internal::CaptureStdout();
   std::vector<PresetBlock> blocks;
-  EXPECT_EQ(freehand::MakeFreehandBlockList(mFilter, blocks), 0);
-  const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "2  is an fcc  param  610026\n3  is an fcc  param  600003\n");
+  MakeFreehandBlockList(mFilter, blocks);
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].tag, 3u);
   EXPECT_EQ(blocks[0].bytes.size(), 1036u);
 
   SetCurve(2, Shape(3));
   SetCurve(3, Shape(3));
-  EXPECT_EQ(freehand::StoreFreehandBlockList(mFilter, blocks, 1), 1);
+  StoreFreehandBlockList(mFilter, blocks, kLoadPixelChooser);
   EXPECT_EQ(std::memcmp(Curve(2), Shape(10).mData, 1024), 0);
   EXPECT_EQ(std::memcmp(Curve(3), Shape(3).mData, 1024), 0);
-  EXPECT_EQ(freehand::StoreFreehandBlockList(mFilter, blocks, 0), 2);
+  StoreFreehandBlockList(mFilter, blocks, kLoadWholeFilter);
   EXPECT_EQ(std::memcmp(Curve(3), Shape(12).mData, 1024), 0);
   EXPECT_TRUE(Changed(3));
 
   // A damaged block changes nothing.
   SetCurve(3, Shape(3));
   blocks[1].bytes.resize(700);
-  EXPECT_EQ(freehand::StoreFreehandBlockList(mFilter, {blocks[1]}, 0), 0);
+  StoreFreehandBlockList(mFilter, {blocks[1]}, kLoadWholeFilter);
   EXPECT_EQ(std::memcmp(Curve(3), Shape(3).mData, 1024), 0);
   EXPECT_FALSE(Changed(3));
 }
