@@ -362,6 +362,16 @@ class FilterShell : public SmartFXHelper {
   static bool DoPresetTypeDialog(bool& animated);
   static bool DoPresetLoadOptionsDialog(bool* preserveTiming, bool* atCurrentFrame);
   bool ValuesLimitedToSliderRange() const;
+  // Called with its context and the preset after each capture of the parameters into a
+  // preset and after a pixel-chooser preset was loaded; none by default.
+  using PresetCallback = void (*)(void* context, krv::presets::PresetRecordSet& preset);
+  void SetPresetCallback(PresetCallback callback, void* context) {
+    mPresetCallback = callback;
+    mPresetCallbackContext = context;
+  }
+  void CallPresetCallback(krv::presets::PresetRecordSet& preset) {
+    if (mPresetCallback != nullptr) mPresetCallback(mPresetCallbackContext, preset);
+  }
 
   // ---- accessors of the call record ----
   PF_Cmd GetCommand() const { return mCommand; }
@@ -428,6 +438,8 @@ class FilterShell : public SmartFXHelper {
   int mSequenceLockCount = 0;
   std::unique_ptr<ShellParamState> mParamState;  // built on first use
   bool mSequenceRecordCurrent = false;
+  PresetCallback mPresetCallback = nullptr;
+  void* mPresetCallbackContext = nullptr;
 };
 
 // Thin base between FilterShell and the tracker base.

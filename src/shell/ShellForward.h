@@ -36,6 +36,9 @@ namespace XML {
 class HandlerArrayHelper;
 class Output;
 }  // namespace XML
+namespace krv::presets {
+class PresetRecordSet;
+}  // namespace krv::presets
 
 enum AEEventType : int32_t;
 enum CustomButtonEvent : int32_t;

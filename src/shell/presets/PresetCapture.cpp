@@ -150,6 +150,7 @@ void CopyAEParametersToPreset(FilterShell& shell, PresetParametersBase& preset, 
     }
     preset.Records().back().hostIndex = static_cast<uint32_t>(hostIndex);
   }
+  shell.CallPresetCallback(preset);
   preset.mNotStoredCount = notStored;
 }
 

@@ -39,6 +39,7 @@ TEST_F(PresetCapture, TrackerAndSkippedParametersStayOutAndPointsBecomeThousandt
   hosted.effect.Params().SetFixed(1, -2.5);
   hosted.effect.Params().SetPoint(4, 48.0, 12.0);  // on a 64 x 48 layer
   uint32_t errorOfEmpty = 99;
+  size_t recordsSeenByCallback = 0;
   PresetParametersXML* captured = nullptr;
   std::unique_ptr<ShellPresetHooks> hooks;
   std::unique_ptr<PresetParametersXML> preset;
@@ -46,6 +47,9 @@ TEST_F(PresetCapture, TrackerAndSkippedParametersStayOutAndPointsBecomeThousandt
     if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
     hooks = std::make_unique<ShellPresetHooks>(f);
     preset = std::make_unique<PresetParametersXML>(*hooks, false);
+    f.SetPresetCallback(
+        [](void* context, PresetRecordSet& seen) { *static_cast<size_t*>(context) = seen.Records().size(); },
+        &recordsSeenByCallback);
     CopyAEParametersToPreset(f, *preset);
     captured = preset.get();
     errorOfEmpty = ApplyPresetToHost(f, PresetParametersXML(*hooks, false));
@@ -59,6 +63,7 @@ TEST_F(PresetCapture, TrackerAndSkippedParametersStayOutAndPointsBecomeThousandt
   // The input layer, the tracker's and the skipped parameter.
   EXPECT_EQ(captured->mNotStoredCount, 3);
   ASSERT_EQ(captured->Records().size(), 2u);
+  EXPECT_EQ(recordsSeenByCallback, 2u) << "the filter's callback sees the finished capture";
   const krv::presets::ControlData& gain = captured->Records()[0];
   EXPECT_EQ(gain.identifier, static_cast<int32_t>(kGain));
   EXPECT_EQ(gain.name, "Gain");
