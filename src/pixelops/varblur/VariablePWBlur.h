@@ -1,0 +1,82 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "image/BuildPixel.h"
+#include "image/PixWorld.h"
+#include "pixelops/blur/PixWorldBlur.h"
+#include "pixelops/maputil/RowJobs.h"
+
+// Blurs whose radius changes from pixel to pixel, answered in constant time from summed-area
+// tables of the whole image built once by initialize(). The image sits in the tables at
+// (Px, Py) with pads Px = Mx + 1, Py = My + 1 around it, so every query up to the maximum
+// radii reads inside the tables. Colour is summed premultiplied and returned un-premultiplied
+// by getBlur/getBlurPrecise. Outside the image is transparent, or the nearest edge pixel.
+// After initialize() the object is read-only and may be queried from any thread.
+class VariablePWBlur {
+ public:
+  // Throws -108 when the tables cannot be had. progress may be null.
+  VariablePWBlur(PassProgress* progress, const PixWorld& image, int maxRadiusX, int maxRadiusY,
+                 int transparentEdges);
+  virtual ~VariablePWBlur();
+  VariablePWBlur(const VariablePWBlur&) = delete;
+  VariablePWBlur& operator=(const VariablePWBlur&) = delete;
+
+  virtual void initialize() = 0;
+  // Interpolated between integer radii, each limited to half its pad; un-premultiplied.
+  virtual PixFloat getBlur(int x, int y, float rx, float ry) const;
+  // One interpolation towards (a + 1, b + 1), radii limited to the whole pads.
+  virtual PixFloat getBlurPrecise(int x, int y, float rx, float ry) const;
+  // The premultiplied average (alpha, alpha x red, alpha x green, alpha x blue).
+  virtual PixFloat getBlurInt(int x, int y, int rx, int ry) const = 0;
+
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  int PadX() const { return mPadX; }
+  int PadY() const { return mPadY; }
+  int TableWidth() const { return mTableWidth; }
+  int TableHeight() const { return mTableHeight; }
+
+  // How many row or column groups initialize() spreads over the job queue (1: the calling
+  // thread only). The tables do not depend on it.
+  void SetGroupCount(int groups) { mGroupCount = groups < 1 ? 1 : groups; }
+  int GroupCount() const { return mGroupCount; }
+
+ protected:
+  // The premultiplied source value (alpha, a x r, a x g, a x b) of table row ty in cells
+  // 0 .. Tw-1 of out, with the edge rule; channels on the 0 .. 1 scale.
+  void SourceTableRow(int ty, double* out) const;
+  // Runs body(first, end) over groups of 0 .. count-1.
+  template <typename Body>
+  void RunSplit(int count, const Body& body) const;
+  void Progress(double fraction) const;
+  // Queries keep positions inside the image so table reads stay in range.
+  int ClampX(int x) const { return x < 0 ? 0 : (x >= mWidth ? (mWidth > 0 ? mWidth - 1 : 0) : x); }
+  int ClampY(int y) const { return y < 0 ? 0 : (y >= mHeight ? (mHeight > 0 ? mHeight - 1 : 0) : y); }
+  size_t Cell(int row, int column) const { return (size_t(row) * size_t(mTableWidth) + size_t(column)) * 4; }
+
+  PassProgress* mProgress;
+  int mWidth = 0, mHeight = 0;
+  const uint8_t* mFirstRow = nullptr;  // row y at mFirstRow + y x mRowBytes (negative bottom-up)
+  std::ptrdiff_t mRowBytes = 0;
+  int mMaxRadiusX, mMaxRadiusY;
+  int mPadX, mPadY;
+  int mTableWidth, mTableHeight;
+  float mHalfPadX, mHalfPadY;
+  bool mTransparentEdges;
+  int mGroupCount;
+};
+
+template <typename Body>
+void VariablePWBlur::RunSplit(int count, const Body& body) const {
+  const int groups = std::max(1, std::min(mGroupCount, count));
+  if (groups == 1) {
+    body(0, count);
+    return;
+  }
+  RowJobs::RunGroups(nullptr, groups, [&](int g) {
+    body(int(long(count) * g / groups), int(long(count) * (g + 1) / groups));
+  });
+}
