@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+
+// Cleared storage for channel buffers and float maps, its start on a 64-byte line; throws
+// std::bad_alloc. Large blocks sit on huge pages where the system allows: a transposing pass
+// writes one line per row, and with small pages nearly every line would miss the address
+// cache. Zero bytes give null.
+void* AllocateChannelStorage(size_t bytes);
+void FreeChannelStorage(void* block);
