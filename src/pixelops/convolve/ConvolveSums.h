@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "image/BuildPixel.h"
@@ -33,19 +34,27 @@ inline void AddScaled(Sums& to, Acc w, const Sums& s) {
   to.a += w * s.a, to.r += w * s.r, to.g += w * s.g, to.b += w * s.b;
 }
 
+// A float sample as the sums take it: not-a-number counts as 0 and magnitudes stop at 1e6, so
+// one bad sample cannot poison the prefix sums of the rest of its line (nor cancel their
+// precision: a double keeps 1e-10 beside 1e6).
+inline Acc Sample(Chan v) {
+#if defined(KRV_BUILD_FLOAT)
+  return std::isnan(v) ? 0.0 : std::clamp(Acc(v), -1e6, 1e6);
+#else
+  return Acc(v);
+#endif
+}
+
 // Alpha with alpha-weighted colours: an opaque pixel adds its colours unchanged, a clear one
 // none.
 inline Sums Premultiplied(const Pix& p) {
-  const Acc a = Acc(p.alpha);
-  if constexpr (kInteger) {
-    return {a, a * Acc(p.red), a * Acc(p.green), a * Acc(p.blue)};
-  } else {
-    if (a == 1.0) return {a, Acc(p.red), Acc(p.green), Acc(p.blue)};
-    return {a, a * Acc(p.red), a * Acc(p.green), a * Acc(p.blue)};
-  }
+  const Acc a = Sample(p.alpha);
+  if constexpr (!kInteger)
+    if (a == 1.0) return {a, Sample(p.red), Sample(p.green), Sample(p.blue)};
+  return {a, a * Sample(p.red), a * Sample(p.green), a * Sample(p.blue)};
 }
 // The colours alone; alpha does not take part.
-inline Sums Colours(const Pix& p) { return {0, Acc(p.red), Acc(p.green), Acc(p.blue)}; }
+inline Sums Colours(const Pix& p) { return {0, Sample(p.red), Sample(p.green), Sample(p.blue)}; }
 
 inline Chan ToChannel(Acc v) {
   if constexpr (kInteger) return Chan(std::clamp<Acc>(v, 0, kFull));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -145,4 +146,15 @@ TEST(SteppedConvolution, TransparentNeighbourhoodAndHalfClearRed) {
   EXPECT_NEAR(red.r, kFull, kTolerance);
   EXPECT_NEAR(red.g, 0, kTolerance);
   EXPECT_NEAR(red.a, kFull / 8, kTolerance);
+}
+
+TEST(SteppedConvolution, ABadFloatSampleStaysInItsNeighbourhood) {
+  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "integer samples are always finite";
+  PixWorld source(40, 1), destination(40, 1);
+  FillConstant(source, Make(kFull, 0.5, 0.5, 0.5));
+  At(source, 5, 0).red = std::numeric_limits<float>::quiet_NaN();
+  At(source, 6, 0).green = std::numeric_limits<float>::infinity();
+  SteppedConvolution convolution(nullptr, KernelOf({1, 2, 1}), {0, 0, 1, 40});
+  ASSERT_FALSE(convolution.RenderHorizontal(source, destination));
+  for (long x = 9; x < 40; ++x) EXPECT_TRUE(Near(Get(destination, x, 0), Get(source, x, 0))) << x;
 }
