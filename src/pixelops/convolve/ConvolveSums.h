@@ -72,6 +72,13 @@ inline Acc Divide(Acc n, Acc d) {
 inline Pix FinishBetterAlpha(const Sums& s, Acc divisor) {
   if (s.a <= 0) return Pix::Transparent;
   Pix p;
+#if defined(KRV_BUILD_FLOAT)
+  // One division instead of four: the colours share the alpha sum's reciprocal.
+  const double inverse = 1.0 / s.a;
+  p.alpha = float(s.a / divisor);
+  p.red = float(s.r * inverse), p.green = float(s.g * inverse), p.blue = float(s.b * inverse);
+  return p;
+#endif
   p.alpha = ToChannel(Divide(s.a, divisor));
   p.red = ToChannel(Divide(s.r, s.a));
   p.green = ToChannel(Divide(s.g, s.a));
@@ -84,6 +91,12 @@ inline Pix FinishBetterAlpha(const Sums& s, Acc divisor) {
 inline Pix FinishOpaque(const Sums& s, Acc divisor) {
   if (divisor < 0) return FinishOpaque({-s.a, -s.r, -s.g, -s.b}, -divisor);
   Pix p;
+#if defined(KRV_BUILD_FLOAT)
+  const double inverse = 1.0 / divisor;
+  p.alpha = 1.0f;
+  p.red = float(s.r * inverse), p.green = float(s.g * inverse), p.blue = float(s.b * inverse);
+  return p;
+#endif
   p.alpha = Chan(kFull);
   p.red = ToChannel(Divide(s.r, divisor));
   p.green = ToChannel(Divide(s.g, divisor));

@@ -14,12 +14,89 @@ namespace {
 // Columns a vertical job carries down the image together, so each source row is read as
 // one contiguous run.
 constexpr long kStrip = 16;
+constexpr long kPrefetchRows = 8;
 // Lines between two questions whether the render was stopped.
 constexpr int kCheckEvery = 32;
 
-Sums Read(const Pix& p, bool better) { return better ? Premultiplied(p) : Colours(p); }
-Pix Finish(const Sums& s, Acc divisor, bool better) {
-  return better ? FinishBetterAlpha(s, divisor) : FinishOpaque(s, divisor);
+template <bool Better>
+Sums Read(const Pix& p) {
+  if constexpr (Better) return Premultiplied(p);
+  else return Colours(p);
+}
+template <bool Better>
+Pix Finish(const Sums& s, Acc divisor) {
+  if constexpr (Better) return FinishBetterAlpha(s, divisor);
+  else return FinishOpaque(s, divisor);
+}
+
+// What one pass over an image needs: positions a0 .. a1-1 along lines of `length`, the
+// padded span of positions a0 - reachLeft ... that the boxes read, a divisor per position.
+struct PassShape {
+  long a0, a1, length, reachLeft, span;
+  const std::vector<SteppedConvolution::Box>* boxes;
+  const Acc* divisors;
+};
+
+// Row y: prefix sums of the row (zero outside it), then each position's boxes.
+template <bool Better>
+void RenderRow(const PassShape& shape, const Pix* in, Pix* out) {
+  thread_local std::vector<Sums> prefix;
+  prefix.resize(size_t(shape.span) + 1);
+  prefix[0] = Sums{};
+  for (long i = 0; i < shape.span; ++i) {
+    const long x = shape.a0 - shape.reachLeft + i;
+    prefix[size_t(i) + 1] = prefix[size_t(i)];
+    if (x >= 0 && x < shape.length) prefix[size_t(i) + 1] += Read<Better>(in[x]);
+  }
+  for (long x = shape.a0; x < shape.a1; ++x) {
+    const Sums* at = prefix.data() + (x - shape.a0 + shape.reachLeft);
+    Sums total{};
+    for (const SteppedConvolution::Box& box : *shape.boxes)
+      AddScaled(total, Acc(box.height), Difference(at[box.high + 1], at[box.low]));
+    out[x] = Finish<Better>(total, shape.divisors[x - shape.a0]);
+  }
+}
+
+// Columns x0 .. x0 + columns - 1 down the image together: prefix sums per column (zero outside
+// the image and in unused strip slots), then each row's boxes over the whole strip.
+template <bool Better>
+void RenderStrip(const PassShape& shape, const PixWorld& source, const PixWorld& destination, long x0,
+                 long columns) {
+  thread_local std::vector<Sums> prefix;
+  prefix.resize(size_t(shape.span + 1) * kStrip);
+  for (long s = 0; s < kStrip; ++s) prefix[size_t(s)] = Sums{};
+  for (long i = 0; i < shape.span; ++i) {
+    const long y = shape.a0 - shape.reachLeft + i;
+    Sums* next = prefix.data() + (i + 1) * kStrip;
+    const Sums* previous = next - kStrip;
+    for (long s = 0; s < kStrip; ++s) next[s] = previous[s];
+    if (y < 0 || y >= shape.length) continue;
+    const Pix* in = RowOf(source, y) + x0;
+    // Rows lie a page or more apart: ask for the strip a few rows down before it is needed.
+    if (y + kPrefetchRows < shape.length) {
+      const char* ahead = reinterpret_cast<const char*>(RowOf(source, y + kPrefetchRows) + x0);
+      for (long b = 0; b < long(kStrip * sizeof(Pix)); b += 64) __builtin_prefetch(ahead + b);
+    }
+    for (long s = 0; s < columns; ++s) next[s] += Read<Better>(in[s]);
+  }
+  Sums total[kStrip];
+  for (long y = shape.a0; y < shape.a1; ++y) {
+    const Sums* at = prefix.data() + (y - shape.a0 + shape.reachLeft) * kStrip;
+    for (long s = 0; s < kStrip; ++s) total[s] = Sums{};
+    for (const SteppedConvolution::Box& box : *shape.boxes) {
+      const Sums* high = at + (box.high + 1) * kStrip;
+      const Sums* low = at + box.low * kStrip;
+      const Acc h = Acc(box.height);
+      for (long s = 0; s < kStrip; ++s) AddScaled(total[s], h, Difference(high[s], low[s]));
+    }
+    Pix* out = RowOf(destination, y) + x0;
+    if (y + kPrefetchRows < shape.a1) {
+      char* ahead = reinterpret_cast<char*>(RowOf(destination, y + kPrefetchRows) + x0);
+      for (long b = 0; b < long(kStrip * sizeof(Pix)); b += 64) __builtin_prefetch(ahead + b, 1);
+    }
+    const Acc divisor = shape.divisors[y - shape.a0];
+    for (long s = 0; s < columns; ++s) out[s] = Finish<Better>(total[s], divisor);
+  }
 }
 
 }  // namespace
@@ -99,66 +176,22 @@ bool SteppedConvolution::RenderPass(const PixWorld& source, const PixWorld& dest
   const long span = a1 - a0 + reachLeft + reachRight;  // padded positions a0 - reachLeft ...
   std::vector<Acc> divisors(size_t(a1 - a0));
   for (long a = a0; a < a1; ++a) divisors[size_t(a - a0)] = CorrectSum(Acc(InsideSum(a, length)));
-  const std::vector<Box>& boxes = mBoxes;
+  const PassShape shape{a0, a1, length, reachLeft, span, &mBoxes, divisors.data()};
   const bool better = mBetterAlpha;
 
   if (!vertical) {
     return RunUnits(mHost, b1 - b0, kMaxGroups, kCheckEvery, [&](long unit) {
-      thread_local std::vector<Sums> prefix;
-      prefix.resize(size_t(span) + 1);
       const long y = b0 + unit;
-      const Pix* in = RowOf(source, y);
-      Pix* out = RowOf(destination, y);
-      prefix[0] = Sums{};
-      for (long i = 0; i < span; ++i) {
-        const long x = a0 - reachLeft + i;
-        prefix[size_t(i) + 1] = prefix[size_t(i)];
-        if (x >= 0 && x < length) prefix[size_t(i) + 1] += Read(in[x], better);
-      }
-      for (long x = a0; x < a1; ++x) {
-        const Sums* at = prefix.data() + (x - a0 + reachLeft);
-        Sums total{};
-        for (const Box& box : boxes) AddScaled(total, Acc(box.height), Difference(at[box.high + 1], at[box.low]));
-        out[x] = Finish(total, divisors[size_t(x - a0)], better);
-      }
+      if (better) RenderRow<true>(shape, RowOf(source, y), RowOf(destination, y));
+      else RenderRow<false>(shape, RowOf(source, y), RowOf(destination, y));
     });
   }
-
   const long strips = (b1 - b0 + kStrip - 1) / kStrip;
   return RunUnits(mHost, strips, kMaxGroups, 1, [&](long unit) {
-    thread_local std::vector<Sums> prefix;
-    prefix.resize(size_t(span + 1) * kStrip);
     const long x0 = b0 + unit * kStrip;
     const long columns = std::min(kStrip, b1 - x0);
-    for (long s = 0; s < kStrip; ++s) prefix[size_t(s)] = Sums{};
-    for (long i = 0; i < span; ++i) {
-      const long y = a0 - reachLeft + i;
-      Sums* next = prefix.data() + (i + 1) * kStrip;
-      const Sums* previous = next - kStrip;
-      if (y >= 0 && y < length) {
-        const Pix* in = RowOf(source, y) + x0;
-        for (long s = 0; s < columns; ++s) {
-          next[s] = previous[s];
-          next[s] += Read(in[s], better);
-        }
-      } else {
-        for (long s = 0; s < columns; ++s) next[s] = previous[s];
-      }
-    }
-    Sums total[kStrip];
-    for (long y = a0; y < a1; ++y) {
-      const Sums* at = prefix.data() + (y - a0 + reachLeft) * kStrip;
-      for (long s = 0; s < columns; ++s) total[s] = Sums{};
-      for (const Box& box : boxes) {
-        const Sums* high = at + (box.high + 1) * kStrip;
-        const Sums* low = at + box.low * kStrip;
-        const Acc h = Acc(box.height);
-        for (long s = 0; s < columns; ++s) AddScaled(total[s], h, Difference(high[s], low[s]));
-      }
-      Pix* out = RowOf(destination, y) + x0;
-      const Acc divisor = divisors[size_t(y - a0)];
-      for (long s = 0; s < columns; ++s) out[s] = Finish(total[s], divisor, better);
-    }
+    if (better) RenderStrip<true>(shape, source, destination, x0, columns);
+    else RenderStrip<false>(shape, source, destination, x0, columns);
   });
 }
 

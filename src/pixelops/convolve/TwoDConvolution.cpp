@@ -1,6 +1,7 @@
 #include "pixelops/convolve/TwoDConvolution.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,8 @@ using namespace Convolve;
 namespace {
 
 constexpr int kMaxGroups = 64;
+// Kernels taller than this convert their source rows anew for each line.
+constexpr long kMaxCachedRows = 64;
 
 }  // namespace
 
@@ -46,23 +49,35 @@ bool TwoDConvolution::Render(const PixWorld& source, const PixWorld& destination
   const bool better = mBetterAlpha;
   const long span = x1 - x0;
 
+  // Converted source rows stay in a ring of one slot per kernel row while a job walks down
+  // its lines, so each row is converted once per job; the render's serial number keeps one
+  // render's rows from being taken for another's.
+  static std::atomic<uint64_t> sRenders{0};
+  const uint64_t render = ++sRenders;
+  const long rowSpan = mTaps.empty() ? 1 : mTaps.back().dy - mTaps.front().dy + 1;
+  const size_t slots = size_t(rowSpan <= kMaxCachedRows ? rowSpan : 1);
+
   return RunUnits(mHost, y1 - y0, kMaxGroups, kCheckEvery, [&](long unit) {
-    thread_local std::vector<Sums> sums, row;
+    thread_local std::vector<Sums> sums;
     thread_local std::vector<Acc> weightSteps;
+    thread_local std::vector<std::vector<Sums>> ring;
+    thread_local std::vector<std::pair<uint64_t, long>> ringRows;  // render, row
     sums.assign(size_t(span), Sums{});
     weightSteps.assign(size_t(span) + 1, 0);
-    row.resize(size_t(sourceWidth));
+    if (ring.size() < slots) ring.resize(slots), ringRows.resize(slots, {0, -1});
     const long y = y0 + unit;
-    long convertedRow = -1;
     for (const ConvolutionTap& tap : mTaps) {
       const long r = y + tap.dy;
       if (r < 0 || r >= sourceHeight) continue;
       const long first = std::max(x0, -long(tap.dx)), end = std::min(x1, sourceWidth - tap.dx);
       if (end <= first) continue;
-      if (r != convertedRow) {  // taps are sorted by row: each source row is converted once
+      const size_t slot = size_t(r) % slots;
+      std::vector<Sums>& row = ring[slot];
+      if (ringRows[slot] != std::make_pair(render, r)) {
+        row.resize(size_t(sourceWidth));
         const Pix* in = RowOf(source, r);
         for (long x = 0; x < sourceWidth; ++x) row[size_t(x)] = better ? Premultiplied(in[x]) : Colours(in[x]);
-        convertedRow = r;
+        ringRows[slot] = {render, r};
       }
       const Acc w = Acc(tap.weight);
       const Sums* from = row.data() + (first + tap.dx);
