@@ -9,10 +9,17 @@
 
 namespace Convolve {
 
+namespace {
+constexpr unsigned long kGroupsPerProcessor = 4;
+}  // namespace
+
 bool RunUnits(Host* host, long count, int maxGroups, int checkEvery, const std::function<void(long unit)>& render) {
   if (count <= 0) return false;
-  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), unsigned(std::max(maxGroups, 1))));
-  const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(count, processors, 1);
+  // Several groups per processor: on a busy machine a worker that falls behind leaves its
+  // later groups to the others instead of holding up the whole pass.
+  const unsigned long processors = BankQueue::CountProcessors();
+  const int groupCount = int(std::min<unsigned long>(processors * kGroupsPerProcessor, unsigned(std::max(maxGroups, 1))));
+  const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(count, groupCount, 1);
   std::atomic<bool> stopped{false};
   RowJobs::RunGroups(host, int(groups.size()), [&](int g) {
     const bool onWorker = BankQueue::IsThisAnMPTask();

@@ -21,8 +21,8 @@ class SteppedConvolution : public HostDependent {
  public:
   // A plain convolution with more levels than this renders nothing (Declines).
   static constexpr int kMaxPlainSteps = 50;
-  // Passes split into at most this many groups.
-  static constexpr int kMaxGroups = 16;
+  // Passes split into at most this many groups (a few per worker, for balance).
+  static constexpr int kMaxGroups = 64;
 
   struct Box {
     int low, high;  // tap positions relative to the centre, inclusive
