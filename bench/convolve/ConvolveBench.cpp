@@ -41,12 +41,29 @@ int main(int argc, char** argv) {
   const cv::Mat cvSource(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   cv::Mat cvDestination(kHeight, kWidth, CV_32FC4);
   const ShortRect area{0, 0, kHeight, kWidth};
+  PixWorld scratch(kWidth, kHeight);
 
   for (float sigma : {2.0f, 10.0f, 50.0f}) {
     GaussianBlur blur(&host, source, destination, sigma, sigma, 1, false, area, true);
     const std::string name = "convolve_gaussian_s" + std::to_string(int(sigma)) + "_rgba_float_t16_vs_opencv";
     krvbench::CompareTimes(
         name, [&] { blur.Render(); },
+        [&] { cv::GaussianBlur(cvSource, cvDestination, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT); },
+        sigma >= 50.0f ? 2 : 5);
+    // The two stepped passes alone, without the blur's scratch image of the frame's size.
+    SteppedEngineSetup setup;
+    setup.area = area;
+    setup.kernel = &blur.FirstKernel();
+    const auto horizontal = MakeSteppedEngine(&host, source, setup);
+    setup.kernel = &blur.SecondKernel();
+    setup.vertical = true;
+    const auto vertical = MakeSteppedEngine(&host, source, setup);
+    krvbench::CompareTimes(
+        "convolve_stepped_passes_s" + std::to_string(int(sigma)) + "_rgba_float_t16_vs_opencv",
+        [&] {
+          horizontal->Run(source, scratch);
+          vertical->Run(scratch, destination);
+        },
         [&] { cv::GaussianBlur(cvSource, cvDestination, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT); },
         sigma >= 50.0f ? 2 : 5);
   }

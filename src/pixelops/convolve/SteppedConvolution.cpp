@@ -79,23 +79,21 @@ void RenderStrip(const PassShape& shape, const PixWorld& source, const PixWorld&
     }
     for (long s = 0; s < columns; ++s) next[s] += Read<Better>(in[s]);
   }
-  Sums total[kStrip];
   for (long y = shape.a0; y < shape.a1; ++y) {
     const Sums* at = prefix.data() + (y - shape.a0 + shape.reachLeft) * kStrip;
-    for (long s = 0; s < kStrip; ++s) total[s] = Sums{};
-    for (const SteppedConvolution::Box& box : *shape.boxes) {
-      const Sums* high = at + (box.high + 1) * kStrip;
-      const Sums* low = at + box.low * kStrip;
-      const Acc h = Acc(box.height);
-      for (long s = 0; s < kStrip; ++s) AddScaled(total[s], h, Difference(high[s], low[s]));
-    }
     Pix* out = RowOf(destination, y) + x0;
     if (y + kPrefetchRows < shape.a1) {
       char* ahead = reinterpret_cast<char*>(RowOf(destination, y + kPrefetchRows) + x0);
       for (long b = 0; b < long(kStrip * sizeof(Pix)); b += 64) __builtin_prefetch(ahead + b, 1);
     }
     const Acc divisor = shape.divisors[y - shape.a0];
-    for (long s = 0; s < columns; ++s) out[s] = Finish<Better>(total[s], divisor);
+    // One column at a time, its sum kept in registers across the boxes.
+    for (long s = 0; s < columns; ++s) {
+      Sums total{};
+      for (const SteppedConvolution::Box& box : *shape.boxes)
+        AddScaled(total, Acc(box.height), Difference(at[(box.high + 1) * kStrip + s], at[box.low * kStrip + s]));
+      out[s] = Finish<Better>(total, divisor);
+    }
   }
 }
 
