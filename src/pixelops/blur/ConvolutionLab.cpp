@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "image/PixWorldServices.h"
+#include "pixelops/convolve/SteppedEngines.h"
 #include "shell/common/Host.h"
 
 ConvolutionServices& GetConvolutionServices() {
-  static ConvolutionServices services;
+  static ConvolutionServices services = WithConvolutionEngines({});
   return services;
 }
 

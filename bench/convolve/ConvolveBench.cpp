@@ -1,0 +1,93 @@
+// Gaussian blurs (sigma 2, 10, 50) through the stepped engines and 3x3 / 5x5 tap-list
+// convolutions of a 3840 x 2160 RGBA float image on the job queue with 16 workers, beside
+// cv::GaussianBlur and cv::filter2D on the same pixels with OpenCV at 16 threads.
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compat/Multiprocessing.h"
+#include "image/queue/GlobalBankQueue.h"
+#include "params/ParamsTestHost.h"
+#include "pixelops/blur/ConvolutionLab.h"
+#include "pixelops/convolve/SteppedEngines.h"
+#include "pixelops/convolve/TwoDConvolution.h"
+#include "support/Ratio.h"
+
+namespace {
+constexpr int kWidth = 3840;
+constexpr int kHeight = 2160;
+constexpr int kThreads = 16;
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MPSetProcessorsForTesting(kThreads);
+  SetBankQueueProvider(&GetGlobalBankQueue);  // the module's job queue, sixteen workers
+  cv::setNumThreads(kThreads);
+  InstallConvolutionEngines();
+  ParamsTestHost host;
+  PixWorld source(kWidth, kHeight), destination(kWidth, kHeight);
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (int y = 0; y < kHeight; ++y) {
+    PixFloat* row = reinterpret_cast<PixFloat*>(static_cast<uint8_t*>(source.GetBaseAddress()) + y * source.GetRowBytes());
+    for (int x = 0; x < kWidth; ++x) row[x] = PixFloat{{x % 97 < 80 ? 1.0f : u(rng), u(rng), u(rng), u(rng)}};
+  }
+  // OpenCV works on the same storage, without a copy.
+  const cv::Mat cvSource(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
+  cv::Mat cvDestination(kHeight, kWidth, CV_32FC4);
+  const ShortRect area{0, 0, kHeight, kWidth};
+  PixWorld scratch(kWidth, kHeight);
+
+  for (float sigma : {2.0f, 10.0f, 50.0f}) {
+    GaussianBlur blur(&host, source, destination, sigma, sigma, 1, false, area, true);
+    const std::string name = "convolve_gaussian_s" + std::to_string(int(sigma)) + "_rgba_float_t16_vs_opencv";
+    krvbench::CompareTimes(
+        name, [&] { blur.Render(); },
+        [&] { cv::GaussianBlur(cvSource, cvDestination, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT); },
+        sigma >= 50.0f ? 2 : 5);
+    // The two stepped passes alone, without the blur's scratch image of the frame's size.
+    SteppedEngineSetup setup;
+    setup.area = area;
+    setup.kernel = &blur.FirstKernel();
+    const auto horizontal = MakeSteppedEngine(&host, source, setup);
+    setup.kernel = &blur.SecondKernel();
+    setup.vertical = true;
+    const auto vertical = MakeSteppedEngine(&host, source, setup);
+    krvbench::CompareTimes(
+        "convolve_stepped_passes_s" + std::to_string(int(sigma)) + "_rgba_float_t16_vs_opencv",
+        [&] {
+          horizontal->Run(source, scratch);
+          vertical->Run(scratch, destination);
+        },
+        [&] { cv::GaussianBlur(cvSource, cvDestination, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT); },
+        sigma >= 50.0f ? 2 : 5);
+  }
+
+  for (int size : {3, 5}) {
+    std::vector<int> weights(size_t(size * size));
+    cv::Mat kernel(size, size, CV_32F);
+    int sum = 0;
+    for (int r = 0; r < size; ++r)
+      for (int c = 0; c < size; ++c) {
+        const int w = 1 + (r < size - r - 1 ? r : size - r - 1) + (c < size - c - 1 ? c : size - c - 1);
+        weights[size_t(r * size + c)] = w;
+        sum += w;
+      }
+    for (int r = 0; r < size; ++r)
+      for (int c = 0; c < size; ++c) kernel.at<float>(r, c) = float(weights[size_t(r * size + c)]) / float(sum);
+    TwoDConvolution convolution(&host, TapsOfMatrix(weights, size, size, size / 2, size / 2), area);
+    const std::string name = "convolve_twod_" + std::to_string(size) + "x" + std::to_string(size) +
+                             "_rgba_float_t16_vs_opencv_filter2d";
+    krvbench::CompareTimes(
+        name, [&] { convolution.Render(source, destination); },
+        [&] { cv::filter2D(cvSource, cvDestination, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT); });
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,207 @@
+#include "pixelops/convolve/PointConvolutions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "pixelops/blend/ThresholdMix.h"
+#include "pixelops/channel/EdgePadding.h"
+#include "pixelops/convolve/ConvolveJobs.h"
+#include "pixelops/convolve/ConvolveSums.h"
+#include "pixelops/floatmap/Float32Map.h"
+
+using Convolve::RowOf;
+
+namespace {
+
+constexpr int kMaxGroups = 64;
+constexpr int kCheckEvery = 32;
+constexpr float kSmallestNormal = 1.1754944e-38f;
+using Chan = BuildTraits::Channel;
+constexpr float kFull = float(kBuildWhiteLevel);
+
+// Integer results: rounded and limited to lo .. hi; float results as they are.
+Chan Store(float v, float lo, float hi) {
+  if constexpr (BuildTraits::kIsInteger) return Chan(std::clamp(v + 0.5f, lo, hi));
+  else return Chan(v);
+}
+
+struct Cross {
+  const Pix *top, *left, *centre, *right, *bottom;
+};
+
+Pix ConvolveCross(const Cross& c, const FivePointConvolutionParams& p) {
+  const Pix* px[5] = {c.top, c.left, c.centre, c.right, c.bottom};
+  const float w[5] = {p.weightTop, p.weightLeft, p.weightCentre, p.weightRight, p.weightBottom};
+  Pix out;
+  if (!p.premultiplied) {
+    float a = 0, r = 0, g = 0, b = 0;
+    for (int i = 0; i < 5; ++i) {
+      a += w[i] * float(px[i]->alpha), r += w[i] * float(px[i]->red);
+      g += w[i] * float(px[i]->green), b += w[i] * float(px[i]->blue);
+    }
+    out.alpha = Store(a, 0, kFull), out.red = Store(r, 0, kFull);
+    out.green = Store(g, 0, kFull), out.blue = Store(b, 0, kFull);
+    return out;
+  }
+  float alphaSum = 0, r = 0, g = 0, b = 0;
+  for (int i = 0; i < 5; ++i) {
+    const float wa = w[i] * float(px[i]->alpha);
+    alphaSum += wa;
+    r += wa * float(px[i]->red), g += wa * float(px[i]->green), b += wa * float(px[i]->blue);
+  }
+  if constexpr (BuildTraits::kIsInteger) {
+    // Alpha and the premultiplied colours at full scale, then divided by alpha.
+    const float alpha = std::clamp(std::floor(alphaSum + 0.5f), 0.0f, kFull);
+    if (alpha <= 0) return Pix::Transparent;
+    auto colour = [&](float sum) {
+      const float premultiplied = std::clamp(std::floor(sum / kFull + 0.5f), 0.0f, alpha);
+      return Chan(std::min(std::floor(premultiplied * kFull / alpha + 0.5f), kFull));
+    };
+    out.alpha = Chan(alpha);
+    out.red = colour(r), out.green = colour(g), out.blue = colour(b);
+  } else {
+    if (!(alphaSum >= kSmallestNormal)) return Pix::Transparent;
+    const float inverse = 1.0f / alphaSum;
+    out.alpha = alphaSum;
+    out.red = r * inverse, out.green = g * inverse, out.blue = b * inverse;
+  }
+  return out;
+}
+
+// The result's channels the mode names, the centre's elsewhere.
+Pix ByMode(const Pix& result, const Pix& centre, int mode) {
+  Pix out = centre;
+  if (PointModeTakesAlpha(mode)) out.alpha = result.alpha;
+  if (PointModeTakesChannel(mode, 0)) out.red = result.red;
+  if (PointModeTakesChannel(mode, 1)) out.green = result.green;
+  if (PointModeTakesChannel(mode, 2)) out.blue = result.blue;
+  return out;
+}
+
+// The width and height both images have; false when either has no pixels.
+bool Overlap(const PixWorld& source, const PixWorld& destination, long& width, long& height) {
+  if (!source.GetBaseAddress() || !destination.GetBaseAddress()) return false;
+  width = std::min(source.GetWidth(), destination.GetWidth());
+  height = std::min(source.GetHeight(), destination.GetHeight());
+  return width > 0 && height > 0;
+}
+
+// The pixels to read: in place the lines above would already be filtered, so a copy then
+// (std::bad_alloc or the world's memory error passes on).
+const PixWorld* Unfiltered(const PixWorld& source, const PixWorld& destination, PixWorld& copy) {
+  if (source.GetBaseAddress() != destination.GetBaseAddress()) return &source;
+  copy.Size(source, true);
+  source.CopyTo(copy);
+  return &copy;
+}
+
+void CopyLines(const PixWorld& source, const PixWorld& destination, long width, long height) {
+  if (source.GetBaseAddress() == destination.GetBaseAddress()) return;
+  for (long y = 0; y < height; ++y) std::memmove(RowOf(destination, y), RowOf(source, y), size_t(width) * sizeof(Pix));
+}
+
+}  // namespace
+
+bool PointModeTakesAlpha(int mode) { return mode == 0 || mode == 5; }
+bool PointModeTakesChannel(int mode, int colour) { return mode == 0 || mode == 1 || mode == 2 + colour; }
+
+namespace FivePointConvolution {
+
+void Render(Host* host, const PixWorld& source, const PixWorld& destination, const FivePointConvolutionParams& params) {
+  long width = 0, height = 0;
+  if (!Overlap(source, destination, width, height)) return;
+  PixWorld copy;
+  const PixWorld* from = Unfiltered(source, destination, copy);
+  Convolve::RunUnits(host, height, kMaxGroups, kCheckEvery, [&](long y) {
+    thread_local std::vector<Pix> above, line, below;
+    for (auto* b : {&above, &line, &below}) b->resize(size_t(width) + 2);
+    ig2iPadRow(int(width), RowOf(*from, std::max(y - 1, 0L)), 1, above.data(), kEdgeReplicate, Pix::Transparent);
+    ig2iPadRow(int(width), RowOf(*from, y), 1, line.data(), kEdgeReplicate, Pix::Transparent);
+    ig2iPadRow(int(width), RowOf(*from, std::min(y + 1, height - 1)), 1, below.data(), kEdgeReplicate,
+               Pix::Transparent);
+    Pix* out = RowOf(destination, y);
+    for (long x = 0; x < width; ++x) {
+      const Cross cross{&above[size_t(x) + 1], &line[size_t(x)], &line[size_t(x) + 1], &line[size_t(x) + 2],
+                        &below[size_t(x) + 1]};
+      out[x] = ByMode(ConvolveCross(cross, params), *cross.centre, params.mode);
+    }
+  });
+  if (params.thresholdLow != 0.0f || params.thresholdHigh != 255.0f)
+    MixPixMapsThreshold(*from, destination, params.thresholdLow, params.thresholdHigh);
+}
+
+void RenderFloatMap(Host* host, const Float32Map& source, const Float32Map& destination,
+                    const FivePointConvolutionParams& params) {
+  const int rows = std::min(source.Rows(), destination.Rows());
+  const int columns = std::min(source.Columns(), destination.Columns());
+  if (rows <= 0 || columns <= 0) return;
+  // In place the rows are read from a copy.
+  std::vector<float> copy;
+  if (&source == &destination)
+    for (int y = 0; y < rows; ++y) copy.insert(copy.end(), source.Row(y), source.Row(y) + columns);
+  auto row = [&](long y) -> const float* {
+    return copy.empty() ? source.Row(int(y)) : copy.data() + size_t(y) * size_t(columns);
+  };
+  Convolve::RunUnits(host, rows, kMaxGroups, kCheckEvery, [&](long y) {
+    thread_local std::vector<float> above, line, below;
+    for (auto* b : {&above, &line, &below}) b->resize(size_t(columns) + 2);
+    ig2iPadRow(columns, row(std::max(y - 1, 0L)), 1, above.data(), kEdgeReplicate, 0.0f);
+    ig2iPadRow(columns, row(y), 1, line.data(), kEdgeReplicate, 0.0f);
+    ig2iPadRow(columns, row(std::min<long>(y + 1, rows - 1)), 1, below.data(), kEdgeReplicate, 0.0f);
+    float* out = destination.Row(int(y));
+    for (size_t x = 0; x < size_t(columns); ++x)
+      out[x] = params.weightTop * above[x + 1] + params.weightLeft * line[x] + params.weightCentre * line[x + 1] +
+               params.weightRight * line[x + 2] + params.weightBottom * below[x + 1];
+  });
+}
+
+}  // namespace FivePointConvolution
+
+namespace NinePointConvolution {
+
+void Render(Host* host, const PixWorld& source, const PixWorld& destination, const NinePointConvolutionParams& params) {
+  long width = 0, height = 0;
+  if (!Overlap(source, destination, width, height)) return;
+  if (params.mode != 5) {
+    CopyLines(source, destination, width, height);
+    return;
+  }
+  PixWorld copy;
+  const PixWorld* from = Unfiltered(source, destination, copy);
+  const int exponent = std::clamp(params.divisorExponent, 0, 31);
+  Convolve::RunUnits(host, height, kMaxGroups, kCheckEvery, [&](long y) {
+    thread_local std::vector<Pix> rows[3];
+    for (int r = 0; r < 3; ++r) {
+      rows[r].resize(size_t(width) + 2);
+      const long sy = std::clamp(y + r - 1, 0L, height - 1);
+      ig2iPadRow(int(width), RowOf(*from, sy), 1, rows[r].data(), kEdgeReplicate, Pix::Transparent);
+    }
+    Pix* out = RowOf(destination, y);
+    for (long x = 0; x < width; ++x) {
+      Pix p = rows[1][size_t(x) + 1];
+      if constexpr (BuildTraits::kIsInteger) {
+        uint64_t sum = 0;
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 3; ++c) sum += uint64_t(params.weights[r * 3 + c]) * rows[r][size_t(x + c)].alpha;
+        p.alpha = Chan(std::min<uint64_t>(sum >> exponent, uint64_t(kBuildWhiteLevel)));
+      } else {
+        double sum = 0;
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 3; ++c) sum += double(params.weights[r * 3 + c]) * rows[r][size_t(x + c)].alpha;
+        p.alpha = float(std::ldexp(sum, -exponent));
+      }
+      out[x] = p;
+    }
+  });
+}
+
+void RenderFloatMap(const Float32Map& source, const Float32Map& destination) {
+  if (&source == &destination) return;
+  const int rows = std::min(source.Rows(), destination.Rows());
+  const int columns = std::min(source.Columns(), destination.Columns());
+  for (int y = 0; y < rows; ++y) std::memmove(destination.Row(y), source.Row(y), size_t(std::max(columns, 0)) * sizeof(float));
+}
+
+}  // namespace NinePointConvolution

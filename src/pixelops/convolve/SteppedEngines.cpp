@@ -1,0 +1,56 @@
+#include "pixelops/convolve/SteppedEngines.h"
+
+#include <algorithm>
+
+#include "image/PixWorldServices.h"
+#include "pixelops/convolve/SteppedConvolution.h"
+
+namespace {
+
+class SteppedEngine : public ConvolutionEngine {
+ public:
+  SteppedEngine(Host* host, const ConvolutionKernel& kernel, ShortRect area, int alphaQuality, bool vertical,
+                bool plain)
+      : mVertical(vertical),
+        mConvolution(std::make_unique<SteppedConvolution>(host, kernel, area, alphaQuality, plain)) {
+    if (mConvolution->Declines()) {
+      QuantiseKernelLevels(kernel, SteppedConvolution::kMaxPlainSteps, mQuantised);
+      mConvolution = std::make_unique<SteppedConvolution>(host, mQuantised, area, alphaQuality, false);
+    }
+  }
+  bool IsUsable() const override { return true; }
+  bool Run(const PixWorld& source, const PixWorld& destination) override {
+    return mVertical ? mConvolution->RenderVertical(source, destination)
+                     : mConvolution->RenderHorizontal(source, destination);
+  }
+  // Process maps belong to the pixel chooser, which offers no rows to convolve yet.
+  bool RunMap(ProcessMap*, ProcessMap*, ProcessMap*) override { throw kImageServiceMissingErr; }
+
+ private:
+  bool mVertical;
+  ConvolutionKernel mQuantised;
+  std::unique_ptr<SteppedConvolution> mConvolution;
+};
+
+}  // namespace
+
+std::unique_ptr<ConvolutionEngine> MakeSteppedEngine(Host* host, const PixWorld&, const SteppedEngineSetup& setup) {
+  if (!setup.kernel) return nullptr;
+  const bool plain = !setup.processMap && setup.weightedSumMode == 0;
+  return std::make_unique<SteppedEngine>(host, *setup.kernel, setup.area, setup.alphaQuality, setup.vertical, plain);
+}
+
+std::unique_ptr<ConvolutionEngine> MakeOneDEngine(Host* host, const PixWorld& source, const ConvolutionKernel& kernel,
+                                                  bool vertical) {
+  const auto limit = [](long v) { return int16_t(std::clamp<long>(v, 0, INT16_MAX)); };
+  const ShortRect whole{0, 0, limit(source.GetHeight()), limit(source.GetWidth())};
+  return std::make_unique<SteppedEngine>(host, kernel, whole, 1, vertical, false);
+}
+
+ConvolutionServices WithConvolutionEngines(ConvolutionServices services) {
+  services.makeStepped = &MakeSteppedEngine;
+  services.makeOneD = &MakeOneDEngine;
+  return services;
+}
+
+void InstallConvolutionEngines() { GetConvolutionServices() = WithConvolutionEngines(GetConvolutionServices()); }
