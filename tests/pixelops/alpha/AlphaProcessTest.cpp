@@ -90,6 +90,32 @@ TEST(AlphaProcess, KeyFrameParametersAndQualityWidening) {
   EXPECT_FLOAT_EQ(recording.horizontal[2], 3 * 0.95f);
 }
 
+// Each blur fills its map with the next marker, so the map a render ends in shows.
+struct MarkingBlurring : ProcessMapBlurring {
+  std::vector<double> markers;
+  size_t next = 0;
+  void BlurMapToMap(ChannelProcessMap& map, float, float, Host*, bool) override {
+    map.Fill(MapCell(markers[next++ % markers.size()] * double(kMapCellFull)));
+  }
+};
+
+// Iterations alternate between the two maps: two end in the first map, three in the second.
+TEST(AlphaProcess, IterationsAlternateBetweenTheMaps) {
+  for (int count : {1, 2, 3, 4}) {
+    MarkingBlurring marking;
+    marking.markers = {0.25, 0.75, 0.5, 1.0};
+    Installed installed(&marking);
+    ValuesKeyFrame kf = Settings(5);
+    PixWorld src = Checker(6, 5), dst(6, 5);
+    ShortRect area{0, 0, 5, 6};
+    AlphaProcess process(nullptr, kf, src, dst, area, kAlphaProcessShadow);
+    process.SetIterations(count);
+    ASSERT_EQ(process.Render(), 0);
+    EXPECT_EQ(marking.next, size_t(count));
+    EXPECT_NEAR(double(dst.Line(2).pixels[3].alpha) / kFull, marking.markers[size_t(count - 1)], 1.0 / 255) << count;
+  }
+}
+
 // Quality 5 without post blur: the destination's alpha changes only inside the area.
 TEST(AlphaProcess, WritesAlphaOnlyInsideTheAreaOfInterest) {
   ValuesKeyFrame kf = Settings(5);
