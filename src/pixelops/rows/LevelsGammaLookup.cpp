@@ -8,7 +8,7 @@ namespace {
 template <typename T>
 void Fill(float gamma, float black, float white, T* table, int n, float outWhite) {
   if (n <= 0) return;
-  const float g = gamma <= 0.01f ? 0.01f : gamma;
+  const float g = GuardedLevelsGamma(gamma);
   const float last = float(n - 1);
   const float b = black * last, w = white * last;
   const float step = n > 1 ? outWhite / last : 0.0f;
