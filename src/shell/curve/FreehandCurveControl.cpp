@@ -1,6 +1,5 @@
 #include "shell/curve/FreehandCurveControl.h"
 
-
 #include "params/curve/CurveEdits.h"
 #include "pixelops/blur/Noise2.h"
 #include "shell/FilterShell.h"
@@ -225,7 +224,7 @@ long FreehandCurveControl::HandleClick(PF_EventExtra* event, bool* handled) {
   const CurvePoint m = MouseInControl(click.screen_point);
   if (InColumns(m.h) || InRows(m.v)) {
     click.send_drag = true;
-    *handled = true;
+    if (handled != nullptr) *handled = true;
   }
   return 0;
 }
@@ -243,7 +242,7 @@ long FreehandCurveControl::HandleDrag(PF_EventExtra* event, bool* handled) {
   if (taken) return 0;
   const CurvePoint current = MouseInControl(drag.screen_point);
   const CurvePoint previous = MouseInControl(UnpackRefconPoint(drag.continue_refcon[kRefconClickPoint]));
-  *handled = true;
+  if (handled != nullptr) *handled = true;
   RememberMouse(*event);
   if (!InColumns(current.h) && !InColumns(previous.h)) return 0;
   freehand::StrokeState state{s_EditMode, s_MouseRelative};
@@ -260,7 +259,7 @@ long FreehandCurveControl::DrawCustomControl(PF_EventExtra* event, bool* handled
   if (event == nullptr || !LoadCurve(handles, ValueHandle(), curve)) return 0;
   const RGBColor background = IsRunningPRMCS3() ? kPremiereControlGrey : HostBackgroundColour();
   AEDrawContext* context = mOwner != nullptr ? mOwner->GetDrawContext() : nullptr;
-  *handled = true;
+  if (handled != nullptr) *handled = true;
   if (context == nullptr) return 0;  // nothing to draw into, and no error for the host
   const PF_LRect& frame = event->effect_win.current_frame;
   DrawCleanBackground({static_cast<int16_t>(frame.top), static_cast<int16_t>(frame.left),

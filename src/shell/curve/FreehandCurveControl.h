@@ -61,8 +61,6 @@ class FreehandCurveControl : public AECustomControl, public FreehandCurveData {
   // Each drag a widget does not take paints the segment from the previous mouse position.
   long HandleDrag(PF_EventExtra* event, bool* handled) override;
 
-  bool IsInitialized() const { return mInitialized; }
-
  protected:
   void RecordDefault(PF_ArbitraryH handle) override;
   PF_ArbitraryH ValueHandle();

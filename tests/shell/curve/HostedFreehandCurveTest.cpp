@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "image/BuildPixel.h"
 #include "params/curve/CurveEdits.h"
