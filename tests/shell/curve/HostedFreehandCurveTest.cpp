@@ -168,6 +168,14 @@ TEST_F(HostedFreehandCurve, AStrokePaintsTheLineBetweenMousePositionsAndRendersO
   events.PlayGesture(Sender(hosted), {events.InFrame(300, 4), events.InFrame(15 + 250, 4)});
   const GraphData entered = Curve(hosted);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(entered.mData[i], i >= 250 ? 1.0f : 0.0f) << i;
+
+  // A panel scrolled so that the area starts left of and above the window's origin: the
+  // mouse positions carried from event to event are negative and must come back exactly.
+  const testhost::EffectWindowEvents scrolled(1, PF_LRect{-60, -90, 259, 72}, mRecorder.Context());
+  SetCurve(hosted, Shape(3));
+  scrolled.PlayGesture(Sender(hosted), {scrolled.InFrame(15 + 10, 4), scrolled.InFrame(15 + 20, 4)});
+  const GraphData negative = Curve(hosted);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(negative.mData[i], i >= 10 && i <= 20 ? 1.0f : 0.0f) << i;
   Finish(hosted);
 }
 
