@@ -94,8 +94,7 @@ long AECustomControl::HandleClick(PF_EventExtra* event, bool* handled) {
   bool taken = false;
   if (event->effect_win.area == PF_EA_CONTROL) {
     PF_DoClickEventInfo& click = event->u.do_click;
-    click.continue_refcon[kRefconClickPoint] =
-        static_cast<intptr_t>(static_cast<uint32_t>(click.screen_point.v) * 65536u + static_cast<uint32_t>(click.screen_point.h));
+    click.continue_refcon[kRefconClickPoint] = PackRefconPoint(click.screen_point);
     click.continue_refcon[kRefconClickTime] = static_cast<intptr_t>(GetMilliSeconds());
     const int32_t clicks = click.num_clicks;
     if (clicks > 0) {
@@ -166,6 +165,20 @@ ShortPoint AECustomControl::MouseToTLC(const PF_EventExtra* event) const {
   const PF_Point& mouse =
       event->e_type == PF_Event_ADJUST_CURSOR ? event->u.adjust_cursor.screen_point : event->u.do_click.screen_point;
   return PointToTLC({static_cast<int16_t>(mouse.v), static_cast<int16_t>(mouse.h)});
+}
+
+RGBColor AECustomControl::HostBackgroundColour() const {
+  RGBColor colour{0, 0, 0};
+  const PF_InData* in = mOwner != nullptr ? mOwner->GetInData() : nullptr;
+  const SPBasicSuite* basic = in != nullptr ? in->pica_basicP : nullptr;
+  const void* table = nullptr;
+  if (basic == nullptr || basic->AcquireSuite(kPFAppSuite, kPFAppSuiteVersion6, &table) != 0 || table == nullptr) {
+    return colour;
+  }
+  PF_App_Color app{};
+  if (static_cast<const PF_AppSuite6*>(table)->PF_AppGetBgColor(&app) == 0) colour = {app.red, app.green, app.blue};
+  basic->ReleaseSuite(kPFAppSuite, kPFAppSuiteVersion6);
+  return colour;
 }
 
 void AECustomControl::DrawCleanBackground(ShortRect area, RGBColor fill, RGBColor frame) {

@@ -26,6 +26,10 @@ class ECWCheckbox;
 class ECWGraphic;
 class ECWDragControl;
 
+// Colours of the custom controls' own backgrounds and frames.
+inline constexpr RGBColor kPremiereControlGrey{22784, 22784, 22784};
+inline constexpr RGBColor kControlFrameGrey{7680, 7680, 7680};
+
 class AECustomControl : public AEControl {
  public:
   AECustomControl(long controlNumber, const char* name, uint32_t id);
@@ -89,6 +93,8 @@ class AECustomControl : public AEControl {
     mWidgets.push_back(std::move(widget));
     return raw;
   }
+  // The host application's background colour; black when the application suite cannot be had.
+  RGBColor HostBackgroundColour() const;
   // Draws the widgets from the last added to the first.
   void DrawWidgets(PF_EventExtra* event);
 

@@ -18,6 +18,15 @@ int16_t Sum16(int32_t a, int32_t b) { return static_cast<int16_t>(a + b); }
 
 }  // namespace
 
+intptr_t PackRefconPoint(PF_Point p) {
+  return static_cast<intptr_t>(static_cast<int16_t>(p.v)) * 65536 + static_cast<int16_t>(p.h);
+}
+
+PF_Point UnpackRefconPoint(intptr_t packed) {
+  const auto h = static_cast<int16_t>(static_cast<uintptr_t>(packed) & 0xFFFFu);
+  return PF_Point{h, static_cast<int16_t>((packed - h) / 65536)};
+}
+
 ECWControl::ECWControl(uint16_t widgetID, FilterShell* filter, AECustomControl* owner, RefreshStatus refresh)
     : mOwner(owner), mFilter(filter), mWidgetID(widgetID), mRefreshStatus(refresh) {}
 
@@ -52,9 +61,9 @@ ShortPoint ECWControl::PointToControlTLC(ShortPoint p) const {
 }
 
 ShortPoint ECWControl::DeltaMouse(const PF_EventExtra& event) const {
-  const auto click = static_cast<uint32_t>(event.u.do_click.continue_refcon[kRefconClickPoint]);
-  const int16_t hc = static_cast<int16_t>(click & 0xFFFF);
-  const int16_t vc = static_cast<int16_t>(click >> 16);
+  const PF_Point click = UnpackRefconPoint(event.u.do_click.continue_refcon[kRefconClickPoint]);
+  const auto hc = static_cast<int16_t>(click.h);
+  const auto vc = static_cast<int16_t>(click.v);
   return {static_cast<int16_t>(event.u.do_click.screen_point.v - vc),
           static_cast<int16_t>(event.u.do_click.screen_point.h - hc)};
 }

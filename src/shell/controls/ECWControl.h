@@ -29,6 +29,11 @@ enum : int {
 // continue_refcon[3] while no widget holds the mouse.
 inline constexpr intptr_t kNoWidgetRefcon = static_cast<intptr_t>(4294967295u);
 
+// The mouse position continue_refcon[0] carries: v * 65536 + h (each cut to 16 bits), read
+// back exactly for negative coordinates too.
+intptr_t PackRefconPoint(PF_Point p);
+PF_Point UnpackRefconPoint(intptr_t packed);
+
 class ECWControl {
  public:
   ECWControl(uint16_t widgetID, FilterShell* filter, AECustomControl* owner, RefreshStatus refresh);

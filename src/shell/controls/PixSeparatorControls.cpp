@@ -11,24 +11,6 @@
 
 namespace {
 
-constexpr RGBColor kPremiereGrey{22784, 22784, 22784};
-constexpr RGBColor kFrameGrey{7680, 7680, 7680};
-
-// The host application's background colour; black when the application suite cannot be had.
-RGBColor HostBackground(const FilterShell* filter) {
-  RGBColor colour{0, 0, 0};
-  const PF_InData* in = filter != nullptr ? filter->GetInData() : nullptr;
-  const SPBasicSuite* basic = in != nullptr ? in->pica_basicP : nullptr;
-  const void* table = nullptr;
-  if (basic == nullptr || basic->AcquireSuite(kPFAppSuite, kPFAppSuiteVersion6, &table) != 0 || table == nullptr) {
-    return colour;
-  }
-  PF_App_Color app{};
-  if (static_cast<const PF_AppSuite6*>(table)->PF_AppGetBgColor(&app) == 0) colour = {app.red, app.green, app.blue};
-  basic->ReleaseSuite(kPFAppSuite, kPFAppSuiteVersion6);
-  return colour;
-}
-
 int16_t FrameWidth(const PF_EventExtra& e) {
   return static_cast<int16_t>(e.effect_win.current_frame.right - e.effect_win.current_frame.left);
 }
@@ -87,15 +69,15 @@ long AEPixSeparatorControl::DrawCustomControl(PF_EventExtra* event, bool* handle
   }
   RGBColor fill{};
   if (IsRunningFCP()) {
-    fill = HostBackground(mOwner);
+    fill = HostBackgroundColour();
   } else if (IsRunningPRMCS3()) {
-    fill = kPremiereGrey;
+    fill = kPremiereControlGrey;
   } else {
     return 0;
   }
   const ShortRect strip{0, 0, std::min(h, controlHeight), std::min(w, controlWidth)};
   context->PaintRect(strip, fill, kCoordRelative);
-  context->StrokeRect(strip, kFrameGrey, 1, kCoordRelative);
+  context->StrokeRect(strip, kControlFrameGrey, 1, kCoordRelative);
   return 0;
 }
 

@@ -1,12 +1,12 @@
 #include "shell/curve/FreehandCurveControl.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "params/curve/CurveEdits.h"
 #include "pixelops/blur/Noise2.h"
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
+#include "shell/controls/AEDrawContext.h"
+#include "shell/controls/ECWDragControl.h"
+#include "shell/curve/FreehandCurveDrawing.h"
 #include "shell/curve/FreehandCurveLayout.h"
 #include "shell/curve/HostArbHandles.h"
 
@@ -23,28 +23,15 @@ namespace {
 bool InColumns(int32_t h) { return h >= freehand::kCurveLeft && h <= freehand::kCurveRight; }
 bool InRows(int32_t v) { return v >= freehand::kCurveTop && v <= freehand::kCurveBottom; }
 
-// A mouse position kept between a click and its drags: v * 65536 + h.
-intptr_t PackPoint(PF_Point p) {
-  const auto h = std::clamp<int32_t>(p.h, INT16_MIN, INT16_MAX);
-  const auto v = std::clamp<int32_t>(p.v, INT16_MIN, INT16_MAX);
-  return static_cast<intptr_t>(v) * 65536 + h;
-}
-
-PF_Point UnpackPoint(intptr_t packed) {
-  const auto h = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uintptr_t>(packed) & 0xFFFFu));
-  return PF_Point{h, static_cast<int32_t>((packed - h) / 65536)};
-}
-
 }  // namespace
 
 FreehandCurveControl::FreehandCurveControl(long controlNumber, const char* name, uint32_t id, int32_t defaultShape,
                                            bool expanded)
-    : AEControl(controlNumber, name, id, kNoParamID), FreehandCurveData(defaultShape) {
+    : AECustomControl(controlNumber, name, id), FreehandCurveData(defaultShape) {
   mParamDef.param_type = PF_Param_ARBITRARY_DATA;
   mNeedsArbitraryDataHost = true;
   mIsPictureSeparator = 1;
-  mParamDef.ui_width = freehand::kControlWidth;
-  mParamDef.ui_height = freehand::kControlHeight;
+  SetControlSize(freehand::kControlWidth, freehand::kControlHeight);
   if (expanded) {
     mParamDef.flags &= ~PF_ParamFlag_START_COLLAPSED;
   } else {
@@ -64,11 +51,7 @@ long FreehandCurveControl::Param_Setup() {
     }
     RecordDefault(handle);
   }
-  mParamDef.param_type = PF_Param_ARBITRARY_DATA;
-  mParamDef.ui_flags |= PF_PUI_CONTROL;
-  mParamDef.ui_width = freehand::kControlWidth;
-  mParamDef.ui_height = freehand::kControlHeight;
-  return mOwner != nullptr ? mOwner->AddParam(this, mParamDef) : 0;
+  return AECustomControl::Param_Setup();
 }
 
 void FreehandCurveControl::RecordDefault(PF_ArbitraryH handle) {
@@ -78,7 +61,10 @@ void FreehandCurveControl::RecordDefault(PF_ArbitraryH handle) {
 
 void FreehandCurveControl::InitializeSelf() {
   if (sSkipSlowUI || !HostSupportsEffectPaneCustomUI()) return;
-  if (!mInitialized) AddActionWidgets();
+  if (!mInitialized) {
+    for (const freehand::CurveWidgetPlace& w : freehand::kCurveWidgets)
+      AddDragControl(static_cast<uint16_t>(w.id), mOwner, ShortPoint{w.v, w.h}, w.picture, 1.0f);
+  }
   mInitialized = true;
 }
 
@@ -120,7 +106,7 @@ bool FreehandCurveControl::StoreGraphData(const GraphData& curve) {
   return StoreCurve(handles, ValueHandle(), curve, false);
 }
 
-void FreehandCurveControl::UpdateControlValue(int32_t widget, float value, bool mouseDown) {
+void FreehandCurveControl::UpdateControlValue(unsigned short widget, float value, bool mouseDown) {
   if (widget == freehand::kWidgetSoften) {
     SoftenCurve(value, mouseDown);
     return;
@@ -184,41 +170,25 @@ bool FreehandCurveControl::Write(XML::Output& out) {
   return WriteValueXml(out, static_cast<int32_t>(mParamID), handles, ValueHandle());
 }
 
-int16_t FreehandCurveControl::EditModePicture() const { return freehand::EditModePicture(s_EditMode); }
-
-RGBColor FreehandCurveControl::BackgroundColour() { return RGBColor{0, 0, 0}; }
-
-CurvePoint FreehandCurveControl::MouseInControl(const PF_EventExtra& event, PF_Point point) const {
-  const PF_LRect& frame = event.effect_win.current_frame;
-  auto relative = [](int64_t a, int64_t b) {
-    return static_cast<int32_t>(std::clamp<int64_t>(a - b, INT32_MIN, INT32_MAX));
-  };
-  return CurvePoint{relative(point.h, frame.left), relative(point.v, frame.top)};
+CurvePoint FreehandCurveControl::MouseInControl(PF_Point point) const {
+  const ShortPoint p = PointToTLC(ShortPoint{static_cast<int16_t>(point.v), static_cast<int16_t>(point.h)});
+  return CurvePoint{p.h, p.v};
 }
 
 void FreehandCurveControl::RememberMouse(PF_EventExtra& event) {
-  event.u.do_click.continue_refcon[0] = PackPoint(event.u.do_click.screen_point);
-  event.u.do_click.continue_refcon[1] = static_cast<intptr_t>(event.u.do_click.when);
+  event.u.do_click.continue_refcon[kRefconClickPoint] = PackRefconPoint(event.u.do_click.screen_point);
+  event.u.do_click.continue_refcon[kRefconClickTime] = static_cast<intptr_t>(event.u.do_click.when);
 }
 
 long FreehandCurveControl::HandleEvent(PF_EventExtra* event) {
-  if (event == nullptr) return 0;
-  switch (event->e_type) {
-    case PF_Event_ADJUST_CURSOR: {
-      const CurvePoint m = MouseInControl(*event, event->u.adjust_cursor.screen_point);
-      if (event->effect_win.area == PF_EA_CONTROL && InColumns(m.h) && InRows(m.v)) return HandleAdjustCursor(*event);
-      break;
-    }
-    case PF_Event_DO_CLICK: return HandleClick(*event);
-    case PF_Event_DRAG: return HandleDrag(*event);
-    case PF_Event_DRAW: return DrawCustomControl(*event, GetPainter(*event));
-    default: break;
+  if (event != nullptr && event->e_type == PF_Event_ADJUST_CURSOR && event->effect_win.area == PF_EA_CONTROL) {
+    const CurvePoint m = MouseInControl(event->u.adjust_cursor.screen_point);
+    if (InColumns(m.h) && InRows(m.v)) return HandleAdjustCursor(*event, m);
   }
-  return AEControl::HandleEvent(event);
+  return AECustomControl::HandleEvent(event);
 }
 
-long FreehandCurveControl::HandleAdjustCursor(PF_EventExtra& event) {
-  const CurvePoint m = MouseInControl(event, event.u.adjust_cursor.screen_point);
+long FreehandCurveControl::HandleAdjustCursor(PF_EventExtra& event, CurvePoint m) {
   if (s_EditMode == freehand::kEditReplace) {
     event.u.adjust_cursor.set_cursor = PF_Cursor_CROSSHAIRS;
   } else {
@@ -233,45 +203,47 @@ long FreehandCurveControl::HandleAdjustCursor(PF_EventExtra& event) {
   return 0;
 }
 
-long FreehandCurveControl::HandleClick(PF_EventExtra& event) {
-  PF_DoClickEventInfo& click = event.u.do_click;
-  RememberMouse(event);
+long FreehandCurveControl::HandleClick(PF_EventExtra* event, bool* handled) {
+  PF_DoClickEventInfo& click = event->u.do_click;
+  RememberMouse(*event);
+  bool refresh = false;  // this control runs no refresh hook
   if (click.num_clicks > 0) {
-    if ((event.evt_out_flags & PF_EO_HANDLED_EVENT) != 0) return 0;
+    if ((event->evt_out_flags & PF_EO_HANDLED_EVENT) != 0) return 0;
     if (click.last_time) {
-      if (OfferWidgets(event, WidgetEvent::kMouseUp)) {
+      if (DoMouseUp(*event, &refresh)) {
         s_MouseRelative = freehand::kStrokeUndecided;
         return 0;
       }
     } else {
       s_MouseRelative = freehand::kStrokeUndecided;
-      const bool taken = OfferWidgets(event, WidgetEvent::kMouseDown);
-      event.evt_out_flags |= PF_EO_NEVER_UPDATE;
+      const bool taken = DoMouseDown(*event, &refresh);
+      event->evt_out_flags |= PF_EO_NEVER_UPDATE;
       if (taken) return 0;
     }
   }
-  const CurvePoint m = MouseInControl(event, click.screen_point);
+  const CurvePoint m = MouseInControl(click.screen_point);
   if (InColumns(m.h) || InRows(m.v)) {
     click.send_drag = true;
-    event.evt_out_flags |= PF_EO_HANDLED_EVENT;
+    if (handled != nullptr) *handled = true;
   }
   return 0;
 }
 
-long FreehandCurveControl::HandleDrag(PF_EventExtra& event) {
-  PF_DoClickEventInfo& drag = event.u.drag;
-  const bool taken = OfferWidgets(event, WidgetEvent::kDrag);
+long FreehandCurveControl::HandleDrag(PF_EventExtra* event, bool* handled) {
+  PF_DoClickEventInfo& drag = event->u.drag;
+  bool refresh = false;
+  const bool taken = DoMouseDrag(*event, &refresh);
   if (drag.last_time) {
     PF_OutData* out = mOwner != nullptr ? mOwner->GetOutData() : nullptr;
     if (out != nullptr) out->out_flags |= PF_OutFlag_FORCE_RERENDER;
   } else {
-    event.evt_out_flags |= PF_EO_NEVER_UPDATE;
+    event->evt_out_flags |= PF_EO_NEVER_UPDATE;
   }
   if (taken) return 0;
-  const CurvePoint current = MouseInControl(event, drag.screen_point);
-  const CurvePoint previous = MouseInControl(event, UnpackPoint(drag.continue_refcon[0]));
-  event.evt_out_flags |= PF_EO_HANDLED_EVENT;
-  RememberMouse(event);
+  const CurvePoint current = MouseInControl(drag.screen_point);
+  const CurvePoint previous = MouseInControl(UnpackRefconPoint(drag.continue_refcon[kRefconClickPoint]));
+  if (handled != nullptr) *handled = true;
+  RememberMouse(*event);
   if (!InColumns(current.h) && !InColumns(previous.h)) return 0;
   freehand::StrokeState state{s_EditMode, s_MouseRelative};
   const bool stored = EditValue(
@@ -281,16 +253,23 @@ long FreehandCurveControl::HandleDrag(PF_EventExtra& event) {
   return 0;
 }
 
-long FreehandCurveControl::DrawCustomControl(PF_EventExtra& event, freehand::CurvePainter* painter) {
+long FreehandCurveControl::DrawCustomControl(PF_EventExtra* event, bool* handled) {
   HostArbHandles handles(mOwner != nullptr ? mOwner->GetInData() : nullptr);
   GraphData curve;
-  if (!LoadCurve(handles, ValueHandle(), curve)) return 0;
-  if (painter == nullptr) {
-    event.evt_out_flags |= PF_EO_HANDLED_EVENT;
-    return 0;
+  if (event == nullptr || !LoadCurve(handles, ValueHandle(), curve)) return 0;
+  const RGBColor background = IsRunningPRMCS3() ? kPremiereControlGrey : HostBackgroundColour();
+  AEDrawContext* context = mOwner != nullptr ? mOwner->GetDrawContext() : nullptr;
+  if (handled != nullptr) *handled = true;
+  if (context == nullptr) return 0;  // nothing to draw into, and no error for the host
+  const PF_LRect& frame = event->effect_win.current_frame;
+  DrawCleanBackground({static_cast<int16_t>(frame.top), static_cast<int16_t>(frame.left),
+                       static_cast<int16_t>(frame.bottom), static_cast<int16_t>(frame.right)},
+                      background, kControlFrameGrey);
+  freehand::DrawCurveArea(curve, background, *context);
+  for (int i = 0; i < GetWidgetCount(); ++i) {
+    if (GetWidget(i)->GetWidgetID() == freehand::kWidgetEditMode)
+      static_cast<ECWDragControl*>(GetWidget(i))->ChangeResID(freehand::EditModePicture(s_EditMode));
   }
-  const RGBColor background = IsRunningPRMCS3() ? freehand::kPremiereBackground : BackgroundColour();
-  freehand::DrawFreehandCurve(curve, event.effect_win.current_frame, background, *painter);
-  event.evt_out_flags |= PF_EO_HANDLED_EVENT;
+  DrawWidgets(event);
   return 0;
 }

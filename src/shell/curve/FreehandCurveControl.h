@@ -1,17 +1,14 @@
 // The freehand curve control: a 319 x 162 area of the effect-control window that shows a
-// hand-drawn transfer curve, lets the user paint it with the mouse and offers action
-// widgets; its parameter holds the curve as arbitrary data (a 1028-byte handle).
-//
-// Built on AEControl alone for now: the widgets and the drawing context come from the
-// custom-control base, reached through the three protected seams below.
+// hand-drawn transfer curve, lets the user paint it with the mouse and offers drag widgets
+// for its editing actions; its parameter holds the curve as arbitrary data (a 1028-byte
+// handle).
 #pragma once
 
 #include <cstdint>
 
 #include "params/curve/CurveStroke.h"
 #include "params/curve/FreehandCurveData.h"
-#include "shell/controls/AEControl.h"
-#include "shell/curve/FreehandCurveDrawing.h"
+#include "shell/controls/AECustomControl.h"
 #include "shell/curve/FreehandCurveLayout.h"
 
 class Stream;
@@ -19,7 +16,7 @@ namespace XML {
 class Output;
 }
 
-class FreehandCurveControl : public AEControl, public FreehandCurveData {
+class FreehandCurveControl : public AECustomControl, public FreehandCurveData {
  public:
   // Process-wide interaction state, shared by every freehand control of every filter; only
   // the host's user-interface thread touches it.
@@ -32,14 +29,10 @@ class FreehandCurveControl : public AEControl, public FreehandCurveData {
   FreehandCurveControl(long controlNumber, const char* name, uint32_t id, int32_t defaultShape, bool expanded);
 
   long Param_Setup() override;
+  // Adds the action widgets once (not while slow UI is skipped).
   void InitializeSelf() override;
   long HandleEvent(PF_EventExtra* event) override;
   long HandleArbitraryCallback() override;
-  long GetWidth() override { return freehand::kControlWidth; }
-  long GetHeight() override { return freehand::kControlHeight; }
-  // The curve reaches renders through CopyGraphData, not through key frames.
-  void SetKeyFrameParam(KeyFrame*) override {}
-  void SetKeyFrameParamAtTime(KeyFrame*, float) override {}
 
   // For filters: the curve of the parameter's current value (all 1.0 without one), and
   // storing one back (false without a value). Neither touches the guard.
@@ -47,7 +40,7 @@ class FreehandCurveControl : public AEControl, public FreehandCurveData {
   bool StoreGraphData(const GraphData& curve);
 
   // A widget's action; all but soften act once per press (mouse-down true).
-  void UpdateControlValue(int32_t widget, float value, bool mouseDown);
+  void UpdateControlValue(unsigned short widget, float value, bool mouseDown) override;
   void SetData(int32_t kind);
   void SetRandomData();
   void NormalizeCurve();
@@ -60,23 +53,15 @@ class FreehandCurveControl : public AEControl, public FreehandCurveData {
   int32_t Read(Stream& stream);
   bool Write(XML::Output& out);
 
-  long DrawCustomControl(PF_EventExtra& event, freehand::CurvePainter* painter);
-  long HandleClick(PF_EventExtra& event);
-  long HandleDrag(PF_EventExtra& event);
-  long HandleAdjustCursor(PF_EventExtra& event);
-
-  bool IsInitialized() const { return mInitialized; }
-  int16_t EditModePicture() const;
+  // The curve, then the widgets; without a draw context the event is handled and nothing
+  // drawn, without a value nothing happens at all.
+  long DrawCustomControl(PF_EventExtra* event, bool* handled) override;
+  // A click the widgets do not take starts a stroke; the refresh hook never runs.
+  long HandleClick(PF_EventExtra* event, bool* handled) override;
+  // Each drag a widget does not take paints the segment from the previous mouse position.
+  long HandleDrag(PF_EventExtra* event, bool* handled) override;
 
  protected:
-  enum class WidgetEvent { kMouseDown, kMouseUp, kDrag };
-  // Seams of the custom-control base: offering an event to the widgets (true when one took
-  // it), the drawing context of a draw event, the host's background colour.
-  virtual bool OfferWidgets(PF_EventExtra&, WidgetEvent) { return false; }
-  virtual freehand::CurvePainter* GetPainter(PF_EventExtra&) { return nullptr; }
-  virtual RGBColor BackgroundColour();
-  virtual void AddActionWidgets() {}
-
   void RecordDefault(PF_ArbitraryH handle) override;
   PF_ArbitraryH ValueHandle();
   // Loads the current value, applies the edit, stores it back; false when there is none.
@@ -84,7 +69,9 @@ class FreehandCurveControl : public AEControl, public FreehandCurveData {
   bool EditValue(Edit edit);
 
  private:
-  freehand::CurvePoint MouseInControl(const PF_EventExtra& event, PF_Point point) const;
+  long HandleAdjustCursor(PF_EventExtra& event, freehand::CurvePoint mouse);
+  // A window point relative to the control's top-left corner.
+  freehand::CurvePoint MouseInControl(PF_Point point) const;
   static void RememberMouse(PF_EventExtra& event);
 
   bool mInitialized = false;

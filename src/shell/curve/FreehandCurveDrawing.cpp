@@ -1,22 +1,27 @@
 #include "shell/curve/FreehandCurveDrawing.h"
 
 #include "params/curve/CurveStroke.h"
+#include "shell/controls/AECustomControl.h"
+#include "shell/controls/AEDrawContext.h"
 #include "shell/curve/FreehandCurveLayout.h"
 
 namespace freehand {
 
-void DrawFreehandCurve(const GraphData& curve, const PF_LRect& frame, const RGBColor& background, CurvePainter& painter) {
-  const int32_t t = frame.top;
-  const int32_t l = frame.left;
-  painter.FillRect(frame, background);
-  painter.FillRect(PF_LRect{l + kCurveLeft, t + kCurveTop, l + kCurveRight, t + kCurveBottom}, background);
-  painter.FillRect(PF_LRect{l + kCurveLeft - 1, t + kCurveTop - 1, l + kCurveLeft, t + kCurveBottom + 1}, kFrameColor);
-  painter.FillRect(PF_LRect{l + kCurveRight, t + kCurveTop - 1, l + kCurveRight + 1, t + kCurveBottom + 1}, kFrameColor);
-  painter.FillRect(PF_LRect{l + kCurveLeft - 1, t + kCurveTop - 1, l + kCurveRight + 1, t + kCurveTop}, kFrameColor);
-  painter.FillRect(PF_LRect{l + kCurveLeft - 1, t + kCurveBottom, l + kCurveRight + 1, t + kCurveBottom + 1}, kFrameColor);
-  for (int i = 0; i < kGraphEntries; ++i)
-    painter.FillRect(PF_LRect{l + kCurveLeft + i, t + RowOfValue(curve.mData[i]), l + kCurveLeft + i + 1, t + kCurveBottom + 1},
-                     kGraphColor);
+namespace {
+ShortRect Box(int32_t top, int32_t left, int32_t bottom, int32_t right) {
+  return {int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+}
+}  // namespace
+
+void DrawCurveArea(const GraphData& curve, const RGBColor& background, AEDrawContext& context) {
+  context.PaintRect(Box(kCurveTop, kCurveLeft, kCurveBottom, kCurveRight), background, kCoordRelative);
+  // The frame lies one pixel outside the area, its bottom row on the area's last row.
+  context.StrokeRect(Box(kCurveTop - 1, kCurveLeft - 1, kCurveBottom + 1, kCurveRight + 1), kControlFrameGrey, 1,
+                     kCoordRelative);
+  for (int i = 0; i < kGraphEntries; ++i) {
+    context.PaintRect(Box(RowOfValue(curve.mData[i]), kCurveLeft + i, kCurveBottom + 1, kCurveLeft + i + 1), kGraphColor,
+                      kCoordRelative);
+  }
 }
 
 }  // namespace freehand

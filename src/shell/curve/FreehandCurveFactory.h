@@ -1,6 +1,5 @@
 // The control factory's entry for freehand curve parameters (type bytes 40 expanded and 41
-// collapsed), whose described default value names the default shape. Null for other types,
-// so the custom-control factory can try it first and go on.
+// collapsed), whose described default value names the default shape. Null for other types.
 #pragma once
 
 #include <cstdint>

@@ -43,7 +43,5 @@ inline constexpr CurveWidgetPlace kCurveWidgets[] = {
 inline constexpr int16_t EditModePicture(int32_t editMode) { return editMode == 0 ? 8007 : 8008; }
 
 inline constexpr RGBColor kGraphColor = {14000, 14000, 26000};
-inline constexpr RGBColor kFrameColor = {7680, 7680, 7680};
-inline constexpr RGBColor kPremiereBackground = {22784, 22784, 22784};
 
 }  // namespace freehand

@@ -13,6 +13,7 @@
 #include "shell/controls/PointControls.h"
 #include "shell/controls/PopupControls.h"
 #include "shell/controls/SliderControls.h"
+#include "shell/curve/FreehandCurveFactory.h"
 #include "shell/params/CustomControlFactory.h"
 #include "shell/params/ShellParamState.h"
 
@@ -97,6 +98,10 @@ AEControl* FilterShell::CreateControlFromParamInfo(const AEParamInfo& entry, int
       control = new AENativeGraffitiControl(n, name, static_cast<short>(defaultWord(id)),
                                             static_cast<short>(owner.GetDownResourceID(id)),
                                             static_cast<short>(owner.GetDisabledResourceID(id)));
+      break;
+    case freehand::kFreehandExpandedType:
+    case freehand::kFreehandCollapsedType:
+      control = freehand::CreateFreehandCurveControl(*this, t, entry, n, owner);
       break;
     case 28: {
       AEParamInfo copy = entry;

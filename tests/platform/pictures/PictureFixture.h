@@ -13,25 +13,39 @@
 
 namespace picturetest {
 
-class PictureFixture : public testing::Test {
- protected:
-  void SetUp() override {
-    const char* value = std::getenv("KRV_RESOURCE_DIR");
-    if (value) mSaved = value;
-    UseFolder(mFolder.path().string());
+// Points KRV_RESOURCE_DIR at a folder of its own for its lifetime, with a fresh picture cache
+// on the way in and out; for fixtures that already derive from another test class.
+class PictureFolderScope {
+ public:
+  PictureFolderScope() {
+    if (const char* value = std::getenv("KRV_RESOURCE_DIR")) mSaved = value;
+    setenv("KRV_RESOURCE_DIR", mFolder.path().c_str(), 1);
     StResPicture::DisposeCache();
     StResPicture::CreateCache();
   }
-
-  void TearDown() override {
+  ~PictureFolderScope() {
     if (mSaved) setenv("KRV_RESOURCE_DIR", mSaved->c_str(), 1);
     else unsetenv("KRV_RESOURCE_DIR");
     StResPicture::DisposeCache();
     StResPicture::CreateCache();
   }
+  PictureFolderScope(const PictureFolderScope&) = delete;
+  PictureFolderScope& operator=(const PictureFolderScope&) = delete;
+
+  std::filesystem::path Folder() const { return mFolder.path(); }
+
+ private:
+  krvtest::TempFolder mFolder;
+  std::optional<std::string> mSaved;
+};
+
+class PictureFixture : public testing::Test {
+ protected:
+  void SetUp() override { mScope.emplace(); }
+  void TearDown() override { mScope.reset(); }
 
   static void UseFolder(const std::string& folder) { setenv("KRV_RESOURCE_DIR", folder.c_str(), 1); }
-  std::filesystem::path Folder() const { return mFolder.path(); }
+  std::filesystem::path Folder() const { return mScope->Folder(); }
 
   void WriteNameMap(const std::vector<std::pair<std::string, std::string>>& entries) const {
     WriteFile(Folder() / kPictureNameMapFile, NameMapText(entries));
@@ -53,8 +67,7 @@ class PictureFixture : public testing::Test {
   }
 
  private:
-  krvtest::TempFolder mFolder;
-  std::optional<std::string> mSaved;
+  std::optional<PictureFolderScope> mScope;
 };
 
 }  // namespace picturetest

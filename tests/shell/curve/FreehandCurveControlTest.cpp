@@ -1,6 +1,6 @@
-// The freehand curve control on its parameter's value handle: the action widgets, strokes
-// painted by click and drag events, the cursor, drawing, the curve for filters, and reading
-// the stream form (a stream in error is no change).
+// The freehand curve control on its parameter's value handle, called directly: the widget
+// actions, the curve for filters, and reading the stream form (a stream in error is no
+// change). Events through the host are in HostedFreehandCurveTest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +17,6 @@
 #include "shell/curve/FreehandCurveControl.h"
 
 namespace {
-
-using freehand::CurvePoint;
 
 GraphData Shape(int32_t kind) {
   GraphData curve;
@@ -55,22 +53,6 @@ class FreehandControl : public ::testing::Test {
   }
   bool Changed() const { return mControl.OwnRecord().uu.change_flags == PF_ChangeFlag_CHANGED_VALUE; }
   void ClearChanged() { mControl.OwnRecord().uu.change_flags = 0; }
-
-  // An event on the control placed at (100, 50) in its window.
-  static PF_EventExtra Event(PF_EventType type, CurvePoint inControl) {
-    PF_EventExtra event{};
-    event.e_type = type;
-    event.effect_win.area = PF_EA_CONTROL;
-    event.effect_win.current_frame = PF_LRect{100, 50, 419, 212};
-    const PF_Point p{100 + inControl.h, 50 + inControl.v};
-    if (type == PF_Event_ADJUST_CURSOR) {
-      event.u.adjust_cursor.screen_point = p;
-    } else {
-      event.u.do_click.screen_point = p;
-      event.u.do_click.num_clicks = 1;
-    }
-    return event;
-  }
 
   FreehandCurveControl mControl{3, "Curve", 0x610026, 6, true};
   Handle mValue = nullptr;
@@ -128,11 +110,9 @@ TEST_F(FreehandControl, WidgetActionsActOncePerPressAndMarkTheParameterChanged) 
 
   mControl.UpdateControlValue(85, 0.0f, true);
   EXPECT_EQ(FreehandCurveControl::s_EditMode, 1);
-  EXPECT_EQ(mControl.EditModePicture(), 8008);
   EXPECT_FALSE(Changed()) << "the edit-mode switch is no change of the curve";
   mControl.UpdateControlValue(85, 0.0f, true);
   EXPECT_EQ(FreehandCurveControl::s_EditMode, 0);
-  EXPECT_EQ(mControl.EditModePicture(), 8007);
 }
 
 TEST_F(FreehandControl, TwentyNextShapePressesRunThroughShapes4To22AndBackTo4) {
@@ -202,100 +182,6 @@ TEST_F(FreehandControl, FiltersGetTheCurveWithinRangeAndStoreItBack) {
   mControl.StoreGraphData(Shape(13));
   EXPECT_EQ(std::memcmp(*mValue, Shape(13).mData, 1024), 0);
   EXPECT_EQ(Value().mData[256], damaged.mData[256]);
-}
-
-TEST_F(FreehandControl, AClickInTheCurveStartsAStrokeAndDragsPaintIt) {
-  SetValue(Shape(3));
-  PF_EventExtra click = Event(PF_Event_DO_CLICK, CurvePoint{15 + 10, 131});
-  EXPECT_EQ(mControl.HandleEvent(&click), 0);
-  EXPECT_TRUE(click.u.do_click.send_drag);
-  EXPECT_NE(click.evt_out_flags & PF_EO_HANDLED_EVENT, 0);
-  EXPECT_NE(click.evt_out_flags & PF_EO_NEVER_UPDATE, 0);
-  EXPECT_FALSE(Changed()) << "the click itself paints nothing";
-
-  PF_EventExtra drag = Event(PF_Event_DRAG, CurvePoint{15 + 20, 4});
-  drag.u.drag.continue_refcon[0] = click.u.do_click.continue_refcon[0];
-  EXPECT_EQ(mControl.HandleEvent(&drag), 0);
-  EXPECT_NE(drag.evt_out_flags & PF_EO_NEVER_UPDATE, 0);
-  EXPECT_TRUE(Changed());
-  const GraphData painted = Value();
-  for (int i = 10; i <= 20; ++i) EXPECT_NEAR(painted.mData[i], (i - 10) / 10.0f, 1e-6f) << i;
-  EXPECT_EQ(painted.mData[9], 0.0f);
-  EXPECT_EQ(painted.mData[21], 0.0f);
-
-  // The next drag continues from where the last one was.
-  PF_EventExtra last = Event(PF_Event_DRAG, CurvePoint{15 + 30, 131});
-  last.u.drag.continue_refcon[0] = drag.u.drag.continue_refcon[0];
-  last.u.drag.last_time = true;
-  mControl.HandleEvent(&last);
-  EXPECT_EQ(last.evt_out_flags & PF_EO_NEVER_UPDATE, 0);
-  for (int i = 20; i <= 30; ++i) EXPECT_NEAR(Value().mData[i], (30 - i) / 10.0f, 1e-6f) << i;
-
-  // A click far outside the band asks for no drags.
-  PF_EventExtra outside = Event(PF_Event_DO_CLICK, CurvePoint{300, 150});
-  mControl.HandleEvent(&outside);
-  EXPECT_FALSE(outside.u.do_click.send_drag);
-}
-
-TEST_F(FreehandControl, TheCursorFollowsTheEditModeAndTheCurve) {
-  SetValue(Shape(2));  // all 1: every point inside lies on or below it
-  PF_EventExtra event = Event(PF_Event_ADJUST_CURSOR, CurvePoint{100, 60});
-  mControl.HandleEvent(&event);
-  EXPECT_EQ(event.u.adjust_cursor.set_cursor, PF_Cursor_CROSSHAIRS);
-  EXPECT_NE(event.evt_out_flags & PF_EO_HANDLED_EVENT, 0);
-  FreehandCurveControl::s_EditMode = 1;
-  event = Event(PF_Event_ADJUST_CURSOR, CurvePoint{100, 60});
-  mControl.HandleEvent(&event);
-  EXPECT_EQ(event.u.adjust_cursor.set_cursor, PF_Cursor_PEN_ADD);
-  SetValue(Shape(3));
-  event = Event(PF_Event_ADJUST_CURSOR, CurvePoint{100, 60});
-  mControl.HandleEvent(&event);
-  EXPECT_EQ(event.u.adjust_cursor.set_cursor, PF_Cursor_PEN_DELETE);
-  event = Event(PF_Event_ADJUST_CURSOR, CurvePoint{5, 60});  // left of the curve
-  mControl.HandleEvent(&event);
-  EXPECT_EQ(event.u.adjust_cursor.set_cursor, PF_Cursor_NONE);
-  EXPECT_EQ(event.evt_out_flags & PF_EO_HANDLED_EVENT, 0);
-}
-
-struct RecordingPainter : freehand::CurvePainter {
-  struct Fill {
-    PF_LRect rect;
-    RGBColor colour;
-  };
-  void FillRect(const PF_LRect& rect, const RGBColor& colour) override { fills.push_back({rect, colour}); }
-  std::vector<Fill> fills;
-};
-
-TEST_F(FreehandControl, DrawsOneColumnPerEntryUpToItsRow) {
-  SetValue(Shape(0));
-  PF_EventExtra event = Event(PF_Event_DRAW, CurvePoint{});
-  RecordingPainter painter;
-  EXPECT_EQ(mControl.DrawCustomControl(event, &painter), 0);
-  EXPECT_NE(event.evt_out_flags & PF_EO_HANDLED_EVENT, 0);
-  ASSERT_EQ(painter.fills.size(), 6u + 256u);
-  for (int i = 0; i < 256; ++i) {
-    const RecordingPainter::Fill& column = painter.fills[6 + size_t(i)];
-    const float value = static_cast<float>(i) / 256.0f;
-    EXPECT_EQ(column.rect.left, 100 + 15 + i);
-    EXPECT_EQ(column.rect.right, 100 + 16 + i);
-    EXPECT_EQ(column.rect.top, 50 + 131 - static_cast<int>(127.0f * value)) << i;
-    EXPECT_EQ(column.rect.bottom, 50 + 132);
-    EXPECT_EQ(column.colour.blue, 26000);
-  }
-  EXPECT_EQ(painter.fills[0].rect.left, 100);
-  EXPECT_EQ(painter.fills[0].rect.bottom, 212);
-
-  // Without a drawing context the event is handled and nothing drawn; without a value,
-  // nothing at all happens.
-  PF_EventExtra noContext = Event(PF_Event_DRAW, CurvePoint{});
-  EXPECT_EQ(mControl.HandleEvent(&noContext), 0);
-  EXPECT_NE(noContext.evt_out_flags & PF_EO_HANDLED_EVENT, 0);
-  mControl.OwnRecord().u.arb_d.value = nullptr;
-  PF_EventExtra noValue = Event(PF_Event_DRAW, CurvePoint{});
-  RecordingPainter unused;
-  mControl.DrawCustomControl(noValue, &unused);
-  EXPECT_TRUE(unused.fills.empty());
-  EXPECT_EQ(noValue.evt_out_flags & PF_EO_HANDLED_EVENT, 0);
 }
 
 TEST_F(FreehandControl, AStreamAlreadyInErrorIsNoChangeOfTheParameter) {
