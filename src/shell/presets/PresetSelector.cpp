@@ -1,5 +1,6 @@
 #include "shell/presets/PresetSelector.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/presets/PresetParameters.h"
 #include "shell/Alerts.h"
 #include "shell/FilterShell.h"
+#include "shell/presets/PresetCommands.h"
 #include "shell/presets/PresetFiles.h"
 #include "shell/presets/PresetFolder.h"
 #include "shell/presets/PresetHostCapabilities.h"
@@ -88,7 +90,20 @@ bool CSNQPresetSelector::LoadFromFile(uint32_t key, PresetLoadType direction, in
 
 bool CSNQPresetSelector::LoadFromFileDesc(FileDescriptor& file, int32_t loadKind, const ParamTest& accept) {
   if (!file.Exists()) return false;
-  return LoadPresetFile(mShell, file, false, accept, loadKind);
+  // The stand-alone pixel chooser loads its own presets as pixel chooser presets.
+  const char* presetName = mShell.GetFilterPresetName();
+  if (loadKind == kLoadWholeFilter && presetName != nullptr && std::string(presetName) == "SNQ Pixel Chooser") {
+    loadKind = kLoadPixelChooser;
+  }
+  const ParamTest test = loadKind == kLoadPixelChooser && !accept ? GroupTest(mShell, loadKind) : accept;
+  // Key frames come in as one step the person can undo.
+  std::string extension = file.GetExtension();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool animated = extension == ".kva";
+  if (animated) mShell.StartUndoGroup("Load SNQ Preset Keyframes");
+  const bool loaded = LoadPresetFile(mShell, file, false, test, loadKind);
+  if (animated) mShell.EndUndoGroup();
+  return loaded;
 }
 
 std::vector<FileDescriptor> CSNQPresetSelector::SteppingFiles() const {

@@ -3,6 +3,7 @@
 // panels answered by script on a temporary presets tree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,38 @@ TEST_F(PresetCommands, TheAnimatedKindIsOfferedOnlyWithKeyFramesInAHostThatKeeps
   premiere.Click(kHeader, kSave);
   EXPECT_TRUE(mUi.RequestsOf(ui::UiRequest::kPresetType).empty());
   EXPECT_EQ(mUi.RequestsOf(ui::UiRequest::kSaveFile).back().mProposedName, "Current.kvs");
+}
+
+TEST_F(PresetCommands, WithoutTypingTheSaveProposesTheNextFreeNumberAndGivesUpAfterAThousand) {
+  Hosted h(testhost::HostProfile::Application(PF_APPL_ID_COMBUSTION, 13, 2));
+  mUi.AcceptProposedName();
+  h.Click(kHeader, kSave);
+  ASSERT_EQ(mUi.RequestsOf(ui::UiRequest::kSaveFile).size(), 1u);
+  EXPECT_EQ(mUi.RequestsOf(ui::UiRequest::kSaveFile)[0].mProposedName, "Preset001.kvs");
+  EXPECT_TRUE(fs::exists(FilterFolder() / "Preset001.kvs"));
+  for (int i = 0; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Preset%03d.kvs", i);
+    Touch(FilterFolder() / name);
+  }
+  mUi.AcceptProposedName();
+  h.Click(kHeader, kSave);  // every name taken: a cancelled save, no panel
+  EXPECT_EQ(mUi.RequestsOf(ui::UiRequest::kSaveFile).size(), 1u);
+  EXPECT_TRUE(mUi.RequestsOf(ui::UiRequest::kAlert).empty());
+}
+
+TEST_F(PresetCommands, AnAnimatedLoadIsOneUndoStep) {
+  Hosted h(testhost::HostProfile::AfterEffects());
+  h.hosted.effect.Params().SetFixed(kGain, 1.0, kSecond);
+  h.hosted.effect.Params().SetFixed(kGain, 9.0, 3 * kSecond);
+  mUi.AnswerPresetType(ui::kPresetTypeAnimated);
+  mUi.AnswerSaveFile((FilterFolder() / "Move.kva").string());
+  h.Click(kHeader, kSave);
+  mUi.AnswerOpenFile({(FilterFolder() / "Move.kva").string()});
+  mUi.AnswerLoadOptions(ui::LoadOptionsAnswer{true, 1, 1});
+  h.Click(kHeader, kLoad);
+  EXPECT_EQ(h.hosted.host.Log().UndoGroups(),
+            (std::vector<std::string>{"start Load SNQ Preset Keyframes", "end"}));
 }
 
 TEST_F(PresetCommands, GroupPresetsLiveInTheGroupFolderAndLoadOnlyTheGroup) {
