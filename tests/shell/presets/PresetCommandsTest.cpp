@@ -313,6 +313,26 @@ TEST_F(PresetCommands, TheCurrentNameTravelsWithTheProject) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(PresetCommands, EachInstanceKeepsItsOwnName) {
+  Hosted h(testhost::HostProfile::AfterEffects());
+  for (const auto& [name, gain] : {std::pair{"A.kvs", 1.0}, std::pair{"B.kvs", 2.0}, std::pair{"C.kvs", 3.0}}) {
+    h.Set(kGain, gain);
+    SaveAs(h, kHeader, FilterFolder() / name);
+  }
+  mUi.AnswerOpenFile({(FilterFolder() / "B.kvs").string()});
+  h.Click(kHeader, kLoad);
+
+  testhost::Effect& other = h.hosted.host.AddEffect(kTableFilterId);
+  testhost::Dispatcher otherDispatcher(other);
+  ASSERT_EQ(otherDispatcher.Setup(), 0);
+  const testhost::EffectWindowEvents events(kHeader, {20, 100, 320, 137}, h.recorder.Context());
+  events.PlayGesture([&](PF_EventExtra& e) { return otherDispatcher.Event(e); }, {events.InFrame(kNext.h, kNext.v)});
+  EXPECT_DOUBLE_EQ(other.Params().ValueAt(kGain, 0).u.fd.value / 65536.0, 1.0);  // no name yet: the first file
+  h.Click(kHeader, kNext);
+  EXPECT_DOUBLE_EQ(h.Value(kGain), 3.0);  // after B.kvs
+  EXPECT_EQ(otherDispatcher.Teardown(), 0);
+}
+
 TEST_F(PresetCommands, AHostileNameFromProjectDataSavesInsideTheFolder) {
   Hosted h(testhost::HostProfile::AfterEffects());
   Filter().action = [](FilterShell& f) {
