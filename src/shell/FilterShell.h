@@ -81,11 +81,13 @@ class FilterShell : public SmartFXHelper {
   virtual bool IsRenderNative() const { return CanRenderNative(); }
   virtual const char* GetFilterPresetName() { return GetFilterName(); }
   virtual const char* GetFilterPresetNameAlternative() const { return "Dummy String - No Match"; }
-  virtual const char* GetPresetSubdirName() { return nullptr; }
+  // The group's folder during a group preset command, otherwise the preset match name.
+  virtual const char* GetPresetSubdirName();
   virtual int GetThumbnailId() = 0;
   virtual int GetNumberOfParams() const = 0;
   virtual void GetParamDefaultChanges(std::vector<PF_ParamDef>&) {}
-  virtual void SetCustomSubDir(const char*) {}
+  // Null clears it.
+  virtual void SetCustomSubDir(const char* name);
   virtual bool CustomFilterShellOverlayWidgetAdjust(AEFilterShellOverlayWidget&) { return false; }
   virtual void RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay&) {}
   virtual PF_Err HandleCompWindowEvent(PF_EventExtra*) { return 0; }
@@ -106,7 +108,7 @@ class FilterShell : public SmartFXHelper {
   virtual int GetCompositeType() { return 1; }
   virtual bool HasCombustionFieldRenderingControl() const { return false; }
   virtual bool HasHiddenCombustionFieldRenderingControl() const { return true; }
-  virtual void LaunchHelpURL(const char*) const {}
+  virtual void LaunchHelpURL(const char* name) const;
   virtual void GetJitterDataAtFrame(int, JitterSourceData&, JitterControlData*, int) {}
   virtual void ExtractAudioReactorParamsAtTime(int, float*, int*, const PixWorld&, bool&) {}
   virtual const int* GetParametersHiddenInGenerators() { return nullptr; }
@@ -173,17 +175,20 @@ class FilterShell : public SmartFXHelper {
   virtual bool HasFrameSetup() { return false; }
   virtual PF_Err FrameSetup(FrameSetupData&) { return 0; }
   virtual PF_Err FrameSetdown(char**) { return 0; }
-  virtual bool CustomControlEventFilter(PF_EventExtra&, unsigned short, bool*, AEControl*) { return false; }
+  // The preset header buttons and help (shell/presets).
+  virtual bool CustomControlEventFilter(PF_EventExtra& event, unsigned short control, bool* refresh,
+                                        AEControl* owner);
   virtual float GetCustomFloat(AEControl*, short, int) { return 0.0f; }
   virtual void SetCustomFloat(float, AEControl*, short, int) {}
   virtual int GetCustomInt(AEControl*, short, int) { return 0; }
   virtual void SetCustomInt(int, AEControl*, short, int) {}
   virtual bool LoadPresetCommon(AEEventType, int, CustomButtonEvent) { return false; }
-  virtual bool HandlePresetPopupEvent(PF_EventExtra&, ECWPopup*, bool*, int) { return false; }
+  virtual bool HandlePresetPopupEvent(PF_EventExtra& event, ECWPopup* popup, bool* refresh, int item);
   virtual bool HandleCustomPopupButtonEvent(PF_EventExtra&, unsigned short, bool*, AEControl*, CustomButtonEvent) {
     return true;
   }
-  virtual bool GetPresetName(int, unsigned char*) { return false; }
+  // The current preset name of a header (its host index) as a length-prefixed string.
+  virtual bool GetPresetName(int hostIndex, unsigned char* name);
   virtual void GetMessage(int, unsigned char*) {}
   virtual PixWorld* CustomControlGetSource(unsigned short) { return nullptr; }
   virtual void GetSource(short, PixWorld&) {}
@@ -266,9 +271,8 @@ class FilterShell : public SmartFXHelper {
   virtual bool IsTrackingOnTheFly() { return false; }
   virtual bool LoadsMTParamsInPresets() { return false; }
   virtual bool IsCustomSplineMasterControlParam(int) const { return false; }
-  virtual bool CustomControlEventFilterPresets(PF_EventExtra&, unsigned short, bool*, AEControl*, CustomButtonEvent) {
-    return false;
-  }
+  virtual bool CustomControlEventFilterPresets(PF_EventExtra& event, unsigned short control, bool* refresh,
+                                               AEControl* owner, CustomButtonEvent code);
   virtual unsigned GetPathGroup(unsigned) const { return 0; }
   virtual bool GetPointFromControl(int control, FX_D_2DPoint* point, bool atTime, float seconds);
   virtual bool GetPointFromControl(int control, Vector2* point, bool atTime, float seconds);
@@ -440,6 +444,8 @@ class FilterShell : public SmartFXHelper {
   bool mSequenceRecordCurrent = false;
   PresetCallback mPresetCallback = nullptr;
   void* mPresetCallbackContext = nullptr;
+  std::string mCustomSubDir;  // set for one group preset command
+  bool mHasCustomSubDir = false;
 };
 
 // Thin base between FilterShell and the tracker base.

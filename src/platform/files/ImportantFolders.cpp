@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/DataFolders.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/MacRomanText.h"
 
@@ -20,21 +21,6 @@ std::optional<std::string> XdgFolder(const char* variable, const char* defaultUn
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') return std::nullopt;
   return std::string(home) + "/" + defaultUnderHome;
-}
-
-std::vector<std::string> SystemDataFolders() {
-  const char* value = std::getenv("XDG_DATA_DIRS");
-  const std::string list = (value != nullptr && value[0] != '\0') ? value : "/usr/local/share:/usr/share";
-  std::vector<std::string> folders;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t colon = list.find(':', start);
-    if (colon == std::string::npos) colon = list.size();
-    const std::string folder = list.substr(start, colon - start);
-    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
-    start = colon + 1;
-  }
-  return folders;
 }
 
 // The folders appended to the base for each kind.
@@ -59,6 +45,21 @@ bool IsInstalledResource(int kind) {
 }
 
 }  // namespace
+
+std::vector<std::string> SystemDataFolders() {
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  const std::string list = (value != nullptr && value[0] != '\0') ? value : "/usr/local/share:/usr/share";
+  std::vector<std::string> folders;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t colon = list.find(':', start);
+    if (colon == std::string::npos) colon = list.size();
+    const std::string folder = list.substr(start, colon - start);
+    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
+    start = colon + 1;
+  }
+  return folders;
+}
 
 bool FileDescriptor::FindImportantFile(TVQFolderType kind, const char* subfolder, const char* name,
                                        bool) {
