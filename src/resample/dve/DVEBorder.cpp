@@ -82,7 +82,11 @@ void DVE::PrepareBorder(const PixWorld& source, PixWorld& out, bool keepOutside)
     const bool plain = (softness != 0 && opacity < 100 && IntValue(kBorderFeatherMode) == 0) || HasCrop();
     const float a = plain ? 1.0f : opacity / 100.0f;
     out.Fill(out.Box(), PackedColour(colour, a));
-    AlphaOutline(out, a * Fraction(s * width), a * Fraction(s * width / f));
+    // Only a border ending part-way into a pixel has an edge to soften; the outline would
+    // otherwise clear the corners of a whole-pixel border (their alpha is the product).
+    const float side = Fraction(s * width), topBottom = Fraction(s * width / f);
+    if (side != 0 || topBottom != 0)
+      AlphaOutline(out, a * (side != 0 ? side : 1.0f), a * (topBottom != 0 ? topBottom : 1.0f));
     softness /= 4;
     if (softness != 0 && HasPreBorder()) {
       const auto blend = Require(GetDVEServices().blendAlpha);
