@@ -8,15 +8,14 @@
 
 namespace {
 
-// Positive values round up to the next whole pixel; others give their integer part.
-int32_t CeilPositive(float v) {
-  const auto whole = static_cast<int32_t>(v);
-  return v > float(whole) ? whole + 1 : whole;
-}
-
 int16_t ClampShort(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 }  // namespace
+
+int32_t BaseShapeRenderer::CeilPositive(float v) {
+  const auto whole = static_cast<int32_t>(v);
+  return v > float(whole) ? whole + 1 : whole;
+}
 
 float BaseShapeRenderer::Value(uint32_t id) const { return mKeyFrame.GetParamValue(id).Float(); }
 

@@ -39,6 +39,8 @@ class BaseShapeRenderer : public BaseMatrixRenderer {
   LongPoint WholeShadowOffset() const { return mWholeShadowOffset; }
 
  protected:
+  // Positive values rounded up to the next whole pixel; others give their integer part.
+  static int32_t CeilPositive(float v);
   float Value(uint32_t id) const;
   bool FieldRendering() const;
 

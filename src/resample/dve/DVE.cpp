@@ -8,6 +8,7 @@
 #include "image/ImageGeometry.h"
 #include "image/PixWorldServices.h"
 #include "params/BaseKeyFrame.h"
+#include "params/KeyFrame.h"
 #include "params/ParameterValue.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "pixelops/maputil/PixMapOffset.h"
@@ -22,11 +23,6 @@
 namespace {
 
 bool IsWhole(float v) { return std::floor(v) == v; }
-
-int32_t CeilPositive(float v) {
-  const auto whole = static_cast<int32_t>(v);
-  return v > float(whole) ? whole + 1 : whole;
-}
 
 bool HasPixels(const PixWorld& world) {
   return world.GetBaseAddress() != nullptr && world.GetWidth() > 0 && world.GetHeight() > 0;
@@ -85,7 +81,10 @@ DVE::~DVE() = default;
 
 int DVE::IntValue(uint32_t id) const { return mKeyFrame.GetParamValue(id).Int(); }
 
-float DVE::CurrentTime() const { return mHost != nullptr ? mHost->GetPartFraction() : 0.0f; }
+float DVE::CurrentTime() const {
+  if (const auto* frame = dynamic_cast<const KeyFrame*>(&mKeyFrame)) return frame->GetTime();
+  return mHost != nullptr ? mHost->GetPartFraction() : 0.0f;
+}
 
 bool DVE::HasCrop() {
   return Value(kCropLeft) != 0 || Value(kCropRight) != 0 || Value(kCropTop) != 0 || Value(kCropBottom) != 0;
@@ -237,12 +236,15 @@ void DVE::DrawBlurPolygon(Vector2* poly, const PixWorld& source, const PixWorld&
   std::unique_ptr<DVELighting> lights = Services().createLighting ? Services().createLighting(mHost) : nullptr;
   const int lightCount = lights ? lights->Retrieve(dest.Box(), mKeyFrame, HasShadow(), mHost) : 0;
 
+  // The crop in whole source pixels: left and top truncated, right and bottom rounded up.
   Vector2 crop[4];
   CropSource(source.Box(), crop, kFaceFlipNone);
-  for (Vector2& c : crop) {
-    c.x = c.x == crop[0].x ? std::trunc(c.x) : float(CeilPositive(c.x));
-    c.y = c.y == crop[0].y ? std::trunc(c.y) : float(CeilPositive(c.y));
-  }
+  const float top = std::trunc(crop[0].x), left = std::trunc(crop[0].y);
+  const float bottom = float(CeilPositive(crop[2].x)), right = float(CeilPositive(crop[2].y));
+  crop[0] = Vector2{top, left};
+  crop[1] = Vector2{top, right};
+  crop[2] = Vector2{bottom, right};
+  crop[3] = Vector2{bottom, left};
   const bool lit = lights != nullptr && lights->IsLit();
   const bool soft = mBlended || IsBlended() || HasSoftBorder();
   if (Value(kScaleX) == 0 || Value(kScaleY) == 0) return;
