@@ -167,6 +167,19 @@ TEST(Flipper, MirrorsMatchTheirDefinition) {
     }
 }
 
+// Mirroring an image onto itself reads the pixels as they were before.
+TEST(Flipper, MirrorsInPlaceMatchMirrorsIntoAnotherImage) {
+  ScriptedHost host;
+  for (int mode = 3; mode <= 6; ++mode) {
+    PixWorld src(13, 11), dst(13, 11);
+    FillRandom(src, uint32_t(mode));
+    RunFlip(&host, src, dst, mode, 2.5f, 0.25f);
+    RunFlip(&host, src, src, mode, 2.5f, 0.25f);
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < 13; ++x) ASSERT_TRUE(Same(At(src, x, y), At(dst, x, y))) << mode << " " << x << "," << y;
+  }
+}
+
 TEST(Flipper, MirrorAxisExamples) {
   ScriptedHost host;
   PixWorld src(100, 2), dst(100, 2);
