@@ -5,6 +5,7 @@
 #include "pixelops/maputil/ResampleServices.h"
 #include "resample/area/TransparencySurvey.h"
 #include "resample/area/AreaResample.h"
+#include "resample/dve/DVE.h"
 #include "resample/polygon/PolygonResize.h"
 #include "resample/records/FixedPixelArea.h"
 
@@ -37,4 +38,6 @@ void InstallResamplingServices() {
   SetTransparentPercentageFunction(&TransparentPercentage);
   // Resizing renders through the polygon resampler.
   GetResampleServices().polygonResize = &PolygonResize;
+  // Zooming draws through the layer-shape renderer.
+  InstallDVEDraw();
 }

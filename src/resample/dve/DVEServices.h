@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "image/PixWorld.h"
+#include "platform/math/Geometry.h"
+
+class BaseKeyFrame;
+class Host;
+class ResampleLighting;
+
+// What the layer-shape renderer uses of other subsystems, installed by them: the lights of a
+// lit render, the soft drop shadow and the alpha edge operations. Without lights a render is
+// the plain polygon resample; a shadow, feather or choke asked for without its service fails
+// with kImageServiceMissingErr.
+
+// The lights of one polygon render: the key frame's light settings, with the lights that
+// reach nothing removed.
+class DVELighting {
+ public:
+  virtual ~DVELighting();
+  // Reads the light settings for the destination box at the host's quality and removes the
+  // unused lights (the spot lights switched off first when spotLightsOff); the count in use.
+  virtual int Retrieve(const ShortRect& destBox, BaseKeyFrame& keyFrame, bool spotLightsOff, Host* host) = 0;
+  // True when a light-apply level is below 100 or some light is in use.
+  virtual bool IsLit() const = 0;
+  virtual void SwitchOffSpotLights() = 0;
+  // The lights the resampler passes its lines through; null when none is in use.
+  virtual ResampleLighting* Lighting() = 0;
+};
+
+// A soft shadow of a layer's alpha laid into the destination.
+struct DVEShadowParams {
+  uint32_t colour = 0;        // packed: bytes 0 to 3 alpha, red, green, blue
+  Vector2 offset;             // vertical, horizontal, in pixels
+  LongPoint wholeOffset;      // the layer's whole-pixel offset (horizontal, vertical)
+  float opacity = 0.0f;       // percent
+  float softness = 0.0f;
+  int blurQuality = 5;
+  float amount = 1.0f;
+};
+
+struct DVEServices {
+  std::unique_ptr<DVELighting> (*createLighting)(Host* host) = nullptr;
+  void (*simpleShadow)(Host* host, const PixWorld& layer, const PixWorld& dest, const DVEShadowParams& params) = nullptr;
+  // Erases the alpha outside rect and ramps it over the four edge widths (fractions of the
+  // rectangle); with multiply the ramp multiplies the existing alpha instead.
+  void (*blendAlpha)(Host* host, const PixWorld& world, const ShortRect& rect, int mode, bool multiply,
+                     float left, float top, float right, float bottom) = nullptr;
+  // Chokes the alpha inside rect by amount (1/256 pixel).
+  void (*chokeAlphaRect)(const PixWorld& world, const ShortRect& rect, float amount) = nullptr;
+};
+
+DVEServices& GetDVEServices();

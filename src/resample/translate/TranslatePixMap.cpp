@@ -1,0 +1,29 @@
+#include "resample/translate/TranslatePixMap.h"
+
+#include "image/PixWorld.h"
+#include "resample/geometry/Matrix4.h"
+#include "resample/polygon/PolygonBlur.h"
+
+void TranslatePixMap(const PixWorld& source, const PixWorld& dest, float dh, float dv, Host* host) {
+  const bool hasPixels = source.GetBaseAddress() != nullptr;
+  const float w = hasPixels ? float(source.GetWidth()) : 0.0f;
+  const float h = hasPixels ? float(source.GetHeight()) : 0.0f;
+  Vector2 from[4] = {{0, 0}, {0, w}, {h, w}, {h, 0}};
+  Vector2 to[4];
+  for (int i = 0; i < 4; ++i) to[i] = Vector2{from[i].x + dv, from[i].y + dh};
+  Matrix4 identity(host);
+  identity.Identity();
+  // The eye distance comes from the host's destination; without one it would put the flat
+  // layer at the eye. The identity's mapping does not depend on the distance.
+  if (!(identity.mDistance > 0.0f)) identity.mDistance = float(dest.GetWidth() > 0 ? dest.GetWidth() : 1);
+  DistortionData data;
+  data.destPoly = to;
+  data.sourcePoly = from;
+  data.layerMatrix = &identity;
+  data.flatMapping = false;
+  data.displaceComposite = true;
+  dest.Fill(dest.Box(), Pix::Transparent);
+  if (!hasPixels) return;
+  PolygonBlur blur(host, dest, nullptr, data, true, false);
+  blur.Render(source);
+}
