@@ -171,3 +171,37 @@ TEST(DistortionProcess, SerialJobAsksEverySixtyFourLinesAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Point mode renders a line whose next map row is unused over its own span; nearest alpha
+// only keeps each pixel's own colour and takes the displaced pixel's alpha.
+TEST(DistortionProcess, PointModeOwnSpanAndAlphaOnly) {
+  const int width = 10, height = 6;
+  PixWorld source(width, height), dest(width, height);
+  FillRandom(source, 12);
+  FillWith(dest, polygontest::Marker());
+  // Nearest: one row down, one column left (column 0, whose −0.28 truncates to 0, stays).
+  auto shift = [](int r, int c) { return Fixed24Point{256 * r + 300, 256 * c - 200}; };
+  auto map = MakeMap(width, height, shift);
+  map->SetLineBounds(2, 3, 7);
+  map->SetLineUnused(3);
+  SerialHost host;
+  DistortionProcess process(&host, dest, source, map.get(), 2, false, kPinNothing, nullptr, 0, 0.0f, nullptr, true);
+  process.SetCopyOutside(false);
+  process.Process();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      // Line 1 shares map row 2's span with its own; line 2 has only its own.
+      const bool rendered = y != 3 && ((y != 1 && y != 2) || (x >= 3 && x < 7));
+      if (!rendered) {
+        ASSERT_TRUE(Same(At(dest, x, y), polygontest::Marker())) << x << "," << y;
+        continue;
+      }
+      Pix want = At(source, x, y);
+      want.alpha = y + 1 < height ? At(source, std::max(x - 1, 0), y + 1).alpha : 0;
+      ASSERT_TRUE(Same(At(dest, x, y), want)) << x << "," << y;
+    }
+}
+
+}  // namespace
