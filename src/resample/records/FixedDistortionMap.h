@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "pixelops/mix/ProcessMapCells.h"
 #include "platform/math/Geometry.h"
+
+class DistortionEdgePin;
+enum PinMode : int32_t;
 
 // A map of source points for every pixel corner: row i, column j is the corner at the
 // top-left of destination pixel (i, j), so a destination of W x H pixels has a map of
@@ -41,6 +45,15 @@ class FixedDistortionMap {
   // With the field flag, halves the vertical coordinate of every point of the used columns
   // of every used row.
   void CorrectFields();
+
+  // The pinning of the distortion line processes (resample/distort/MapPinning.cpp).
+  // Pin pulls the points of the used spans toward their identity positions by the edge
+  // weights (correcting fields first); ApplyPinMap by a map of weights per pixel;
+  // ApplyPixelChooser keeps of one row's displacement what two successive rows of chooser
+  // weights say (map width values each).
+  void Pin(PinMode mode, const DistortionEdgePin& pin);
+  void ApplyPinMap(int row, const ProcessMapCells* weights);
+  void ApplyPixelChooser(int row, const MapCell* upper, const MapCell* lower);
 
   bool GetFieldFlag() const { return mFields; }
   int32_t GetQuality() const { return mQuality; }
