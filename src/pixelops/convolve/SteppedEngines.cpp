@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/PixWorldServices.h"
+#include "pixelops/convolve/ConvolutionApply.h"
 #include "pixelops/convolve/SteppedConvolution.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::unique_ptr<ConvolutionEngine> MakeOneDEngine(Host* host, const PixWorld& so
 ConvolutionServices WithConvolutionEngines(ConvolutionServices services) {
   services.makeStepped = &MakeSteppedEngine;
   services.makeOneD = &MakeOneDEngine;
-  return services;
+  return WithConvolutionApply(services);
 }
 
 void InstallConvolutionEngines() { GetConvolutionServices() = WithConvolutionEngines(GetConvolutionServices()); }

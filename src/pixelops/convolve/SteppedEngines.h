@@ -13,7 +13,7 @@ std::unique_ptr<ConvolutionEngine> MakeSteppedEngine(Host* host, const PixWorld&
 std::unique_ptr<ConvolutionEngine> MakeOneDEngine(Host* host, const PixWorld& source, const ConvolutionKernel& kernel,
                                                   bool vertical);
 
-// The services with both engine makers filled (the apply steps left as they are elsewhere).
+// The services with both engine makers and the image-apply steps filled.
 ConvolutionServices WithConvolutionEngines(ConvolutionServices services);
 // Fills the engine makers of GetConvolutionServices().
 void InstallConvolutionEngines();
