@@ -65,10 +65,6 @@ bool ApplyCurve(FilterShell& shell, int32_t identifier, std::span<const uint8_t>
   return control->Read(stream) == 0;
 }
 
-bool WriteXmlCustom(FilterShell& shell, const krv::presets::ControlData& record, XML::Output& out) {
-  return SaveFreehandCurvePresetParam(shell, record, out);
-}
-
 // The element's context is the record being read: the curve waits in its custom data.
 void HandleFreehandCurveElement(XML::Element& element, void* context) {
   CurveXml curve;
@@ -113,7 +109,8 @@ bool DecodeCurveXml(std::span<const uint8_t> bytes, CurveXml& curve) {
 }
 
 void InstallFreehandCurvePresets() {
-  InstallFreehandCurvePresetHooks(FreehandCurvePresetHooks{&SerializeCurve, &ApplyCurve, &WriteXmlCustom, &AddXmlHandlers});
+  InstallFreehandCurvePresetHooks(
+      FreehandCurvePresetHooks{&SerializeCurve, &ApplyCurve, &SaveFreehandCurvePresetParam, &AddXmlHandlers});
 }
 
 }  // namespace freehand
