@@ -10,6 +10,8 @@
 #include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
 #include "shell/curve/FreehandCurvePresets.h"
+#include "shell/presets/PresetNames.h"
+#include "shell/sequence/SequenceSeams.h"
 
 namespace {
 
@@ -43,4 +45,7 @@ void InstallShellServices() {
   InstallSequenceSupervisionAccess();
   SetLevelsGammaLookupMaker(&MakeLevelsGammaLookup);
   freehand::InstallFreehandCurvePresets();
+  SequenceDataSeams sequenceSeams;
+  sequenceSeams.clearCurrentPresetName = &krv::presets::ClearCurrentPresetName;
+  InstallSequenceDataSeams(sequenceSeams);
 }

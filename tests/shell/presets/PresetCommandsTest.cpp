@@ -22,6 +22,7 @@
 #include "shell/params/TableFilter.h"
 #include "shell/presets/PresetHeaderControls.h"
 #include "shell/sequence/SequenceDataAccess.h"
+#include "shell/sequence/SequenceSeams.h"
 #include "support/TempFolder.h"
 #include "testhost/DrawRecorder.h"
 #include "testhost/EffectWindowEvents.h"
@@ -311,6 +312,22 @@ TEST_F(PresetCommands, TheCurrentNameTravelsWithTheProject) {
   bool shown = false;
   for (const testhost::DrawCall& call : h.recorder.Calls()) shown = shown || call.mText == u"B.kvs";
   EXPECT_TRUE(shown);
+}
+
+TEST_F(PresetCommands, SequenceDataThatForgetsTheNamesStepsFromTheFirstFileAgain) {
+  Hosted h(testhost::HostProfile::AfterEffects());
+  for (const auto& [name, gain] : {std::pair{"A.kvs", 1.0}, std::pair{"B.kvs", 2.0}, std::pair{"C.kvs", 3.0}}) {
+    h.Set(kGain, gain);
+    SaveAs(h, kHeader, FilterFolder() / name);
+  }
+  mUi.AnswerOpenFile({(FilterFolder() / "B.kvs").string()});
+  h.Click(kHeader, kLoad);
+  // What the sequence data does when it meets shell data it cannot read.
+  Filter().action = [](FilterShell& f) { SequenceClearPresetNames(f); };
+  ASSERT_EQ(h.hosted.dispatcher.UserChangedParam(kGain), 0);
+  Filter().action = nullptr;
+  h.Click(kHeader, kNext);
+  EXPECT_DOUBLE_EQ(h.Value(kGain), 1.0);  // no name: the first file, not the one after B.kvs
 }
 
 TEST_F(PresetCommands, EachInstanceKeepsItsOwnName) {
