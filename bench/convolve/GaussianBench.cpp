@@ -1,6 +1,6 @@
-// Gaussian blurs (sigma 2, 10, 50) through the stepped engines and 3x3 / 5x5 tap-list
-// convolutions of a 3840 x 2160 RGBA float image on the job queue with 16 workers, beside
-// cv::GaussianBlur and cv::filter2D on the same pixels with OpenCV at 16 threads.
+// Gaussian blurs (sigma 2, 10, 50) through the stepped engines of a 3840 x 2160 RGBA float
+// image on the job queue with 16 workers, beside cv::GaussianBlur on the same pixels with
+// OpenCV at 16 threads.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -14,7 +14,6 @@
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/ConvolutionLab.h"
 #include "pixelops/convolve/SteppedEngines.h"
-#include "pixelops/convolve/TwoDConvolution.h"
 #include "support/Ratio.h"
 
 namespace {
@@ -68,25 +67,6 @@ int main(int argc, char** argv) {
         sigma >= 50.0f ? 2 : 5);
   }
 
-  for (int size : {3, 5}) {
-    std::vector<int> weights(size_t(size * size));
-    cv::Mat kernel(size, size, CV_32F);
-    int sum = 0;
-    for (int r = 0; r < size; ++r)
-      for (int c = 0; c < size; ++c) {
-        const int w = 1 + (r < size - r - 1 ? r : size - r - 1) + (c < size - c - 1 ? c : size - c - 1);
-        weights[size_t(r * size + c)] = w;
-        sum += w;
-      }
-    for (int r = 0; r < size; ++r)
-      for (int c = 0; c < size; ++c) kernel.at<float>(r, c) = float(weights[size_t(r * size + c)]) / float(sum);
-    TwoDConvolution convolution(&host, TapsOfMatrix(weights, size, size, size / 2, size / 2), area);
-    const std::string name = "convolve_twod_" + std::to_string(size) + "x" + std::to_string(size) +
-                             "_rgba_float_t16_vs_opencv_filter2d";
-    krvbench::CompareTimes(
-        name, [&] { convolution.Render(source, destination); },
-        [&] { cv::filter2D(cvSource, cvDestination, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT); });
-  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,0 +1,63 @@
+// 3x3 and 5x5 tap-list convolutions of a 3840 x 2160 RGBA float image on the job queue with
+// 16 workers, beside cv::filter2D on the same pixels with OpenCV at 16 threads.
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compat/Multiprocessing.h"
+#include "image/queue/GlobalBankQueue.h"
+#include "params/ParamsTestHost.h"
+#include "pixelops/convolve/TwoDConvolution.h"
+#include "support/Ratio.h"
+
+namespace {
+constexpr int kWidth = 3840;
+constexpr int kHeight = 2160;
+constexpr int kThreads = 16;
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MPSetProcessorsForTesting(kThreads);
+  SetBankQueueProvider(&GetGlobalBankQueue);  // the module's job queue, sixteen workers
+  cv::setNumThreads(kThreads);
+  ParamsTestHost host;
+  PixWorld source(kWidth, kHeight), destination(kWidth, kHeight);
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (int y = 0; y < kHeight; ++y) {
+    PixFloat* row = reinterpret_cast<PixFloat*>(static_cast<uint8_t*>(source.GetBaseAddress()) + y * source.GetRowBytes());
+    for (int x = 0; x < kWidth; ++x) row[x] = PixFloat{{x % 97 < 80 ? 1.0f : u(rng), u(rng), u(rng), u(rng)}};
+  }
+  // OpenCV works on the same storage, without a copy.
+  const cv::Mat cvSource(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
+  cv::Mat cvDestination(kHeight, kWidth, CV_32FC4);
+  const ShortRect area{0, 0, kHeight, kWidth};
+
+  for (int size : {3, 5}) {
+    std::vector<int> weights(size_t(size * size));
+    cv::Mat kernel(size, size, CV_32F);
+    int sum = 0;
+    for (int r = 0; r < size; ++r)
+      for (int c = 0; c < size; ++c) {
+        const int w = 1 + (r < size - r - 1 ? r : size - r - 1) + (c < size - c - 1 ? c : size - c - 1);
+        weights[size_t(r * size + c)] = w;
+        sum += w;
+      }
+    for (int r = 0; r < size; ++r)
+      for (int c = 0; c < size; ++c) kernel.at<float>(r, c) = float(weights[size_t(r * size + c)]) / float(sum);
+    TwoDConvolution convolution(&host, TapsOfMatrix(weights, size, size, size / 2, size / 2), area);
+    const std::string name = "convolve_twod_" + std::to_string(size) + "x" + std::to_string(size) +
+                             "_rgba_float_t16_vs_opencv_filter2d";
+    krvbench::CompareTimes(
+        name, [&] { convolution.Render(source, destination); },
+        [&] { cv::filter2D(cvSource, cvDestination, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_CONSTANT); });
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
