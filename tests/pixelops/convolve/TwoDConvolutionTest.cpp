@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,28 @@ struct Case {
   std::vector<ConvolutionTap> taps;
 };
 
+// Every pixel of the destination after a render over area: lines outside the area keep the
+// sentinel, columns outside it are the source's, the area is the brute-force convolution.
+::testing::AssertionResult MatchesBruteForce(const PixWorld& source, const PixWorld& destination,
+                                             const std::vector<ConvolutionTap>& taps, const ShortRect& area,
+                                             bool better, const Pix& sentinel) {
+  for (long y = 0; y < destination.GetHeight(); ++y)
+    for (long x = 0; x < destination.GetWidth(); ++x) {
+      const bool line = y >= area.top && y < area.bottom;
+      const bool column = x >= area.left && x < area.right;
+      const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
+      if (!line) {
+        if (!SamePixel(At(destination, x, y), sentinel)) return ::testing::AssertionFailure() << "written" << at;
+      } else if (!column) {
+        if (!SamePixel(At(destination, x, y), At(source, x, y)))
+          return ::testing::AssertionFailure() << "not copied" << at;
+      } else if (auto near = Near(Get(destination, x, y), BruteTwoD(source, taps, x, y, better)); !near) {
+        return near << at;
+      }
+    }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(TwoDConvolution, MatchesBruteForceIncludingCornersAndSignedKernels) {
@@ -52,17 +77,8 @@ TEST(TwoDConvolution, MatchesBruteForceIncludingCornersAndSignedKernels) {
           TwoDConvolution convolution(nullptr, c.taps, area, quality);
           ASSERT_FALSE(convolution.Render(source, destination));
           const bool better = quality == 1 && !convolution.IsSigned();
-          for (long y = 0; y < 23; ++y)
-            for (long x = 0; x < 31; ++x) {
-              const std::string where = c.name + " quality " + std::to_string(quality) + " area " +
-                                        std::to_string(area.left) + " at " + std::to_string(x) + "," +
-                                        std::to_string(y) + (withAlpha ? " alpha" : "");
-              const bool line = y >= area.top && y < area.bottom;
-              const bool column = x >= area.left && x < area.right;
-              if (!line) ASSERT_TRUE(SamePixel(At(destination, x, y), sentinel)) << where;
-              else if (!column) ASSERT_TRUE(SamePixel(At(destination, x, y), At(source, x, y))) << where;
-              else ASSERT_TRUE(Near(Get(destination, x, y), BruteTwoD(source, c.taps, x, y, better))) << where;
-            }
+          ASSERT_TRUE(MatchesBruteForce(source, destination, c.taps, area, better, sentinel))
+              << c.name << " quality " << quality << " area " << area.left << (withAlpha ? " alpha" : "");
         }
 }
 
@@ -90,4 +106,113 @@ TEST(TwoDConvolution, SignedKernelWritesEveryPixelOfTheArea) {
   EXPECT_NEAR(double(At(destination, 0, 0).red), BuildTraits::kIsInteger ? 0.0 : -0.5, kTolerance);
   // Column 1: (3·full) / 1.
   EXPECT_NEAR(double(At(destination, 1, 0).red), BuildTraits::kIsInteger ? kFull : 3.0, kTolerance);
+}
+
+TEST(TwoDConvolution, InsidePixelsMatchBruteForceOnAwkwardSizes) {
+  // The pixels whose taps all lie inside take a faster road than the border: widths around
+  // its step of two and sixteen pixels, single rows and columns, kernels wider than the
+  // image, areas narrower than the image, clear regions and signed kernels.
+  struct Sized {
+    std::string name;
+    long width, height;
+    std::vector<ConvolutionTap> taps;
+    ShortRect area;
+  };
+  const auto box3 = TapsOfMatrix({1, 2, 1, 2, 4, 2, 1, 2, 1}, 3, 3, 1, 1);
+  const auto box5 = TapsOfMatrix({1, 0, 3, 0, 1, 2, 5, 7, 5, 2, 3, 7, 11, 7, 3, 2, 5, 7, 5, 2, 1, 0, 3, 0, 1}, 5, 5, 2, 2);
+  const auto row5 = TapsOfMatrix({1, 3, 4, 3, 1}, 1, 5, 0, 2);
+  const auto column5 = TapsOfMatrix({2, 1, 5, 1, 2}, 5, 1, 2, 0);
+  const std::vector<Sized> cases = {
+      {"3x3 width 37", 37, 9, box3, {0, 0, 9, 37}},
+      {"5x5 width 36", 36, 8, box5, {0, 0, 8, 36}},
+      {"5x5 width 23", 23, 7, box5, {0, 0, 7, 23}},
+      {"3x3 width 4", 4, 5, box3, {0, 0, 5, 4}},
+      {"3x3 width 3", 3, 6, box3, {0, 0, 6, 3}},
+      {"3x3 one row", 40, 1, box3, {0, 0, 1, 40}},
+      {"row taps one row", 41, 1, row5, {0, 0, 1, 41}},
+      {"3x3 one column", 1, 40, box3, {0, 0, 40, 1}},
+      {"column taps one column", 1, 41, column5, {0, 0, 41, 1}},
+      {"5x5 over 4x4", 4, 4, box5, {0, 0, 4, 4}},
+      {"row taps wider than the image", 3, 9, TapsOfMatrix({1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 9, 0, 4), {0, 0, 9, 3}},
+      {"3x3 narrow area", 50, 12, box3, {2, 7, 10, 30}},
+      {"5x5 area of one column", 50, 12, box5, {0, 20, 12, 21}},
+      {"5x5 area at the right edge", 50, 12, box5, {1, 30, 12, 50}},
+      {"5x5 area past the image", 45, 11, box5, {-4, -4, 30, 60}},
+      {"off-centre", 39, 10, TapsOfMatrix({4, 1, 0, 2, 3, 6}, 2, 3, 0, 2), {0, 0, 10, 39}},
+      {"far taps", 41, 20, {{-6, 0, 3}, {0, 0, 1}, {2, 9, 5}, {0, -8, 2}}, {0, 0, 20, 41}},
+      {"sharpen", 37, 9, TapsOfMatrix({0, -1, 0, -1, 8, -1, 0, -1, 0}, 3, 3, 1, 1), {0, 0, 9, 37}},
+      {"zero sum", 37, 9, TapsOfMatrix({-1, 0, 1, -2, 0, 2, -1, 0, 1}, 3, 3, 1, 1), {0, 0, 9, 37}},
+      {"cancelling weights", 37, 9, {{0, -1, -1000}, {0, 0, 1001}, {1, 0, 3}}, {0, 0, 9, 37}},
+  };
+  for (const Sized& c : cases)
+    for (int quality : {1, 2})
+      for (bool withAlpha : {false, true}) {
+        PixWorld source(c.width, c.height), destination(c.width, c.height);
+        FillRandom(source, 29, withAlpha);
+        if (withAlpha)  // a clear region wider than the kernels
+          for (long y = 1; y < std::min(c.height, 7L); ++y)
+            for (long x = 2; x < std::min(c.width, 14L); ++x) At(source, x, y) = Pix::Transparent;
+        const Pix sentinel = Make(kFull, 0, kFull / 3, 0);
+        FillConstant(destination, sentinel);
+        TwoDConvolution convolution(nullptr, c.taps, c.area, quality);
+        ASSERT_FALSE(convolution.Render(source, destination));
+        const bool better = quality == 1 && !convolution.IsSigned();
+        ASSERT_TRUE(MatchesBruteForce(source, destination, c.taps, c.area, better, sentinel))
+            << c.name << " quality " << quality << (withAlpha ? " alpha" : "");
+      }
+}
+
+TEST(TwoDConvolution, OpaqueSourceStaysExactlyOpaque) {
+  // Downstream code tests alpha for full: an opaque image must not come out a step below it.
+  PixWorld source(61, 9), destination(61, 9);
+  FillRandom(source, 5, false);
+  const auto taps = TapsOfMatrix({1, 2, 3, 2, 1, 2, 5, 9, 5, 2, 1, 2, 3, 2, 1}, 3, 5, 1, 2);  // sum 41
+  TwoDConvolution convolution(nullptr, taps, {0, 0, 9, 61}, 1);
+  ASSERT_FALSE(convolution.Render(source, destination));
+  for (long y = 0; y < 9; ++y)
+    for (long x = 0; x < 61; ++x) ASSERT_EQ(double(At(destination, x, y).alpha), kFull) << x << "," << y;
+}
+
+TEST(TwoDConvolution, LargeImageMatchesBruteForce) {
+  // Results of images larger than the caches are written past them, from a pixel on a 16-byte
+  // boundary first where the row is not on a 32-byte one (odd width: rows alternate).
+  PixWorld source(1031, 2100), destination(1031, 2100);
+  FillRandom(source, 3, true);
+  const Pix sentinel = Make(kFull, 0, kFull / 3, 0);
+  FillConstant(destination, sentinel);
+  const auto taps = TapsOfMatrix({1, 2, 1, 2, 4, 2, 1, 2, 1}, 3, 3, 1, 1);
+  const ShortRect area{0, 1, 2100, 1030};  // 34 MB inside
+  TwoDConvolution convolution(nullptr, taps, area, 1);
+  ASSERT_FALSE(convolution.Render(source, destination));
+  ASSERT_TRUE(MatchesBruteForce(source, destination, taps, area, true, sentinel));
+}
+
+TEST(TwoDConvolution, BadFloatSamplesCountAsTheSumsTakeThem) {
+  // Not-a-number counts as 0 and magnitudes stop at 1e6, inside the image as at its border.
+  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "integer samples are always finite";
+  PixWorld source(40, 7), destination(40, 7), cleaned(40, 7);
+  FillRandom(source, 11, true);
+  At(source, 20, 3).red = std::numeric_limits<float>::quiet_NaN();
+  At(source, 5, 2).alpha = std::numeric_limits<float>::quiet_NaN();
+  At(source, 30, 4).green = std::numeric_limits<float>::infinity();
+  At(source, 0, 0).blue = -1e30f;
+  At(source, 12, 5).alpha = 3e7f;
+  for (long y = 0; y < 7; ++y)
+    for (long x = 0; x < 40; ++x) {
+      Pix p = At(source, x, y);
+      for (float* v : {&p.alpha, &p.red, &p.green, &p.blue}) *v = std::isnan(*v) ? 0.0f : std::clamp(*v, -1e6f, 1e6f);
+      At(cleaned, x, y) = p;
+    }
+  const auto taps = TapsOfMatrix({1, 2, 1, 2, 4, 2, 1, 2, 1}, 3, 3, 1, 1);
+  for (int quality : {1, 2}) {
+    TwoDConvolution convolution(nullptr, taps, {0, 0, 7, 40}, quality);
+    ASSERT_FALSE(convolution.Render(source, destination));
+    for (long y = 0; y < 7; ++y)
+      for (long x = 0; x < 40; ++x) {
+        const Px want = BruteTwoD(cleaned, taps, x, y, quality == 1);
+        const double scale = std::max({1.0, std::fabs(want.g), std::fabs(want.b)});  // a million nearby
+        ASSERT_TRUE(Near(Get(destination, x, y), want, kTolerance * scale))
+            << "quality " << quality << " at " << x << "," << y;
+      }
+  }
 }
