@@ -32,6 +32,14 @@ struct Case {
   std::vector<ConvolutionTap> taps;
 };
 
+// Columns left .. right-1 of lines top .. bottom-1, as far as the image reaches, transparent.
+void ClearBlock(const PixWorld& world, long left, long top, long right, long bottom) {
+  for (long y = top; y < std::min(bottom, world.GetHeight()); ++y) {
+    Pix* row = &At(world, 0, y);
+    for (long x = left; x < std::min(right, world.GetWidth()); ++x) row[x] = Pix::Transparent;
+  }
+}
+
 // Every pixel of the destination after a render over area: lines outside the area keep the
 // sentinel, columns outside it are the source's, the area is the brute-force convolution.
 ::testing::AssertionResult MatchesBruteForce(const PixWorld& source, const PixWorld& destination,
@@ -149,9 +157,7 @@ TEST(TwoDConvolution, InsidePixelsMatchBruteForceOnAwkwardSizes) {
       for (bool withAlpha : {false, true}) {
         PixWorld source(c.width, c.height), destination(c.width, c.height);
         FillRandom(source, 29, withAlpha);
-        if (withAlpha)  // a clear region wider than the kernels
-          for (long y = 1; y < std::min(c.height, 7L); ++y)
-            for (long x = 2; x < std::min(c.width, 14L); ++x) At(source, x, y) = Pix::Transparent;
+        if (withAlpha) ClearBlock(source, 2, 1, 14, 7);  // wider than the kernels
         const Pix sentinel = Make(kFull, 0, kFull / 3, 0);
         FillConstant(destination, sentinel);
         TwoDConvolution convolution(nullptr, c.taps, c.area, quality);
@@ -189,7 +195,9 @@ TEST(TwoDConvolution, LargeImageMatchesBruteForce) {
 
 TEST(TwoDConvolution, BadFloatSamplesCountAsTheSumsTakeThem) {
   // Not-a-number counts as 0 and magnitudes stop at 1e6, inside the image as at its border.
-  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "integer samples are always finite";
+#if !defined(KRV_BUILD_FLOAT)
+  GTEST_SKIP() << "integer samples are always finite";
+#else
   PixWorld source(40, 7), destination(40, 7), cleaned(40, 7);
   FillRandom(source, 11, true);
   At(source, 20, 3).red = std::numeric_limits<float>::quiet_NaN();
@@ -215,4 +223,5 @@ TEST(TwoDConvolution, BadFloatSamplesCountAsTheSumsTakeThem) {
             << "quality " << quality << " at " << x << "," << y;
       }
   }
+#endif
 }
