@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <limits>
 #define KRV_TWOD_AVX2 1
 #define KRV_AVX2 __attribute__((target("avx2,fma")))
 #endif
@@ -36,12 +37,32 @@ KRV_AVX2 inline __m256 Premultiply(__m256 v) {
   return _mm256_blend_ps(_mm256_mul_ps(v, _mm256_permute_ps(v, 0)), v, 0x11);
 }
 
-// One division for both forms of the better-alpha finish: alpha over the divisor, colours
-// over the alpha sum.
+// Alpha sums below the smallest normal float count as clear: their reciprocal would overflow.
+KRV_AVX2 inline __m256 Positive(__m256 alphaSums) {
+  return _mm256_cmp_ps(alphaSums, _mm256_set1_ps(std::numeric_limits<float>::min()), _CMP_GE_OQ);
+}
+
+// One pixel pair of the better-alpha finish, one division for both forms: alpha over the
+// divisor, colours over the alpha sum.
 KRV_AVX2 inline __m256 FinishPremultiplied(__m256 s, __m256 divisor) {
   const __m256 alphaSum = _mm256_permute_ps(s, 0);
   const __m256 quotient = _mm256_div_ps(s, _mm256_blend_ps(alphaSum, divisor, 0x11));
-  return _mm256_and_ps(quotient, _mm256_cmp_ps(alphaSum, _mm256_setzero_ps(), _CMP_GT_OQ));
+  return _mm256_and_ps(quotient, Positive(alphaSum));
+}
+
+// Four pixel pairs of the better-alpha finish, in place: their eight alpha sums gathered in
+// one register take two divisions instead of four.
+KRV_AVX2 inline void FinishPremultipliedFour(__m256* s, __m256 divisor) {
+  // Lane k of each half: the alpha sum of register k's pixel in that half.
+  const __m256 alphaSums =
+      _mm256_shuffle_ps(_mm256_shuffle_ps(s[0], s[1], 0x00), _mm256_shuffle_ps(s[2], s[3], 0x00), 0x88);
+  const __m256 positive = Positive(alphaSums);
+  const __m256 inverse = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(1.0f), alphaSums), positive);
+  const __m256 alpha = _mm256_and_ps(_mm256_div_ps(alphaSums, divisor), positive);
+  s[0] = _mm256_blend_ps(_mm256_mul_ps(s[0], _mm256_permute_ps(inverse, 0x00)), _mm256_permute_ps(alpha, 0x00), 0x11);
+  s[1] = _mm256_blend_ps(_mm256_mul_ps(s[1], _mm256_permute_ps(inverse, 0x55)), _mm256_permute_ps(alpha, 0x55), 0x11);
+  s[2] = _mm256_blend_ps(_mm256_mul_ps(s[2], _mm256_permute_ps(inverse, 0xAA)), _mm256_permute_ps(alpha, 0xAA), 0x11);
+  s[3] = _mm256_blend_ps(_mm256_mul_ps(s[3], _mm256_permute_ps(inverse, 0xFF)), _mm256_permute_ps(alpha, 0xFF), 0x11);
 }
 
 KRV_AVX2 inline __m256 FinishOpaque(__m256 s, __m256 inverse) {
@@ -82,10 +103,13 @@ KRV_AVX2 void SumSpanAvx2(const Tap* taps, int tapCount, long count, float divis
       const __m256 w = _mm256_broadcast_ss(&taps[t].weight);
       for (long k = 0; k < kBlock / 2; ++k) s[k] = _mm256_fmadd_ps(w, _mm256_loadu_ps(from + 8 * k), s[k]);
     }
+    if constexpr (kPremultiplied)
+      for (long k = 0; k < kBlock / 2; k += 4) FinishPremultipliedFour(s + k, divisor);
+    else
+      for (__m256& v : s) v = FinishOpaque(v, inverse);
     for (long k = 0; k < kBlock / 2; ++k) {
-      const __m256 pixels = Finish<kPremultiplied>(s[k], divisor, inverse);
-      if (stream) _mm256_stream_ps(out + 4 * x + 8 * k, pixels);
-      else _mm256_storeu_ps(out + 4 * x + 8 * k, pixels);
+      if (stream) _mm256_stream_ps(out + 4 * x + 8 * k, s[k]);
+      else _mm256_storeu_ps(out + 4 * x + 8 * k, s[k]);
     }
   }
   if (stream) _mm_sfence();

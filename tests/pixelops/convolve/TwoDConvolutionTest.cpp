@@ -127,7 +127,8 @@ TEST(TwoDConvolution, InsidePixelsMatchBruteForceOnAwkwardSizes) {
     ShortRect area;
   };
   const auto box3 = TapsOfMatrix({1, 2, 1, 2, 4, 2, 1, 2, 1}, 3, 3, 1, 1);
-  const auto box5 = TapsOfMatrix({1, 0, 3, 0, 1, 2, 5, 7, 5, 2, 3, 7, 11, 7, 3, 2, 5, 7, 5, 2, 1, 0, 3, 0, 1}, 5, 5, 2, 2);
+  const auto box5 =
+      TapsOfMatrix({1, 0, 3, 0, 1, 2, 5, 7, 5, 2, 3, 7, 11, 7, 3, 2, 5, 7, 5, 2, 1, 0, 3, 0, 1}, 5, 5, 2, 2);
   const auto row5 = TapsOfMatrix({1, 3, 4, 3, 1}, 1, 5, 0, 2);
   const auto column5 = TapsOfMatrix({2, 1, 5, 1, 2}, 5, 1, 2, 0);
   const std::vector<Sized> cases = {
