@@ -42,7 +42,7 @@ void ExactLine(const Pass& p, long y) {
   const long span = p.x1 - p.x0;
   // Converted source rows stay in a ring of one slot per kernel row while a job walks down
   // its lines, so each row is converted once per job.
-  const long rowSpan = p.taps.empty() ? 1 : p.taps.back().dy - p.taps.front().dy + 1;
+  const long rowSpan = p.taps.empty() ? 1 : long(p.taps.back().dy) - p.taps.front().dy + 1;
   const size_t slots = size_t(rowSpan <= kMaxCachedRows ? rowSpan : 1);
   thread_local std::vector<Sums> sums;
   thread_local std::vector<Acc> weightSteps;
@@ -86,8 +86,9 @@ void ExactLine(const Pass& p, long y) {
 
 // Kernels whose weights are this many times their sum or more cancel too much for float sums.
 constexpr double kMaxCancellation = 16.0;
-// Weights beyond this are not exact in float.
-constexpr long kMaxFloatWeight = 1L << 24;
+// Up to this sum of weight magnitudes every partial sum of weights is exact in float, so an
+// opaque neighbourhood sums to exactly the divisor and stays exactly opaque.
+constexpr double kMaxFloatMagnitude = double(1L << 24);
 // Results this large go past the caches: they would only push the source rows out.
 constexpr double kStreamBytes = 32 << 20;
 
@@ -123,14 +124,13 @@ Inside InsideOf(const Pass& p, long y0, long y1) {
   long dxMin = p.taps.front().dx, dxMax = dxMin;
   double sum = 0, magnitude = 0;
   for (const ConvolutionTap& t : p.taps) {
-    if (std::abs(long(t.weight)) > kMaxFloatWeight) return in;
     dxMin = std::min(dxMin, long(t.dx)), dxMax = std::max(dxMax, long(t.dx));
     sum += t.weight, magnitude += std::abs(double(t.weight));
   }
   const double divisor = CorrectSum(sum);
-  if (magnitude > kMaxCancellation * std::abs(divisor)) return in;
+  if (magnitude > kMaxFloatMagnitude || magnitude > kMaxCancellation * std::abs(divisor)) return in;
   in.dyMin = p.taps.front().dy;
-  in.rowSpan = p.taps.back().dy - in.dyMin + 1;
+  in.rowSpan = long(p.taps.back().dy) - in.dyMin + 1;
   if (in.rowSpan > kMaxCachedRows) return in;
   in.top = std::max(y0, -in.dyMin), in.bottom = std::min(y1, p.sourceHeight - p.taps.back().dy);
   in.left = std::max(p.x0, -dxMin), in.right = std::min(p.x1, p.sourceWidth - dxMax);

@@ -27,6 +27,10 @@ std::vector<ConvolutionTap> TapsOfMatrix(const std::vector<int>& weights, int ro
 //
 // In the area's lines the columns left and right of the area are copied from the source;
 // lines outside the area are not written.
+//
+// The float build sums in double at the border; the pixels whose taps all lie inside share
+// one divisor and, on processors with AVX2, sum in float (kernels whose weights cancel
+// strongly keep double sums).
 class TwoDConvolution : public HostDependent {
  public:
   // Lines between two questions whether the render was stopped.

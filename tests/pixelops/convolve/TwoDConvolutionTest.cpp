@@ -173,11 +173,29 @@ TEST(TwoDConvolution, OpaqueSourceStaysExactlyOpaque) {
   // Downstream code tests alpha for full: an opaque image must not come out a step below it.
   PixWorld source(61, 9), destination(61, 9);
   FillRandom(source, 5, false);
-  const auto taps = TapsOfMatrix({1, 2, 3, 2, 1, 2, 5, 9, 5, 2, 1, 2, 3, 2, 1}, 3, 5, 1, 2);  // sum 41
-  TwoDConvolution convolution(nullptr, taps, {0, 0, 9, 61}, 1);
+  const std::vector<std::vector<ConvolutionTap>> kernels = {
+      TapsOfMatrix({1, 2, 3, 2, 1, 2, 5, 9, 5, 2, 1, 2, 3, 2, 1}, 3, 5, 1, 2),  // sum 41
+      {{0, 0, 16777217}, {0, 1, 1}, {1, -1, 1}},  // sums beyond a float's integers
+  };
+  for (const auto& taps : kernels) {
+    TwoDConvolution convolution(nullptr, taps, {0, 0, 9, 61}, 1);
+    ASSERT_FALSE(convolution.Render(source, destination));
+    for (long y = 0; y < 9; ++y)
+      for (long x = 0; x < 61; ++x)
+        ASSERT_EQ(double(At(destination, x, y).alpha), kFull) << taps.size() << " taps at " << x << "," << y;
+  }
+}
+
+TEST(TwoDConvolution, StronglyCancellingWeightsKeepAConstantImage) {
+  // Weights far larger than their sum leave only rounding noise unless the sums keep it small.
+  PixWorld source(40, 6), destination(40, 6);
+  FillConstant(source, Make(kFull, kFull * 0.3, kFull * 0.55, kFull * 0.9));
+  const std::vector<ConvolutionTap> taps = {{0, 0, 100000}, {0, 1, -100000}, {1, 0, 1}};
+  TwoDConvolution convolution(nullptr, taps, {0, 0, 6, 40}, 2);
   ASSERT_FALSE(convolution.Render(source, destination));
-  for (long y = 0; y < 9; ++y)
-    for (long x = 0; x < 61; ++x) ASSERT_EQ(double(At(destination, x, y).alpha), kFull) << x << "," << y;
+  for (long y = 0; y < 6; ++y)
+    for (long x = 0; x < 40; ++x)
+      ASSERT_TRUE(Near(Get(destination, x, y), BruteTwoD(source, taps, x, y, false))) << x << "," << y;
 }
 
 TEST(TwoDConvolution, LargeImageMatchesBruteForce) {
