@@ -43,6 +43,12 @@ ChannelBlur<T>::~ChannelBlur() = default;
 template <typename T>
 void ChannelBlur<T>::blur(float horizontal, float vertical) {
   mWork.SetLimits(mDestination.maximum(), mDestination.minimum());
+  if constexpr (kFloatElements<T>) {
+    if (Shape() == BlurShape::kBox && horizontal >= kMinRadius && vertical >= kMinRadius &&
+        UprightBox::Blur(mDestination.View(), mSource.View(), horizontal, vertical, mHost, mMultiProcessing,
+                         mUprightScratch))
+      return;
+  }
   if (horizontal >= kMinRadius)
     blurPass(mWork, mSource, horizontal);
   else

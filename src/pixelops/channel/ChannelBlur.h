@@ -6,6 +6,7 @@
 #include "pixelops/blur/BlurShape.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "pixelops/channel/ChannelBuffer.h"
+#include "pixelops/channel/UprightBoxBlur.h"
 
 class Host;
 
@@ -31,7 +32,9 @@ class ChannelBlur {
   ChannelBlur& operator=(const ChannelBlur&) = delete;
 
   // Horizontal pass into the work buffer, vertical pass into the destination; a radius
-  // below 0.05 (or not a number) makes its pass a transposing copy.
+  // below 0.05 (or not a number) makes its pass a transposing copy. The float box blur with
+  // both radii blurring takes the single upright sweep instead where it applies (the same
+  // result within float rounding; the work buffer is then left as it was).
   virtual void blur(float horizontal, float vertical);
   // Rows first .. end-1 of one pass, float or integer as NeedsFloat chooses.
   virtual void blurPassMP(ChannelBuffer<T>& destination, const ChannelBuffer<T>& source, float radius, long first,
@@ -60,6 +63,7 @@ class ChannelBlur {
   PassProgress* mProgress;
   Host* mHost;
   bool mMultiProcessing = false;
+  UprightBox::Scratch mUprightScratch;
 };
 
 // The flat kernel: weight 1 inside, 1 - f at the outermost taps, total 2r + 1. The float

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+
+#include "image/ImageView.h"
+
+class Host;
+
+// The float box blur of one channel in both directions in a single sweep over the image,
+// without the transposed work buffer: the same kernel, the same clamped edges and the same
+// order (horizontal pass limited to 0 .. 1, then the vertical pass limited again), so the
+// result equals the two transposing passes within float rounding.
+//
+// The sweep runs down bands of output rows. A band blurs its source rows horizontally
+// (four rows at a time, samples sanitised as the passes do) into a ring of rows that stays in
+// the core's cache, and slides the vertical sums over the ring across whole rows. Each band
+// reads its source rows once, plus the vertical radius above and below, and writes every
+// output sample once, so the image crosses memory about twice instead of four times.
+//
+// Results do not depend on how many workers share the bands: the vertical sums start afresh
+// at fixed segments of rows and the horizontal sums at fixed strips of columns, whatever band
+// holds them.
+namespace UprightBox {
+
+// Scratch of the bands (rings of blurred rows and the running sums), kept by the blur
+// object so that blurring again does not fault in fresh pages.
+class Scratch {
+ public:
+  Scratch() = default;
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  // At least this many doubles, on a 64-byte line; throws std::bad_alloc.
+  double* Reserve(size_t doubles);
+
+ private:
+  double* mData = nullptr;
+  size_t mDoubles = 0;
+};
+
+// Blurs src (float samples) into dst with the horizontal radius, then the vertical one, over
+// the overlap of the two sizes, edges clamped at the source's edges. Both radii are at least
+// 0.05. With useJobs the bands run on the host's job queue (min(processors, 64) of them),
+// else on the calling thread. Returns false, having written nothing, where the sweep does
+// not apply: radii beyond its limits or source and destination sharing storage.
+bool Blur(const ImageView& dst, const ImageView& src, float horizontal, float vertical, Host* host, bool useJobs,
+          Scratch& scratch);
+
+// The sweep's limits on the radii (whole parts): the vertical radius sets how many rows a
+// band blurs beyond its own.
+inline constexpr long kMaxHorizontal = 1024;
+inline constexpr long kMaxVertical = 64;
+
+// Takes the sweep's plain-instruction path even where the processor has wider vectors:
+// both paths give the same samples, which the tests check.
+void ForcePlainInstructionsForTesting(bool plain);
+
+}  // namespace UprightBox
