@@ -46,13 +46,10 @@ class Scratch {
 bool Blur(const ImageView& dst, const ImageView& src, float horizontal, float vertical, Host* host, bool useJobs,
           Scratch& scratch);
 
-// The sweep's limits on the radii (whole parts): the vertical radius sets how many rows a
-// band blurs beyond its own.
-inline constexpr long kMaxHorizontal = 1024;
-inline constexpr long kMaxVertical = 64;
-
-// Takes the sweep's plain-instruction path even where the processor has wider vectors:
-// both paths give the same samples, which the tests check.
-void ForcePlainInstructionsForTesting(bool plain);
+// The sweep's limits on the radii (whole parts). The horizontal sums start afresh at each
+// strip of columns (1/64 of the width), so wider horizontal windows than 64 or two strips
+// take the two passes; the vertical radius sets how many blurred rows a band keeps.
+inline constexpr long kMaxHorizontal = 64;
+inline constexpr long kMaxVertical = 256;
 
 }  // namespace UprightBox
