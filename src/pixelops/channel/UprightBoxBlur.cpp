@@ -16,17 +16,6 @@
 namespace UprightBox {
 namespace {
 
-// The sweep's kernels work on four doubles per vector with the compiler's vector types and
-// are built for AVX2 (the build's baseline has no 256-bit registers); without AVX2 the blur
-// takes the two transposing passes. Nothing enables fused multiply-adds: the sums round as
-// written.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-
 using F4 = float __attribute__((vector_size(16)));
 using D4 = double __attribute__((vector_size(32)));
 using F4u = float __attribute__((vector_size(16), aligned(4)));
@@ -66,12 +55,23 @@ struct Plan {
   long ringStride = 0;     // doubles per ring row (a chunk's columns)
   long tapCount = 0;       // columns of the transposed source block
   size_t bandDoubles = 0;  // scratch per band
-  bool stream = false;   // outputs bypass the cache
+  bool stream = false;     // outputs bypass the cache
 
   const float* SourceRow(long y) const { return reinterpret_cast<const float*>(src + y * srcRowBytes); }
   float* OutputRow(long y) const { return reinterpret_cast<float*>(dst + y * dstRowBytes); }
   long ClampRow(long y) const { return std::clamp(y, 0L, height - 1); }
 };
+
+// The kernels work on four doubles per vector (the compiler's vector types and intrinsics) and
+// are built for AVX2 (the build's baseline has no 256-bit registers); without AVX2 the blur
+// takes the two transposing passes. Nothing enables fused multiply-adds: the sums round as
+// written.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
 
 // NaN to 0, everything else limited to the passes' sample limit.
 [[gnu::always_inline]] inline F4 Sanitise(F4 v) {
@@ -118,7 +118,7 @@ struct Plan {
 struct Band {
   double* ring;  // ringRows x ringStride
   D4* taps;      // tapCount columns of four rows
-  double* sums;  // the strip's vertical sums
+  double* sums;  // the chunk's vertical sums
 };
 
 Band BandOf(const Plan& p, double* base) {
@@ -385,15 +385,16 @@ bool Blur(const ImageView& dst, const ImageView& src, float horizontal, float ve
   // cost more than the strip's own sums.
   if (p.across.whole > std::max(kMaxHorizontal, 2 * p.strip)) return false;
   const long strips = (p.outWidth + p.strip - 1) / p.strip;
-  p.chunk = std::clamp<long>(kRingBytes / long(sizeof(double)) / p.ringRows / p.strip, 1, strips);
+  const long bands =
+      useJobs ? std::clamp<long>(long(BankQueue::CountProcessors()), 1, std::min(strips, long(RowJobs::kMaxGroups)))
+              : 1;
+  // How many strips go down together changes nothing in the results, only what stays cached.
+  p.chunk = std::clamp<long>(kRingBytes / long(sizeof(double)) / p.ringRows / p.strip, 1, (strips + bands - 1) / bands);
   p.ringStride = RoundUp(p.chunk * p.strip, kLineFloats);
   p.tapCount = p.ringStride + 2 * p.across.whole;
   p.bandDoubles = size_t(RoundUp(p.ringRows * p.ringStride + p.tapCount * 4 + p.ringStride, kLineFloats));
   p.stream = p.outWidth * p.outHeight * long(sizeof(float)) >= kStreamBytes;
 
-  const long bands =
-      useJobs ? std::clamp<long>(long(BankQueue::CountProcessors()), 1, std::min(strips, long(RowJobs::kMaxGroups)))
-              : 1;
   double* base = scratch.Reserve(p.bandDoubles * size_t(bands));
   auto band = [&](int g) {
     const long xa = strips * g / bands * p.strip;

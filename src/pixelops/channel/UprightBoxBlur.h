@@ -11,18 +11,18 @@ class Host;
 // order (horizontal pass limited to 0 .. 1, then the vertical pass limited again), so the
 // result equals the two transposing passes within float rounding.
 //
-// The sweep runs down bands of output rows. A band blurs its source rows horizontally
-// (four rows at a time, samples sanitised as the passes do) into a ring of rows that stays in
-// the core's cache, and slides the vertical sums over the ring across whole rows. Each band
-// reads its source rows once, plus the vertical radius above and below, and writes every
-// output sample once, so the image crosses memory about twice instead of four times.
+// The width is cut into strips (1/64 of it), and each job walks a band of whole strips down
+// the image: it blurs its columns of four source rows at a time across (samples sanitised as
+// the passes do) into a ring of rows that stays in the core's cache, and slides the vertical
+// sums over the ring along whole rows of the band. The image crosses memory about twice
+// instead of four times, and nothing is read or computed twice but the horizontal radius
+// beside each band.
 //
-// Results do not depend on how many workers share the bands: the vertical sums start afresh
-// at fixed segments of rows and the horizontal sums at fixed strips of columns, whatever band
-// holds them.
+// Results do not depend on how many workers share the bands: the horizontal sums start
+// afresh at each strip and the vertical sums run down whole columns, whatever band holds them.
 namespace UprightBox {
 
-// Scratch of the bands (rings of blurred rows and the running sums), kept by the blur
+// Scratch of the bands (rings of blurred rows and running sums), kept by the blur
 // object so that blurring again does not fault in fresh pages.
 class Scratch {
  public:
@@ -40,15 +40,16 @@ class Scratch {
 
 // Blurs src (float samples) into dst with the horizontal radius, then the vertical one, over
 // the overlap of the two sizes, edges clamped at the source's edges. Both radii are at least
-// 0.05. With useJobs the bands run on the host's job queue (min(processors, 64) of them),
-// else on the calling thread. Returns false, having written nothing, where the sweep does
-// not apply: radii beyond its limits or source and destination sharing storage.
+// 0.05. With useJobs the bands run on the host's job queue (min(processors, strips) of them),
+// else as one band on the calling thread. Returns false, having written nothing, where the
+// sweep does not apply: radii beyond its limits, source and destination sharing storage, or
+// a processor without AVX2.
 bool Blur(const ImageView& dst, const ImageView& src, float horizontal, float vertical, Host* host, bool useJobs,
           Scratch& scratch);
 
 // The sweep's limits on the radii (whole parts). The horizontal sums start afresh at each
-// strip of columns (1/64 of the width), so wider horizontal windows than 64 or two strips
-// take the two passes; the vertical radius sets how many blurred rows a band keeps.
+// strip, so windows wider than 64 or two strips take the two passes; the vertical radius sets
+// how many blurred rows a band keeps.
 inline constexpr long kMaxHorizontal = 64;
 inline constexpr long kMaxVertical = 256;
 
