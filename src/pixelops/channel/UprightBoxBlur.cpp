@@ -52,6 +52,7 @@ struct Plan {
   long strip = 0;          // output columns per strip: the horizontal sums start afresh at each
   long chunk = 0;          // strips a band walks down at once
   long ringRows = 0;       // blurred rows a band keeps
+  long ringMask = 0;       // row y sits in ring row y & ringMask
   long ringStride = 0;     // doubles per ring row (a chunk's columns)
   long tapCount = 0;       // columns of the transposed source block
   size_t bandDoubles = 0;  // scratch per band
@@ -187,7 +188,7 @@ Band BandOf(const Plan& p, double* base) {
   for (long b = 0; b < 4; ++b) {
     const long y = r + std::min(b, count - 1);
     rows[b] = p.SourceRow(y);
-    ringRows[b] = band.ring + (y % p.ringRows) * p.ringStride;
+    ringRows[b] = band.ring + (y & p.ringMask) * p.ringStride;
   }
   LoadTaps(p, rows, x0, x1, band.taps);
   const Kernel& k = p.across;
@@ -280,7 +281,7 @@ template <bool kStream>
       blurred += count;
     }
   };
-  auto ring = [&](long y) -> const double* { return band.ring + (p.ClampRow(y) % p.ringRows) * p.ringStride; };
+  auto ring = [&](long y) -> const double* { return band.ring + (p.ClampRow(y) & p.ringMask) * p.ringStride; };
   double* sums = band.sums;
   // The window of the first row, rows above the image repeating row 0.
   need(R);
@@ -378,8 +379,13 @@ bool Blur(const ImageView& dst, const ImageView& src, float horizontal, float ve
   p.outWidth = std::min(src.width, dst.width);
   p.outHeight = std::min(src.height, dst.height);
 
-  // Rows alive at once: the window and the one leaving it, and up to three blurred ahead.
-  p.ringRows = std::min(2 * p.down.whole + 5, p.height);
+  // Rows alive at once: the window and the one leaving it, and up to three blurred ahead; a
+  // power of two of them, or every row of the image where that is fewer.
+  const long alive = 2 * p.down.whole + 5;
+  long rows = 1;
+  while (rows < alive) rows *= 2;
+  p.ringRows = std::min(rows, p.height);
+  p.ringMask = rows < p.height ? rows - 1 : ~0L;
   p.strip = RoundUp((p.outWidth + kMaxStrips - 1) / kMaxStrips, 4);
   // Each strip starts its horizontal sums from a whole window: wider windows than this would
   // cost more than the strip's own sums.
