@@ -86,7 +86,9 @@ TEST(ChannelBoxSweep, MatchesTwoLimitedPassesOnAwkwardSizes) {
       {301, 7, 301, 7, 30.0f, 0.5f},     {33, 200, 33, 200, 1.0f, 3.3f},  {70, 600, 70, 600, 2.2f, 200.5f},
       {1030, 9, 1030, 9, 12.7f, 1.0f},   {37, 23, 20, 10, 4.5f, 3.5f},    {37, 23, 50, 30, 4.5f, 3.5f},
       {2000, 120, 2000, 120, 9.5f, 100.0f}, {130, 40, 130, 40, 60.0f, 1.5f}, {64, 64, 64, 64, 1.0f, 256.0f},
-      {1500, 300, 1500, 300, 3.5f, 120.0f}};
+      {1500, 300, 1500, 300, 3.5f, 120.0f},
+      // Beyond the sweep's radii: the two passes.
+      {150, 20, 150, 20, 70.0f, 2.0f},    {40, 600, 40, 600, 1.5f, 300.0f}};
   unsigned seed = 20;
   for (const Case& c : cases)
     for (bool wrapped : {false, true}) {
