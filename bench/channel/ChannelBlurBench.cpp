@@ -1,5 +1,5 @@
 // Box blur of one 3840 x 2160 float channel as jobs on the job queue with 16 workers, beside
-// cv::blur on the same samples with OpenCV at 16 threads.
+// cv::blur on the same samples with OpenCV at 16 threads; then both on one thread.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -39,6 +39,18 @@ int main(int argc, char** argv) {
         [&] {
           cv::blur(cvSource, cvDestination, cv::Size(2 * r + 1, 2 * r + 1), cv::Point(-1, -1), cv::BORDER_REPLICATE);
         });
+  }
+  // The same on one thread each: the sweep's arithmetic without the memory system's limit.
+  ChannelBoxBlur<float> alone(nullptr, destination, source, nullptr);
+  cv::setNumThreads(1);
+  for (int r : {5, 50}) {
+    const std::string radius = std::to_string(r);
+    krvbench::CompareTimes(
+        "channel_box_blur_r" + radius + "_float_t1_vs_opencv", [&] { alone.blur(float(r), float(r)); },
+        [&] {
+          cv::blur(cvSource, cvDestination, cv::Size(2 * r + 1, 2 * r + 1), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+        },
+        3);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -31,7 +31,6 @@ ChannelBlur<T>::ChannelBlur(PassProgress* progress, ChannelBuffer<T>& destinatio
                             Host* host)
     : mSource(source),
       mDestination(destination),
-      mWork(source.height(), source.width()),
       mProgress(progress),
       mHost(host) {
   if (host) mMultiProcessing = host->GetBankQueue() != nullptr;
@@ -41,16 +40,29 @@ template <typename T>
 ChannelBlur<T>::~ChannelBlur() = default;
 
 template <typename T>
+ChannelBuffer<T>& ChannelBlur<T>::Work() {
+  if (!mWork) mWork = std::make_unique<ChannelBuffer<T>>(mSource.height(), mSource.width());
+  return *mWork;
+}
+
+template <typename T>
 void ChannelBlur<T>::blur(float horizontal, float vertical) {
-  mWork.SetLimits(mDestination.maximum(), mDestination.minimum());
+  if constexpr (kFloatElements<T>) {
+    if (Shape() == BlurShape::kBox && horizontal >= kMinRadius && vertical >= kMinRadius &&
+        UprightBox::Blur(mDestination.View(), mSource.View(), horizontal, vertical, mHost, mMultiProcessing,
+                         mUprightScratch))
+      return;
+  }
+  ChannelBuffer<T>& work = Work();
+  work.SetLimits(mDestination.maximum(), mDestination.minimum());
   if (horizontal >= kMinRadius)
-    blurPass(mWork, mSource, horizontal);
+    blurPass(work, mSource, horizontal);
   else
-    CopyTransposed(mWork, mSource);
+    CopyTransposed(work, mSource);
   if (vertical >= kMinRadius)
-    blurPass(mDestination, mWork, vertical);
+    blurPass(mDestination, work, vertical);
   else
-    CopyTransposed(mDestination, mWork);
+    CopyTransposed(mDestination, work);
 }
 
 template <typename T>

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "image/queue/LineGroup.h"
 #include "pixelops/blur/BlurShape.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "pixelops/channel/ChannelBuffer.h"
+#include "pixelops/channel/UprightBoxBlur.h"
 
 class Host;
 
@@ -23,7 +25,6 @@ class ChannelBlur {
  public:
   static constexpr float kMinRadius = 0.05f;  // below it a pass is a transposing copy
 
-  // Allocates the work buffer (source width and height exchanged); throws std::bad_alloc.
   // The progress may be null; without a host the passes run on the calling thread.
   ChannelBlur(PassProgress* progress, ChannelBuffer<T>& destination, const ChannelBuffer<T>& source, Host* host);
   virtual ~ChannelBlur();
@@ -31,7 +32,9 @@ class ChannelBlur {
   ChannelBlur& operator=(const ChannelBlur&) = delete;
 
   // Horizontal pass into the work buffer, vertical pass into the destination; a radius
-  // below 0.05 (or not a number) makes its pass a transposing copy.
+  // below 0.05 (or not a number) makes its pass a transposing copy. The float box blur with
+  // both radii blurring takes the single upright sweep instead where it applies (the same
+  // result within float rounding, without the work buffer).
   virtual void blur(float horizontal, float vertical);
   // Rows first .. end-1 of one pass, float or integer as NeedsFloat chooses.
   virtual void blurPassMP(ChannelBuffer<T>& destination, const ChannelBuffer<T>& source, float radius, long first,
@@ -44,7 +47,9 @@ class ChannelBlur {
                            long end);
   virtual bool NeedsFloat(const ChannelBuffer<T>& buffer, float radius) const = 0;
 
-  ChannelBuffer<T>& Work() { return mWork; }
+  // The work buffer (source width and height exchanged, cleared), made on first need: the
+  // box sweep never needs it. Throws std::bad_alloc.
+  ChannelBuffer<T>& Work();
   bool IsMultiProcessing() const { return mMultiProcessing; }
   // Source row y, column x to destination row x, column y, over the overlap.
   static void CopyTransposed(ChannelBuffer<T>& destination, const ChannelBuffer<T>& source);
@@ -56,10 +61,11 @@ class ChannelBlur {
 
   const ChannelBuffer<T>& mSource;
   ChannelBuffer<T>& mDestination;
-  ChannelBuffer<T> mWork;
+  std::unique_ptr<ChannelBuffer<T>> mWork;
   PassProgress* mProgress;
   Host* mHost;
   bool mMultiProcessing = false;
+  UprightBox::Scratch mUprightScratch;
 };
 
 // The flat kernel: weight 1 inside, 1 - f at the outermost taps, total 2r + 1. The float

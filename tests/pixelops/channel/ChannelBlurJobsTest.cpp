@@ -57,6 +57,22 @@ TEST_F(SixteenWorkers, FloatSamplesMatchTheCallingThread) {
   ExpectSameOnOneAndSixteen(source, 1);
 }
 
+// The float box sweep splits the width into bands of strips: a width of many strips, not a
+// multiple of the vector size, with radii that make the bands keep several chunks of rows.
+TEST_F(SixteenWorkers, FloatBoxSweepMatchesTheCallingThread) {
+  const int width = 1027, height = 290;
+  ChannelBuffer<float> source(width, height);
+  FillRows(source, RandomUnit(size_t(width * height), 13));
+  ParamsTestHost host;
+  for (float radius : {0.3f, 5.5f, 50.0f, 130.0f}) {
+    ChannelBuffer<float> queued(width, height), here(width, height);
+    ChannelBoxBlur<float> withJobs(nullptr, queued, source, &host), plain(nullptr, here, source, nullptr);
+    withJobs.blur(radius * 0.4f, radius);
+    plain.blur(radius * 0.4f, radius);
+    ASSERT_EQ(Values(queued), Values(here)) << "radius " << radius;
+  }
+}
+
 TEST_F(SixteenWorkers, IntegerSamplesMatchTheCallingThread) {
   const std::vector<float> unit = RandomUnit(150 * 70, 12);
   ChannelBuffer<uint8_t> bytes(150, 70);
