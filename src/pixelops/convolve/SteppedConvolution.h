@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "image/PixWorld.h"
@@ -36,6 +37,11 @@ class SteppedConvolution : public HostDependent {
   // Destination pixels outside the area are not written.
   bool RenderHorizontal(const PixWorld& source, const PixWorld& destination) const;
   bool RenderVertical(const PixWorld& source, const PixWorld& destination) const;
+  // This (horizontal) pass and then `vertical` from source into destination without an
+  // intermediate image. Empty when this build or the pair cannot (the caller then runs the two
+  // passes through an image of its own); otherwise true when stopped or declined.
+  std::optional<bool> RenderPair(const SteppedConvolution& vertical, const PixWorld& source,
+                                 const PixWorld& destination) const;
 
   bool Declines() const { return mPlain && StepCount() > kMaxPlainSteps; }
   int StepCount() const { return int(mBoxes.size()); }
@@ -43,6 +49,10 @@ class SteppedConvolution : public HostDependent {
   // Entry i: the taps that fall on columns 0 and above when the kernel sits on column i, for
   // the columns the left border reaches, then the whole kernel's sum (zero sums count as 1).
   const std::vector<long>& BorderTable() const { return mBorderTable; }
+  const std::vector<int>& Taps() const { return mTaps; }
+  int Centre() const { return mCentre; }
+  const ShortRect& Area() const { return mArea; }
+  bool BetterAlpha() const { return mBetterAlpha; }
   // The sum of the taps inside a line of the given length around a position.
   long InsideSum(long position, long length) const;
 
