@@ -77,21 +77,28 @@ void Finish(const float* sums, const float* scale, bool perPixel, long count, bo
   TapKernels::FinishLine(sums, scale, perPixel, count, better, reinterpret_cast<float*>(out));
 }
 
-// The horizontal sums of row y over output columns x0 .. x0 + pixels - 1, each scaled by its
-// column's inverse divisor (so the values are premultiplied results, not sums).
-void HorizontalLine(const Direction& h, const PixFloat* row, long width, long x0, long pixels, bool better,
-                    std::vector<float>& padded, float* out) {
-  const long n = h.Count();
-  padded.resize(size_t(4 * (pixels + n - 1)));
-  Prepare(row, x0 - h.centre, pixels + n - 1, width, better, padded.data());
-  TapKernels::ConvolveAlong(padded.data(), h.taps.data(), int(n), pixels, out);
-}
-
-void ScaleLine(float* values, const float* inverse, long pixels) {
-  for (long x = 0; x < pixels; ++x, values += 4) {
-    const float s = inverse[x];
-    values[0] *= s, values[1] *= s, values[2] *= s, values[3] *= s;
+// Floats on a 64-byte boundary, kept by their thread from one use to the next.
+class AlignedFloats {
+ public:
+  float* Get(long count) {
+    mStorage.resize(size_t(count) + 16);
+    const auto at = (reinterpret_cast<uintptr_t>(mStorage.data()) + 63) & ~uintptr_t(63);
+    return reinterpret_cast<float*>(at);
   }
+
+ private:
+  std::vector<float> mStorage;
+};
+
+// The horizontal sums of a row over output columns x0 .. x0 + pixels - 1, times `scale` per
+// column when given.
+void HorizontalLine(const Direction& h, const PixFloat* row, long width, long x0, long pixels, bool better,
+                    const float* scale, float* out) {
+  thread_local AlignedFloats padded;
+  const long n = h.Count();
+  float* in = padded.Get(4 * (pixels + n - 1));
+  Prepare(row, x0 - h.centre, pixels + n - 1, width, better, in);
+  TapKernels::ConvolveAlong(in, h.taps.data(), int(n), pixels, scale, out);
 }
 
 // A vertical tile: output rows y0 .. y1 - 1 of columns x0 .. x0 + pixels - 1 from the lines
@@ -105,15 +112,16 @@ template <class Produce>
 void RenderTile(const Direction& v, long height, const Tile& tile, bool better, const Rows& out,
                 const Produce& produce) {
   constexpr long kRows = TapKernels::kAcrossRows;
-  thread_local std::vector<float> ring, sums, zero;
+  thread_local AlignedFloats ringStore, sumStore, zeroStore;
   thread_local std::vector<const float*> lines;
-  const long n = v.Count(), floats = 4 * tile.pixels, slots = n + kRows - 1;
-  ring.resize(size_t(slots * floats));
-  sums.resize(size_t(kRows * floats));
-  zero.assign(size_t(floats), 0.0f);
+  // Lines start on cache lines, so a block of sixteen floats is one cache line.
+  const long n = v.Count(), floats = 4 * tile.pixels, stride = (floats + 15) / 16 * 16, slots = n + kRows - 1;
+  float* const ring = ringStore.Get(slots * stride);
+  float* const sums = sumStore.Get(kRows * stride);
+  float* const zero = zeroStore.Get(stride);
+  std::fill(zero, zero + floats, 0.0f);
   lines.resize(size_t(slots));
-  float* const outputs[kRows] = {&sums[0], &sums[size_t(floats)], &sums[size_t(2 * floats)],
-                                 &sums[size_t(3 * floats)]};
+  float* const outputs[kRows] = {sums, sums + stride, sums + 2 * stride, sums + 3 * stride};
   // Rows outside the image, and rows only outputs past the tile would use, read as zero.
   const long rowEnd = std::min(height, tile.y1 - v.centre + n - 1);
   long next = std::max(0L, tile.y0 - v.centre);
@@ -122,11 +130,11 @@ void RenderTile(const Direction& v, long height, const Tile& tile, bool better, 
     for (long i = 0; i < slots; ++i) {
       const long r = top + i;
       if (r < 0 || r >= rowEnd) {
-        lines[size_t(i)] = zero.data();
+        lines[size_t(i)] = zero;
         continue;
       }
-      for (; next <= r; ++next) produce(next, ring.data() + (next % slots) * floats);
-      lines[size_t(i)] = ring.data() + (r % slots) * floats;
+      for (; next <= r; ++next) produce(next, ring + (next % slots) * stride);
+      lines[size_t(i)] = ring + (r % slots) * stride;
     }
     TapKernels::ConvolveAcross(lines.data(), v.padded.data(), int(n), floats, outputs);
     for (long r = 0; r < std::min(kRows, tile.y1 - y); ++r)
@@ -184,11 +192,11 @@ bool RenderPass(Host* host, const SteppedConvolution& convolution, const PixWorl
   if (!vertical) {
     const Direction h(convolution, width);
     return Convolve::RunUnits(host, s.b1 - s.b0, SteppedConvolution::kMaxGroups, kCheckEvery, [&](long unit) {
-      thread_local std::vector<float> padded, sums;
+      thread_local AlignedFloats sumStore;
       const long y = s.b0 + unit, pixels = s.a1 - s.a0;
-      sums.resize(size_t(4 * pixels));
-      HorizontalLine(h, in[y], width, s.a0, pixels, better, padded, sums.data());
-      Finish(sums.data(), &h.inverse[size_t(s.a0)], true, pixels, better, out[y] + s.a0);
+      float* const sums = sumStore.Get(4 * pixels);
+      HorizontalLine(h, in[y], width, s.a0, pixels, better, nullptr, sums);
+      Finish(sums, &h.inverse[size_t(s.a0)], true, pixels, better, out[y] + s.a0);
     });
   }
   const Direction v(convolution, height);
@@ -222,12 +230,11 @@ std::optional<bool> RenderPair(Host* host, const SteppedConvolution& horizontal,
   const Direction h(horizontal, width), v(vertical, height);
   const std::vector<Tile> tiles = Tiles(vs.b0, vs.b1, vs.a0, vs.a1, n, true);
   return Convolve::RunUnits(host, long(tiles.size()), SteppedConvolution::kMaxGroups, 1, [&](long unit) {
-    thread_local std::vector<float> padded;
     const Tile& tile = tiles[size_t(unit)];
     RenderTile(v, height, tile, better, out, [&](long row, float* line) {
-      if (row + kPrefetchRows < height) Prefetch(in[row + kPrefetchRows], tile.x0 - h.centre, tile.pixels + h.Count() - 1, width);
-      HorizontalLine(h, in[row], width, tile.x0, tile.pixels, better, padded, line);
-      ScaleLine(line, &h.inverse[size_t(tile.x0)], tile.pixels);
+      if (row + kPrefetchRows < height)
+        Prefetch(in[row + kPrefetchRows], tile.x0 - h.centre, tile.pixels + h.Count() - 1, width);
+      HorizontalLine(h, in[row], width, tile.x0, tile.pixels, better, &h.inverse[size_t(tile.x0)], line);
     });
   });
 }

@@ -11,7 +11,12 @@ namespace {
 // Eight independent sums of eight floats: enough in flight to hide the multiply-add latency.
 #define KRV_TAPS_AVX2 __attribute__((target("avx2,fma")))
 
-KRV_TAPS_AVX2 void AlongAvx2(const float* in, const float* taps, int count, long pixels, float* out) {
+KRV_TAPS_AVX2 inline __m256 ScalePair(const float* scale, long x) {
+  return _mm256_set_m128(_mm_broadcast_ss(scale + x + 1), _mm_broadcast_ss(scale + x));
+}
+
+KRV_TAPS_AVX2 void AlongAvx2(const float* in, const float* taps, int count, long pixels, const float* scale,
+                             float* out) {
   const long floats = pixels * 4;
   long j = 0;
   for (; j + 64 <= floats; j += 64) {
@@ -28,6 +33,13 @@ KRV_TAPS_AVX2 void AlongAvx2(const float* in, const float* taps, int count, long
       s6 = _mm256_fmadd_ps(w, _mm256_loadu_ps(p + 48), s6);
       s7 = _mm256_fmadd_ps(w, _mm256_loadu_ps(p + 56), s7);
     }
+    if (scale) {
+      const long x = j / 4;
+      s0 = _mm256_mul_ps(s0, ScalePair(scale, x)), s1 = _mm256_mul_ps(s1, ScalePair(scale, x + 2));
+      s2 = _mm256_mul_ps(s2, ScalePair(scale, x + 4)), s3 = _mm256_mul_ps(s3, ScalePair(scale, x + 6));
+      s4 = _mm256_mul_ps(s4, ScalePair(scale, x + 8)), s5 = _mm256_mul_ps(s5, ScalePair(scale, x + 10));
+      s6 = _mm256_mul_ps(s6, ScalePair(scale, x + 12)), s7 = _mm256_mul_ps(s7, ScalePair(scale, x + 14));
+    }
     _mm256_storeu_ps(out + j, s0), _mm256_storeu_ps(out + j + 8, s1);
     _mm256_storeu_ps(out + j + 16, s2), _mm256_storeu_ps(out + j + 24, s3);
     _mm256_storeu_ps(out + j + 32, s4), _mm256_storeu_ps(out + j + 40, s5);
@@ -36,11 +48,13 @@ KRV_TAPS_AVX2 void AlongAvx2(const float* in, const float* taps, int count, long
   for (; j + 8 <= floats; j += 8) {
     __m256 s = _mm256_setzero_ps();
     for (int k = 0; k < count; ++k) s = _mm256_fmadd_ps(_mm256_broadcast_ss(taps + k), _mm256_loadu_ps(in + j + 4 * k), s);
+    if (scale) s = _mm256_mul_ps(s, ScalePair(scale, j / 4));
     _mm256_storeu_ps(out + j, s);
   }
   for (; j < floats; j += 4) {
     __m128 s = _mm_setzero_ps();
     for (int k = 0; k < count; ++k) s = _mm_fmadd_ps(_mm_broadcast_ss(taps + k), _mm_loadu_ps(in + j + 4 * k), s);
+    if (scale) s = _mm_mul_ps(s, _mm_broadcast_ss(scale + j / 4));
     _mm_storeu_ps(out + j, s);
   }
 }
@@ -133,13 +147,14 @@ KRV_TAPS_AVX2 void FinishAvx2(const float* sums, const float* scale, bool perPix
 #undef KRV_TAPS_AVX2
 
 // Without fused multiply-add: four floats at a time, which the compiler keeps in vectors.
-void AlongPlain(const float* in, const float* taps, int count, long pixels, float* out) {
+void AlongPlain(const float* in, const float* taps, int count, long pixels, const float* scale, float* out) {
   for (long x = 0; x < pixels; ++x) {
     float s[4] = {0, 0, 0, 0};
     const float* p = in + 4 * x;
     for (int k = 0; k < count; ++k, p += 4)
       for (int c = 0; c < 4; ++c) s[c] += taps[k] * p[c];
-    for (int c = 0; c < 4; ++c) out[4 * x + c] = s[c];
+    const float f = scale ? scale[x] : 1.0f;
+    for (int c = 0; c < 4; ++c) out[4 * x + c] = s[c] * f;
   }
 }
 
@@ -202,9 +217,9 @@ void FinishLine(const float* sums, const float* scale, bool perPixel, long pixel
   else FinishPlain(sums, scale, perPixel, pixels, better, out);
 }
 
-void ConvolveAlong(const float* in, const float* taps, int count, long pixels, float* out) {
-  if (HasFma()) AlongAvx2(in, taps, count, pixels, out);
-  else AlongPlain(in, taps, count, pixels, out);
+void ConvolveAlong(const float* in, const float* taps, int count, long pixels, const float* scale, float* out) {
+  if (HasFma()) AlongAvx2(in, taps, count, pixels, scale, out);
+  else AlongPlain(in, taps, count, pixels, scale, out);
 }
 
 void ConvolveAcross(const float* const* lines, const float* padded, int count, long floats, float* const* out) {

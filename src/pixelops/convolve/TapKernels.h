@@ -5,9 +5,10 @@
 // run time; the build itself targets processors without it).
 namespace TapKernels {
 
-// Along a line: out[4x + c] = sum over k < count of taps[k] * in[4(x + k) + c], for the
-// pixels x < pixels. `in` holds pixels + count - 1 pixels.
-void ConvolveAlong(const float* in, const float* taps, int count, long pixels, float* out);
+// Along a line: out[4x + c] = sum over k < count of taps[k] * in[4(x + k) + c], times
+// scale[x] when a scale is given, for the pixels x < pixels. `in` holds pixels + count - 1
+// pixels.
+void ConvolveAlong(const float* in, const float* taps, int count, long pixels, const float* scale, float* out);
 
 // Four neighbouring outputs across lines at once, each line read once for all four:
 // out[r][j] = sum over k < count of taps[k] * lines[r + k][j], for r < 4 and j < floats (a
