@@ -215,7 +215,8 @@ std::optional<bool> RenderPair(Host* host, const SteppedConvolution& horizontal,
   if (horizontal.BetterAlpha() != vertical.BetterAlpha() || horizontal.Declines() || vertical.Declines())
     return std::nullopt;
   if (!source.GetBaseAddress() || !destination.GetBaseAddress() || Overlap(source, destination)) return std::nullopt;
-  if (horizontal.Taps().empty() || vertical.Taps().empty()) return std::nullopt;
+  // A kernel of zeros writes nothing in either pass.
+  if (horizontal.StepCount() == 0 || vertical.StepCount() == 0) return std::nullopt;
   const long width = source.GetWidth(), height = source.GetHeight();
   // The horizontal pass writes an image of the source's size; the vertical one reads it.
   const Span hs = Clip(horizontal.Area(), source, source, false);

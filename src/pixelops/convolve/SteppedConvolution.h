@@ -13,7 +13,9 @@
 // The kernel is cut into boxes, each a constant level over a run of taps; a symmetric kernel
 // becomes nested centred boxes, one per distinct level (its steps). Every box sum is the
 // difference of two prefix sums of the line, so a pixel costs one multiply-add per box
-// whatever the kernel's width.
+// whatever the kernel's width. The float build sums the taps directly in single precision
+// instead (FloatTapPasses): with vector multiply-adds that costs less than the boxes' double
+// sums, and it gives the same result up to rounding.
 //
 // Alpha quality 1 accumulates alpha-weighted colours and divides them by the alpha sum
 // (straight colour out, alpha = alpha sum / divisor); any other quality, and any kernel with
