@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace TapKernels {
 
@@ -197,15 +198,19 @@ void FinishPlain(const float* sums, const float* scale, bool perPixel, long pixe
   }
 }
 
+std::atomic<bool> sWideAllowed{true};
+
 bool HasFma() {
   static const bool has = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   }();
-  return has;
+  return has && sWideAllowed.load(std::memory_order_relaxed);
 }
 
 }  // namespace
+
+void AllowWideVectorsForTesting(bool allowed) { sWideAllowed = allowed; }
 
 void PrepareLine(const float* in, long pixels, bool better, float* out) {
   if (HasFma()) PrepareAvx2(in, pixels, better, out);

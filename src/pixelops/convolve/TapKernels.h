@@ -28,4 +28,7 @@ void PrepareLine(const float* in, long pixels, bool better, float* out);
 // !perPixel.
 void FinishLine(const float* sums, const float* scale, bool perPixel, long pixels, bool better, float* out);
 
+// Tests turn the wide vector loops off (true again restores them where the processor has them).
+void AllowWideVectorsForTesting(bool allowed);
+
 }  // namespace TapKernels

@@ -11,6 +11,7 @@
 #include "pixelops/blur/ConvolutionLab.h"
 #include "pixelops/convolve/SteppedConvolution.h"
 #include "pixelops/convolve/SteppedEngines.h"
+#include "pixelops/convolve/TapKernels.h"
 
 // The passes over images large enough to be cut into several column tiles and row bands, on
 // sixteen workers, and the Gaussian blur's two passes run together without an intermediate
@@ -34,7 +35,8 @@ ShortRect AreaOf(long top, long left, long bottom, long right) {
   return {int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
 }
 
-// Sixteen workers on the module's queue for the length of a test.
+// Sixteen workers on the module's queue for the length of a test, the wide vector loops on
+// at its end.
 struct TiledPasses : ::testing::Test {
   void SetUp() override {
     MPSetProcessorsForTesting(16);
@@ -42,6 +44,7 @@ struct TiledPasses : ::testing::Test {
     InstallConvolutionEngines();
   }
   void TearDown() override {
+    TapKernels::AllowWideVectorsForTesting(true);
     SetBankQueueProvider(nullptr);
     MPSetProcessorsForTesting(0);
   }
@@ -69,6 +72,7 @@ struct TiledPasses : ::testing::Test {
 
 }  // namespace
 
+// Each case on the processor's wide vectors and on the plain loops for processors without them.
 TEST_F(TiledPasses, PassesOverManyTilesAndBandsMatchBruteForce) {
   struct Case {
     long width, height;
@@ -84,22 +88,25 @@ TEST_F(TiledPasses, PassesOverManyTilesAndBandsMatchBruteForce) {
       {40, 1, GaussianTaps(3.0f), AreaOf(0, 0, 1, 40)},           // one row
       {7, 5, GaussianTaps(10.0f), AreaOf(0, 0, 5, 7)},            // a kernel wider than the image
   };
-  for (const Case& c : cases)
-    for (bool vertical : {false, true})
-      for (int quality : {1, 2}) {
-        PixWorld source(int(c.width), int(c.height)), destination(int(c.width), int(c.height));
-        FillRandom(source, unsigned(c.width + c.height), true);
-        FillConstant(destination, Sentinel());
-        SteppedConvolution convolution(&host, KernelOf(c.taps), c.area, quality, false);
-        const bool stopped = vertical ? convolution.RenderVertical(source, destination)
-                                      : convolution.RenderHorizontal(source, destination);
-        ASSERT_FALSE(stopped);
-        const ShortRect clipped = AreaOf(std::max<long>(c.area.top, 0), std::max<long>(c.area.left, 0),
-                                       std::min<long>(c.area.bottom, c.height), std::min<long>(c.area.right, c.width));
-        EXPECT_TRUE(MatchesOnePass(source, destination, c.taps, vertical, quality == 1, clipped))
-            << c.width << "x" << c.height << " taps " << c.taps.size() << (vertical ? " vertical" : " horizontal")
-            << " quality " << quality;
-      }
+  for (bool wide : {true, false})
+    for (const Case& c : cases)
+      for (bool vertical : {false, true})
+        for (int quality : {1, 2}) {
+          TapKernels::AllowWideVectorsForTesting(wide);
+          PixWorld source(int(c.width), int(c.height)), destination(int(c.width), int(c.height));
+          FillRandom(source, unsigned(c.width + c.height), true);
+          FillConstant(destination, Sentinel());
+          SteppedConvolution convolution(&host, KernelOf(c.taps), c.area, quality, false);
+          const bool stopped = vertical ? convolution.RenderVertical(source, destination)
+                                        : convolution.RenderHorizontal(source, destination);
+          ASSERT_FALSE(stopped);
+          const ShortRect clipped =
+              AreaOf(std::max<long>(c.area.top, 0), std::max<long>(c.area.left, 0),
+                     std::min<long>(c.area.bottom, c.height), std::min<long>(c.area.right, c.width));
+          EXPECT_TRUE(MatchesOnePass(source, destination, c.taps, vertical, quality == 1, clipped))
+              << c.width << "x" << c.height << " taps " << c.taps.size() << (vertical ? " vertical" : " horizontal")
+              << " quality " << quality << (wide ? "" : " plain");
+        }
 }
 
 // The Gaussian blur against its two passes done by brute force one after the other (the
@@ -118,6 +125,7 @@ TEST_F(TiledPasses, GaussianBlurMatchesTwoBruteForcePasses) {
   };
   for (const Case& c : cases)
     for (bool withAlpha : {false, true}) {
+      TapKernels::AllowWideVectorsForTesting(withAlpha);  // the plain loops for opaque images
       PixWorld source(int(c.width), int(c.height)), destination(int(c.width), int(c.height));
       FillRandom(source, unsigned(c.width * 3 + c.height), withAlpha);
       FillConstant(destination, Sentinel());
