@@ -19,7 +19,8 @@ namespace {
 constexpr long kTileCacheBytes = 640 * 1024;
 constexpr long kMaxTilePixels = 256;
 constexpr long kMinTilePixels = 16;
-// Units a pass aims for, so sixteen workers end close together.
+// Units a pass aims for at most (the groups of the job queue), so sixteen workers end close
+// together.
 constexpr long kTargetUnits = 64;
 constexpr int kCheckEvery = 32;
 // Rows ahead of the one being read whose pixels are asked for.
@@ -149,7 +150,7 @@ std::vector<Tile> Tiles(long x0, long x1, long y0, long y1, long n, bool recompu
   long width = std::clamp(kTileCacheBytes / (n * 16) / 8 * 8, kMinTilePixels, kMaxTilePixels);
   const long columns = (x1 - x0 + width - 1) / width;
   width = (x1 - x0 + columns - 1) / columns;
-  long bands = std::max(1L, (kTargetUnits + columns - 1) / columns);
+  long bands = std::max(1L, kTargetUnits / columns);
   const long minBand = recomputesAbove ? std::max(32L, 4 * (n - 1)) : 32L;
   bands = std::max(1L, std::min(bands, (y1 - y0) / minBand));
   std::vector<Tile> tiles;
