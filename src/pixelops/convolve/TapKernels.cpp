@@ -9,13 +9,14 @@ namespace TapKernels {
 
 namespace {
 
-// Eight independent sums of eight floats: enough in flight to hide the multiply-add latency.
+// Loops compiled for AVX2 with fused multiply-add, run only where the processor has both.
 #define KRV_TAPS_AVX2 __attribute__((target("avx2,fma")))
 
 KRV_TAPS_AVX2 inline __m256 ScalePair(const float* scale, long x) {
   return _mm256_set_m128(_mm_broadcast_ss(scale + x + 1), _mm_broadcast_ss(scale + x));
 }
 
+// Eight independent sums of eight floats: enough in flight to hide the multiply-add latency.
 KRV_TAPS_AVX2 void AlongAvx2(const float* in, const float* taps, int count, long pixels, const float* scale,
                              float* out) {
   const long floats = pixels * 4;
