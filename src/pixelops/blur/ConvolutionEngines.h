@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "image/PixWorld.h"
 #include "pixelops/blur/ConvolutionKernel.h"
@@ -22,6 +23,15 @@ class ConvolutionEngine {
   // Returns true when the render was interrupted.
   virtual bool Run(const PixWorld& source, const PixWorld& destination) = 0;
   virtual bool RunMap(ProcessMap* in, ProcessMap* out, ProcessMap* first) = 0;
+  // This engine's pass and then `second`'s from source into destination, without an
+  // intermediate image of the source's size. Empty when the two cannot run together (the
+  // caller then runs them one after the other through an image of its own); otherwise true
+  // when the render was interrupted.
+  virtual std::optional<bool> RunPair(ConvolutionEngine& second, const PixWorld& source,
+                                      const PixWorld& destination) {
+    (void)second, (void)source, (void)destination;
+    return std::nullopt;
+  }
 };
 
 // The set-up of a stepped engine along one direction over an area of the source.

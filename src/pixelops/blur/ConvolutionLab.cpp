@@ -140,6 +140,8 @@ void GaussianBlur::Render() {
     ConvolutionLab::Render();
     return;
   }
+  if (mHorizontalEngine && mVerticalEngine)
+    if (mHorizontalEngine->RunPair(*mVerticalEngine, mSource, mDestination).has_value()) return;
   PixWorld scratch;
   if (!MakeScratch(scratch, mSource)) {
     FallBackToCopy();

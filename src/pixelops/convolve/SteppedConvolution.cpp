@@ -6,6 +6,7 @@
 
 #include "pixelops/convolve/ConvolveJobs.h"
 #include "pixelops/convolve/ConvolveSums.h"
+#include "pixelops/convolve/FloatTapPasses.h"
 
 using namespace Convolve;
 
@@ -152,9 +153,24 @@ bool SteppedConvolution::RenderVertical(const PixWorld& source, const PixWorld& 
   return RenderPass(source, destination, true);
 }
 
+std::optional<bool> SteppedConvolution::RenderPair(const SteppedConvolution& vertical, const PixWorld& source,
+                                                   const PixWorld& destination) const {
+#if defined(KRV_BUILD_FLOAT)
+  if (Declines() || vertical.Declines()) return true;
+  return FloatTapPasses::RenderPair(mHost, *this, vertical, source, destination);
+#else
+  (void)vertical, (void)source, (void)destination;
+  return std::nullopt;
+#endif
+}
+
 bool SteppedConvolution::RenderPass(const PixWorld& source, const PixWorld& destination, bool vertical) const {
   if (Declines()) return true;
   if (mTaps.empty() || mBoxes.empty() || !source.GetBaseAddress() || !destination.GetBaseAddress()) return false;
+#if defined(KRV_BUILD_FLOAT)
+  // Single-precision multiply-adds over the taps cost less than the boxes' double sums.
+  return FloatTapPasses::RenderPass(mHost, *this, source, destination, vertical);
+#endif
   const long width = std::min(source.GetWidth(), destination.GetWidth());
   const long height = std::min(source.GetHeight(), destination.GetHeight());
   // Along the pass: positions a0 .. a1-1 of lines of `length`; across: lines b0 .. b1-1. The

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "image/PixWorld.h"
@@ -12,7 +13,9 @@
 // The kernel is cut into boxes, each a constant level over a run of taps; a symmetric kernel
 // becomes nested centred boxes, one per distinct level (its steps). Every box sum is the
 // difference of two prefix sums of the line, so a pixel costs one multiply-add per box
-// whatever the kernel's width.
+// whatever the kernel's width. The float build sums the taps directly in single precision
+// instead (FloatTapPasses): with vector multiply-adds that costs less than the boxes' double
+// sums, and it gives the same result up to rounding.
 //
 // Alpha quality 1 accumulates alpha-weighted colours and divides them by the alpha sum
 // (straight colour out, alpha = alpha sum / divisor); any other quality, and any kernel with
@@ -36,6 +39,11 @@ class SteppedConvolution : public HostDependent {
   // Destination pixels outside the area are not written.
   bool RenderHorizontal(const PixWorld& source, const PixWorld& destination) const;
   bool RenderVertical(const PixWorld& source, const PixWorld& destination) const;
+  // This (horizontal) pass and then `vertical` from source into destination without an
+  // intermediate image. Empty when this build or the pair cannot (the caller then runs the two
+  // passes through an image of its own); otherwise true when stopped or declined.
+  std::optional<bool> RenderPair(const SteppedConvolution& vertical, const PixWorld& source,
+                                 const PixWorld& destination) const;
 
   bool Declines() const { return mPlain && StepCount() > kMaxPlainSteps; }
   int StepCount() const { return int(mBoxes.size()); }
@@ -43,6 +51,10 @@ class SteppedConvolution : public HostDependent {
   // Entry i: the taps that fall on columns 0 and above when the kernel sits on column i, for
   // the columns the left border reaches, then the whole kernel's sum (zero sums count as 1).
   const std::vector<long>& BorderTable() const { return mBorderTable; }
+  const std::vector<int>& Taps() const { return mTaps; }
+  int Centre() const { return mCentre; }
+  const ShortRect& Area() const { return mArea; }
+  bool BetterAlpha() const { return mBetterAlpha; }
   // The sum of the taps inside a line of the given length around a position.
   long InsideSum(long position, long length) const;
 

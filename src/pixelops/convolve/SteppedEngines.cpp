@@ -24,6 +24,12 @@ class SteppedEngine : public ConvolutionEngine {
     return mVertical ? mConvolution->RenderVertical(source, destination)
                      : mConvolution->RenderHorizontal(source, destination);
   }
+  std::optional<bool> RunPair(ConvolutionEngine& second, const PixWorld& source,
+                              const PixWorld& destination) override {
+    const auto* vertical = dynamic_cast<const SteppedEngine*>(&second);
+    if (mVertical || !vertical || !vertical->mVertical) return std::nullopt;
+    return mConvolution->RenderPair(*vertical->mConvolution, source, destination);
+  }
   // Process maps belong to the pixel chooser, which offers no rows to convolve yet.
   bool RunMap(ProcessMap*, ProcessMap*, ProcessMap*) override { throw kImageServiceMissingErr; }
 

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
+#include "pixelops/blur/ConvolutionKernel.h"
 
 // Images of this build's pixels with random content, direct access, and brute-force
 // renormalised convolutions the renderers are checked against.
@@ -99,6 +102,18 @@ inline Px BruteOneD(const PixWorld& src, const std::vector<int>& taps, bool vert
     e.Add(Get(src, sx, sy), taps[size_t(k)], better);
   }
   return e.Result(better);
+}
+
+// A kernel of the given taps, centred on the middle one.
+inline ConvolutionKernel KernelOf(const std::vector<int>& taps) {
+  ConvolutionKernel k;
+  std::copy(taps.begin(), taps.end(), k.weights.begin());
+  k.length = int(taps.size());
+  k.half = (k.length + 1) / 2;
+  k.centre = (k.length - 1) / 2;
+  k.sum = std::accumulate(taps.begin(), taps.end(), 0);
+  k.built = true;
+  return k;
 }
 
 }  // namespace ConvolveTest

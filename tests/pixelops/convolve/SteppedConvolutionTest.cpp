@@ -16,17 +16,6 @@ using namespace ConvolveTest;
 
 namespace {
 
-ConvolutionKernel KernelOf(const std::vector<int>& taps) {
-  ConvolutionKernel k;
-  std::copy(taps.begin(), taps.end(), k.weights.begin());
-  k.length = int(taps.size());
-  k.half = (k.length + 1) / 2;
-  k.centre = (k.length - 1) / 2;
-  k.sum = std::accumulate(taps.begin(), taps.end(), 0);
-  k.built = true;
-  return k;
-}
-
 std::vector<int> TapsOf(const ConvolutionKernel& k) {
   return std::vector<int>(k.weights.begin(), k.weights.begin() + k.length);
 }
