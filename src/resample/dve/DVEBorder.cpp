@@ -32,8 +32,8 @@ void DVE::PrepareBorder(const PixWorld& source, PixWorld& out, bool keepOutside)
   FloatRect crop;
   CalcCropRect(source.Box(), crop);
   FloatRect grown = crop;
-  grown.right += float(2 * bh);
-  grown.bottom += float(2 * bv);
+  grown.right += 2.0f * float(bh);
+  grown.bottom += 2.0f * float(bv);
   if ((grown.right <= 0 || grown.bottom <= 0) && !keepOutside) {
     out.Size(source.Box(), true);
     out.Duplicate(source);
