@@ -21,6 +21,10 @@ class BaseKeyFrame : public ParamDescriptionOwner {
   virtual bool GetParamLock(uint32_t /*id*/) { return false; }
   virtual void ResetMatrix(Matrix4& /*matrix*/) {}
   virtual void ResetParameters(float /*time*/) {}
+  // True when ResetParameters re-reads every value at another time and ResetMatrix rebuilds a
+  // matrix from them. A key frame that only holds what was written into it (ResetParameters
+  // then drops it all) answers false, and renderers do not sample other times through it.
+  virtual bool ReadsOtherTimes() const { return false; }
   virtual void ResetFrame() {}
   virtual void SetCurrentObject(unsigned int /*object*/) {}
   virtual unsigned int GetCurrentObject() const { return 0; }

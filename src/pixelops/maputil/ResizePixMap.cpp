@@ -58,11 +58,17 @@ void ZoomPixMap(Host* host, const PixWorld& src, const PixWorld& dst, Vector2& c
   auto draw = GetResampleServices().dveDraw;
   if (!draw) throw kImageServiceMissingErr;
   KeyFrame frame(host);
-  frame.SetParamValue(1, ParameterValue::FromFloat(percent));
-  frame.SetParamValue(2, ParameterValue::FromFloat(percent));
-  frame.SetParamValue(10, ParameterValue::FromFloat(centre.x));
-  frame.SetParamValue(9, ParameterValue::FromFloat(centre.y));
-  frame.SetParamValue(0x8E00B0, ParameterValue::FromInt(1));
+  // Records made first, as the shell does: a host whose default interpolation is 0 would
+  // otherwise keep none of the values and the zoom would draw the layer unscaled.
+  const auto set = [&frame](uint32_t id, ParameterValue value) {
+    frame.SetParameterInterpolation(id, 4);
+    frame.SetParamValue(id, value);
+  };
+  set(1, ParameterValue::FromFloat(percent));
+  set(2, ParameterValue::FromFloat(percent));
+  set(10, ParameterValue::FromFloat(centre.x));
+  set(9, ParameterValue::FromFloat(centre.y));
+  set(0x8E00B0, ParameterValue::FromInt(1));
   draw(host, src, dst, frame);
 }
 

@@ -39,9 +39,14 @@ class BaseShapeRenderer : public BaseMatrixRenderer {
   LongPoint WholeShadowOffset() const { return mWholeShadowOffset; }
 
  protected:
+  // Truncated toward zero, saturating at +-2^30; not a number gives 0.
+  static int32_t SaturatingInt(double v);
   // Positive values rounded up to the next whole pixel; others give their integer part.
   static int32_t CeilPositive(float v);
+  // The key frame's number; one that is not finite (damaged project data) reads 0.
   float Value(uint32_t id) const;
+  // The host's aspect scale, or 1 when the host answers no positive number.
+  float AspectScale() const;
   bool FieldRendering() const;
 
   Vector2 mShadowOffset{0, 0};

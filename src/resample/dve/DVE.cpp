@@ -10,6 +10,7 @@
 #include "params/BaseKeyFrame.h"
 #include "params/KeyFrame.h"
 #include "params/ParameterValue.h"
+#include "pixelops/alpha/AlphaFrames.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "pixelops/maputil/PixMapOffset.h"
 #include "platform/math/Distances.h"
@@ -95,12 +96,14 @@ bool DVE::IsBlended() {
          Value(kFeatherBottom) != 0;
 }
 
+float DVE::BorderWidth() const { return std::max(Value(kBorderWidth), 0.0f); }
+
 bool DVE::HasPreBorder() {
-  return IntValue(kBackgroundMode) == 0 && Value(kBorderWidth) != 0 && Value(kBorderOpacity) != 0;
+  return IntValue(kBackgroundMode) == 0 && BorderWidth() != 0 && Value(kBorderOpacity) != 0;
 }
 
 bool DVE::HasSoftBorder() {
-  return Value(kBorderWidth) != 0 && Value(kBorderOpacity) != 0 && Value(kBorderSoftness) != 0;
+  return BorderWidth() != 0 && Value(kBorderOpacity) != 0 && Value(kBorderSoftness) != 0;
 }
 
 bool DVE::HasShadow() {
@@ -175,13 +178,20 @@ void DVE::FlipSource(const PixWorld& source, const PixWorld& out, FaceFlip flip)
 
 void DVE::PolygonAtOffsetTime(const PixWorld& source, ShortRect frame, float dt, Vector2* poly, Matrix4* out) {
   const float now = CurrentTime();
+  // A rebuilt matrix starts without the polygon offset that centres this source in the frame.
+  const float offsetV = mMatrix.mPolygonOffsetV, offsetH = mMatrix.mPolygonOffsetH;
+  const auto rebuild = [&]() {
+    mKeyFrame.ResetMatrix(mMatrix);
+    mMatrix.mPolygonOffsetV = offsetV;
+    mMatrix.mPolygonOffsetH = offsetH;
+  };
   mKeyFrame.ResetParameters(std::min(now + dt, 1.0f));
-  mKeyFrame.ResetMatrix(mMatrix);
+  rebuild();
   SetPolyToFrame(poly, frame, source.Box(), true, false);
   mMatrix.TransformPoly(poly);
   if (out != nullptr) *out = mMatrix;
   mKeyFrame.ResetParameters(now);
-  mKeyFrame.ResetMatrix(mMatrix);
+  rebuild();
 }
 
 void DVE::DrawFrame(const PixWorld& source, const PixWorld& dest, const LongPoint* offset, const ShortRect* frame) {
@@ -193,7 +203,10 @@ void DVE::DrawFrame(const PixWorld& source, const PixWorld& dest, const LongPoin
   SetPolyToFrame(poly, frameRect, source.Box(), true, false);
   mMatrix.TransformPoly(poly);
 
-  bool motionBlur = Value(kShutterAngle) > 0 && IntValue(kMotionBlurOn) != 0;
+  // Only a key frame that can answer for other times shows movement; resetting any other
+  // would drop the values this render still reads.
+  bool motionBlur = Value(kShutterAngle) > 0 && IntValue(kMotionBlurOn) != 0 && mHost != nullptr &&
+                    mKeyFrame.ReadsOtherTimes();
   float distance = 0, dt = 0;
   if (motionBlur) {
     float shutter = Value(kShutterAngle);
@@ -207,7 +220,7 @@ void DVE::DrawFrame(const PixWorld& source, const PixWorld& dest, const LongPoin
   }
   const bool draft = mHost != nullptr && mHost->GetQuality() == 1;
   const DVEMotionSamples samples = DVEMotionBlurSamples(motionBlur, IntValue(kMotionBlurQuality) + 1, distance,
-                                                        GetAspectScale(), IntValue(kAdaptiveSamples) != 0, draft);
+                                                        AspectScale(), IntValue(kAdaptiveSamples) != 0, draft);
   QuadriLateral faces[kMaxFaces];
   std::unique_ptr<Matrix4[]> matrices(new Matrix4[kMaxFaces]);
   Vector2 facePoly[4];
@@ -282,16 +295,17 @@ bool DVE::DrawDVE(const PixWorld& source, bool keepFeather, FaceFlip flip, const
   if (IsBlended()) {
     Copy(source, work);
     const ShortRect crop = CalcCropRect(source.Box());
-    const auto blend = Require(Services().blendAlpha);
+    // The mode word picks square (non-zero) or curved corners; the feathers are fractions of
+    // the image height.
+    const short square = IntValue(kEdgeFeatherMode) != 0 ? 1 : 0;
     const float l = Value(kFeatherLeft), t = Value(kFeatherTop), r = Value(kFeatherRight), b = Value(kFeatherBottom);
     if (keepFeather) {
       PixWorld alpha;
       Allocate(alpha, source.GetWidth(), source.GetHeight());
-      alpha.Fill(alpha.Box(), Pix::Black);
-      blend(mHost, alpha, crop, IntValue(kEdgeFeatherMode), false, l, t, r, b);
+      BlendAlpha(alpha, mHost, crop, square, false, false, l, t, r, b);
       MultiplyAlpha(alpha, work, mHost);
     } else {
-      blend(mHost, work, crop, IntValue(kEdgeFeatherMode), false, l, t, r, b);
+      BlendAlpha(work, mHost, crop, square, false, false, l, t, r, b);
       keepFeather = true;
     }
     layer = &work;
@@ -325,7 +339,7 @@ bool DVE::DrawDVE(const PixWorld& source, bool keepFeather, FaceFlip flip, const
     params.offset = mShadowOffset;
     params.wholeOffset = mWholeShadowOffset;
     params.opacity = Value(kShadowOpacity) * Value(kOpacity) / 100.0f;
-    params.softness = Value(kShadowSoftness) * Value(kScaleX) * 0.0001f * GetAspectScale();
+    params.softness = Value(kShadowSoftness) * Value(kScaleX) * 0.0001f * AspectScale();
     shadow(mHost, shadowLayer, mDest, params);
     const ShortRect from{int16_t(o.v), int16_t(o.h), int16_t(o.v + frame.bottom), int16_t(o.h + frame.right)};
     shadowLayer.Composite(mDest, nullptr, from, frame, 256.0f, nullptr);

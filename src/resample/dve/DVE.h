@@ -85,6 +85,8 @@ class DVE : public BaseShapeRenderer {
 
  private:
   int IntValue(uint32_t id) const;
+  // A border narrower than nothing is none.
+  float BorderWidth() const;
   float CurrentTime() const;
 
   bool mBlended = false;

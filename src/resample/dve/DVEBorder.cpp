@@ -1,45 +1,39 @@
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "image/ImageGeometry.h"
 #include "image/PixWorldServices.h"
 #include "params/BaseKeyFrame.h"
 #include "params/ParameterValue.h"
+#include "pixelops/alpha/AlphaChoke.h"
+#include "pixelops/alpha/AlphaFrames.h"
 #include "pixelops/channel/BlurAlpha.h"
 #include "pixelops/composite/CompositePixMaps.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "resample/dve/DVE.h"
 #include "resample/dve/DVEColour.h"
-#include "resample/dve/DVEServices.h"
 #include "shell/common/Host.h"
 
 namespace {
 
 float Fraction(float v) { return v - std::floor(v); }
 
-template <typename F>
-F Require(F f) {
-  if (f == nullptr) throw kImageServiceMissingErr;
-  return f;
-}
-
 }  // namespace
 
 void DVE::PrepareBorder(const PixWorld& source, PixWorld& out, bool keepOutside) {
-  const float s = GetAspectScale();
+  const float s = AspectScale();
   const float f = mHost != nullptr && mHost->GetFieldRendering() ? 2.0f : 1.0f;
   float softness = Value(kBorderSoftness) * Value(kScaleX) * 0.0001f;
   const uint32_t colour = uint32_t(IntValue(kBorderColour));
   const int mode = IntValue(kBorderBlurTarget);
-  const float width = Value(kBorderWidth), opacity = Value(kBorderOpacity);
-  const int bh = int(std::ceil(s * width)), bv = int(std::ceil(s * width / f));
+  const float width = BorderWidth(), opacity = Value(kBorderOpacity);
+  const int bh = SaturatingInt(std::ceil(double(s) * width)), bv = SaturatingInt(std::ceil(double(s) * width / f));
 
   FloatRect crop;
   CalcCropRect(source.Box(), crop);
   FloatRect grown = crop;
-  grown.right += float(2 * bh);
-  grown.bottom += float(2 * bv);
+  grown.right += 2.0f * float(bh);
+  grown.bottom += 2.0f * float(bv);
   if ((grown.right <= 0 || grown.bottom <= 0) && !keepOutside) {
     out.Size(source.Box(), true);
     out.Duplicate(source);
@@ -67,11 +61,10 @@ void DVE::PrepareBorder(const PixWorld& source, PixWorld& out, bool keepOutside)
   if (mBlended) {
     out.Fill(out.Box(), PackedColour(colour, 0.0f));
     source.CompositeMask(out, nullptr, PackedColour(colour, opacity * 0.01f));
-    if (width != 0)
-      Require(GetDVEServices().chokeAlphaRect)(out, out.Box(),
-                                               s * (width * Value(kScaleX)) / 50.0f * 0.004f * 40.0f * 256.0f);
+    // The border is the layer's silhouette grown by the choke.
+    if (width != 0) ChokeAlphaRect(out, mHost, s * (width * Value(kScaleX)) / 50.0f * 0.004f * 40.0f * 256.0f, out.Box());
     if (softness != 0 && HasPreBorder()) {
-      const int r = int(std::min(double(s) * softness * 65536.0, double(INT_MAX))) >> 2;
+      const int r = std::max(SaturatingInt(double(s) * softness * 65536.0), 0) >> 2;
       if (mode == 0 || mode == 1) BlurAlpha(out, r, r, 0, false, mHost);
       if (mode == 0 || mode == 2) {
         copySource();
@@ -89,16 +82,17 @@ void DVE::PrepareBorder(const PixWorld& source, PixWorld& out, bool keepOutside)
       AlphaOutline(out, a * (side != 0 ? side : 1.0f), a * (topBottom != 0 ? topBottom : 1.0f));
     softness /= 4;
     if (softness != 0 && HasPreBorder()) {
-      const auto blend = Require(GetDVEServices().blendAlpha);
       const int featherMode = IntValue(kBorderFeatherMode);
+      const short square = featherMode != 0 ? 1 : 0;
       if (mode == 0 || mode == 1) {
-        blend(mHost, out, grown.EnclosingRect(), featherMode, !plain && featherMode == 1, softness, softness,
-              softness, softness);
+        const unsigned char multiply = !plain && featherMode == 1;
+        BlendAlpha(out, mHost, grown.EnclosingRect(), square, multiply, false, softness, softness, softness, softness);
         if (plain) out.ScaleAlpha(opacity);
       }
       if (mode == 0 || mode == 2) {
         copySource();
-        blend(mHost, softLayer, crop.EnclosingRect(), featherMode, false, softness, softness, softness, softness);
+        BlendAlpha(softLayer, mHost, crop.EnclosingRect(), square, false, false, softness, softness, softness,
+                   softness);
       }
     } else if (softness == 0 && plain) {
       out.ScaleAlpha(opacity);

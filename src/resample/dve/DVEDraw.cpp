@@ -12,7 +12,8 @@ void DVEDraw(Host* host, const PixWorld& src, const PixWorld& dst, KeyFrame& fra
   if (!(matrix.mDistance > 0.0f)) matrix.mDistance = float(dst.GetWidth() > 0 ? dst.GetWidth() : 1);
   matrix.PostGeometry(frame, 0.0f, dst.Box());
   DVE dve(host, frame, matrix, dst, false);
-  dve.DrawDVE(src, false, kFaceFlipNone, nullptr);
+  // Drawn as a soft layer: the zoomed image keeps its own alpha.
+  dve.DrawDVE(src, true, kFaceFlipNone, nullptr);
 }
 
 void InstallDVEDraw() { GetResampleServices().dveDraw = &DVEDraw; }

@@ -10,9 +10,8 @@ class Host;
 class ResampleLighting;
 
 // What the layer-shape renderer uses of other subsystems, installed by them: the lights of a
-// lit render, the soft drop shadow and the alpha edge operations. Without lights a render is
-// the plain polygon resample; a shadow, feather or choke asked for without its service fails
-// with kImageServiceMissingErr.
+// lit render and the soft drop shadow. Without lights a render is the plain polygon resample;
+// a shadow asked for without its service fails with kImageServiceMissingErr.
 
 // The lights of one polygon render: the key frame's light settings, with the lights that
 // reach nothing removed.
@@ -43,12 +42,6 @@ struct DVEShadowParams {
 struct DVEServices {
   std::unique_ptr<DVELighting> (*createLighting)(Host* host) = nullptr;
   void (*simpleShadow)(Host* host, const PixWorld& layer, const PixWorld& dest, const DVEShadowParams& params) = nullptr;
-  // Erases the alpha outside rect and ramps it over the four edge widths (fractions of the
-  // rectangle); with multiply the ramp multiplies the existing alpha instead.
-  void (*blendAlpha)(Host* host, const PixWorld& world, const ShortRect& rect, int mode, bool multiply,
-                     float left, float top, float right, float bottom) = nullptr;
-  // Chokes the alpha inside rect by amount (1/256 pixel).
-  void (*chokeAlphaRect)(const PixWorld& world, const ShortRect& rect, float amount) = nullptr;
 };
 
 DVEServices& GetDVEServices();

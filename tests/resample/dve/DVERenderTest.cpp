@@ -6,25 +6,11 @@
 #include "image/ImageGeometry.h"
 #include "pixelops/maputil/ResizePixMap.h"
 #include "resample/ResamplingServices.h"
-#include "resample/polygon/PolygonBlur.h"
 
 using namespace resampletest;
 using namespace dvetest;
 
 namespace {
-
-// The source rectangle resampled onto poly by the plain polygon resampler, as an opaque
-// layer: what a DVE render without lights, shadow or soft edges must reproduce.
-void PlainPolygon(Host* host, const PixWorld& source, const PixWorld& dest, Vector2* poly) {
-  const float w = float(source.GetWidth()), h = float(source.GetHeight());
-  Vector2 frame[4] = {{0, 0}, {0, w}, {h, w}, {h, 0}};
-  DistortionData data;
-  data.destPoly = poly;
-  data.sourcePoly = frame;
-  data.transparency = kLayerOpaque;
-  PolygonBlur blur(host, dest, nullptr, data, true, false);
-  blur.Render(source);
-}
 
 void ExpectSameImages(const PixWorld& got, const PixWorld& want) {
   for (int y = 0; y < int(want.GetHeight()); ++y)
@@ -148,35 +134,40 @@ TEST(DVERender, AHardBorderFramesTheLayer) {
 }
 
 // Zooming renders through the DVE: a 200 percent zoom about the centre matches the area
-// average of each destination pixel's footprint in the source.
+// average of each destination pixel's footprint in the source, honouring the source's alpha.
+// The host's default interpolation is 0, under which a key frame keeps no value it is not
+// first given a record for: the zoom still applies.
 TEST(DVERender, ZoomPixMapDrawsThroughTheLayerRenderer) {
   InstallResamplingServices();
-  // The zoom's key frame keeps values only under a host with a default interpolation.
-  struct InterpolatingHost : ScriptedHost {
-    int GetDefInterpolation() override { return 4; }
-  } host;
-  host.mAspectX = 48.0f;
-  host.mAspectY = 36.0f;
-  host.SetDestinationWorld(std::make_shared<PixWorld>(48, 36), ShortRect{0, 0, 36, 48});
-  PixWorld source(48, 36), dest(48, 36);
-  FillRandom(source, 17);
-  for (int y = 0; y < 36; ++y)
-    for (int x = 0; x < 48; ++x) At(source, x, y).alpha = BuildTraits::kWhite;
-  Vector2 centre{0.5f, 0.5f};
-  ZoomPixMap(&host, source, dest, centre, 200.0f);
-  Vector2 poly[4] = {{-18, -24}, {-18, 72}, {54, 72}, {54, -24}};
-  Vector2 frame[4] = {{0, 0}, {0, 48}, {36, 48}, {36, 0}};
-  const auto toSource = polygontest::Solve(polygontest::AsPoints(poly), polygontest::AsPoints(frame));
-  const double tol = BuildTraits::kIsInteger ? 1.01 / kFull : 2e-4;
-  for (int y = 0; y < 36; ++y)
-    for (int x = 0; x < 48; ++x) {
-      const Fractions want = polygontest::ReferencePixel(source, toSource, x, y, true);
-      const Fractions got = ToFractions(At(dest, x, y));
-      ASSERT_NEAR(got.a, want.a, tol) << x << "," << y;
-      ASSERT_NEAR(got.r, want.r, tol) << x << "," << y;
-      ASSERT_NEAR(got.g, want.g, tol) << x << "," << y;
-      ASSERT_NEAR(got.b, want.b, tol) << x << "," << y;
-    }
+  for (bool opaque : {true, false}) {
+    SCOPED_TRACE(opaque ? "opaque source" : "source with transparency");
+    ScriptedHost host;
+    ASSERT_EQ(host.GetDefInterpolation(), 0);
+    host.mAspectX = 48.0f;
+    host.mAspectY = 36.0f;
+    host.SetDestinationWorld(std::make_shared<PixWorld>(48, 36), ShortRect{0, 0, 36, 48});
+    PixWorld source(48, 36), dest(48, 36);
+    FillRandom(source, 17);
+    if (opaque)
+      for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 48; ++x) At(source, x, y).alpha = BuildTraits::kWhite;
+    Vector2 centre{0.5f, 0.5f};
+    ZoomPixMap(&host, source, dest, centre, 200.0f);
+    Vector2 poly[4] = {{-18, -24}, {-18, 72}, {54, 72}, {54, -24}};
+    Vector2 frame[4] = {{0, 0}, {0, 48}, {36, 48}, {36, 0}};
+    const auto toSource = polygontest::Solve(polygontest::AsPoints(poly), polygontest::AsPoints(frame));
+    const double tol = BuildTraits::kIsInteger ? 1.01 / kFull : 2e-4;
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const Fractions want = polygontest::ReferencePixel(source, toSource, x, y, false);
+        const Fractions got = ToFractions(At(dest, x, y));
+        ASSERT_NEAR(got.a, want.a, tol) << x << "," << y;
+        if (want.a <= tol) continue;
+        ASSERT_NEAR(got.r, want.r, tol) << x << "," << y;
+        ASSERT_NEAR(got.g, want.g, tol) << x << "," << y;
+        ASSERT_NEAR(got.b, want.b, tol) << x << "," << y;
+      }
+  }
 }
 
 }  // namespace

@@ -133,56 +133,6 @@ TEST_F(DVEServicesTest, TheShadowIsCastFromTheGrownLayer) {
     }
 }
 
-struct FeatherCall {
-  int calls = 0;
-  ShortRect rect;
-  int mode = -1;
-  float left = 0;
-};
-FeatherCall gFeather;
-
-// Erases the alpha outside the rectangle (no ramp), as the feathering does at its edges.
-void FakeBlendAlpha(Host*, const PixWorld& world, const ShortRect& rect, int mode, bool, float left, float, float,
-                    float) {
-  ++gFeather.calls;
-  gFeather.rect = rect;
-  gFeather.mode = mode;
-  gFeather.left = left;
-  for (int y = 0; y < int(world.GetHeight()); ++y)
-    for (int x = 0; x < int(world.GetWidth()); ++x)
-      if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) At(world, x, y).alpha = 0;
-}
-
-// Feathered edges act inside the crop rectangle of the source; the feathered layer is then
-// resampled honouring its alpha, and a mask multiplies the result.
-TEST_F(DVEServicesTest, FeatheringAndMaskShapeTheLayerAlpha) {
-  for (bool keepFeather : {false, true}) {
-    gFeather = FeatherCall{};
-    GetDVEServices().blendAlpha = &FakeBlendAlpha;
-    Scene s(20, 20);
-    s.SetFloat(DVE::kFeatherLeft, 0.1f);
-    s.SetInt(DVE::kEdgeFeatherMode, 3);
-    PixWorld source(20, 20), dest(20, 20), mask(20, 20);
-    FillWith(source, MakePixel(1, 0.5, 0.5, 0.5));
-    FillWith(mask, MakePixel(0.5, 0, 0, 0));
-    DVE dve(&s.host, s.keyFrame, s.Matrix(), dest, false);
-    dve.DrawDVE(source, keepFeather, kFaceFlipNone, &mask);
-    EXPECT_EQ(gFeather.calls, 1);
-    EXPECT_EQ(gFeather.rect, (ShortRect{0, 0, 20, 20}));
-    EXPECT_EQ(gFeather.mode, 3);
-    EXPECT_FLOAT_EQ(gFeather.left, 0.1f);
-    EXPECT_NEAR(ToFractions(At(dest, 10, 10)).a, 0.5, Tolerance());
-    EXPECT_NEAR(ToFractions(At(dest, 10, 10)).r, 0.5, Tolerance());
-  }
-  // Asked for without the service, feathering fails with an error and draws nothing.
-  GetDVEServices().blendAlpha = nullptr;
-  Scene s(8, 8);
-  s.SetFloat(DVE::kFeatherTop, 0.2f);
-  PixWorld source(8, 8), dest(8, 8);
-  DVE dve(&s.host, s.keyFrame, s.Matrix(), dest, false);
-  EXPECT_THROW(dve.DrawDVE(source, false, kFaceFlipNone, nullptr), int);
-}
-
 // Motion blur on a layer that does not move renders one face: the still render.
 TEST_F(DVEServicesTest, MotionBlurWithoutMovementIsTheStillRender) {
   Scene still(32, 24), blurred(32, 24);
