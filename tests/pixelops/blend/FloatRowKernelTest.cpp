@@ -71,7 +71,7 @@ std::vector<PixFloat> PixelByPixel(const PixFloat* bottom, const PixFloat* top, 
 class PlacedRow {
  public:
   PlacedRow(int count, size_t offset)
-      : mStorage(new unsigned char[size_t(count) * sizeof(PixFloat) + 128]), mCount(count) {
+      : mStorage(new unsigned char[size_t(count) * sizeof(PixFloat) + 128]) {
     auto address = reinterpret_cast<uintptr_t>(mStorage.get());
     mPixels = reinterpret_cast<PixFloat*>(mStorage.get() + ((64 - address % 64) % 64) + offset);
     for (int i = 0; i < count; ++i) new (mPixels + i) PixFloat{{-7.0f, -7.0f, -7.0f, -7.0f}};
@@ -81,7 +81,6 @@ class PlacedRow {
  private:
   std::unique_ptr<unsigned char[]> mStorage;
   PixFloat* mPixels;
-  int mCount;
 };
 
 template <int M, bool Stream>
