@@ -107,11 +107,9 @@ StdRand PixMapApply::RandAtRow(long y) const {
   return r;
 }
 
-// A pass is bound by memory, and a worker that another program holds up delays it by its
-// whole strip: several strips per worker, taken in turn, let the others share its rows.
-// (The queue caps the count at its largest group count.)
-// A stopped render ends with the queue's interruption error rather than a half-written
-// destination reported as done.
+// Strips are taken in turn, a few per worker, so that a worker that starts late or is held
+// up by another program leaves its later rows to the others. A stopped render ends with the
+// queue's interruption error rather than a half-written destination reported as done.
 void PixMapApply::RunStrips(unsigned style) {
   if (mRunner) {
     mRunner->Run(mSharedRows, [this, style](long top, long bottom) { RenderRows(top, bottom, style); });
