@@ -146,7 +146,42 @@ void BM_Memcpy16(benchmark::State& state) {
 void BM_OpenCvMultiply(benchmark::State& state) {
   for (auto _ : state) Shared().OpenCvMultiply();
 }
+// The rows on the calling thread.
+class CallingThreadLines final : public LineRangeRunner {
+ public:
+  void Run(long rows, const std::function<void(long, long)>& body) const override { body(0, rows); }
+};
+
+// The whole frame blended on one thread: the pass's own speed, apart from how the queue
+// shares it out.
+void BM_BlendOneThread(benchmark::State& state) {
+  Frames& f = Shared();
+  CallingThreadLines lines;
+  for (auto _ : state) {
+    PixMapApply apply(f.bottom, f.dest, f.top, kModes[state.range(0)].mode, 1.0f, 1.0f, 0);
+    apply.SetLineRunner(&lines);
+    apply.Apply(false);
+    benchmark::DoNotOptimize(f.dest.GetBaseAddress());
+  }
+}
+
+// One row pair of the frame blended into a third row on one thread, all in the cache: the
+// arithmetic alone, without the memory traffic.
+void BM_RowInCache(benchmark::State& state) {
+  Frames& f = Shared();
+  std::vector<PixFloat> out(kWidth);
+  const PixFloat* b = f.bottom.Line(kHeight / 2).pixels;
+  const PixFloat* t = f.top.Line(kHeight / 2).pixels;
+  StdRand rand;
+  for (auto _ : state) {
+    ApplyPixelLineTo(b, t, out.data(), kWidth, kModes[state.range(0)].mode, rand);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth);
+}
 BENCHMARK(BM_Blend)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlendOneThread)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RowInCache)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCvMultiply)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

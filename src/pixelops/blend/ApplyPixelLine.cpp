@@ -10,6 +10,11 @@ void ApplyPixelLineTo(const Pix* bottom, const Pix* top, Pix* out, int count, Pi
   ApplyPixelLineForms::ApplyLineTo<Pix>(bottom, top, out, count, mode, rand);
 }
 
+void ApplyPixelLineStreamed(const Pix* bottom, const Pix* top, Pix* out, int count, PixelApplyMode mode,
+                            StdRand& rand) {
+  ApplyPixelLineForms::ApplyLineStreamed<Pix>(bottom, top, out, count, mode, rand);
+}
+
 void ApplyPixelLine(const Pix* bottom, Pix* top, int count, ApplyAmount amount, PixelApplyMode mode,
                     StdRand& rand) {
   ApplyPixelLineForms::ApplyLine<Pix>(bottom, top, count, amount, mode, rand);

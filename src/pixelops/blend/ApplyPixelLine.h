@@ -17,6 +17,10 @@ void ApplyPixelLine(const Pix* bottom, Pix* top, int count, PixelApplyMode mode,
 // The same with the top read from one line and the result written to another (out may be
 // either line; it must not overlap them otherwise).
 void ApplyPixelLineTo(const Pix* bottom, const Pix* top, Pix* out, int count, PixelApplyMode mode, StdRand& rand);
+// ApplyPixelLineTo with the result written past the cache, for destinations too large to
+// stay in it; the caller fences the stores (RowStreaming::Fence) before the result is read.
+void ApplyPixelLineStreamed(const Pix* bottom, const Pix* top, Pix* out, int count, PixelApplyMode mode,
+                            StdRand& rand);
 // The same with the result faded toward the bottom by the amount; mode 25 sharpens.
 void ApplyPixelLine(const Pix* bottom, Pix* top, int count, ApplyAmount amount, PixelApplyMode mode,
                     StdRand& rand);

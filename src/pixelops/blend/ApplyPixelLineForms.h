@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "pixelops/blend/BlendModePixel.h"
 #include "pixelops/blend/ChannelRowKernels.h"
+#include "pixelops/blend/FloatRowKernels.h"
+#include "pixelops/blend/RowStreaming.h"
 
 // The four line forms of the blend modes, written once over the pixel type. The mode is
 // chosen once per line through a table of per-mode loops; each loop has the mode's pixel
@@ -21,9 +25,15 @@ constexpr bool MixesPlainColour(int m) {
   return ApplyModeGroups::LeavesTop(m) || (m >= kApplyChannelNearerMid && m <= kApplyBoostBias);
 }
 
+// Modes with a float row kernel in this pixel type.
+template <typename P, int M>
+inline constexpr bool kFloatRow = std::is_same_v<P, PixFloat> && FloatRowKernels::kHasRowKernel<M>;
+
 template <typename P, int M>
 void TwoLine(const P* bottom, P* top, int count, StdRand& rand) {
-  if constexpr (ChannelRowKernels::kHasRowKernel<P, M>) {
+  if constexpr (kFloatRow<P, M>) {
+    FloatRowKernels::Apply<M, false>(bottom, top, top, count);
+  } else if constexpr (ChannelRowKernels::kHasRowKernel<P, M>) {
     ChannelRowKernels::Apply<P, M>(bottom, top, top, count);
   } else {
     for (int i = 0; i < count; ++i) BlendModePixel::Apply<P, M>(bottom[i], top[i], rand);
@@ -33,13 +43,32 @@ void TwoLine(const P* bottom, P* top, int count, StdRand& rand) {
 // The same reading the top from one line and writing another: no copy of the top first.
 template <typename P, int M>
 void TwoLineTo(const P* bottom, const P* top, P* out, int count, StdRand& rand) {
-  if constexpr (ChannelRowKernels::kHasRowKernel<P, M>) {
+  if constexpr (kFloatRow<P, M>) {
+    FloatRowKernels::Apply<M, false>(bottom, top, out, count);
+  } else if constexpr (ChannelRowKernels::kHasRowKernel<P, M>) {
     ChannelRowKernels::Apply<P, M>(bottom, top, out, count);
   } else {
     for (int i = 0; i < count; ++i) {
       P t = top[i];
       BlendModePixel::Apply<P, M>(bottom[i], t, rand);
       out[i] = t;
+    }
+  }
+}
+
+// The same with the result written past the cache: straight from the float row kernels,
+// through a chunk that stays in the first-level cache otherwise.
+template <typename P, int M>
+void TwoLineStreamed(const P* bottom, const P* top, P* out, int count, StdRand& rand) {
+  if constexpr (kFloatRow<P, M>) {
+    FloatRowKernels::Apply<M, true>(bottom, top, out, count);
+  } else {
+    constexpr int kChunkPixels = int(4096 / sizeof(P));
+    P chunk[kChunkPixels];
+    for (int x0 = 0; x0 < count; x0 += kChunkPixels) {
+      const int n = std::min(kChunkPixels, count - x0);
+      TwoLineTo<P, M>(bottom + x0, top + x0, chunk, n, rand);
+      RowStreaming::Store(out + x0, chunk, size_t(n) * sizeof(P), true);
     }
   }
 }
@@ -157,11 +186,13 @@ constexpr auto MakeTables(std::index_sequence<M...>) {
   struct Tables {
     std::array<TwoLineFn<P>, sizeof...(M)> twoLine;
     std::array<TwoLineToFn<P>, sizeof...(M)> twoLineTo;
+    std::array<TwoLineToFn<P>, sizeof...(M)> twoLineStreamed;
     std::array<AmountFn<P>, sizeof...(M)> amount;
     std::array<ColourFn<P>, sizeof...(M)> colour;
     std::array<AmbientFn<P>, sizeof...(M)> ambient;
   };
-  return Tables{{&TwoLine<P, int(M)>...}, {&TwoLineTo<P, int(M)>...}, {&WithAmount<P, int(M)>...}, {&WithColour<P, int(M)>...},
+  return Tables{{&TwoLine<P, int(M)>...}, {&TwoLineTo<P, int(M)>...},
+                {&TwoLineStreamed<P, int(M)>...}, {&WithAmount<P, int(M)>...}, {&WithColour<P, int(M)>...},
                 {&WithAmbient<P, int(M)>...}};
 }
 
@@ -182,6 +213,13 @@ template <typename P>
 void ApplyLineTo(const P* bottom, const P* top, P* out, int count, int mode, StdRand& rand) {
   if (count <= 0) return;
   kLoops<P>.twoLineTo[Known(mode)](bottom, top, out, count, rand);
+}
+
+// The same written past the cache.
+template <typename P>
+void ApplyLineStreamed(const P* bottom, const P* top, P* out, int count, int mode, StdRand& rand) {
+  if (count <= 0) return;
+  kLoops<P>.twoLineStreamed[Known(mode)](bottom, top, out, count, rand);
 }
 
 template <typename P>

@@ -107,14 +107,15 @@ StdRand PixMapApply::RandAtRow(long y) const {
   return r;
 }
 
-// A stopped render ends with the queue's interruption error rather than a half-written
-// destination reported as done.
+// Strips are taken in turn, a few per worker, so that a worker that starts late or is held
+// up by another program leaves its later rows to the others. A stopped render ends with the
+// queue's interruption error rather than a half-written destination reported as done.
 void PixMapApply::RunStrips(unsigned style) {
   if (mRunner) {
     mRunner->Run(mSharedRows, [this, style](long top, long bottom) { RenderRows(top, bottom, style); });
     return;
   }
-  SimpleRenderProcess process(mHost, this);
+  SimpleRenderProcess process(mHost, this, false, false, kStripsPerWorker);
   if (process.Process(style, kStyleStrip)) throw int(kJobInterruptedErr);
 }
 
@@ -220,16 +221,16 @@ void PixMapApply::RenderLineNoMix(long y, StdRand& rand) {
   Pix* d = DestinationRow(y);
   const Pix* b = BottomRow(y);
   const Pix* source = mInPlace ? d : TopRow(y);
+  if (mOpacity == kApplyAmountFull && mMode != kApplyUnsharp && !mAlphaScreen) {
+    // The mode alone: read straight from the top's row into the destination's.
+    if (mStream) ApplyPixelLineStreamed(b, source, d, mSharedWidth, mMode, rand);
+    else ApplyPixelLineTo(b, source, d, mSharedWidth, mMode, rand);
+    return;
+  }
   Pix out[kChunkPixels];
   for (int x0 = 0; x0 < mSharedWidth; x0 += kChunkPixels) {
     const int n = std::min(kChunkPixels, mSharedWidth - x0);
     const Pix* bc = b + x0;
-    if (mOpacity == kApplyAmountFull && mMode != kApplyUnsharp && !mAlphaScreen) {
-      // The mode alone: read straight from the top's row, no copy of it first.
-      ApplyPixelLineTo(bc, source + x0, out, n, mMode, rand);
-      RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), mStream);
-      continue;
-    }
     std::memcpy(out, source + x0, size_t(n) * sizeof(Pix));
     if (mMode == kApplyUnsharp) {
       ApplyPixelLine(bc, out, n, mOpacity, kApplyUnsharp, rand);

@@ -84,6 +84,7 @@ class PixMapApply : public SimpleMPRenderer {
 
   enum : unsigned { kCopyBottomStyle = 3, kCopyTopStyle = 4 };
   static constexpr int kChunkPixels = 256;
+  static constexpr unsigned kStripsPerWorker = 2;
 
   const PixWorld* mBottom;
   const PixWorld* mDestination;

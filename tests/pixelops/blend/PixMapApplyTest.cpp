@@ -194,6 +194,42 @@ TEST(PixMapApplyTest, DissolvesGiveTheSameImageAtAnyThreadCount) {
   }
 }
 
+// Destinations of 8 MB and more are written past the cache. There, against the two-line
+// form row by row from one generator: a bottom and a top wider and taller than the
+// destination (rows not back to back, an odd shared width), and the in-place form, for the
+// modes with row kernels and for some without (a dissolve among them).
+TEST(PixMapApplyTest, LargeDestinationsMatchTheLineForms) {
+  const int w = 1027, h = int((size_t(8) << 20) / (size_t(w) * sizeof(Pix))) + 2;
+  PixWorld bottom(w + 3, h + 1), top(w + 5, h), dest(w, h + 2), inPlace(w, h);
+  // Within 0..1 (ends included), which every depth holds.
+  auto topAt = [](int x, int y) {
+    return Make(0.2 + 0.1 * ((x + y) % 8), 0.01 * (x % 97), 0.0025 * (y % 401), 0.5 * (x % 3));
+  };
+  FillWorld(bottom, [](int x, int y) {
+    return Make(0.1 * (y % 11), 0.0105 * (y % 93), 0.0017 * (x % 577), 1.0 - 0.25 * (x % 5));
+  });
+  FillWorld(top, topAt);
+  for (PixelApplyMode mode : {kApplyMultiply, kApplyScreen, kApplyOverlay, kApplyDifference, kApplyDissolve}) {
+    FillWorld(inPlace, topAt);
+    PixMapApply(bottom, dest, top, mode, kApplyAmountFull, kApplyAmountFull, 0).Apply(false);
+    PixMapApply(bottom, inPlace, mode, kApplyAmountFull, kApplyAmountFull, 0).Apply(false);
+    StdRand rand(12345);
+    std::vector<Pix> want(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) want[size_t(x)] = topAt(x, y);
+      ApplyPixelLine(bottom.Line(y).pixels, want.data(), w, mode, rand);
+      for (int x = 0; x < w; ++x) {
+        ASSERT_TRUE(Same(At(dest, x, y), want[size_t(x)])) << "mode " << mode << " at " << x << "," << y;
+        ASSERT_TRUE(Same(At(inPlace, x, y), want[size_t(x)]))
+            << "in place, mode " << mode << " at " << x << "," << y;
+      }
+    }
+    // Rows the top and the bottom do not reach stay as they were.
+    for (int y = h; y < h + 2; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_TRUE(Same(At(dest, x, y), Pix::Transparent)) << x << "," << y;
+  }
+}
+
 TEST(PixMapApplyTest, BoostModesGoToTheMixer) {
   Images im(4, 3);
   SetBoostBlendRenderer(nullptr);
