@@ -83,6 +83,22 @@ int main(int argc, char** argv) {
     std::printf("cpu box_r%d_ms=%.3f triangle_r%d_ms=%.3f memcpy_ms=%.3f\n", r, BestCpuMilliseconds(boxBlur), r,
                 BestCpuMilliseconds(triangleBlur), BestCpuMilliseconds(copy));
   }
+  // A world that stays in this core's cache: the arithmetic alone.
+  PixWorld smallSource(640, 360), smallDestination(640, 360);
+  for (int y = 0; y < 360; ++y)
+    for (int x = 0; x < 640; ++x) smallSource.Line(y).pixels[x] = source.Line(y).pixels[x];
+  PixWorldBoxBlur smallBox(progress, smallDestination, smallSource, &host, kSourceAlphaOpaque);
+  PixWorldTriangleBlur smallTriangle(progress, smallDestination, smallSource, &host, kSourceAlphaOpaque);
+  for (int r : {5, 50}) {
+    auto boxBlur = [&] {
+      for (int i = 0; i < 20; ++i) smallBox.blur(float(r), float(r), true, false);
+    };
+    auto triangleBlur = [&] {
+      for (int i = 0; i < 20; ++i) smallTriangle.blur(float(r), float(r), true, false);
+    };
+    std::printf("cpu in_cache box_r%d_ms=%.3f triangle_r%d_ms=%.3f\n", r, BestCpuMilliseconds(boxBlur), r,
+                BestCpuMilliseconds(triangleBlur));
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

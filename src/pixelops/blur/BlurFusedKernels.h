@@ -50,6 +50,9 @@ template <BlurShape kShape, typename P, typename Arith>
 void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kShape, P, Arith>& pass,
                   const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch) {
   using Sample = typename Arith::Sample;
+  // Copies the loops can keep in registers: the stores through the scratch could otherwise
+  // change them, as far as the compiler knows.
+  const Arith hArith = pass.hArith, vArith = pass.vArith;
   const long width = src.width, height = src.height;
   const long hWhole = pass.horizontal.whole, vWhole = pass.vertical.whole;
   const long columns = tile.x1 - tile.x0;
@@ -92,14 +95,14 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       ahead[b] = y + kRows + b < lastRow ? src.PixelRow<P>(y + kRows + b) : nullptr;
       out[b] = ringRow(y + b) - tile.x0;
       outPixels[b] = kPixels ? pixelRow(y + b) - tile.x0 : nullptr;
-      InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, pass.hArith);
+      InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, hArith);
     }
     for (long j = hStart;; ++j) {
       const StepSamples at = SamplesOfStep<kShape>(j, hStart, hWhole, width);
       const Sample* in = samples + at.in * kRows;
       const Sample* middle = samples + at.middle * kRows;
       const Sample* leaving = samples + at.out * kRows;
-      for (int b = 0; b < kRows; ++b) StepSums(sums[b], in[b], middle[b], leaving[b], pass.hArith);
+      for (int b = 0; b < kRows; ++b) StepSums(sums[b], in[b], middle[b], leaving[b], hArith);
       if ((j & kLineMask) == 0 && j < loadEnd)
         for (int b = 0; b < kRows; ++b)
           if (ahead[b]) _mm_prefetch(reinterpret_cast<const char*>(ahead[b] + j), _MM_HINT_T1);
@@ -107,10 +110,10 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       if (x < tile.x0) continue;
       for (int b = 0; b < kRows; ++b) {
         if constexpr (kStoredSamples<Arith>) {
-          out[b][x] = pass.hArith.StoredSample(Result(sums[b]));
+          out[b][x] = hArith.StoredSample(Result(sums[b]));
         } else {
           P value;
-          pass.hArith.Store(Result(sums[b]), rows[b][x], value);
+          hArith.Store(Result(sums[b]), rows[b][x], value);
           out[b][x] = Arith::Load(value);
           if constexpr (kPixels) outPixels[b][x] = value;
         }
@@ -137,7 +140,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
     const long vStart = VirtualStart(y0, vWhole);
     rowsUpTo(vStart);
     const Sample* first = ringRow(vStart);
-    for (long c = 0; c < columns; ++c) InitSums<kShape, P>(sums[c], first[c], pass.vertical, pass.vArith);
+    for (long c = 0; c < columns; ++c) InitSums<kShape, P>(sums[c], first[c], pass.vertical, vArith);
     for (long j = vStart;; ++j) {
       const StepSamples at = SamplesOfStep<kShape>(j, vStart, vWhole, height);
       rowsUpTo(at.in);
@@ -146,23 +149,23 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       const Sample* out = ringRow(at.out);
       const long y = j - vWhole;
       if (y < y0) {
-        for (long c = 0; c < columns; ++c) StepSums(sums[c], in[c], middle[c], out[c], pass.vArith);
+        for (long c = 0; c < columns; ++c) StepSums(sums[c], in[c], middle[c], out[c], vArith);
         continue;
       }
       P* target = dst.PixelRow<P>(y) + tile.x0;
       if constexpr (kPixels) {
         const P* centre = pixelRow(y);
         for (long c = 0; c < columns; ++c) {
-          StepSums(sums[c], in[c], middle[c], out[c], pass.vArith);
-          pass.vArith.Store(Result(sums[c]), centre[c], target[c]);
+          StepSums(sums[c], in[c], middle[c], out[c], vArith);
+          vArith.Store(Result(sums[c]), centre[c], target[c]);
         }
       } else if constexpr (kStoredSamples<Arith>) {
         // The destination is not read again: aligned pixels bypass the cache, sparing the
         // fetch of each line before it is written over.
         const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
         for (long c = 0; c < columns; ++c) {
-          StepSums(sums[c], in[c], middle[c], out[c], pass.vArith);
-          const __m128 value = pass.vArith.StoreLanes(Result(sums[c]));
+          StepSums(sums[c], in[c], middle[c], out[c], vArith);
+          const __m128 value = vArith.StoreLanes(Result(sums[c]));
           if (aligned)
             _mm_stream_ps(&target[c].alpha, value);
           else
@@ -170,8 +173,8 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
         }
       } else {
         for (long c = 0; c < columns; ++c) {
-          StepSums(sums[c], in[c], middle[c], out[c], pass.vArith);
-          pass.vArith.Store(Result(sums[c]), none, target[c]);
+          StepSums(sums[c], in[c], middle[c], out[c], vArith);
+          vArith.Store(Result(sums[c]), none, target[c]);
         }
       }
       if (y + 1 >= y1) break;

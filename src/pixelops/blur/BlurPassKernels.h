@@ -396,6 +396,10 @@ template <BlurShape kShape, typename Arith>
 struct LineSums {
   typename Arith::Acc a, b, c;
 };
+template <typename Arith>
+struct LineSums<BlurShape::kBox, Arith> {
+  typename Arith::Acc a, b;  // a column of sums per output column stays small in cache
+};
 
 template <BlurShape kShape, typename P, typename Arith>
 inline void InitSums(LineSums<kShape, Arith>& sums, const typename Arith::Sample& first, const SplitRadius& radius,
