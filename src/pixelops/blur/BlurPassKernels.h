@@ -371,7 +371,7 @@ inline void WriteStep(P* dst, const P* values) {
 // float sums within their rounding; and any worker that makes a segment makes it with the
 // same operations, whatever else it makes.
 inline long VirtualStart(long firstOutput, long whole) { return std::max(0L, firstOutput - whole - 1); }
-inline constexpr long kMinSegment = 256;
+inline constexpr long kMinSegment = 240;
 
 // The samples step j of a line (width samples) reads after a virtual start p.
 struct StepSamples {
