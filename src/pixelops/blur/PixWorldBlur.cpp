@@ -50,16 +50,16 @@ void CopyTransposed(const PixWorld& destination, const PixWorld& source) {
   }
 }
 
-// Outputs per segment of a line of `length` outputs: about 10 (R + 1), so that restarting the
+// Outputs per segment of a line of `length` outputs: about 8 (R + 1), so that restarting the
 // sums (a window of 2R + 1 steps) costs little, but at least 240 and, where the line allows,
 // no more than a quarter of it, so that an image splits into many tiles; the line is cut into
 // equal segments (no short last one). A function of the radius and the line alone: every
-// route cuts a line the same way. (A UHD row takes 16 segments at small radii and 8 at
-// radius 50, its columns 9 and 4: tiles that share out evenly among 16 workers.)
+// route cuts a line the same way. (A UHD row takes 16 segments at small radii and 9 at
+// radius 50, its columns 9 and 5: enough tiles to share out among 16 workers.)
 long SegmentLength(float radius, long length) {
   const long whole = BlurPasses::Split(radius).whole;
   const long cap = std::max(BlurPasses::kMinSegment, length / 4);
-  const long target = std::clamp(10 * (whole + 1), BlurPasses::kMinSegment, cap);
+  const long target = std::clamp(8 * (whole + 1), BlurPasses::kMinSegment, cap);
   const long count = std::max(1L, (length + target / 2) / target);
   return (length + count - 1) / count;
 }
