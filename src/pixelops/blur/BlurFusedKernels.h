@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <xmmintrin.h>
+
 #include "pixelops/blur/BlurPassKernels.h"
 
 // Both passes of a blur over one tile of the image in one go: the horizontal results of the
@@ -38,10 +40,19 @@ struct FusedScratch {
 template <typename Arith>
 inline constexpr bool kReadsSourcePixel = !std::is_same_v<Arith, FloatArith<typename Arith::Pixel>>;
 
+// Float pixels in float arithmetic: the horizontal result goes to the ring premultiplied
+// straight from the sums, with the rounding a stored and reloaded pixel has.
+template <typename Arith>
+inline constexpr bool kStoredSamples = std::is_same_v<Arith, FloatArith<typename Arith::Pixel>> &&
+                                       !PixelTraits<typename Arith::Pixel>::kIsInteger;
+
 template <BlurShape kShape, typename P, typename Arith>
 void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kShape, P, Arith>& pass,
                   const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch) {
   using Sample = typename Arith::Sample;
+  // Copies the loops can keep in registers: the stores through the scratch could otherwise
+  // change them, as far as the compiler knows.
+  const Arith hArith = pass.hArith, vArith = pass.vArith;
   const long width = src.width, height = src.height;
   const long hWhole = pass.horizontal.whole, vWhole = pass.vertical.whole;
   const long columns = tile.x1 - tile.x0;
@@ -57,6 +68,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   const long ringRows = std::min(2 * vWhole + 1 + kRowBatch, height);
   const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
   constexpr bool kPixels = kReadsSourcePixel<Arith>;
+  constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(P))) - 1;  // pixels per cache line - 1
   scratch.samples.resize(size_t(width * kRowBatch));
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
@@ -73,26 +85,38 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
     Sample* out[kRows];
     P* outPixels[kRows];
     LineSums<kShape, Arith> sums[kRows];
+    const P* ahead[kRows];
     for (int b = 0; b < kRows; ++b) {
       rows[b] = src.PixelRow<P>(y + b);
       for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
+      // The rows of the next batch are fetched while this one runs, a cache line per row every
+      // few steps: a tile reads short spans of rows far apart, which the hardware does not
+      // foresee, and a burst of fetches would stall on the full queue of misses.
+      ahead[b] = y + kRows + b < lastRow ? src.PixelRow<P>(y + kRows + b) : nullptr;
       out[b] = ringRow(y + b) - tile.x0;
       outPixels[b] = kPixels ? pixelRow(y + b) - tile.x0 : nullptr;
-      InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, pass.hArith);
+      InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, hArith);
     }
     for (long j = hStart;; ++j) {
       const StepSamples at = SamplesOfStep<kShape>(j, hStart, hWhole, width);
       const Sample* in = samples + at.in * kRows;
       const Sample* middle = samples + at.middle * kRows;
       const Sample* leaving = samples + at.out * kRows;
-      for (int b = 0; b < kRows; ++b) StepSums(sums[b], in[b], middle[b], leaving[b], pass.hArith);
+      for (int b = 0; b < kRows; ++b) StepSums(sums[b], in[b], middle[b], leaving[b], hArith);
+      if ((j & kLineMask) == 0 && j < loadEnd)
+        for (int b = 0; b < kRows; ++b)
+          if (ahead[b]) _mm_prefetch(reinterpret_cast<const char*>(ahead[b] + j), _MM_HINT_T1);
       const long x = j - hWhole;
       if (x < tile.x0) continue;
       for (int b = 0; b < kRows; ++b) {
-        P value;
-        pass.hArith.Store(Result(sums[b]), rows[b][x], value);
-        out[b][x] = Arith::Load(value);
-        if constexpr (kPixels) outPixels[b][x] = value;
+        if constexpr (kStoredSamples<Arith>) {
+          out[b][x] = hArith.StoredSample(Result(sums[b]));
+        } else {
+          P value;
+          hArith.Store(Result(sums[b]), rows[b][x], value);
+          out[b][x] = Arith::Load(value);
+          if constexpr (kPixels) outPixels[b][x] = value;
+        }
       }
       if (x + 1 >= tile.x1) break;
     }
@@ -116,26 +140,47 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
     const long vStart = VirtualStart(y0, vWhole);
     rowsUpTo(vStart);
     const Sample* first = ringRow(vStart);
-    for (long c = 0; c < columns; ++c) InitSums<kShape, P>(sums[c], first[c], pass.vertical, pass.vArith);
+    for (long c = 0; c < columns; ++c) InitSums<kShape, P>(sums[c], first[c], pass.vertical, vArith);
     for (long j = vStart;; ++j) {
       const StepSamples at = SamplesOfStep<kShape>(j, vStart, vWhole, height);
       rowsUpTo(at.in);
       const Sample* in = ringRow(at.in);
       const Sample* middle = kShape == BlurShape::kBox ? in : ringRow(at.middle);  // the box has none
       const Sample* out = ringRow(at.out);
-      for (long c = 0; c < columns; ++c) StepSums(sums[c], in[c], middle[c], out[c], pass.vArith);
       const long y = j - vWhole;
-      if (y < y0) continue;
+      if (y < y0) {
+        for (long c = 0; c < columns; ++c) StepSums(sums[c], in[c], middle[c], out[c], vArith);
+        continue;
+      }
       P* target = dst.PixelRow<P>(y) + tile.x0;
       if constexpr (kPixels) {
         const P* centre = pixelRow(y);
-        for (long c = 0; c < columns; ++c) pass.vArith.Store(Result(sums[c]), centre[c], target[c]);
+        for (long c = 0; c < columns; ++c) {
+          StepSums(sums[c], in[c], middle[c], out[c], vArith);
+          vArith.Store(Result(sums[c]), centre[c], target[c]);
+        }
+      } else if constexpr (kStoredSamples<Arith>) {
+        // The destination is not read again: aligned pixels bypass the cache, sparing the
+        // fetch of each line before it is written over.
+        const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
+        for (long c = 0; c < columns; ++c) {
+          StepSums(sums[c], in[c], middle[c], out[c], vArith);
+          const __m128 value = vArith.StoreLanes(Result(sums[c]));
+          if (aligned)
+            _mm_stream_ps(&target[c].alpha, value);
+          else
+            _mm_storeu_ps(&target[c].alpha, value);
+        }
       } else {
-        for (long c = 0; c < columns; ++c) pass.vArith.Store(Result(sums[c]), none, target[c]);
+        for (long c = 0; c < columns; ++c) {
+          StepSums(sums[c], in[c], middle[c], out[c], vArith);
+          vArith.Store(Result(sums[c]), none, target[c]);
+        }
       }
       if (y + 1 >= y1) break;
     }
   }
+  if constexpr (kStoredSamples<Arith>) _mm_sfence();  // streamed pixels are visible before the tile ends
 }
 
 }  // namespace BlurPasses

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <emmintrin.h>
+#include <smmintrin.h>
 
 #include "image/ImageView.h"
 #include "image/PixelTraits.h"
@@ -90,9 +90,20 @@ struct FloatArith {
   double threshold = 0.0;  // output alpha not above this is transparent
 
   static Sample Load(const P& p) {
-    const float a = float(p.alpha);
-    const float k = a * float(1.0 / kWhite);
-    return Sample{{a, float(p.red) * k, float(p.green) * k, float(p.blue) * k}};
+    if constexpr (!PixelTraits<P>::kIsInteger) {
+      Sample s;
+      _mm_store_ps(s.v, Premultiply(_mm_loadu_ps(&p.alpha)));
+      return s;
+    } else {
+      const float a = float(p.alpha);
+      const float k = a * float(1.0 / kWhite);
+      return Sample{{a, float(p.red) * k, float(p.green) * k, float(p.blue) * k}};
+    }
+  }
+  // Alpha, and each colour × alpha / white, in single precision (lane 0 is alpha).
+  static __m128 Premultiply(__m128 v) {
+    const __m128 k = _mm_mul_ps(_mm_shuffle_ps(v, v, 0), _mm_set1_ps(float(1.0 / kWhite)));
+    return _mm_blend_ps(_mm_mul_ps(v, k), v, 1);
   }
 
   void BoxInit(Acc& sum, Acc& carry, const Sample& first, double weight) const {
@@ -150,7 +161,31 @@ struct FloatArith {
     }
   }
 
+  // The float pixel Store writes, as four lanes (alpha first): the same operations, a
+  // division only where alpha is partial.
+  __m128 StoreLanes(const Acc& sum) const {
+    const double a = sum.v[0] * invNorm;
+    if (!(a > threshold)) return _mm_setzero_ps();
+    const bool full = a >= kWhite * (1.0 - 1e-9);
+    const __m128d k = _mm_set1_pd(full ? invNorm : kWhite / sum.v[0]);
+    const Pairs s = Get(sum);
+    const __m128 colours = _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(s.lo, k)), _mm_cvtpd_ps(_mm_mul_pd(s.hi, k)));
+    return _mm_blend_ps(colours, _mm_set_ss(float(full ? kWhite : a)), 1);
+  }
+  // Store then Load in one: the premultiplied sample of the stored pixel, for a pass whose
+  // result the next pass reads at once (float pixels only, which Store does not round).
+  Sample StoredSample(const Acc& sum) const {
+    static_assert(!PixelTraits<P>::kIsInteger);
+    Sample s;
+    _mm_store_ps(s.v, Premultiply(StoreLanes(sum)));
+    return s;
+  }
+
   void Store(const Acc& sum, const P&, P& out) const {
+    if constexpr (!PixelTraits<P>::kIsInteger) {
+      _mm_storeu_ps(&out.alpha, StoreLanes(sum));
+      return;
+    }
     const double a = sum.v[0] * invNorm;
     if (!(a > threshold)) {
       out = P{};
@@ -336,7 +371,7 @@ inline void WriteStep(P* dst, const P* values) {
 // float sums within their rounding; and any worker that makes a segment makes it with the
 // same operations, whatever else it makes.
 inline long VirtualStart(long firstOutput, long whole) { return std::max(0L, firstOutput - whole - 1); }
-inline constexpr long kMinSegment = 256;
+inline constexpr long kMinSegment = 240;
 
 // The samples step j of a line (width samples) reads after a virtual start p.
 struct StepSamples {
@@ -360,6 +395,10 @@ inline StepSamples SamplesOfStep(long j, long p, long whole, long width) {
 template <BlurShape kShape, typename Arith>
 struct LineSums {
   typename Arith::Acc a, b, c;
+};
+template <typename Arith>
+struct LineSums<BlurShape::kBox, Arith> {
+  typename Arith::Acc a, b;  // a column of sums per output column stays small in cache
 };
 
 template <BlurShape kShape, typename P, typename Arith>

@@ -50,11 +50,18 @@ void CopyTransposed(const PixWorld& destination, const PixWorld& source) {
   }
 }
 
-// Outputs per segment of a line: long enough that restarting the sums (a window of
-// 2R + 1 steps) costs little, short enough that an image splits into many tiles.
-long SegmentLength(float radius) {
+// Outputs per segment of a line of `length` outputs: about 8 (R + 1), so that restarting the
+// sums (a window of 2R + 1 steps) costs little, but at least 240 and, where the line allows,
+// no more than a quarter of it, so that an image splits into many tiles; the line is cut into
+// equal segments (no short last one). A function of the radius and the line alone: every
+// route cuts a line the same way. (A UHD row takes 16 segments at small radii and 9 at
+// radius 50, its columns 9 and 5: enough tiles to share out among 16 workers.)
+long SegmentLength(float radius, long length) {
   const long whole = BlurPasses::Split(radius).whole;
-  return std::max(BlurPasses::kMinSegment, 4 * (whole + 1));
+  const long cap = std::max(BlurPasses::kMinSegment, length / 4);
+  const long target = std::clamp(8 * (whole + 1), BlurPasses::kMinSegment, cap);
+  const long count = std::max(1L, (length + target / 2) / target);
+  return (length + count - 1) / count;
 }
 
 // Rows of a fused tile: whole vertical segments, about this many rows.
@@ -66,13 +73,18 @@ template <BlurShape kShape, typename Arith>
 void RunFused(Host* host, const ImageView& dst, const ImageView& src, float horizontal, float vertical,
               const BlurPasses::SplitRadius& hRadius, const Arith& hArith, const BlurPasses::SplitRadius& vRadius,
               const Arith& vArith) {
-  BlurPasses::FusedPass<kShape, Pix, Arith> pass{hRadius, vRadius, hArith, vArith, SegmentLength(vertical)};
-  const long stripe = SegmentLength(horizontal);
-  const long band = std::max(1L, kFusedBandRows / pass.vSegment) * pass.vSegment;
+  BlurPasses::FusedPass<kShape, Pix, Arith> pass{hRadius, vRadius, hArith, vArith,
+                                                 SegmentLength(vertical, src.height)};
+  const long stripe = SegmentLength(horizontal, src.width);
+  const long band = std::max(1L, (kFusedBandRows + pass.vSegment / 2) / pass.vSegment) * pass.vSegment;
   std::vector<BlurPasses::FusedTile> tiles;
   for (long y = 0; y < src.height; y += band)
     for (long x = 0; x < src.width; x += stripe)
       tiles.push_back({x, std::min(x + stripe, src.width), y, std::min(y + band, src.height)});
+  // The largest first, so that the short tiles at the edges fill in at the end.
+  std::stable_sort(tiles.begin(), tiles.end(), [](const BlurPasses::FusedTile& a, const BlurPasses::FusedTile& b) {
+    return (a.x1 - a.x0) * (a.y1 - a.y0) > (b.x1 - b.x0) * (b.y1 - b.y0);
+  });
   const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
   const int groups = int(std::min<size_t>(size_t(std::max(processors, 1)), tiles.size()));
   std::atomic<size_t> next{0};
@@ -161,7 +173,7 @@ void PixWorldShapedBlur<kShape>::RunPass(PassKind kind, const PixWorld& destinat
   const long total = source.GetHeight();
   const BlurPasses::RowProgress report = [&](long row) { mProgress.progress(row, total, 0.0, 1.0); };
   const BlurPasses::RowProgress* progress = reportProgress ? &report : nullptr;
-  const long segment = SegmentLength(radius);
+  const long segment = SegmentLength(radius, src.width);
   if (kind == PassKind::kFloat || !BuildTraits::kIsInteger) {
     if constexpr (kShape == BlurShape::kBox)
       BlurPasses::BoxPassFloat<Pix>(dst, src, radius, first, end, progress, segment);

@@ -38,7 +38,7 @@ void CountingRunner(Host*, int count, const std::function<void(int)>& run) {
 struct Case {
   float horizontal, vertical;
 };
-// Sub-unit, fractional, whole and wide radii (a wide one spans several segments of 256), and
+// Sub-unit, fractional, whole and wide radii (a wide one spans several segments), and
 // radii beyond the image (the fused ring of rows is then as tall as the image).
 const Case kCases[] = {{0.3f, 0.7f}, {1.0f, 2.5f}, {7.25f, 3.0f}, {60.0f, 1.5f}, {2.5f, 80.0f}, {300.0f, 700.0f}};
 
