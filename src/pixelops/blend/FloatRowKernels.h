@@ -10,6 +10,7 @@
 #include "image/BuildPixel.h"
 #include "pixelops/blend/BlendModePixel.h"
 #include "pixelops/blend/PixelApplyMode.h"
+#include "platform/cpu/CpuFeatures.h"
 
 // Float rows of the per-channel modes that large blends spend their time in, two pixels per
 // 256-bit vector where the processor has AVX2 (chosen when the row starts; the build itself
@@ -107,13 +108,7 @@ __attribute__((target("avx2"))) void Row(const PixFloat* bottom, const PixFloat*
   }
 }
 
-inline bool Available() {
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return available;
-}
+inline bool Available() { return CpuHasAvx2(); }
 
 }  // namespace Avx2
 #undef KRV_AVX2_FN

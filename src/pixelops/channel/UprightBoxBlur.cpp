@@ -12,6 +12,7 @@
 #include "pixelops/channel/ChannelPassArith.h"
 #include "pixelops/channel/ChannelStorage.h"
 #include "pixelops/maputil/RowJobs.h"
+#include "platform/cpu/CpuFeatures.h"
 
 namespace UprightBox {
 namespace {
@@ -365,7 +366,7 @@ double* Scratch::Reserve(size_t doubles) {
 bool Blur(const ImageView& dst, const ImageView& src, float horizontal, float vertical, Host* host, bool useJobs,
           Scratch& scratch) {
   if (!dst.Holds(32) || !src.Holds(32)) return false;
-  if (!(horizontal >= 0.05f) || !(vertical >= 0.05f) || !__builtin_cpu_supports("avx2")) return false;
+  if (!(horizontal >= 0.05f) || !(vertical >= 0.05f) || !CpuHasAvx2()) return false;
   Plan p;
   p.across = KernelOf(horizontal);
   p.down = KernelOf(vertical);

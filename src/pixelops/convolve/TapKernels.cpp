@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include "platform/cpu/CpuFeatures.h"
 
 namespace TapKernels {
 
@@ -201,13 +202,7 @@ void FinishPlain(const float* sums, const float* scale, bool perPixel, long pixe
 
 std::atomic<bool> sWideAllowed{true};
 
-bool HasFma() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  }();
-  return has && sWideAllowed.load(std::memory_order_relaxed);
-}
+bool HasFma() { return CpuHasAvx2Fma() && sWideAllowed.load(std::memory_order_relaxed); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include "platform/cpu/CpuFeatures.h"
 #define KRV_TWOD_AVX2 1
 #define KRV_AVX2 __attribute__((target("avx2,fma")))
 #endif
@@ -137,10 +138,7 @@ KRV_AVX2 void ConvertRowAvx2(const float* in, long count, bool premultiplied, fl
 
 }  // namespace
 
-bool Available() {
-  static const bool sAvailable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return sAvailable;
-}
+bool Available() { return CpuHasAvx2Fma(); }
 
 void ConvertRow(const PixFloat* in, long count, bool premultiplied, float* out) {
   ConvertRowAvx2(reinterpret_cast<const float*>(in), count, premultiplied, out);
