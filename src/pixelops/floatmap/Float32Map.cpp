@@ -4,11 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "image/queue/BankQueue.h"
 #include "pixelops/channel/ChannelStorage.h"
 #include "pixelops/channel/UprightRows.h"
 #include "pixelops/floatmap/Float32MapChannels.h"
-#include "pixelops/maputil/RowJobs.h"
+#include "pixelops/floatmap/Float32MapMPRenderer.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/Host.h"
 
@@ -104,40 +103,41 @@ float* Float32Map::PaddedMapLineStart(int row, int) const {
 
 // ---- filling from an image ----
 
-void Float32Map::Fill(const PixWorld& image, Float32MapChannel channel, int form, Float32MapThreshold threshold) {
-  const ImageView view = UprightPixels(image);
+void Float32Map::FillRows(const ImageView& view, Float32MapChannel channel, int form,
+                          Float32MapThreshold threshold, long first, long end) {
   if (!view.HasPixels()) return;
-  const long rows = std::min<long>(mRows, view.height), columns = std::min<long>(mColumns, view.width);
+  first = std::max(first, 0L);
+  end = std::min({end, long(mRows), view.height});
+  const long columns = std::min<long>(mColumns, view.width);
   const auto table = form == kFillNormalised ? Float32MapChannels::kNormalised : Float32MapChannels::kPlain;
-  const auto fillRows = [&](long first, long end) {
-    for (long y = first; y < end; ++y) {
-      const Pix* in = view.PixelRow<Pix>(y);
-      float* out = Row(int(y));
-      float v = 0.0f;
-      for (long x = 0; x < columns; ++x) {
-        if (!Float32MapChannels::Value(in[x], channel, table, v)) return;  // not in the table: rows untouched
-        if (form == kFillNormalised)
-          out[x] = Float32MapChannels::Normalised(v);
-        else if (form == kFillBinary)
-          out[x] = float(threshold) <= v ? 1.0f : 0.0f;
-        else
-          out[x] = v;
-      }
+  for (long y = first; y < end; ++y) {
+    const Pix* in = view.PixelRow<Pix>(y);
+    float* out = Row(int(y));
+    float v = 0.0f;
+    for (long x = 0; x < columns; ++x) {
+      if (!Float32MapChannels::Value(in[x], channel, table, v)) return;  // not in the table: rows untouched
+      if (form == kFillNormalised)
+        out[x] = Float32MapChannels::Normalised(v);
+      else if (form == kFillBinary)
+        out[x] = float(threshold) <= v ? 1.0f : 0.0f;
+      else
+        out[x] = v;
     }
-  };
-  if (form != kFillPlain) {
-    fillRows(0, rows);
-    return;
   }
-  // The plain map runs in strips on the module's job queue.
-  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
-  const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(rows, processors, 1);
-  RowJobs::RunGroups(nullptr, int(groups.size()),
-                     [&](int g) { fillRows(groups[size_t(g)].first, groups[size_t(g)].end); });
 }
 
+void Float32Map::MakeChannelMapRows(const ImageView& view, Float32MapChannel channel, long first, long end) {
+  FillRows(view, channel, kFillPlain, Float32MapThreshold{}, first, end);
+}
+
+void Float32Map::Fill(const PixWorld& image, Float32MapChannel channel, int form, Float32MapThreshold threshold) {
+  FillRows(UprightPixels(image), channel, form, threshold, 0, mRows);
+}
+
+// The plain map runs in strips on the module's job queue.
 void Float32Map::MakeChannelMap(const PixWorld& image, Float32MapChannel channel) {
-  Fill(image, channel, kFillPlain, Float32MapThreshold{});
+  Float32MapMPRenderer renderer(nullptr, *this);
+  renderer.RenderMakeChannelMap(image, channel);
 }
 
 void Float32Map::MakeChannelMapNormalized(const PixWorld& image, Float32MapChannel channel) {

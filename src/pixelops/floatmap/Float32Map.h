@@ -12,6 +12,7 @@
 class ChannelProcessMap;
 class Host;
 class PixWorld;
+struct ImageView;
 
 // What a channel map takes from a pixel (A, R, G, B). 7 to 12 are weighted by alpha (the
 // value itself at full alpha, 0 at none, else value × alpha).
@@ -82,6 +83,9 @@ class Float32Map {
   void MakeChannelMapNormalized(const PixWorld& image, Float32MapChannel channel);
   // 1 where threshold <= the channel value, else 0.
   void MakeChannelMapBinary(const PixWorld& image, Float32MapChannel channel, Float32MapThreshold threshold);
+  // Rows first .. end-1 of the plain channel map from the image's upright view (the strips of
+  // MakeChannelMap); rows and columns outside the image or the map are skipped.
+  void MakeChannelMapRows(const ImageView& view, Float32MapChannel channel, long first, long end);
   // value = channel (as a fraction of full) × scale; with a limit only its rows and columns.
   void ExtractRed(const PixWorld& image, float scale, const ShortRect* limit);
   void ExtractGreen(const PixWorld& image, float scale, const ShortRect* limit);
@@ -108,6 +112,8 @@ class Float32Map {
  private:
   enum FillForm { kFillPlain, kFillNormalised, kFillBinary };
   void Fill(const PixWorld& image, Float32MapChannel channel, int form, Float32MapThreshold threshold);
+  void FillRows(const ImageView& view, Float32MapChannel channel, int form, Float32MapThreshold threshold,
+                long first, long end);
   void Extract(const PixWorld& image, float scale, const ShortRect* limit, Float32MapChannel channel);
 
   int mRows = 0;
