@@ -158,7 +158,7 @@ void PixelFilter::LevelRow(const Pix* s, Pix* d, long left, long right) const {
 }
 
 bool PixelFilter::DoRGBLookup(Host* host) {
-  if (LimitedToRectangle()) return LevelLimitRectangle(kLookupStrip);
+  if (LimitedToRectangle()) return LimitRectangleRows(kLookupStrip);
   if (mHeight <= 0 || mWidth <= 0) return false;
   mHost = host;
   SimpleRenderProcess process(host, this);
@@ -172,15 +172,11 @@ bool PixelFilter::DoAlphaLookup(Host* host) {
     if (y % kRowsPerProgress == 0 && host && host->ProgressReport(int(y), int(mHeight), true)) return true;
     const Pix* s = mSource->Line(int(y)).pixels;
     Pix* d = mDestination->Line(int(y)).pixels;
-    for (long x = 0; x < mWidth; ++x) {
 #if defined(KRV_BUILD_FLOAT)
-      d[x].alpha = mCurve[size_t(ClampedTableIndex(s[x].alpha, kAlphaSteps))];
-#elif defined(KRV_BUILD_8BIT)
-      d[x].alpha = mCurve[s[x].alpha];
+    for (long x = 0; x < mWidth; ++x) d[x].alpha = mCurve[size_t(ClampedTableIndex(s[x].alpha, kAlphaSteps))];
 #else
-      d[x].alpha = mCurve[std::min<unsigned>(s[x].alpha >> 3, kCurveEntries - 1)];
+    MakeAlphaLine(s, d, int(mWidth));
 #endif
-    }
   }
   return false;
 }

@@ -57,6 +57,8 @@ class PixelFilter : public SimpleMPRenderer {
 
   void MakeLGLookup(float inBlack, float inWhite, float gamma, float outBlack, float outWhite,
                     OutputChannelChoice choice, LevelsClipping low, LevelsClipping high);
+  // The levels the exact curve reads; colour correction spreads its result over the output
+  // black and white (the build's channel scale).
   void SetLevels(float inBlack, float inWhite, float gamma, float outBlack, float outWhite, LevelsClipping low,
                  LevelsClipping high);
 
@@ -99,6 +101,15 @@ class PixelFilter : public SimpleMPRenderer {
 
   void RenderStrip(LongRect& strip, uint32_t type, SimpleRenderLineSequence* job) override;
 
+  // Table lookups of count pixels and of one pixel: the colours through the channel table,
+  // alpha copied. The float build's do nothing.
+  virtual void LookupLine(const Pix* source, Pix* destination, int count) const;
+  virtual void LookupLine(const Pix* source, Pix* destination) const;
+  // Alpha through the channel table over count pixels (the float build's does nothing).
+  virtual void MakeAlphaLine(const Pix* source, Pix* destination, int count) const;
+  // Multi-tone: nothing.
+  virtual void DoMultiToneForFloatMpStrip(LongRect& strip);
+
   const Entry* Curve() const { return mCurve.data(); }
   // True when the limit rectangle covers only part of the destination.
   bool LimitedToRectangle() const;
@@ -118,8 +129,9 @@ class PixelFilter : public SimpleMPRenderer {
   void ColorBalanceRow(const Pix* source, Pix* destination, long left, long right) const;
   void TintRow(const Pix* source, Pix* destination, long left, long right) const;
   void TritoneRow(const Pix* source, Pix* destination, long left, long right) const;
-  // Table lookups of a whole row: nothing in the float build, the channel table otherwise.
-  void LookupLine(const Pix* source, Pix* destination, long left, long right) const;
+  void LookupRow(const Pix* source, Pix* destination, long left, long right) const {
+    LookupLine(source + left, destination + left, int(right - left));
+  }
   // The row filtered by kind into line (the filter's width): 14 the levels curve, 16 the
   // channel shift of the integer builds, any other kind the source itself.
   void MakeFilteredLine(const Pix* source, Pix* line, ChannelMixer* mixer) const;
@@ -127,7 +139,7 @@ class PixelFilter : public SimpleMPRenderer {
   bool BlendRows(long top, long bottom, long left, long right, Host* host) const;
 
   // The limit rectangle's rows on the calling thread, without progress; never stopped.
-  bool LevelLimitRectangle(uint32_t type) const;
+  bool LimitRectangleRows(uint32_t type) const;
   // Rows top .. bottom - 1 of a strip type with a stop check every 64th row; false when
   // stopped.
   bool StripRows(uint32_t type, long top, long bottom, long left, long right, Host* host) const;

@@ -56,8 +56,8 @@ void PixelFilter::Prepare(uint32_t type) {
 
 PixelFilter::RowOperation PixelFilter::RowOperationFor(uint32_t type) const {
   switch (type) {
+    case kTableLookupStrip: return &PixelFilter::LookupRow;
 #if !defined(KRV_BUILD_FLOAT)
-    case kTableLookupStrip: return &PixelFilter::LookupLine;
     case kLookupStrip: return &PixelFilter::LevelRow;
 #endif
     case kBrightnessContrastStrip: return &PixelFilter::BrightnessContrastRow;
@@ -66,7 +66,7 @@ PixelFilter::RowOperation PixelFilter::RowOperationFor(uint32_t type) const {
     case kColorBalanceStrip: return &PixelFilter::ColorBalanceRow;
     case kLevelsStrip: return &PixelFilter::LevelRow;
     case kColorCorrectionStrip: return &PixelFilter::ColorCorrectionRow;
-    default: return nullptr;  // float table lookups and multi-tone do nothing
+    default: return nullptr;
   }
 }
 
@@ -86,13 +86,27 @@ void PixelFilter::TritoneRow(const Pix* s, Pix* d, long left, long right) const 
   ::TritoneRow(mToneSource, mColours, TritoneMidpoint(mMidpoint), s, d, left, right);
 }
 
-void PixelFilter::LookupLine(const Pix* s, Pix* d, long left, long right) const {
 #if defined(KRV_BUILD_FLOAT)
-  (void)s, (void)d, (void)left, (void)right;
+
+void PixelFilter::LookupLine(const Pix*, Pix*, int) const {}
+void PixelFilter::LookupLine(const Pix*, Pix*) const {}
+void PixelFilter::MakeAlphaLine(const Pix*, Pix*, int) const {}
+
 #else
-  LevelRow(s, d, left, right);
-#endif
+
+void PixelFilter::LookupLine(const Pix* source, Pix* destination, int count) const {
+  LevelRow(source, destination, 0, count);
 }
+void PixelFilter::LookupLine(const Pix* source, Pix* destination) const { LevelRow(source, destination, 0, 1); }
+void PixelFilter::MakeAlphaLine(const Pix* source, Pix* destination, int count) const {
+  constexpr int kShift = sizeof(Entry) == 1 ? 0 : 3;
+  for (int x = 0; x < count; ++x)
+    destination[x].alpha = mCurve[std::min<unsigned>(source[x].alpha >> kShift, kCurveEntries - 1)];
+}
+
+#endif
+
+void PixelFilter::DoMultiToneForFloatMpStrip(LongRect&) {}
 
 void PixelFilter::MakeFilteredLine(const Pix* source, Pix* line, ChannelMixer* mixer) const {
 #if !defined(KRV_BUILD_FLOAT)
@@ -151,7 +165,7 @@ bool PixelFilter::StripRows(uint32_t type, long top, long bottom, long left, lon
   return true;
 }
 
-bool PixelFilter::LevelLimitRectangle(uint32_t type) const {
+bool PixelFilter::LimitRectangleRows(uint32_t type) const {
   const ShortRect& r = *mLimit;
   const long top = std::max<long>(r.top, 0), bottom = std::min<long>(r.bottom, mHeight);
   const long left = std::max<long>(r.left, 0), right = std::min<long>(r.right, mWidth);
@@ -162,7 +176,7 @@ bool PixelFilter::LevelLimitRectangle(uint32_t type) const {
 void PixelFilter::DoBrightnessContrastBoundRectOnly() {
   if (!mLimit) return;
   Prepare(kBrightnessContrastStrip);
-  LevelLimitRectangle(kBrightnessContrastStrip);
+  LimitRectangleRows(kBrightnessContrastStrip);
 }
 
 bool PixelFilter::DoProcessingForFloat(Host* host, unsigned type) {
@@ -173,7 +187,7 @@ bool PixelFilter::DoProcessingForFloat(Host* host, unsigned type) {
   }
   Prepare(type);
   // Every other type runs its own rows over the rectangle, here.
-  if (LimitedToRectangle()) return LevelLimitRectangle(type);
+  if (LimitedToRectangle()) return LimitRectangleRows(type);
   if (mHeight <= 0 || mWidth <= 0) return false;
   mHost = host;
   SimpleRenderProcess process(host, this);
@@ -181,6 +195,10 @@ bool PixelFilter::DoProcessingForFloat(Host* host, unsigned type) {
 }
 
 void PixelFilter::RenderStrip(LongRect& strip, uint32_t type, SimpleRenderLineSequence* job) {
+  if (type == kMultiToneStrip) {
+    DoMultiToneForFloatMpStrip(strip);
+    return;
+  }
   const long top = std::max<long>(strip.top, 0), bottom = std::min<long>(strip.bottom, mHeight);
   if (!StripRows(type, top, bottom, 0, mWidth, mHost) && job) job->mAborted = true;
 }

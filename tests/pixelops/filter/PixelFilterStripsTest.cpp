@@ -439,4 +439,53 @@ TEST(PixelFilterStrips, DifferentSizesStayInsideBothImages) {
   }
 }
 
+
+// Balance values far beyond their range still give finite colours (2^(x / 85) would
+// overflow the float, and 0 × infinity is no colour).
+TEST(PixelFilterStrips, HugeBalanceValuesStayFinite) {
+  const PixWorld src = Source(23, 19);
+  for (int range : {1, 3}) {
+    Settings s;
+    s.balance[0] = 1e9f, s.balance[1] = -1e9f, s.balance[2] = std::numeric_limits<float>::infinity();
+    s.toneRange = range;
+    PixWorld dst(23, 19);
+    RunStrip(src, dst, PixelFilter::kColorBalanceStrip, s);
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < 23; ++x)
+        for (auto c : {&Pix::red, &Pix::green, &Pix::blue}) ASSERT_TRUE(std::isfinite(double(At(dst, x, y).*c))) << range;
+  }
+}
+
+// The line and pixel lookups and the alpha line: the channel table in the integer builds,
+// nothing in the float build.
+TEST(PixelFilterStrips, LookupAndAlphaLines) {
+  const PixWorld src = Source(9, 2);
+  PixWorld dst(9, 2), levelled(9, 2);
+  FillWorld(dst, [](int, int) { return kMark; });
+  PixelFilter f(src, levelled, levelled, 0, PixelFilter::kLevelsKind, false, 0, nullptr);
+  f.MakeLGLookup(0.3f * float(kFull), 0.7f * float(kFull), 0.5f, 0.1f * float(kFull), float(kFull), kOutputAllColours,
+                 0, 0);
+  f.DoProcessingForFloat(nullptr, PixelFilter::kLevelsStrip);
+  f.LookupLine(src.Line(0).pixels, dst.Line(0).pixels, 9);
+  f.LookupLine(src.Line(1).pixels + 4, dst.Line(1).pixels + 4);
+  f.MakeAlphaLine(src.Line(1).pixels, dst.Line(1).pixels, 3);
+  for (int x = 0; x < 9; ++x) {
+    if constexpr (kFloatBuild) {
+      ASSERT_TRUE(SamePixel(At(dst, x, 0), kMark));
+      ASSERT_TRUE(SamePixel(At(dst, x, 1), kMark));
+    } else {
+      ASSERT_TRUE(SamePixel(At(dst, x, 0), At(levelled, x, 0))) << x;
+      Pix want = x == 4 ? At(levelled, 4, 1) : kMark;
+      // The alpha line takes alpha through the same table as the colours.
+      if (x < 3) {
+        Pix asColour = At(src, x, 1), out = kMark;
+        asColour.red = asColour.alpha;
+        f.LookupLine(&asColour, &out);
+        want.alpha = out.red;
+      }
+      ASSERT_TRUE(SamePixel(At(dst, x, 1), want)) << x;
+    }
+  }
+}
+
 }  // namespace
