@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "params/BaseKeyFrame.h"
+#include "pixelops/alpha/AlphaChoke.h"
 #include "pixelops/channel/ProcessMapBlurring.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/Host.h"
@@ -40,7 +41,13 @@ std::unique_ptr<ChannelProcessMap> NewMap(int rows, int columns) {
   return std::make_unique<ChannelProcessMap>(std::max(rows, 0), std::max(columns, 0), false, true);
 }
 
+bool NewChokeCopy(PixWorld& copy, const PixWorld& like) {
+  return copy.Size(unsigned(std::max(like.GetWidth(), 0L)), unsigned(std::max(like.GetHeight(), 0L)), false);
+}
+
 }  // namespace
+
+AlphaProcess::ChokeCopyAllocator AlphaProcess::sChokeCopyAllocator = NewChokeCopy;
 
 void SetAlphaProcessSpreading(AlphaProcessSpreading* spreading) { gSpreading = spreading; }
 AlphaProcessSpreading& GetAlphaProcessSpreading() { return gSpreading ? *gSpreading : gDefaultSpreading; }
@@ -152,7 +159,19 @@ int AlphaProcess::Render() {
   const int rows = int(std::min(mSource->GetHeight(), mDestination->GetHeight()));
   const int columns = int(std::min(mSource->GetWidth(), mDestination->GetWidth()));
   auto a = NewMap(rows, columns), b = NewMap(rows, columns);
-  a->MakeChannelMap(*mSource, kMapChannelAlpha);
+  if (mChokeAmount != 0) {
+    // The source's alpha grown or shrunk first, on a copy: the source stays as it is.
+    PixWorld choked;
+    if (!sChokeCopyAllocator(choked, *mSource) || !choked.GetBaseAddress()) {
+      if (mHost) mHost->PostMemoryAlert();
+      return 1;
+    }
+    mSource->CopyTo(choked);
+    ChokeAlphaRect(choked, mHost, float(mChokeAmount) / 65536.0f, mAreaOfInterest);
+    a->MakeChannelMap(choked, kMapChannelAlpha);
+  } else {
+    a->MakeChannelMap(*mSource, kMapChannelAlpha);
+  }
   ChannelProcessMap* result = b.get();
   if (mIterations < 2) {
     RenderIteration(*a, *b);

@@ -59,12 +59,23 @@ class AlphaProcess : public HostDependent {
                bool levelsOverride, float lowPercent, float highPercent);
   ~AlphaProcess() override;
 
-  // The key-frame process: 1 when it stopped early (abort), 0 when it wrote the destination.
+  // The key-frame process: 1 when it stopped early (abort, or the choke's copy of the source
+  // could not be had: then the host's memory alert is posted and nothing is written), 0 when
+  // it wrote the destination.
   int Render();
   // One iteration from the constructor's map into destination; returns the aborted flag.
   bool RenderMapToMap(ChannelProcessMap* destination);
 
   void SetIterations(int count) { mIterations = count; }
+  // Grows (positive) or shrinks the source's alpha by ChokeAlphaRect with amount / 65536
+  // over the area of interest before the first pass (16.16; 0 leaves it).
+  void SetChokeAmount(int32_t amount) { mChokeAmount = amount; }
+  int32_t ChokeAmount() const { return mChokeAmount; }
+
+  // Gives copy storage of like's size; false when memory cannot be had (replaceable for
+  // tests).
+  using ChokeCopyAllocator = bool (*)(PixWorld& copy, const PixWorld& like);
+  static ChokeCopyAllocator sChokeCopyAllocator;
   float LevelsLow(int pass) const { return mLevelsLow[pass & 1]; }
   float LevelsHigh(int pass) const { return mLevelsHigh[pass & 1]; }
   float Gamma(int pass) const { return mGamma[pass & 1]; }
@@ -97,7 +108,7 @@ class AlphaProcess : public HostDependent {
   BlurQuality mQuality = 0;
   bool mTwoPass = false;
   bool mAborted = false;
-  int32_t mChokeAmount = 0;  // 16.16; no constructor sets it
+  int32_t mChokeAmount = 0;  // 16.16
   float mSpread = 0;
   int32_t mSpreadLow = 0, mSpreadHigh = 127;
   float mHorizontalRadius = 0, mVerticalRadius = 0;

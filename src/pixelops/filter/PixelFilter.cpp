@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr long kRowsPerProgress = 64;
-
 Pix* NewRow(size_t count) { return new (std::nothrow) Pix[count]; }
 
 int32_t SharedSize(long a, long b) { return int32_t(std::max(0L, std::min(a, b))); }
@@ -48,6 +46,7 @@ PixelFilter::PixelFilter(const PixWorld& source, const PixWorld& destination, co
   Pix blank{};
   blank.alpha = PixelTraits<Pix>::kWhite;
   std::fill(mRowBuffer.get(), mRowBuffer.get() + count, blank);
+  for (PixFloat& c : mColours) c.alpha = 1, c.red = c.green = c.blue = 0;
 }
 
 PixelFilter::~PixelFilter() = default;
@@ -121,16 +120,6 @@ void PixelFilter::LevelRow(const Pix* s, Pix* d, long left, long right) const {
   }
 }
 
-bool PixelFilter::DoProcessingForFloat(Host* host, unsigned type) {
-  // Every strip type but brightness and contrast takes the levels strip over a limit
-  // rectangle; only the levels strip is reachable.
-  if (LimitedToRectangle()) return LevelLimitRectangle();
-  if (type != kLevelsStrip || mHeight <= 0 || mWidth <= 0) return false;
-  mHost = host;
-  SimpleRenderProcess process(host, this);
-  return process.Process(type, kStyleStrip);
-}
-
 #else
 
 void PixelFilter::MakeLGLookup(float inBlack, float inWhite, float gamma, float outBlack, float outWhite,
@@ -169,7 +158,7 @@ void PixelFilter::LevelRow(const Pix* s, Pix* d, long left, long right) const {
 }
 
 bool PixelFilter::DoRGBLookup(Host* host) {
-  if (LimitedToRectangle()) return LevelLimitRectangle();
+  if (LimitedToRectangle()) return LimitRectangleRows(kLookupStrip);
   if (mHeight <= 0 || mWidth <= 0) return false;
   mHost = host;
   SimpleRenderProcess process(host, this);
@@ -178,47 +167,16 @@ bool PixelFilter::DoRGBLookup(Host* host) {
 
 #endif
 
-bool PixelFilter::LevelLimitRectangle() const {
-  const ShortRect& r = *mLimit;
-  const long top = std::max<long>(r.top, 0), bottom = std::min<long>(r.bottom, mHeight);
-  const long left = std::max<long>(r.left, 0), right = std::min<long>(r.right, mWidth);
-  if (right > left) LevelRows(top, bottom, left, right, nullptr);
-  return false;
-}
-
-bool PixelFilter::LevelRows(long top, long bottom, long left, long right, Host* host) const {
-  for (long y = top; y < bottom; ++y) {
-    if (y % kRowsPerProgress == 0 && HostSaysStop(host)) return false;
-    LevelRow(mSource->Line(int(y)).pixels, mDestination->Line(int(y)).pixels, left, right);
-  }
-  return true;
-}
-
-void PixelFilter::RenderStrip(LongRect& strip, uint32_t type, SimpleRenderLineSequence* job) {
-#if defined(KRV_BUILD_FLOAT)
-  const uint32_t levels = kLevelsStrip;
-#else
-  const uint32_t levels = kLookupStrip;
-#endif
-  if (type != levels) return;
-  const long top = std::max<long>(strip.top, 0), bottom = std::min<long>(strip.bottom, mHeight);
-  if (!LevelRows(top, bottom, 0, mWidth, mHost) && job) job->mAborted = true;
-}
-
 bool PixelFilter::DoAlphaLookup(Host* host) {
   for (long y = 0; y < mHeight; ++y) {
     if (y % kRowsPerProgress == 0 && host && host->ProgressReport(int(y), int(mHeight), true)) return true;
     const Pix* s = mSource->Line(int(y)).pixels;
     Pix* d = mDestination->Line(int(y)).pixels;
-    for (long x = 0; x < mWidth; ++x) {
 #if defined(KRV_BUILD_FLOAT)
-      d[x].alpha = mCurve[size_t(ClampedTableIndex(s[x].alpha, kAlphaSteps))];
-#elif defined(KRV_BUILD_8BIT)
-      d[x].alpha = mCurve[s[x].alpha];
+    for (long x = 0; x < mWidth; ++x) d[x].alpha = mCurve[size_t(ClampedTableIndex(s[x].alpha, kAlphaSteps))];
 #else
-      d[x].alpha = mCurve[std::min<unsigned>(s[x].alpha >> 3, kCurveEntries - 1)];
+    MakeAlphaLine(s, d, int(mWidth));
 #endif
-    }
   }
   return false;
 }

@@ -6,6 +6,7 @@
 
 #include "image/DepthTestSupport.h"
 #include "params/BaseKeyFrame.h"
+#include "params/ParamsTestHost.h"
 #include "pixelops/alpha/AlphaProcess.h"
 #include "pixelops/channel/ProcessMapBlurring.h"
 #include "pixelops/mix/ChannelProcessMap.h"
@@ -192,6 +193,91 @@ TEST(AlphaProcess, ChokeMovesTheEdgeBothWays) {
   EXPECT_EQ(cell(positive, 0), 1.0);
   EXPECT_EQ(cell(negative, 19), 0.0);
   (void)kFull;
+}
+
+
+// A binary matte: the choke step's result passes the identity levels and apply unchanged.
+PixWorld Blobs(int w, int h) {
+  PixWorld image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool on = ((x * 7 + y * 3) % 11 < 3) || (x > 12 && x < 18 && y > 4 && y < 15);
+      image.Line(y).pixels[x] = MakePix<Pix>(on ? 1.0 : 0.0, 0.3, 0.6, 0.9);
+    }
+  return image;
+}
+
+struct CopyCounting {
+  static inline int calls = 0;
+  static bool Fail(PixWorld&, const PixWorld&) { return ++calls, false; }
+};
+
+struct AlertHost : ParamsTestHost {
+  int alerts = 0;
+  void PostMemoryAlert() override { ++alerts; }
+};
+
+// The choke amount (16.16) grows or shrinks the source's alpha over the area before the
+// passes: one full pass each way is the largest (or smallest) alpha of the 3 x 3 block
+// around each pixel within the area. The source itself is left as it was.
+TEST(AlphaProcess, ChokeAmountGrowsOrShrinksTheSourceAlphaFirst) {
+  RecordingBlurring still;  // quality 5 blurs leave the maps
+  Installed installed(&still);
+  const ShortRect area{3, 4, 17, 22};
+  for (int sign : {1, -1}) {
+    ValuesKeyFrame kf = Settings(5);
+    const PixWorld src = Blobs(26, 20), before = Blobs(26, 20);
+    PixWorld dst(26, 20);
+    ShortRect a = area;
+    AlphaProcess process(nullptr, kf, src, dst, a, kAlphaProcessShadow);
+    process.SetChokeAmount(sign * (40 << 16));
+    ASSERT_EQ(process.Render(), 0);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 26; ++x) {
+        ASSERT_TRUE(SamePixel(src.Line(y).pixels[x], before.Line(y).pixels[x]));
+        const bool inside = y >= area.top && y < area.bottom && x >= area.left && x < area.right;
+        double want = double(src.Line(y).pixels[x].alpha);
+        if (inside) {
+          want = sign > 0 ? 0.0 : kFull;
+          for (int v = std::max(y - 1, int(area.top)); v <= std::min(y + 1, area.bottom - 1); ++v)
+            for (int u = std::max(x - 1, int(area.left)); u <= std::min(x + 1, area.right - 1); ++u) {
+              const double n = double(src.Line(v).pixels[u].alpha);
+              want = sign > 0 ? std::max(want, n) : std::min(want, n);
+            }
+        }
+        ASSERT_EQ(double(dst.Line(y).pixels[x].alpha), want) << sign << " at " << x << "," << y;
+        ASSERT_EQ(dst.Line(y).pixels[x].red, src.Line(y).pixels[x].red);
+      }
+  }
+}
+
+// Without memory for the choke's copy: the memory alert, 1, the destination unwritten; no
+// copy is asked for without a choke amount.
+TEST(AlphaProcess, ChokeCopyWithoutMemoryPostsTheAlert) {
+  RecordingBlurring still;
+  Installed installed(&still);
+  const auto saved = AlphaProcess::sChokeCopyAllocator;
+  AlphaProcess::sChokeCopyAllocator = CopyCounting::Fail;
+  CopyCounting::calls = 0;
+  ValuesKeyFrame kf = Settings(5);
+  const PixWorld src = Blobs(12, 9);
+  PixWorld dst(12, 9);
+  const Pix mark = MakePix<Pix>(0.5, 0.25, 0.5, 0.75);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) dst.Line(y).pixels[x] = mark;
+  ShortRect area{0, 0, 9, 12};
+  AlertHost host;
+  AlphaProcess plain(&host, kf, src, dst, area, kAlphaProcessShadow);
+  AlphaProcess choked(&host, kf, src, dst, area, kAlphaProcessShadow);
+  choked.SetChokeAmount(-(60 << 16));
+  EXPECT_EQ(choked.Render(), 1);
+  EXPECT_EQ(host.alerts, 1);
+  EXPECT_EQ(CopyCounting::calls, 1);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) ASSERT_TRUE(SamePixel(dst.Line(y).pixels[x], mark));
+  EXPECT_EQ(plain.Render(), 0);
+  EXPECT_EQ(CopyCounting::calls, 1);
+  AlphaProcess::sChokeCopyAllocator = saved;
 }
 
 }  // namespace
