@@ -15,6 +15,7 @@
 #include "compat/Multiprocessing.h"
 #include "image/PixWorld.h"
 #include "params/ParamsTestHost.h"
+#include "pixelops/blur/BlurPassKernels.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "support/Ratio.h"
@@ -104,6 +105,17 @@ int main(int argc, char** argv) {
         });
   }
   // With the intermediate world made for each call, as a renderer that blurs once does.
+  // The 256-bit kernels against the two-channel ones, on the same fused route.
+  for (int r : {5, 50}) {
+    krvbench::CompareTimes(
+        "box_blur_r" + std::to_string(r) + "_float_t16_wide_vs_plain",
+        [&] { box.blur(float(r), float(r), true, false); },
+        [&] {
+          BlurPasses::AllowWideVectorsForTesting(false);
+          box.blur(float(r), float(r), true, false);
+          BlurPasses::AllowWideVectorsForTesting(true);
+        });
+  }
   krvbench::CompareTimes(
       "box_blur_r5_with_setup_float_t16_vs_opencv",
       [&] {

@@ -46,6 +46,53 @@ template <typename Arith>
 inline constexpr bool kStoredSamples = std::is_same_v<Arith, FloatArith<typename Arith::Pixel>> &&
                                        !PixelTraits<typename Arith::Pixel>::kIsInteger;
 
+// The float box with stored samples on 256-bit registers: the horizontal steps of kRows rows
+// of a tile, their results premultiplied into the ring (out[b][x] for outputs x0 .. x1-1).
+template <int kRows, typename P>
+KRV_BLUR_AVX2 void BoxRowsWide(const FloatArith<P>& arith, const LineSums<BlurShape::kBox, FloatArith<P>>* first,
+                               const typename FloatArith<P>::Sample* samples, long start, long whole, long width,
+                               long loadEnd, long x0, long x1, typename FloatArith<P>::Sample* const* out,
+                               const P* const* ahead, long lineMask) {
+  __m256d sum[kRows], carry[kRows];
+  for (int b = 0; b < kRows; ++b) {
+    sum[b] = _mm256_load_pd(first[b].a.v);
+    carry[b] = _mm256_load_pd(first[b].b.v);
+  }
+  for (long j = start;; ++j) {
+    const auto* in = samples + std::min(j, width - 1) * kRows;
+    const auto* leaving = samples + std::max(start, j - 2 * whole) * kRows;
+    for (int b = 0; b < kRows; ++b) arith.BoxStepWide(sum[b], carry[b], in[b], leaving[b]);
+    if ((j & lineMask) == 0 && j < loadEnd)
+      for (int b = 0; b < kRows; ++b)
+        if (ahead[b]) _mm_prefetch(reinterpret_cast<const char*>(ahead[b] + j), _MM_HINT_T1);
+    const long x = j - whole;
+    if (x < x0) continue;
+    for (int b = 0; b < kRows; ++b) _mm_store_ps(out[b][x].v, FloatArith<P>::Premultiply(arith.StoreLanesWide(sum[b])));
+    if (x + 1 >= x1) break;
+  }
+}
+
+// One vertical step of every column of a tile; with a target row, its pixels are written
+// (streamed past the cache when aligned: the destination is not read again).
+template <typename P>
+KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape::kBox, FloatArith<P>>* sums,
+                                  const typename FloatArith<P>::Sample* in,
+                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target) {
+  const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
+  for (long c = 0; c < columns; ++c) {
+    __m256d sum = _mm256_load_pd(sums[c].a.v), carry = _mm256_load_pd(sums[c].b.v);
+    arith.BoxStepWide(sum, carry, in[c], leaving[c]);
+    _mm256_store_pd(sums[c].a.v, sum);
+    _mm256_store_pd(sums[c].b.v, carry);
+    if (!target) continue;
+    const __m128 value = arith.StoreLanesWide(sum);
+    if (aligned)
+      _mm_stream_ps(&target[c].alpha, value);
+    else
+      _mm_storeu_ps(&target[c].alpha, value);
+  }
+}
+
 template <BlurShape kShape, typename P, typename Arith>
 void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kShape, P, Arith>& pass,
                   const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch) {
@@ -69,6 +116,8 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
   constexpr bool kPixels = kReadsSourcePixel<Arith>;
   constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(P))) - 1;  // pixels per cache line - 1
+  constexpr bool kCanWiden = kShape == BlurShape::kBox && kStoredSamples<Arith>;
+  const bool wide = kCanWiden && UseWideKernels();
   scratch.samples.resize(size_t(width * kRowBatch));
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
@@ -96,6 +145,13 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       out[b] = ringRow(y + b) - tile.x0;
       outPixels[b] = kPixels ? pixelRow(y + b) - tile.x0 : nullptr;
       InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, hArith);
+    }
+    if constexpr (kCanWiden) {
+      if (wide) {
+        BoxRowsWide<kRows, P>(hArith, sums, samples, hStart, hWhole, width, loadEnd, tile.x0, tile.x1, out, ahead,
+                              kLineMask);
+        return;
+      }
     }
     for (long j = hStart;; ++j) {
       const StepSamples at = SamplesOfStep<kShape>(j, hStart, hWhole, width);
@@ -148,6 +204,13 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       const Sample* middle = kShape == BlurShape::kBox ? in : ringRow(at.middle);  // the box has none
       const Sample* out = ringRow(at.out);
       const long y = j - vWhole;
+      if constexpr (kCanWiden) {
+        if (wide) {
+          BoxColumnsWide<P>(vArith, sums, in, out, columns, y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0);
+          if (y + 1 >= y1) break;
+          continue;
+        }
+      }
       if (y < y0) {
         for (long c = 0; c < columns; ++c) StepSums(sums[c], in[c], middle[c], out[c], vArith);
         continue;

@@ -8,12 +8,20 @@
 #include <type_traits>
 #include <vector>
 
-#include <smmintrin.h>
+#include <immintrin.h>
+
+#include <atomic>
 
 #include "image/ImageView.h"
 #include "image/PixelTraits.h"
 #include "pixelops/blur/BlurShape.h"
 #include "pixelops/blur/FixedPoint.h"
+#include "platform/cpu/CpuFeatures.h"
+
+// Kernels that hold a whole pixel's four double sums in one 256-bit register. Without FMA:
+// each lane rounds exactly as the two-channel SSE steps do, so either route gives the same
+// pixels.
+#define KRV_BLUR_AVX2 __attribute__((target("avx2")))
 
 // The row passes of the box and triangle blurs. A pass filters source rows first .. end-1
 // along x with running sums (a constant cost per pixel whatever the radius) and writes the
@@ -32,6 +40,11 @@ inline constexpr int kBlock = 16;
 // Radii beyond this cover any row the suite can hold; the clamp keeps the tap arithmetic
 // in range for absurd inputs.
 inline constexpr float kMaxRadius = 1.0e6f;
+
+// Whether the 256-bit kernels may run (the processor has AVX2 and no test has turned them off).
+inline std::atomic<bool> gWideAllowed{true};
+inline bool UseWideKernels() { return CpuHasAvx2() && gWideAllowed.load(std::memory_order_relaxed); }
+inline void AllowWideVectorsForTesting(bool allowed) { gWideAllowed = allowed; }
 
 // Called for each source row before the block of rows that holds it is filtered.
 using RowProgress = std::function<void(long row)>;
@@ -64,7 +77,7 @@ struct FloatArith {
   struct alignas(16) Sample {
     float v[4];
   };
-  struct alignas(16) Acc {
+  struct alignas(32) Acc {
     double v[4];
   };
   static constexpr double kWhite = double(PixelTraits<P>::kWhiteLevel);
@@ -126,6 +139,14 @@ struct FloatArith {
     Put(sum, s);
     Put(carry, next);
   }
+  // The box step on all four channels at once, the same operations lane by lane.
+  KRV_BLUR_AVX2 void BoxStepWide(__m256d& sum, __m256d& carry, const Sample& in, const Sample& out) const {
+    const __m256d keepAll = _mm256_set1_pd(keep), fractionAll = _mm256_set1_pd(fraction);
+    const __m256d k = _mm256_cvtps_pd(_mm_load_ps(in.v)), o = _mm256_cvtps_pd(_mm_load_ps(out.v));
+    sum = _mm256_add_pd(sum, _mm256_sub_pd(_mm256_add_pd(carry, _mm256_mul_pd(k, keepAll)),
+                                           _mm256_mul_pd(o, fractionAll)));
+    carry = _mm256_sub_pd(_mm256_mul_pd(k, fractionAll), _mm256_mul_pd(o, keepAll));
+  }
   void TriInit(Acc& s1, Acc& s2, Acc& t, const Sample& first, long whole, double norm) const {
     for (int c = 0; c < 4; ++c) {
       s1.v[c] = double(whole + 1) * first.v[c];
@@ -170,6 +191,15 @@ struct FloatArith {
     const __m128d k = _mm_set1_pd(full ? invNorm : kWhite / sum.v[0]);
     const Pairs s = Get(sum);
     const __m128 colours = _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(s.lo, k)), _mm_cvtpd_ps(_mm_mul_pd(s.hi, k)));
+    return _mm_blend_ps(colours, _mm_set_ss(float(full ? kWhite : a)), 1);
+  }
+  // StoreLanes on a sum held in a register.
+  KRV_BLUR_AVX2 __m128 StoreLanesWide(__m256d sum) const {
+    const double alphaSum = _mm256_cvtsd_f64(sum);
+    const double a = alphaSum * invNorm;
+    if (!(a > threshold)) return _mm_setzero_ps();
+    const bool full = a >= kWhite * (1.0 - 1e-9);
+    const __m128 colours = _mm256_cvtpd_ps(_mm256_mul_pd(sum, _mm256_set1_pd(full ? invNorm : kWhite / alphaSum)));
     return _mm_blend_ps(colours, _mm_set_ss(float(full ? kWhite : a)), 1);
   }
   // Store then Load in one: the premultiplied sample of the stored pixel, for a pass whose
