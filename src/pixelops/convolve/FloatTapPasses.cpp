@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pixelops/convolve/ConvolveJobs.h"
+#include "pixelops/convolve/ScratchWorlds.h"
 #include "pixelops/convolve/SteppedConvolution.h"
 #include "pixelops/convolve/TapKernels.h"
 
@@ -74,8 +75,9 @@ void Prefetch(const PixFloat* row, long first, long count, long width) {
   for (long b = 0; b < (to - from) * long(sizeof(PixFloat)); b += 64) __builtin_prefetch(p + b);
 }
 
-void Finish(const float* sums, const float* scale, bool perPixel, long count, bool better, PixFloat* out) {
-  TapKernels::FinishLine(sums, scale, perPixel, count, better, reinterpret_cast<float*>(out));
+void Finish(const float* sums, const float* scale, bool perPixel, long count, bool better, PixFloat* out,
+            bool stream = false) {
+  TapKernels::FinishLine(sums, scale, perPixel, count, better, reinterpret_cast<float*>(out), stream);
 }
 
 // Floats on a 64-byte boundary, kept by their thread from one use to the next.
@@ -110,7 +112,7 @@ struct Tile {
 };
 
 template <class Produce>
-void RenderTile(const Direction& v, long height, const Tile& tile, bool better, const Rows& out,
+void RenderTile(const Direction& v, long height, const Tile& tile, bool better, const Rows& out, bool stream,
                 const Produce& produce) {
   constexpr long kRows = TapKernels::kAcrossRows;
   thread_local AlignedFloats ringStore, sumStore, zeroStore;
@@ -139,15 +141,26 @@ void RenderTile(const Direction& v, long height, const Tile& tile, bool better, 
     }
     TapKernels::ConvolveAcross(lines.data(), v.padded.data(), int(n), floats, outputs);
     for (long r = 0; r < std::min(kRows, tile.y1 - y); ++r)
-      Finish(outputs[r], &v.inverse[size_t(y + r)], false, tile.pixels, better, out[y + r] + tile.x0);
+      Finish(outputs[r], &v.inverse[size_t(y + r)], false, tile.pixels, better, out[y + r] + tile.x0, stream);
   }
+  if (stream) TapKernels::EndStreaming();
+}
+
+// The widest tile whose ring of lines for a vertical kernel of n taps stays in the cache.
+long TileWidth(long n) { return std::clamp(kTileCacheBytes / (n * 16) / 8 * 8, kMinTilePixels, kMaxTilePixels); }
+
+// A tile of the pair filters the source's pixels its horizontal taps reach beyond its sides
+// again for every row: beyond half its width that costs more than an image of the
+// horizontal results written and read back.
+bool PrefersTwoPasses(long horizontalTaps, long verticalTaps) {
+  return 2 * (horizontalTaps - 1) > TileWidth(verticalTaps);
 }
 
 // Tiles of columns x0 .. x1 - 1 and rows y0 .. y1 - 1 for a vertical kernel of n taps: as
 // wide as the cache allows, split into bands of rows when there are too few for the workers
 // (a band's horizontal lines above and below are computed again, so bands stay tall).
 std::vector<Tile> Tiles(long x0, long x1, long y0, long y1, long n, bool recomputesAbove) {
-  long width = std::clamp(kTileCacheBytes / (n * 16) / 8 * 8, kMinTilePixels, kMaxTilePixels);
+  long width = TileWidth(n);
   const long columns = (x1 - x0 + width - 1) / width;
   width = (x1 - x0 + columns - 1) / columns;
   long bands = std::max(1L, kTargetUnits / columns);
@@ -174,6 +187,11 @@ Span Clip(const ShortRect& area, const PixWorld& source, const PixWorld& destina
   return vertical ? Span{top, bottom, left, right} : Span{left, right, top, bottom};
 }
 
+// Outputs of more bytes than the last-level cache holds go straight to memory: they would
+// only push the rows still being read out of the caches.
+constexpr long kStreamBytes = 48L << 20;
+bool Streams(const Span& s) { return (s.a1 - s.a0) * (s.b1 - s.b0) * long(sizeof(PixFloat)) > kStreamBytes; }
+
 bool Overlap(const PixWorld& a, const PixWorld& b) {
   const auto* pa = static_cast<const uint8_t*>(a.GetBaseAddress());
   const auto* pb = static_cast<const uint8_t*>(b.GetBaseAddress());
@@ -192,19 +210,22 @@ bool RenderPass(Host* host, const SteppedConvolution& convolution, const PixWorl
   const long width = source.GetWidth(), height = source.GetHeight();
   if (!vertical) {
     const Direction h(convolution, width);
+    const bool stream = Streams(s);
     return Convolve::RunUnits(host, s.b1 - s.b0, SteppedConvolution::kMaxGroups, kCheckEvery, [&](long unit) {
       thread_local AlignedFloats sumStore;
       const long y = s.b0 + unit, pixels = s.a1 - s.a0;
       float* const sums = sumStore.Get(4 * pixels);
       HorizontalLine(h, in[y], width, s.a0, pixels, better, nullptr, sums);
-      Finish(sums, &h.inverse[size_t(s.a0)], true, pixels, better, out[y] + s.a0);
+      Finish(sums, &h.inverse[size_t(s.a0)], true, pixels, better, out[y] + s.a0, stream);
+      if (stream) TapKernels::EndStreaming();
     });
   }
   const Direction v(convolution, height);
   const std::vector<Tile> tiles = Tiles(s.b0, s.b1, s.a0, s.a1, v.Count(), false);
+  const bool stream = Streams(s);
   return Convolve::RunUnits(host, long(tiles.size()), SteppedConvolution::kMaxGroups, 1, [&](long unit) {
     const Tile& tile = tiles[size_t(unit)];
-    RenderTile(v, height, tile, better, out, [&](long row, float* line) {
+    RenderTile(v, height, tile, better, out, stream, [&](long row, float* line) {
       if (row + kPrefetchRows < height) Prefetch(in[row + kPrefetchRows], tile.x0, tile.pixels, width);
       Prepare(in[row] + tile.x0, 0, tile.pixels, tile.pixels, better, line);
     });
@@ -227,13 +248,20 @@ std::optional<bool> RenderPair(Host* host, const SteppedConvolution& horizontal,
   const long rowsFrom = std::max(0L, vs.a0 - c), rowsTo = std::min(height, vs.a1 - c + n - 1);
   if (hs.a0 > vs.b0 || hs.a1 < vs.b1 || hs.b0 > rowsFrom || hs.b1 < rowsTo) return std::nullopt;
 
+  if (PrefersTwoPasses(long(horizontal.Taps().size()), n)) {
+    ScratchWorld scratch(width, height);
+    if (!scratch.Get()) return std::nullopt;
+    if (RenderPass(host, horizontal, source, *scratch.Get(), false)) return true;
+    return RenderPass(host, vertical, *scratch.Get(), destination, true);
+  }
   const bool better = vertical.BetterAlpha();
   const Rows in(source), out(destination);
   const Direction h(horizontal, width), v(vertical, height);
   const std::vector<Tile> tiles = Tiles(vs.b0, vs.b1, vs.a0, vs.a1, n, true);
+  const bool stream = Streams(vs);
   return Convolve::RunUnits(host, long(tiles.size()), SteppedConvolution::kMaxGroups, 1, [&](long unit) {
     const Tile& tile = tiles[size_t(unit)];
-    RenderTile(v, height, tile, better, out, [&](long row, float* line) {
+    RenderTile(v, height, tile, better, out, stream, [&](long row, float* line) {
       if (row + kPrefetchRows < height)
         Prefetch(in[row + kPrefetchRows], tile.x0 - h.centre, tile.pixels + h.Count() - 1, width);
       HorizontalLine(h, in[row], width, tile.x0, tile.pixels, better, &h.inverse[size_t(tile.x0)], line);

@@ -40,7 +40,7 @@ class SteppedConvolution : public HostDependent {
   bool RenderHorizontal(const PixWorld& source, const PixWorld& destination) const;
   bool RenderVertical(const PixWorld& source, const PixWorld& destination) const;
   // This (horizontal) pass and then `vertical` from source into destination without an
-  // intermediate image. Empty when this build or the pair cannot (the caller then runs the two
+  // intermediate image of the caller's. Empty when this build or the pair cannot (the caller then runs the two
   // passes through an image of its own); otherwise true when stopped or declined.
   std::optional<bool> RenderPair(const SteppedConvolution& vertical, const PixWorld& source,
                                  const PixWorld& destination) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include "platform/cpu/CpuFeatures.h"
 
 namespace TapKernels {
@@ -133,8 +134,19 @@ KRV_TAPS_AVX2 inline __m256 FinishPair(__m256 s, __m256 scale, bool better) {
 }
 
 KRV_TAPS_AVX2 void FinishAvx2(const float* sums, const float* scale, bool perPixel, long pixels, bool better,
-                              float* out) {
+                              float* out, bool stream) {
   long x = 0;
+  if (stream && (reinterpret_cast<uintptr_t>(out) & 15) == 0) {
+    // Straight to memory: the line is not read again soon, and its old contents need not be
+    // fetched first.
+    for (; x + 2 <= pixels; x += 2) {
+      const __m256 s = perPixel ? _mm256_set_m128(_mm_broadcast_ss(scale + x + 1), _mm_broadcast_ss(scale + x))
+                                : _mm256_broadcast_ss(scale);
+      const __m256 p = FinishPair(_mm256_loadu_ps(sums + 4 * x), s, better);
+      _mm_stream_ps(out + 4 * x, _mm256_castps256_ps128(p));
+      _mm_stream_ps(out + 4 * x + 4, _mm256_extractf128_ps(p, 1));
+    }
+  }
   for (; x + 2 <= pixels; x += 2) {
     const __m256 s = perPixel ? _mm256_set_m128(_mm_broadcast_ss(scale + x + 1), _mm_broadcast_ss(scale + x))
                               : _mm256_broadcast_ss(scale);
@@ -213,10 +225,13 @@ void PrepareLine(const float* in, long pixels, bool better, float* out) {
   else PreparePlain(in, pixels, better, out);
 }
 
-void FinishLine(const float* sums, const float* scale, bool perPixel, long pixels, bool better, float* out) {
-  if (HasFma()) FinishAvx2(sums, scale, perPixel, pixels, better, out);
+void FinishLine(const float* sums, const float* scale, bool perPixel, long pixels, bool better, float* out,
+                bool stream) {
+  if (HasFma()) FinishAvx2(sums, scale, perPixel, pixels, better, out, stream);
   else FinishPlain(sums, scale, perPixel, pixels, better, out);
 }
+
+void EndStreaming() { _mm_sfence(); }
 
 void ConvolveAlong(const float* in, const float* taps, int count, long pixels, const float* scale, float* out) {
   if (HasFma()) AlongAvx2(in, taps, count, pixels, scale, out);

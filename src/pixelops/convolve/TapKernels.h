@@ -25,8 +25,11 @@ void PrepareLine(const float* in, long pixels, bool better, float* out);
 // Sums into pixels: alpha = alpha sum * scale, colours = colour sums / alpha sum, and the
 // transparent pixel for an alpha sum of 0 or less (better); otherwise alpha 1 and colours =
 // colour sums * scale. The scale is scale[x] for pixel x, or scale[0] for all when
-// !perPixel.
-void FinishLine(const float* sums, const float* scale, bool perPixel, long pixels, bool better, float* out);
+// !perPixel. With `stream` the pixels may go straight to memory past the caches (for
+// images far larger than the caches), and EndStreaming must follow before others read them.
+void FinishLine(const float* sums, const float* scale, bool perPixel, long pixels, bool better, float* out,
+                bool stream = false);
+void EndStreaming();
 
 // Tests turn the wide vector loops off (true again restores them where the processor has them).
 void AllowWideVectorsForTesting(bool allowed);

@@ -2,6 +2,7 @@
 
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConvolveTestSupport.h"
@@ -70,6 +71,42 @@ struct TiledPasses : ::testing::Test {
   return ::testing::AssertionSuccess();
 }
 
+// The taps the blur's engines run: a kernel of more levels than a plain stepped pass takes
+// runs quantised to that many.
+std::vector<int> TapsOf(const ConvolutionKernel& kernel) {
+  ConvolutionKernel k = kernel;
+  if (SteppedConvolution(nullptr, kernel, ShortRect{}, 1, true).Declines())
+    QuantiseKernelLevels(kernel, SteppedConvolution::kMaxPlainSteps, k);
+  return std::vector<int>(k.weights.begin(), k.weights.begin() + k.length);
+}
+
+// The horizontal pass of `taps` by brute force at the given columns of every row (better
+// alpha), the other pixels transparent.
+void BruteRows(const PixWorld& source, const std::vector<int>& taps, const std::vector<long>& columns,
+               const PixWorld& rows) {
+  FillConstant(rows, Make(0, 0, 0, 0));
+  for (long y = 0; y < source.GetHeight(); ++y)
+    for (long x : columns) {
+      const Px p = BruteOneD(source, taps, false, x, y, true);
+      At(rows, x, y) = Make(p.a, p.r, p.g, p.b);
+    }
+}
+
+std::vector<long> AllColumns(long width) {
+  std::vector<long> columns(size_t(width), 0);
+  std::iota(columns.begin(), columns.end(), 0L);
+  return columns;
+}
+
+// The blur's result against its two passes by brute force (the horizontal one into an image
+// of its own) inside the area, the sentinel outside.
+::testing::AssertionResult MatchesTwoPasses(const GaussianBlur& blur, const PixWorld& source,
+                                            const PixWorld& destination, const ShortRect& area) {
+  PixWorld rows(int(source.GetWidth()), int(source.GetHeight()));
+  BruteRows(source, TapsOf(blur.FirstKernel()), AllColumns(source.GetWidth()), rows);
+  return MatchesOnePass(rows, destination, TapsOf(blur.SecondKernel()), true, true, area);
+}
+
 }  // namespace
 
 // Each case on the processor's wide vectors and on the plain loops for processors without them.
@@ -122,6 +159,10 @@ TEST_F(TiledPasses, GaussianBlurMatchesTwoBruteForcePasses) {
       {203, 301, 10.0f, 3.0f, AreaOf(40, 9, 250, 190)},
       {301, 130, 3.0f, 10.0f, AreaOf(0, 100, 130, 301)},
       {61, 57, 10.0f, 10.0f, AreaOf(0, 0, 57, 61)},
+      {233, 37, 10.0f, 10.0f, AreaOf(0, 0, 37, 233)},     // shorter than the kernel asks for
+      {517, 211, 25.0f, 25.0f, AreaOf(0, 0, 211, 517)},   // wide horizontal taps: two passes
+      {517, 211, 30.0f, 3.0f, AreaOf(13, 101, 190, 402)},  // two passes over an inner area
+      {517, 211, 3.0f, 30.0f, AreaOf(7, 3, 200, 333)},
   };
   for (const Case& c : cases)
     for (bool withAlpha : {false, true}) {
@@ -132,17 +173,7 @@ TEST_F(TiledPasses, GaussianBlurMatchesTwoBruteForcePasses) {
       GaussianBlur blur(&host, source, destination, c.sigmaH, c.sigmaV, 1, false, c.area, true);
       ASSERT_TRUE(blur.UsesEngines());
       blur.Render();
-      const std::vector<int> h(blur.FirstKernel().weights.begin(),
-                               blur.FirstKernel().weights.begin() + blur.FirstKernel().length);
-      const std::vector<int> v(blur.SecondKernel().weights.begin(),
-                               blur.SecondKernel().weights.begin() + blur.SecondKernel().length);
-      PixWorld rows(int(c.width), int(c.height));
-      for (long y = 0; y < c.height; ++y)
-        for (long x = 0; x < c.width; ++x) {
-          const Px p = BruteOneD(source, h, false, x, y, true);
-          At(rows, x, y) = Make(p.a, p.r, p.g, p.b);
-        }
-      EXPECT_TRUE(MatchesOnePass(rows, destination, v, true, true, c.area))
+      EXPECT_TRUE(MatchesTwoPasses(blur, source, destination, c.area))
           << c.width << "x" << c.height << " sigma " << c.sigmaH << "," << c.sigmaV << (withAlpha ? " alpha" : "");
     }
 }
@@ -165,4 +196,70 @@ TEST_F(TiledPasses, GaussianBlurInPlace) {
       At(rows, x, y) = Make(p.a, p.r, p.g, p.b);
     }
   EXPECT_TRUE(MatchesOnePass(rows, image, taps, true, true, AreaOf(0, 0, h, w)));
+}
+
+// The two passes' intermediate image is kept from one render to the next: a render over a
+// smaller area of another image must not read what the previous one left in it, and renders
+// running at once must not share it.
+TEST_F(TiledPasses, KeptIntermediateImageIsNeitherStaleNorShared) {
+  const long w = 300, h = 190;
+  PixWorld first{int(w), int(h)}, second{int(w), int(h)}, out{int(w), int(h)};
+  FillRandom(first, 21, true);
+  FillRandom(second, 22, true);
+  FillConstant(out, Sentinel());
+  GaussianBlur whole(&host, first, out, 25.0f, 25.0f, 1, false, AreaOf(0, 0, h, w), true);
+  whole.Render();
+  FillConstant(out, Sentinel());
+  const ShortRect inner = AreaOf(31, 45, 150, 260);
+  GaussianBlur part(&host, second, out, 25.0f, 25.0f, 1, false, inner, true);
+  part.Render();
+  EXPECT_TRUE(MatchesTwoPasses(part, second, out, inner));
+
+  // Renders from threads of their own (each on its calling thread, the queue off).
+  SetBankQueueProvider(nullptr);
+  constexpr int kRenders = 4;
+  std::vector<PixWorld> sources, outputs;
+  sources.reserve(kRenders), outputs.reserve(kRenders);
+  for (int i = 0; i < kRenders; ++i) {
+    sources.emplace_back(int(w), int(h));
+    outputs.emplace_back(int(w), int(h));
+    FillRandom(sources.back(), unsigned(40 + i), i % 2 == 0);
+    FillConstant(outputs.back(), Sentinel());
+  }
+  std::vector<std::unique_ptr<GaussianBlur>> blurs;
+  for (int i = 0; i < kRenders; ++i)
+    blurs.push_back(std::make_unique<GaussianBlur>(&host, sources[size_t(i)], outputs[size_t(i)], 25.0f, 25.0f, 1,
+                                                   false, AreaOf(0, 0, h, w), true));
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kRenders; ++i)
+    threads.emplace_back([&, i] {
+      for (int repeat = 0; repeat < 3; ++repeat) blurs[size_t(i)]->Render();
+    });
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kRenders; ++i)
+    EXPECT_TRUE(MatchesTwoPasses(*blurs[size_t(i)], sources[size_t(i)], outputs[size_t(i)], AreaOf(0, 0, h, w)))
+        << "render " << i;
+}
+
+// Outputs larger than the last-level cache are written past the caches; sampled columns
+// against brute force, for the pair and for the two passes.
+TEST_F(TiledPasses, LargeImagesMatchBruteForceAtSampledColumns) {
+  const long w = 1901, h = 1807;  // over 48 MB of float pixels
+  PixWorld source{int(w), int(h)}, destination{int(w), int(h)}, rows{int(w), int(h)};
+  FillRandom(source, 5, true);
+  std::vector<long> columns;
+  for (long x = 0; x < w; x += 97) columns.push_back(x);
+  for (long x : {1L, w - 2, w - 1}) columns.push_back(x);
+  for (float sigma : {2.0f, 25.0f}) {
+    FillConstant(destination, Sentinel());
+    GaussianBlur blur(&host, source, destination, sigma, 2.0f, 1, false, AreaOf(0, 0, h, w), true);
+    blur.Render();
+    BruteRows(source, TapsOf(blur.FirstKernel()), columns, rows);
+    const std::vector<int> v = TapsOf(blur.SecondKernel());
+    for (long x : columns)
+      for (long y = 0; y < h; y += 7) {
+        ::testing::AssertionResult near = Near(Get(destination, x, y), BruteOneD(rows, v, true, x, y, true));
+        ASSERT_TRUE(near) << " at " << x << "," << y << " sigma " << sigma;
+      }
+  }
 }
