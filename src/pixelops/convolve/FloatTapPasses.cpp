@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "pixelops/convolve/ConvolveJobs.h"
-#include "pixelops/convolve/ScratchWorlds.h"
 #include "pixelops/convolve/SteppedConvolution.h"
 #include "pixelops/convolve/TapKernels.h"
 
@@ -149,13 +148,6 @@ void RenderTile(const Direction& v, long height, const Tile& tile, bool better, 
 // The widest tile whose ring of lines for a vertical kernel of n taps stays in the cache.
 long TileWidth(long n) { return std::clamp(kTileCacheBytes / (n * 16) / 8 * 8, kMinTilePixels, kMaxTilePixels); }
 
-// A tile of the pair filters the source's pixels its horizontal taps reach beyond its sides
-// again for every row: beyond half its width that costs more than an image of the
-// horizontal results written and read back.
-bool PrefersTwoPasses(long horizontalTaps, long verticalTaps) {
-  return 2 * (horizontalTaps - 1) > TileWidth(verticalTaps);
-}
-
 // Tiles of columns x0 .. x1 - 1 and rows y0 .. y1 - 1 for a vertical kernel of n taps: as
 // wide as the cache allows, split into bands of rows when there are too few for the workers
 // (a band's horizontal lines above and below are computed again, so bands stay tall).
@@ -248,12 +240,6 @@ std::optional<bool> RenderPair(Host* host, const SteppedConvolution& horizontal,
   const long rowsFrom = std::max(0L, vs.a0 - c), rowsTo = std::min(height, vs.a1 - c + n - 1);
   if (hs.a0 > vs.b0 || hs.a1 < vs.b1 || hs.b0 > rowsFrom || hs.b1 < rowsTo) return std::nullopt;
 
-  if (PrefersTwoPasses(long(horizontal.Taps().size()), n)) {
-    ScratchWorld scratch(width, height);
-    if (!scratch.Get()) return std::nullopt;
-    if (RenderPass(host, horizontal, source, *scratch.Get(), false)) return true;
-    return RenderPass(host, vertical, *scratch.Get(), destination, true);
-  }
   const bool better = vertical.BetterAlpha();
   const Rows in(source), out(destination);
   const Direction h(horizontal, width), v(vertical, height);

@@ -18,13 +18,11 @@ namespace FloatTapPasses {
 bool RenderPass(Host* host, const SteppedConvolution& convolution, const PixWorld& source,
                 const PixWorld& destination, bool vertical);
 
-// The horizontal pass, then the vertical one over its output, from source into destination.
-// Each tile keeps the horizontal results of the rows its vertical taps reach, with no
-// intermediate image; when the horizontal taps reach far beyond a tile's sides the two
-// passes run one after the other through an image kept from one render to the next
-// (ScratchWorld). Empty when the pair cannot run so (the two forms differ, the horizontal
-// area does not cover what the vertical pass reads, source and destination share pixels, or
-// no intermediate image could be made); otherwise true when stopped.
+// The horizontal pass, then the vertical one over its output, from source into destination
+// with no intermediate image: each tile keeps the horizontal results of the rows its
+// vertical taps reach. Empty when the pair cannot run so (the two forms differ, the
+// horizontal area does not cover what the vertical pass reads, or source and destination
+// share pixels); otherwise true when stopped.
 std::optional<bool> RenderPair(Host* host, const SteppedConvolution& horizontal, const SteppedConvolution& vertical,
                                const PixWorld& source, const PixWorld& destination);
 

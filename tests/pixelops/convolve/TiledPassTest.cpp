@@ -160,8 +160,8 @@ TEST_F(TiledPasses, GaussianBlurMatchesTwoBruteForcePasses) {
       {301, 130, 3.0f, 10.0f, AreaOf(0, 100, 130, 301)},
       {61, 57, 10.0f, 10.0f, AreaOf(0, 0, 57, 61)},
       {233, 37, 10.0f, 10.0f, AreaOf(0, 0, 37, 233)},     // shorter than the kernel asks for
-      {517, 211, 25.0f, 25.0f, AreaOf(0, 0, 211, 517)},   // wide horizontal taps: two passes
-      {517, 211, 30.0f, 3.0f, AreaOf(13, 101, 190, 402)},  // two passes over an inner area
+      {517, 211, 25.0f, 25.0f, AreaOf(0, 0, 211, 517)},   // horizontal taps wider than a tile
+      {517, 211, 30.0f, 3.0f, AreaOf(13, 101, 190, 402)},  // the same over an inner area
       {517, 211, 3.0f, 30.0f, AreaOf(7, 3, 200, 333)},
   };
   for (const Case& c : cases)
@@ -198,10 +198,9 @@ TEST_F(TiledPasses, GaussianBlurInPlace) {
   EXPECT_TRUE(MatchesOnePass(rows, image, taps, true, true, AreaOf(0, 0, h, w)));
 }
 
-// The two passes' intermediate image is kept from one render to the next: a render over a
-// smaller area of another image must not read what the previous one left in it, and renders
-// running at once must not share it.
-TEST_F(TiledPasses, KeptIntermediateImageIsNeitherStaleNorShared) {
+// A render over a smaller area of another image must not read what the previous one left in
+// the workers' buffers, and renders running at once must not share them.
+TEST_F(TiledPasses, RendersInTurnAndAtOnceKeepToTheirOwnImages) {
   const long w = 300, h = 190;
   PixWorld first{int(w), int(h)}, second{int(w), int(h)}, out{int(w), int(h)};
   FillRandom(first, 21, true);
@@ -242,7 +241,7 @@ TEST_F(TiledPasses, KeptIntermediateImageIsNeitherStaleNorShared) {
 }
 
 // Outputs larger than the last-level cache are written past the caches; sampled columns
-// against brute force, for the pair and for the two passes.
+// against brute force, for narrow and wide horizontal kernels.
 TEST_F(TiledPasses, LargeImagesMatchBruteForceAtSampledColumns) {
   const long w = 1901, h = 1807;  // over 48 MB of float pixels
   PixWorld source{int(w), int(h)}, destination{int(w), int(h)}, rows{int(w), int(h)};
