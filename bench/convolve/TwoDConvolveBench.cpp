@@ -6,7 +6,6 @@
 #include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "pixelops/maputil/RowJobs.h"
 #include "pixelops/convolve/TwoDConvolution.h"
 #include "support/Ratio.h"
+#include "support/UhdRgbaImage.h"
 
 namespace {
 constexpr int kWidth = 3840;
@@ -43,12 +43,7 @@ int main(int argc, char** argv) {
   cv::setNumThreads(kThreads);
   ParamsTestHost host;
   PixWorld source(kWidth, kHeight), destination(kWidth, kHeight);
-  std::mt19937 rng(1);
-  std::uniform_real_distribution<float> u(0.0f, 1.0f);
-  for (int y = 0; y < kHeight; ++y) {
-    PixFloat* row = reinterpret_cast<PixFloat*>(static_cast<uint8_t*>(source.GetBaseAddress()) + y * source.GetRowBytes());
-    for (int x = 0; x < kWidth; ++x) row[x] = PixFloat{{x % 97 < 80 ? 1.0f : u(rng), u(rng), u(rng), u(rng)}};
-  }
+  krvbench::FillUhdRgbaImage(source);
   // OpenCV works on the same storage, without a copy.
   const cv::Mat cvSource(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   cv::Mat cvDestination(kHeight, kWidth, CV_32FC4);

@@ -1,0 +1,21 @@
+// The 3840 x 2160 RGBA float frame the convolution benchmarks share: mostly opaque, with a
+// random alpha in one column of five, and random colour.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "image/PixWorld.h"
+
+namespace krvbench {
+
+inline void FillUhdRgbaImage(PixWorld& image) {
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    PixFloat* row = reinterpret_cast<PixFloat*>(static_cast<uint8_t*>(image.GetBaseAddress()) + y * image.GetRowBytes());
+    for (int x = 0; x < image.GetWidth(); ++x) row[x] = PixFloat{{x % 97 < 80 ? 1.0f : u(rng), u(rng), u(rng), u(rng)}};
+  }
+}
+
+}  // namespace krvbench
