@@ -8,6 +8,7 @@
 #include "image/PixWorld.h"
 #include "image/text/RenderMessage.h"
 #include "pixelops/maputil/PixMapOffset.h"
+#include "pixelops/maputil/ResizePixMap.h"
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
@@ -19,6 +20,7 @@
 #include "shell/layers/SmartLayerCheckouts.h"
 #include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
+#include "shell/sequence/SequenceDataAccess.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ RenderKeyFrameServices sKeyFrameServices{&InitRenderKeyFrame, &LazyRenderKeyFram
 constexpr unsigned kFinalCutAlert = 115;
 // "Unexpected Motion Tracker Error"
 constexpr unsigned kTrackerFailedAlert = 89;
+// "Motion Tracker is not supported in this host."
+constexpr unsigned kTrackerUnsupportedAlert = 90;
+// The tracker's "Track On-the-Fly" check box.
+constexpr uint32_t kTrackOnTheFlyID = 0x40082A;
 constexpr const char* kNotSupportedInHost = "This filter is not supported in this host.";
 
 bool HasPixels(const PF_LayerDef* layer) {
@@ -129,7 +135,9 @@ PF_Err Negotiate(FilterShell& shell, PF_PreRenderExtra* extra) {
     if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
   }
   // The other layer parameters: a probe for their extent, then that extent. Checkout
-  // identifier n for control n (10000 + n for its probe).
+  // identifier n for control n (10000 + n for its probe). Control 0 is always the input
+  // layer, the source checked out above under identifier 0; asking for it again here would
+  // replace the source request with the bare extent of the layer.
   for (int i = 1; i < shell.GetNumberOfParams(); ++i) {
     if (!IsPreRenderLayerControl(shell, i)) continue;
     const auto index = static_cast<PF_ParamIndex>(shell.GetControl(i)->GetHostIndex());
@@ -201,6 +209,41 @@ struct SmartInputRelease {
   }
 };
 
+enum class TrackerStep { kRenderFilter, kCancelled, kFinished };
+
+// The motion tracker runs only where the host keeps sequence data (its track lives there).
+// A frame the tracker finished (drawn, or its failure shown) still reports a host abort.
+TrackerStep RunMotionTracker(FilterShell& shell, const PixWorld& source, const PixWorld& output) {
+  if (!shell.HasMotionTracker()) return TrackerStep::kRenderFilter;
+  if (!SequenceDataEnabledForHost()) {
+    if (!shell.GetBoolParam(kTrackOnTheFlyID)) return TrackerStep::kRenderFilter;
+    RenderAlert(source, output, 160.0f, kTrackerUnsupportedAlert);
+    return TrackerStep::kFinished;
+  }
+  switch (shell.RenderMotionTracker(source, output, nullptr, 0)) {
+    case 0: return TrackerStep::kRenderFilter;
+    case 3: return TrackerStep::kCancelled;
+    case 2: RenderAlert(source, output, 160.0f, kTrackerFailedAlert); return TrackerStep::kFinished;
+    default: return TrackerStep::kFinished;  // the tracker drew the frame itself
+  }
+}
+
+// Hosts other than After Effects 5+, Premiere Pro and Combustion may hand over a source of
+// another size than the output: the filter then renders from a copy resized to the output,
+// averaged by alpha (no integer halving shortcut, which would average colours unweighted).
+PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, const PixWorld& output) {
+  const bool sizesDiffer = source.GetWidth() != output.GetWidth() || source.GetHeight() != output.GetHeight();
+  if (!sizesDiffer || xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion()) return shell.Render(source, output);
+  PixWorld resized;
+  if (!resized.Size(output.Box(), false) || resized.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
+  try {
+    ResizePixMap(&host, source, resized, false, true);
+  } catch (int code) {
+    return code;
+  }
+  return shell.Render(resized, output);
+}
+
 PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output) {
   if (GetShellHooks().prepareParams != nullptr) {
     if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
@@ -226,29 +269,11 @@ PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output
   }
   if (source.GetBaseAddress() == nullptr || output.World().GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
 
-  if (shell.HasMotionTracker()) {
-    switch (shell.RenderMotionTracker(source, output.World(), nullptr, 0)) {
-      case 0: break;
-      case 3: return PF_Interrupt_CANCEL;
-      case 2: RenderAlert(source, output.World(), 160.0f, kTrackerFailedAlert); return 0;
-      default: return 0;  // the tracker drew the frame itself
-    }
-  }
-
   PF_Err outcome = 0;
-  const bool sizesDiffer =
-      source.GetWidth() != output.World().GetWidth() || source.GetHeight() != output.World().GetHeight();
-  if (sizesDiffer && !(xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion())) {
-    PixWorld resized;
-    if (!resized.Size(output.World().Box(), false) || resized.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
-    try {
-      resized.CopyFrame(&host, source);
-    } catch (int code) {
-      return code;
-    }
-    outcome = shell.Render(resized, output.World());
-  } else {
-    outcome = shell.Render(source, output.World());
+  switch (RunMotionTracker(shell, source, output.World())) {
+    case TrackerStep::kRenderFilter: outcome = RenderFilter(shell, host, source, output.World()); break;
+    case TrackerStep::kCancelled: return PF_Interrupt_CANCEL;
+    case TrackerStep::kFinished: break;
   }
   if (outcome == 0 && shell.ProgressReport(0, 0, false) != 0) {
     shell.SetErrorStatus(PF_Interrupt_CANCEL);

@@ -1,5 +1,7 @@
 #include "shell/sequence/SequenceDataAccess.h"
 
+#include <atomic>
+
 #include "shell/FilterShell.h"
 #include "shell/sequence/AudioReactorSequence.h"
 #include "shell/sequence/SequenceRegistry.h"
@@ -68,7 +70,12 @@ bool IsSequenceDataValidAndUnflattened(FilterShell& shell) {
   return in != nullptr && SequenceRegistry::Find(in->sequence_data) != nullptr;
 }
 
-bool SequenceDataEnabledForHost() { return true; }
+namespace {
+std::atomic<bool> sSequenceDataEnabled{true};
+}  // namespace
+
+bool SequenceDataEnabledForHost() { return sSequenceDataEnabled.load(std::memory_order_relaxed); }
+void SetSequenceDataEnabledForHost(bool enabled) { sSequenceDataEnabled.store(enabled, std::memory_order_relaxed); }
 
 bool FilterShell::HasSequenceDataAvailable() { return GetSequenceData(*this) != nullptr && SequenceDataEnabledForHost(); }
 

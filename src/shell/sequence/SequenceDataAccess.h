@@ -30,7 +30,9 @@ ShellData* GetCurrentShellData(FilterShell& shell);
 // Whether the call's input sequence data is a live record of this process (not flat data,
 // not bytes that only look like a record).
 bool IsSequenceDataValidAndUnflattened(FilterShell& shell);
+// Every host keeps sequence data; tests stand in for one that does not.
 bool SequenceDataEnabledForHost();
+void SetSequenceDataEnabledForHost(bool enabled);
 
 // The live record current for the filter object, or null.
 LiveSequenceRecord* CurrentLiveRecord(FilterShell& shell);

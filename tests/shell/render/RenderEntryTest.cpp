@@ -1,15 +1,16 @@
 // RENDER and SMART_RENDER through the test host with a filter whose pixels are predictable:
-// output cleared first, generator and transparent sources, the smart rectangle negotiation
-// and the error frame of a failed render.
+// output cleared first, generator and transparent sources, the smart rectangle negotiation,
+// the motion tracker's outcomes, the resize of a source of another size and the error frame
+// of a failed render.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "image/PixWorldServices.h"
 #include "image/XIImageAE.h"
 #include "image/text/PngSnapshot.h"
 #include "image/text/UTextMessage.h"
+#include "resample/ResamplingServices.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/Host.h"
@@ -17,6 +18,7 @@
 #include "shell/layers/KeyFrameWithLazyCheckout.h"
 #include "shell/render/RenderEntry.h"
 #include "shell/render/RenderTestFilter.h"
+#include "shell/sequence/SequenceDataAccess.h"
 #include "testhost/Callbacks.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
@@ -245,8 +247,44 @@ TEST_F(RenderEntry, TheHostObjectOfARenderSeesTheOutputAsDestination) {
 }
 
 TEST_F(RenderEntry, TrackerOutcomes) {
-  struct Case { int tracker; PF_Err answer; int renders; };
-  for (const Case& c : {Case{3, PF_Interrupt_CANCEL, 0}, Case{2, 0, 0}, Case{1, 0, 0}, Case{0, 0, 1}}) {
+  // The tracker's answer; what RENDER answers, without and with a host abort reported after
+  // the tracker; whether the filter rendered. A frame the tracker finished still reports it.
+  struct Case { int tracker; PF_Err answer; PF_Err aborted; int renders; };
+  for (const Case& c : {Case{3, PF_Interrupt_CANCEL, PF_Interrupt_CANCEL, 0}, Case{2, 0, PF_Interrupt_CANCEL, 0},
+                        Case{1, 0, PF_Interrupt_CANCEL, 0}, Case{0, 0, PF_Interrupt_CANCEL, 1}}) {
+    for (bool abort : {false, true}) {
+      profile.mSmartRender = false;
+      testhost::Host host(profile);
+      host.UseModule(module);
+      const auto layer = GradientLayer(kW, kH);
+      testhost::Effect& effect = MakeEffect(host, &layer);
+      testhost::Dispatcher d(effect);
+      ASSERT_EQ(d.Setup(), 0);
+      RenderKnob().tracker = c.tracker;
+      RenderKnob().renders = 0;
+      RenderKnob().trackerRuns = 0;
+      if (abort) host.Abort().FromCall(1);
+      {
+        testhost::OwnedWorld out;
+        EXPECT_EQ(Legacy(d, host, out), abort ? c.aborted : c.answer) << "tracker " << c.tracker << " abort " << abort;
+        EXPECT_EQ(RenderKnob().trackerRuns, 1);
+        EXPECT_EQ(RenderKnob().renders, c.renders);
+        EXPECT_TRUE(RenderKnob().hostAfterTracker);
+        if (c.tracker == 2) {
+          // The failure alert is drawn over the source: the frame is not left transparent.
+          EXPECT_GT(ReadPixel(out.World(), kW / 2, kH / 2).alpha, 0.0f);
+        }
+      }
+      host.Abort().Never();
+      EXPECT_EQ(LiveFilters().load(), 0);
+      EXPECT_EQ(d.Teardown(), 0);
+    }
+  }
+}
+
+TEST_F(RenderEntry, HostsWithoutSequenceDataNeverRunTheTracker) {
+  // Track On-the-Fly on: alert 90 instead of the filter; off: the filter renders as usual.
+  for (bool onTheFly : {true, false}) {
     profile.mSmartRender = false;
     testhost::Host host(profile);
     host.UseModule(module);
@@ -254,47 +292,82 @@ TEST_F(RenderEntry, TrackerOutcomes) {
     testhost::Effect& effect = MakeEffect(host, &layer);
     testhost::Dispatcher d(effect);
     ASSERT_EQ(d.Setup(), 0);
-    RenderKnob().tracker = c.tracker;
+    SetSequenceDataEnabledForHost(false);
+    RenderKnob().tracker = 1;  // would draw the frame itself
+    RenderKnob().trackOnTheFly = onTheFly;
     RenderKnob().renders = 0;
+    RenderKnob().trackerRuns = 0;
+    PF_PixelFloat centre{};
     {
       testhost::OwnedWorld out;
-      EXPECT_EQ(Legacy(d, host, out), c.answer) << "tracker " << c.tracker;
-      EXPECT_EQ(RenderKnob().renders, c.renders);
-      EXPECT_TRUE(RenderKnob().hostAfterTracker);
+      EXPECT_EQ(Legacy(d, host, out), 0);
+      centre = ReadPixel(out.World(), kW / 2, kH / 2);
     }
-    EXPECT_EQ(LiveFilters().load(), 0);
+    SetSequenceDataEnabledForHost(true);
+    EXPECT_EQ(RenderKnob().trackerRuns, 0);
+    EXPECT_EQ(RenderKnob().renders, onTheFly ? 0 : 1);
+    if (!onTheFly) {
+      const PF_PixelFloat want = Rendered(LayerColour(0, kW / 2, kH / 2));
+      EXPECT_NEAR(centre.red, want.red, 1e-2);
+      EXPECT_NEAR(centre.green, want.green, 1e-2);
+    }
+    EXPECT_GT(centre.alpha, 0.0f);  // the alert or the filter drew the frame
     EXPECT_EQ(d.Teardown(), 0);
+    EXPECT_EQ(host.Problems().Total(), 0u) << host.Problems().Describe();
   }
 }
 
-TEST_F(RenderEntry, MotionResizesTheSourceToTheOutput) {
+// Partly transparent pixels of differing colours: in each 2 x 2 block the opaque corners
+// carry the colour, so an alpha-weighted average and a plain one differ by far.
+PF_PixelFloat SpottedColour(int32_t, int32_t x, int32_t y) {
+  const bool opaque = (x + y) % 2 == 0;
+  return PF_PixelFloat{opaque ? 1.0f : 0.2f, x % 2 == 0 && y % 2 == 0 ? 1.0f : 0.0f, float((x + y) % 2), 0.5f};
+}
+
+TEST_F(RenderEntry, MotionResizesTheSourceByAlphaWeightedAverage) {
+  InstallResamplingServices();
   profile = testhost::HostProfile::Application(PF_APPL_ID_MOTION, 13, 2);
   profile.mWorldFormat = ModuleFormat();
   profile.mSmartRender = false;
-  auto saved = GetPixWorldServices().resizePixMap;
-  GetPixWorldServices().resizePixMap = [](Host*, const PixWorld& src, const PixWorld& dst, bool, bool) {
-    for (int y = 0; y < dst.GetHeight(); ++y) {
-      for (int x = 0; x < dst.GetWidth(); ++x) {
-        dst.Line(y).pixels[x] = src.Line(static_cast<int>(y * src.GetHeight() / dst.GetHeight()))
-                                    .pixels[x * src.GetWidth() / dst.GetWidth()];
-      }
-    }
-  };
   testhost::Host host(profile);
   host.UseModule(module);
-  const auto layer = GradientLayer(kW, kH);
+  testhost::LayerSource layer;
+  layer.mWidth = kW;
+  layer.mHeight = kH;
+  layer.mPixel = &SpottedColour;
   testhost::Effect& effect = MakeEffect(host, &layer);
   testhost::Dispatcher d(effect);
   ASSERT_EQ(d.Setup(), 0);
   RenderKnob().frameSetup = true;
+  RenderKnob().halfFrame = true;
   {
     testhost::OwnedWorld out;
-    EXPECT_EQ(Legacy(d, host, out), 0);
-    EXPECT_EQ(RenderKnob().sourceWidth, kW + 40);
-    EXPECT_EQ(RenderKnob().sourceHeight, kH + 40);
+    ASSERT_EQ(Legacy(d, host, out), 0);
+    ASSERT_EQ(out.World().width, kW / 2);
+    EXPECT_EQ(RenderKnob().sourceWidth, kW / 2);
+    EXPECT_EQ(RenderKnob().sourceHeight, kH / 2);
+    const double tol = 3 * Tolerance(out.World());
+    for (int32_t y = 0; y < kH / 2; ++y) {
+      for (int32_t x = 0; x < kW / 2; ++x) {
+        // Every output pixel averages its 2 x 2 block of the layer, colours weighted by alpha.
+        double a = 0, r = 0, g = 0, b = 0;
+        for (int32_t v = 2 * y; v < 2 * y + 2; ++v) {
+          for (int32_t u = 2 * x; u < 2 * x + 2; ++u) {
+            const PF_PixelFloat p = SpottedColour(0, u, v);
+            a += p.alpha, r += p.alpha * p.red, g += p.alpha * p.green, b += p.alpha * p.blue;
+          }
+        }
+        const PF_PixelFloat want = Rendered(PF_PixelFloat{float(a / 4), float(r / a), float(g / a), float(b / a)});
+        const PF_PixelFloat got = ReadPixel(out.World(), x, y);
+        ASSERT_NEAR(got.alpha, want.alpha, tol) << x << "," << y;
+        ASSERT_NEAR(got.red, want.red, tol) << x << "," << y;
+        ASSERT_NEAR(got.green, want.green, tol) << x << "," << y;
+        ASSERT_NEAR(got.blue, want.blue, tol) << x << "," << y;
+      }
+    }
   }
-  GetPixWorldServices().resizePixMap = saved;
   EXPECT_EQ(d.Teardown(), 0);
+  EXPECT_EQ(host.Problems().Total(), 0u) << host.Problems().Describe();
 }
 
 TEST_F(RenderEntry, NothingToRenderIsNotOutOfMemory) {

@@ -7,6 +7,8 @@
 
 #include "image/PixWorld.h"
 #include "image/PixelTraits.h"
+#include "params/KeyFrame.h"
+#include "params/ParameterValue.h"
 #include "shell/TestFilters.h"
 #include "testhost/LayerSource.h"
 
@@ -14,15 +16,19 @@ namespace rendertest {
 
 inline constexpr int32_t kRenderTestId = 230;
 inline constexpr int32_t kNestedTestId = 231;
+inline constexpr uint32_t kTrackOnTheFlyID = 0x40082A;
 
 struct RenderKnobs {
   bool frameSetup = false;       // grow the output by 20 pixels on each side
+  bool halfFrame = false;        // with frameSetup: an output of half the source's size instead
   PF_Err renderResult = 0;       // what Render answers after drawing
   bool generator = false;
   bool relaxedLocking = true;
   int renders = 0;
   int tracker = -1;              // RenderMotionTracker's answer; -1: no tracker
   bool hostAfterTracker = false; // a host object was installed while the tracker ran
+  bool trackOnTheFly = false;    // the tracker's "Track On-the-Fly" check box
+  int trackerRuns = 0;
   long sourceWidth = 0, sourceHeight = 0;
   // Called inside Render before drawing (layer checkouts of the layer tests).
   std::function<void(shelltest::ScriptedFilter&)> duringRender;
@@ -56,6 +62,11 @@ class RenderTestFilter : public shelltest::ScriptedFilter {
   }
   bool HasFrameSetup() override { return RenderKnob().frameSetup; }
   PF_Err FrameSetup(FrameSetupData& data) override {
+    if (RenderKnob().halfFrame) {
+      data.width /= 2;
+      data.height /= 2;
+      return 0;
+    }
     data.width += 40;
     data.height += 40;
     data.originX = 20;
@@ -65,7 +76,12 @@ class RenderTestFilter : public shelltest::ScriptedFilter {
   bool HasMotionTracker() const override { return RenderKnob().tracker >= 0; }
   int RenderMotionTracker(const PixWorld&, const PixWorld&, unsigned*, short) override {
     RenderKnob().hostAfterTracker = GetHost() != nullptr;
+    ++RenderKnob().trackerRuns;
     return RenderKnob().tracker;
+  }
+  void InitKeyFrame(KeyFrame* keyFrame) override {
+    keyFrame->SetParameterInterpolation(kTrackOnTheFlyID, 4);
+    keyFrame->SetParamValue(kTrackOnTheFlyID, ParameterValue::FromInt(RenderKnob().trackOnTheFly ? 1 : 0));
   }
   bool IsGeneratorType() override { return RenderKnob().generator; }
   bool EnableRelaxedLockingForNestedRenders() override { return RenderKnob().relaxedLocking; }
