@@ -1,5 +1,6 @@
 #include "testhost/HandleTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,10 @@ HandleTable::~HandleTable()
 
 PF_Handle HandleTable::New(uint64_t size)
 {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLargestRequest = std::max(mLargestRequest, size);
+    }
     char* data = AllocateData(size);
     if (data == nullptr) {
         return nullptr;
@@ -160,6 +165,12 @@ std::size_t HandleTable::LiveCount() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mLive.size();
+}
+
+uint64_t HandleTable::LargestRequest() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLargestRequest;
 }
 
 void HandleTable::MoveUnlocked()

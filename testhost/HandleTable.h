@@ -36,6 +36,8 @@ public:
     bool IsLive(PF_Handle handle) const;
     int LockCount(PF_Handle handle) const; // -1 when not live
     std::size_t LiveCount() const;
+    // The largest size ever asked of New (reserves a module makes and then trims).
+    uint64_t LargestRequest() const;
 
     // Moves the data of every unlocked handle, as a host may between commands.
     void MoveUnlocked();
@@ -51,6 +53,7 @@ private:
     mutable std::mutex mMutex;
     std::unordered_set<Block*> mLive;
     std::unordered_set<const void*> mDisposed; // addresses of disposed handles
+    uint64_t mLargestRequest = 0;
 };
 
 } // namespace testhost

@@ -10,6 +10,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
 #include "shell/curve/FreehandCurvePresets.h"
+#include "shell/geometry/TimeQueries.h"
 #include "shell/presets/PresetNames.h"
 #include "shell/sequence/SequenceSeams.h"
 
@@ -46,6 +47,7 @@ void InstallShellServices() {
   SetLevelsGammaLookupMaker(&MakeLevelsGammaLookup);
   freehand::InstallFreehandCurvePresets();
   SequenceDataSeams sequenceSeams;
+  sequenceSeams.getTimeStep = &SequenceLayerTimeStep;
   sequenceSeams.clearCurrentPresetName = &krv::presets::ClearCurrentPresetName;
   InstallSequenceDataSeams(sequenceSeams);
 }

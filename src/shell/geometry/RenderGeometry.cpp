@@ -79,6 +79,8 @@ long FilterShell::GetTimeStep(bool useFieldControl) {
   return step;
 }
 
+int64_t SequenceLayerTimeStep(FilterShell& shell, bool useFieldControl) { return shell.GetTimeStep(useFieldControl); }
+
 bool FilterShell::GetFieldRenderingInTime(bool doubleFields, bool useFieldControl) {
   const long step = GetTimeStep(useFieldControl);
   const long local = GetLocalTimeStep(doubleFields);

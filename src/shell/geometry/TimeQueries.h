@@ -1,6 +1,10 @@
 // Time arithmetic shared by the filter object's time queries.
 #pragma once
 
+#include <cstdint>
+
+class FilterShell;
+
 // Choices of the Combustion field-rendering popup (1-based, as the host stores them).
 inline constexpr int kCombustionFieldsOn = 1;
 inline constexpr int kCombustionFieldsOff = 2;
@@ -17,3 +21,7 @@ inline void SplitTimeAtSteps(long time, long step, long& before, long& after, lo
   before = time - rest;
   after = before + step;
 }
+
+// The filter object's time step (GetTimeStep) as the sequence data sizes its flat reserve
+// with it.
+int64_t SequenceLayerTimeStep(FilterShell& shell, bool useFieldControl);

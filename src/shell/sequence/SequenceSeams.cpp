@@ -7,6 +7,7 @@ SequenceDataSeams sSeams;
 }  // namespace
 
 void InstallSequenceDataSeams(const SequenceDataSeams& seams) { sSeams = seams; }
+const SequenceDataSeams& InstalledSequenceDataSeams() { return sSeams; }
 
 int64_t SequenceTimeStep(FilterShell& shell) {
   if (sSeams.getTimeStep != nullptr) return sSeams.getTimeStep(shell, true);

@@ -15,5 +15,6 @@ struct SequenceDataSeams {
 };
 
 void InstallSequenceDataSeams(const SequenceDataSeams& seams);
+const SequenceDataSeams& InstalledSequenceDataSeams();
 int64_t SequenceTimeStep(FilterShell& shell);
 void SequenceClearPresetNames(FilterShell& shell);

@@ -170,7 +170,8 @@ int64_t gTimeStep = 0;
 int64_t StandInTimeStep(FilterShell&, bool) { return gTimeStep; }
 
 TEST_F(SequenceTest, TheReserveIsComputedIn64BitsAndCapped) {
-  SequenceDataSeams seams;
+  const SequenceDataSeams installed = InstalledSequenceDataSeams();
+  SequenceDataSeams seams = installed;
   seams.getTimeStep = &StandInTimeStep;
   InstallSequenceDataSeams(seams);
   struct Case {
@@ -198,7 +199,21 @@ TEST_F(SequenceTest, TheReserveIsComputedIn64BitsAndCapped) {
     EXPECT_EQ(FlattenReserve(filter), c.expected) << c.totalTime << " / " << c.step;
     EXPECT_LE(FlattenReserve(filter), kMaxFlattenReserve);
   }
-  InstallSequenceDataSeams(SequenceDataSeams{});
+  InstallSequenceDataSeams(installed);
+}
+
+TEST_F(SequenceTest, TheFlatReserveCountsFramesOfTheFiltersTimeStep) {
+  // A host that reports no time step: the filter object's time step is then 1, so every
+  // unit of the layer's duration is a frame (the host's 0 alone would mean 7200 frames).
+  SequenceFilter::Knob().hasSequenceData = true;
+  Session s;
+  s.effect.Settings().mTimeStep = 0;
+  s.effect.Settings().mTotalTime = 20000;
+  ASSERT_EQ(s.d.Setup(), 0);
+  std::vector<char> flat;
+  ASSERT_EQ(s.d.SaveSequence(&flat), 0);
+  EXPECT_EQ(s.host.Handles().LargestRequest(), uint64_t{16384 + 64 * 20000});
+  Finish(s);
 }
 
 }  // namespace
