@@ -18,6 +18,7 @@
 #include "shell/layers/KeyFrameWithLazyCheckout.h"
 #include "shell/layers/ShellLayer.h"
 #include "shell/layers/SmartLayerCheckouts.h"
+#include "shell/render/OutputClear.h"
 #include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
 #include "shell/sequence/SequenceDataAccess.h"
@@ -343,7 +344,7 @@ PF_Err DoRender(FilterShell& shell) {
   if (!HasPixels(outputLayer)) return 0;
   ShellLayer output(&shell, *outputLayer, false, nullptr, 0, true);
   if (!output.IsValid()) return shell.GetErrorStatus() != 0 ? shell.GetErrorStatus() : PF_Err_INTERNAL_STRUCT_DAMAGED;
-  output.World().Fill(output.World().Box(), Pix::Transparent);
+  ClearToTransparent(output.World());
 
   PixWorld scratch;
   const PixWorld* source = input && input->IsValid() ? &input->World() : nullptr;
