@@ -7,10 +7,12 @@
 #include "platform/lang/UTranslate.h"
 #include "shell/controls/ControlServices.h"
 #include "shell/sequence/SupervisionAccess.h"
+#include "shell/ShellCustomControls.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
 #include "shell/curve/FreehandCurvePresets.h"
 #include "shell/geometry/TimeQueries.h"
+#include "shell/params/CustomControlFactory.h"
 #include "shell/presets/PresetNames.h"
 #include "shell/sequence/SequenceSeams.h"
 
@@ -50,4 +52,5 @@ void InstallShellServices() {
   sequenceSeams.getTimeStep = &SequenceLayerTimeStep;
   sequenceSeams.clearCurrentPresetName = &krv::presets::ClearCurrentPresetName;
   InstallSequenceDataSeams(sequenceSeams);
+  InstallCustomControlFactory(&MakeShellCustomControl);
 }

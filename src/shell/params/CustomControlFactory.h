@@ -1,8 +1,9 @@
 // Where the custom controls of later subsystems come in: preset headers, picture separators,
 // curves, graffiti buttons, colour correctors, gradients and load buttons (type bytes 25 to
 // 29, 40 to 43, 54 to 58, 60 to 62 and 64, except 28 which the filter makes itself).
-// Without an installed factory, or when it answers null, the control number is held by a
-// PendingCustomControl that declares nothing.
+// The shell installs its own (MakeShellCustomControl) at start-up. Without an installed
+// factory, or when it answers null, the control number is held by a PendingCustomControl that
+// declares nothing.
 #pragma once
 
 #include <cstdint>

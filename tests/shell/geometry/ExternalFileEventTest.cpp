@@ -6,6 +6,7 @@
 #include "shell/controls/FixedConversion.h"
 #include "shell/geometry/ExternalFileEvents.h"
 #include "shell/params/CustomControlFactory.h"
+#include "shell/registry/AERegistry.h"
 #include "shell/params/TableFilter.h"
 
 using namespace paramtest;
@@ -31,10 +32,17 @@ AEControl* MakeLoadButton(FilterShell&, uint8_t typeByte, const AEParamInfo& ent
 
 class ExternalFileEvent : public TableFilterTest {
  protected:
+  void SetUp() override {
+    TableFilterTest::SetUp();
+    // Start-up first (the first call would install the shell's factory over the test's).
+    sAEFilterMgr()->Init();
+    mReplacedFactory = GetCustomControlFactory();
+  }
   void TearDown() override {
-    InstallCustomControlFactory(nullptr);
+    InstallCustomControlFactory(mReplacedFactory);
     TableFilterTest::TearDown();
   }
+  CustomControlFactory mReplacedFactory = nullptr;
 };
 
 TEST_F(ExternalFileEvent, ALoadAsksTheHostToRenderAgain) {

@@ -19,6 +19,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/common/AlertSink.h"
 #include "shell/params/CustomControlFactory.h"
+#include "shell/registry/AERegistry.h"
 #include "shell/params/TableFilter.h"
 #include "shell/presets/PresetHeaderControls.h"
 #include "shell/sequence/SequenceDataAccess.h"
@@ -65,6 +66,9 @@ class PresetCommands : public TableFilterTest {
     picturetest::WriteFile(mPictures.path() / kPictureNameMapFile, picturetest::NameMapText(names));
     StResPicture::DisposeCache();
     StResPicture::CreateCache();
+    // Start-up first (the first call would install the shell's factory over this one).
+    sAEFilterMgr()->Init();
+    mReplacedFactory = GetCustomControlFactory();
     InstallCustomControlFactory(&MakeHeaders);
     ShellHooks hooks;
     SetPanelShellHooks(hooks);
@@ -82,7 +86,7 @@ class PresetCommands : public TableFilterTest {
   }
   void TearDown() override {
     SetAlertReceiver(nullptr);
-    InstallCustomControlFactory(nullptr);
+    InstallCustomControlFactory(mReplacedFactory);
     fs::remove_all(Root());
     fs::remove_all(HelpFolder());
     if (mSavedResources) {
@@ -138,6 +142,7 @@ class PresetCommands : public TableFilterTest {
 
   krvtest::TempFolder mPictures;
   std::optional<std::string> mSavedResources;
+  CustomControlFactory mReplacedFactory = nullptr;
   ui::ScriptedUi mUi;
   ui::StInstallUi mInstall{mUi};
 };

@@ -1,0 +1,16 @@
+#include "shell/ShellCustomControls.h"
+
+#include "shell/params/ShellParamTypes.h"
+#include "shell/presets/PartialPresetControl.h"
+#include "shell/presets/PresetHeaderControls.h"
+
+AEControl* MakeShellCustomControl(FilterShell&, uint8_t typeByte, const AEParamInfo& entry, int controlNumber,
+                                  const ParamDescriptionOwner&) {
+  switch (typeByte) {
+    case 25:
+      return new AEPartialPresetControl(controlNumber, entry.mName, static_cast<int16_t>(entry.mNumber & 0xFFFF));
+    case 26: case 29: case 55: case 57: case 64:
+      return MakePresetHeaderControl(typeByte, controlNumber, entry.mName);
+    default: return nullptr;
+  }
+}

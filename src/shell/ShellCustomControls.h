@@ -1,0 +1,15 @@
+// The shell's one factory of custom controls by parameter type byte, installed at start-up:
+// 25 the partial preset header; 26, 29, 55, 57 and 64 the group preset headers. Subsystems
+// that bring more custom controls add their type bytes here. Null for any other type (the
+// control number is then held by a control that declares nothing).
+#pragma once
+
+#include <cstdint>
+
+class AEControl;
+class FilterShell;
+class ParamDescriptionOwner;
+struct AEParamInfo;
+
+AEControl* MakeShellCustomControl(FilterShell& shell, uint8_t typeByte, const AEParamInfo& entry, int controlNumber,
+                                  const ParamDescriptionOwner& owner);
