@@ -230,8 +230,9 @@ TrackerStep RunMotionTracker(FilterShell& shell, const PixWorld& source, const P
 }
 
 // Hosts other than After Effects 5+, Premiere Pro and Combustion may hand over a source of
-// another size than the output: the filter then renders from a copy resized to the output,
-// averaged by alpha (no integer halving shortcut, which would average colours unweighted).
+// another size than the output: the filter then renders from a copy resized to the output
+// through the area resampler with colours weighted by alpha (never the integer builds'
+// halving shortcut).
 PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, const PixWorld& output) {
   const bool sizesDiffer = source.GetWidth() != output.GetWidth() || source.GetHeight() != output.GetHeight();
   if (!sizesDiffer || xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion()) return shell.Render(source, output);
