@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "DepthTestSupport.h"
 #include "image/PixWorldAccessor.h"
@@ -185,4 +186,63 @@ TEST(PixWorldAccessor, ReadsTheBuildsWorlds) {
   PixWorld empty;
   PixWorldAccessor none(empty);
   EXPECT_TRUE(SamePixel(none.Pixel(0.0f, 0.0f), Pix::Transparent));
+}
+
+namespace {
+// The rows of a world stored bottom up, with padding after each row: logical row y is memory
+// row height - 1 - y.
+class FlippedImage : public XIImage {
+ public:
+  static constexpr long kPadding = 3;
+  explicit FlippedImage(const PixWorld& upright)
+      : mWidth(upright.GetWidth()), mHeight(upright.GetHeight()),
+        mPixels(size_t((mWidth + kPadding) * mHeight), Pix::White) {
+    for (long y = 0; y < mHeight; ++y)
+      for (long x = 0; x < mWidth; ++x)
+        mPixels[size_t((mHeight - 1 - y) * (mWidth + kPadding) + x)] = upright.Line(int(y)).pixels[x];
+  }
+  bool IsReadOnly() const override { return false; }
+  long GetWidth() const override { return mWidth; }
+  long GetHeight() const override { return mHeight; }
+  long GetRowBytes() const override { return (mWidth + kPadding) * long(sizeof(Pix)); }
+  void* GetBaseAddress() const override { return const_cast<Pix*>(mPixels.data()); }
+  long GetColorSpace() const override { return kColorSpaceAlphaFirst; }
+  long GetBitDepth() const override { return kBuildBitsPerPixel; }
+  long GetWhiteLevel() const override { return kBuildWhiteLevel; }
+  bool IsBottomUp() const override { return true; }
+  void* GetNative() const override { return nullptr; }
+
+ private:
+  long mWidth, mHeight;
+  std::vector<Pix> mPixels;
+};
+}  // namespace
+
+// The accessor over a bottom-up image reads what the one over the same pixels stored top down
+// reads, in every form, at every position: inside, on the edges and outside.
+TEST(PixWorldAccessor, BottomUpReadsAsTheTopDownCopy) {
+  const int w = 5, h = 4;
+  PixWorld upright(w, h);
+  for (long y = 0; y < h; ++y)
+    for (long x = 0; x < w; ++x)
+      upright.Line(int(y)).pixels[x] =
+          MakePix<Pix>((x + 2 * y) % 4 == 0 ? 0.0 : 0.2 * double(1 + (x * y) % 5), 0.1 * double(x) + 0.05 * double(y),
+                       1.0 - 0.15 * double(y), 0.3 + 0.1 * double((x + y) % 3));
+  FlippedImage image(upright);
+  const PixWorld flipped(static_cast<const XIImage*>(&image));
+  const PixWorldAccessor top(upright), bottom(flipped);
+  ASSERT_EQ(bottom.Width(), w);
+  ASSERT_EQ(bottom.Height(), h);
+  for (float y = -1.5f; y <= float(h) + 0.75f; y += 0.3125f)
+    for (float x = -1.25f; x <= float(w) + 0.75f; x += 0.28125f) {
+      SCOPED_TRACE(::testing::Message() << "at " << x << "," << y);
+      const Fixed24Point p = MakeFixed24Point(x, y);
+      EXPECT_TRUE(SamePixel(bottom.PixelNearestNeighbor(x, y), top.PixelNearestNeighbor(x, y)));
+      EXPECT_TRUE(SamePixel(bottom.Pixel(p), top.Pixel(p)));
+      EXPECT_TRUE(SamePixel(bottom.PixelNoAlphaPremult(p), top.PixelNoAlphaPremult(p)));
+      EXPECT_EQ(bottom.PixelAlphaOnly(p), top.PixelAlphaOnly(p));
+      float coverageBottom = -1, coverageTop = -2;
+      EXPECT_TRUE(SamePixel(bottom.Pixel(p, coverageBottom), top.Pixel(p, coverageTop)));
+      EXPECT_EQ(coverageBottom, coverageTop);
+    }
 }
