@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
+#include "BottomUpImage.h"
 #include "DepthTestSupport.h"
 #include "image/PixWorldAccessor.h"
 #include "image/PixelSampler.h"
@@ -188,36 +188,6 @@ TEST(PixWorldAccessor, ReadsTheBuildsWorlds) {
   EXPECT_TRUE(SamePixel(none.Pixel(0.0f, 0.0f), Pix::Transparent));
 }
 
-namespace {
-// The rows of a world stored bottom up, with padding after each row: logical row y is memory
-// row height - 1 - y.
-class FlippedImage : public XIImage {
- public:
-  static constexpr long kPadding = 3;
-  explicit FlippedImage(const PixWorld& upright)
-      : mWidth(upright.GetWidth()), mHeight(upright.GetHeight()),
-        mPixels(size_t((mWidth + kPadding) * mHeight), Pix::White) {
-    for (long y = 0; y < mHeight; ++y)
-      for (long x = 0; x < mWidth; ++x)
-        mPixels[size_t((mHeight - 1 - y) * (mWidth + kPadding) + x)] = upright.Line(int(y)).pixels[x];
-  }
-  bool IsReadOnly() const override { return false; }
-  long GetWidth() const override { return mWidth; }
-  long GetHeight() const override { return mHeight; }
-  long GetRowBytes() const override { return (mWidth + kPadding) * long(sizeof(Pix)); }
-  void* GetBaseAddress() const override { return const_cast<Pix*>(mPixels.data()); }
-  long GetColorSpace() const override { return kColorSpaceAlphaFirst; }
-  long GetBitDepth() const override { return kBuildBitsPerPixel; }
-  long GetWhiteLevel() const override { return kBuildWhiteLevel; }
-  bool IsBottomUp() const override { return true; }
-  void* GetNative() const override { return nullptr; }
-
- private:
-  long mWidth, mHeight;
-  std::vector<Pix> mPixels;
-};
-}  // namespace
-
 // The accessor over a bottom-up image reads what the one over the same pixels stored top down
 // reads, in every form, at every position: inside, on the edges and outside.
 TEST(PixWorldAccessor, BottomUpReadsAsTheTopDownCopy) {
@@ -228,7 +198,7 @@ TEST(PixWorldAccessor, BottomUpReadsAsTheTopDownCopy) {
       upright.Line(int(y)).pixels[x] =
           MakePix<Pix>((x + 2 * y) % 4 == 0 ? 0.0 : 0.2 * double(1 + (x * y) % 5), 0.1 * double(x) + 0.05 * double(y),
                        1.0 - 0.15 * double(y), 0.3 + 0.1 * double((x + y) % 3));
-  FlippedImage image(upright);
+  BottomUpImage image(upright, 3);  // padded rows: row bytes are not width x pixel size
   const PixWorld flipped(static_cast<const XIImage*>(&image));
   const PixWorldAccessor top(upright), bottom(flipped);
   ASSERT_EQ(bottom.Width(), w);

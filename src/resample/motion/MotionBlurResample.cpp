@@ -41,7 +41,8 @@ MotionBlurResample::MotionBlurResample(Host* host, const PixWorld& source, int l
                                        const PixWorld* destination)
     : BaseResample(host, &source, destination, true, static_cast<uint32_t>(std::max(lineLength, 0))),
       mType(type), mTransparency(transparency), mData(data) {
-  // No mappers are built here: the shift is bounded only so that 2^shift stays an int.
+  // A motion-blur type takes at most 8 steps. Type 0 builds no mappers here, so its shift is
+  // bounded only so that 2^shift stays an int.
   mStepShift = std::clamp(stepShift, 0, type == kMotionBlurNone ? kMaxGridStepShift : 3);
   SetSampling(1 << mStepShift, 1 << mStepShift, sourceRect);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BlurWorlds.h"
+#include "image/BottomUpImage.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "compat/Multiprocessing.h"
@@ -137,29 +138,6 @@ TEST(PixWorldBlur, LargerSourceThanDestination) {
   for (long y = 0; y < 10; ++y)
     for (long x = 0; x < 20; ++x) ASSERT_TRUE(SamePixel(At(dst, x, y), At(src, x, y)));
 }
-
-namespace {
-// Rows stored from the bottom up: logical row y is memory row height - 1 - y.
-class BottomUpImage : public XIImage {
- public:
-  BottomUpImage(long w, long h) : mWidth(w), mHeight(h), mBytes(size_t(w * h) * sizeof(Pix)) {}
-  bool IsReadOnly() const override { return false; }
-  long GetWidth() const override { return mWidth; }
-  long GetHeight() const override { return mHeight; }
-  long GetRowBytes() const override { return mWidth * long(sizeof(Pix)); }
-  void* GetBaseAddress() const override { return const_cast<uint8_t*>(mBytes.data()); }
-  long GetColorSpace() const override { return kColorSpaceAlphaFirst; }
-  long GetBitDepth() const override { return kBuildBitsPerPixel; }
-  long GetWhiteLevel() const override { return kBuildWhiteLevel; }
-  bool IsBottomUp() const override { return true; }
-  void* GetNative() const override { return nullptr; }
-  Pix& Logical(long x, long y) { return reinterpret_cast<Pix*>(mBytes.data())[(mHeight - 1 - y) * mWidth + x]; }
-
- private:
-  long mWidth, mHeight;
-  std::vector<uint8_t> mBytes;
-};
-}  // namespace
 
 TEST(PixWorldBlur, BottomUpSourceLandsUpright) {
   BottomUpImage image(6, 5);

@@ -124,7 +124,9 @@ PixWorld RandomLevels(int w, int h, unsigned seed) {
 }
 
 // The share of source column k in the box [b, c), exactly.
-double Overlap(long k, double b, double c) { return std::max(0.0, std::min(c, double(k + 1)) - std::max(b, double(k))); }
+double Overlap(long k, double b, double c) {
+  return std::max(0.0, std::min(c, double(k + 1)) - std::max(b, double(k)));
+}
 
 // The plain (not alpha-weighted) box average of channel ch over [b, c) of the mean of the
 // given source rows, and the spread of the values it mixes.
