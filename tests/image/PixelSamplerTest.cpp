@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "BottomUpImage.h"
 #include "DepthTestSupport.h"
 #include "image/PixWorldAccessor.h"
 #include "image/PixelSampler.h"
@@ -185,4 +186,33 @@ TEST(PixWorldAccessor, ReadsTheBuildsWorlds) {
   PixWorld empty;
   PixWorldAccessor none(empty);
   EXPECT_TRUE(SamePixel(none.Pixel(0.0f, 0.0f), Pix::Transparent));
+}
+
+// The accessor over a bottom-up image reads what the one over the same pixels stored top down
+// reads, in every form, at every position: inside, on the edges and outside.
+TEST(PixWorldAccessor, BottomUpReadsAsTheTopDownCopy) {
+  const int w = 5, h = 4;
+  PixWorld upright(w, h);
+  for (long y = 0; y < h; ++y)
+    for (long x = 0; x < w; ++x)
+      upright.Line(int(y)).pixels[x] =
+          MakePix<Pix>((x + 2 * y) % 4 == 0 ? 0.0 : 0.2 * double(1 + (x * y) % 5), 0.1 * double(x) + 0.05 * double(y),
+                       1.0 - 0.15 * double(y), 0.3 + 0.1 * double((x + y) % 3));
+  BottomUpImage image(upright, 3);  // padded rows: row bytes are not width x pixel size
+  const PixWorld flipped(static_cast<const XIImage*>(&image));
+  const PixWorldAccessor top(upright), bottom(flipped);
+  ASSERT_EQ(bottom.Width(), w);
+  ASSERT_EQ(bottom.Height(), h);
+  for (float y = -1.5f; y <= float(h) + 0.75f; y += 0.3125f)
+    for (float x = -1.25f; x <= float(w) + 0.75f; x += 0.28125f) {
+      SCOPED_TRACE(::testing::Message() << "at " << x << "," << y);
+      const Fixed24Point p = MakeFixed24Point(x, y);
+      EXPECT_TRUE(SamePixel(bottom.PixelNearestNeighbor(x, y), top.PixelNearestNeighbor(x, y)));
+      EXPECT_TRUE(SamePixel(bottom.Pixel(p), top.Pixel(p)));
+      EXPECT_TRUE(SamePixel(bottom.PixelNoAlphaPremult(p), top.PixelNoAlphaPremult(p)));
+      EXPECT_EQ(bottom.PixelAlphaOnly(p), top.PixelAlphaOnly(p));
+      float coverageBottom = -1, coverageTop = -2;
+      EXPECT_TRUE(SamePixel(bottom.Pixel(p, coverageBottom), top.Pixel(p, coverageTop)));
+      EXPECT_EQ(coverageBottom, coverageTop);
+    }
 }

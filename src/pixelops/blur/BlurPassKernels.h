@@ -183,11 +183,13 @@ struct FloatArith {
   }
 
   // The float pixel Store writes, as four lanes (alpha first): the same operations, a
-  // division only where alpha is partial.
+  // division only where alpha is partial. Alpha above full is written as full with the
+  // colours over the weights; an opaque neighbourhood whose sums round a little below full
+  // still gives full alpha, being closer to it than any float below.
   __m128 StoreLanes(const Acc& sum) const {
     const double a = sum.v[0] * invNorm;
     if (!(a > threshold)) return _mm_setzero_ps();
-    const bool full = a >= kWhite * (1.0 - 1e-9);
+    const bool full = a > kWhite;
     const __m128d k = _mm_set1_pd(full ? invNorm : kWhite / sum.v[0]);
     const Pairs s = Get(sum);
     const __m128 colours = _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(s.lo, k)), _mm_cvtpd_ps(_mm_mul_pd(s.hi, k)));
@@ -198,7 +200,7 @@ struct FloatArith {
     const double alphaSum = _mm256_cvtsd_f64(sum);
     const double a = alphaSum * invNorm;
     if (!(a > threshold)) return _mm_setzero_ps();
-    const bool full = a >= kWhite * (1.0 - 1e-9);
+    const bool full = a > kWhite;
     const __m128 colours = _mm256_cvtpd_ps(_mm256_mul_pd(sum, _mm256_set1_pd(full ? invNorm : kWhite / alphaSum)));
     return _mm_blend_ps(colours, _mm_set_ss(float(full ? kWhite : a)), 1);
   }
@@ -222,9 +224,8 @@ struct FloatArith {
       return;
     }
     double k;
-    // Full alpha, and alpha within the sums' rounding of it (closer than any float below
-    // it), is written as full: an opaque neighbourhood stays exactly opaque.
-    if (a >= kWhite * (1.0 - 1e-9)) {
+    // Alpha above full is written as full; just below it, it rounds to full.
+    if (a > kWhite) {
       out.alpha = ToChannel(kWhite);
       k = invNorm;
     } else {
@@ -539,7 +540,9 @@ FloatArith<P> FloatArithOf(BlurShape shape, const SplitRadius& radius) {
   const long w = radius.whole;
   if (shape == BlurShape::kBox) {
     arith.invNorm = 1.0 / (double(2 * w + 1) - 2.0 * radius.fraction);
-    // Not above zero, allowing for the rounding the running sums keep after a bright run.
+    // Not above zero, allowing for the rounding the running sums keep after a bright run:
+    // a transparent stretch there would otherwise get alpha of about 1e-16 and colours of
+    // that rounding noise over it, out of range.
     arith.threshold = 1e-9 * FloatArith<P>::kWhite;
   } else {
     arith.invNorm = 1.0 / (double((w + 1) * (w + 1)) - double(2 * w + 1) * radius.fraction);

@@ -32,6 +32,22 @@ ImageView UprightView(const PixWorld& world) {
   return v;
 }
 
+// The bytes a view's rows span, whichever way its rows run.
+struct ByteSpan {
+  uintptr_t first, end;
+};
+ByteSpan BytesOf(const ImageView& v) {
+  const uintptr_t top = reinterpret_cast<uintptr_t>(v.Row(0));
+  const uintptr_t bottom = reinterpret_cast<uintptr_t>(v.Row(v.height - 1));
+  const uintptr_t rowLength = uintptr_t(v.width) * sizeof(Pix);
+  return {std::min(top, bottom), std::max(top, bottom) + rowLength};
+}
+
+bool SharePixels(const ImageView& a, const ImageView& b) {
+  const ByteSpan x = BytesOf(a), y = BytesOf(b);
+  return x.first < y.end && y.first < x.end;
+}
+
 // Source row y, column x to destination row x, column y, over the overlap.
 void CopyTransposed(const PixWorld& destination, const PixWorld& source) {
   const ImageView dst = UprightView(destination), src = UprightView(source);
@@ -120,12 +136,12 @@ void PixWorldBlur::blur(float horizontal, float vertical, bool blurAlpha, bool f
     if (!blurAlpha) mDestination.DuplicateAlpha(mSource);
     return;
   }
-  // A radius that is not a number is passed on; the pass treats it as zero.
-  if (!(horizontal < kMinRadius))
+  // A radius that is not a number gives its direction the copy, as a tiny one does.
+  if (horizontal >= kMinRadius)
     blurPass(mIntermediate, mSource, horizontal);
   else
     CopyTransposed(mIntermediate, mSource);
-  if (!(vertical < kMinRadius))
+  if (vertical >= kMinRadius)
     blurPass(mDestination, mIntermediate, vertical);
   else
     CopyTransposed(mDestination, mIntermediate);
@@ -142,12 +158,15 @@ PixWorldBlur::PassKind PixWorldBlur::ChoosePass(float radius, bool inJob) const 
 }
 
 // Fused where the job queue runs both passes over same-sized upright-or-not images with one
-// kind of pass; the pixels are those of the two passes.
+// kind of pass; the pixels are those of the two passes. Not in place: a tile reads source
+// rows and columns beyond the ones it writes, which other tiles write; the two passes read
+// the source whole into the intermediate before the destination is written.
 bool PixWorldBlur::CanFuse(float horizontal, float vertical) const {
   if (!mUseJobs || !(horizontal >= kMinRadius) || !(vertical >= kMinRadius)) return false;
   if (ChoosePass(horizontal, true) != ChoosePass(vertical, true)) return false;
   const ImageView dst = UprightView(mDestination), src = UprightView(mSource);
-  return dst.HasPixels() && src.HasPixels() && dst.width == src.width && dst.height == src.height;
+  return dst.HasPixels() && src.HasPixels() && dst.width == src.width && dst.height == src.height &&
+         !SharePixels(dst, src);
 }
 
 void PixWorldBlur::blurPass(const PixWorld& destination, const PixWorld& source, float radius) {

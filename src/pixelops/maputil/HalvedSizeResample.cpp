@@ -19,9 +19,14 @@ ImageView PixelsOf(const PixWorld& world) {
 
 ChannelValue Clamp(int32_t v) { return ChannelValue(std::clamp(v, 0, kFull)); }
 
-// Channel c of a pixel, alpha first.
-inline int32_t Ch(const Pix& p, int c) { return (&p.alpha)[c]; }
-inline void SetCh(Pix& p, int c, int32_t v) { (&p.alpha)[c] = Clamp(v); }
+// Channel c of a pixel, alpha first, by name: the members are four objects, not an array
+// that one of them could index.
+template <typename P>
+inline auto& Channel(P& p, int c) {
+  return c == 0 ? p.alpha : c == 1 ? p.red : c == 2 ? p.green : p.blue;
+}
+inline int32_t Ch(const Pix& p, int c) { return Channel(p, c); }
+inline void SetCh(Pix& p, int c, int32_t v) { Channel(p, c) = Clamp(v); }
 
 }  // namespace
 

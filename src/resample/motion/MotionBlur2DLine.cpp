@@ -45,7 +45,7 @@ Pix MotionBlurResample::MixCell2D(int x, const RectangleMapper& m, int32_t cellW
   const int32_t h = CellStartH(m, x), v = CellStartV(m, x);
   const int32_t x1 = SaturatedEnd(h, static_cast<uint32_t>(cellWidth));
   const int32_t y1 = SaturatedEnd(v, static_cast<uint32_t>(cellHeight));
-  return opaque ? MixOpaqueFootprint(h, x1, v, y1) : MixFootprint(h, x1, v, y1);
+  return opaque ? MixOpaqueFootprint(h, x1, v, y1, false) : MixFootprint(h, x1, v, y1);
 }
 
 Pix MotionBlurResample::MixPixel2D(int x, const RectangleMapper& m) const {
@@ -165,6 +165,7 @@ bool MotionBlurResample::ResampleTranslated(int, Pix*) { return false; }
 #endif
 
 void MotionBlurResample::Resample2DLine(int line, Pix* out, float* const* lightValues) {
+  if (!mTwoD) return;  // the grid geometry has no mappers
   int first = INT_MAX, end = INT_MIN;
   for (int k = 0; k < mSampleCount; ++k) {
     RectangleMapper& m = *mMappers[k];

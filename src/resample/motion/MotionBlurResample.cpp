@@ -41,10 +41,10 @@ MotionBlurResample::MotionBlurResample(Host* host, const PixWorld& source, int l
                                        const PixWorld* destination)
     : BaseResample(host, &source, destination, true, static_cast<uint32_t>(std::max(lineLength, 0))),
       mType(type), mTransparency(transparency), mData(data) {
-  stepShift = std::clamp(stepShift, 0, 4);
-  if (type != kMotionBlurNone) stepShift = std::min(stepShift, 3);
-  mStepShift = stepShift;
-  SetSampling(1 << stepShift, 1 << stepShift, sourceRect);
+  // A motion-blur type takes at most 8 steps. Type 0 builds no mappers here, so its shift is
+  // bounded only so that 2^shift stays an int.
+  mStepShift = std::clamp(stepShift, 0, type == kMotionBlurNone ? kMaxGridStepShift : 3);
+  SetSampling(1 << mStepShift, 1 << mStepShift, sourceRect);
 }
 
 MotionBlurResample::MotionBlurResample(Host* host, const PixWorld& source, int lineCount, int lineLength,
@@ -59,7 +59,7 @@ MotionBlurResample::MotionBlurResample(Host* host, const PixWorld& source, int l
     mType = kMotionBlurNone;
     stepShift = 3;
   }
-  mStepShift = std::clamp(stepShift, 0, 4);
+  mStepShift = std::clamp(stepShift, 0, kMaxMapperStepShift);
   SetSampling(1 << mStepShift, 1 << mStepShift, sourceRect);
   Create2DGeometricArrays(quad, quad);
 }
@@ -74,7 +74,7 @@ MotionBlurResample::MotionBlurResample(Host* host, const PixWorld& source, int l
       mType(type), mTwoD(true), mLighting(lighting), mLayer(layer), mTransparency(transparency),
       mLineCountFor2D(lineCount), mData(data) {
   faceCount = std::clamp(faceCount, 1, kMaxSamples);
-  mStepShift = std::clamp(stepShift, 0, 4);
+  mStepShift = std::clamp(stepShift, 0, kMaxMapperStepShift);
   const int steps = type == kMotionBlurAdaptive ? faceCount : 1 << mStepShift;
   // The extra sample of a motion-blur type only widens the line ranges; at most 16 mappers.
   const int samples = std::min(steps + (type != kMotionBlurNone ? 1 : 0), kMaxSamples);
@@ -168,9 +168,11 @@ void MotionBlurResample::CleanUp() {
   mSampleSums = MotionBlurPixelLine(0);
 }
 
-Pix MotionBlurResample::MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+Pix MotionBlurResample::MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1,
+                                           bool honourAlphaAtEdge) const {
   bool inside = false;
   if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
+  if (!inside && honourAlphaAtEdge) return MixEdge(x0, x1, y0, y1);
   WeightedPixel sum;
   AccumulateOpaquePixelAreaEdge(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);
   Pix p = FinishWeightedPixel(sum);
@@ -179,12 +181,13 @@ Pix MotionBlurResample::MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, i
 }
 
 Pix MotionBlurResample::MixCell(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft,
-                                Fixed24Point bottomRight, bool opaque) {
+                                Fixed24Point bottomRight, CellMix mix) {
   int32_t x0, x1, y0, y1;
   CellFootprint(topLeft, topRight, bottomLeft, bottomRight, x0, x1, y0, y1);
   // Very wide cells (seen near a horizon) honour the alpha: the opaque shortcut would fill them.
   const bool wide = uint32_t(int64_t(x1) - x0) > WideLimit() || uint32_t(int64_t(y1) - y0) > WideLimit();
-  return opaque && !wide ? MixOpaqueFootprint(x0, x1, y0, y1) : MixFootprint(x0, x1, y0, y1);
+  if (mix == CellMix::kAlpha || wide) return MixFootprint(x0, x1, y0, y1);
+  return MixOpaqueFootprint(x0, x1, y0, y1, mix == CellMix::kOpaqueInside);
 }
 
 bool MotionBlurResample::ProbeCorner(int32_t v, int32_t h) const {
@@ -212,12 +215,13 @@ void MotionBlurResample::ResampleNoMotionBlurLine(int line, Pix* out, const Fixe
       for (int x = first; x < end; ++x) MixPixelNoMotionBlurComposite(row[x], row[x + 1], nextRow[x], nextRow[x + 1], out[x]);
       break;
     case kLayerOpaque:
-      for (int x = first; x < end; ++x) out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], true);
+      for (int x = first; x < end; ++x)
+        out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kOpaque);
       break;
     case kLayerSparse:
       for (int x = first; x < end; ++x) {
         const bool found = ProbeCorner(row[x].v, row[x].h) || ProbeCorner(nextRow[x + 1].v, nextRow[x + 1].h);
-        const Pix p = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], false);
+        const Pix p = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kAlpha);
         out[x] = found ? p : Pix::Transparent;
       }
       break;
@@ -229,13 +233,13 @@ void MotionBlurResample::ResampleNoMotionBlurLine(int line, Pix* out, const Fixe
 void MotionBlurResample::AccumulatePixelMotionBlur(Fixed24Point topLeft, Fixed24Point topRight,
                                                    Fixed24Point bottomLeft, Fixed24Point bottomRight,
                                                    MotionBlurPixel& sum) {
-  AddToMotionBlurPixel(MixCell(topLeft, topRight, bottomLeft, bottomRight, false), sum);
+  AddToMotionBlurPixel(MixCell(topLeft, topRight, bottomLeft, bottomRight, CellMix::kAlpha), sum);
 }
 
 void MotionBlurResample::AccumulatePixelOpaqueMotionBlur(Fixed24Point topLeft, Fixed24Point topRight,
                                                          Fixed24Point bottomLeft, Fixed24Point bottomRight,
                                                          MotionBlurPixel& sum) {
-  AddToMotionBlurPixel(MixCell(topLeft, topRight, bottomLeft, bottomRight, true), sum);
+  AddToMotionBlurPixel(MixCell(topLeft, topRight, bottomLeft, bottomRight, CellMix::kOpaqueInside), sum);
 }
 
 void MotionBlurResample::ResampleMotionBlurLine(int line, MotionBlurPixel* sums, const Fixed24Point* row,

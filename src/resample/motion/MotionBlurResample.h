@@ -29,8 +29,13 @@ class ResampleLighting;
 class MotionBlurResample : public BaseResample {
  public:
   static constexpr int kMaxSamples = 16;
+  // The rectangle geometry holds one mapper per sample: 2^shift of them at most kMaxSamples.
+  static constexpr int kMaxMapperStepShift = 4;
+  // The grid geometry keeps no per-sample state; 2^shift must only stay an int.
+  static constexpr int kMaxGridStepShift = 30;
 
-  // Grid geometry. A type other than kMotionBlurNone limits the shift to 3.
+  // Grid geometry. A type other than kMotionBlurNone limits the shift to 3; type
+  // kMotionBlurNone to kMaxGridStepShift.
   MotionBlurResample(Host* host, const PixWorld& source, int lineLength, int stepShift, MotionBlurResampleType type,
                      const FloatRect& sourceRect, LayerTransparency transparency, const DistortionData* data,
                      const PixWorld* destination);
@@ -85,10 +90,13 @@ class MotionBlurResample : public BaseResample {
   void AddMapper(int sample, const Vector2* quad);
   void CleanUp();
 
-  // The footprint of a cell mixed as the cell mixer does, source alpha honoured or opaque.
+  // How a cell's footprint is mixed: honouring the source alpha; taking the source as opaque
+  // (a box crossing the edge gets the covered fraction as alpha); or as opaque only where the
+  // box lies wholly inside, a box crossing the edge honouring the alpha (motion-blur positions).
+  enum class CellMix { kAlpha, kOpaque, kOpaqueInside };
   Pix MixCell(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft, Fixed24Point bottomRight,
-              bool opaque);
-  Pix MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+              CellMix mix);
+  Pix MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1, bool honourAlphaAtEdge) const;
   bool ProbeCorner(int32_t v, int32_t h) const;
   bool IsDraft() const;
   Pix MixCell2D(int x, const RectangleMapper& mapper, int32_t cellWidth, int32_t cellHeight, bool opaque) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "BlurReference.h"
 #include "image/BuildPixel.h"
@@ -123,4 +124,26 @@ TEST(BlurPassFloat, LargerSourceWritesOnlyTheOverlap) {
   auto want = BlurReference::Row(&src.At(0, 7), 40, 3.0, true);
   const Pix& got = reinterpret_cast<const Pix*>(guard.data() + 24 * dst.rowBytes)[7];
   ExpectNear(got, want[24], true, "clipped triangle", 24, 7);
+}
+
+// Past a bright run and the kernel's reach the running sums keep a rounding residue (about
+// 1e-16 of alpha, with colour residues of the same size): the pixels there are transparent,
+// all zero, not that residue over itself.
+TEST(BlurPassFloat, TransparentStretchAfterABrightRunIsAllZero) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const long width = 400;
+  for (int trial = 0; trial < 100; ++trial) {
+    TestImage<Pix> src(width, 1), dst(1, width);
+    const float radius = float(0.3 + 20.0 * unit(rng));
+    const long run = 50 + long(unit(rng) * 100.0);
+    for (long x = 0; x < run; ++x)
+      src.At(x, 0) = MakePix<Pix>(unit(rng) < 0.5 ? 1.0 : unit(rng), unit(rng), unit(rng), unit(rng));
+    for (bool triangle : {false, true}) {
+      RunFloatPass(PassCase{radius, triangle}, dst, src);
+      for (long x = run + long(std::ceil(radius)) + 2; x < width; ++x)
+        ASSERT_TRUE(SamePixel(dst.At(0, x), Pix::Transparent))
+            << (triangle ? "triangle" : "box") << " radius " << radius << " run " << run << " at " << x;
+    }
+  }
 }

@@ -106,3 +106,28 @@ TEST(FusedBlur, SixteenWorkersMatchOne) {
   MPSetProcessorsForTesting(0);
   SetBankQueueProvider(nullptr);
 }
+
+// A blur whose destination is its source (as the glow blurs its result in place) gives the
+// pixels of a separate destination: every tile would otherwise read pixels other tiles had
+// already blurred.
+TEST(FusedBlur, InPlaceMatchesASeparateDestination) {
+  SetBankQueueProvider(&GetGlobalBankQueue);
+  MPSetProcessorsForTesting(16);
+  ParamsTestHost host;
+  NoProgress progress;
+  const int w = 900, h = 700;
+  for (bool opaque : {false, true}) {
+    const PixWorld src = RandomWorld(w, h, opaque ? 25 : 26, opaque);
+    for (bool triangle : {false, true})
+      for (bool forceFloat : {false, true})
+        for (const Case& c : {Case{2.5f, 7.25f}, Case{50.0f, 5.0f}}) {
+          PixWorld separate(w, h), inPlace(w, h);
+          inPlace.Duplicate(src);
+          MakeBlur(triangle, progress, separate, src, &host)->blur(c.horizontal, c.vertical, true, forceFloat);
+          MakeBlur(triangle, progress, inPlace, inPlace, &host)->blur(c.horizontal, c.vertical, true, forceFloat);
+          ExpectSame(inPlace, separate, opaque ? "in place, opaque" : "in place", c, triangle);
+        }
+  }
+  MPSetProcessorsForTesting(0);
+  SetBankQueueProvider(nullptr);
+}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "BlurWorlds.h"
+#include "image/BottomUpImage.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "compat/Multiprocessing.h"
@@ -136,29 +139,6 @@ TEST(PixWorldBlur, LargerSourceThanDestination) {
     for (long x = 0; x < 20; ++x) ASSERT_TRUE(SamePixel(At(dst, x, y), At(src, x, y)));
 }
 
-namespace {
-// Rows stored from the bottom up: logical row y is memory row height - 1 - y.
-class BottomUpImage : public XIImage {
- public:
-  BottomUpImage(long w, long h) : mWidth(w), mHeight(h), mBytes(size_t(w * h) * sizeof(Pix)) {}
-  bool IsReadOnly() const override { return false; }
-  long GetWidth() const override { return mWidth; }
-  long GetHeight() const override { return mHeight; }
-  long GetRowBytes() const override { return mWidth * long(sizeof(Pix)); }
-  void* GetBaseAddress() const override { return const_cast<uint8_t*>(mBytes.data()); }
-  long GetColorSpace() const override { return kColorSpaceAlphaFirst; }
-  long GetBitDepth() const override { return kBuildBitsPerPixel; }
-  long GetWhiteLevel() const override { return kBuildWhiteLevel; }
-  bool IsBottomUp() const override { return true; }
-  void* GetNative() const override { return nullptr; }
-  Pix& Logical(long x, long y) { return reinterpret_cast<Pix*>(mBytes.data())[(mHeight - 1 - y) * mWidth + x]; }
-
- private:
-  long mWidth, mHeight;
-  std::vector<uint8_t> mBytes;
-};
-}  // namespace
-
 TEST(PixWorldBlur, BottomUpSourceLandsUpright) {
   BottomUpImage image(6, 5);
   PixWorld reference = RandomWorld(6, 5, 8, true);
@@ -242,6 +222,39 @@ TEST(PixWorldBlur, JobsOnTheQueueMatchTheCallingThread) {
     for (long y = 0; y < 90; ++y)
       for (long x = 0; x < 70; ++x) ASSERT_TRUE(SamePixel(At(jobs, x, y), At(here, x, y))) << x << " " << y;
   }
+  SetBankQueueProvider(nullptr);
+  MPSetProcessorsForTesting(0);
+}
+
+// A radius that is not a number gives its direction the transposed copy, as a tiny one does,
+// on the calling thread and as jobs; infinite radii blur as the largest radius, 10^6.
+TEST(PixWorldBlur, NotANumberRadiusCopiesThatDirection) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  MPSetProcessorsForTesting(16);
+  SetBankQueueProvider(&GetGlobalBankQueue);
+  ParamsTestHost host;
+  CountingProgress progress;
+  const int w = 40, h = 30;
+  const PixWorld src = RandomWorld(w, h, 12, false);
+  struct Case {
+    float horizontal, vertical, sameAsHorizontal, sameAsVertical;
+  } cases[] = {{nan, 2.5f, 0.0f, 2.5f}, {3.5f, nan, 3.5f, 0.0f}, {nan, nan, 0.0f, 0.0f},
+               {inf, 1.5f, 1.0e6f, 1.5f}, {2.0f, inf, 2.0f, 1.0e6f}};
+  for (bool triangle : {false, true})
+    for (Host* queue : {static_cast<Host*>(nullptr), static_cast<Host*>(&host)})
+      for (const Case& c : cases) {
+        PixWorld got(w, h), want(w, h);
+        auto make = [&](const PixWorld& dst) -> std::unique_ptr<PixWorldBlur> {
+          if (triangle) return std::make_unique<PixWorldTriangleBlur>(progress, dst, src, queue, kSourceAlphaDecide);
+          return std::make_unique<PixWorldBoxBlur>(progress, dst, src, queue, kSourceAlphaDecide);
+        };
+        make(got)->blur(c.horizontal, c.vertical, true, false);
+        make(want)->blur(c.sameAsHorizontal, c.sameAsVertical, true, false);
+        for (long y = 0; y < h; ++y)
+          for (long x = 0; x < w; ++x)
+            ASSERT_TRUE(SamePixel(At(got, x, y), At(want, x, y)))
+                << (triangle ? "triangle " : "box ") << c.horizontal << "/" << c.vertical << " at " << x << "," << y;
+      }
   SetBankQueueProvider(nullptr);
   MPSetProcessorsForTesting(0);
 }

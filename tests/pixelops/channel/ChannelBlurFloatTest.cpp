@@ -78,6 +78,12 @@ TEST(ChannelBlurFloat, RadiusBelowOneTwentiethIsATransposingCopy) {
   // A radius that is not a number counts as below the limit.
   blur.blur(std::numeric_limits<float>::quiet_NaN(), 0.0f);
   EXPECT_EQ(Values(destination), values);
+  // In either direction, beside a blurring one, of either shape.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (bool tent : {false, true}) {
+    EXPECT_EQ(Blurred(values, width, height, nan, 1.5f, tent), Blurred(values, width, height, 0.0f, 1.5f, tent));
+    EXPECT_EQ(Blurred(values, width, height, 2.5f, nan, tent), Blurred(values, width, height, 2.5f, 0.0f, tent));
+  }
 }
 
 TEST(ChannelBlurFloat, BoxIsLimitedToUnitTentIsNot) {

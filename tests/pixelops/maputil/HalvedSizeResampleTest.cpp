@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <vector>
+
 #include "image/BuildPixel.h"
 
 #if !defined(KRV_BUILD_FLOAT)
@@ -103,6 +109,115 @@ TEST(AspectResample, DraftPicksFromTheUpperRow) {
   AspectResample b(&host, src, height, false, false);
   b.Resample();
   EXPECT_TRUE(SamePixel(At(height, 3, 1), At(src, b.StartColumn(3), 2)));
+}
+
+namespace {
+
+// Random levels over the whole range in every channel.
+PixWorld RandomLevels(int w, int h, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<long> level(0, long(BuildTraits::kWhiteLevel));
+  PixWorld world(w, h);
+  for (long y = 0; y < h; ++y)
+    for (long x = 0; x < w; ++x) At(world, x, y) = P4(level(rng), level(rng), level(rng), level(rng));
+  return world;
+}
+
+// The share of source column k in the box [b, c), exactly.
+double Overlap(long k, double b, double c) {
+  return std::max(0.0, std::min(c, double(k + 1)) - std::max(b, double(k)));
+}
+
+// The plain (not alpha-weighted) box average of channel ch over [b, c) of the mean of the
+// given source rows, and the spread of the values it mixes.
+struct BoxAverage {
+  double value = 0, low = 1e300, high = -1e300;
+  long columns = 0;
+};
+BoxAverage AverageOver(const PixWorld& src, const std::vector<long>& rows, double b, double c, int ch) {
+  BoxAverage avg;
+  for (long k = long(std::floor(b)); k < long(std::ceil(c)); ++k) {
+    const double share = Overlap(k, b, c);
+    if (share <= 1e-6) continue;
+    double v = 0;
+    for (long row : rows) v += double((&At(src, k, row).alpha)[ch]);
+    v /= double(rows.size());
+    avg.value += share * v;
+    avg.low = std::min(avg.low, v);
+    avg.high = std::max(avg.high, v);
+    ++avg.columns;
+  }
+  avg.value /= c - b;
+  return avg;
+}
+
+}  // namespace
+
+// The column weights and the full- and half-height lines of every column mode, with and
+// without alpha, against a brute-force box average of the source columns under each
+// destination pixel. The weights are 256ths truncated toward zero (the last takes the rest),
+// so a pixel of n columns may stand up to (n - 1)/256 of the values' spread off the exact
+// mean, and the final shift truncates one level more.
+TEST(AspectResample, LinesMatchABruteForceBoxAverage) {
+  struct Case {
+    int sw, dw, mode;
+  } cases[] = {{100, 70, AspectResample::kNarrowing},   {61, 37, AspectResample::kNarrowing},
+               {100, 40, AspectResample::kNarrowingByHalfOrMore}, {97, 35, AspectResample::kNarrowingByHalfOrMore},
+               {100, 50, AspectResample::kNarrowingByHalfOrMore}, {40, 100, AspectResample::kWidening},
+               {37, 50, AspectResample::kWidening}};
+  const int sh = 6;
+  std::set<long> counts;
+  for (const Case& c : cases)
+    for (bool half : {false, true})
+      for (bool opaque : {false, true}) {
+        const PixWorld src = RandomLevels(c.sw, sh, unsigned(c.sw * 7 + c.dw));
+        PixWorld dst(c.dw, half ? sh / 2 : sh);
+        AspectResample r(nullptr, src, dst, opaque, false);
+        const int type = !half ? AspectResample::kFullHeight
+                               : (c.sw == 2 * c.dw ? AspectResample::kHalfSize : AspectResample::kHalfHeight);
+        ASSERT_EQ(r.ResampleType(), type);
+        ASSERT_EQ(r.GetColumnMode(), c.mode) << c.sw << " to " << c.dw;
+        r.Resample();
+        for (long x = 0; x < c.dw; ++x) {
+          const double b = double(x) * c.sw / c.dw, e = double(x + 1) * c.sw / c.dw;
+          SCOPED_TRACE(::testing::Message() << c.sw << " to " << c.dw << (half ? " half height" : " full height")
+                                            << (opaque ? " opaque" : "") << " column " << x);
+          // Weight k against the exact share of source column start + k.
+          const long start = r.StartColumn(x);
+          EXPECT_EQ(start, long(std::floor(b)));
+          for (int k = 0; k < 4; ++k) {
+            const double share = Overlap(start + k, b, e) / (e - b);
+            if (share > 1e-6) {
+              EXPECT_NEAR(r.Weight(k, x) / 256.0, share, 3.0 / 256.0) << "weight " << k;
+            }
+          }
+          for (long y = 0; y < dst.GetHeight(); ++y) {
+            const std::vector<long> rows = half ? std::vector<long>{2 * y, 2 * y + 1} : std::vector<long>{y};
+            const Pix& got = At(dst, x, y);
+            // A widening full-height line copies whole pixels (alpha too, opaque or not) under
+            // one source column, and ends on a copy of the source's last column.
+            if (!half && c.mode == AspectResample::kWidening && (x == c.dw - 1 || r.Weight(0, x) >= 256)) {
+              EXPECT_TRUE(SamePixel(got, At(src, x == c.dw - 1 ? c.sw - 1 : start, y))) << "row " << y;
+              counts.insert(1);
+              continue;
+            }
+            for (int ch = 0; ch < 4; ++ch) {
+              const long level = (&got.alpha)[ch];
+              if (ch == 0 && opaque) {
+                EXPECT_EQ(level, long(BuildTraits::kWhiteLevel));
+                continue;
+              }
+              const BoxAverage want = AverageOver(src, rows, b, e, ch);
+              counts.insert(want.columns);
+              const double spread = (want.high - want.low) * double(want.columns - 1) / 256.0;
+              EXPECT_LE(double(level), want.value + spread + 1e-9) << "channel " << ch << " row " << y;
+              EXPECT_GE(double(level), want.value - spread - 1.0 - 1e-9) << "channel " << ch << " row " << y;
+            }
+          }
+        }
+      }
+  // Pixels of one to four source columns were all met.
+  EXPECT_EQ(counts, (std::set<long>{1, 2, 3, 4}));
 }
 
 TEST(AspectResample, ResizeTriesTheFastPathUnlessOnlySecondIsSet) {

@@ -8,7 +8,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
-#include "image/XIImage.h"
+#include "image/BottomUpImage.h"
 
 // Direct weighted sums for the variable-radius blur tests: every neighbour read one by one
 // with the edge rule, premultiplied, weights summed in double.
@@ -55,27 +55,6 @@ inline Sum Tent(const PixWorld& w, long x, long y, long f, long g, bool transpar
   return Weighted(w, x, y, f - 1, g - 1, transparentEdges,
                   [f, g](long dx, long dy) { return double(f - std::labs(dx)) * double(g - std::labs(dy)); });
 }
-
-// Rows stored from the bottom up: logical row y is memory row height - 1 - y.
-class BottomUpImage : public XIImage {
- public:
-  BottomUpImage(long w, long h) : mWidth(w), mHeight(h), mPixels(size_t(w * h)) {}
-  bool IsReadOnly() const override { return false; }
-  long GetWidth() const override { return mWidth; }
-  long GetHeight() const override { return mHeight; }
-  long GetRowBytes() const override { return mWidth * long(sizeof(Pix)); }
-  void* GetBaseAddress() const override { return const_cast<Pix*>(mPixels.data()); }
-  long GetColorSpace() const override { return kColorSpaceAlphaFirst; }
-  long GetBitDepth() const override { return kBuildBitsPerPixel; }
-  long GetWhiteLevel() const override { return kBuildWhiteLevel; }
-  bool IsBottomUp() const override { return true; }
-  void* GetNative() const override { return nullptr; }
-  Pix& Logical(long x, long y) { return mPixels[size_t((mHeight - 1 - y) * mWidth + x)]; }
-
- private:
-  long mWidth, mHeight;
-  std::vector<Pix> mPixels;
-};
 
 // Each group on its own thread.
 inline void ThreadPerGroup(Host*, int count, const std::function<void(int)>& run) {
