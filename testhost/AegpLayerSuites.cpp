@@ -1,13 +1,17 @@
-// "AEGP PF Interface Suite", "AEGP Layer Suite" and "AEGP Effect Suite" over the host's
-// composition: one layer per effect instance, no parents, cameras or lights, identity
-// transforms, layer time equal to composition time. An effect's address doubles as its
-// layer and effect handles; the composition's handle is the host's address.
+// "AEGP PF Interface Suite", "AEGP Layer Suite", "AEGP Effect Suite", "AEGP Camera Suite" and
+// "AEGP Light Suite" over the host's composition: the scene's layers (Scene.h), top first, then
+// one layer per effect instance. An effect's address doubles as its layer and effect handles,
+// a scene layer's address is its handle; the composition's handle is the host's address.
+// Effects' layers have no parent and the identity transform; an effect's time is its layer's
+// start offset before composition time.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
+#include "testhost/Scene.h"
 #include "testhost/Suites.h"
 #include "testhost/ThreadGate.h"
 
@@ -15,14 +19,60 @@ namespace testhost {
 
 namespace {
 
-Effect* LayerEffect(const void* layer, const char* callback)
+// A layer handle: an effect's layer or a scene layer, entering the gate for the callback.
+struct LayerRef {
+    Effect* mEffect = nullptr;
+    SceneLayer* mScene = nullptr;
+    Host* mHost = nullptr;
+    explicit operator bool() const { return mHost != nullptr; }
+};
+
+LayerRef FindLayer(const void* layer, const char* callback)
 {
-    return EnterEffectCallback(layer, callback, nullptr);
+    if (SceneLayer* scene = SceneLayer::Find(layer)) {
+        ThreadGate::Enter(callback, &scene->GetHost());
+        return {nullptr, scene, &scene->GetHost()};
+    }
+    Effect* effect = EnterEffectCallback(layer, callback, nullptr);
+    return {effect, nullptr, effect != nullptr ? &effect->GetHost() : nullptr};
+}
+
+// The layer at a composition index: the scene's first, then the effects'.
+AEGP_LayerH CompLayerAt(const Host& host, int32_t index)
+{
+    const int32_t sceneCount = host.GetScene().Count();
+    if (index < sceneCount) {
+        return reinterpret_cast<AEGP_LayerH>(host.GetScene().At(index));
+    }
+    return reinterpret_cast<AEGP_LayerH>(host.EffectAt(index - sceneCount));
 }
 
 A_Time EffectTime(const Effect& effect, int32_t value)
 {
     return {value, effect.Settings().mTimeScale};
+}
+
+double Seconds(const A_Time* time)
+{
+    return time != nullptr && time->scale != 0 ? static_cast<double>(time->value) / time->scale : 0.0;
+}
+
+// The layer's start offset in units of scale (kept within 2^40: any time beyond saturates).
+int64_t OffsetIn(const Effect& effect, uint32_t scale)
+{
+    const EffectSettings& settings = effect.Settings();
+    if (settings.mTimeScale == 0) {
+        return 0;
+    }
+    const double offset = static_cast<double>(settings.mLayerOffset) * scale / settings.mTimeScale;
+    constexpr double kLimit = 1099511627776.0;
+    return static_cast<int64_t>(std::clamp(offset, -kLimit, kLimit));
+}
+
+int32_t Saturated(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 A_Err GetEffectLayer(PF_ProgPtr ref, AEGP_LayerH* layer)
@@ -51,7 +101,7 @@ A_Err ConvertEffectToCompTime(PF_ProgPtr ref, int32_t time, uint32_t scale, A_Ti
     if (effect == nullptr || compTime == nullptr || scale == 0) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *compTime = {time, scale};
+    *compTime = {Saturated(int64_t{time} + OffsetIn(*effect, scale)), scale};
     return PF_Err_NONE;
 }
 
@@ -61,7 +111,7 @@ A_Err GetEffectCamera(PF_ProgPtr ref, const A_Time*, AEGP_LayerH* camera)
     if (effect == nullptr || camera == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *camera = nullptr;
+    *camera = reinterpret_cast<AEGP_LayerH>(effect->GetHost().GetScene().Camera());
     return PF_Err_NONE;
 }
 
@@ -72,7 +122,7 @@ A_Err GetCompNumLayers(AEGP_CompH comp, int32_t* count)
     if (!Host::IsLive(host) || count == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *count = host->EffectCount();
+    *count = host->GetScene().Count() + host->EffectCount();
     return PF_Err_NONE;
 }
 
@@ -83,17 +133,17 @@ A_Err GetCompLayerByIndex(AEGP_CompH comp, int32_t index, AEGP_LayerH* layer)
     if (!Host::IsLive(host) || layer == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *layer = reinterpret_cast<AEGP_LayerH>(host->EffectAt(index));
+    *layer = index < 0 ? nullptr : CompLayerAt(*host, index);
     return *layer == nullptr ? PF_Err_INVALID_INDEX : PF_Err_NONE;
 }
 
 A_Err GetLayerName(AEGP_PluginID, AEGP_LayerH layer, char name[AEGP_MAX_LAYER_NAME_SIZE])
 {
-    Effect* effect = LayerEffect(layer, "AEGP_GetLayerName");
-    if (effect == nullptr || name == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLayerName");
+    if (!ref || name == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    const std::string& text = effect->Settings().mLayerName;
+    const std::string& text = ref.mScene != nullptr ? ref.mScene->mName : ref.mEffect->Settings().mLayerName;
     const std::size_t length = std::min<std::size_t>(text.size(), AEGP_MAX_LAYER_NAME_SIZE - 1);
     std::memcpy(name, text.data(), length);
     name[length] = '\0';
@@ -102,63 +152,68 @@ A_Err GetLayerName(AEGP_PluginID, AEGP_LayerH layer, char name[AEGP_MAX_LAYER_NA
 
 A_Err GetLayerFlags(AEGP_LayerH layer, AEGP_LayerFlags* flags)
 {
-    Effect* effect = LayerEffect(layer, "AEGP_GetLayerFlags");
-    if (effect == nullptr || flags == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLayerFlags");
+    if (!ref || flags == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *flags = effect->Settings().mLayerFlags;
+    *flags = ref.mScene != nullptr ? ref.mScene->mFlags : ref.mEffect->Settings().mLayerFlags;
     return PF_Err_NONE;
 }
 
 A_Err GetLayerParentComp(AEGP_LayerH layer, AEGP_CompH* comp)
 {
-    Effect* effect = LayerEffect(layer, "AEGP_GetLayerParentComp");
-    if (effect == nullptr || comp == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLayerParentComp");
+    if (!ref || comp == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *comp = reinterpret_cast<AEGP_CompH>(&effect->GetHost());
+    *comp = reinterpret_cast<AEGP_CompH>(ref.mHost);
     return PF_Err_NONE;
 }
 
 A_Err GetLayerObjectType(AEGP_LayerH layer, AEGP_ObjectType* type)
 {
-    if (LayerEffect(layer, "AEGP_GetLayerObjectType") == nullptr || type == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLayerObjectType");
+    if (!ref || type == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *type = AEGP_ObjectType_AV;
+    *type = ref.mScene != nullptr ? ref.mScene->mObjectType : AEGP_ObjectType_AV;
     return PF_Err_NONE;
 }
 
 A_Err GetLayerParent(AEGP_LayerH layer, AEGP_LayerH* parent)
 {
-    if (LayerEffect(layer, "AEGP_GetLayerParent") == nullptr || parent == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLayerParent");
+    if (!ref || parent == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *parent = nullptr;
+    const int32_t index = ref.mScene != nullptr ? ref.mScene->mParent : -1;
+    *parent = index < 0 ? nullptr : CompLayerAt(*ref.mHost, index);
     return PF_Err_NONE;
 }
 
-A_Err GetLayerToWorldXform(AEGP_LayerH layer, const A_Time*, A_Matrix4* transform)
+A_Err GetLayerToWorldXform(AEGP_LayerH layer, const A_Time* time, A_Matrix4* transform)
 {
-    if (LayerEffect(layer, "AEGP_GetLayerToWorldXform") == nullptr || transform == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLayerToWorldXform");
+    if (!ref || transform == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    std::memset(transform, 0, sizeof *transform);
-    for (int i = 0; i < 4; ++i) {
-        transform->mat[i][i] = 1.0;
+    if (ref.mScene == nullptr) {
+        *transform = IdentityMatrix();
+        return PF_Err_NONE;
     }
-    return PF_Err_NONE;
+    return ref.mHost->GetScene().LayerToWorld(*ref.mScene, Seconds(time), *transform);
 }
 
 // Durations, in-points, offsets and current times share one shape.
 template <typename Pick>
 A_Err LayerTime(AEGP_LayerH layer, const char* callback, A_Time* time, Pick pick)
 {
-    Effect* effect = LayerEffect(layer, callback);
-    if (effect == nullptr || time == nullptr) {
+    const LayerRef ref = FindLayer(layer, callback);
+    if (!ref || time == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *time = EffectTime(*effect, pick(effect->Settings()));
+    // Scene layers span the composition from its start.
+    *time = ref.mScene != nullptr ? A_Time{0, 1} : EffectTime(*ref.mEffect, pick(ref.mEffect->Settings()));
     return PF_Err_NONE;
 }
 
@@ -175,7 +230,8 @@ A_Err GetLayerInPoint(AEGP_LayerH layer, AEGP_LTimeMode, A_Time* inPoint)
 
 A_Err GetLayerOffset(AEGP_LayerH layer, A_Time* offset)
 {
-    return LayerTime(layer, "AEGP_GetLayerOffset", offset, [](const EffectSettings&) { return 0; });
+    return LayerTime(layer, "AEGP_GetLayerOffset", offset,
+                     [](const EffectSettings& s) { return s.mLayerOffset; });
 }
 
 A_Err GetLayerCurrentTime(AEGP_LayerH layer, AEGP_LTimeMode, A_Time* time)
@@ -186,28 +242,55 @@ A_Err GetLayerCurrentTime(AEGP_LayerH layer, AEGP_LTimeMode, A_Time* time)
 
 A_Err ConvertCompToLayerTime(AEGP_LayerH layer, const A_Time* compTime, A_Time* layerTime)
 {
-    if (LayerEffect(layer, "AEGP_ConvertCompToLayerTime") == nullptr || compTime == nullptr ||
-        layerTime == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_ConvertCompToLayerTime");
+    if (!ref || compTime == nullptr || layerTime == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     *layerTime = *compTime;
+    if (ref.mEffect != nullptr) {
+        layerTime->value = Saturated(int64_t{compTime->value} - OffsetIn(*ref.mEffect, compTime->scale));
+    }
     return PF_Err_NONE;
 }
 
 A_Err GetLayerID(AEGP_LayerH layer, int32_t* id)
 {
-    Effect* effect = LayerEffect(layer, "AEGP_GetLayerID");
-    if (effect == nullptr || id == nullptr) {
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLayerID");
+    if (!ref || id == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    *id = effect->LayerId();
+    // Scene layers are numbered after any effect a test makes.
+    *id = ref.mScene != nullptr ? 100000 + ref.mHost->GetScene().IndexOf(ref.mScene) : ref.mEffect->LayerId();
     return PF_Err_NONE;
+}
+
+// Camera and light types answer for their own kind of layer; other layers have none.
+A_Err GetCameraType(AEGP_LayerH layer, AEGP_CameraType* type)
+{
+    const LayerRef ref = FindLayer(layer, "AEGP_GetCameraType");
+    if (!ref || type == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    const bool camera = ref.mScene != nullptr && ref.mScene->mObjectType == AEGP_ObjectType_CAMERA;
+    *type = camera ? ref.mScene->mCameraType : AEGP_CameraType_NONE;
+    return camera ? ref.mScene->mTypeError : PF_Err_NONE;
+}
+
+A_Err GetLightType(AEGP_LayerH layer, AEGP_LightType* type)
+{
+    const LayerRef ref = FindLayer(layer, "AEGP_GetLightType");
+    if (!ref || type == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    const bool light = ref.mScene != nullptr && ref.mScene->mObjectType == AEGP_ObjectType_LIGHT;
+    *type = light ? ref.mScene->mLightType : AEGP_LightType_NONE;
+    return light ? ref.mScene->mTypeError : PF_Err_NONE;
 }
 
 A_Err DisposeEffect(AEGP_EffectRefH effect)
 {
-    return LayerEffect(effect, "AEGP_DisposeEffect") == nullptr ? PF_Err_BAD_CALLBACK_PARAM
-                                                                : PF_Err_NONE;
+    return EnterEffectCallback(effect, "AEGP_DisposeEffect", nullptr) == nullptr ? PF_Err_BAD_CALLBACK_PARAM
+                                                                                 : PF_Err_NONE;
 }
 
 } // namespace
@@ -226,6 +309,18 @@ const AEGP_LayerSuite11* LayerSuite()
         GetLayerParentComp, GetLayerObjectType,     GetLayerParent,   GetLayerToWorldXform,
         GetLayerDuration,   GetLayerInPoint,        GetLayerOffset,   ConvertCompToLayerTime,
         GetLayerCurrentTime, GetLayerID};
+    return &sSuite;
+}
+
+const AEGP_CameraSuite2* CameraSuite()
+{
+    static const AEGP_CameraSuite2 sSuite = {GetCameraType};
+    return &sSuite;
+}
+
+const AEGP_LightSuite2* LightSuite()
+{
+    static const AEGP_LightSuite2 sSuite = {GetLightType};
     return &sSuite;
 }
 

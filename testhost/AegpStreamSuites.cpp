@@ -1,12 +1,14 @@
-// "AEGP Stream Suite" over an effect's parameters: the effect streams by host index, whether
-// they can vary and do vary over time, layer streams' values and the disposal of values. The
-// key frames of a stream are the "AEGP Keyframe Suite" (AegpKeyframeSuite.cpp).
+// "AEGP Stream Suite" over an effect's parameters and the scene's layers: the effect streams by
+// host index, whether they can vary and do vary over time, layer parameters' values, the
+// streams of scene layers (Scene.h) with their values at a time, and the disposal of values.
+// The key frames of a stream are the "AEGP Keyframe Suite" (AegpKeyframeSuite.cpp).
 #include <cstdint>
 #include <mutex>
 #include <set>
 
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
+#include "testhost/Scene.h"
 #include "testhost/StreamRecords.h"
 #include "testhost/Suites.h"
 #include "testhost/ThreadGate.h"
@@ -25,6 +27,13 @@ std::set<StreamRecord*>& Streams()
 {
     static std::set<StreamRecord*> sStreams;
     return sStreams;
+}
+
+AEGP_StreamRefH HandOut(StreamRecord* record)
+{
+    std::lock_guard<std::mutex> lock(StreamMutex());
+    Streams().insert(record);
+    return reinterpret_cast<AEGP_StreamRefH>(record);
 }
 
 A_Err GetEffectNumParamStreams(AEGP_EffectRefH effectH, int32_t* count)
@@ -48,16 +57,40 @@ A_Err GetNewEffectStreamByIndex(AEGP_PluginID, AEGP_EffectRefH effectH, PF_Param
     if (!effect->Params().Valid(index)) {
         return PF_Err_INVALID_INDEX;
     }
-    auto* record = new StreamRecord{effect, index};
-    std::lock_guard<std::mutex> lock(StreamMutex());
-    Streams().insert(record);
-    *stream = reinterpret_cast<AEGP_StreamRefH>(record);
+    *stream = HandOut(new StreamRecord{effect, index});
+    return PF_Err_NONE;
+}
+
+bool IsLayerStream(AEGP_LayerStream which)
+{
+    return which == AEGP_LayerStream_ANCHORPOINT || which == AEGP_LayerStream_POSITION ||
+           (which >= AEGP_LayerStream_ZOOM && which <= AEGP_LayerStream_SHADOW_DIFFUSION) ||
+           which == AEGP_LayerStream_CASTS_SHADOWS;
+}
+
+// Scene layers have every layer stream; effects' layers none here.
+A_Err GetNewLayerStream(AEGP_PluginID, AEGP_LayerH layer, AEGP_LayerStream which, AEGP_StreamRefH* stream)
+{
+    SceneLayer* scene = SceneLayer::Find(layer);
+    ThreadGate::Enter("AEGP_GetNewLayerStream", scene != nullptr ? &scene->GetHost() : nullptr);
+    if (stream == nullptr || (scene == nullptr && Host::FindEffect(layer) == nullptr)) {
+        Host::ReportToAllLive(Problem::BadCallbackArgument, "AEGP_GetNewLayerStream with a layer that is not live");
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    *stream = nullptr;
+    if (scene == nullptr || !IsLayerStream(which)) {
+        return PF_Err_INVALID_INDEX;
+    }
+    StreamRecord record;
+    record.mLayer = scene;
+    record.mWhich = which;
+    *stream = HandOut(new StreamRecord(record));
     return PF_Err_NONE;
 }
 
 A_Err DisposeStream(AEGP_StreamRefH handle)
 {
-    StreamRecord* stream = FindStream(handle, "AEGP_DisposeStream");
+    StreamRecord* stream = FindAnyStream(handle, "AEGP_DisposeStream");
     if (stream == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
@@ -69,15 +102,27 @@ A_Err DisposeStream(AEGP_StreamRefH handle)
     return PF_Err_NONE;
 }
 
-// Only layer streams have values here: the chosen layer's identifier, 0 for none.
+// A scene layer's stream at the time (composition time: scene layers start with it); of the
+// effect streams only layer parameters have values here: the chosen layer's identifier, 0 for
+// none.
 A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode, const A_Time* time,
                         A_Boolean, AEGP_StreamValue* value)
 {
-    StreamRecord* stream = FindStream(handle, "AEGP_GetNewStreamValue");
+    StreamRecord* stream = FindAnyStream(handle, "AEGP_GetNewStreamValue");
     if (stream == nullptr || value == nullptr || time == nullptr || time->scale == 0) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     *value = {};
+    if (stream->mLayer != nullptr) {
+        const SceneLayer& layer = *stream->mLayer;
+        auto error = layer.mStreamErrors.find(stream->mWhich);
+        if (error != layer.mStreamErrors.end() && error->second != PF_Err_NONE) {
+            return error->second;
+        }
+        value->streamH = handle;
+        value->val = layer.StreamAt(stream->mWhich, static_cast<double>(time->value) / time->scale);
+        return PF_Err_NONE;
+    }
     const ParamStore& params = stream->mEffect->Params();
     if (params.Declared(stream->mIndex).param_type != PF_Param_LAYER) {
         return PF_Err_NOT_IMPLEMENTED;
@@ -97,7 +142,7 @@ A_Err DisposeStreamValue(AEGP_StreamValue* value)
     if (value == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    if (FindStream(value->streamH, "AEGP_DisposeStreamValue") == nullptr) {
+    if (FindAnyStream(value->streamH, "AEGP_DisposeStreamValue") == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     value->streamH = nullptr;
@@ -140,7 +185,7 @@ A_Err IsStreamTimevarying(AEGP_StreamRefH handle, A_Boolean* varies)
 
 } // namespace
 
-StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback)
+StreamRecord* FindAnyStream(AEGP_StreamRefH handle, const char* callback)
 {
     ThreadGate::Enter(callback, nullptr);
     auto* stream = reinterpret_cast<StreamRecord*>(handle);
@@ -153,10 +198,21 @@ StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback)
     return stream;
 }
 
+StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback)
+{
+    StreamRecord* stream = FindAnyStream(handle, callback);
+    if (stream != nullptr && stream->mEffect == nullptr) {
+        Host::ReportToAllLive(Problem::BadCallbackArgument, std::string(callback) + " with a layer stream");
+        return nullptr;
+    }
+    return stream;
+}
+
 const AEGP_StreamSuite4* StreamSuite()
 {
     static const AEGP_StreamSuite4 sSuite = [] {
         AEGP_StreamSuite4 suite{};
+        suite.AEGP_GetNewLayerStream = GetNewLayerStream;
         suite.AEGP_GetEffectNumParamStreams = GetEffectNumParamStreams;
         suite.AEGP_GetNewEffectStreamByIndex = GetNewEffectStreamByIndex;
         suite.AEGP_DisposeStream = DisposeStream;

@@ -15,6 +15,8 @@ void OfferDefaultSuites(SuiteRegistry& registry)
     registry.Offer(kAEGPLayerSuite, kAEGPLayerSuiteVersion5, LayerSuite());
     registry.Offer(kAEGPEffectSuite, kAEGPEffectSuiteVersion1, EffectSuite());
     registry.Offer(kAEGPStreamSuite, kAEGPStreamSuiteVersion4, StreamSuite());
+    registry.Offer(kAEGPCameraSuite, kAEGPCameraSuiteVersion2, CameraSuite());
+    registry.Offer(kAEGPLightSuite, kAEGPLightSuiteVersion2, LightSuite());
     registry.Offer(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion2, KeyframeSuite());
     OfferDrawingSuites(registry);
 }

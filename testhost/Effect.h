@@ -32,6 +32,8 @@ struct EffectSettings {
     // Size of the layer when no input layer is bound.
     int32_t mWidth = 64;
     int32_t mHeight = 48;
+    // Where the layer starts in the composition: effect time plus this is composition time.
+    int32_t mLayerOffset = 0;
     AEGP_LayerFlags mLayerFlags = AEGP_LayerFlag_VIDEO_ACTIVE;
     std::string mLayerName = "Layer 1";
 };

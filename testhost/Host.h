@@ -22,6 +22,7 @@
 #include "testhost/HostProfile.h"
 #include "testhost/ModuleLoader.h"
 #include "testhost/Problems.h"
+#include "testhost/Scene.h"
 #include "testhost/SuiteRegistry.h"
 #include "testhost/WorldAllocator.h"
 
@@ -45,6 +46,10 @@ public:
     // The module whose entry points the commands go to; it must outlive the host's use.
     void UseModule(const LoadedModule& module);
     const EntryPoints& Entries() const { return mEntries; }
+
+    // The layers around the effects: the composition is the scene's layers, then the effects'.
+    Scene& GetScene() { return mScene; }
+    const Scene& GetScene() const { return mScene; }
 
     Effect& AddEffect(uint32_t filterId);
     int32_t EffectCount() const;
@@ -113,6 +118,7 @@ private:
     PF_App_Color mBackground{0, 0, 0};
     std::optional<PF_PixelFloat> mPickerAnswer;
     AEGP_PluginID mNextPluginId = 1000;
+    Scene mScene{*this};
 };
 
 } // namespace testhost

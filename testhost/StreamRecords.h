@@ -1,5 +1,5 @@
-// The effect streams the AEGP stream suite hands out: one parameter of one effect each, live
-// from GetNewEffectStreamByIndex until DisposeStream.
+// The streams the AEGP stream suite hands out, live from their GetNew... call until
+// DisposeStream: one parameter of one effect, or one stream of a scene layer.
 #pragma once
 
 #include "aesdk/aegp.h"
@@ -7,14 +7,20 @@
 namespace testhost {
 
 class Effect;
+class SceneLayer;
 
 struct StreamRecord {
-    Effect* mEffect;
-    int mIndex;
+    Effect* mEffect = nullptr; // null for a layer stream
+    int mIndex = 0;
+    SceneLayer* mLayer = nullptr;
+    AEGP_LayerStream mWhich = 0;
 };
 
-// The stream behind a handle, or null (reported as a bad argument of the callback) for one
-// that was never handed out or was disposed of. Enters the thread gate for the callback.
+// The effect stream behind a handle, or null (reported as a bad argument of the callback) for
+// one that was never handed out, was disposed of or is a layer stream. Enters the thread gate
+// for the callback.
 StreamRecord* FindStream(AEGP_StreamRefH handle, const char* callback);
+// The same for a stream of either kind.
+StreamRecord* FindAnyStream(AEGP_StreamRefH handle, const char* callback);
 
 } // namespace testhost

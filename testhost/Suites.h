@@ -13,6 +13,8 @@ const AEGP_UtilitySuite5* UtilitySuite();
 const AEGP_PFInterfaceSuite1* PFInterfaceSuite();
 const AEGP_LayerSuite11* LayerSuite();
 const AEGP_EffectSuite1* EffectSuite();
+const AEGP_CameraSuite2* CameraSuite();
+const AEGP_LightSuite2* LightSuite();
 const AEGP_StreamSuite4* StreamSuite();
 const AEGP_KeyframeSuite2* KeyframeSuite();
 // Streams handed out and not yet disposed of, over all hosts.

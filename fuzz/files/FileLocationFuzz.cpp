@@ -1,8 +1,8 @@
 // Arbitrary bytes read as the stored form of a file location, as sequence data and presets
 // carry it. The first byte chooses the stream's format version (most inputs read the tagged
 // form); the rest is the record. A record either reads into a location that fits the data, or
-// leaves no location and a nonzero error word. A location that reads is written again and
-// must read back the same.
+// leaves the location it was read into as it was and a nonzero error word. A location that
+// reads is written again and must read back the same.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,14 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   StreamInPointer<BigEndian> in(record.data(), recordSize);
   in.SetFormatVersion(formatVersion);
-  FileDescriptor location;
+  constexpr const char* kPrior = "/prior/location";
+  FileDescriptor location(kPrior);
   in >> location;
   int64_t position = -1;
   in.GetPosition(&position);
   Check(position >= 0 && position <= recordSize);
 
   if (in.GetError() != 0) {
-    Check(!location.IsValid() && !location.HasDataBlock());
+    Check(location.GetFullPath() == kPrior && !location.HasDataBlock());
     return 0;
   }
   Check(static_cast<int64_t>(location.GetDataBlock().size()) <= recordSize);

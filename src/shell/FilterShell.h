@@ -201,16 +201,26 @@ class FilterShell : public SmartFXHelper {
   virtual bool GetDownsampleRatios(int* xNum, unsigned* xDen, int* yNum, unsigned* yDen) const;
   virtual bool AreWeInTVQ();
   virtual bool ParameterIsAnimated(int id);
-  virtual bool GetAECameraMatrix(A_Matrix4&, float&, float&, float&, float&, bool&, int&, float*) { return false; }
-  virtual bool GetAECameraMatrix(A_Matrix4&, float&, float&, float&, float&, bool&, int&, Vector3&, Vector3&, float*) {
-    return false;
-  }
-  virtual int GetAELights(std::vector<AELight>&, int, unsigned, unsigned, bool) { return 0; }
-  virtual int GetAELightPositions(std::vector<Vector3>&, const char*, long, float, float, LightChoiceMode, float*) {
-    return 0;
-  }
-  virtual int GetAELightColors(std::vector<PixFloat>&, const char*, long, LightChoiceMode, float*) { return 0; }
-  virtual int GetAELightIntensities(std::vector<float>&, const char*, long, LightChoiceMode, float*) { return 0; }
+  // The host composition's camera and lights (shell/camera/). A null time is the current
+  // time; answers are host error codes, -1 from the camera forms without the suites or a camera.
+  virtual int GetAECameraMatrix(A_Matrix4& cameraToWorld, float& zoom, float& focusDistance, float& aperture,
+                                float& blurLevel, bool& depthOfField, int& cameraType, float* seconds);
+  virtual int GetAECameraMatrix(A_Matrix4& cameraToWorld, float& zoom, float& focusDistance, float& aperture,
+                                float& blurLevel, bool& depthOfField, int& cameraType, Vector3& position,
+                                Vector3& pointOfInterest, float* seconds);
+  virtual int GetAELights(std::vector<AELight>& lights, int maxCount, unsigned visibility, unsigned nameSelector,
+                          bool shadowSpotsAndPointParallels);
+  virtual int GetAELightPositions(std::vector<Vector3>& positions, const char* prefix, long prefixLength,
+                                  float offsetX, float offsetY, LightChoiceMode mode, float* seconds);
+  virtual int GetAELightColors(std::vector<PixFloat>& colours, const char* prefix, long prefixLength,
+                               LightChoiceMode mode, float* seconds);
+  virtual int GetAELightIntensities(std::vector<float>& intensities, const char* prefix, long prefixLength,
+                                    LightChoiceMode mode, float* seconds);
+  // Host time in seconds of the call's time scale; 0 for a scale of 0.
+  virtual float AETimeToAbsoluteTime(long hostTime);
+  // The filter's layer transform, built once from the render key frame (or the current one)
+  // with the output's width as its depth when asked; later calls return it whatever they ask.
+  virtual Matrix4* GetMatrix(bool useOutputWidth);
   virtual int GetLegacySeqDataLength() { return -1; }
   virtual bool HasLegacySeqData(unsigned size) {
     return GetLegacySeqDataLength() == static_cast<int>(size);
@@ -440,6 +450,9 @@ class FilterShell : public SmartFXHelper {
   int mEventParamIndex = 0;
   PF_Handle mLockedSequenceHandle = nullptr;  // the handle Initialize locked, if any
   int mSequenceLockCount = 0;
+  // Declared before the key frames' state so it is deleted after them.
+  std::unique_ptr<Matrix4> mMatrix;  // GetMatrix builds it
+  bool mMatrixUsesOutputWidth = false;
   std::unique_ptr<ShellParamState> mParamState;  // built on first use
   bool mSequenceRecordCurrent = false;
   PresetCallback mPresetCallback = nullptr;

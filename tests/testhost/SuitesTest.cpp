@@ -42,7 +42,9 @@ TEST(Suites, OfferedSuitesAnswerAndMissingOnesFailCleanly)
         {kAEGPLayerSuite, 12, false},
         {kVDSAppSuite, kVDSAppSuiteVersion1, false},
         {kDLKeyframeSuite, kDLKeyframeSuiteVersion1, false},
-        {kAEGPCameraSuite, kAEGPCameraSuiteVersion2, false},
+        {kAEGPCameraSuite, kAEGPCameraSuiteVersion2, true},
+        {kAEGPLightSuite, kAEGPLightSuiteVersion2, true},
+        {kAEGPCameraSuite, 3, false},
         {kPFPathQuerySuite, kPFPathQuerySuiteVersion1, false},
     };
     fixture.mModule.On(PF_Cmd_ABOUT, [&probes](Call& c) -> PF_Err {

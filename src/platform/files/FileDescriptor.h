@@ -134,5 +134,6 @@ class FileDescriptor {
 // Stored form: 16-bit tag 0x5001, 32-bit length, the path's bytes (big-endian).
 Stream& operator<<(Stream& stream, const FileDescriptor& descriptor);
 // Reads the stored form and its older versions. Lengths are checked against the bytes that
-// remain; a record that cannot be read leaves the descriptor empty and a nonzero error word.
+// remain; a record that cannot be read leaves the descriptor as it was and a nonzero error
+// word. Records that name no path (a negative length, kinds without one) keep the old path.
 Stream& operator>>(Stream& stream, FileDescriptor& descriptor);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -40,6 +39,9 @@ struct ReadState {
   bool quiet = false;
   int32_t version = -1;
   bool presetSeen = false;
+  // The preset's end tag was read: a document cut short (or ended by a 0xFF byte) would
+  // otherwise apply part of a preset.
+  bool presetClosed = false;
   std::string filterName;
   bool sharesLightRays = false;
   double duration = 1.0;
@@ -270,34 +272,12 @@ void HandlePreset(XML::Element& element, void* context) {
   if (version < PresetRecordSet::kVersion) {
     const XML::Handler table[] = {XML::Handler::END};
     element.Process(table, nullptr);
-    return;
+  } else {
+    const XML::Handler table[] = {XML::Handler("header", HandleHeader, context),
+                                  XML::Handler("paramlist", HandleParamList, context), XML::Handler::END};
+    element.Process(table, nullptr);
   }
-  const XML::Handler table[] = {XML::Handler("header", HandleHeader, context),
-                                XML::Handler("paramlist", HandleParamList, context), XML::Handler::END};
-  element.Process(table, nullptr);
-}
-
-// The writer closes the document with `</preset>`; without it the file was cut short, and
-// reading it would apply part of a preset.
-bool EndsWithPresetEndTag(std::span<const uint8_t> bytes) {
-  size_t end = bytes.size();
-  while (end > 0 && std::isspace(bytes[end - 1])) --end;
-  if (end > 0 && bytes[end - 1] == '>') {
-    size_t close = end - 1;
-    while (close > 0 && std::isspace(bytes[close - 1])) --close;
-    constexpr std::string_view kEndTag = "</preset";
-    if (close >= kEndTag.size() &&
-        std::string_view(reinterpret_cast<const char*>(bytes.data()) + close - kEndTag.size(), kEndTag.size()) ==
-            kEndTag)
-      return true;
-    // A preset written as an empty-element tag.
-    if (close > 0 && bytes[close - 1] == '/') {
-      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), close);
-      const size_t open = text.rfind('<');
-      return open != std::string_view::npos && text.substr(open, 7) == "<preset";
-    }
-  }
-  return false;
+  read.presetClosed = element.IsClosed();
 }
 
 }  // namespace
@@ -318,7 +298,7 @@ uint32_t ReadXmlPreset(std::span<const uint8_t> bytes, const PresetFilterHooks& 
     return preset.mError = kPresetXmlReadFailed;
   }
   if (!read.presetSeen) return preset.mError = kPresetNoPresetElement;
-  if (!EndsWithPresetEndTag(bytes)) return preset.mError = kPresetXmlReadFailed;
+  if (!read.presetClosed) return preset.mError = kPresetXmlReadFailed;
 
   preset.mVersion = static_cast<int16_t>(std::clamp(read.version, -32768, 32767));
   preset.SetFilterName(read.filterName);

@@ -61,6 +61,9 @@ class Element {
 
   const char* Name() const { return mElement->mName; }
   bool IsEmpty() const { return mElement->mEmpty; }
+  // Whether the element's end tag has been read: an input that ends inside the element (its
+  // end, or a 0xFF byte) leaves it open, which is not an error of the reader.
+  bool IsClosed() const { return mElement->mEmpty || mElement->mInput->mDepth < mElement->mDepth; }
   int32_t Depth() const { return mElement->mDepth; }
 
   // Processes the children; an empty-element tag returns at once. Throws ParseException.

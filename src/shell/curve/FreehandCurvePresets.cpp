@@ -19,7 +19,9 @@ namespace {
 
 constexpr int64_t kBlockIncrement = 8192;
 // Starts the record's form of an XML curve; a curve's stream form starts with its version 1.
-constexpr uint8_t kXmlFormMark[4] = {'F', 'H', 'X', '1'};
+// The mark is followed by the element's "ID", the point count and the points.
+constexpr uint8_t kXmlFormMark[4] = {'F', 'H', 'X', '2'};
+constexpr size_t kXmlFormHeader = sizeof kXmlFormMark + 8;
 
 void PutBigEndian(std::vector<uint8_t>& bytes, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
@@ -48,12 +50,16 @@ bool SerializeCurve(FilterShell& shell, long hostIndex, int32_t& identifier, std
   return written;
 }
 
+FreehandCurveControl* FindCurveOf(FilterShell& shell, int32_t identifier) {
+  return identifier < 0 ? nullptr : FindFreehandCurveControl(shell, static_cast<uint32_t>(identifier));
+}
+
 bool ApplyCurve(FilterShell& shell, int32_t identifier, std::span<const uint8_t> bytes) {
-  if (identifier < 0) return false;
-  FreehandCurveControl* control = FindFreehandCurveControl(shell, static_cast<uint32_t>(identifier));
-  if (control == nullptr) return false;
   CurveXml xml;
   if (DecodeCurveXml(bytes, xml)) {
+    // An XML curve names its own control; the record that carried it does not choose.
+    FreehandCurveControl* control = FindCurveOf(shell, xml.identifier);
+    if (control == nullptr) return false;
     GraphData value;
     control->CopyGraphData(value);
     xml.ApplyTo(value);
@@ -61,6 +67,8 @@ bool ApplyCurve(FilterShell& shell, int32_t identifier, std::span<const uint8_t>
     control->MarkAsChanged();
     return true;
   }
+  FreehandCurveControl* control = FindCurveOf(shell, identifier);
+  if (control == nullptr) return false;
   StreamInPointer<BigEndian> stream(bytes.data(), static_cast<int64_t>(bytes.size()));
   return control->Read(stream) == 0;
 }
@@ -83,26 +91,28 @@ FreehandCurveControl* FindFreehandCurveControl(FilterShell& shell, uint32_t iden
 }
 
 bool SaveFreehandCurvePresetParam(FilterShell& shell, const krv::presets::ControlData& record, XML::Output& out) {
-  if (record.identifier < 0) return false;
-  FreehandCurveControl* control = FindFreehandCurveControl(shell, static_cast<uint32_t>(record.identifier));
+  FreehandCurveControl* control = FindCurveOf(shell, record.identifier);
   return control != nullptr && control->Write(out);
 }
 
 std::vector<uint8_t> EncodeCurveXml(const CurveXml& curve) {
   std::vector<uint8_t> bytes(std::begin(kXmlFormMark), std::end(kXmlFormMark));
   const size_t count = curve.StoredPoints();
+  PutBigEndian(bytes, static_cast<uint32_t>(curve.identifier));
   PutBigEndian(bytes, static_cast<uint32_t>(count));
   for (size_t i = 0; i < count; ++i) PutBigEndian(bytes, std::bit_cast<uint32_t>(curve.points[i]));
   return bytes;
 }
 
 bool DecodeCurveXml(std::span<const uint8_t> bytes, CurveXml& curve) {
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kXmlFormMark, sizeof kXmlFormMark) != 0) return false;
-  const uint32_t count = GetBigEndian(bytes.data() + 4);
-  if (count > kGraphEntries || bytes.size() != 8 + 4 * size_t{count}) return false;
+  if (bytes.size() < kXmlFormHeader || std::memcmp(bytes.data(), kXmlFormMark, sizeof kXmlFormMark) != 0)
+    return false;
+  const uint32_t count = GetBigEndian(bytes.data() + 8);
+  if (count > kGraphEntries || bytes.size() != kXmlFormHeader + 4 * size_t{count}) return false;
+  curve.identifier = static_cast<int32_t>(GetBigEndian(bytes.data() + 4));
   curve.pointCount = count;
   for (uint32_t i = 0; i < count; ++i) {
-    const float value = std::bit_cast<float>(GetBigEndian(bytes.data() + 8 + 4 * i));
+    const float value = std::bit_cast<float>(GetBigEndian(bytes.data() + kXmlFormHeader + 4 * i));
     curve.points[i] = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
   }
   return true;

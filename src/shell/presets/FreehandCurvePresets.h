@@ -21,8 +21,9 @@ struct FreehandCurvePresetHooks {
   // The serialised curve of the parameter at a host index when its control is a freehand
   // curve control; false for any other parameter.
   bool (*serializeCurve)(FilterShell& shell, long hostIndex, int32_t& identifier, std::vector<uint8_t>& curve) = nullptr;
-  // Checks the serialised curve whole and only then gives it to the identifier's control;
-  // false (the control unchanged) when it does not parse or there is no such control.
+  // Checks the serialised curve whole and only then gives it to its control: the identifier's
+  // for a stream form, the one its own "ID" names for an XML element's form. False (the control
+  // unchanged) when it does not parse or there is no such freehand curve control.
   bool (*applyCurve)(FilterShell& shell, int32_t identifier, std::span<const uint8_t> curve) = nullptr;
   // Writes the record's `custom` element when its control is a freehand curve control.
   bool (*writeXmlCustom)(FilterShell& shell, const krv::presets::ControlData& record, XML::Output& out) = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/PascalString.h"
 #include "platform/streams/StreamInPointer.h"
 
 namespace {
@@ -118,9 +119,17 @@ TEST(StoredForm, FullPathInsideTheDataBlock) {
   EXPECT_EQ(r->descriptor.GetDataBlock().size(), 3u);
 }
 
-// Damaged records from project files: no location and a nonzero error word, never a read
-// outside the data or an allocation the data cannot back.
-TEST(StoredForm, DamagedRecordsGiveNoLocation) {
+TEST(StoredForm, NegativeLengthNamesNoPathAndKeepsTheOldOne) {
+  const auto r = std::make_unique<ReadResult>(Bytes().U16(0x5001).I32(-1).Text("abc").Get());
+  EXPECT_EQ(r->error, 0);
+  EXPECT_EQ(r->descriptor.GetFullPath(), "/before");
+  EXPECT_EQ(r->position, 6);
+  EXPECT_FALSE(r->descriptor.HasDataBlock());
+}
+
+// Damaged records from project files: a nonzero error word and the descriptor as it was (its
+// path and data block), never a read outside the data or an allocation the data cannot back.
+TEST(StoredForm, DamagedRecordsLeaveTheDescriptorAsItWas) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -130,7 +139,6 @@ TEST(StoredForm, DamagedRecordsGiveNoLocation) {
       {"empty", Bytes().Get(), -39},
       {"half a tag", Bytes().U8(0x50).Get(), -39},
       {"no length", Bytes().U16(0x5001).U16(0).Get(), -39},
-      {"negative length", Bytes().U16(0x5001).I32(-1).Text("abc").Get(), -36},
       {"length past the end", Bytes().U16(0x5001).I32(9).Text("/short").Get(), -39},
       {"huge length", Bytes().U16(0x5001).I32(0x7FFFFFFF).Text("/x").Get(), -39},
       {"block past the end", Bytes().U16(0x3001).I32(100).Text("abc").Get(), -39},
@@ -138,12 +146,22 @@ TEST(StoredForm, DamagedRecordsGiveNoLocation) {
       {"name past the end", Bytes().U16(0x1001).U16(0).I32(0).U8(10).Text("abc").Get(), -39},
       {"no folder id", Bytes().U16(0x1001).U16(0).Get(), -39},
       {"block path longer than the block", Bytes().U16(0x3002).I32(3).U8(200).Text("ab").Get(), -36},
+      {"name after a good block cut short", Bytes().U16(0x3001).I32(2).Text("db").U16(0).Get(), -39},
   };
+  // The descriptor first holds a location and an older record's data block.
+  const std::vector<uint8_t> earlier = Bytes().U16(0x1001).U16(0).I32(0).Pascal("kept").Get();
+  const std::vector<uint8_t> block = Bytes().U16(0x3007).I32(3).Text("abc").Get();
   for (const Case& c : cases) {
-    const auto r = std::make_unique<ReadResult>(c.bytes);
-    EXPECT_EQ(r->error, c.error) << c.what;
-    EXPECT_FALSE(r->descriptor.IsValid()) << c.what;
-    EXPECT_FALSE(r->descriptor.HasDataBlock()) << c.what;
+    SCOPED_TRACE(c.what);
+    FileDescriptor descriptor;
+    for (const std::vector<uint8_t>* bytes : {&earlier, &block, &c.bytes}) {
+      StreamInPointer<BigEndian> in(bytes->data(), static_cast<int64_t>(bytes->size()));
+      in >> descriptor;
+      EXPECT_EQ(in.GetError(), bytes == &c.bytes ? c.error : 0);
+    }
+    EXPECT_EQ(descriptor.GetFullPath(), "~/kept");
+    EXPECT_EQ(PascalView(descriptor.GetLegacyLocation().name), "kept");
+    EXPECT_EQ(descriptor.GetDataBlock(), (std::vector<uint8_t>{'a', 'b', 'c'}));
   }
 }
 

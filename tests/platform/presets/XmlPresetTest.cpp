@@ -199,6 +199,8 @@ TEST(XmlPreset, DamagedDocumentsFailAndChangeNothing) {
   };
   const Case cases[] = {
       {"cut between elements", whole.substr(0, cut), kPresetXmlReadFailed},
+      // The reader ends its input at a 0xFF byte; the end tag after it is never read.
+      {"0xFF between two parameters", whole.substr(0, cut) + '\xFF' + whole.substr(cut), kPresetXmlReadFailed},
       {"cut inside the end tag", whole.substr(0, whole.size() - 4), kAnyError},
       {"no preset element", "<?xml version=\"1.0\"?><other/>", kPresetNoPresetElement},
       {"empty", "", kPresetNoPresetElement},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionOwner.h"
 #include "params/curve/CurveStreamForm.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/presets/PresetGroups.h"
 #include "platform/presets/XmlPreset.h"
 #include "shell/FilterShell.h"
@@ -25,7 +27,9 @@
 #include "shell/curve/FreehandCurvePresets.h"
 #include "shell/params/ShellParamTypes.h"
 #include "shell/presets/FreehandCurvePresets.h"
+#include "shell/presets/PresetFiles.h"
 #include "shell/presets/ShellPresetHooks.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -123,20 +127,67 @@ TEST_F(CurvePresets, XmlPresetsCarryTheCurvesAndApplyThemOnlyAfterTheFile) {
   EXPECT_FALSE(Changed(2));
 }
 
+// The `freehandCurve` element's own "ID" chooses the curve it changes, whatever parameter record
+// carries it: a preset file loaded as a person does, with that "ID" rewritten.
+TEST_F(CurvePresets, AnXmlCurveReachesOnlyTheCurveItsOwnIdNames) {
+  const ShellPresetHooks hooks(mFilter);
+  PresetRecordSet preset;
+  preset.SetFilterName(hooks.GetFilterPresetName());
+  preset.SetSliderValue(kIds[3], "Curve", 0, kTypeArbitrary);
+  std::string document;
+  ASSERT_EQ(WriteXmlPreset(preset, hooks, {}, document), 0u);
+  const std::string curveId = "<ID>6291459</ID>";  // 0x600003, after the record's own
+  const size_t elementId = document.find(curveId, document.find("<freehandCurve>"));
+  ASSERT_NE(elementId, std::string::npos);
+
+  struct Case {
+    const char* what;
+    std::string elementIdText;
+    int changed;  // the curve control that takes the curve, or -1
+  };
+  const Case cases[] = {
+      {"its own curve", curveId, 3},
+      {"the other curve", "<ID>" + std::to_string(freehand::kPixelChooserCurveID) + "</ID>", 2},
+      {"no ID", "", -1},
+      {"a checkbox", "<ID>" + std::to_string(kIds[1]) + "</ID>", -1},
+      {"no such parameter", "<ID>12345</ID>", -1},
+  };
+  const krvtest::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCurve(2, Shape(3));
+    SetCurve(3, Shape(3));
+    std::string text = document;
+    text.replace(elementId, curveId.size(), c.elementIdText);
+    const std::string path = (folder.path() / "curve.kvs").string();
+    std::ofstream(path, std::ios::binary) << text;
+    FileDescriptor file(path.c_str());
+    ASSERT_TRUE(LoadPresetFile(mFilter, file, true));
+    for (int index : {2, 3}) {
+      SCOPED_TRACE(index);
+      EXPECT_EQ(Changed(index), index == c.changed);
+      const GraphData expected = Shape(index == c.changed ? 12 : 3);
+      for (int i = 0; i < 256; ++i) ASSERT_NEAR(Curve(index)[i], expected.mData[i], 5e-6f) << i;
+    }
+  }
+}
+
 TEST(FreehandCurveXmlForm, TheRecordsFormKeepsLeadingPointsAndRefusesOtherBytes) {
   freehand::CurveXml curve;
+  curve.identifier = 0x600003;
   curve.pointCount = 3;
   curve.points[0] = 0.25f, curve.points[1] = 1.0f, curve.points[2] = 0.0f;
   std::vector<uint8_t> bytes = freehand::EncodeCurveXml(curve);
   freehand::CurveXml back;
   ASSERT_TRUE(freehand::DecodeCurveXml(bytes, back));
   EXPECT_EQ(back.StoredPoints(), 3u);
+  EXPECT_EQ(back.identifier, 0x600003);
   EXPECT_EQ(back.points[0], 0.25f);
   bytes.pop_back();
   EXPECT_FALSE(freehand::DecodeCurveXml(bytes, back)) << "a cut form";
   const uint8_t streamForm[8] = {0, 0, 0, 1, 0, 0, 0, 0};
   EXPECT_FALSE(freehand::DecodeCurveXml(streamForm, back));
-  const uint8_t tooMany[8] = {'F', 'H', 'X', '1', 0, 0, 1, 1};  // 257 points claimed
+  const uint8_t tooMany[12] = {'F', 'H', 'X', '2', 0, 0x60, 0, 3, 0, 0, 1, 1};  // 257 points claimed
   EXPECT_FALSE(freehand::DecodeCurveXml(tooMany, back));
 }
 

@@ -328,10 +328,16 @@ TEST_F(PresetEndToEnd, DamagedOrForeignFilesShowTheAlertAndChangeNothing) {
   SetKeyFrames(source);
   ASSERT_TRUE(Save(source, "good.kva"));
   ASSERT_TRUE(Save(source, "good.kvp"));
+  ASSERT_TRUE(Save(source, "good.kvs"));
   std::ifstream in(PathOf("good.kva"), std::ios::binary);
   const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ifstream binaryIn(PathOf("good.kvp"), std::ios::binary);
   const std::string binary((std::istreambuf_iterator<char>(binaryIn)), std::istreambuf_iterator<char>());
+
+  std::ifstream staticIn(PathOf("good.kvs"), std::ios::binary);
+  std::string ended((std::istreambuf_iterator<char>(staticIn)), std::istreambuf_iterator<char>());
+  // A 0xFF byte ends the reader's input between two parameters; the file still ends with its end tag.
+  ended.insert(ended.find("</param>") + 8, "\xFF");
 
   std::string foreign = document;
   const std::string name = "<filtername>KRV Table Test</filtername>";
@@ -350,6 +356,7 @@ TEST_F(PresetEndToEnd, DamagedOrForeignFilesShowTheAlertAndChangeNothing) {
       {"cut.kva", document.substr(0, document.rfind("</param>") + 8), "Unable to read preset file."},
       {"torn.kva", document.substr(0, document.rfind("</param>") + 4),
        "Unable to parse XML.  Please ensure you are using a validly formed XML document."},
+      {"ended.kvs", ended, "Unable to read preset file."},
       {"cut.kvp", binary.substr(0, binary.size() - 3), "Unable to read preset file."},
       {"huge.kvp", hugeBlock, "Unable to read preset file."},
       {"foreign.kva", foreign,
