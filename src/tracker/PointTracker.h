@@ -74,6 +74,7 @@ class PointTracker {
   // What the last search did, for tests and diagnostics.
   struct SearchTrace {
     int32_t candidatesScored = 0;
+    int32_t deepestRefinementLevel = 0;  // 0: no refinement ran
     int32_t deepestSubPixelDepth = -1;  // -1: no sub-pixel grid searched
   };
 

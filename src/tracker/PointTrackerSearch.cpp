@@ -233,6 +233,7 @@ void PointTracker::FindBest(int level, CandidateArray& array) {
             mTargetRegion.GetPixel(top, left, top + grid.blockHeight - 1, left + grid.blockWidth - 1);
       }
     }
+    mTrace.deepestRefinementLevel = level;
     if (Refined(level, array.mCount)) {
       ScoreCandidatesHere(array, grid, blockSums.data());
     } else {
