@@ -108,7 +108,10 @@ class PointTracker {
   int32_t ReadObsoleteBody(Stream& stream);
   bool WriteBody(Stream& stream) const;
   ShortPoint IntegerBase() const;
-  float ScoreBlocks(ShortPoint base, int ch, int cw, const float* targetBlocks, int dv, int dh, float threshold) const;
+  // The running sum of the 3 × 3 block differences; false once it passes the threshold or
+  // can no longer beat the worst entry of a full list.
+  bool ScoreBlocks(ShortPoint base, int ch, int cw, const float* targetBlocks, int dv, int dh, float threshold,
+                   float normaliser, float worstKept, float& running) const;
   void ScoreCandidatesHere(CandidateArray& array, const BlockGrid& grid, const float* blockSums) const;
 
   std::unique_ptr<MotionTrackData[]> mBlock;

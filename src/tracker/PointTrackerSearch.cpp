@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "tracker/PointTracker.h"
@@ -153,17 +154,19 @@ ShortPoint PointTracker::IntegerBase() const {
   return ShortPoint{ClampedShort(mBaseOffsetInt.x), ClampedShort(mBaseOffsetInt.y)};
 }
 
-float PointTracker::ScoreBlocks(ShortPoint base, int ch, int cw, const float* targetBlocks, int dv, int dh,
-                                float threshold) const {
-  float running = 0.0f;
+bool PointTracker::ScoreBlocks(ShortPoint base, int ch, int cw, const float* targetBlocks, int dv, int dh,
+                               float threshold, float normaliser, float worstKept, float& running) const {
+  running = 0.0f;
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       const int top = base.v + dv + ch * i, left = base.h + dh + cw * j;
       running += std::fabs(mSearchRegion.GetPixel(top, left, top + ch - 1, left + cw - 1) - targetBlocks[i * 3 + j]);
-      if (running > threshold) return running;
+      if (running > threshold) return false;
+      // The sum only grows: once it cannot enter a full list it never will.
+      if (!(worstKept > running * normaliser)) return false;
     }
   }
-  return running;
+  return threshold > running;
 }
 
 void PointTracker::FindCandidates(CandidateArray& array, ShortPoint min, ShortPoint max) {
@@ -187,8 +190,14 @@ void PointTracker::FindCandidates(CandidateArray& array, ShortPoint min, ShortPo
   const ShortPoint base = IntegerBase();
   const auto offer = [&](int dv, int dh) {
     ++mTrace.candidatesScored;
-    const float running = ScoreBlocks(base, ch, cw, targetBlocks, dv, dh, threshold);
-    if (threshold > running) InsertToCandidate(array, running * normaliser, Vector2{float(dv), float(dh)});
+    // The list is built by insertions only, so it stays in order and its last entry is the
+    // one a newcomer must beat once it is full.
+    const float worstKept = array.mCount < kMaxCandidates ? std::numeric_limits<float>::infinity()
+                                                          : array.mEntries[kMaxCandidates - 1].mError;
+    float running = 0.0f;
+    if (ScoreBlocks(base, ch, cw, targetBlocks, dv, dh, threshold, normaliser, worstKept, running)) {
+      InsertToCandidate(array, running * normaliser, Vector2{float(dv), float(dh)});
+    }
   };
   offer(0, 0);
   if (rv <= 1 || rh <= 1) return;

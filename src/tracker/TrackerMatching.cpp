@@ -6,6 +6,32 @@
 #include "pixelops/floatmap/Float32Map.h"
 #include "tracker/TrackerRegion.h"
 
+namespace {
+
+typedef double Double2 __attribute__((vector_size(16)));
+struct Lanes {
+  Double2 low = {0.0, 0.0};
+  Double2 high = {0.0, 0.0};
+};
+
+void AddSquares(Lanes& lanes, const float* values, int count) {
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const Double2 a = {double(values[k]), double(values[k + 1])};
+    const Double2 b = {double(values[k + 2]), double(values[k + 3])};
+    lanes.low += a * a;
+    lanes.high += b * b;
+  }
+  for (; k < count; ++k) {
+    const double v = double(values[k]);
+    lanes.low[0] += v * v;
+  }
+}
+
+double SumLanes(const Lanes& lanes) { return (lanes.low[0] + lanes.low[1]) + (lanes.high[0] + lanes.high[1]); }
+
+}  // namespace
+
 double BilinearRowError(const TrackerRegion& search, const TrackerRegion& target, Vector2 offset, int row) {
   const Float32Map* searchMap = search.WorkMap();
   const Float32Map* targetMap = target.WorkMap();
@@ -29,27 +55,33 @@ double BilinearRowError(const TrackerRegion& search, const TrackerRegion& target
   const float* bottom = searchMap->Row(y0 + 1);
   const float* wanted = targetMap->Row(row);
   const float w00 = (1.0f - fy) * (1.0f - fx), w10 = fy * (1.0f - fx), w11 = fy * fx, w01 = fx * (1.0f - fy);
-  // A sample on the last column exactly has no right neighbour; its weight there is 0.
   const int lastFull = std::min(last, columns - 2 - int(floorX));
-  // Four running sums, always in the same order, so the compiler need not keep one chain.
-  double sums[4] = {0.0, 0.0, 0.0, 0.0};
-  int j = first;
-  for (; j + 3 <= lastFull; j += 4) {
-    for (int k = 0; k < 4; ++k) {
-      const int x0 = x0First + (j - first) + k;
-      const float sample = w00 * top[x0] + w10 * bottom[x0] + w11 * bottom[x0 + 1] + w01 * top[x0 + 1];
-      const double d = double(wanted[j + k] - sample);
-      sums[k] += d * d;
+  // The differences are formed in float, a chunk at a time, and their squares summed in
+  // double over four fixed lanes: the compiler can vectorise both loops and the order of
+  // the additions never changes.
+  constexpr int kChunk = 256;
+  float differences[kChunk];
+  Lanes sums{};
+  for (int j = first; j <= lastFull; j += kChunk) {
+    const int count = std::min(kChunk, lastFull - j + 1);
+    const float* top0 = top + x0First + (j - first);
+    const float* bottom0 = bottom + x0First + (j - first);
+    const float* wanted0 = wanted + j;
+    for (int k = 0; k < count; ++k) {
+      differences[k] = wanted0[k] - (w00 * top0[k] + w10 * bottom0[k] + w11 * bottom0[k + 1] + w01 * top0[k + 1]);
+    }
+    AddSquares(sums, differences, count);
+  }
+  double total = SumLanes(sums);
+  if (last > lastFull) {
+    // A sample on the last column exactly has no right neighbour; its weight there is 0.
+    for (int j = std::max(first, lastFull + 1); j <= last; ++j) {
+      const int x0 = x0First + (j - first);
+      const double d = double(wanted[j] - (w00 * top[x0] + w10 * bottom[x0]));
+      total += d * d;
     }
   }
-  for (; j <= last; ++j) {
-    const int x0 = x0First + (j - first);
-    float sample = w00 * top[x0] + w10 * bottom[x0];
-    if (j <= lastFull) sample += w11 * bottom[x0 + 1] + w01 * top[x0 + 1];
-    const double d = double(wanted[j] - sample);
-    sums[0] += d * d;
-  }
-  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  return total;
 }
 
 float NormalisedSquaredError(double total, int targetWidth, int targetHeight) {

@@ -88,9 +88,3 @@ void TrackerRegion::StoreIntoSubFrameBuffer(unsigned blur) {
   }
   mSumValid = true;
 }
-
-float TrackerRegion::GetPixel(int top, int left, int bottom, int right) const {
-  if (!mSumValid || !Inside(top, left, bottom, right)) return 0.0f;
-  return Sum(bottom + kVPad, right + kHPad) - Sum(top + 1, right + kHPad) - Sum(bottom + kVPad, left + 1) +
-         Sum(top + 1, left + 1);
-}

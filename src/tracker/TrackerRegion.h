@@ -34,7 +34,11 @@ class TrackerRegion {
 
   // The sum over the inclusive rectangle p1..p2; 0 when it reaches outside the extended area.
   float GetPixel(ShortPoint p1, ShortPoint p2) const { return GetPixel(p1.v, p1.h, p2.v, p2.h); }
-  float GetPixel(int top, int left, int bottom, int right) const;
+  float GetPixel(int top, int left, int bottom, int right) const {
+    if (!mSumValid || !Inside(top, left, bottom, right)) return 0.0f;
+    return Sum(bottom + kVPad, right + kHPad) - Sum(top + 1, right + kHPad) - Sum(bottom + kVPad, left + 1) +
+           Sum(top + 1, left + 1);
+  }
   // The integral image at (row, column) of the work map; the caller keeps inside
   // mExtHeight × mExtWidth.
   float Sum(int row, int column) const { return mSum[size_t(row) * size_t(mSumStride) + size_t(column)]; }
