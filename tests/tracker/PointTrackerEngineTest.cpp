@@ -114,6 +114,31 @@ TEST(PointTrackerEngine, ErrorMeasureMatchesTheFramesAndTheResultBeatsEveryWhole
   EXPECT_NEAR(tracker.mBestError, atFound, 1e-4 * atFound + 1e-3);
 }
 
+TEST(PointTrackerEngine, SamplesOutsideTheSearchMapCountNothingAndKeepTheDivisor) {
+  const Frames frames = ShiftedFrames(2.37, -1.62);
+  PointTracker tracker(10, nullptr, 0, false);
+  Prepare(tracker, frames);
+  const Windows w;
+  // The search work map spans frame rows SearchTop − 2 .. + searchH + 6 and columns likewise.
+  const int mapTop = w.SearchTop() - 2, mapLeft = w.SearchLeft() - 2;
+  const int mapRows = kSearchH + 7, mapColumns = kSearchW + 7;
+  for (const Vector2 d : {Vector2{0.25f, 70.5f}, Vector2{-40.75f, -3.0f}, Vector2{45.0f, -66.25f}}) {
+    double total = 0;
+    for (int i = 1; i <= kTargetH - 3; ++i) {
+      for (int j = 1; j <= kTargetW - 3; ++j) {
+        const int y = w.TargetTop() - 2 + i, x = w.TargetLeft() - 2 + j;
+        const double sy = y + d.x - mapTop, sx = x + d.y - mapLeft;
+        if (sy < 0 || sy >= mapRows - 1 || sx <= 0 || sx > mapColumns - 1) continue;
+        const double diff = double(frames.target.At(y, x)) - frames.current.Sample(y + d.x, x + d.y);
+        total += diff * diff;
+      }
+    }
+    const double reference = total / (double(kTargetW - 2) * double(kTargetH - 2));
+    ASSERT_GT(reference, 0.0);
+    EXPECT_NEAR(tracker.GetMSE(d), reference, 1e-4 * reference) << d.x << ", " << d.y;
+  }
+}
+
 TEST(PointTrackerEngine, ABaseMatchBelow20IsNoMotion) {
   const Frames frames = ShiftedFrames(0.5, 0.25);
   PointTracker tracker(10, nullptr, 0, false);
