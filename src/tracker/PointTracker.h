@@ -115,5 +115,5 @@ class PointTracker {
   void ScoreCandidatesHere(CandidateArray& array, const BlockGrid& grid, const float* blockSums) const;
 
   std::unique_ptr<MotionTrackData[]> mBlock;
-  bool mFlag;
+  [[maybe_unused]] bool mFlag;  // kept from construction; nothing consults it
 };
