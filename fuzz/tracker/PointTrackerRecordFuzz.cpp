@@ -17,6 +17,15 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// A small cap keeps every input fast; the capping code is the same for any cap.
+class SmallCap : public TrackerOwner {
+ public:
+  static constexpr uint32_t kCap = 1024;
+  uint32_t GetRecordCap() const override { return kCap; }
+  void ExpandTrackerArray(uint32_t) override {}
+  float GetPartTime(int32_t) const override { return 0.0f; }
+};
+
 std::vector<uint8_t> Written(const PointTracker& tracker) {
   Handle handle = nullptr;
   int32_t error = 0;
@@ -33,11 +42,12 @@ std::vector<uint8_t> Written(const PointTracker& tracker) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PointTracker tracker(0, nullptr, 0, false);
+  SmallCap owner;
+  PointTracker tracker(0, &owner, 0, false);
   StreamInPointer<BigEndian> in(data, int64_t(size));
   const int32_t result = tracker.Read(in);
   Check(result == in.GetError());
-  Check(uint32_t(tracker.GetNumRecords()) <= kDefaultTrackRecordCap);
+  Check(uint32_t(tracker.GetNumRecords()) <= SmallCap::kCap);
   Check(tracker.mApplyGroups.size() <= size_t(PointTracker::kMaxApplyGroups));
   int64_t position = -1;
   in.GetPosition(&position);
@@ -45,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result != 0) return 0;
 
   const std::vector<uint8_t> first = Written(tracker);
-  PointTracker again(0, nullptr, 1, false);
+  PointTracker again(0, &owner, 1, false);
   StreamInPointer<BigEndian> back(first.data(), int64_t(first.size()));
   Check(again.Read(back) == 0);
   Check(Written(again) == first);
