@@ -54,6 +54,16 @@ float MotionTrackerAE::GetPartTime(int32_t part) const {
   return float(part) * float(fields) * float(mFilter->GetTimeStep()) / float(scale);
 }
 
+void MotionTrackerAE::FitToLayer(uint32_t currentPart, uint32_t layerParts) {
+  SetLayerParts(layerParts);
+  const uint64_t longest = 2 * uint64_t(layerParts) + 90;
+  if (uint64_t(currentPart) + 1 > mNumParts) {
+    ExpandTrackerArray(uint32_t(std::min<uint64_t>(uint64_t(currentPart) + 1, GetRecordCap())));
+  } else if (mNumParts > longest) {
+    TrimTrackerArray(uint32_t(longest));
+  }
+}
+
 void MotionTrackerAE::TrimTrackerArray(uint32_t parts) {
   parts = std::min(parts, GetRecordCap());
   for (const auto& tracker : mTrackers) {

@@ -53,6 +53,10 @@ class MotionTrackerAE : public TrackerOwner {
   bool ContainsSomeTrackedData() const;
   int64_t GetFirstPartWithTrackerData(int tracker) const;
 
+  // Tracking on the fly at the current part of a layer of `layerParts` parts: the track grows
+  // to reach the current part, or is cut back to twice the layer's length plus 90. The layer
+  // length also sets the record cap.
+  void FitToLayer(uint32_t currentPart, uint32_t layerParts);
   void TrimTrackerArray(uint32_t parts);
   void ExpandTrackerArray(uint32_t parts) override;
 

@@ -194,6 +194,27 @@ TEST(MotionTrackerAE, PositionQueriesAndDataTests) {
   EXPECT_EQ(data.GetTrackerPositionAbsoluteNoInterp(0, 4).x, -12345.6f);
 }
 
+TEST(MotionTrackerAE, TrackingOnTheFlyFitsTheTrackToTheLayer) {
+  FakeFilter filter;
+  filter.slots = 2;
+  MotionTrackerAE grown(2, 100, &filter);
+  grown.ExpandTrackerArray(100);
+  grown.FitToLayer(150, 200);
+  EXPECT_EQ(grown.mNumParts, 151u);
+  EXPECT_EQ(grown.GetTracker(0)->GetNumRecords(), 152);
+  EXPECT_EQ(grown.GetTracker(1)->GetNumRecords(), 152);
+
+  MotionTrackerAE cut(2, 400, &filter);
+  cut.ExpandTrackerArray(400);
+  cut.FitToLayer(10, 100);
+  EXPECT_EQ(cut.mNumParts, 290u);
+  EXPECT_EQ(cut.GetTracker(1)->GetNumRecords(), 291);
+
+  MotionTrackerAE far(1, 10, &filter);  // a current part beyond the cap grows to the cap only
+  far.FitToLayer(4000000000u, 100);
+  EXPECT_EQ(far.mNumParts, far.GetRecordCap());
+}
+
 TEST(MotionTrackerAE, TrimExpandAndApplyGroups) {
   FakeFilter filter;
   filter.slots = 2;
