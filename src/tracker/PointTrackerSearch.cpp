@@ -4,7 +4,6 @@
 // grids of bilinear errors.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -31,7 +30,8 @@ int16_t ClampedShort(float value) {
   return value < 32767.0f ? int16_t(int(value)) : int16_t(32767);
 }
 
-bool Refined(int level, int count) { return level < 6 || (level == 6 && count <= 15); }
+// Coarse levels cost little: they are scored on the calling thread, finer ones on strips.
+bool ScoredOnCallingThread(int level, int count) { return level < 6 || (level == 6 && count <= 15); }
 
 }  // namespace
 
@@ -243,7 +243,7 @@ void PointTracker::FindBest(int level, CandidateArray& array) {
       }
     }
     mTrace.deepestRefinementLevel = level;
-    if (Refined(level, array.mCount)) {
+    if (ScoredOnCallingThread(level, array.mCount)) {
       ScoreCandidatesHere(array, grid, blockSums.data());
     } else {
       PointTrackerMPRenderer renderer(grid.blocksAcross, grid.blocksDown);
