@@ -1,6 +1,8 @@
 #include "tracker/PointTracker.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 #include "tracker/TrackerOwner.h"
 
@@ -20,9 +22,17 @@ uint32_t PointTracker::GetRecordCap() const {
   return mOwner != nullptr ? mOwner->GetRecordCap() : kDefaultTrackRecordCap;
 }
 
+namespace {
+// Record blocks count in int32; a larger request is an allocation that cannot succeed.
+void CheckRecordCount(int64_t count) {
+  if (count > int64_t(INT32_MAX)) throw std::bad_alloc();
+}
+}  // namespace
+
 void PointTracker::CreateDataList(int64_t n) {
   const int64_t wanted = n + 1;
   if (int64_t(mData.size()) >= wanted) return;
+  CheckRecordCount(wanted);
   DeleteDataList();
   mData.reserve(size_t(wanted));
   mBlock.reset(new MotionTrackData[size_t(wanted)]);
@@ -41,6 +51,7 @@ void PointTracker::ExpandDataList(int64_t n) {
     return;
   }
   const int64_t capacity = 2 * n;
+  CheckRecordCount(capacity);
   std::unique_ptr<MotionTrackData[]> block(new MotionTrackData[size_t(capacity)]);
   for (size_t i = 0; i < mData.size(); ++i) block[i] = *mData[i];
   mBlock = std::move(block);
