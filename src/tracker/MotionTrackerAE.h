@@ -13,6 +13,7 @@
 #include "tracker/MTParamGroup.h"
 #include "tracker/PointTracker.h"
 #include "tracker/TrackerOwner.h"
+#include "tracker/TrackerParamIds.h"
 
 class MotionTrackerFilterLink;
 class Stream;
@@ -20,7 +21,7 @@ class Stream;
 class MotionTrackerAE : public TrackerOwner {
  public:
   static constexpr int16_t kVersion = 2;
-  static constexpr int kMaxTrackers = 4;
+  static constexpr int kMaxTrackers = kTrackerCount;
   // The largest End Tracking Frame: the record cap never falls below twice it plus 90.
   static constexpr uint32_t kLongestTrack = 30000;
 
