@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "shell/sequence/FirstErrorStream.h"
 #include "tracker/MotionTrackerAE.h"
 #include "tracker/MotionTrackerFilterLink.h"
 #include "tracker/TrackStreamSupport.h"
@@ -98,6 +99,27 @@ TEST(MotionTrackerAE, BytesWithoutARecordAreNotConsumed) {
     EXPECT_EQ(in.GetError(), 0);
     EXPECT_EQ(PositionOf(in), 0);
   }
+}
+
+TEST(MotionTrackerAE, AProbeAtTheEndOfTheDataLeavesNoFailureBehind) {
+  // The shell hands the reader a stream that keeps the first failure; the probe's failed
+  // read at the very end is undone by its return to where it began.
+  FakeFilter filter;
+  MotionTrackerAE data(1, 0, &filter);
+  const std::vector<uint8_t> shellHeaderOnly = Bytes().I32(7).data;
+  ByteSource raw(shellHeaderOnly.data(), int64_t(shellHeaderOnly.size()));
+  ASSERT_EQ(raw.Skip(4), 0);
+  FirstErrorStream stream(raw);
+  EXPECT_EQ(data.Read(stream), 0);
+  EXPECT_EQ(stream.FirstError(), 0);
+  EXPECT_EQ(PositionOf(raw), 4);
+
+  const std::vector<uint8_t> cut = Bytes().I32(7).I16(2).U32(5).data;  // a record cut short
+  ByteSource rawCut(cut.data(), int64_t(cut.size()));
+  ASSERT_EQ(rawCut.Skip(4), 0);
+  FirstErrorStream cutStream(rawCut);
+  EXPECT_NE(data.Read(cutStream), 0);
+  EXPECT_NE(cutStream.FirstError(), 0);
 }
 
 TEST(MotionTrackerAE, EveryCutOfARecordIsAnError) {
