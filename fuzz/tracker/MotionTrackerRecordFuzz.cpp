@@ -1,0 +1,72 @@
+// Arbitrary bytes as the tracker section of an instance's sequence data, read by tracker data
+// with one tracker slot. The probe either leaves the stream where it was or reads a record;
+// the part count stays within the cap; a record read whole writes back a record that reads
+// into the same bytes.
+#include <cstdint>
+#include <vector>
+
+#include "compat/MemoryHandles.h"
+#include "platform/streams/StreamInPointer.h"
+#include "platform/streams/StreamOutHandle.h"
+#include "tracker/MotionTrackerAE.h"
+#include "tracker/MotionTrackerFilterLink.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+struct OneTrackerFilter : MotionTrackerFilterLink {
+  int GetNumTrackerSlots() override { return 1; }
+  float GetHostFPS() override { return 29.97f; }
+  bool HostRendersFields() override { return false; }
+  bool IsAvidHost() override { return false; }
+  bool IsRenderingSecondFieldInCombustion() override { return false; }
+  bool GetFieldRendering() override { return false; }
+  int32_t GetTimeStep() override { return 1001; }
+  uint32_t GetTimeScale() override { return 30000; }
+  int32_t GetLocalTimeStep() override { return 1001; }
+  bool IsTrackerActive(int) override { return true; }
+  int GetSubPixelChoice() override { return 3; }
+  void DoTrackerDialog(int) override {}
+  Vector2 GetUserPositionAETime(int, int32_t) override { return Vector2{}; }
+};
+
+std::vector<uint8_t> Written(const MotionTrackerAE& data) {
+  Handle handle = nullptr;
+  int32_t error = 0;
+  {
+    StreamOutHandle<BigEndian> stream(&handle, 256);
+    error = data.Write(stream);
+  }
+  Check(error == 0 && handle != nullptr);
+  std::vector<uint8_t> bytes(*handle, *handle + GetHandleSize(handle));
+  DisposeHandle(handle);
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  OneTrackerFilter filter;
+  MotionTrackerAE tracker(1, 0, &filter);
+  StreamInPointer<BigEndian> in(data, int64_t(size));
+  const int32_t result = tracker.Read(in);
+  Check(result == in.GetError());
+  Check(tracker.mNumParts <= tracker.GetRecordCap());
+  int64_t position = -1;
+  in.GetPosition(&position);
+  Check(position >= 0 && position <= int64_t(size));
+  // Queries on whatever was read stay within the records.
+  tracker.GetTrackerPositionAbsolute(0, int64_t(tracker.mNumParts) + 5);
+  tracker.GetFirstPartWithTrackerData(0);
+  if (result != 0 || position == 0 || tracker.mVersion != MotionTrackerAE::kVersion) return 0;
+
+  const std::vector<uint8_t> first = Written(tracker);
+  MotionTrackerAE again(1, 0, &filter);
+  StreamInPointer<BigEndian> back(first.data(), int64_t(first.size()));
+  Check(again.Read(back) == 0);
+  Check(Written(again) == first);
+  return 0;
+}
