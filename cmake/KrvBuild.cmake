@@ -164,6 +164,9 @@ function(krv_test_suite)
     add_executable(${exe} ${sources})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} ${base} krv_test_main GTest::gtest GTest::gmock)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # Tests find the committed resources through this, not through __FILE__, which ccache may
+    # rewrite relative to the build folder.
+    target_compile_definitions(${exe} PRIVATE KRV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${exe} TEST_PREFIX "${exe}." DISCOVERY_MODE PRE_TEST
                          PROPERTIES LABELS ${T_LABEL} TIMEOUT 300)
   endforeach()

@@ -245,8 +245,8 @@ TEST_F(LanguagePack, OversizedPackIsNotRead) {
 }
 
 TEST_F(LanguagePack, SamplePackTranslatesInEveryLanguageItChooses) {
-  const std::filesystem::path sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path()
-                                           .parent_path() / "resources" / "lang" / "Tavrin Language Pack.ecs";
+  const std::filesystem::path sample =
+      std::filesystem::path(KRV_SOURCE_DIR) / "resources" / "lang" / "Tavrin Language Pack.ecs";
   std::filesystem::create_directories(PackPath().parent_path());
   std::filesystem::copy_file(sample, PackPath(), std::filesystem::copy_options::overwrite_existing);
   struct Case {

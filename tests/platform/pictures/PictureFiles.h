@@ -44,8 +44,7 @@ inline std::string NameMapText(const std::vector<std::pair<std::string, std::str
 
 // The repository's own pictures, beside the tests in the source tree.
 inline std::filesystem::path CommittedPictures() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "resources" /
-         "pictures";
+  return std::filesystem::path(KRV_SOURCE_DIR) / "resources" / "pictures";
 }
 
 }  // namespace picturetest
