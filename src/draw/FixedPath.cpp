@@ -1,0 +1,8 @@
+#include "draw/FixedPath.h"
+
+std::size_t FixedPath::ByteSize() const {
+  std::size_t bytes = 4;
+  const FixedContour* contour = FirstContour();
+  for (int32_t i = 0; i < contourCount; ++i, contour = contour->Next()) bytes += contour->ByteSize();
+  return bytes;
+}
