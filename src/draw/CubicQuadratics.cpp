@@ -32,6 +32,20 @@ struct PowerForm {
 
 }  // namespace
 
+int32_t CountQuadratics(const TCubic& c) {
+  auto span = [](Fixed a, Fixed b) { return std::abs(int64_t(a) - b); };
+  const int64_t halfLength = (span(c.p0.x, c.p1.x) + span(c.p1.x, c.p2.x) + span(c.p2.x, c.p3.x) + span(c.p0.y, c.p1.y) +
+                              span(c.p1.y, c.p2.y) + span(c.p2.y, c.p3.y)) >> 1;
+  if (halfLength <= 0) return 0;
+  const double tolerance = double(halfLength) * (1.0 / 65536.0) * 0.05;
+  const double bendX = double(int64_t(c.p3.x) - c.p0.x + 3 * (int64_t(c.p1.x) - c.p2.x));
+  const double bendY = double(int64_t(c.p3.y) - c.p0.y + 3 * (int64_t(c.p1.y) - c.p2.y));
+  const double bend = std::hypot(bendX, bendY) * (1.0 / 65536.0);
+  // The bend is at most 4 times the L1 length, 160 times the tolerance: k stays at most 7.
+  const auto k = static_cast<int32_t>(std::ceil(std::pow(bend / tolerance, 0.33333333)));
+  return k < 1 ? 1 : k;
+}
+
 void CubicQuadraticControls(const TCubic& cubic, int32_t count, FixedPoint* controls) {
   if (count <= 0) return;
   const PowerForm x(cubic.p0.x, cubic.p1.x, cubic.p2.x, cubic.p3.x);

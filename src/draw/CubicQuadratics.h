@@ -5,6 +5,11 @@
 
 #include "draw/FixedTypes.h"
 
+// How many quadratics stand for the cubic: the cube root of its bend |p3 − p0 + 3(p1 − p2)|
+// over a tolerance of 5% of half the L1 length of its control polygon, at least 1; 0 when that
+// half length is 0 (only the end point is packed).
+int32_t CountQuadratics(const TCubic& cubic);
+
 // The controls of the `count` quadratics that follow the cubic over equal steps of its
 // parameter; the joints between them are the midpoints of neighbouring controls. Each control
 // is (B(t0) + B(t1)) / 2 + (B′(t0) − B′(t1))·h / 4 for the step [t0, t1] of width h, in Fixed

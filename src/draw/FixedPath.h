@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "draw/FixedTypes.h"
 
@@ -59,3 +60,12 @@ struct FixedPath {
   // 4 for the count word plus the size of every contour.
   std::size_t ByteSize() const;
 };
+
+// A packed path in an array of its own words, freed with array delete.
+struct FixedPathDeleter {
+  void operator()(FixedPath* path) const { delete[] reinterpret_cast<int32_t*>(path); }
+};
+using FixedPathPtr = std::unique_ptr<FixedPath, FixedPathDeleter>;
+
+// A zeroed path array of `bytes` bytes (a multiple of 4): the empty path for 4.
+FixedPathPtr AllocateFixedPath(std::size_t bytes);

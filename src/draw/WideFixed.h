@@ -24,6 +24,15 @@ inline Fract FracDivWide(int64_t a, int64_t b) {
   return q > INT32_MAX ? INT32_MAX : static_cast<int32_t>(q);
 }
 
+// n / d rounded half away from zero (d ≠ 0), for quotients that fit 64 bits.
+inline int64_t RoundedDivide(__int128 n, int64_t d) {
+  const bool negative = (n < 0) != (d < 0);
+  const unsigned __int128 un = n < 0 ? -static_cast<unsigned __int128>(n) : static_cast<unsigned __int128>(n);
+  const uint64_t ud = d < 0 ? 0 - uint64_t(d) : uint64_t(d);
+  const auto q = static_cast<int64_t>((un + ud / 2) / ud);
+  return negative ? -q : q;
+}
+
 // A 64-bit coordinate stored back into a Fixed word. Results between Fixed values fit; beyond
 // them the word wraps (defined, unlike a 32-bit overflow).
 inline Fixed ToFixedWord(int64_t v) { return static_cast<Fixed>(v); }
