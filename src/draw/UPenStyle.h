@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "aesdk/mac_types.h"
+#include "draw/FixedPath.h"
+#include "draw/PathRecords.h"
 
 class UPenStyle {
  public:
@@ -22,4 +24,17 @@ class UPenStyle {
     int32_t join;
     Fixed limit;  // the miter limit for kinds 0 to 2, the nib angle in Fixed radians for kind 3
   };
+
+  // Every result is a new path; the empty path (one word 0) when nothing is drawn.
+
+  // The outline of the path, its contours taken as closed, grown (kind 1) or shrunk (kind 2)
+  // by w, with the pen's joins.
+  static FixedPathPtr OutsetPath(const FixedPath* path, Fixed w, const Type& pen);
+  // The outline of the path stroked with the pen at width w. The reference path (the path
+  // before dashing; null for the path itself) decides the outside for kinds 1 and 2.
+  static FixedPathPtr BuildFillPath(const FixedPath* path, const FixedPath* reference, Fixed w, const Type& pen,
+                                    bool closed);
+  // The dashes of the path as open contours. A record without a positive finite length is no
+  // dash: each contour comes back whole, as one open contour.
+  static FixedPathPtr BuildDashedPath(const FixedPath* path, bool closed, const DashRecord* dash);
 };
