@@ -7,7 +7,7 @@ namespace {
 constexpr double kFixedToRadians = 1.0 / 65536.0;
 
 int32_t RoundToInt32(double v) {
-  return SaturateToInt32(std::llround(v));
+  return PinToInt32(std::llround(v));
 }
 
 }  // namespace

@@ -23,18 +23,18 @@ inline constexpr wide Int64ToWide(int64_t v) {
 }
 
 // A 64-bit result pinned to the 32-bit range.
-inline constexpr int32_t SaturateToInt32(int64_t v) {
+inline constexpr int32_t PinToInt32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
 // a × b / 2^16.
 inline constexpr Fixed FixMul(Fixed a, Fixed b) {
-  return SaturateToInt32((int64_t(a) * b + (int64_t(1) << 15)) >> 16);
+  return PinToInt32((int64_t(a) * b + (int64_t(1) << 15)) >> 16);
 }
 
 // a × b / 2^30: a Fract times a value, in the value's format.
 inline constexpr int32_t FracMul(int32_t a, int32_t b) {
-  return SaturateToInt32((int64_t(a) * b + (int64_t(1) << 29)) >> 30);
+  return PinToInt32((int64_t(a) * b + (int64_t(1) << 29)) >> 30);
 }
 
 namespace FixMathDetail {

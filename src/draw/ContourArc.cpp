@@ -26,8 +26,8 @@ WidePolar ToPolar(int64_t dx, int64_t dy) {
 }
 
 FixedPoint PolarPoint(FixedPoint centre, int64_t radius, Fixed angle) {
-  return {SaturateToInt32(centre.x + FracMulWide(radius, FracCos(angle))),
-          SaturateToInt32(centre.y + FracMulWide(radius, FracSin(angle)))};
+  return {PinToInt32(centre.x + FracMulWide(radius, FracCos(angle))),
+          PinToInt32(centre.y + FracMulWide(radius, FracSin(angle)))};
 }
 
 }  // namespace

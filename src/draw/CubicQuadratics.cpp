@@ -54,7 +54,7 @@ void CubicQuadraticControls(const TCubic& cubic, int32_t count, FixedPoint* cont
   Fract t0 = 0;
   for (int32_t i = 0; i < count; ++i) {
     const Fract t1 = t0 + h;
-    controls[i] = {SaturateToInt32(x.Control(t0, t1, h)), SaturateToInt32(y.Control(t0, t1, h))};
+    controls[i] = {PinToInt32(x.Control(t0, t1, h)), PinToInt32(y.Control(t0, t1, h))};
     t0 = t1;
   }
 }

@@ -124,8 +124,8 @@ void RotateMatrix(MatrixRecord* m, Fixed degrees, Fixed cx, Fixed cy) {
   const Fract c = FracCos(theta), s = FracSin(theta);
   // 1 − cos reaches 2.0 at half a turn, one unit beyond the Fract range: keep it in 64 bits.
   const int64_t oneMinusCos = int64_t(kFractOne) - c;
-  const Fixed cxPart = SaturateToInt32(FracMulWide(cx, oneMinusCos));
-  const Fixed cyPart = SaturateToInt32(FracMulWide(cy, oneMinusCos));
+  const Fixed cxPart = PinToInt32(FracMulWide(cx, oneMinusCos));
+  const Fixed cyPart = PinToInt32(FracMulWide(cy, oneMinusCos));
   const Fixed c16 = (c + 8192) >> 14, s16 = (s + 8192) >> 14;  // Fract to Fixed, rounded
   const MatrixRecord r{{{c16, -s16, 0},
                         {s16, c16, 0},

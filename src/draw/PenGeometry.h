@@ -8,7 +8,7 @@
 #include "draw/FixedTypes.h"
 #include "draw/WideFixed.h"
 
-inline FixedPoint PinnedPoint(int64_t x, int64_t y) { return {SaturateToInt32(x), SaturateToInt32(y)}; }
+inline FixedPoint PinnedPoint(int64_t x, int64_t y) { return {PinToInt32(x), PinToInt32(y)}; }
 
 // p + v, pinned.
 inline FixedPoint Plus(FixedPoint p, FixedPoint v) { return PinnedPoint(int64_t(p.x) + v.x, int64_t(p.y) + v.y); }

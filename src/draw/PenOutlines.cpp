@@ -1,4 +1,7 @@
 // Stroke outlines, outsets and the slanted nib.
+#include <cmath>
+#include <utility>
+
 #include "draw/CurveMath.h"
 #include "draw/PenGeometry.h"
 #include "draw/PenStroke.h"

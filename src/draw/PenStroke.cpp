@@ -1,5 +1,8 @@
 #include "draw/PenStroke.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "draw/CurveMath.h"
@@ -19,9 +22,9 @@ void LineTo(CFixedPathBuilder& b, FixedPoint p) { b.CurrentContour()->LineTo(p.x
 void ArcTo(CFixedPathBuilder& b, FixedPoint end, FixedPoint centre) { b.CurrentContour()->ArcTo(end.x, end.y, centre, true); }
 
 FixedPoint Half(FixedPoint v) { return {v.x >> 1, v.y >> 1}; }
-FixedPoint Minus(FixedPoint v) { return {SaturateToInt32(-int64_t(v.x)), SaturateToInt32(-int64_t(v.y))}; }
+FixedPoint Minus(FixedPoint v) { return {PinToInt32(-int64_t(v.x)), PinToInt32(-int64_t(v.y))}; }
 // (o.y, −o.x): o turned to point forwards along the path.
-FixedPoint Forwards(FixedPoint o) { return {o.y, SaturateToInt32(-int64_t(o.x))}; }
+FixedPoint Forwards(FixedPoint o) { return {o.y, PinToInt32(-int64_t(o.x))}; }
 
 int64_t RoundedLength(FixedPoint a, FixedPoint b) {
   return static_cast<int64_t>(std::hypot(double(int64_t(b.x) - a.x), double(int64_t(b.y) - a.y)) + 0.5);
@@ -235,7 +238,7 @@ bool CenterStrokePath(CFixedPathBuilder& builder, const UFixedContour& contour, 
     const FixedPoint from = kind == kLineSegment ? s.p0 : s.p1;
     const FixedPoint o = OffsetVector(UnitNormal(from, end), w);
     if (pen.cap == UPenStyle::kRoundCap) {
-      ArcTo(builder, Plus(end, Minus(o)), Plus(end, {SaturateToInt32(-int64_t(o.x) / 2), SaturateToInt32(-int64_t(o.y) / 2)}));
+      ArcTo(builder, Plus(end, Minus(o)), Plus(end, {PinToInt32(-int64_t(o.x) / 2), PinToInt32(-int64_t(o.y) / 2)}));
     } else {
       const FixedPoint corner = Plus(end, Half(Forwards(o)));
       LineTo(builder, corner);

@@ -37,6 +37,6 @@ inline int64_t RoundedDivide(__int128 n, int64_t d) {
 // them the word wraps (defined, unlike a 32-bit overflow).
 inline Fixed ToFixedWord(int64_t v) { return static_cast<Fixed>(v); }
 
-// a + b and a − b with 32-bit wrap-around, where the arithmetic is specified to wrap.
+// a + b and a − b with 32-bit wrap-around, for the affine sums that wrap by design.
 inline constexpr int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) + uint32_t(b)); }
 inline constexpr int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) - uint32_t(b)); }
