@@ -227,6 +227,7 @@ TEST(PenStyle, EveryPenStrokesPathsNearTheEdgeOfTheRange) {
           }
   const auto outset = UPenStyle::OutsetPath(AsPath(path), Px(32767), Pen(1, 1, 1));
   EXPECT_GE(outset->contourCount, 0);
+  EXPECT_GT(Dashes(path, 0, {1000, 500}).size(), 100u);
 }
 
 }  // namespace
