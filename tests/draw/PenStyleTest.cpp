@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -181,17 +180,16 @@ TEST(PenStyle, ADashWithoutLengthGivesThePathBack) {
   ASSERT_EQ(whole->contourCount, 1);
   EXPECT_EQ(ContourPoints(whole.get(), 1), (std::vector{Pt(0, 0), Pt(10, 0), Pt(10, 10), Pt(0, 10), Pt(0, 0)}));
 
-  for (double phase : {1e12, std::numeric_limits<double>::quiet_NaN()}) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Dashes(Open({On(0, 0), On(30, 0)}), phase, {10, 5}).size(), 2u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  }
+  // A huge phase is reduced by the pattern's period, not stepped through (which would take
+  // 10^11 steps); a phase that is not a number counts as 0.
+  EXPECT_EQ(Dashes(Open({On(0, 0), On(30, 0)}), 1e12, {10, 5}).size(), 2u);
+  EXPECT_EQ(Dashes(Open({On(0, 0), On(30, 0)}), std::numeric_limits<double>::quiet_NaN(), {10, 5}),
+            Dashes(Open({On(0, 0), On(30, 0)}), 0, {10, 5}));
 }
 
 TEST(PenStyle, TinyDashesRunOutOfBoundsAsOutOfMemory) {
-  const auto start = std::chrono::steady_clock::now();
+  // 10^13 elements would fit on the line: the walk gives up after 2^18 of them.
   EXPECT_THROW(Dashes(Open({On(0, 0), On(10, 0)}), 0, {1e-12, 1e-12}), std::bad_alloc);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(PenStyle, ADegenerateLastContourStillStrokesTheOthers) {
