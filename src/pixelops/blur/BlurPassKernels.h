@@ -15,7 +15,7 @@
 #include "image/ImageView.h"
 #include "image/PixelTraits.h"
 #include "pixelops/blur/BlurShape.h"
-#include "pixelops/blur/FixedPoint.h"
+#include "pixelops/blur/BlurFixed.h"
 #include "platform/cpu/CpuFeatures.h"
 
 // Kernels that hold a whole pixel's four double sums in one 256-bit register. Without FMA:
@@ -277,7 +277,7 @@ struct IntArith {
     }
   }
 
-  int64_t MulF(int64_t x) const { return FixedPoint::FracMulRound(x, fraction); }
+  int64_t MulF(int64_t x) const { return BlurFixed::FracMulRound(x, fraction); }
 
   void BoxInit(Acc& sum, Acc& carry, const Sample& first, long whole) const {
     for (int c = 0; c < 4; ++c) {
@@ -314,7 +314,7 @@ struct IntArith {
   static ChannelOf<P> Clamp(int64_t v) { return ChannelOf<P>(std::clamp<int64_t>(v, 0, kWhite)); }
 
   void Store(const Acc& sum, const P& source, P& out) const {
-    const int64_t half = FixedPoint::kFracOne >> 1;
+    const int64_t half = BlurFixed::kFracOne >> 1;
     P blurred;
     if constexpr (kOpaque) {
       blurred.alpha = ChannelOf<P>(kWhite);
@@ -333,15 +333,15 @@ struct IntArith {
       } else {
         blurred.alpha = ChannelOf<P>(a);
         // normaliser × white / alpha: a 2.30 fraction while it stays within 1, else 16.16.
-        const int64_t combined = normaliser * FixedPoint::FixDiv(kWhite, a);  // 2.46
-        if ((combined >> 16) <= FixedPoint::kFracOne) {
+        const int64_t combined = normaliser * BlurFixed::FixDiv(kWhite, a);  // 2.46
+        if ((combined >> 16) <= BlurFixed::kFracOne) {
           const int64_t c30 = combined >> 16;
           blurred.red = Clamp((sum.v[1] * c30 + half) >> 30);
           blurred.green = Clamp((sum.v[2] * c30 + half) >> 30);
           blurred.blue = Clamp((sum.v[3] * c30 + half) >> 30);
         } else {
           const int64_t c16 = combined >> 30;
-          const int64_t h16 = FixedPoint::kFixedOne >> 1;
+          const int64_t h16 = BlurFixed::kFixedOne >> 1;
           blurred.red = Clamp((sum.v[1] * c16 + h16) >> 16);
           blurred.green = Clamp((sum.v[2] * c16 + h16) >> 16);
           blurred.blue = Clamp((sum.v[3] * c16 + h16) >> 16);
@@ -558,19 +558,19 @@ IntArith<P, kOpaque> IntArithOf(BlurShape shape, float r, SplitRadius& radius) {
   IntArith<P, kOpaque> arith;
   const int64_t white = PixelTraits<P>::kWhiteLevel;
   if (shape == BlurShape::kBox) {
-    arith.fraction = static_cast<int64_t>(radius.fraction * double(FixedPoint::kFracOne));  // truncated
-    const int64_t whiteF = FixedPoint::FracMulRound(white, arith.fraction);
-    arith.normaliser = FixedPoint::FracDiv(white, white * (2 * radius.whole + 1) - 2 * whiteF);
+    arith.fraction = static_cast<int64_t>(radius.fraction * double(BlurFixed::kFracOne));  // truncated
+    const int64_t whiteF = BlurFixed::FracMulRound(white, arith.fraction);
+    arith.normaliser = BlurFixed::FracDiv(white, white * (2 * radius.whole + 1) - 2 * whiteF);
     return arith;
   }
   if (radius.whole == 1 && radius.fraction > 0.0) {
     arith.mixToward = static_cast<int64_t>(std::clamp(r, 0.0f, 1.0f) * 65536.0f);
     radius.fraction = 0.0;
   }
-  arith.fraction = std::llround(radius.fraction * double(FixedPoint::kFracOne));
+  arith.fraction = std::llround(radius.fraction * double(BlurFixed::kFracOne));
   const long w = radius.whole;
   const double norm = double((w + 1) * (w + 1)) - radius.fraction * double(2 * w + 1);
-  arith.normaliser = FixedPoint::FracDiv(white, static_cast<int64_t>(std::ceil(norm * double(white))));
+  arith.normaliser = BlurFixed::FracDiv(white, static_cast<int64_t>(std::ceil(norm * double(white))));
   return arith;
 }
 

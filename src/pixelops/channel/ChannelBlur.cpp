@@ -161,10 +161,10 @@ void ChannelBlur<T>::RunPass(bool useFloat, ChannelBuffer<T>& destination, const
     split.fraction = 0.0;
   }
   // f = (ceil(r) - r) × 2^30 + 0.5, truncated.
-  arith.fraction = int64_t(split.fraction * double(FixedPoint::kFracOne) + 0.5);
-  const double f = double(arith.fraction) / double(FixedPoint::kFracOne), w = double(split.whole);
+  arith.fraction = int64_t(split.fraction * double(BlurFixed::kFracOne) + 0.5);
+  const double f = double(arith.fraction) / double(BlurFixed::kFracOne), w = double(split.whole);
   const double sum = box ? 2.0 * w + 1.0 - 2.0 * f : (w + 1.0) * (w + 1.0) - f * (2.0 * w + 1.0);
-  arith.reciprocal = FixedPoint::FracDiv(FixedPoint::kFixedOne, std::llround(sum * double(FixedPoint::kFixedOne)));
+  arith.reciprocal = BlurFixed::FracDiv(BlurFixed::kFixedOne, std::llround(sum * double(BlurFixed::kFixedOne)));
   if (box)
     BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress, 0);
   else

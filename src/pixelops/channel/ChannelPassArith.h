@@ -6,7 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "pixelops/blur/FixedPoint.h"
+#include "pixelops/blur/BlurFixed.h"
 
 // The arithmetic of the channel passes, in the form the shared row-pass drivers of the image
 // blurs take (BlurPasses::RunPass): the drivers own the blocks of rows, the clamped edges,
@@ -95,7 +95,7 @@ struct IntArith {
   int64_t minimum = 0, maximum = 0;
 
   static Sample Load(const T& p) { return Sample{int32_t(p)}; }
-  int64_t MulF(int64_t x) const { return FixedPoint::FracMulRound(x, fraction); }
+  int64_t MulF(int64_t x) const { return BlurFixed::FracMulRound(x, fraction); }
 
   void BoxInit(Acc& sum, Acc& carry, const Sample& first, long whole) const {
     const int64_t p = first.v, pf = MulF(p);
@@ -121,7 +121,7 @@ struct IntArith {
   }
 
   void Store(const Acc& sum, const T& source, T& out) const {
-    int64_t v = std::clamp<int64_t>((reciprocal * sum.v + (FixedPoint::kFracOne >> 1)) >> 30, minimum, maximum);
+    int64_t v = std::clamp<int64_t>((reciprocal * sum.v + (BlurFixed::kFracOne >> 1)) >> 30, minimum, maximum);
     if (toward >= 0) v = int64_t(source) + ((toward * (v - int64_t(source))) >> 16);
     out = T(v);
   }

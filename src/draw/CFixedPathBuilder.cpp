@@ -1,0 +1,34 @@
+#include "draw/CFixedPathBuilder.h"
+
+void CFixedPathBuilder::MoveTo(Fixed x, Fixed y, bool offCurve) {
+  mContours.push_back(std::make_unique<CFixedContourBuilder>(x, y, offCurve));
+  mCurrentContour = mContours.back().get();
+}
+
+std::size_t CFixedPathBuilder::GetFixedPath(FixedPath* destination) {
+  if (mContours.empty()) return 0;
+  std::size_t bytes = 4;
+  if (destination == nullptr) {
+    for (auto& contour : mContours) bytes += contour->GetFixedContour(nullptr);
+    return bytes;
+  }
+  destination->contourCount = static_cast<int32_t>(mContours.size());
+  FixedContour* out = destination->FirstContour();
+  for (auto& contour : mContours) {
+    bytes += contour->GetFixedContour(out);
+    out = out->Next();
+  }
+  return bytes;
+}
+
+FixedPathPtr CFixedPathBuilder::NewFixedPath() {
+  const std::size_t bytes = GetFixedPath(nullptr);
+  FixedPathPtr path = AllocateFixedPath(bytes > 0 ? bytes : 4);
+  if (bytes > 0) GetFixedPath(path.get());
+  return path;
+}
+
+void CFixedPathBuilder::Reset() {
+  mContours.clear();
+  mCurrentContour = nullptr;
+}
