@@ -64,17 +64,20 @@ inline bool IntersectSpan(int64_t& first, int64_t& last, int64_t lo, int64_t hi)
   return first <= last;
 }
 
-// The colour with its alpha scaled by a coverage weight, in the weight's precision: in float
-// the product, in the integer builds the product truncated, optionally after adding a half.
+// The colour with the given alpha: as it stands in float, truncated (optionally after adding
+// a half) in the integer builds.
+template <typename P, typename A>
+inline P WithAlpha(P colour, A alpha, A roundingHalf = A(0)) {
+  using C = typename PixelTraits<P>::Channel;
+  if constexpr (PixelTraits<P>::kIsInteger) colour.alpha = C(TruncSat(alpha + roundingHalf));
+  else colour.alpha = float(alpha);
+  return colour;
+}
+
+// The colour with its alpha scaled by a coverage weight, in the weight's precision.
 template <typename P, typename W>
 inline P Weighted(P colour, W weight, W roundingHalf = W(0)) {
-  if constexpr (PixelTraits<P>::kIsInteger) {
-    using C = typename PixelTraits<P>::Channel;
-    colour.alpha = C(TruncSat(W(colour.alpha) * weight + roundingHalf));
-  } else {
-    colour.alpha = float(W(colour.alpha) * weight);
-  }
-  return colour;
+  return WithAlpha(colour, W(colour.alpha) * weight, roundingHalf);
 }
 
 // The two compositing forms differ only in the 8-bit build.

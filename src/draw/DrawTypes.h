@@ -86,3 +86,7 @@ inline bool ProjectThroughCamera(const CameraRec& camera, const FX_D_Point& p, F
   return true;
 }
 
+
+// The plane of the guide grid, named by the axis that looks straight at it (the order of the
+// particle system's "View Axis" items); other values draw no grid.
+enum PWGridViewAxis : int { kGridViewAlongX = 0, kGridViewAlongY = 1, kGridViewAlongZ = 2 };

@@ -34,32 +34,47 @@ inline EdgeLine EdgeFrom(const FX_D_2DPoint& a, const FX_D_2DPoint& b) {
   return e;
 }
 
-// Fills the polygon of N = 3 or 4 corners (in order around the outline; the turn at the
-// second corner decides the winding, so a quadrilateral must be convex).
+// The edge lines of an N-cornered outline (corners in order; the turn at the second corner
+// decides the winding, so a quadrilateral must be convex) and the box of pixels to test: one
+// pixel beyond the corners, intersected with the surface's rectangle, never clamped into it,
+// so a shape outside draws nothing rather than its nearest edge.
+template <int N>
+struct ConvexOutline {
+  static_assert(N == 3 || N == 4);
+  EdgeLine e[N];
+  int64_t c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+
+  // False when a corner is not finite or the box misses the rectangle.
+  template <typename P>
+  bool Prepare(FX_D_2DPoint pts[N], const DrawSurface<P>& s) {
+    for (int k = 0; k < N; ++k)
+      if (!std::isfinite(pts[k].x) || !std::isfinite(pts[k].y)) return false;
+    if (s.Empty()) return false;
+    const FX_D_2DPoint &p1 = pts[0], &p2 = pts[1], &p3 = pts[2];
+    const float cross = float((p1.x - p2.x) * (p2.y - p3.y) - (p1.y - p2.y) * (p2.x - p3.x));
+    if (cross < 0.0f) std::swap(pts[1], pts[N - 1]);
+    for (int k = 0; k < N; ++k) e[k] = EdgeFrom(pts[k], pts[(k + 1) % N]);
+    double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (int k = 1; k < N; ++k) {
+      minX = std::min(minX, pts[k].x);
+      maxX = std::max(maxX, pts[k].x);
+      minY = std::min(minY, pts[k].y);
+      maxY = std::max(maxY, pts[k].y);
+    }
+    c0 = TruncSat(minX) - 1, c1 = TruncSat(maxX) + 1, r0 = TruncSat(minY) - 1, r1 = TruncSat(maxY) + 1;
+    return IntersectSpan(c0, c1, s.left, s.right) && IntersectSpan(r0, r1, s.top, s.bottom);
+  }
+};
+
+// Fills the polygon of N = 3 or 4 corners with a one-pixel fringe: a pixel is left alone as
+// soon as the first or second edge distance exceeds 1 or a later one reaches 1; otherwise the
+// sum of its positive distances is the part left uncovered.
 template <typename P, int N>
 void FillConvexPolygon(FX_D_2DPoint pts[N], const P& colour, const DrawSurface<P>& s, bool over) {
-  static_assert(N == 3 || N == 4);
-  for (int k = 0; k < N; ++k)
-    if (!std::isfinite(pts[k].x) || !std::isfinite(pts[k].y)) return;
-  if (s.Empty()) return;
-  const FX_D_2DPoint &p1 = pts[0], &p2 = pts[1], &p3 = pts[2];
-  const float cross = float((p1.x - p2.x) * (p2.y - p3.y) - (p1.y - p2.y) * (p2.x - p3.x));
-  if (cross < 0.0f) std::swap(pts[1], pts[N - 1]);
-
-  EdgeLine e[N];
-  for (int k = 0; k < N; ++k) e[k] = EdgeFrom(pts[k], pts[(k + 1) % N]);
-
-  double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (int k = 1; k < N; ++k) {
-    minX = std::min(minX, pts[k].x);
-    maxX = std::max(maxX, pts[k].x);
-    minY = std::min(minY, pts[k].y);
-    maxY = std::max(maxY, pts[k].y);
-  }
-  // The box is intersected with the rectangle, never clamped into it: a shape outside draws
-  // nothing rather than its nearest edge.
-  int64_t c0 = TruncSat(minX) - 1, c1 = TruncSat(maxX) + 1, r0 = TruncSat(minY) - 1, r1 = TruncSat(maxY) + 1;
-  if (!IntersectSpan(c0, c1, s.left, s.right) || !IntersectSpan(r0, r1, s.top, s.bottom)) return;
+  ConvexOutline<N> outline;
+  if (!outline.Prepare(pts, s)) return;
+  const EdgeLine* e = outline.e;
+  const int64_t c0 = outline.c0, c1 = outline.c1, r0 = outline.r0, r1 = outline.r1;
 
   for (int64_t i = r0; i <= r1; ++i) {
     const float py = float(i);

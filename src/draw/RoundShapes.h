@@ -11,16 +11,6 @@
 
 namespace FXDraw {
 
-// The colour with the given alpha: as it stands in float, truncated (optionally after adding
-// a half) in the integer builds.
-template <typename P>
-inline P WithAlpha(P colour, float alpha, float roundingHalf = 0.0f) {
-  using C = typename PixelTraits<P>::Channel;
-  if constexpr (PixelTraits<P>::kIsInteger) colour.alpha = C(TruncSat(alpha + roundingHalf));
-  else colour.alpha = alpha;
-  return colour;
-}
-
 // The frame of the five float-radius shapes: the box of trunc(1 + R) about the centre,
 // intersected with the rectangle, visited row by row. profile(dx, dy, colourOut) gives the
 // pixel's colour, or false to leave the pixel alone.

@@ -171,7 +171,9 @@ TEST(PolygonFill, ShapesOutsideTheRectangleLeaveItAlone) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) {
       const bool inTile = x >= 10 && x < 20 && y >= 10 && y < 20;
-      if (!inTile || y < 15) EXPECT_EQ(AlphaAt(w, x, y), 0.0) << x << "," << y;
+      if (!inTile || y < 15) {
+        EXPECT_EQ(AlphaAt(w, x, y), 0.0) << x << "," << y;
+      }
     }
   // The 1e30 triangle covers the tile below y = 15 only.
   EXPECT_EQ(AlphaAt(w, 15, 16), Full());

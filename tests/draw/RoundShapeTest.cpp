@@ -222,7 +222,9 @@ TEST(RoundShapes, RectangleBoundsTheWrites) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) {
       const bool in = x >= 10 && x < 20 && y >= 10 && y < 20;
-      if (!in) EXPECT_EQ(AlphaAt(w, x, y), 0.0) << x << "," << y;
+      if (!in) {
+        EXPECT_EQ(AlphaAt(w, x, y), 0.0) << x << "," << y;
+      }
     }
 }
 

@@ -122,6 +122,37 @@ TEST(Tiling, SixteenTilesComposeTheWholeImage) {
   WriteSheet(whole, "random_shapes");
 }
 
+TEST(Tiling, TexturedCardsComposeTheWholeImage) {
+  const int width = 320, height = 240;
+  PixWorld src(200, 150);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) At(src, x, y) = Colour(((x ^ y) & 8) ? 1 : 0.4, x / 200.0, y / 150.0, 0.5);
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Shape> cards;
+  for (int k = 0; k < 400; ++k) {
+    const FX_3D_Matrix m = JE_Set_Rot(u(rng) * 360, u(rng) * 360, u(rng) * 360);
+    const float size = float(3 + u(rng) * 60), x = float(-20 + u(rng) * 360), y = float(-20 + u(rng) * 280);
+    const float radius = float(u(rng) * 80), sx = float(u(rng) * 220 - 10), sy = float(u(rng) * 170 - 10);
+    const bool over = u(rng) < 0.7, second = u(rng) < 0.5;
+    const FX_D_Point lightDirection{u(rng) - 0.5, u(rng) - 0.5, 1};
+    cards.push_back([=, &src](const PixWorld& w, ShortRect& r) {
+      FX_Draw3PPolytx(over, second, lightDirection, size, x, y, 0, m, radius, sx, sy, 0.8f, width, height, src, w, r, 0,
+                      nullptr, k % 2);
+    });
+  }
+  PixWorld whole(width, height), tiled(width, height);
+  DrawAll(cards, whole, Whole(whole));
+  std::vector<std::thread> tasks;
+  for (int t = 0; t < 16; ++t) {
+    const ShortRect tile{int16_t((t / 4) * height / 4), int16_t((t % 4) * width / 4), int16_t((t / 4 + 1) * height / 4),
+                         int16_t((t % 4 + 1) * width / 4)};
+    tasks.emplace_back([&, tile] { DrawAll(cards, tiled, tile); });
+  }
+  for (auto& t : tasks) t.join();
+  EXPECT_EQ(CountDifferent(whole, tiled), 0);
+}
+
 TEST(Tiling, ShapesOutsideATileLeaveItUntouched) {
   const std::vector<Shape> shapes = RandomShapes(3000, 320, 240, 33);
   PixWorld w(320, 240), blank(320, 240);
