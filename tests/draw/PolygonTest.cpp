@@ -129,6 +129,16 @@ TEST(PolygonFill, UnderKeepsOpaquePixels) {
   EXPECT_TRUE(Same(At(w, 1, 9), Pix::Transparent));
 }
 
+TEST(PolygonFill, ConcaveQuadrilateralFillsTheIntersectionOfItsHalfPlanes) {
+  PixWorld w(40, 40);
+  ShortRect r = Whole(w);
+  // A dart whose reflex corner is the third: the tip at (30, 2) lies outside the third edge.
+  FX_FrPoly(FX_D_2DPoint{2, 2}, FX_D_2DPoint{30, 2}, FX_D_2DPoint{10, 10}, FX_D_2DPoint{2, 30}, kOpaqueRed, w, r, true);
+  EXPECT_EQ(AlphaAt(w, 4, 4), Full());
+  EXPECT_EQ(AlphaAt(w, 25, 3), 0.0);  // inside the dart's outline, outside the half-plane
+  EXPECT_EQ(AlphaAt(w, 3, 25), 0.0);
+}
+
 TEST(PolygonFill, BruteForceRuleGivesTheSamePixels) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> pos(-6, 46), alpha(0.1, 1);
