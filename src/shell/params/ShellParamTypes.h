@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "draw/raster/DrawTypes.h"  // FX_D_2DPoint, FX_D_Point
 #include "image/PixelTypes.h"
 #include "platform/math/Geometry.h"
 
@@ -29,13 +30,3 @@ struct NormalizedPix {
   float blue = 0.0f;
 };
 
-struct FX_D_2DPoint {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-struct FX_D_Point {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-};

@@ -1,0 +1,118 @@
+// Solid anti-aliased triangles and convex quadrilaterals: every pixel of a box one pixel
+// larger than the shape is tested against the shape's edge lines, giving a one-pixel fringe
+// without a coverage buffer. Pixels are sampled at their integer positions.
+#pragma once
+
+#include <cmath>
+#include <utility>
+
+#include "draw/raster/DrawSurface.h"
+#include "draw/raster/DrawTypes.h"
+
+namespace FXDraw {
+
+// One edge line: d = nx px + ny py + c, negative inside, in pixels.
+struct EdgeLine {
+  float nx = 0.0f, ny = 0.0f, c = 0.0f;
+};
+
+inline EdgeLine EdgeFrom(const FX_D_2DPoint& a, const FX_D_2DPoint& b) {
+  EdgeLine e;
+  float nx = float(b.y - a.y), ny = float(a.x - b.x);
+  float len = std::sqrt(nx * nx + ny * ny);
+  if (len == 0.0f) len = 0.0001f;
+  if (std::isfinite(len)) {
+    e.nx = nx / len;
+    e.ny = ny / len;
+  } else {
+    // An edge too long for float squares: its direction from double.
+    const double dx = b.y * 0.5 - a.y * 0.5, dy = a.x * 0.5 - b.x * 0.5, dlen = std::hypot(dx, dy);
+    e.nx = float(dx / dlen);
+    e.ny = float(dy / dlen);
+  }
+  e.c = float(-(double(e.nx) * a.x + double(e.ny) * a.y));
+  return e;
+}
+
+// The edge lines of an N-cornered outline (corners in order; the turn at the second corner
+// decides the winding, so a quadrilateral must be convex) and the box of pixels to test: one
+// pixel beyond the corners, intersected with the surface's rectangle, never clamped into it,
+// so a shape outside draws nothing rather than its nearest edge.
+template <int N>
+struct ConvexOutline {
+  static_assert(N == 3 || N == 4);
+  EdgeLine e[N];
+  int64_t c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+
+  // False when a corner is not finite or the box misses the rectangle.
+  template <typename P>
+  bool Prepare(FX_D_2DPoint pts[N], const DrawSurface<P>& s) {
+    for (int k = 0; k < N; ++k)
+      if (!std::isfinite(pts[k].x) || !std::isfinite(pts[k].y)) return false;
+    if (s.Empty()) return false;
+    const FX_D_2DPoint &p1 = pts[0], &p2 = pts[1], &p3 = pts[2];
+    const float cross = float((p1.x - p2.x) * (p2.y - p3.y) - (p1.y - p2.y) * (p2.x - p3.x));
+    if (cross < 0.0f) std::swap(pts[1], pts[N - 1]);
+    for (int k = 0; k < N; ++k) e[k] = EdgeFrom(pts[k], pts[(k + 1) % N]);
+    double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (int k = 1; k < N; ++k) {
+      minX = std::min(minX, pts[k].x);
+      maxX = std::max(maxX, pts[k].x);
+      minY = std::min(minY, pts[k].y);
+      maxY = std::max(maxY, pts[k].y);
+    }
+    c0 = TruncSat(minX) - 1, c1 = TruncSat(maxX) + 1, r0 = TruncSat(minY) - 1, r1 = TruncSat(maxY) + 1;
+    return IntersectSpan(c0, c1, s.left, s.right) && IntersectSpan(r0, r1, s.top, s.bottom);
+  }
+};
+
+// Fills the polygon of N = 3 or 4 corners with a one-pixel fringe: a pixel is left alone as
+// soon as the first or second edge distance exceeds 1 or a later one reaches 1; otherwise the
+// sum of its positive distances is the part left uncovered.
+template <typename P, int N>
+void FillConvexPolygon(FX_D_2DPoint pts[N], const P& colour, const DrawSurface<P>& s, bool over) {
+  ConvexOutline<N> outline;
+  if (!outline.Prepare(pts, s)) return;
+  const EdgeLine* e = outline.e;
+  const int64_t c0 = outline.c0, c1 = outline.c1, r0 = outline.r0, r1 = outline.r1;
+
+  for (int64_t i = r0; i <= r1; ++i) {
+    const float py = float(i);
+    float rowTerm[N];
+    for (int k = 0; k < N; ++k) rowTerm[k] = e[k].ny * py;
+    P* row = &s.At(0, i);
+    for (int64_t j = c0; j <= c1; ++j) {
+      const float px = float(j);
+      const float d0 = e[0].nx * px + rowTerm[0] + e[0].c;
+      if (d0 > 1.0f) continue;
+      const float d1 = e[1].nx * px + rowTerm[1] + e[1].c;
+      if (d1 > 1.0f) continue;
+      const float d2 = e[2].nx * px + rowTerm[2] + e[2].c;
+      if (d2 >= 1.0f) continue;
+      float sum = (d0 > 0.0f ? d0 : 0.0f) + (d1 > 0.0f ? d1 : 0.0f) + (d2 > 0.0f ? d2 : 0.0f);
+      if constexpr (N == 4) {
+        const float d3 = e[3].nx * px + rowTerm[3] + e[3].c;
+        if (d3 >= 1.0f) continue;
+        sum += d3 > 0.0f ? d3 : 0.0f;
+      }
+      if (!(sum < 1.0f)) continue;
+      const P c = sum > 0.0f ? Weighted(colour, 1.0f - sum, PixelTraits<P>::kIsInteger ? 0.5f : 0.0f) : colour;
+      Put<Form::kPlain>(row[j], c, over);
+    }
+  }
+}
+
+template <typename P>
+void FX_TriPoly(FX_D_2DPoint p1, FX_D_2DPoint p2, FX_D_2DPoint p3, const P& colour, const DrawSurface<P>& s, bool over) {
+  FX_D_2DPoint pts[3] = {p1, p2, p3};
+  FillConvexPolygon<P, 3>(pts, colour, s, over);
+}
+
+template <typename P>
+void FX_FrPoly(FX_D_2DPoint p1, FX_D_2DPoint p2, FX_D_2DPoint p3, FX_D_2DPoint p4, const P& colour,
+               const DrawSurface<P>& s, bool over) {
+  FX_D_2DPoint pts[4] = {p1, p2, p3, p4};
+  FillConvexPolygon<P, 4>(pts, colour, s, over);
+}
+
+}  // namespace FXDraw
