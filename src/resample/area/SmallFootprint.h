@@ -28,7 +28,7 @@ namespace smallfootprint {
 // along the same rows or one row up or down: those lines are asked for ahead of use, from the
 // row above the footprint to the row below it. A prefetch never faults, so addresses past the
 // source are harmless; they are formed as integers.
-constexpr std::ptrdiff_t kPrefetchAhead = 128;
+constexpr std::ptrdiff_t kPrefetchAhead = 256;
 
 template <int kCells>
 inline void PrefetchAhead(const Pix* topLeft, std::ptrdiff_t stride) {
@@ -66,7 +66,10 @@ inline Lanes Weighted(const PixFloat& p, float w) {
 inline PixFloat Finish(Lanes total, float area) {
   const float weight = total[0];
   if (!(weight > 0) || !(area > 0)) return PixFloat::Transparent;
-  const float inverse = 1.0f / weight;
+  // Both quotients in one division: each lane is rounded as a lone division would be.
+  const Lanes numerators = {1.0f, weight, 1.0f, 1.0f}, divisors = {weight, area, 1.0f, 1.0f};
+  const Lanes quotients = numerators / divisors;
+  const float inverse = quotients[0];
   if (!(inverse <= std::numeric_limits<float>::max())) {
     WeightedPixel sum;
     sum.alpha = sum.weight = weight;
@@ -77,7 +80,7 @@ inline PixFloat Finish(Lanes total, float area) {
     return FinishWeightedPixel(sum);
   }
   Lanes colour = total * inverse;
-  colour[0] = std::min(weight / area, 1.0f);
+  colour[0] = std::min(quotients[1], 1.0f);
   PixFloat out;
   std::memcpy(&out, &colour, sizeof out);
   return out;
