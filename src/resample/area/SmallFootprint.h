@@ -25,15 +25,17 @@
 namespace smallfootprint {
 
 // Samplers walk a line of positions in order, so the next footprints lie a little further
-// along the same rows or one row up or down: those lines are asked for ahead of use, from the
-// row above the footprint to the row below it. A prefetch never faults, so addresses past the
-// source are harmless; they are formed as integers.
+// along the same rows or one row up or down. The rows the footprint covers the hardware
+// follows; the lines ahead in the row above it and the row below it are asked for here. A
+// prefetch never faults, so addresses past the source are harmless; they are formed as
+// integers.
 constexpr std::ptrdiff_t kPrefetchAhead = 256;
 
-template <int kCells>
+template <int kRows>
 inline void PrefetchAhead(const Pix* topLeft, std::ptrdiff_t stride) {
   const uintptr_t at = reinterpret_cast<uintptr_t>(topLeft) + kPrefetchAhead;
-  for (int j = -1; j <= kCells; j += kCells + 1) __builtin_prefetch(reinterpret_cast<const void*>(at + j * stride));
+  __builtin_prefetch(reinterpret_cast<const void*>(at - stride));
+  __builtin_prefetch(reinterpret_cast<const void*>(at + kRows * stride));
 }
 
 #if defined(KRV_BUILD_FLOAT)
