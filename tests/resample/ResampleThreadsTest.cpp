@@ -29,11 +29,12 @@ class EmptyKeyFrame : public BaseKeyFrame {
 };
 
 // Samples its source through the renderer's own resampler along a turned, shrunk map that
-// also runs off the source.
+// also runs off the source; with varying boxes, the box changes from pixel to pixel across the
+// sizes the small-footprint paths take and beyond.
 class TurnRenderer : public BaseKRVRenderer {
  public:
-  TurnRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& src, const PixWorld& dst)
-      : BaseKRVRenderer(host, keyFrame, &src, &dst, false), mDst(dst) {}
+  TurnRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& src, const PixWorld& dst, bool varyingBoxes = false)
+      : BaseKRVRenderer(host, keyFrame, &src, &dst, false), mDst(dst), mVaryingBoxes(varyingBoxes) {}
   void RenderLine(uint32_t line) override {
     {
       std::lock_guard<std::mutex> lock(mThreadsMutex);
@@ -43,7 +44,9 @@ class TurnRenderer : public BaseKRVRenderer {
     Pix* out = mDst.Line(int(line)).pixels;
     for (int x = 0; x < kWidth; ++x) {
       const float dx = x + 0.5f - kWidth / 2.0f, dy = line + 0.5f - kHeight / 2.0f;
-      mResampler->ResamplePix(c * dx + s * dy + kWidth / 2.0f, -s * dx + c * dy + kHeight / 2.0f, 0.9f, 0.9f, out[x]);
+      const float hw = mVaryingBoxes ? 0.2f + 0.02f * float((x * 7 + line) % 90) : 0.9f;
+      const float hh = mVaryingBoxes ? 0.2f + 0.02f * float((x + line * 3) % 90) : 0.9f;
+      mResampler->ResamplePix(c * dx + s * dy + kWidth / 2.0f, -s * dx + c * dy + kHeight / 2.0f, hw, hh, out[x]);
     }
   }
 
@@ -52,11 +55,12 @@ class TurnRenderer : public BaseKRVRenderer {
 
  private:
   const PixWorld& mDst;
+  bool mVaryingBoxes;
 };
 
 // The renderer base builds its resampler through the installed services; one resampler
 // shared by the 16 workers of the job queue gives the frame one thread gives.
-TEST(ResampleThreads, SixteenWorkersSampleAsOne) {
+void ExpectSixteenWorkersSampleAsOne(bool varyingBoxes) {
   InstallResamplingServices();
   MPSetProcessorsForTesting(16);
   InstallGlobalBankQueue();
@@ -65,7 +69,7 @@ TEST(ResampleThreads, SixteenWorkersSampleAsOne) {
   PixWorld source(kWidth, kHeight), single(kWidth, kHeight), shared(kWidth, kHeight);
   FillRandom(source, 77);
 
-  TurnRenderer one(&host, keyFrame, source, single);
+  TurnRenderer one(&host, keyFrame, source, single, varyingBoxes);
   ASSERT_NE(one.mResampler, nullptr);
   for (int y = 0; y < kHeight; ++y) one.RenderLine(uint32_t(y));
 
@@ -73,7 +77,7 @@ TEST(ResampleThreads, SixteenWorkersSampleAsOne) {
   // workers have shared one.
   size_t mostWorkers = 0;
   for (int round = 0; round < 10 || (mostWorkers < 2 && round < 300); ++round) {
-    TurnRenderer many(&host, keyFrame, source, shared);
+    TurnRenderer many(&host, keyFrame, source, shared, varyingBoxes);
     KRVRenderProcess process(&host, &many);
     process.Process();
     mostWorkers = std::max(mostWorkers, many.mThreads.size());
@@ -86,5 +90,9 @@ TEST(ResampleThreads, SixteenWorkersSampleAsOne) {
   GetGlobalBankQueueObject().Get().Finalize();
   MPSetProcessorsForTesting(0);
 }
+
+TEST(ResampleThreads, SixteenWorkersSampleAsOne) { ExpectSixteenWorkersSampleAsOne(false); }
+
+TEST(ResampleThreads, SixteenWorkersSampleVaryingBoxesAsOne) { ExpectSixteenWorkersSampleAsOne(true); }
 
 }  // namespace

@@ -2,43 +2,8 @@
 
 #include <cstdint>
 
-#if defined(__SSE4_1__)
-#include <immintrin.h>
-#endif
-
 #include "image/PixWorld.h"
 #include "resample/area/TransparencySurvey.h"
-
-namespace {
-
-// Positions are held within ±2^29 (two million pixels, far outside any image) so that the
-// footprint arithmetic never leaves 32 bits; a position that is not a number goes far left.
-constexpr float kPositionLimit = 536870912.0f;
-
-// The four edges in 1/256 pixel, truncated toward zero: x0, x1, y0, y1.
-void ToFixed(const float edges[4], int32_t out[4]) {
-#if defined(__SSE4_1__)
-  __m128 scaled = _mm_mul_ps(_mm_loadu_ps(edges), _mm_set1_ps(256.0f));
-  // max takes its second operand for a NaN, so a NaN edge goes far left.
-  scaled = _mm_max_ps(scaled, _mm_set1_ps(-kPositionLimit));
-  scaled = _mm_min_ps(scaled, _mm_set1_ps(kPositionLimit));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_cvttps_epi32(scaled));
-#else
-  for (int i = 0; i < 4; ++i) {
-    const float scaled = edges[i] * 256.0f;
-    if (!(scaled > -kPositionLimit)) out[i] = -static_cast<int32_t>(kPositionLimit);
-    else if (scaled >= kPositionLimit) out[i] = static_cast<int32_t>(kPositionLimit);
-    else out[i] = static_cast<int32_t>(scaled);
-  }
-#endif
-}
-
-float LimitHalfSize(float half) {
-  half = half > 0.0f ? half : 0.0f;  // also a NaN
-  return half < AreaResample::kLargestHalfSize ? half : AreaResample::kLargestHalfSize;
-}
-
-}  // namespace
 
 AreaResample::AreaResample(Host* host, const PixWorld& source, bool skipSurvey)
     : BaseResample(host, &source, nullptr, true, static_cast<uint32_t>(source.GetWidth() > 0 ? source.GetWidth() : 0)) {
@@ -62,18 +27,4 @@ bool AreaResample::ProbeFindsNothing(int32_t x0, int32_t x1, int32_t y0, int32_t
   }
   const int32_t row = (r0 + r1) >> 1, column = (c0 + c1) >> 1;
   return !probe.Contains(row, column) || !probe.IsNotTransparent(row, column);
-}
-
-void AreaResample::ResamplePix(float x, float y, float halfWidth, float halfHeight, Pix& out) const {
-  halfWidth = LimitHalfSize(halfWidth);
-  halfHeight = LimitHalfSize(halfHeight);
-  const float edges[4] = {x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight};
-  int32_t fixed[4];
-  ToFixed(edges, fixed);
-  const int32_t x0 = fixed[0], x1 = fixed[1], y0 = fixed[2], y1 = fixed[3];
-  if (mMode == kLayerSparse && ProbeFindsNothing(x0, x1, y0, y1)) {
-    out = Pix::Transparent;
-    return;
-  }
-  out = MixFootprint(x0, x1, y0, y1);
 }

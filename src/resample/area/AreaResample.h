@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
+
 #include "resample/area/BaseResample.h"
 #include "resample/area/LayerTransparency.h"
 
@@ -24,7 +30,8 @@ class AreaResample : public BaseResample {
   // The area-weighted pixel of [x − halfWidth, x + halfWidth] x [y − halfHeight, y + halfHeight]
   // in source pixels (pixel (c, r) covers [c, c + 1) x [r, r + 1)). Half-sizes above 8 count
   // as 8; positions far outside, or not numbers, give transparent. out is always written:
-  // straight colour, alpha at most full.
+  // straight colour, alpha at most full. Inline: a renderer calls it for every destination
+  // pixel, and sizes that do not change along a line are then limited once.
   void ResamplePix(float x, float y, float halfWidth, float halfHeight, Pix& out) const;
 
   LayerTransparency GetSamplingMode() const { return mMode; }
@@ -34,3 +41,48 @@ class AreaResample : public BaseResample {
 
   LayerTransparency mMode = kLayerNormal;
 };
+
+namespace arearesample {
+
+// Positions are held within ±2^29 (two million pixels, far outside any image) so that the
+// footprint arithmetic never leaves 32 bits; a position that is not a number goes far left.
+constexpr float kPositionLimit = 536870912.0f;
+
+// The four edges in 1/256 pixel, truncated toward zero: x0, x1, y0, y1.
+inline void ToFixed(float x0, float x1, float y0, float y1, int32_t out[4]) {
+#if defined(__SSE4_1__)
+  __m128 scaled = _mm_mul_ps(_mm_setr_ps(x0, x1, y0, y1), _mm_set1_ps(256.0f));
+  // max takes its second operand for a NaN, so a NaN edge goes far left.
+  scaled = _mm_max_ps(scaled, _mm_set1_ps(-kPositionLimit));
+  scaled = _mm_min_ps(scaled, _mm_set1_ps(kPositionLimit));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_cvttps_epi32(scaled));
+#else
+  const float edges[4] = {x0, x1, y0, y1};
+  for (int i = 0; i < 4; ++i) {
+    const float scaled = edges[i] * 256.0f;
+    if (!(scaled > -kPositionLimit)) out[i] = -static_cast<int32_t>(kPositionLimit);
+    else if (scaled >= kPositionLimit) out[i] = static_cast<int32_t>(kPositionLimit);
+    else out[i] = static_cast<int32_t>(scaled);
+  }
+#endif
+}
+
+inline float LimitHalfSize(float half) {
+  half = half > 0.0f ? half : 0.0f;  // also a NaN
+  return half < AreaResample::kLargestHalfSize ? half : AreaResample::kLargestHalfSize;
+}
+
+}  // namespace arearesample
+
+inline void AreaResample::ResamplePix(float x, float y, float halfWidth, float halfHeight, Pix& out) const {
+  halfWidth = arearesample::LimitHalfSize(halfWidth);
+  halfHeight = arearesample::LimitHalfSize(halfHeight);
+  int32_t fixed[4];
+  arearesample::ToFixed(x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight, fixed);
+  const int32_t x0 = fixed[0], x1 = fixed[1], y0 = fixed[2], y1 = fixed[3];
+  if (mMode == kLayerSparse && ProbeFindsNothing(x0, x1, y0, y1)) {
+    out = Pix::Transparent;
+    return;
+  }
+  out = MixFootprint(x0, x1, y0, y1);
+}

@@ -43,6 +43,7 @@ BaseResample::BaseResample(Host* host, const PixWorld* source, const PixWorld* s
   if (height > 0) {
     const auto* base = static_cast<const uint8_t*>(source->GetBaseAddress());
     const long rowBytes = source->GetRowBytes();
+    mRowStride = rowBytes;
     for (int32_t y = 0; y < height; ++y) {
       mRows[y] = reinterpret_cast<const Pix*>(base + static_cast<std::ptrdiff_t>(y) * rowBytes);
     }
@@ -120,28 +121,8 @@ Pix BaseResample::MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const 
 #if defined(KRV_BUILD_FLOAT)
 namespace {
 
-typedef float Lanes __attribute__((vector_size(16)));
-typedef int32_t IntLanes __attribute__((vector_size(16)));
-
-// (a, a·r, a·g, a·b) of one pixel times w; all zero when a is 0 (which also drops a colour
-// that is not finite under a clear pixel).
-inline Lanes Weighted(const PixFloat& p, float w) {
-#if defined(__SSE4_1__)
-  const __m128 v = _mm_loadu_ps(&p.alpha);
-  const __m128 alpha = _mm_shuffle_ps(v, v, 0);
-  const __m128 scale = _mm_mul_ps(_mm_blend_ps(alpha, _mm_set1_ps(1.0f), 1), _mm_set1_ps(w));
-  const __m128 keep = _mm_cmpneq_ps(alpha, _mm_setzero_ps());
-  return reinterpret_cast<Lanes>(_mm_and_ps(_mm_mul_ps(v, scale), keep));
-#else
-  Lanes v;
-  std::memcpy(&v, &p, sizeof v);
-  const Lanes scale = {w, v[0] * w, v[0] * w, v[0] * w};
-  const Lanes alpha = {v[0], v[0], v[0], v[0]};
-  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
-  const IntLanes keep = alpha != zero;
-  return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v * scale) & keep);
-#endif
-}
+using smallfootprint::Lanes;
+using smallfootprint::Weighted;
 
 // The coverage (in pixels) of cell `cell` by the closed span [s, e]: the overlap of the span
 // with the cell, 0 for a cell past the end.
@@ -150,73 +131,28 @@ inline float CellCoverage(int32_t cell, int32_t s, int32_t e) {
   return static_cast<float>(std::max(0, std::min(e, start + 256) - std::max(s, start))) * (1.0f / 256.0f);
 }
 
-// The coverages of the three cells from s >> 8 by a span [s, e] of one to three cells.
-// From the first cell's start the span ends at `end` (256 <= end < 768 after widening), so the
-// cells cover clamp(end − 256·i, 0, 256), less the start offset in the first cell.
-inline void ThreeCellCoverages(int32_t s, int32_t e, float out[3]) {
-  const int32_t end = e - (s & ~255);
-#if defined(__SSE4_1__)
-  __m128i cover = _mm_sub_epi32(_mm_set1_epi32(end), _mm_setr_epi32(0, 256, 512, 768));
-  cover = _mm_min_epi32(_mm_max_epi32(cover, _mm_setzero_si128()), _mm_set1_epi32(256));
-  cover = _mm_sub_epi32(cover, _mm_setr_epi32(s & 255, 0, 0, 0));
-  float lanes[4];
-  _mm_storeu_ps(lanes, _mm_mul_ps(_mm_cvtepi32_ps(cover), _mm_set1_ps(1.0f / 256.0f)));
-  out[0] = lanes[0];
-  out[1] = lanes[1];
-  out[2] = lanes[2];
-#else
-  out[0] = static_cast<float>(std::clamp(end, 0, 256) - (s & 255)) * (1.0f / 256.0f);
-  out[1] = static_cast<float>(std::clamp(end - 256, 0, 256)) * (1.0f / 256.0f);
-  out[2] = static_cast<float>(std::clamp(end - 512, 0, 256)) * (1.0f / 256.0f);
-#endif
-}
-
 }  // namespace
 
 Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
   Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
   float area = 0.0f;
-  if (c1 - c0 <= 2 && r1 - r0 <= 2) {
-    // Up to 3 x 3 pixels, taken without branches: cells past the footprint weigh 0 and read
-    // its last column or row again, so nothing outside it is touched.
-    float wx[3], wy[3];
-    ThreeCellCoverages(x0, x1, wx);
-    ThreeCellCoverages(y0, y1, wy);
-    const int32_t cx[3] = {c0, std::min(c0 + 1, c1), std::min(c0 + 2, c1)};
-    const float rowArea = wx[0] + wx[1] + wx[2];
-    for (int i = 0; i < 3; ++i) {
-      const PixFloat* row = mRows[std::min(r0 + i, r1)];
-      Lanes acc = Weighted(row[cx[0]], wx[0]);
-      acc += Weighted(row[cx[1]], wx[1]);
-      acc += Weighted(row[cx[2]], wx[2]);
-      total += acc * wy[i];
-      area += rowArea * wy[i];
+  for (int32_t r = r0; r <= r1; ++r) {
+    const float wy = CellCoverage(r, y0, y1);
+    const PixFloat* row = mRows[r];
+    Lanes acc = {0.0f, 0.0f, 0.0f, 0.0f};
+    float rowArea = 0.0f;
+    for (int32_t c = c0; c <= c1; ++c) {
+      const float wx = CellCoverage(c, x0, x1);
+      acc += Weighted(row[c], wx);
+      rowArea += wx;
     }
-  } else {
-    for (int32_t r = r0; r <= r1; ++r) {
-      const float wy = CellCoverage(r, y0, y1);
-      const PixFloat* row = mRows[r];
-      Lanes acc = {0.0f, 0.0f, 0.0f, 0.0f};
-      float rowArea = 0.0f;
-      for (int32_t c = c0; c <= c1; ++c) {
-        const float wx = CellCoverage(c, x0, x1);
-        acc += Weighted(row[c], wx);
-        rowArea += wx;
-      }
-      total += acc * wy;
-      area += rowArea * wy;
-    }
+    total += acc * wy;
+    area += rowArea * wy;
   }
   // The area is summed in the order of the alpha sums, so an opaque footprint gives alpha
   // exactly 1.
-  WeightedPixel sum;
-  sum.alpha = sum.weight = total[0];
-  sum.red = total[1];
-  sum.green = total[2];
-  sum.blue = total[3];
-  sum.area = area;
-  return FinishWeightedPixel(sum);
+  return smallfootprint::Finish(total, area);
 }
 #else
 Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
@@ -237,6 +173,12 @@ Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) cons
   return FinishWeightedPixel(sum);
 }
 #endif
+
+Pix BaseResample::MixFootprintGeneral(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  bool inside = false;
+  if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
+  return inside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
+}
 
 void BaseResample::CellFootprint(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft,
                                  Fixed24Point bottomRight, int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1) {

@@ -7,6 +7,7 @@
 #include "image/BuildPixel.h"
 #include "platform/math/Geometry.h"
 #include "resample/area/AlphaProbe.h"
+#include "resample/area/SmallFootprint.h"
 #include "resample/area/WeightedPixel.h"
 #include "shell/common/HostDependent.h"
 
@@ -48,8 +49,11 @@ class BaseResample : public HostDependent {
   void AccumulateOpaquePixelAreaEdge(int32_t x, uint32_t w, int32_t y, uint32_t h, WeightedPixel& sum) const;
 
   // The pixel of the footprint [x0, x1] x [y0, y1]: classified against the source rectangle,
-  // widened to at least one pixel, accumulated, finished.
+  // widened to at least one pixel, accumulated, finished. Footprints inside the source that
+  // touch at most 3 x 3 pixels take an inlined direct path with the general path's results.
   Pix MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // The same pixel through the general paths only (the reference of the small-footprint path).
+  Pix MixFootprintGeneral(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   // Classifies the footprint against the source rectangle (inside tells whether it lies
   // wholly inside) and widens it to at least one pixel; false when it misses the source.
   bool PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const;
@@ -109,6 +113,7 @@ class BaseResample : public HostDependent {
   const PixWorld* mSecondImage = nullptr;
   bool mOwnsTables = false;
   std::vector<const Pix*> mRows;
+  std::ptrdiff_t mRowStride = 0;  // bytes from one source row to the next
   int32_t mBoundLeft = 0;
   int32_t mBoundTop = 0;
   int32_t mBoundRight = 0;
@@ -161,5 +166,18 @@ inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0
 inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   bool inside = false;
   if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
-  return inside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
+  if (!inside) return MixEdge(x0, x1, y0, y1);
+  // Cells touched per axis, less 2 (a widened footprint touches at least 2); a reversed
+  // footprint, which no caller makes, wraps around and takes the general path.
+  const uint32_t columns = uint32_t((x1 >> 8) - (x0 >> 8)) - 1u, rows = uint32_t((y1 >> 8) - (y0 >> 8)) - 1u;
+  if (columns <= 1 && rows <= 1) {
+    const Pix* const* table = mRows.data();
+    switch (columns * 2 + rows) {
+      case 0: return smallfootprint::MixInside<2, 2>(table, mRowStride, x0, x1, y0, y1);
+      case 1: return smallfootprint::MixInside<2, 3>(table, mRowStride, x0, x1, y0, y1);
+      case 2: return smallfootprint::MixInside<3, 2>(table, mRowStride, x0, x1, y0, y1);
+      default: return smallfootprint::MixInside<3, 3>(table, mRowStride, x0, x1, y0, y1);
+    }
+  }
+  return MixInside(x0, x1, y0, y1);
 }

@@ -1,0 +1,184 @@
+#pragma once
+
+// The direct path of footprints that lie inside the source and touch at most 3 x 3 source
+// pixels: the case of nearly every destination pixel of a warp, so it is inlined into the
+// samplers, with the loops unrolled for the exact number of columns and rows touched. The
+// coverages are formed once per axis and the sums stay in registers.
+//
+// The float sums are formed in the order of the general direct path (each row's pixels left
+// to right, the row sum scaled by the row's coverage, rows top to bottom), so the results are
+// those of the general path, and an opaque footprint's alpha is exactly 1 because the alpha
+// and the area are summed alike. The integer sums are exact in any order.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
+
+#include "image/BuildPixel.h"
+#include "resample/area/WeightedPixel.h"
+
+namespace smallfootprint {
+
+// Samplers walk a line of positions in order, so the next footprints lie a little further
+// along the same rows or one row up or down. The rows the footprint covers the hardware
+// follows; the lines ahead in the row above it and the row below it are asked for here. A
+// prefetch never faults, so addresses past the source are harmless; they are formed as
+// integers.
+constexpr std::ptrdiff_t kPrefetchAhead = 256;
+
+template <int kRows>
+inline void PrefetchAhead(const Pix* topLeft, std::ptrdiff_t stride) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(topLeft) + kPrefetchAhead;
+  __builtin_prefetch(reinterpret_cast<const void*>(at - stride));
+  __builtin_prefetch(reinterpret_cast<const void*>(at + kRows * stride));
+}
+
+#if defined(KRV_BUILD_FLOAT)
+
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+// (a, a·r, a·g, a·b) of one pixel times w; all zero when a is 0 (which also drops a colour
+// that is not finite under a clear pixel).
+inline Lanes Weighted(const PixFloat& p, float w) {
+#if defined(__SSE4_1__)
+  const __m128 v = _mm_loadu_ps(&p.alpha);
+  const __m128 alpha = _mm_shuffle_ps(v, v, 0);
+  const __m128 scale = _mm_mul_ps(_mm_blend_ps(alpha, _mm_set1_ps(1.0f), 1), _mm_set1_ps(w));
+  const __m128 keep = _mm_cmpneq_ps(alpha, _mm_setzero_ps());
+  return reinterpret_cast<Lanes>(_mm_and_ps(_mm_mul_ps(v, scale), keep));
+#else
+  Lanes v;
+  std::memcpy(&v, &p, sizeof v);
+  const Lanes scale = {w, v[0] * w, v[0] * w, v[0] * w};
+  const Lanes alpha = {v[0], v[0], v[0], v[0]};
+  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  const IntLanes keep = alpha != zero;
+  return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v * scale) & keep);
+#endif
+}
+
+// The pixel of the sums (a, a·r, a·g, a·b) over the footprint's area, as FinishWeightedPixel
+// forms it, without leaving the registers.
+inline PixFloat Finish(Lanes total, float area) {
+  const float weight = total[0];
+  if (!(weight > 0) || !(area > 0)) return PixFloat::Transparent;
+  // Both quotients in one division: each lane is rounded as a lone division would be.
+  const Lanes numerators = {1.0f, weight, 1.0f, 1.0f}, divisors = {weight, area, 1.0f, 1.0f};
+  const Lanes quotients = numerators / divisors;
+  const float inverse = quotients[0];
+  if (!(inverse <= std::numeric_limits<float>::max())) {
+    WeightedPixel sum;
+    sum.alpha = sum.weight = weight;
+    sum.red = total[1];
+    sum.green = total[2];
+    sum.blue = total[3];
+    sum.area = area;
+    return FinishWeightedPixel(sum);
+  }
+  Lanes colour = total * inverse;
+  colour[0] = std::min(quotients[1], 1.0f);
+  PixFloat out;
+  std::memcpy(&out, &colour, sizeof out);
+  return out;
+}
+
+// The coverages (in pixels) of the first kCells cells from s >> 8 by the span [s, e] of at
+// most kCells cells. From the first cell's start the span ends at end = e − 256·(s >> 8), so
+// cell i covers clamp(end − 256·i, 0, 256), less the start offset in the first cell.
+template <int kCells>
+inline void CellCoverages(int32_t s, int32_t e, float out[kCells]) {
+  static_assert(kCells == 2 || kCells == 3);
+  if constexpr (kCells == 2) {
+    out[0] = static_cast<float>(256 - (s & 255)) * (1.0f / 256.0f);
+    out[1] = static_cast<float>(e & 255) * (1.0f / 256.0f);
+  } else {
+    const int32_t end = e - (s & ~255);
+#if defined(__SSE4_1__)
+    __m128i cover = _mm_sub_epi32(_mm_set1_epi32(end), _mm_setr_epi32(0, 256, 512, 768));
+    cover = _mm_min_epi32(_mm_max_epi32(cover, _mm_setzero_si128()), _mm_set1_epi32(256));
+    cover = _mm_sub_epi32(cover, _mm_setr_epi32(s & 255, 0, 0, 0));
+    float lanes[4];
+    _mm_storeu_ps(lanes, _mm_mul_ps(_mm_cvtepi32_ps(cover), _mm_set1_ps(1.0f / 256.0f)));
+    for (int i = 0; i < 3; ++i) out[i] = lanes[i];
+#else
+    for (int i = 0; i < 3; ++i) {
+      out[i] = static_cast<float>(std::clamp(end - 256 * i, 0, 256) - (i == 0 ? (s & 255) : 0)) * (1.0f / 256.0f);
+    }
+#endif
+  }
+}
+
+// The pixel of the footprint [x0, x1] x [y0, y1], inside the source and at least one pixel
+// wide and high, that touches kColumns columns and kRows rows (the last ones perhaps with
+// coverage 0, as in the general path).
+template <int kColumns, int kRows>
+inline PixFloat MixInside(const PixFloat* const* rows, std::ptrdiff_t stride, int32_t x0, int32_t x1, int32_t y0,
+                          int32_t y1) {
+  const int32_t c0 = x0 >> 8, r0 = y0 >> 8;
+  PrefetchAhead<kRows>(rows[r0] + c0, stride);
+  float wx[kColumns], wy[kRows];
+  CellCoverages<kColumns>(x0, x1, wx);
+  CellCoverages<kRows>(y0, y1, wy);
+  float rowArea = wx[0];
+  for (int i = 1; i < kColumns; ++i) rowArea += wx[i];
+  Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
+  float area = 0.0f;
+  for (int j = 0; j < kRows; ++j) {
+    const PixFloat* row = rows[r0 + j] + c0;
+    Lanes acc = Weighted(row[0], wx[0]);
+    for (int i = 1; i < kColumns; ++i) acc += Weighted(row[i], wx[i]);
+    total += acc * wy[j];
+    area += rowArea * wy[j];
+  }
+  return Finish(total, area);
+}
+
+#else
+
+// Integer builds: coverages 0..256 per axis and exact 64-bit sums, as the general path forms
+// them (the order of exact sums does not matter).
+template <int kCells>
+inline void CellCoverages(int32_t s, int32_t e, int32_t out[kCells]) {
+  const int32_t end = e - (s & ~255);
+  for (int i = 0; i < kCells; ++i) out[i] = std::clamp(end - 256 * i, 0, 256) - (i == 0 ? (s & 255) : 0);
+}
+
+template <int kColumns, int kRows>
+inline Pix MixInside(const Pix* const* rows, std::ptrdiff_t stride, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+  const int32_t c0 = x0 >> 8, r0 = y0 >> 8;
+  PrefetchAhead<kRows>(rows[r0] + c0, stride);
+  int32_t wx[kColumns], wy[kRows];
+  CellCoverages<kColumns>(x0, x1, wx);
+  CellCoverages<kRows>(y0, y1, wy);
+  WeightedPixel sum;
+  for (int j = 0; j < kRows; ++j) {
+    const Pix* row = rows[r0 + j] + c0;
+    uint64_t alpha = 0, red = 0, green = 0, blue = 0;
+    for (int i = 0; i < kColumns; ++i) {
+      const Pix& p = row[i];
+      // An alpha above full (not a valid level) weighs as full, as in the general path.
+      const uint64_t k = uint64_t(wx[i]) * std::min<uint64_t>(p.alpha, kBuildWhiteLevel);
+      alpha += k;
+      red += k * p.red;
+      green += k * p.green;
+      blue += k * p.blue;
+    }
+    sum.alpha += alpha * uint64_t(wy[j]);
+    sum.red += red * uint64_t(wy[j]);
+    sum.green += green * uint64_t(wy[j]);
+    sum.blue += blue * uint64_t(wy[j]);
+  }
+  sum.weight = sum.alpha;
+  sum.area = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+  return FinishWeightedPixel(sum);
+}
+
+#endif
+
+}  // namespace smallfootprint

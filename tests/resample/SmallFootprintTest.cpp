@@ -1,0 +1,190 @@
+// The direct path of small footprints (at most 3 x 3 source pixels) against the general
+// paths, over random positions and box sizes on either side of the 2 x 2 and 3 x 3 limits, at
+// the source's edges and corners, on clear, partly clear and opaque sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "ResampleTestSupport.h"
+#include "resample/area/AreaResample.h"
+
+using namespace resampletest;
+
+namespace {
+
+constexpr int kWidth = 23;
+constexpr int kHeight = 17;
+
+// Integer builds: the same levels. Float: within the rounding of a changed summation order,
+// and the same clear and opaque decisions (alpha exactly 0 or exactly 1).
+void ExpectSameSample(const Pix& fast, const Pix& general, const std::string& where) {
+  if constexpr (BuildTraits::kIsInteger) {
+    EXPECT_TRUE(Same(fast, general)) << where << ": " << +fast.alpha << "," << +fast.red << "," << +fast.green << ","
+                                     << +fast.blue << " vs " << +general.alpha << "," << +general.red << ","
+                                     << +general.green << "," << +general.blue;
+  } else {
+    EXPECT_EQ(fast.alpha == 0, general.alpha == 0) << where;
+    EXPECT_EQ(fast.alpha == 1, general.alpha == 1) << where;
+    const double got[4] = {double(fast.alpha), double(fast.red), double(fast.green), double(fast.blue)};
+    const double want[4] = {double(general.alpha), double(general.red), double(general.green), double(general.blue)};
+    for (int i = 0; i < 4; ++i) {
+      if (got[i] == want[i]) continue;  // infinities too
+      if (std::isnan(want[i])) {
+        EXPECT_TRUE(std::isnan(got[i])) << where << " lane " << i;
+      } else {
+        EXPECT_NEAR(got[i], want[i], 1e-6 * std::max(1.0, std::fabs(want[i]))) << where << " lane " << i;
+      }
+    }
+  }
+}
+
+enum class Kind { kOpaque, kPartlyClear, kClear, kMixed };
+
+void Fill(const PixWorld& world, Kind kind, uint32_t seed) {
+  if (kind == Kind::kMixed) {
+    FillRandom(world, seed);
+    return;
+  }
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int y = 0; y < world.GetHeight(); ++y)
+    for (int x = 0; x < world.GetWidth(); ++x) {
+      const double a = kind == Kind::kOpaque ? 1.0 : (kind == Kind::kClear ? 0.0 : 0.01 + 0.98 * unit(random));
+      At(world, x, y) = MakePixel(a, unit(random), unit(random), unit(random));
+    }
+}
+
+// The edges ResamplePix forms from a position and half-sizes.
+void EdgesOf(float x, float y, float hw, float hh, int32_t edges[4]) {
+  hw = arearesample::LimitHalfSize(hw);
+  hh = arearesample::LimitHalfSize(hh);
+  arearesample::ToFixed(x - hw, x + hw, y - hh, y + hh, edges);
+}
+
+void ExpectResampleMatchesGeneral(const AreaResample& r, float x, float y, float hw, float hh, const char* what) {
+  Pix fast = MakePixel(0.5, 0.5, 0.5, 0.5);
+  r.ResamplePix(x, y, hw, hh, fast);
+  int32_t e[4];
+  EdgesOf(x, y, hw, hh, e);
+  const Pix general = r.MixFootprintGeneral(e[0], e[1], e[2], e[3]);
+  ExpectSameSample(fast, general,
+                   std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y) + " half " +
+                       std::to_string(hw) + "x" + std::to_string(hh));
+}
+
+// Half-sizes on either side of the sizes where a footprint stops fitting 2 and 3 cells.
+const float kHalfSizes[] = {0.0f, 0.2f, 0.49f, 0.5f, 0.51f, 0.75f, 0.99f, 1.0f, 1.01f, 1.25f, 1.49f, 1.5f, 1.51f, 2.5f, 9.0f};
+
+TEST(SmallFootprint, SamplesMatchTheGeneralPathOnEverySource) {
+  const struct {
+    Kind kind;
+    const char* name;
+  } kinds[] = {{Kind::kOpaque, "opaque"}, {Kind::kPartlyClear, "partly clear"}, {Kind::kClear, "clear"},
+               {Kind::kMixed, "mixed"}};
+  for (const auto& k : kinds) {
+    PixWorld source(kWidth, kHeight);
+    Fill(source, k.kind, 5);
+    AreaResample r(nullptr, source, true);
+    std::mt19937 random(17);
+    // Positions over the whole source and a margin past each edge; sizes from the list, then
+    // any size up to two pixels.
+    std::uniform_real_distribution<float> px(-3.0f, kWidth + 3.0f), py(-3.0f, kHeight + 3.0f), half(0.0f, 2.0f);
+    std::uniform_int_distribution<int> pick(0, int(std::size(kHalfSizes)) - 1);
+    for (int i = 0; i < 6000; ++i) {
+      const bool listed = i % 2 == 0;
+      const float hw = listed ? kHalfSizes[pick(random)] : half(random);
+      const float hh = listed ? kHalfSizes[pick(random)] : half(random);
+      ExpectResampleMatchesGeneral(r, px(random), py(random), hw, hh, k.name);
+    }
+    // Opaque footprints inside the source stay exactly opaque.
+    if (k.kind == Kind::kOpaque) {
+      for (float hw : kHalfSizes) {
+        Pix out;
+        r.ResamplePix(11.3f, 8.7f, hw, std::min(hw, 2.0f), out);
+        EXPECT_EQ(out.alpha, kBuildWhiteLevel) << hw;
+      }
+    }
+  }
+}
+
+// Fixed-point footprints that start and end on cell boundaries or one unit off them, where a
+// cell of coverage 0 is touched, on every cell of the source including its edges and corners.
+TEST(SmallFootprint, FootprintsOnCellBoundariesMatchTheGeneralPath) {
+  PixWorld source(kWidth, kHeight);
+  Fill(source, Kind::kMixed, 9);
+  AreaResample r(nullptr, source, true);
+  const int32_t offsets[] = {0, 1, 128, 255};
+  const int32_t sizes[] = {0, 100, 255, 256, 257, 511, 512, 513, 767, 768, 769};
+  for (int32_t cy = -1; cy <= kHeight; ++cy)
+    for (int32_t cx = -1; cx <= kWidth; ++cx)
+      for (int32_t ox : offsets)
+        for (int32_t w : sizes) {
+          const int32_t x0 = cx * 256 + ox, y0 = cy * 256 + (ox + 128) % 256;
+          const int32_t h = sizes[size_t(w + cx + 1) % std::size(sizes)];
+          ExpectSameSample(r.MixFootprint(x0, x0 + w, y0, y0 + h), r.MixFootprintGeneral(x0, x0 + w, y0, y0 + h),
+                           "cell " + std::to_string(cx) + "," + std::to_string(cy) + " offset " + std::to_string(ox) +
+                               " size " + std::to_string(w) + "x" + std::to_string(h));
+        }
+}
+
+TEST(SmallFootprint, CornersAndEdgesMatchTheGeneralPath) {
+  PixWorld source(kWidth, kHeight);
+  Fill(source, Kind::kPartlyClear, 3);
+  AreaResample r(nullptr, source, true);
+  const float xs[] = {-0.5f, 0.0f, 0.3f, 0.5f, 1.0f, 1.7f, kWidth - 1.7f, kWidth - 1.0f, kWidth - 0.5f, kWidth - 0.2f, kWidth + 0.0f, kWidth + 0.5f};
+  const float ys[] = {-0.5f, 0.0f, 0.3f, 0.5f, 1.0f, 1.7f, kHeight - 1.7f, kHeight - 1.0f, kHeight - 0.5f, kHeight - 0.2f, kHeight + 0.0f, kHeight + 0.5f};
+  for (float x : xs)
+    for (float y : ys)
+      for (float h : kHalfSizes) ExpectResampleMatchesGeneral(r, x, y, h, h, "edge");
+}
+
+TEST(SmallFootprint, PositionsAndSizesThatAreNotNumbersOrHugeMatchTheGeneralPath) {
+  PixWorld source(kWidth, kHeight);
+  Fill(source, Kind::kOpaque, 4);
+  AreaResample r(nullptr, source, true);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float odd[] = {nan, inf, -inf, 1e30f, -1e30f, 3e9f, -3e9f, 8388608.5f};
+  for (float v : odd) {
+    for (float h : {0.5f, 1.2f, nan, inf, 1e30f}) {
+      ExpectResampleMatchesGeneral(r, v, 5.5f, h, h, "odd x");
+      ExpectResampleMatchesGeneral(r, 5.5f, v, h, h, "odd y");
+      ExpectResampleMatchesGeneral(r, v, v, h, h, "odd x and y");
+    }
+    ExpectResampleMatchesGeneral(r, 5.5f, 5.5f, v, v, "odd half-sizes");
+  }
+  Pix out;
+  r.ResamplePix(nan, nan, 0.5f, 0.5f, out);
+  EXPECT_TRUE(Same(out, Pix::Transparent));
+  r.ResamplePix(5.5f, 5.5f, nan, nan, out);
+  EXPECT_EQ(out.alpha, kBuildWhiteLevel);
+}
+
+// Colour values a clear pixel may hold without meaning anything: not finite in the float
+// build, beyond full in the integer builds (an alpha beyond full weighs as full).
+TEST(SmallFootprint, OutOfRangePixelsMatchTheGeneralPath) {
+  PixWorld source(kWidth, kHeight);
+  Fill(source, Kind::kMixed, 6);
+  for (int y = 0; y < kHeight; y += 3)
+    for (int x = 0; x < kWidth; x += 2) {
+      Pix& p = At(source, x, y);
+      if constexpr (BuildTraits::kIsInteger) {
+        p.alpha = std::numeric_limits<BuildTraits::Channel>::max();
+        p.red = std::numeric_limits<BuildTraits::Channel>::max();
+      } else {
+        p.alpha = (x + y) % 4 == 0 ? 0.0f : 0.5f;
+        p.red = std::numeric_limits<float>::infinity();
+        p.green = std::numeric_limits<float>::quiet_NaN();
+      }
+    }
+  AreaResample r(nullptr, source, true);
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> px(0.0f, float(kWidth)), py(0.0f, float(kHeight)), half(0.0f, 1.6f);
+  for (int i = 0; i < 3000; ++i) ExpectResampleMatchesGeneral(r, px(random), py(random), half(random), half(random), "out of range");
+}
+
+}  // namespace
