@@ -38,7 +38,6 @@ bool NewChokeCopy(PixWorld& copy, const PixWorld& like) {
 
 AlphaProcess::ChokeCopyAllocator AlphaProcess::sChokeCopyAllocator = NewChokeCopy;
 
-
 AlphaProcess::AlphaProcess(Host* host, BaseKeyFrame& kf, const PixWorld& source, const PixWorld& destination,
                            ShortRect& area, AlphaProcessFilterType type)
     : HostDependent(host), mSource(&source), mDestination(&destination), mType(type) {
@@ -107,8 +106,8 @@ void AlphaProcess::Blur(ChannelProcessMap& in, ChannelProcessMap& out, float h, 
     blurring.BlurMapToMap(out, h * kQuality6Widening, v * kQuality6Widening, mHost, false);
     Stopped();
   } else {
-    // The spread blur's block: radii, quality and area; the spread and its two levels ride
-    // along in the fields its engines carry without reading.
+    // The spread blur's block: radii, quality and area; the spread and its upper level ride
+    // along in the engine fields, which the engines carry without reading.
     SpreadBlurDataBlock block;
     block.horizontalRadius = h, block.verticalRadius = v;
     block.area = area;
