@@ -2,7 +2,7 @@
 // (5.5, 5.5) (an interpolated fill) and softness 0.1 at quality 5 (one tent of radius
 // 80 x 0.1 x 1.35 x 1.54 = 16.6 px), on the job queue with 16 workers. The reference moves
 // the same alpha plane by the offset with cv::warpAffine and softens it with cv::GaussianBlur
-// of sigma 6.8.
+// of sigma 6.8. Then each half on its own.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -54,6 +54,20 @@ int main(int argc, char** argv) {
         cv::warpAffine(alpha, moved, shift, alpha.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
         cv::GaussianBlur(moved, soft, cv::Size(0, 0), 6.8, 6.8, cv::BORDER_REPLICATE);
       });
+  // The two halves apart: the interpolated fill against the warp, the map's blur against the
+  // Gaussian.
+  krvbench::CompareTimes(
+      "shadow_matte_fill_3840x2160_float_t16_vs_opencv_warpaffine",
+      [&] {
+        SimpleShadow shadow(&host, source, destination, black, Vector2{5.5f, 5.5f}, LongPoint{}, 100.0f, 0.0f, true,
+                            nullptr, kBlurQualityTriangleOnce, 1.0f);
+        shadow.RenderToProcessMap(source, &matte, nullptr);
+      },
+      [&] { cv::warpAffine(alpha, moved, shift, alpha.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT); });
+  krvbench::CompareTimes(
+      "shadow_matte_blur_3840x2160_float_t16_vs_opencv_gaussian",
+      [&] { matte.BlurMap(SimpleShadow::kSoftnessRadius * 0.1f * SimpleShadow::kOnceWidening, &host, false, 1024.0f); },
+      [&] { cv::GaussianBlur(moved, soft, cv::Size(0, 0), 6.8, 6.8, cv::BORDER_REPLICATE); });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
