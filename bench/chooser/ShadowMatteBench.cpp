@@ -42,14 +42,15 @@ int main(int argc, char** argv) {
   ProcessMapCompositor matte(kHeight, kWidth, false);
   PixFloat black;
   black.alpha = 1, black.red = black.green = black.blue = 0;
+  auto renderMatte = [&](float softness) {
+    SimpleShadow shadow(&host, source, destination, black, Vector2{5.5f, 5.5f}, LongPoint{}, 100.0f, softness, true,
+                        nullptr, kBlurQualityTriangleOnce, 1.0f);
+    shadow.RenderToProcessMap(source, &matte, nullptr);
+  };
   const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 5.5, 0, 1, 5.5);
   krvbench::CompareTimes(
       "shadow_matte_soft_3840x2160_float_t16_vs_opencv_warpaffine_gaussian",
-      [&] {
-        SimpleShadow shadow(&host, source, destination, black, Vector2{5.5f, 5.5f}, LongPoint{}, 100.0f, 0.1f, true,
-                            nullptr, kBlurQualityTriangleOnce, 1.0f);
-        shadow.RenderToProcessMap(source, &matte, nullptr);
-      },
+      [&] { renderMatte(0.1f); },
       [&] {
         cv::warpAffine(alpha, moved, shift, alpha.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
         cv::GaussianBlur(moved, soft, cv::Size(0, 0), 6.8, 6.8, cv::BORDER_REPLICATE);
@@ -58,11 +59,7 @@ int main(int argc, char** argv) {
   // Gaussian.
   krvbench::CompareTimes(
       "shadow_matte_fill_3840x2160_float_t16_vs_opencv_warpaffine",
-      [&] {
-        SimpleShadow shadow(&host, source, destination, black, Vector2{5.5f, 5.5f}, LongPoint{}, 100.0f, 0.0f, true,
-                            nullptr, kBlurQualityTriangleOnce, 1.0f);
-        shadow.RenderToProcessMap(source, &matte, nullptr);
-      },
+      [&] { renderMatte(0.0f); },
       [&] { cv::warpAffine(alpha, moved, shift, alpha.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT); });
   krvbench::CompareTimes(
       "shadow_matte_blur_3840x2160_float_t16_vs_opencv_gaussian",
