@@ -51,6 +51,20 @@ inline void FillFrom(ProcessMap& map, const std::vector<double>& fractions) {
     for (int x = 0; x < map.Columns(); ++x) map.Row(y)[x] = Cell(fractions[size_t(y) * size_t(map.Columns()) + size_t(x)]);
 }
 
+// One pass of taps (centre (n - 1) / 2) at (x, y) of a map, the taps outside the map dropped
+// from the sum and the divisor.
+inline double RenormalisedAt(const ProcessMap& map, const std::vector<int>& taps, bool vertical, int x, int y) {
+  const int n = int(taps.size()), c = (n - 1) / 2;
+  double sum = 0, weight = 0;
+  for (int k = 0; k < n; ++k) {
+    const int sx = vertical ? x : x + k - c, sy = vertical ? y + k - c : y;
+    if (sx < 0 || sy < 0 || sx >= map.Columns() || sy >= map.Rows()) continue;
+    sum += taps[size_t(k)] * double(map.Row(sy)[sx]);
+    weight += taps[size_t(k)];
+  }
+  return sum / (weight == 0 ? 1 : weight);
+}
+
 // Installs the module's job queue with the given processor count for the test's life.
 struct Workers {
   explicit Workers(int processors) {

@@ -27,19 +27,6 @@ void FillRandom(ProcessMap& map, unsigned seed) {
     for (int x = 0; x < map.Columns(); ++x) map.Row(y)[x] = Cell(u(rng));
 }
 
-// One pass of taps (centre (n - 1) / 2), taps outside the map dropped from sum and divisor.
-double Brute(const ProcessMap& map, const std::vector<int>& taps, bool vertical, int x, int y) {
-  const int n = int(taps.size()), c = (n - 1) / 2;
-  double sum = 0, weight = 0;
-  for (int k = 0; k < n; ++k) {
-    const int sx = vertical ? x : x + k - c, sy = vertical ? y + k - c : y;
-    if (sx < 0 || sy < 0 || sx >= map.Columns() || sy >= map.Rows()) continue;
-    sum += taps[size_t(k)] * double(map.Row(sy)[sx]);
-    weight += taps[size_t(k)];
-  }
-  return sum / (weight == 0 ? 1 : weight);
-}
-
 const MapCell kUntouched = Cell(0.0625);
 
 void ExpectPass(const std::vector<int>& taps, bool vertical, ShortRect area, int rows, int columns) {
@@ -68,7 +55,7 @@ void ExpectPass(const std::vector<int>& taps, bool vertical, ShortRect area, int
         EXPECT_EQ(got, kUntouched) << x << "," << y;
         continue;
       }
-      const double want = Brute(source, taps, vertical, x, y);
+      const double want = RenormalisedAt(source, taps, vertical, x, y);
       EXPECT_NEAR(double(got), want, BuildTraits::kIsInteger ? 0.51 : 1e-5) << x << "," << y << " " << vertical;
     }
 }
@@ -144,12 +131,12 @@ TEST(MapConvolution, SpreadBlurRendersRealMaps) {
     ProcessMap across(kRows, kColumns, false, true);
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kColumns; ++x) {
-        const double v = Brute(original, first, false, x, y);
+        const double v = RenormalisedAt(original, first, false, x, y);
         across.Row(y)[x] = BuildTraits::kIsInteger ? MapCell(std::lround(v)) : MapCell(v);
       }
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kColumns; ++x) {
-        double want = Brute(across, second, true, x, y);
+        double want = RenormalisedAt(across, second, true, x, y);
         // With a threshold the map is limited to it around the blur; the float build keeps the
         // map as it was.
         const double o = double(original.Row(y)[x]);

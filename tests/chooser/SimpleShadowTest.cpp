@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "ChooserTestSupport.h"
+#include "chooser/MatteServices.h"
 #include "chooser/SimpleShadow.h"
 #include "image/DepthTestSupport.h"
 #include "image/PixWorld.h"
+#include "pixelops/blur/SpreadBlur.h"
 #include "pixelops/channel/ChannelTestSupport.h"
 #include "pixelops/mix/ProcessMapCompositor.h"
 #include "platform/streams/LException.h"
@@ -164,6 +166,32 @@ TEST(SimpleShadowMatte, BlurQualities) {
   EXPECT_EQ(shadow.SoftnessFixed(), 0);
   shadow.RenderToProcessMap(source, &run.matte, nullptr);
   for (size_t i = 0; i < alpha.size(); ++i) EXPECT_EQ(Fraction(run.matte.Row(int(i) / kW)[i % kW]), alpha[i]);
+}
+
+// Other qualities blur the matte with the spread blur of radius 80 x softness, over the whole
+// matte: its two kernels' passes.
+TEST(SimpleShadowMatte, QualityThreeSpreadsTheMatte) {
+  InstallMatteServices();
+  const PixWorld source = Ramp(17, 13);
+  MatteRun sharp(source, 2), soft(source, 2);
+  sharp.Shadow(source, Vector2{0, 0}).RenderToProcessMap(source, &sharp.matte, nullptr);
+  soft.Shadow(source, Vector2{0, 0}, 0.05f, 3).RenderToProcessMap(source, &soft.matte, nullptr);
+  SpreadBlur kernels(nullptr, soft.destination, soft.destination, 4.0f, 4.0f, ShortRect{0, 0, 13, 17}, 3, 0.0f, 0, 0,
+                     nullptr, nullptr, nullptr, 0);
+  const ConvolutionKernel& k = kernels.FirstKernel();
+  const std::vector<int> taps(k.weights.begin(), k.weights.begin() + k.length);
+  ASSERT_GT(taps.size(), 1u);
+  ProcessMap across(13, 17, false, true);
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 17; ++x) {
+      const double v = RenormalisedAt(sharp.matte, taps, false, x, y);
+      across.Row(y)[x] = BuildTraits::kIsInteger ? MapCell(std::lround(v)) : MapCell(v);
+    }
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 17; ++x)
+      ASSERT_NEAR(double(soft.matte.Row(y)[x]), RenormalisedAt(across, taps, true, x, y),
+                  BuildTraits::kIsInteger ? 1.01 : 1e-5)
+          << x << "," << y;
 }
 
 TEST(SimpleShadowMatte, AnAbortBeforeTheBlurKeepsTheSharpMatte) {
