@@ -45,8 +45,6 @@ class SteppedConvolution : public HostDependent {
     int height;
   };
 
-  using MapOptions = SteppedMapOptions;
-
   SteppedConvolution(Host* host, const ConvolutionKernel& kernel, ShortRect area, int alphaQuality = 1,
                      bool plain = true, SteppedMapOptions options = SteppedMapOptions());
 
@@ -94,7 +92,7 @@ class SteppedConvolution : public HostDependent {
   ShortRect mArea;
   bool mBetterAlpha;
   bool mPlain;
-  MapOptions mOptions;
+  SteppedMapOptions mOptions;
 };
 
 // A kernel of the same shape with at most `levels` distinct non-zero levels: every tap is
