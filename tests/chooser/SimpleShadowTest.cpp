@@ -21,11 +21,13 @@ using namespace ChooserTest;
 
 constexpr double kPixelFull = double(kBuildWhiteLevel);
 
-// A source whose alpha at (r, c) is (r * width + c + 1) / 64, colour grey.
+// A source whose alpha rises along its rows from just above 0 to 1, colour grey.
 PixWorld Ramp(int width, int height) {
   PixWorld image(width, height);
+  const double step = 1.0 / double(width * height);
   for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) image.Line(r).pixels[c] = MakePix<Pix>((r * width + c + 1) / 64.0, 0.5, 0.5, 0.5);
+    for (int c = 0; c < width; ++c)
+      image.Line(r).pixels[c] = MakePix<Pix>(double(r * width + c + 1) * step, 0.5, 0.5, 0.5);
   return image;
 }
 
