@@ -6,6 +6,7 @@
 
 #include "params/BaseKeyFrame.h"
 #include "pixelops/alpha/AlphaChoke.h"
+#include "pixelops/blur/SpreadBlur.h"
 #include "pixelops/channel/ProcessMapBlurring.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/Host.h"
@@ -23,18 +24,6 @@ void CopyMap(const ChannelProcessMap& from, ChannelProcessMap& to) {
   }
 }
 
-class TriangleSpreading : public AlphaProcessSpreading {
- public:
-  bool Spread(Host* host, const ChannelProcessMap& in, ChannelProcessMap& out, const Settings& s) override {
-    CopyMap(in, out);
-    GetProcessMapBlurring().BlurMapToMap(out, s.horizontal, s.vertical, host, false);
-    return host && host->ProgressReport(0, 0, true);
-  }
-};
-
-TriangleSpreading gDefaultSpreading;
-AlphaProcessSpreading* gSpreading = nullptr;
-
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 std::unique_ptr<ChannelProcessMap> NewMap(int rows, int columns) {
@@ -48,9 +37,6 @@ bool NewChokeCopy(PixWorld& copy, const PixWorld& like) {
 }  // namespace
 
 AlphaProcess::ChokeCopyAllocator AlphaProcess::sChokeCopyAllocator = NewChokeCopy;
-
-void SetAlphaProcessSpreading(AlphaProcessSpreading* spreading) { gSpreading = spreading; }
-AlphaProcessSpreading& GetAlphaProcessSpreading() { return gSpreading ? *gSpreading : gDefaultSpreading; }
 
 AlphaProcess::AlphaProcess(Host* host, BaseKeyFrame& kf, const PixWorld& source, const PixWorld& destination,
                            ShortRect& area, AlphaProcessFilterType type)
@@ -120,10 +106,16 @@ void AlphaProcess::Blur(ChannelProcessMap& in, ChannelProcessMap& out, float h, 
     blurring.BlurMapToMap(out, h * kQuality6Widening, v * kQuality6Widening, mHost, false);
     Stopped();
   } else {
-    AlphaProcessSpreading::Settings s;
-    s.horizontal = h, s.vertical = v, s.quality = mQuality, s.area = area;
-    s.spread = mSpread, s.low = mSpreadLow, s.high = mSpreadHigh;
-    if (GetAlphaProcessSpreading().Spread(mHost, in, out, s)) mAborted = true;
+    // The spread blur's block: radii, quality and area; the spread and its upper level ride
+    // along in the engine fields, which the engines carry without reading.
+    SpreadBlurDataBlock block;
+    block.horizontalRadius = h, block.verticalRadius = v;
+    block.area = area;
+    block.quality = mQuality;
+    block.engineAmount = mSpread;
+    block.engineCount = mSpreadHigh;
+    SpreadBlur blur(mHost, *mSource, *mDestination, block, nullptr, nullptr, nullptr, nullptr, 0);
+    if (blur.RenderProcessMap(&in, &out, 10)) mAborted = true;
   }
 }
 

@@ -8,7 +8,11 @@
 class BaseKeyFrame;
 class ChannelProcessMap;
 
+// Which blur softens a matte: one triangle blur widened by 1.35, or two widened by 0.95;
+// every other value selects the spread blur at that quality.
 using BlurQuality = int32_t;
+inline constexpr BlurQuality kBlurQualityTriangleOnce = 5;
+inline constexpr BlurQuality kBlurQualityTriangleTwice = 6;
 
 // The key-frame bindings of an alpha process; only type 0 is built by any filter.
 enum AlphaProcessFilterType : int32_t { kAlphaProcessShadow = 0 };
@@ -25,25 +29,6 @@ inline constexpr uint32_t kLevelsLow = 397;
 inline constexpr uint32_t kLevelsHigh = 398;
 inline constexpr uint32_t kGamma = 399;
 }  // namespace AlphaProcessParams
-
-// The blur of qualities other than 5 and 6: a spread blur of in into out over the pass area.
-// The seam to the spread blur of the process maps; the default widens nothing and blurs
-// with the process-map triangle blur. Returns true when the host stopped it.
-class AlphaProcessSpreading {
- public:
-  struct Settings {
-    float horizontal = 0, vertical = 0;
-    BlurQuality quality = 0;
-    ShortRect area{};
-    float spread = 0;  // 200 for the pixel chooser's choke, else 0
-    int32_t low = 0, high = 127;
-  };
-  virtual ~AlphaProcessSpreading() = default;
-  virtual bool Spread(Host* host, const ChannelProcessMap& in, ChannelProcessMap& out, const Settings& settings) = 0;
-};
-// Null restores the default.
-void SetAlphaProcessSpreading(AlphaProcessSpreading* spreading);
-AlphaProcessSpreading& GetAlphaProcessSpreading();
 
 // An image's alpha made into a soft, grown or shrunk matte through process maps: blurred,
 // passed through levels and gamma, combined with the pass's input, optionally blurred again,

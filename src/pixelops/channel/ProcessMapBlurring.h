@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chooser/ProcessMap.h"
+
 class ChannelProcessMap;
 class Host;
 
@@ -14,12 +16,10 @@ class ProcessMapBlurring {
                             bool halfVertical) = 0;
 };
 
-// The matte blur as the process maps do it: radii × 1.54, the horizontal one divided by the
-// host's pixel aspect, a triangle blur of the map's cells (integer levels 0 .. 1024 in the
-// integer builds) on the host's job queue when it has one.
+// The process map's own blur (ProcessMap::BlurMapToMap in place, limited to the full level).
 class TriangleProcessMapBlurring : public ProcessMapBlurring {
  public:
-  static constexpr float kRadiusWidening = 1.54f;
+  static constexpr float kRadiusWidening = ProcessMap::kRadiusWidening;
   void BlurMapToMap(ChannelProcessMap& map, float horizontal, float vertical, Host* host,
                     bool halfVertical) override;
 };

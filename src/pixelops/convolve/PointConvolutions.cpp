@@ -9,6 +9,7 @@
 #include "pixelops/channel/EdgePadding.h"
 #include "pixelops/convolve/ConvolveJobs.h"
 #include "pixelops/convolve/ConvolveSums.h"
+#include "chooser/ProcessMap.h"
 #include "pixelops/floatmap/Float32Map.h"
 
 using Convolve::RowOf;
@@ -102,6 +103,45 @@ void CopyLines(const PixWorld& source, const PixWorld& destination, long width, 
   for (long y = 0; y < height; ++y) std::memmove(RowOf(destination, y), RowOf(source, y), size_t(width) * sizeof(Pix));
 }
 
+// The weighted cross over one channel of values (a float map's or a process map's rows),
+// rows and columns beyond the map repeating the edge. Integer values take the float sum
+// rounded.
+template <typename Map, typename Out>
+void RenderMapRows(Host* host, const Map& source, Out& destination, const FivePointConvolutionParams& params) {
+  using Value = std::remove_cv_t<std::remove_pointer_t<decltype(source.Row(0))>>;
+  const int rows = std::min(source.Rows(), destination.Rows());
+  const int columns = std::min(source.Columns(), destination.Columns());
+  if (rows <= 0 || columns <= 0) return;
+  // In place the rows are read from a copy.
+  std::vector<Value> copy;
+  if (static_cast<const void*>(&source) == static_cast<const void*>(&destination))
+    for (int y = 0; y < rows; ++y) copy.insert(copy.end(), source.Row(y), source.Row(y) + columns);
+  auto row = [&](long y) -> const Value* {
+    return copy.empty() ? source.Row(int(y)) : copy.data() + size_t(y) * size_t(columns);
+  };
+  auto pad = [columns](const Value* in, std::vector<float>& out) {
+    out.resize(size_t(columns) + 2);
+    for (int x = 0; x < columns; ++x) out[size_t(x) + 1] = float(in[x]);
+    out[0] = out[1];
+    out[size_t(columns) + 1] = out[size_t(columns)];
+  };
+  Convolve::RunUnits(host, rows, kMaxGroups, kCheckEvery, [&](long y) {
+    thread_local std::vector<float> above, line, below;
+    pad(row(std::max(y - 1, 0L)), above);
+    pad(row(y), line);
+    pad(row(std::min<long>(y + 1, rows - 1)), below);
+    auto* out = destination.Row(int(y));
+    for (size_t x = 0; x < size_t(columns); ++x) {
+      const float v = params.weightTop * above[x + 1] + params.weightLeft * line[x] + params.weightCentre * line[x + 1] +
+                      params.weightRight * line[x + 2] + params.weightBottom * below[x + 1];
+      if constexpr (std::is_integral_v<std::remove_reference_t<decltype(out[0])>>)
+        out[x] = std::remove_reference_t<decltype(out[0])>(std::lround(v));
+      else
+        out[x] = v;
+    }
+  });
+}
+
 }  // namespace
 
 bool PointModeTakesAlpha(int mode) { return mode == 0 || mode == 5; }
@@ -134,27 +174,12 @@ void Render(Host* host, const PixWorld& source, const PixWorld& destination, con
 
 void RenderFloatMap(Host* host, const Float32Map& source, const Float32Map& destination,
                     const FivePointConvolutionParams& params) {
-  const int rows = std::min(source.Rows(), destination.Rows());
-  const int columns = std::min(source.Columns(), destination.Columns());
-  if (rows <= 0 || columns <= 0) return;
-  // In place the rows are read from a copy.
-  std::vector<float> copy;
-  if (&source == &destination)
-    for (int y = 0; y < rows; ++y) copy.insert(copy.end(), source.Row(y), source.Row(y) + columns);
-  auto row = [&](long y) -> const float* {
-    return copy.empty() ? source.Row(int(y)) : copy.data() + size_t(y) * size_t(columns);
-  };
-  Convolve::RunUnits(host, rows, kMaxGroups, kCheckEvery, [&](long y) {
-    thread_local std::vector<float> above, line, below;
-    for (auto* b : {&above, &line, &below}) b->resize(size_t(columns) + 2);
-    ig2iPadRow(columns, row(std::max(y - 1, 0L)), 1, above.data(), kEdgeReplicate, 0.0f);
-    ig2iPadRow(columns, row(y), 1, line.data(), kEdgeReplicate, 0.0f);
-    ig2iPadRow(columns, row(std::min<long>(y + 1, rows - 1)), 1, below.data(), kEdgeReplicate, 0.0f);
-    float* out = destination.Row(int(y));
-    for (size_t x = 0; x < size_t(columns); ++x)
-      out[x] = params.weightTop * above[x + 1] + params.weightLeft * line[x] + params.weightCentre * line[x + 1] +
-               params.weightRight * line[x + 2] + params.weightBottom * below[x + 1];
-  });
+  RenderMapRows(host, source, destination, params);
+}
+
+void RenderProcessMap(Host* host, const ProcessMap& source, ProcessMap& destination,
+                      const FivePointConvolutionParams& params) {
+  RenderMapRows(host, source, destination, params);
 }
 
 }  // namespace FivePointConvolution

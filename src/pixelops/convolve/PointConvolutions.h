@@ -6,6 +6,7 @@
 
 class Float32Map;
 class Host;
+class ProcessMap;
 
 // Which channels take the convolution's result; the others keep the unfiltered pixel.
 //   0: all four; 1: red, green, blue; 2: red; 3: green; 4: blue; 5: alpha.
@@ -38,6 +39,9 @@ void Render(Host* host, const PixWorld& source, const PixWorld& destination, con
 // The same weighted cross over one float channel (sizes: the smaller of the two maps).
 void RenderFloatMap(Host* host, const Float32Map& source, const Float32Map& destination,
                     const FivePointConvolutionParams& params);
+// The same over the values of a process map (rounded in the integer builds).
+void RenderProcessMap(Host* host, const ProcessMap& source, ProcessMap& destination,
+                      const FivePointConvolutionParams& params);
 }  // namespace FivePointConvolution
 
 // A 3×3 weighted sum of alpha (mode 5): colours stay, alpha = Σ w·alpha / 2^exponent. Every

@@ -101,8 +101,8 @@ void RenderStrip(const PassShape& shape, const PixWorld& source, const PixWorld&
 }  // namespace
 
 SteppedConvolution::SteppedConvolution(Host* host, const ConvolutionKernel& kernel, ShortRect area, int alphaQuality,
-                                       bool plain)
-    : HostDependent(host), mArea(area), mBetterAlpha(alphaQuality == 1), mPlain(plain) {
+                                       bool plain, SteppedMapOptions options)
+    : HostDependent(host), mArea(area), mBetterAlpha(alphaQuality == 1), mPlain(plain), mOptions(options) {
   const int n = std::clamp(kernel.length, 0, int(kernel.weights.size()));
   mTaps.assign(kernel.weights.begin(), kernel.weights.begin() + n);
   mCentre = n > 0 ? (n - 1) / 2 : 0;
@@ -157,6 +157,7 @@ std::optional<bool> SteppedConvolution::RenderPair(const SteppedConvolution& ver
                                                    const PixWorld& destination) const {
 #if defined(KRV_BUILD_FLOAT)
   if (Declines() || vertical.Declines()) return true;
+  if (mOptions.constructionMap || vertical.mOptions.constructionMap) return false;
   return FloatTapPasses::RenderPair(mHost, *this, vertical, source, destination);
 #else
   (void)vertical, (void)source, (void)destination;
@@ -166,6 +167,8 @@ std::optional<bool> SteppedConvolution::RenderPair(const SteppedConvolution& ver
 
 bool SteppedConvolution::RenderPass(const PixWorld& source, const PixWorld& destination, bool vertical) const {
   if (Declines()) return true;
+  // With a map of its own the convolution renders maps only.
+  if (mOptions.constructionMap) return false;
   if (mTaps.empty() || mBoxes.empty() || !source.GetBaseAddress() || !destination.GetBaseAddress()) return false;
 #if defined(KRV_BUILD_FLOAT)
   // Single-precision multiply-adds over the taps cost less than the boxes' double sums.

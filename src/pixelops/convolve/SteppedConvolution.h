@@ -7,6 +7,19 @@
 #include "pixelops/blur/ConvolutionKernel.h"
 #include "shell/common/HostDependent.h"
 
+class ProcessMap;
+
+// What a set-up with process maps asks of a stepped convolution: a map given at
+// construction makes the image passes render nothing; a chooser option above 1 other than 5
+// (chooser-limited) makes the map passes handed a chooser map render nothing, and so does a
+// weighted-sum mode other than 0. Nothing renders those modes: their destinations stay as
+// they were.
+struct SteppedMapOptions {
+  bool constructionMap = false;
+  int chooserOption = 0;
+  int weightedSumMode = 0;
+};
+
 // One pass of an integer kernel along rows or columns over an area of an image, renormalised
 // at the image's borders: taps that fall outside drop out of both the sum and the divisor.
 //
@@ -33,7 +46,7 @@ class SteppedConvolution : public HostDependent {
   };
 
   SteppedConvolution(Host* host, const ConvolutionKernel& kernel, ShortRect area, int alphaQuality = 1,
-                     bool plain = true);
+                     bool plain = true, SteppedMapOptions options = SteppedMapOptions());
 
   // Both return true when the pass was stopped, and true without rendering when Declines().
   // Destination pixels outside the area are not written.
@@ -44,6 +57,15 @@ class SteppedConvolution : public HostDependent {
   // passes through an image of its own); otherwise true when stopped or declined.
   std::optional<bool> RenderPair(const SteppedConvolution& vertical, const PixWorld& source,
                                  const PixWorld& destination) const;
+
+  // The same boxes, zones and divisors over the values of a map (the source map's extent
+  // decides the borders) into the destination map, of the same size (else LException
+  // kProcessMapSizeErr). An area one short of the map's height (width) is extended by that
+  // row (column). bits is the precision the divisions keep; they are exact here, so it is
+  // not read. True when the pass declined, a job stopped, or the host then says stop.
+  bool RenderHorizontalProcessMap(ProcessMap* source, ProcessMap* destination, ProcessMap* chooser, int bits) const;
+  bool RenderVerticalProcessMap(ProcessMap* source, ProcessMap* destination, ProcessMap* chooser, int bits) const;
+  bool ChooserLimited() const { return mOptions.chooserOption > 1 && mOptions.chooserOption != 5; }
 
   bool Declines() const { return mPlain && StepCount() > kMaxPlainSteps; }
   int StepCount() const { return int(mBoxes.size()); }
@@ -60,6 +82,7 @@ class SteppedConvolution : public HostDependent {
 
  private:
   bool RenderPass(const PixWorld& source, const PixWorld& destination, bool vertical) const;
+  bool RenderProcessMapPass(ProcessMap* source, ProcessMap* destination, ProcessMap* chooser, bool vertical) const;
 
   std::vector<int> mTaps;
   std::vector<long> mTapPrefix;  // sums of the first i taps
@@ -69,6 +92,7 @@ class SteppedConvolution : public HostDependent {
   ShortRect mArea;
   bool mBetterAlpha;
   bool mPlain;
+  SteppedMapOptions mOptions;
 };
 
 // A kernel of the same shape with at most `levels` distinct non-zero levels: every tap is

@@ -2,21 +2,23 @@
 
 #include <algorithm>
 
-#include "image/PixWorldServices.h"
 #include "pixelops/convolve/ConvolutionApply.h"
 #include "pixelops/convolve/SteppedConvolution.h"
 
 namespace {
 
+// The precision of a map's values: 10 bits in the integer builds (1024 is full).
+constexpr int kMapBits = 10;
+
 class SteppedEngine : public ConvolutionEngine {
  public:
   SteppedEngine(Host* host, const ConvolutionKernel& kernel, ShortRect area, int alphaQuality, bool vertical,
-                bool plain)
+                bool plain, SteppedMapOptions options = SteppedMapOptions())
       : mVertical(vertical),
-        mConvolution(std::make_unique<SteppedConvolution>(host, kernel, area, alphaQuality, plain)) {
+        mConvolution(std::make_unique<SteppedConvolution>(host, kernel, area, alphaQuality, plain, options)) {
     if (mConvolution->Declines()) {
       QuantiseKernelLevels(kernel, SteppedConvolution::kMaxPlainSteps, mQuantised);
-      mConvolution = std::make_unique<SteppedConvolution>(host, mQuantised, area, alphaQuality, false);
+      mConvolution = std::make_unique<SteppedConvolution>(host, mQuantised, area, alphaQuality, false, options);
     }
   }
   bool IsUsable() const override { return true; }
@@ -30,8 +32,11 @@ class SteppedEngine : public ConvolutionEngine {
     if (mVertical || !vertical || !vertical->mVertical) return std::nullopt;
     return mConvolution->RenderPair(*vertical->mConvolution, source, destination);
   }
-  // Process maps belong to the pixel chooser, which offers no rows to convolve yet.
-  bool RunMap(ProcessMap*, ProcessMap*, ProcessMap*) override { throw kImageServiceMissingErr; }
+  // first: the chooser map of a chooser-limited pass.
+  bool RunMap(ProcessMap* in, ProcessMap* out, ProcessMap* first) override {
+    return mVertical ? mConvolution->RenderVerticalProcessMap(in, out, first, kMapBits)
+                     : mConvolution->RenderHorizontalProcessMap(in, out, first, kMapBits);
+  }
 
  private:
   bool mVertical;
@@ -44,7 +49,10 @@ class SteppedEngine : public ConvolutionEngine {
 std::unique_ptr<ConvolutionEngine> MakeSteppedEngine(Host* host, const PixWorld&, const SteppedEngineSetup& setup) {
   if (!setup.kernel) return nullptr;
   const bool plain = !setup.processMap && setup.weightedSumMode == 0;
-  return std::make_unique<SteppedEngine>(host, *setup.kernel, setup.area, setup.alphaQuality, setup.vertical, plain);
+  const SteppedMapOptions options{setup.processMap != nullptr, setup.pixelChooserOption,
+                                               setup.weightedSumMode};
+  return std::make_unique<SteppedEngine>(host, *setup.kernel, setup.area, setup.alphaQuality, setup.vertical, plain,
+                                         options);
 }
 
 std::unique_ptr<ConvolutionEngine> MakeOneDEngine(Host* host, const PixWorld& source, const ConvolutionKernel& kernel,

@@ -72,14 +72,14 @@ MapCell ProcessMapCellFromFloat32(float value) {
 #endif
 }
 
-bool Float32MapMPRenderer::RenderConvertToProcessMap(ProcessMapCells& map) {
+bool Float32MapMPRenderer::RenderConvertToProcessMap(ProcessMap& map) {
   mProcessMap = &map;
   if (map.Rows() <= 0 || map.Columns() <= 0) return false;
   return Run(kConvertToProcessMap, false);
 }
 
 void Float32MapMPRenderer::ConvertToProcessMapMpStrip(const LongRect& strip) {
-  ProcessMapCells& map = *mProcessMap;
+  ProcessMap& map = *mProcessMap;
   const int end = std::min({strip.bottom, mFirst.Rows(), map.Rows()});
   const int columns = std::min(mFirst.Columns(), map.Columns());
   if (columns <= 0) return;

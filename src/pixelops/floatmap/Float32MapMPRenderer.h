@@ -5,7 +5,7 @@
 #include "image/ImageView.h"
 #include "image/render/SimpleMPRenderer.h"
 #include "pixelops/floatmap/Float32Map.h"
-#include "pixelops/mix/ProcessMapCells.h"
+#include "chooser/ProcessMap.h"
 
 // Fills or filters a float map in strips on the module's job queue: the channel map from an
 // image, the conversion into a process map, and a two-times pyramid set (five-tap
@@ -54,7 +54,7 @@ class Float32MapMPRenderer : public SimpleMPRenderer {
   virtual bool RenderMakeChannelMap(const PixWorld& image, Float32MapChannel channel);
   // A into the process map's cells over the part both share (integer builds: 16.16 fixed
   // point, saturated); written rows become active over the written columns.
-  virtual bool RenderConvertToProcessMap(ProcessMapCells& map);
+  virtual bool RenderConvertToProcessMap(ProcessMap& map);
 
   virtual void ComputeSpatialDerivativesMpStrip(const LongRect& strip);
   virtual void FilterAndUpSampleH(const LongRect& strip);
@@ -78,7 +78,7 @@ class Float32MapMPRenderer : public SimpleMPRenderer {
   Float32Map* mVertical = nullptr;
   ImageView mView;  // of mSource, rows from the top
   Float32MapChannel mChannel = kFloatMapRed;
-  ProcessMapCells* mProcessMap = nullptr;
+  ProcessMap* mProcessMap = nullptr;
 };
 
 // A float map value as a process-map cell: unchanged in the float build; in the integer

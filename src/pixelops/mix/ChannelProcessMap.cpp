@@ -16,8 +16,8 @@ int32_t AmountLevels(float fraction) { return int32_t(std::lround(double(fractio
 
 }  // namespace
 
-ChannelProcessMap::ChannelProcessMap(int height, int width, bool, bool allRows)
-    : ProcessMapCells(height, width, allRows), mLevelTable(kLevels) {
+ChannelProcessMap::ChannelProcessMap(int height, int width, bool halfVertical, bool allRows)
+    : ProcessMap(height, width, halfVertical, allRows), mLevelTable(kLevels) {
   for (int i = 0; i < kLevels; ++i) {
 #if defined(KRV_BUILD_16BIT)
     mLevelTable[size_t(i)] = float(i * 32);
@@ -152,11 +152,11 @@ void ChannelProcessMap::ChannelRows(int top, int bottom, bool turned) {
   }
 }
 
-void ChannelProcessMap::RenderStrip(LongRect& strip, uint32_t type, SimpleRenderLineSequence*) {
+void ChannelProcessMap::RenderStrip(LongRect& strip, uint32_t type, SimpleRenderLineSequence* job) {
   switch (type) {
     case kMixStrip: MixRows(strip.top, strip.bottom); break;
     case kChannelStrip: ChannelRows(strip.top, strip.bottom, false); break;
     case kTurnedChannelStrip: ChannelRows(strip.top, strip.bottom, true); break;
-    default: break;
+    default: ProcessMap::RenderStrip(strip, type, job); break;
   }
 }

@@ -6,21 +6,21 @@
 
 #include "image/PixWorld.h"
 #include "pixelops/mix/ChannelValue.h"
-#include "pixelops/mix/ProcessMapCells.h"
+#include "chooser/ProcessMap.h"
 
 // The one-channel weight map of the pixel operations: made from an image channel (or by the
 // pixel chooser) and used for the final mix of an effect's result with its source.
 //
 // Strips run on the job queue over the map's rows: type 0 the final mix, 1 the channel map,
 // 7 the half-turned channel map. One map runs one mix at a time.
-class ChannelProcessMap : public ProcessMapCells {
+class ChannelProcessMap : public ProcessMap {
  public:
   static constexpr uint32_t kMixStrip = 0;
   static constexpr uint32_t kChannelStrip = 1;
   static constexpr uint32_t kTurnedChannelStrip = 7;
   static constexpr int kLevels = 1025;
 
-  ChannelProcessMap(int height, int width, bool unused, bool allRows);
+  ChannelProcessMap(int height, int width, bool halfVertical, bool allRows);
 
   // Fills the map from the source's channel. The map is the source's size plus the inset
   // margins (top, left, bottom, right), which are cleared; turned reads the source half

@@ -6,10 +6,12 @@
 Host* FilterShellDropShadow::GetHost() const { return mShell.GetHost(); }
 
 ParameterValue FilterShellDropShadow::GetOption(uint32_t id) const {
-  return mKeyFrame ? mKeyFrame->GetParamValue(id) : ParameterValue();
+  return ParameterValue::FromBits(mShell.GetOption(id));
 }
 
-ParameterValue FilterShellDropShadow::GetCurrentValue(uint32_t id) const { return GetOption(id); }
+ParameterValue FilterShellDropShadow::GetCurrentValue(uint32_t id) const {
+  return mKeyFrame ? mKeyFrame->GetParamValue(id) : ParameterValue();
+}
 
 bool FilterShellDropShadow::EnableParameter(long id, const char* name, bool enable, bool rename) {
   return mShell.EnableParameter(id, name, enable, rename);

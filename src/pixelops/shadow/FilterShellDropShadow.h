@@ -5,8 +5,9 @@
 class BaseKeyFrame;
 class FilterShell;
 
-// The drop shadow helper's view of a filter shell: options and current values read from the
-// filter's current key frame (0 without one), controls and image settings from the shell.
+// The drop shadow helper's view of a filter shell: options through the shell (its key frame),
+// current values from the key frame given (0 without one), controls and image settings from
+// the shell.
 class FilterShellDropShadow : public DropShadowFilter {
  public:
   FilterShellDropShadow(FilterShell& shell, BaseKeyFrame* currentKeyFrame)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pixelops/mix/ProcessMapCells.h"
+#include "chooser/ProcessMap.h"
 
 // What the distortion process reads of a pixel chooser: whether it is on, and its weights
 // (MapCell: 0 … 1 in the float build, 0 … 1024 in the integer builds) per destination pixel,
@@ -15,7 +15,7 @@ class DistortionChooser {
   virtual bool WorksFromMap() const = 0;
   // Builds the frame's map (one row per destination line, one cell per destination column)
   // and lends it until the chooser is destroyed; null when there is none.
-  virtual const ProcessMapCells* MakePixelChooserMap() = 0;
+  virtual const ProcessMap* MakePixelChooserMap() = 0;
   // The weights of one row: width values, and with extend one more repeating the last.
   virtual void MakeLineBlends(int row, MapCell* out, bool extend) = 0;
 };

@@ -72,7 +72,7 @@ class ChooserRows {
   }
 
   DistortionChooser& mChooser;
-  const ProcessMapCells* mMap = nullptr;
+  const ProcessMap* mMap = nullptr;
   int mWidth;
   int mHeight;
   bool mUsable = true;
@@ -87,7 +87,7 @@ class ChooserRows {
 DistortionProcess::DistortionProcess(Host* host, const PixWorld& dest, const PixWorld& source,
                                      FixedDistortionMap* map, int pointQuality, bool areaResample,
                                      PinMode pinMode, DistortionChooser* const* choosers, int chooserCount,
-                                     float pinWidth, const ProcessMapCells* pinWeights, bool alphaOnly)
+                                     float pinWidth, const ProcessMap* pinWeights, bool alphaOnly)
     : FilterProcess(host, &dest, &source),
       mMap(map),
       mPointQuality(pointQuality),

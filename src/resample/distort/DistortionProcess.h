@@ -7,7 +7,7 @@
 
 class DistortionChooser;
 class FixedDistortionMap;
-class ProcessMapCells;
+class ProcessMap;
 
 // Renders a destination from a source through a filled distortion map on the job queue.
 // Prepares the map first on the calling thread (pinned edges or field correction, a
@@ -24,7 +24,7 @@ class DistortionProcess : public FilterProcess {
   // kMaxChoosers are ignored.
   DistortionProcess(Host* host, const PixWorld& dest, const PixWorld& source, FixedDistortionMap* map,
                     int pointQuality, bool areaResample, PinMode pinMode, DistortionChooser* const* choosers,
-                    int chooserCount, float pinWidth, const ProcessMapCells* pinWeights, bool alphaOnly);
+                    int chooserCount, float pinWidth, const ProcessMap* pinWeights, bool alphaOnly);
   ~DistortionProcess() override;
 
   // True when the user stopped the render; lines not yet rendered keep their contents.
@@ -49,7 +49,7 @@ class DistortionProcess : public FilterProcess {
   float mPinWidth;
   DistortionChooser* mChoosers[kMaxChoosers] = {};
   int mChooserCount = 0;
-  const ProcessMapCells* mPinWeights;
+  const ProcessMap* mPinWeights;
   bool mCopyOutside = true;
   bool mAlphaOnly;
   int mMapWidth = 0;

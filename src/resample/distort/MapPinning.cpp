@@ -97,7 +97,7 @@ void FixedDistortionMap::Pin(PinMode, const DistortionEdgePin& pin) {
   mFields = false;
 }
 
-void FixedDistortionMap::ApplyPinMap(int row, const ProcessMapCells* weights) {
+void FixedDistortionMap::ApplyPinMap(int row, const ProcessMap* weights) {
   if (weights == nullptr || mPoints.empty() || row < 0 || row >= mHeight || row >= weights->Rows()) return;
   const Span& span = mFirstSpans[row];
   if (!span.used || !weights->RowActive(row)) return;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pixelops/mix/ProcessMapCells.h"
+#include "chooser/ProcessMap.h"
 #include "platform/math/Geometry.h"
 
 class DistortionEdgePin;
@@ -52,7 +52,7 @@ class FixedDistortionMap {
   // ApplyPixelChooser keeps of one row's displacement what two successive rows of chooser
   // weights say (map width values each).
   void Pin(PinMode mode, const DistortionEdgePin& pin);
-  void ApplyPinMap(int row, const ProcessMapCells* weights);
+  void ApplyPinMap(int row, const ProcessMap* weights);
   void ApplyPixelChooser(int row, const MapCell* upper, const MapCell* lower);
 
   bool GetFieldFlag() const { return mFields; }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
+#include "chooser/ProcessMap.h"
 #include "image/DepthTestSupport.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/ConvolutionLab.h"
@@ -51,14 +53,12 @@ void Unsharp(Host*, const PixWorld&, const PixWorld&, float amount, float thresh
   sLog.calls.push_back("unsharp " + std::to_string(int(amount * 256)) + " " + std::to_string(int(threshold * 256)));
 }
 
-// Process maps as plain counters.
-struct FakeMap {
-  int copies = 0;
-};
-ProcessMap* MapLike(Host*, const ProcessMap&) { return reinterpret_cast<ProcessMap*>(new FakeMap); }
-void DestroyMap(ProcessMap* m) { delete reinterpret_cast<FakeMap*>(m); }
+// Real maps whose copies are counted.
+std::map<const ProcessMap*, int> sCopies;
+ProcessMap* MapLike(Host*, const ProcessMap& like) { return new ProcessMap(like.Rows(), like.Columns(), false, true); }
+void DestroyMap(ProcessMap* m) { delete m; }
 void CopyMap(const ProcessMap&, ProcessMap& to) {
-  ++reinterpret_cast<FakeMap&>(to).copies;
+  ++sCopies[&to];
   sLog.calls.push_back("copy map");
 }
 void MixMap(const ProcessMap&, ProcessMap&, float) { sLog.calls.push_back("mix map"); }
@@ -133,12 +133,13 @@ TEST_F(ConvolutionFixture, SpreadBlurQualityAndProcessMaps) {
   EXPECT_EQ(blur.QualityDivisor(), 50);
   EXPECT_EQ(blur.Scale(), 20.0f);
   EXPECT_EQ(blur.SecondKernel().length, 0);
-  FakeMap in, out;
-  auto* inMap = reinterpret_cast<ProcessMap*>(&in);
-  auto* outMap = reinterpret_cast<ProcessMap*>(&out);
+  ProcessMap in(48, 64, false, true), out(48, 64, false, true);
+  ProcessMap* inMap = &in;
+  ProcessMap* outMap = &out;
+  sCopies.clear();
   EXPECT_FALSE(blur.RenderProcessMap(inMap, outMap, 1));
   EXPECT_EQ(sLog.calls, (std::vector<std::string>{"horizontal map", "copy map"}));
-  EXPECT_EQ(out.copies, 1);
+  EXPECT_EQ(sCopies[&out], 1);
 
   sLog.calls.clear();
   SpreadBlur still(&host, source, destination, 0.0f, 0.0f, area, 5, 0.0f, 0, 0, nullptr, nullptr, nullptr, 1);

@@ -15,7 +15,7 @@
 #include "image/PixWorld.h"
 #include "pixelops/floatmap/Float32Map.h"
 #include "pixelops/floatmap/Float32MapMPRenderer.h"
-#include "pixelops/mix/ProcessMapCells.h"
+#include "chooser/ProcessMap.h"
 
 // The float-map renderer's strips: the channel map from an image, the conversion into a
 // process map, the strip-type dispatch, and the same results on one processor and sixteen.
@@ -94,7 +94,7 @@ TEST(Float32MapRenderer, ConvertsIntoTheProcessMapOverTheSharedPart) {
   }
   // A process map with fewer rows and more columns, then one with more rows.
   for (int mapRows : {2, 5}) {
-    ProcessMapCells map(mapRows, columns + 2, false);
+    ProcessMap map(mapRows, columns + 2, false, false);
     Float32MapMPRenderer renderer(nullptr, a);
     ASSERT_TRUE(renderer.RenderConvertToProcessMap(map));
     for (int y = 0; y < mapRows; ++y) {
@@ -208,7 +208,7 @@ std::vector<float> RenderEverything(int& mostStrips) {
     Append(out, v);
   }
   {
-    ProcessMapCells map(kRows, kColumns, false);
+    ProcessMap map(kRows, kColumns, false, false);
     CountingRenderer r(nullptr, a);
     EXPECT_TRUE(r.RenderConvertToProcessMap(map));
     count(r);

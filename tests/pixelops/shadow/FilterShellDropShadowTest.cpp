@@ -3,6 +3,8 @@
 #include <map>
 
 #include "params/BaseKeyFrame.h"
+#include "params/KeyFrame.h"
+#include "params/ParamsTestHost.h"
 #include "pixelops/shadow/DropShadowHelper.h"
 #include "pixelops/shadow/FilterShellDropShadow.h"
 #include "shell/FilterShell.h"
@@ -28,8 +30,9 @@ struct ValuesKeyFrame : BaseKeyFrame {
   void SetParamValue(uint32_t id, ParameterValue v) override { values[id] = v; }
 };
 
-// The checkbox is read from the filter's current key frame; without one the shadow is off.
-TEST(FilterShellDropShadow, OptionsComeFromTheCurrentKeyFrame) {
+// The checkbox is read through the shell's options, the values from the key frame given;
+// without either the shadow is off.
+TEST(FilterShellDropShadow, OptionsComeFromTheShellValuesFromTheKeyFrame) {
   BareFilter shell;
   FilterShellDropShadow filter(shell, nullptr);
   EXPECT_EQ(filter.GetOption(DropShadowHelper::kShadowOn).Int(), 0);
@@ -37,6 +40,11 @@ TEST(FilterShellDropShadow, OptionsComeFromTheCurrentKeyFrame) {
   kf.values[DropShadowHelper::kShadowOn] = ParameterValue::FromInt(1);
   kf.values[DropShadowHelper::kSoftness] = ParameterValue::FromFloat(9);
   filter.SetKeyFrame(&kf);
+  EXPECT_EQ(filter.GetOption(DropShadowHelper::kShadowOn).Int(), 0);  // the shell has no key frame yet
+  ParamsTestHost host;
+  KeyFrame shellFrame(&host);
+  shellFrame.SetParamValue(DropShadowHelper::kShadowOn, ParameterValue::FromInt(1));
+  shell.SetRenderKeyFrame(&shellFrame);
   EXPECT_EQ(filter.GetOption(DropShadowHelper::kShadowOn).Int(), 1);
   EXPECT_EQ(filter.GetCurrentValue(DropShadowHelper::kSoftness).Float(), 9.0f);
   EXPECT_FALSE(filter.NeedsTransparentDestImage());
@@ -49,6 +57,7 @@ TEST(FilterShellDropShadow, OptionsComeFromTheCurrentKeyFrame) {
   helper.InitForDropShadow(destination);
   EXPECT_TRUE(helper.ShadowOn());
   EXPECT_NE(helper.RenderTarget(), &destination);
+  shell.SetRenderKeyFrame(nullptr);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ inline double ReferenceAlpha(const PixWorld& source, Fixed24Point a, Fixed24Poin
 class TableChooser : public DistortionChooser {
  public:
   TableChooser(int width, int height, bool fromMap, const std::function<double(int, int)>& weight)
-      : mFromMap(fromMap), mMap(height, width, true) {
+      : mFromMap(fromMap), mMap(height, width, false, true) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const double w = weight(y, x);
@@ -75,7 +75,7 @@ class TableChooser : public DistortionChooser {
   }
   bool IsSwitchedOff() const override { return mOff; }
   bool WorksFromMap() const override { return mFromMap; }
-  const ProcessMapCells* MakePixelChooserMap() override { return &mMap; }
+  const ProcessMap* MakePixelChooserMap() override { return &mMap; }
   void MakeLineBlends(int row, MapCell* out, bool extend) override {
     const int width = mMap.Columns();
     std::copy(mMap.Row(row), mMap.Row(row) + width, out);
@@ -88,7 +88,7 @@ class TableChooser : public DistortionChooser {
 
  private:
   bool mFromMap;
-  ProcessMapCells mMap;
+  ProcessMap mMap;
 };
 
 }  // namespace distorttest

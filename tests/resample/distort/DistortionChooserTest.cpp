@@ -18,7 +18,7 @@ double Weight(int y, int x) { return (y == kHeight - 1) ? 0.2 : std::fmod(0.13 *
 Fixed24Point Displaced(int r, int c) { return Fixed24Point{256 * r + kDv, 256 * c + kDh}; }
 
 // Runs only the map preparation: the process renders into a scratch image.
-void Prepare(FixedDistortionMap& map, DistortionChooser* chooser, const ProcessMapCells* pinWeights = nullptr) {
+void Prepare(FixedDistortionMap& map, DistortionChooser* chooser, const ProcessMap* pinWeights = nullptr) {
   PixWorld source(kWidth, kHeight), dest(kWidth, kHeight);
   DistortionChooser* choosers[1] = {chooser};
   DistortionProcess process(nullptr, dest, source, &map, 2, true, kPinNothing, choosers, chooser ? 1 : 0, 0.0f,
@@ -79,9 +79,9 @@ TEST(DistortionChooserWeakening, FullZeroAndSwitchedOff) {
 
 // A pin-weight map pulls each point of its active rows toward identity by its weight.
 TEST(DistortionPinWeights, PullByTheirWeight) {
-  ProcessMapCells weights(kHeight + 1, kWidth + 1, true);
+  ProcessMap weights(kHeight + 1, kWidth + 1, false, true);
   weights.Fill(BuildTraits::kIsInteger ? MapCell(256) : MapCell(0.25f));  // a quarter of the way
-  ProcessMapCells inactive(kHeight + 1, kWidth + 1, false);
+  ProcessMap inactive(kHeight + 1, kWidth + 1, false, false);
   auto map = MakeMap(kWidth, kHeight, Displaced);
   auto untouched = MakeMap(kWidth, kHeight, Displaced);
   Prepare(*map, nullptr, &weights);
