@@ -34,12 +34,13 @@ class Input {
   T Take() {
     T value{};
     const size_t count = std::min(sizeof value, mSize - mAt);
-    std::memcpy(&value, mData + mAt, count);
+    if (count > 0) std::memcpy(&value, mData + mAt, count);
     mAt += count;
     return value;
   }
   std::string Bytes(size_t most) {
-    const size_t count = std::min<size_t>(Take<uint8_t>() % (most + 1), mSize - mAt);
+    const size_t wanted = Take<uint8_t>() % (most + 1);
+    const size_t count = std::min(wanted, mSize - mAt);
     std::string text(reinterpret_cast<const char*>(mData + mAt), count);
     mAt += count;
     return text;
