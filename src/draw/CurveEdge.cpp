@@ -48,7 +48,8 @@ Fixed CurveEdge::GetPixelLeftArea(Fixed h, int32_t px) {
   const Fixed topFraction = FractionOf(mCurrentY);
   // The row fraction at which the curve crosses the column side at x.
   auto crossing = [&](int64_t x) -> Fixed {
-    const Fract t = std::clamp(EdgeArithmetic::FindRoot(mX0 - x, mX1 - x, mEndX - x), mCurrentT, mNextT);
+    const Fract t = std::clamp(EdgeArithmetic::FindRoot(mX0 - x, mX1 - x, mEndX - x), std::min(mCurrentT, mNextT),
+                               std::max(mCurrentT, mNextT));
     const int64_t y = std::clamp<int64_t>(CurveMath::EvaluateCurve(t, mY0, mY1, mEndY), mCurrentY, bottom);
     const Fixed fraction = FractionOf(y);
     return fraction == 0 && y != mCurrentY ? 0x10000 : fraction;

@@ -161,6 +161,7 @@ TEST(ClippingBlitter, MergesRunsByIntersectionAndSubtraction) {
        {{2, 0, 0x10000, 2}},
        true,
        {{0, 0, 0x10000, 2}, {4, 0, 0x10000, 2}}},
+      {"clip over full coverage removes too", {{0, 0, 0x10000, 2}}, {{0, 0, 0x10010, 1}}, true, {{1, 0, 0x10000, 1}}},
       {"partial clip leaves the rest",
        {{0, 0, 0x10000, 3}, {0, 1, 0x2000, 1}},
        {{1, 0, 0xC000, 1}, {0, 1, 0xC000, 1}},
