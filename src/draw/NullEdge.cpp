@@ -24,12 +24,3 @@ Fixed NullEdge::GetPixelLeftArea(Fixed h, int32_t px) {
   const Fixed height = mStartY == mEndY ? std::min(h, 0x10000 - FractionOf(mStartY)) : h;
   return px < column ? height : FixMul(FractionOf(mEndX), height);
 }
-
-void BaseEdge::UpdateEdgeSpan(int64_t dy) {
-  const Fixed next = GetXAt(dy);
-  const Fixed lo = std::min(mCurrentX, next), hi = std::max(mCurrentX, next);
-  mSpanLeft = PixelOf(lo);
-  // An edge that only reaches a column's left side does not touch that column.
-  const bool touchesOnlyLeftSide = FractionOf(hi) == 0 && PixelOf(hi) != PixelOf(lo);
-  mSpanRight = PixelOf(hi) + (touchesOnlyLeftSide ? 0 : 1);
-}
