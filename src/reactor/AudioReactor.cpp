@@ -125,7 +125,8 @@ float AudioReactor::CreateFrequencyGraphData(float* graph, int32_t entries, int3
   const int32_t pos = WindowStart(frame);
   const int32_t avail = pos >= mFormat.numSamples ? 0 : std::min(size, mFormat.numSamples - pos);
 
-  std::vector<float> magnitudes(size_t(n), 0.0f);
+  mMagnitudes.resize(size_t(n));
+  float* magnitudes = mMagnitudes.data();
   {
     ReactorLock lock;  // the spectrum is the shared transform object's until the next call
     const fftwf_complex* spectrum =
@@ -144,9 +145,9 @@ float AudioReactor::CreateFrequencyGraphData(float* graph, int32_t entries, int3
       }
       band = reinterpret_cast<const fftwf_complex*>(padded.data());
     }
-    SpectrumMagnitudes(band, n, mFormat.bandGain, mFormat.lowCutoffDb, magnitudes.data());
+    SpectrumMagnitudes(band, n, mFormat.bandGain, mFormat.lowCutoffDb, magnitudes);
   }
-  LogscaleFloatArrays(magnitudes.data(), n, graph, entries);
+  LogscaleFloatArrays(magnitudes, n, graph, entries);
   SmoothOutData(graph, entries, mFormat.smoothRadius);
 
   bool used[3] = {false, false, false};

@@ -159,6 +159,7 @@ class AudioReactor {
   bool mOwnsSamples = false;
   std::vector<float> mOwnedSamples;
   std::vector<CachedSample> mSampleCache;
+  std::vector<float> mMagnitudes;  // scratch of the band's magnitudes, kept between frames
 };
 
 // Frames the per-frame sample cache may hold before it is emptied.

@@ -59,19 +59,31 @@ void LogscaleFloatArrays(const float* source, int32_t n, float* graph, int32_t e
 
 void SmoothOutData(float* data, int32_t count, float radius) {
   if (!(radius >= 1e-9f) || count <= 0) return;
-  const int32_t r = int32_t(std::ceil(radius));
-  const std::vector<float> input(data, data + count);
+  // Capped so that the conversion stays defined; weights of such radii are all but equal.
+  const int32_t r = int32_t(std::min(std::ceil(double(radius)), double(1 << 30)));
+  if (r <= 1) return;  // the only non-zero weight is the centre's
+  // Graphs hold at most 1024 entries; larger data takes the heap.
+  float stackCopy[1024];
+  std::vector<float> heapCopy;
+  float* input = stackCopy;
+  if (count > 1024) {
+    heapCopy.assign(data, data + count);
+    input = heapCopy.data();
+  } else {
+    std::copy(data, data + count, stackCopy);
+  }
+  const float inverseR = 1.0f / float(r);
   for (int32_t k = 0; k < count; ++k) {
+    const int32_t from = std::max(-r, -k);
+    const int32_t to = std::min(r, count - 1 - k);
     float sum = 0.0f;
     float weights = 0.0f;
-    for (int32_t d = -r; d <= r; ++d) {
-      const int32_t at = k + d;
-      if (at < 0 || at >= count) continue;
-      const float weight = float(r - std::abs(d)) / float(r);
-      sum += weight * input[size_t(at)];
-      weights += weight;
+    for (int32_t d = from; d <= to; ++d) {
+      const float w = float(r - std::abs(d)) * inverseR;
+      sum += w * input[k + d];
+      weights += w;
     }
-    if (weights > 0.0f) data[k] = sum / weights;
+    data[k] = sum / weights;
   }
 }
 

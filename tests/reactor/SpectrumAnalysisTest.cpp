@@ -170,7 +170,7 @@ TEST(ReactorGraph, SmoothingMatchesABruteForceTriangleMean) {
   std::uniform_real_distribution<float> value(0.0f, 1.0f);
   std::vector<float> data(40);
   for (float& v : data) v = value(random);
-  for (const float radius : {0.0f, 1e-10f, 0.5f, 1.0f, 1.6f, 2.5f, 7.0f}) {
+  for (const float radius : {0.0f, 1e-10f, 0.5f, 1.0f, 1.6f, 2.5f, 7.0f, 60.0f}) {
     std::vector<float> smoothed = data;
     SmoothOutData(smoothed.data(), 40, radius);
     const int r = int(std::ceil(double(radius)));
