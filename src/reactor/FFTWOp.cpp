@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "reactor/ReactorLock.h"
@@ -16,6 +17,7 @@ FFTWOp::~FFTWOp() { Release(); }
 
 void FFTWOp::Release() {
   if (mHasForwardPlan) {
+    GEN2::ReactorLock lock;  // destroying a plan touches the planner's state too
     fftwf_destroy_plan(mForwardPlan);
     mForwardPlan = nullptr;
     mHasForwardPlan = false;
@@ -34,6 +36,7 @@ void FFTWOp::Initialize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) throw 4;
   const size_t reals = size_t(width) * size_t(height);
   const size_t complexes = (size_t(width) / 2 + 1) * size_t(height);
+  if (complexes > SIZE_MAX / sizeof(fftwf_complex)) throw 4;
   const Allocator allocate = sAllocator.load();
   mSpace = static_cast<float*>(allocate(reals * sizeof(float)));
   mFreq = static_cast<fftwf_complex*>(allocate(complexes * sizeof(fftwf_complex)));

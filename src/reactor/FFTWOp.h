@@ -1,6 +1,7 @@
 // A real-to-complex forward transform of a width x height block, its buffers from FFTW's
 // aligned allocator and its plan kept while the size stays the same. Outputs are scaled by
-// 1 / sqrt(width x height). Not thread-safe: callers hold the reactor lock.
+// 1 / sqrt(width x height). One object serves one thread at a time; making and destroying
+// plans take the reactor lock themselves, because FFTW's planner is shared by every plan.
 #pragma once
 
 #include <cstdint>
