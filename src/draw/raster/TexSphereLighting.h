@@ -18,7 +18,7 @@ inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * 
 template <typename P>
 inline typename PixelTraits<P>::Channel LitChannel(double v) {
   constexpr double white = double(PixelTraits<P>::kWhite);
-  v = std::clamp(v, 0.0, white);
+  v = v > 0.0 ? std::min(v, white) : 0.0;  // a light gone NaN gives black, not a wild cast
   if constexpr (PixelTraits<P>::kIsInteger)
     return typename PixelTraits<P>::Channel(v);
   else

@@ -128,6 +128,23 @@ TEST(TexSphereLight, TwoSidedHighlightsRaiseTheAlpha) {
   CheckTwoSidedCentre(b, centre);
 }
 
+TEST(TexSphereLight, NonFiniteLightsStayInRange) {
+  for (float bad : {NAN, 1e30f, -1e30f}) {
+    LitBall b(FXDraw::kShadeBuiltInLight, k8Bit ? 0 : 1);
+    b.light.mParams.type = 1;
+    b.light.mParams.ambient = bad;
+    b.light.mParams.diffuse = bad;
+    b.light.mParams.position = {bad, 50, bad};
+    SDrawTexSphere(b.p);
+    for (int i = 41; i < 60; ++i)
+      for (int j = 41; j < 60; ++j)
+        for (int c = 0; c < 3; ++c) {
+          const double v = Channel(At(b.out, j, i), c);
+          EXPECT_TRUE(v >= 0 && v <= kWhite) << bad << " at " << j << "," << i;
+        }
+  }
+}
+
 TEST(TexSphereLight, HostLightsSumFrontAndHalfTheBack) {
   TestHostLight a(0.5f, 0.3f), c(0.25f, 0.3f);
   AELights lights;
