@@ -1,5 +1,5 @@
-// The host's composition lights of one frame as the drawing code reads them.
-// The lighting subsystem supplies the records and the surface terms they share.
+// The host's composition lights of one frame as the drawing code reads them. The lighting subsystem
+// supplies the records and the surface terms they share.
 #pragma once
 
 #include <vector>
@@ -13,10 +13,9 @@ struct OpaquePixFloat {
 class AELightKRV {
  public:
   virtual ~AELightKRV() = default;
-  // Writes the light's contribution at output pixel (x, y) for the surface
-  // colour and unit normal, and the specular factor it used. May leave out and
-  // specular untouched (no term, outside a spot's cone), so callers clear both
-  // first.
+  // Writes the light's contribution at output pixel (x, y) for the surface colour and unit normal,
+  // and the specular factor it used. May leave out and specular untouched (no term, outside a
+  // spot's cone), so callers clear both first.
   virtual void RenderLight(OpaquePixFloat& out, OpaquePixFloat surface, const Vector3& normal, int x, int y,
                            float& specular) const = 0;
 };

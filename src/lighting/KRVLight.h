@@ -1,6 +1,5 @@
-// The suite's built-in surface light as the drawing code reads it: its
-// settings, its noise generator and its specular table. The lighting subsystem
-// owns the light and fills these.
+// The suite's built-in surface light as the drawing code reads it: its settings, its noise
+// generator and its specular table. The lighting subsystem owns the light and fills these.
 #pragma once
 
 #include <cmath>
@@ -24,8 +23,8 @@ struct KRVLightParams {
   Vector3 view{0.0f, 0.0f, 1.0f};
 };
 
-// Highlight strength by reflection cosine: 0 at or below the cut-off, above it
-// the entries interpolated at min(value - cut-off, range) · scale.
+// Highlight strength by reflection cosine: 0 at or below the cut-off, above it the entries
+// interpolated at min(value - cut-off, range) · scale.
 struct KRVSpecularTable {
   float cutOff = 1.0f, scale = 0.0f, range = 0.0f;
   std::vector<float> entries;
@@ -51,8 +50,8 @@ class KRVLight {
     return float((mNoiseState >> 16) & 0x7fffu) * mParams.noiseAmplitude;
   }
 
-  // The 8-bit build's two-sided lighting of one bubble pixel: the colour lit
-  // from lightDir at the given intensity; steps the noise state once per call.
+  // The 8-bit build's two-sided lighting of one bubble pixel: the colour lit from lightDir at the
+  // given intensity; steps the noise state once per call.
   virtual Pix32 CalcLightingBubble(const Vector3& normal, const Vector3& lightDir, Pix32 colour, float intensity) = 0;
 
   KRVLightParams mParams;

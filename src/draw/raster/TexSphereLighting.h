@@ -1,7 +1,6 @@
-// The light-driven shading of a ball's pixel: the built-in surface light and
-// the host's composition lights. Channels are worked in the build's own units
-// (white 1, 255 or 32768), so one form serves every depth; the integer builds
-// clamp and truncate the result.
+// The light-driven shading of a ball's pixel: the built-in surface light and the host's composition
+// lights. Channels are worked in the build's own units (white 1, 255 or 32768), so one form serves
+// every depth; the integer builds clamp and truncate the result.
 #pragma once
 
 #include <algorithm>
@@ -25,8 +24,8 @@ inline typename PixelTraits<P>::Channel LitChannel(double v) {
     return float(v);
 }
 
-// The built-in light's facing terms for one side: the diffuse cosine and the
-// specular factor from the table. A side turned away gets neither.
+// The built-in light's facing terms for one side: the diffuse cosine and the specular factor from
+// the table. A side turned away gets neither.
 struct LightFacing {
   float diffuse = 0.0f, specular = 0.0f;
 };
@@ -43,8 +42,7 @@ inline LightFacing FacingOf(const KRVLight& light, const Vector3& n, const Vecto
   return f;
 }
 
-// The light vector at output pixel (i, j): a distant light's direction, or
-// toward a point light.
+// The light vector at output pixel (i, j): a distant light's direction, or toward a point light.
 inline Vector3 LightVectorAt(const KRVLightParams& lp, int64_t i, int64_t j, float unitX, float unitY) {
   if (lp.type == 0) return lp.direction;
   Vector3 l{lp.position.x - unitX * float(j), lp.position.y - unitY * float(i), lp.position.z};
@@ -53,8 +51,8 @@ inline Vector3 LightVectorAt(const KRVLightParams& lp, int64_t i, int64_t j, flo
   return l;
 }
 
-// Shading with the built-in light. gain is 2 · shadingAmount. In the 8-bit
-// build a two-sided pixel is lit by the light's own bubble form.
+// Shading with the built-in light. gain is 2 · shadingAmount. In the 8-bit build a two-sided pixel
+// is lit by the light's own bubble form.
 template <typename P>
 P ShadeWithBuiltInLight(KRVLight& light, P colour, const Vector3& n, bool twoSided, int64_t i, int64_t j, float unitX,
                         float unitY, float gain) {
@@ -70,8 +68,7 @@ P ShadeWithBuiltInLight(KRVLight& light, P colour, const Vector3& n, bool twoSid
   const double in[3] = {double(colour.red), double(colour.green), double(colour.blue)};
   double out[3], alpha = double(colour.alpha);
 
-  // One side's diffuse and highlight, at the given weight (the back shows at
-  // half strength).
+  // One side's diffuse and highlight, at the given weight (the back shows at half strength).
   auto addSide = [&](const LightFacing& f, double weight, bool raiseAlpha) {
     const double diffuse = double(lp.diffuse) * gain * weight * f.diffuse + noise;
     const double e = double(lp.specular) * gain * weight * f.specular + noise;
@@ -91,9 +88,8 @@ P ShadeWithBuiltInLight(KRVLight& light, P colour, const Vector3& n, bool twoSid
   return WithAlpha(colour, alpha);
 }
 
-// Shading with the host's lights: the sum of every light's contribution, the
-// back at half strength on a two-sided surface, whose highlights also raise the
-// alpha.
+// Shading with the host's lights: the sum of every light's contribution, the back at half strength
+// on a two-sided surface, whose highlights also raise the alpha.
 template <typename P>
 P ShadeWithHostLights(const AELights& lights, P colour, const Vector3& n, bool twoSided, int64_t i, int64_t j) {
   if (lights.Count() <= 0) return colour;

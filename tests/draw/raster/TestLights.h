@@ -1,6 +1,5 @@
-// Small lights for the ball's light-driven shading: a built-in light whose
-// 8-bit bubble form follows the integer lighting steps, and a host light with
-// simple, checkable terms.
+// Small lights for the ball's light-driven shading: a built-in light whose 8-bit bubble form
+// follows the integer lighting steps, and a host light with simple, checkable terms.
 #pragma once
 
 #include <algorithm>
@@ -14,8 +13,8 @@
 
 namespace drawtest {
 
-// A built-in light; its bubble form works in 15-bit fixed point from the 8-bit
-// forms of its settings and records every call.
+// A built-in light; its bubble form works in 15-bit fixed point from the 8-bit forms of its
+// settings and records every call.
 class TestLight : public KRVLight {
  public:
   struct Call {
@@ -71,8 +70,7 @@ class TestLight : public KRVLight {
 
  private:
   static int64_t Byte(float v) { return int64_t(v * 255.0f + 0.5f); }
-  // The table in its 8-bit layout: start, index scale and largest offset at 0,
-  // 2 and 3.
+  // The table in its 8-bit layout: start, index scale and largest offset at 0, 2 and 3.
   double Spec(double x) const {
     std::vector<double> t = {mSpecular.cutOff, 0, mSpecular.scale, mSpecular.range};
     t.insert(t.end(), mSpecular.entries.begin(), mSpecular.entries.end());
@@ -84,9 +82,8 @@ class TestLight : public KRVLight {
   }
 };
 
-// A host light: red and blue are the surface's times k, green k·(1 + nx)/2, the
-// specular spec·(1 + nx)/2, so the front and back normals give different terms.
-// Records where it lit.
+// A host light: red and blue are the surface's times k, green k·(1 + nx)/2, the specular spec·(1 +
+// nx)/2, so the front and back normals give different terms. Records where it lit.
 class TestHostLight : public AELightKRV {
  public:
   TestHostLight(float k, float spec) : k(k), spec(spec) {}

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kWhite = double(BuildTraits::kWhiteLevel);
 
-// A flat ball of radius 10 at (50, 50) drawn under a transparent image, so each
-// pixel shows the shaded colour with its alpha.
+// A flat ball of radius 10 at (50, 50) drawn under a transparent image, so each pixel shows the
+// shaded colour with its alpha.
 struct LitBall {
   PixWorld out{100, 100};
   ShortRect clip{0, 0, 100, 100};
@@ -49,18 +49,16 @@ struct LitBall {
 
 double Channel(const Pix& p, int c) { return c == 0 ? double(p.red) : c == 1 ? double(p.green) : double(p.blue); }
 
-// The lit value expected in the build's units: as computed in float, truncated
-// and clamped in the integer builds (within a unit for their single-precision
-// terms).
+// The lit value expected in the build's units: as computed in float, truncated and clamped in the
+// integer builds (within a unit for their single-precision terms).
 void ExpectLit(double got, double fraction, const char* what) {
   const double want = kFloat ? fraction : std::trunc(std::clamp(fraction, 0.0, 1.0) * kWhite);
   EXPECT_NEAR(got, want, kFloat ? 1e-5 : 1.0) << what;
 }
 
 TEST(TexSphereLight, BuiltInLightAtTheCentreOfAOneSidedBall) {
-  // Along the view N = L = r = (0, 0, 1): diffuse 1 and the table's 0.5
-  // highlight, from a distant light and from a point light straight above the
-  // centre alike.
+  // Along the view N = L = r = (0, 0, 1): diffuse 1 and the table's 0.5 highlight, from a distant
+  // light and from a point light straight above the centre alike.
   for (int type : {0, 1}) {
     LitBall b(FXDraw::kShadeBuiltInLight, 0);
     b.light.mParams.type = type;
@@ -96,8 +94,8 @@ TEST(TexSphereLight, NoiseStepsOncePerShadedPixelInItsTile) {
 template <typename P>
 void CheckTwoSidedCentre(LitBall& b, const P& centre) {
   if constexpr (std::is_same_v<P, Pix32>) {
-    // The light's own bubble form, called in row order for each pixel with its
-    // normal and light direction, the profiled colour and the gain.
+    // The light's own bubble form, called in row order for each pixel with its normal and light
+    // direction, the profiled colour and the gain.
     ASSERT_FALSE(b.light.calls.empty());
     for (size_t k = 1; k < b.light.calls.size(); ++k)
       EXPECT_LE(b.light.calls[k - 1].normal.y, b.light.calls[k].normal.y + 1e-6f);
@@ -166,8 +164,7 @@ TEST(TexSphereLight, HostLightsSumFrontAndHalfTheBack) {
 }
 
 TEST(TexSphereLight, LitTilesComposeTheWholeImage) {
-  // Without noise each task's own lights give the same figures as one set for
-  // the whole.
+  // Without noise each task's own lights give the same figures as one set for the whole.
   auto draw = [&](const PixWorld& target, ShortRect tile) {
     TestHostLight host(0.7f, 0.4f);
     AELights lights;
