@@ -87,6 +87,7 @@ TEST(TexSphereLight, NoiseStepsOncePerShadedPixelInItsTile) {
       for (int j = 0; j < 100; ++j)
         if (on && (j - 50) * (j - 50) + (i - 50) * (i - 50) < 100) state = state * 1103515245u + 12345u;
     EXPECT_EQ(b.light.mNoiseState, state) << on;
+    if (!on) EXPECT_TRUE(Same(At(b.out, 50, 45), b.p.colour));  // a light that is off leaves the sample
   }
 }
 
