@@ -1,4 +1,5 @@
 #include "draw/raster/TexSphere.h"
+#include "draw/raster/TexSphereLighting.h"
 #include "draw/raster/TexSphereParams.h"
 #include "draw/raster/WorldSurface.h"
 #include "image/PixWorldAccessor.h"
@@ -60,8 +61,12 @@ void SDrawTexSphere(SDrawTexSphereParams& p) {
     b.textureWidth = float(p.texture->GetWidth());
     b.textureHeight = float(p.texture->GetHeight());
   }
-  // The light-driven modes wait for the lighting subsystem's lights; until then they leave the
-  // colour as sampled, as a light that is off or an empty light list does.
-  auto unlit = [](const Pix& colour, float, float, float, bool, int64_t, int64_t) { return colour; };
-  FXDraw::DrawTexSphere(b, p.colour, FXDraw::SurfaceOf(*p.destination, p.clip), reads, unlit);
+  const float gain = 2.0f * p.shadingAmount;
+  auto shade = [&](const Pix& colour, float nx, float ny, float nz, bool twoSided, int64_t i, int64_t j) {
+    const Vector3 n{nx, ny, nz};
+    if (b.shadingMode == FXDraw::kShadeBuiltInLight)
+      return p.light ? FXDraw::ShadeWithBuiltInLight(*p.light, colour, n, twoSided, i, j, b.unitX, b.unitY, gain) : colour;
+    return p.hostLights ? FXDraw::ShadeWithHostLights(*p.hostLights, colour, n, twoSided, i, j) : colour;
+  };
+  FXDraw::DrawTexSphere(b, p.colour, FXDraw::SurfaceOf(*p.destination, p.clip), reads, shade);
 }
