@@ -1,0 +1,74 @@
+// The filter base that gives a filter a motion tracker: the tracker parameter group, the rules
+// that enable its controls, the Clear Render Cache button and the tracker's trim settings.
+// Filters answer HasMotionTracker; without one, the queries here answer false.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/FilterShell.h"
+#include "tracker/TrackerParamIds.h"
+
+class AEMotionTrackerFilter : public FilterShell3D {
+ public:
+  // Identifiers the rules and queries read.
+  static constexpr uint32_t kSourceLayerID = 0x400001;
+  static constexpr uint32_t kActiveTrackerID = 0x400020;
+  static constexpr uint32_t kAutoManID = 0x400023;
+  static constexpr uint32_t kLinkTrimsID = 0x40002F;
+  static constexpr uint32_t kExtrapolateID = 0x400048;
+  static constexpr uint32_t kViewPreprocessedID = 0x40004E;
+  static constexpr uint32_t kShowMotionPathID = 0x40005D;
+  static constexpr uint32_t kPathFramesID = 0x40005F;
+  static constexpr uint32_t kViewID = 0x40006C;
+  static constexpr uint32_t kClearRenderCacheID = 0x400084;
+  static constexpr uint32_t kRenderCacheCounterID = 0x400085;
+  static constexpr uint32_t kTrackOnTheFlyID = 0x40082A;
+  static constexpr uint32_t kApplyID = 0x40082F;
+
+  void InitParameterMap(ParamDescription& map, unsigned flags) override;
+
+  // Supervision.
+  PF_Err HandleUserChangedSupervisorParameter() override;
+  bool HandleSupervisorChangeControls() override;
+  virtual void DisableAllMTControls();
+  virtual void EnableTrackingRegionControls(bool on);
+  virtual void EnableTrackingControls(bool on);
+  virtual void EnableApplyControls(bool on);
+  virtual bool HasMTApplyPopup() { return true; }
+  virtual bool HasMTViewPopup() { return true; }
+  virtual bool SupportsUserMTTrims() { return true; }
+  virtual bool SupportsMTExtrapolation() { return true; }
+  virtual bool HasSearchWidthControl() { return true; }
+  virtual int GetSourceLayerParam() { return -1; }
+  virtual const char* GetMTMenuStrings() { return "None"; }
+  virtual bool IsMotionTrackerEnabled();
+
+  // Overrides of the shell's tracker interface.
+  bool HasSequenceData() override { return HasMotionTracker(); }
+  bool HasTrackerMotionPath() override { return true; }
+  bool IsMotionTrackerViewMode() override;
+  bool IsTrackingOnTheFly() override;
+  const int* GetMTModeControls() const override;
+  int GetNumMotionTrackers() override { return 1; }
+  int GetMTApplyParam(unsigned) override { return 0; }
+  bool ParameterIsAnimated(int id) override;
+
+  // Trims, in frames, loaded from the parameters at render.
+  void InitTrimSettings();
+  bool IsTrackerActive(int tracker);
+  int32_t GetFirstTrackingFrame(int tracker) const { return mFirstTrackingFrame[tracker]; }
+  int32_t GetLastTrackingFrame(int tracker) const { return mLastTrackingFrame[tracker]; }
+  bool ExtrapolatesAtStart() const { return mExtrapolateStart; }
+  bool ExtrapolatesAtEnd() const { return mExtrapolateEnd; }
+  int32_t GetUserTargetWidth(int tracker);
+  int32_t GetUserSearchWidth(int tracker);
+
+ protected:
+  // The rules of the group share this: passes the source layer's name, no other.
+  void EnableTrackerParameter(uint32_t id, bool on);
+
+  int32_t mFirstTrackingFrame[kTrackerCount] = {};
+  int32_t mLastTrackingFrame[kTrackerCount] = {};
+  bool mExtrapolateStart = false;
+  bool mExtrapolateEnd = false;
+};
