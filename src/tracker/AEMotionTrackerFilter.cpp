@@ -6,7 +6,9 @@
 #include "params/ParamDescription.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
+#include "shell/params/ShellParamTypes.h"
 #include "tracker/TrackerDescriptors.h"
+#include "tracker/TrackerPaneFactory.h"
 
 namespace {
 constexpr uint32_t kLinkWidthsID = 0x40001D;
@@ -108,6 +110,10 @@ bool AEMotionTrackerFilter::ParameterIsAnimated(int id) {
     }
   }
   return FilterShell3D::ParameterIsAnimated(id);
+}
+
+AEControl* AEMotionTrackerFilter::HandleAECustomInit(int controlNumber, AEParamInfo& entry) {
+  return MakeTrackerPane(*this, controlNumber, entry.mName);
 }
 
 bool AEMotionTrackerFilter::IsTrackingOnTheFly() {

@@ -52,6 +52,8 @@ class AEMotionTrackerFilter : public FilterShell3D {
   int GetNumMotionTrackers() override { return 1; }
   int GetMTApplyParam(unsigned) override { return 0; }
   bool ParameterIsAnimated(int id) override;
+  // The group's one custom control is the tracker pane.
+  AEControl* HandleAECustomInit(int controlNumber, AEParamInfo& entry) override;
 
   // Trims, in frames, loaded from the parameters at render.
   void InitTrimSettings();
