@@ -6,7 +6,14 @@
 #include <cstdint>
 
 #include "shell/FilterShell.h"
+#include "tracker/FilterTrackerLink.h"
 #include "tracker/TrackerParamIds.h"
+
+class MotionTrackerAE;
+
+// A message the tracker view draws into the frame; 0 is none. The tracker data files name
+// the others.
+enum MTDialogMsg : int32_t { kMTNoMessage = 0, kMTMissingTrackerData = 7 };
 
 class AEMotionTrackerFilter : public FilterShell3D {
  public:
@@ -25,7 +32,27 @@ class AEMotionTrackerFilter : public FilterShell3D {
   static constexpr uint32_t kTrackOnTheFlyID = 0x40082A;
   static constexpr uint32_t kApplyID = 0x40082F;
 
+  AEMotionTrackerFilter();
+  ~AEMotionTrackerFilter() override;
+
   void InitParameterMap(ParamDescription& map, unsigned flags) override;
+
+  // Sequence data: the tracker data lives in the sequence record while unflattened and
+  // follows the shell's header as its record while flattened.
+  PF_Err SequenceSetup() override { return 0; }
+  PF_Err SequenceSetdown() override;
+  PF_Err Read(Stream& stream) override;
+  PF_Err Write(Stream& stream) override;
+  bool FreeFilterSequenceData() override;
+  // Attaches the sequence record's tracker data, or makes it when `create` is set.
+  virtual void RestoreMTSequenceData(bool create);
+  MotionTrackerAE* GetTrackerSequenceData() const { return mTrackerSeqData; }
+  bool IsTrackerDataOwned() const { return mTrackerDataOwned; }
+  bool IsTrackerDataRestored() const { return mTrackerDataRestored; }
+
+  virtual void DoTrackerDialog() { DoTrackerDialog(MTDialogMsg(2)); }
+  virtual void DoTrackerDialog(MTDialogMsg message) { mTrackerMessage = message; }
+  MTDialogMsg GetTrackerMessage() const { return mTrackerMessage; }
 
   // Supervision.
   PF_Err HandleUserChangedSupervisorParameter() override;
@@ -66,9 +93,18 @@ class AEMotionTrackerFilter : public FilterShell3D {
   int32_t GetUserSearchWidth(int tracker);
 
  protected:
+  // Deletes the record's tracker data and forgets it.
+  void DropTrackerData();
+
   // The rules of the group share this: passes the source layer's name, no other.
   void EnableTrackerParameter(uint32_t id, bool on);
 
+  bool mTrackerDataOwned = false;
+  bool mTrackerDataRestored = false;
+  bool mTrackingOnTheFly = false;
+  MotionTrackerAE* mTrackerSeqData = nullptr;  // belongs to the sequence record
+  MTDialogMsg mTrackerMessage = kMTNoMessage;
+  FilterTrackerLink mLink{*this};
   int32_t mFirstTrackingFrame[kTrackerCount] = {};
   int32_t mLastTrackingFrame[kTrackerCount] = {};
   bool mExtrapolateStart = false;

@@ -40,7 +40,7 @@ TEST_F(TrackerControls, DeclaresTheGroupsEntriesAndThePane) {
   const PF_ParamDef clear = params.Declared(hosted.IndexOf(0x400084));
   EXPECT_EQ(clear.param_type, PF_Param_CHECKBOX);
   EXPECT_EQ(clear.flags & PF_ParamFlag_SUPERVISE, PF_ParamFlag_SUPERVISE);
-  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+  Finish(hosted);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ TEST_F(TrackerControls, ViewPreprocessedSourceLeavesTheRegionAndLevelControls) {
   EXPECT_EQ(EnabledRuled(hosted), (std::set<uint32_t>{0x400030, 0x400031, 0x400032, 0x400033, 0x400002, 0x40000A,
                                                       0x400059, 0x400001}));
   EXPECT_STREQ(hosted.effect.Params().Declared(hosted.IndexOf(0x400001)).name, "Tracking Source Layer");
-  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+  Finish(hosted);
 }
 
 TEST_F(TrackerControls, TrackingOnTheFlyTurnsTheApplyControlsOff) {
@@ -103,6 +103,7 @@ TEST_F(TrackerControls, TrackingOnTheFlyTurnsTheApplyControlsOff) {
   params.SetPopup(hosted.IndexOf(0x40006C), 1);
   Change(hosted, 0x40006C);
   EXPECT_FALSE(Enabled(hosted, 0x40005F));
+  Finish(hosted);
 }
 
 TEST_F(TrackerControls, ApplyControlsFollowTheApplyPopupAndSmoothingFollowsSmoothOn) {
@@ -123,6 +124,7 @@ TEST_F(TrackerControls, ApplyControlsFollowTheApplyPopupAndSmoothingFollowsSmoot
   EXPECT_FALSE(Enabled(hosted, 0x400002));
   EXPECT_TRUE(Enabled(hosted, 0x40005D));
   EXPECT_FALSE(Enabled(hosted, 0x40005F));  // Show Motion Path is off
+  Finish(hosted);
 }
 
 TEST_F(TrackerControls, PremiereLeavesEveryControlAsItIs) {
@@ -131,6 +133,7 @@ TEST_F(TrackerControls, PremiereLeavesEveryControlAsItIs) {
   hosted.effect.Params().SetCheckbox(hosted.IndexOf(0x40004E), true);
   Change(hosted, 0x40004E);
   EXPECT_EQ(EnabledRuled(hosted).size(), std::size(kRuledControls));
+  Finish(hosted);
 }
 
 TEST_F(TrackerControls, ClearRenderCacheUnchecksItselfAndBumpsTheHiddenCounter) {
@@ -146,7 +149,7 @@ TEST_F(TrackerControls, ClearRenderCacheUnchecksItselfAndBumpsTheHiddenCounter) 
     EXPECT_EQ(params.ValueAt(clear, 0).u.bd.value, 0);
     EXPECT_NEAR(hiddenValue(), expected, 1e-4);
   }
-  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+  Finish(hosted);
 }
 
 }  // namespace

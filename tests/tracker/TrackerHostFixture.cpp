@@ -8,6 +8,7 @@
 #include "shell/entry/Dispatch.h"
 #include "shell/params/ShellParamTypes.h"
 #include "shell/registry/AERegistry.h"
+#include "shell/sequence/SequenceRegistry.h"
 #include "tracker/TrackerDescriptors.h"
 
 namespace trackertest {
@@ -64,6 +65,14 @@ void TrackerHostTest::SetUp() {
   if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
   SetCurrentParamDesciption(kTrackerFilterId, true, true);
   SetCurrentParamDesciption(0, false, false);
+  mLiveRecordsBefore = SequenceRegistry::LiveCount();
+}
+
+void TrackerHostTest::Finish(HostedTracker& hosted) {
+  EXPECT_EQ(hosted.dispatcher.Teardown(), 0);
+  hosted.host.CheckLeaks();
+  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+  EXPECT_EQ(SequenceRegistry::LiveCount(), mLiveRecordsBefore);
 }
 
 void TrackerHostTest::TearDown() {

@@ -51,6 +51,12 @@ class TrackerHostTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Ends a session: set-down, no leaks or handle misuse, no sequence record left behind (a
+  // record left registered would be found again under a reused handle address).
+  void Finish(HostedTracker& hosted);
+
+ private:
+  std::size_t mLiveRecordsBefore = 0;
 };
 
 }  // namespace trackertest
