@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "shell/FilterShell.h"
 #include "tracker/FilterTrackerLink.h"
 #include "tracker/TrackerParamIds.h"
+#include "tracker/TrackerTimeModel.h"
 
 class MotionTrackerAE;
 
@@ -89,6 +91,29 @@ class AEMotionTrackerFilter : public FilterShell3D {
   int32_t GetLastTrackingFrame(int tracker) const { return mLastTrackingFrame[tracker]; }
   bool ExtrapolatesAtStart() const { return mExtrapolateStart; }
   bool ExtrapolatesAtEnd() const { return mExtrapolateEnd; }
+  // The time model: parts are frames, or fields when fields are rendered in time (m = 2).
+  static constexpr int32_t kNoDirtyFrame = 99999999;
+  static constexpr int32_t kNoDirtyFrameForAnyTracker = 9999999;
+  uint32_t GetFieldMultiplier();
+  uint32_t GetTotalTimeInParts();
+  uint32_t GetFirstTrackingPart(int tracker);
+  uint32_t GetLastTrackingPart(int tracker);
+  bool IsPartTrimmed(int tracker, uint32_t part);
+  bool AreAllActiveTrackersTrimmed();
+  bool CanExtrapolateTracker(int tracker, int64_t part);
+  // Frames, not parts.
+  int32_t GetFirstDirtyFrame(int tracker);
+  int32_t GetFirstDirtyFrameForAnyActiveTracker();
+  bool NeedsAnalysis();
+  void SetLookAheadCount(int32_t frames) { mLookAheadCount = frames; }
+  static int32_t ComputeTrackerRegionSize(double width, double size) {
+    return tracker_time::ComputeTrackerRegionSize(width, size);
+  }
+  static int32_t ComputeInverseTrackerRegionSize(double pixels, double size) {
+    return tracker_time::ComputeInverseTrackerRegionSize(pixels, size);
+  }
+  // The key-framed tracker point at a part, cached for this call's parts of the layer.
+  void GetTrackerPointAtPart(int tracker, int64_t part, Vector2& out);
   int32_t GetUserTargetWidth(int tracker);
   int32_t GetUserSearchWidth(int tracker);
 
@@ -109,4 +134,13 @@ class AEMotionTrackerFilter : public FilterShell3D {
   int32_t mLastTrackingFrame[kTrackerCount] = {};
   bool mExtrapolateStart = false;
   bool mExtrapolateEnd = false;
+  int32_t mLookAheadCount = 0;
+  std::unique_ptr<Vector2[]> mPointCache[kTrackerCount];
+  uint32_t mPointCacheSize[kTrackerCount] = {};
+
+ private:
+  // The current part: truncated in Combustion, rounded elsewhere.
+  int64_t GetCurrentPart();
+  // The key-framed tracker point, read now.
+  Vector2 ReadTrackerPoint(int tracker, int64_t part);
 };

@@ -81,4 +81,15 @@ void TrackerHostTest::TearDown() {
   ResetHostIdentification();
 }
 
+void TrackerHostTest::InCall(HostedTracker& hosted, const std::function<void(TrackerTableFilter&)>& f) {
+  bool ran = false;
+  AfterCommand() = [&](TrackerTableFilter& filter) {
+    ran = true;
+    f(filter);
+  };
+  hosted.dispatcher.UpdateParamsUI();
+  AfterCommand() = nullptr;
+  EXPECT_TRUE(ran);
+}
+
 }  // namespace trackertest

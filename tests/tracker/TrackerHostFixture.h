@@ -54,6 +54,8 @@ class TrackerHostTest : public ::testing::Test {
   // Ends a session: set-down, no leaks or handle misuse, no sequence record left behind (a
   // record left registered would be found again under a reused handle address).
   void Finish(HostedTracker& hosted);
+  // Runs f on the filter object of one ordinary command.
+  static void InCall(HostedTracker& hosted, const std::function<void(TrackerTableFilter&)>& f);
 
  private:
   std::size_t mLiveRecordsBefore = 0;

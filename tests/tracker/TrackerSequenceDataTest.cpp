@@ -29,20 +29,7 @@ float F32At(const std::vector<char>& b, size_t at) {
   return f;
 }
 
-class TrackerSequenceData : public TrackerHostTest {
- protected:
-  // Runs f on the filter object of one ordinary command.
-  static void InCall(HostedTracker& hosted, const std::function<void(TrackerTableFilter&)>& f) {
-    bool ran = false;
-    AfterCommand() = [&](TrackerTableFilter& filter) {
-      ran = true;
-      f(filter);
-    };
-    hosted.dispatcher.UpdateParamsUI();
-    AfterCommand() = nullptr;
-    EXPECT_TRUE(ran);
-  }
-};
+class TrackerSequenceData : public TrackerHostTest {};
 
 TEST_F(TrackerSequenceData, AnInstanceWithoutTrackerDataFlattensTheEmptyRecord) {
   HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
@@ -107,6 +94,30 @@ TEST_F(TrackerSequenceData, TrackedRecordsSurviveFlattenAndUnflatten) {
   std::vector<char> second;
   ASSERT_EQ(hosted.dispatcher.SaveSequence(&second), 0);
   EXPECT_EQ(second, first);
+  Finish(hosted);
+}
+
+TEST_F(TrackerSequenceData, DataWithAnUnreadableFrameRateIsFlattenedWithTheHostsRate) {
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  InCall(hosted, [](TrackerTableFilter& f) {
+    f.RestoreMTSequenceData(true);
+    MotionTrackerAE* data = f.GetTrackerSequenceData();
+    data->ExpandTrackerArray(48);
+    Track(*data, 4, 0.25f, 0.75f);
+    data->mFrameRate = 0.0f;  // as data made without a host object would hold
+  });
+  std::vector<char> flat;
+  ASSERT_EQ(hosted.dispatcher.SaveSequence(&flat), 0);
+  EXPECT_EQ(F32At(flat, kHeaderBytes + 14), 24.0f);
+  ASSERT_EQ(hosted.dispatcher.SequenceSetdown(), 0);
+  ASSERT_EQ(hosted.dispatcher.LoadSequence(flat), 0);
+  EXPECT_EQ(hosted.dispatcher.LastOut().out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE, 0);
+  InCall(hosted, [](TrackerTableFilter& f) {
+    f.RestoreMTSequenceData(false);
+    ASSERT_NE(f.GetTrackerSequenceData(), nullptr);
+    EXPECT_FLOAT_EQ(f.GetTrackerSequenceData()->GetTrackerPositionAtPart(0, 4).x, 0.25f);
+  });
   Finish(hosted);
 }
 
