@@ -13,6 +13,13 @@
 namespace {
 constexpr uint32_t kLinkWidthsID = 0x40001D;
 constexpr uint32_t kPreprocessLevelIDs[] = {0x400030, 0x400031, 0x400032, 0x400033};
+
+// roundf to an integer; a value that does not fit (or is not a number) would make the
+// conversion undefined, so it is clamped, and NaN reads 0.
+int32_t Rounded(float value) {
+  if (!(value == value)) return 0;
+  return int32_t(std::clamp(std::roundf(value), -2147483520.0f, 2147483520.0f));
+}
 }  // namespace
 
 void AEMotionTrackerFilter::InitParameterMap(ParamDescription& map, unsigned flags) {
@@ -134,16 +141,16 @@ const int* AEMotionTrackerFilter::GetMTModeControls() const { return kMTUIContro
 
 void AEMotionTrackerFilter::InitTrimSettings() {
   if (SupportsUserMTTrims()) {
-    mFirstTrackingFrame[0] = int32_t(std::roundf(GetParamFloat(kTrackerTrimHeads[0])));
-    mLastTrackingFrame[0] = int32_t(std::roundf(GetParamFloat(kTrackerTrimTails[0])));
+    mFirstTrackingFrame[0] = Rounded(GetParamFloat(kTrackerTrimHeads[0]));
+    mLastTrackingFrame[0] = Rounded(GetParamFloat(kTrackerTrimTails[0]));
     const int trackers = std::min(GetNumMotionTrackers(), kTrackerCount);
     for (int k = 1; k < trackers; ++k) {
       if (IsParameterChecked(kLinkTrimsID)) {
         mFirstTrackingFrame[k] = mFirstTrackingFrame[0];
         mLastTrackingFrame[k] = mLastTrackingFrame[0];
       } else {
-        mFirstTrackingFrame[k] = int32_t(std::roundf(GetParamFloat(kTrackerTrimHeads[k])));
-        mLastTrackingFrame[k] = int32_t(std::roundf(GetParamFloat(kTrackerTrimTails[k])));
+        mFirstTrackingFrame[k] = Rounded(GetParamFloat(kTrackerTrimHeads[k]));
+        mLastTrackingFrame[k] = Rounded(GetParamFloat(kTrackerTrimTails[k]));
       }
     }
   }
@@ -163,10 +170,10 @@ bool AEMotionTrackerFilter::IsTrackerActive(int tracker) {
 
 int32_t AEMotionTrackerFilter::GetUserTargetWidth(int tracker) {
   const int source = IsParameterChecked(kLinkWidthsID) ? 0 : tracker;
-  return int32_t(std::roundf(GetParamFloat(kTrackerWidths[source])));
+  return Rounded(GetParamFloat(kTrackerWidths[source]));
 }
 
 int32_t AEMotionTrackerFilter::GetUserSearchWidth(int tracker) {
   const int source = IsParameterChecked(kLinkWidthsID) ? 0 : tracker;
-  return std::max(int32_t(std::roundf(GetParamFloat(kTrackerSearchWidths[source]))), GetUserTargetWidth(tracker));
+  return std::max(Rounded(GetParamFloat(kTrackerSearchWidths[source])), GetUserTargetWidth(tracker));
 }
