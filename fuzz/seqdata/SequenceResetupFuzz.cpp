@@ -1,10 +1,12 @@
 // Arbitrary bytes as the flat sequence data a project hands to resetup. The first byte
-// chooses the filter (own data, Beat Reactor, legacy handling, version-1 reading); the rest is
+// chooses the filter (own data, Beat Reactor, legacy handling, version-1 reading, or a tracker
+// filter whose tracker record follows the header); the rest is
 // the handle's bytes. Whatever they hold, the rebuilt record must flatten, what could not be
 // read must come back byte for byte, a readable form must flatten the same twice, and every
 // handle and record must be gone after setdown.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "shell/sequence/SequenceCommands.h"
 #include "shell/sequence/SequenceDataAccess.h"
 #include "shell/sequence/SequenceRegistry.h"
+#include "tracker/AEMotionTrackerFilter.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ void Check(bool condition) {
 }
 
 struct Config {
-  bool ownData, reactor, discardLegacy, canReadVersion1;
+  bool ownData, reactor, discardLegacy, canReadVersion1, tracker;
 };
 Config gConfig{};
 
@@ -109,6 +112,25 @@ class FuzzFilter : public FilterShell, public SupportsAudioReactor {
   }
 };
 
+class FuzzTrackerFilter : public AEMotionTrackerFilter {
+ public:
+  const char* GetFilterName() const override { return "KRV Sequence Tracker Fuzz"; }
+  int GetThumbnailId() override { return 0; }
+  int GetNumberOfParams() const override { return 1; }
+  PF_OutFlags GetMyOutFlags() const override { return 0; }
+  PF_Err About(char*) const override { return 0; }
+  PF_Err InitParamObjects() override { return 0; }
+  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
+  bool HasMotionTracker() const override { return true; }
+  bool DiscardLegacySequenceData() override { return gConfig.discardLegacy; }
+  bool CanReadVersion1SequenceData() override { return gConfig.canReadVersion1; }
+};
+
+std::unique_ptr<FilterShell> MakeFilter() {
+  if (gConfig.tracker) return std::make_unique<FuzzTrackerFilter>();
+  return std::make_unique<FuzzFilter>();
+}
+
 // One command on a fresh filter object, as the entry point runs it; answers the handle the
 // host keeps afterwards.
 PF_Handle Command(PF_Cmd cmd, PF_Handle data, PF_Err* result = nullptr) {
@@ -119,9 +141,9 @@ PF_Handle Command(PF_Cmd cmd, PF_Handle data, PF_Err* result = nullptr) {
   in.sequence_data = data;
   PF_OutData out{};
   out.sequence_data = data;
-  FuzzFilter filter;
-  filter.Initialize(cmd, &in, &out, nullptr, nullptr, nullptr);
-  const PF_Err err = SequenceDataCommand(filter, cmd);
+  const std::unique_ptr<FilterShell> filter = MakeFilter();
+  filter->Initialize(cmd, &in, &out, nullptr, nullptr, nullptr);
+  const PF_Err err = SequenceDataCommand(*filter, cmd);
   if (result != nullptr) *result = err;
   return cmd == PF_Cmd_SEQUENCE_SETDOWN ? nullptr : out.sequence_data;
 }
@@ -136,7 +158,7 @@ std::vector<uint8_t> Bytes(PF_Handle handle) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 20)) return 0;
-  gConfig = {(data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) == 0, (data[0] & 8) == 0};
+  gConfig = {(data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) == 0, (data[0] & 8) == 0, (data[0] & 16) != 0};
   const std::vector<uint8_t> input(data + 1, data + size);
   const std::size_t handlesBefore = MemoryHandles::LiveCount();
   const std::size_t recordsBefore = SequenceRegistry::LiveCount();

@@ -35,6 +35,8 @@ class MotionTrackerAE : public TrackerOwner {
   // probes first: bytes that hold no record (or an entry list it rejects) are left unread,
   // with the stream where it began and the answer 0.
   virtual int32_t Read(Stream& stream);
+  // The frame rates a record may hold; any other marks bytes that hold no record.
+  static bool IsReadableFrameRate(float rate) { return rate >= 0.00001f && rate <= 100000.0f; }
   virtual int32_t Write(Stream& stream) const;
   virtual void ResetTransformer();
   int32_t WriteMotionData(Stream& stream) const;

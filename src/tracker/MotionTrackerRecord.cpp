@@ -11,8 +11,6 @@ using namespace tracker_io;
 
 namespace {
 constexpr int16_t kFirstUnknownVersion = 11;
-constexpr float kLowestFrameRate = 0.00001f;
-constexpr float kHighestFrameRate = 100000.0f;
 constexpr int32_t kNoTracker = -1;
 }  // namespace
 
@@ -83,7 +81,7 @@ int32_t MotionTrackerAE::ReadBody(Stream& stream, int64_t start) {
   if (!(Get(stream, parts) && Get(stream, reserved1) && Get(stream, reserved2) && Get(stream, frameRate))) {
     return stream.GetError();
   }
-  if (!(frameRate >= kLowestFrameRate && frameRate <= kHighestFrameRate)) return notThere();
+  if (!IsReadableFrameRate(frameRate)) return notThere();
   mVersion = uint16_t(version);
   mNumParts = std::min(parts, GetRecordCap());
   mReserved1 = reserved1;

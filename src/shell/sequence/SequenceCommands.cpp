@@ -13,6 +13,7 @@
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
 #include "shell/host/AEHost.h"
+#include "shell/host/StCallHost.h"
 #include "shell/sequence/AudioReactorSequence.h"
 #include "shell/sequence/FirstErrorStream.h"
 #include "shell/sequence/SequenceFlatForm.h"
@@ -58,21 +59,6 @@ class StCurrentRecord {
 
  private:
   FilterShell& mShell;
-};
-
-// A host object for a scope when the filter object has none.
-class StCallHost {
- public:
-  explicit StCallHost(FilterShell& shell) {
-    if (shell.GetHost() == nullptr) {
-      mHost.emplace(&shell);
-      mInstall.emplace(shell, &*mHost);
-    }
-  }
-
- private:
-  std::optional<AEHost> mHost;
-  std::optional<StInstallHost> mInstall;
 };
 
 uint32_t NewStamp(const LiveSequenceRecord* except) {

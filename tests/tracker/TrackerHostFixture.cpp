@@ -1,0 +1,95 @@
+#include "tracker/TrackerHostFixture.h"
+
+#include "params/ParamDescriptionSlots.h"
+#include "shell/ShellHooks.h"
+#include "shell/common/HostIdentification.h"
+#include "shell/controls/AEControl.h"
+#include "shell/controls/LayerControls.h"
+#include "shell/entry/Dispatch.h"
+#include "shell/params/ShellParamTypes.h"
+#include "shell/registry/AERegistry.h"
+#include "shell/sequence/SequenceRegistry.h"
+#include "tracker/TrackerDescriptors.h"
+
+namespace trackertest {
+
+TrackerTableFilter::TrackerTableFilter() { InitParameterMap(*GetCurrentParamDescription(), 0); }
+
+int TrackerTableFilter::GetNumberOfParams() const { return 1 + int(kMTParamInfoCount); }
+
+PF_Err TrackerTableFilter::InitParamObjects() {
+  SetControl(0, new AEInputLayerControl(0));
+  InitParamObjectArray(kMTParamInfo, 1, int(kMTParamInfoCount));
+  return 0;
+}
+
+int TrackerTableFilter::MapControlID(short controlNumber) {
+  if (controlNumber < 1 || size_t(controlNumber) > kMTParamInfoCount) return controlNumber;
+  return int(kMTParamInfo[controlNumber - 1].mParamID);
+}
+
+void TrackerTableFilter::Execute() {
+  AEMotionTrackerFilter::Execute();
+  if (AfterCommand()) AfterCommand()(*this);
+}
+
+std::function<void(TrackerTableFilter&)>& AfterCommand() {
+  static std::function<void(TrackerTableFilter&)> action;
+  return action;
+}
+
+namespace {
+FilterShell* CreateTrackerFilter() { return new TrackerTableFilter(); }
+}  // namespace
+
+HostedTracker::HostedTracker(testhost::HostProfile profile)
+    : module(&KrvMultifilterEntry, &KrvMain),
+      host(std::move(profile)),
+      effect((host.UseModule(module), host.AddEffect(kTrackerFilterId))),
+      dispatcher(effect) {}
+
+int HostedTracker::IndexOf(uint32_t id) const {
+  const testhost::ParamStore& params = effect.Params();
+  for (int i = 1; i < params.Count(); ++i) {
+    if (uint32_t(params.Declared(i).uu.id) == id) return i;
+  }
+  return -1;
+}
+
+void TrackerHostTest::SetUp() {
+  AfterCommand() = nullptr;
+  TrackerTableFilter::sHasApplyPopup = true;
+  ResetHostIdentification();
+  AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
+  AERegistry::RegisterFilter(kTrackerFilterId, &CreateTrackerFilter, nullptr);
+  if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
+  SetCurrentParamDesciption(kTrackerFilterId, true, true);
+  SetCurrentParamDesciption(0, false, false);
+  mLiveRecordsBefore = SequenceRegistry::LiveCount();
+}
+
+void TrackerHostTest::Finish(HostedTracker& hosted) {
+  EXPECT_EQ(hosted.dispatcher.Teardown(), 0);
+  hosted.host.CheckLeaks();
+  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+  EXPECT_EQ(SequenceRegistry::LiveCount(), mLiveRecordsBefore);
+}
+
+void TrackerHostTest::TearDown() {
+  AfterCommand() = nullptr;
+  InstallShellHooks(ShellHooks{});
+  ResetHostIdentification();
+}
+
+void TrackerHostTest::InCall(HostedTracker& hosted, const std::function<void(TrackerTableFilter&)>& f) {
+  bool ran = false;
+  AfterCommand() = [&](TrackerTableFilter& filter) {
+    ran = true;
+    f(filter);
+  };
+  hosted.dispatcher.UpdateParamsUI();
+  AfterCommand() = nullptr;
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace trackertest

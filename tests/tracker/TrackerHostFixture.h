@@ -1,0 +1,64 @@
+// A tracker filter made of the tracker group's table entries, driven by the test host: what
+// every tracker filter declares, supervises and keeps in its sequence data.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "testhost/Dispatcher.h"
+#include "testhost/Host.h"
+#include "testhost/ModuleLoader.h"
+#include "tracker/AEMotionTrackerFilter.h"
+
+namespace trackertest {
+
+inline constexpr int32_t kTrackerFilterId = 219;
+
+class TrackerTableFilter : public AEMotionTrackerFilter {
+ public:
+  TrackerTableFilter();
+  const char* GetFilterName() const override { return "KRV Tracker Table Test"; }
+  int GetThumbnailId() override { return 0; }
+  int GetNumberOfParams() const override;
+  PF_OutFlags GetMyOutFlags() const override { return 0; }
+  PF_Err About(char*) const override { return 0; }
+  PF_Err InitParamObjects() override;
+  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
+  bool HasMotionTracker() const override { return true; }
+  bool HasMTApplyPopup() override { return sHasApplyPopup; }
+  // The test table's Apply popup lists only "None"; without the popup the apply controls
+  // follow tracking alone.
+  static inline bool sHasApplyPopup = true;
+  int MapControlID(short controlNumber) override;
+  void Execute() override;
+};
+
+// Runs after the command switch on the filter object of each call, when set.
+std::function<void(TrackerTableFilter&)>& AfterCommand();
+
+struct HostedTracker {
+  explicit HostedTracker(testhost::HostProfile profile);
+  // The host index of a parameter, or -1.
+  int IndexOf(uint32_t id) const;
+  testhost::LoadedModule module;
+  testhost::Host host;
+  testhost::Effect& effect;
+  testhost::Dispatcher dispatcher;
+};
+
+class TrackerHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Ends a session: set-down, no leaks or handle misuse, no sequence record left behind (a
+  // record left registered would be found again under a reused handle address).
+  void Finish(HostedTracker& hosted);
+  // Runs f on the filter object of one ordinary command.
+  static void InCall(HostedTracker& hosted, const std::function<void(TrackerTableFilter&)>& f);
+
+ private:
+  std::size_t mLiveRecordsBefore = 0;
+};
+
+}  // namespace trackertest
