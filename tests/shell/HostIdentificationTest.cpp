@@ -16,7 +16,7 @@ struct DetectCase {
   const char applId[5];
   int16_t major, minor;
   AEHostType type;
-  bool ae5, ae7, cs4, prm, cs3p, cs4p, cs5p, cs6p, fcp, motion, combustion, tvq;
+  bool ae5, ae7, cs4, prm, cs3p, cs4p, cs5p, cs6p, fcp, motion, combustion, tvq, avid;
 };
 
 void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
@@ -39,33 +39,34 @@ TEST_P(Detection, SetsTheTypeAndExactlyTheFlagsOfTheHost) {
   EXPECT_EQ(xIsRunningMotion(), c.motion);
   EXPECT_EQ(xIsRunningCombustion(), c.combustion);
   EXPECT_EQ(xIsRunningTVQ(), c.tvq);
+  EXPECT_EQ(IsRunningAVX(), c.avid);
   EXPECT_EQ(GetCachedHostType(), c.type);
 }
 
 constexpr bool T = true, F = false;
 const DetectCase kDetect[] = {
-    // name            appl    maj min type                ae5 ae7 cs4 prm cs3 cs4 cs5 cs6 fcp mot cmb tvq
-    {"AE10", "FXTC", 10, 5, kHostAE10OrLower, F, F, F, F, F, F, F, F, F, F, F, F},
-    {"AE11", "FXTC", 11, 0, kHostAE11, F, F, F, F, F, F, F, F, F, F, F, F},
-    {"AE12_9", "FXTC", 12, 9, kHostAE12, F, F, F, F, F, F, F, F, F, F, F, F},
-    {"AE12_10", "FXTC", 12, 10, kHostAE12, T, F, F, F, F, F, F, F, F, F, F, F},
-    {"AE12_12", "FXTC", 12, 12, kHostAE12, T, T, F, F, F, F, F, F, F, F, F, F},
-    {"AE12_14", "FXTC", 12, 14, kHostAE12, T, T, T, F, F, F, F, F, F, F, F, F},
-    {"AE14_0", "FXTC", 14, 0, kHostAE13OrHigher, T, T, T, F, F, F, F, F, F, F, F, F},
-    {"Premiere12_4", "PrMr", 12, 4, kHostPremiere, F, F, F, T, T, F, F, F, F, F, F, F},
-    {"Premiere12_5", "PrMr", 12, 5, kHostPremiere, F, F, F, T, T, T, F, F, F, F, F, F},
-    {"Premiere13_1", "PrMr", 13, 1, kHostPremiere, F, F, F, T, T, T, T, F, F, F, F, F},
-    {"Premiere13_2", "PrMr", 13, 2, kHostPremiere, F, F, F, T, T, T, T, T, F, F, F, F},
-    {"Premiere14_0", "PrMr", 14, 0, kHostPremiere, F, F, F, T, T, T, T, T, F, F, F, F},
-    {"FinalCut", "KeyG", 12, 0, kHostFinalCut, F, F, F, F, F, F, F, F, T, F, F, F},
-    {"MotionMOLO", "MOLO", 12, 0, kHostMotion, F, F, F, F, F, F, F, F, F, T, F, F},
-    {"MotionMOTN", "MOTN", 12, 0, kHostMotion, F, F, F, F, F, F, F, F, F, T, F, F},
-    {"Combustion", "Cbst", 12, 0, kHostCombustion, F, F, F, F, F, F, F, F, F, F, T, F},
-    {"TVQ", "TVQh", 12, 0, kHostTVQ, F, F, F, F, F, F, F, F, F, F, F, T},
-    {"Avid", "AVX0", 12, 0, kHostAvid, F, F, F, F, F, F, F, F, F, F, F, F},
-    {"OpenFX", "OFX1", 12, 0, kHostOpenFX, F, F, F, F, F, F, F, F, F, F, F, F},
-    {"Host844", "844x", 12, 0, kHost844, F, F, F, F, F, F, F, F, F, F, F, F},
-    {"Unknown", "ABCD", 13, 0, kHostUnknown, F, F, F, F, F, F, F, F, F, F, F, F},
+    // name            appl    maj min type                ae5 ae7 cs4 prm cs3 cs4 cs5 cs6 fcp mot cmb tvq avx
+    {"AE10", "FXTC", 10, 5, kHostAE10OrLower, F, F, F, F, F, F, F, F, F, F, F, F, F},
+    {"AE11", "FXTC", 11, 0, kHostAE11, F, F, F, F, F, F, F, F, F, F, F, F, F},
+    {"AE12_9", "FXTC", 12, 9, kHostAE12, F, F, F, F, F, F, F, F, F, F, F, F, F},
+    {"AE12_10", "FXTC", 12, 10, kHostAE12, T, F, F, F, F, F, F, F, F, F, F, F, F},
+    {"AE12_12", "FXTC", 12, 12, kHostAE12, T, T, F, F, F, F, F, F, F, F, F, F, F},
+    {"AE12_14", "FXTC", 12, 14, kHostAE12, T, T, T, F, F, F, F, F, F, F, F, F, F},
+    {"AE14_0", "FXTC", 14, 0, kHostAE13OrHigher, T, T, T, F, F, F, F, F, F, F, F, F, F},
+    {"Premiere12_4", "PrMr", 12, 4, kHostPremiere, F, F, F, T, T, F, F, F, F, F, F, F, F},
+    {"Premiere12_5", "PrMr", 12, 5, kHostPremiere, F, F, F, T, T, T, F, F, F, F, F, F, F},
+    {"Premiere13_1", "PrMr", 13, 1, kHostPremiere, F, F, F, T, T, T, T, F, F, F, F, F, F},
+    {"Premiere13_2", "PrMr", 13, 2, kHostPremiere, F, F, F, T, T, T, T, T, F, F, F, F, F},
+    {"Premiere14_0", "PrMr", 14, 0, kHostPremiere, F, F, F, T, T, T, T, T, F, F, F, F, F},
+    {"FinalCut", "KeyG", 12, 0, kHostFinalCut, F, F, F, F, F, F, F, F, T, F, F, F, F},
+    {"MotionMOLO", "MOLO", 12, 0, kHostMotion, F, F, F, F, F, F, F, F, F, T, F, F, F},
+    {"MotionMOTN", "MOTN", 12, 0, kHostMotion, F, F, F, F, F, F, F, F, F, T, F, F, F},
+    {"Combustion", "Cbst", 12, 0, kHostCombustion, F, F, F, F, F, F, F, F, F, F, T, F, F},
+    {"TVQ", "TVQh", 12, 0, kHostTVQ, F, F, F, F, F, F, F, F, F, F, F, T, F},
+    {"Avid", "AVX0", 12, 0, kHostAvid, F, F, F, F, F, F, F, F, F, F, F, F, T},
+    {"OpenFX", "OFX1", 12, 0, kHostOpenFX, F, F, F, F, F, F, F, F, F, F, F, F, F},
+    {"Host844", "844x", 12, 0, kHost844, F, F, F, F, F, F, F, F, F, F, F, F, F},
+    {"Unknown", "ABCD", 13, 0, kHostUnknown, F, F, F, F, F, F, F, F, F, F, F, F, F},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Detection, ::testing::ValuesIn(kDetect),

@@ -20,6 +20,7 @@ enum HostFlag : uint32_t {
   kPRMCS5 = 1u << 9,
   kPRMCS6 = 1u << 10,
   kFCP = 1u << 11,
+  kAVX = 1u << 12,
 };
 
 std::atomic<uint32_t> sFlags{0};
@@ -111,6 +112,7 @@ AEHostType GetHostType(const PF_InData* in) {
       flags |= kAE5 | kAE7 | kAECS4;
     }
   } else if (id == FourCC('A', 'V', 'X', '0')) {
+    flags |= kAVX;
     type = kHostAvid;
   } else if (id == FourCC('O', 'F', 'X', '1')) {
     type = kHostOpenFX;
@@ -143,6 +145,7 @@ bool IsRunningPRMCS4() { return Has(kPRMCS4); }
 bool IsRunningPRMCS5() { return Has(kPRMCS5); }
 bool IsRunningPRMCS6() { return Has(kPRMCS6); }
 bool IsRunningFCP() { return Has(kFCP); }
+bool IsRunningAVX() { return Has(kAVX); }
 int IsRunningVDS() { return sIsRunningVDS.load(); }
 
 void GetHostVersionDetails(const PF_InData* in, HostVersionInfo& info) {

@@ -30,6 +30,8 @@ bool IsRunningPRMCS4();
 bool IsRunningPRMCS5();
 bool IsRunningPRMCS6();
 bool IsRunningFCP();
+// Avid's host (application id AVX0).
+bool IsRunningAVX();
 // -1 before the first probe, then 0 or 1.
 int IsRunningVDS();
 

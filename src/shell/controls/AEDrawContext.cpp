@@ -1,6 +1,7 @@
 #include "shell/controls/AEDrawContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "aesdk/aefx_suite.h"
@@ -19,6 +20,8 @@ DRAWBOT_ColorRGBA ToDrawbot(const RGBColor& c) {
 DRAWBOT_ColorRGBA ToDrawbot(unsigned char r, unsigned char g, unsigned char b) {
   return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
+
+DRAWBOT_ColorRGBA ToDrawbot(const Pix32& c) { return ToDrawbot(c.red, c.green, c.blue); }
 
 int16_t Add16(int32_t a, int32_t b) { return static_cast<int16_t>(a + b); }
 
@@ -146,6 +149,13 @@ void AEDrawContext::DrawText(const unsigned char* text, const unsigned char*, Sh
   mSupplierSuite->ReleaseObject(font);
 }
 
+void AEDrawContext::DrawText(const unsigned char* text, const unsigned char* font, ShortPoint origin,
+                             const RGBColor& colour, _CoordType coords) {
+  // A rectangle whose bottom-left corner is the point: the rectangle form's text origin.
+  const ShortRect r{Add16(origin.v, -100), origin.h, origin.v, Add16(origin.h, 200)};
+  DrawText(text, font, r, colour, coords);
+}
+
 void AEDrawContext::DrawPict(int pictureID, bool, ShortRect r, _CoordType coords) {
   StResPicture picture(static_cast<int16_t>(pictureID));
   const PictureImage* image = picture.GetImage();
@@ -181,9 +191,12 @@ void AEDrawContext::DrawImage(const ArgbPixels& image, Rect r, _CoordType coords
 }
 
 void AEDrawContext::SetupPen(int, unsigned char red, unsigned char green, unsigned char blue, float width) {
+  MakeCurrentPen(ToDrawbot(red, green, blue), width);
+}
+
+void AEDrawContext::MakeCurrentPen(const DRAWBOT_ColorRGBA& colour, float width) {
   SetdownPen();
-  const DRAWBOT_ColorRGBA c = ToDrawbot(red, green, blue);
-  if (mSupplierSuite->NewPen(mSupplier, &c, width, &mPen) != 0) mPen = nullptr;
+  if (mSupplierSuite->NewPen(mSupplier, &colour, width, &mPen) != 0) mPen = nullptr;
 }
 
 void AEDrawContext::SetdownPen() {
@@ -196,18 +209,28 @@ bool AEDrawContext::EnsurePath() {
   return mPath != nullptr;
 }
 
+DRAWBOT_PointF32 AEDrawContext::TranslatePoint(float h, float v, _CoordType coords) const {
+  if (coords != kCoordRelative) return {h, v};
+  const PF_LRect& frame = mEvent->effect_win.current_frame;
+  return {h + float(frame.left), v + float(frame.top)};
+}
+
+DRAWBOT_PointF32 AEDrawContext::TranslateShort(int16_t h, int16_t v, _CoordType coords) const {
+  if (coords != kCoordRelative) return {float(h), float(v)};
+  const PF_LRect& frame = mEvent->effect_win.current_frame;
+  return {float(Add16(h, frame.left)), float(Add16(v, frame.top))};
+}
+
 void AEDrawContext::AEMoveTo(float h, float v, _CoordType coords) {
   if (!EnsurePath()) return;
-  const PF_LRect& frame = mEvent->effect_win.current_frame;
-  if (coords == kCoordRelative) h += float(frame.left), v += float(frame.top);
-  mPathSuite->MoveTo(mPath, h, v);
+  const DRAWBOT_PointF32 p = TranslatePoint(h, v, coords);
+  mPathSuite->MoveTo(mPath, p.x, p.y);
 }
 
 void AEDrawContext::AELineTo(float h, float v, _CoordType coords) {
   if (!EnsurePath()) return;
-  const PF_LRect& frame = mEvent->effect_win.current_frame;
-  if (coords == kCoordRelative) h += float(frame.left), v += float(frame.top);
-  mPathSuite->LineTo(mPath, h, v);
+  const DRAWBOT_PointF32 p = TranslatePoint(h, v, coords);
+  mPathSuite->LineTo(mPath, p.x, p.y);
 }
 
 void AEDrawContext::AEStrokePath() {
@@ -217,6 +240,97 @@ void AEDrawContext::AEStrokePath() {
 void AEDrawContext::SetdownPath() {
   if (mPath != nullptr && mSupplierSuite != nullptr) mSupplierSuite->ReleaseObject(mPath);
   mPath = nullptr;
+}
+
+void AEDrawContext::StrokeAndReleaseCurrent() {
+  AEStrokePath();
+  SetdownPath();
+  SetdownPen();
+}
+
+void AEDrawContext::AEDrawLine(ShortPoint from, ShortPoint to, int, unsigned char red, unsigned char green,
+                               unsigned char blue, int width, _CoordType coords) {
+  const DRAWBOT_PointF32 a = TranslateShort(from.h, from.v, coords);
+  const DRAWBOT_PointF32 b = TranslateShort(to.h, to.v, coords);
+  DRAWBOT_PathRef path = nullptr;
+  if (mSupplierSuite->NewPath(mSupplier, &path) != 0 || path == nullptr) return;
+  mPathSuite->MoveTo(path, a.x, a.y);
+  mPathSuite->LineTo(path, b.x, b.y);
+  const DRAWBOT_ColorRGBA c = ToDrawbot(red, green, blue);
+  DRAWBOT_PenRef pen = nullptr;
+  if (mSupplierSuite->NewPen(mSupplier, &c, float(width), &pen) == 0 && pen != nullptr) {
+    mSurfaceSuite->StrokePath(mSurface, pen, path);
+    mSupplierSuite->ReleaseObject(pen);
+  }
+  mSupplierSuite->ReleaseObject(path);
+}
+
+void AEDrawContext::DrawArcPath(Vector2 centre, float radius, float start, float sweep, Pix32 stroke, float width,
+                                bool fill, Pix32 fillColour, _CoordType coords) {
+  const DRAWBOT_PointF32 c = TranslatePoint(centre.y, centre.x, coords);
+  MakeCurrentPen(ToDrawbot(stroke), width);
+  DRAWBOT_PathRef path = nullptr;
+  if (mSupplierSuite->NewPath(mSupplier, &path) == 0 && path != nullptr) {
+    mPathSuite->AddArc(path, &c, radius, start, sweep);
+    if (fill) {
+      const DRAWBOT_ColorRGBA f = ToDrawbot(fillColour);
+      DRAWBOT_BrushRef brush = nullptr;
+      if (mSupplierSuite->NewBrush(mSupplier, &f, &brush) == 0 && brush != nullptr) {
+        mSurfaceSuite->FillPath(mSurface, brush, path, kDRAWBOT_FillType_Winding);
+        mSupplierSuite->ReleaseObject(brush);
+      }
+    }
+    // The outline lies over the fill.
+    if (mPen != nullptr) mSurfaceSuite->StrokePath(mSurface, mPen, path);
+    mSupplierSuite->ReleaseObject(path);
+  }
+  SetdownPen();
+}
+
+void AEDrawContext::AEDrawCircle(Vector2 centre, float radius, int, Pix32 stroke, float width, bool fill,
+                                 Pix32 fillColour, _CoordType coords) {
+  DrawArcPath(centre, radius, 0.0f, 360.0f, stroke, width, fill, fillColour, coords);
+}
+
+void AEDrawContext::AEDrawCircle(ShortRect r, int unused, Pix32 stroke, float width, bool fill, Pix32 fillColour,
+                                 _CoordType coords) {
+  const float radius = float(r.right - r.left) * 0.5f;
+  const Vector2 centre{float(r.top) + float(r.bottom - r.top) * 0.5f, float(r.left) + radius};
+  AEDrawCircle(centre, radius, unused, stroke, width, fill, fillColour, coords);
+}
+
+void AEDrawContext::AEDrawArc(Vector2 centre, float radius, float startAngle, float endAngle, Pix32 stroke,
+                              float width, bool fill, Pix32 fillColour, _CoordType coords) {
+  const float sweep = endAngle - startAngle;
+  if (std::fabs(sweep) >= 360.0f) {
+    DrawArcPath(centre, radius, 0.0f, 360.0f, stroke, width, fill, fillColour, coords);
+  } else {
+    DrawArcPath(centre, radius, startAngle, sweep, stroke, width, fill, fillColour, coords);
+  }
+}
+
+void AEDrawContext::AEDrawPolygon(const float* xs, const float* ys, int count, int, unsigned char red,
+                                  unsigned char green, unsigned char blue, float width, _CoordType coords) {
+  // Without a point there is no point 0 to start and close on.
+  if (xs == nullptr || ys == nullptr || count < 1) return;
+  MakeCurrentPen(ToDrawbot(red, green, blue), width);
+  AEMoveTo(xs[0], ys[0], coords);
+  for (int i = 1; i < count; ++i) AELineTo(xs[i], ys[i], coords);
+  AELineTo(xs[0], ys[0], coords);
+  StrokeAndReleaseCurrent();
+}
+
+void AEDrawContext::AEDrawRect(const Rect& r, int, unsigned char red, unsigned char green, unsigned char blue,
+                               int width, _CoordType coords) {
+  const int16_t x1 = r.top, y1 = r.left, x2 = r.bottom, y2 = r.right;
+  const auto corner = [&](int16_t h, int16_t v) { return TranslateShort(h, v, coords); };
+  MakeCurrentPen(ToDrawbot(red, green, blue), float(width));
+  if (EnsurePath()) {
+    const DRAWBOT_PointF32 corners[] = {corner(x1, y1), corner(x1, y2), corner(x2, y2), corner(x2, y1), corner(x1, y1)};
+    mPathSuite->MoveTo(mPath, corners[0].x, corners[0].y);
+    for (int i = 1; i < 5; ++i) mPathSuite->LineTo(mPath, corners[i].x, corners[i].y);
+  }
+  StrokeAndReleaseCurrent();
 }
 
 AEDrawContext* CreateAEDrawContext(FilterShell& shell, PF_EventExtra* event) {

@@ -2,9 +2,8 @@
 // Custom controls and their widgets paint through it in the control's own coordinates
 // (relative) or in window coordinates (absolute). It owns no pixels.
 //
-// This holds what the effect-control widgets and curve strokes need: rectangles, text,
-// pictures, images and the current pen and path. The overlay shapes (circles, arcs, polygons,
-// outlined rectangles) come with the overlays that draw them.
+// Effect-control widgets and curve strokes paint rectangles, text, pictures, images and
+// pen-and-path curves; the overlays add lines, circles, arcs, polygons and outlined rectangles.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "aesdk/aesdk.h"
 #include "aesdk/drawbot.h"
 #include "aesdk/mac_types.h"
+#include "image/PixelTypes.h"
 #include "platform/math/Geometry.h"
 
 class FilterShell;
@@ -44,6 +44,9 @@ class AEDrawContext {
   // (the font name is not used).
   void DrawText(const unsigned char* text, const unsigned char* font, ShortRect r, const RGBColor& colour,
                 _CoordType coords);
+  // The same with its origin at the point.
+  void DrawText(const unsigned char* text, const unsigned char* font, ShortPoint origin, const RGBColor& colour,
+                _CoordType coords);
   // A user-interface picture at its own size with its top-left corner at r's.
   void DrawPict(int pictureID, bool unused, ShortRect r, _CoordType coords);
   // An image at its own size with its top-left corner at r's top-left (r read top, left,
@@ -58,6 +61,29 @@ class AEDrawContext {
   void AEStrokePath();
   void SetdownPath();
 
+  // Shapes. Centres (Vector2) are vertical first; Pix32 alpha is ignored (shapes are opaque).
+  // The line draws with its own pen and path and leaves the current ones alone. The others
+  // take the current-pen slot, releasing a pen SetupPen left there, and leave no current pen;
+  // the polygon and the rectangle also stroke a path left open by AEMoveTo/AELineTo together
+  // with their own outline and leave no current path, so a pen-and-path curve must be stroked
+  // before them.
+  void AEDrawLine(ShortPoint from, ShortPoint to, int unused, unsigned char red, unsigned char green,
+                  unsigned char blue, int width, _CoordType coords);
+  void AEDrawCircle(Vector2 centre, float radius, int unused, Pix32 stroke, float width, bool fill, Pix32 fillColour,
+                    _CoordType coords);
+  // The circle as wide as r, centred in it (r's height does not change the radius).
+  void AEDrawCircle(ShortRect r, int unused, Pix32 stroke, float width, bool fill, Pix32 fillColour,
+                    _CoordType coords);
+  // Angles in degrees; a sweep of 360 or more is the whole circle.
+  void AEDrawArc(Vector2 centre, float radius, float startAngle, float endAngle, Pix32 stroke, float width, bool fill,
+                 Pix32 fillColour, _CoordType coords);
+  // A closed outline through (xs[i], ys[i]); nothing without both arrays or without a point.
+  void AEDrawPolygon(const float* xs, const float* ys, int count, int unused, unsigned char red, unsigned char green,
+                     unsigned char blue, float width, _CoordType coords);
+  // r is read as x1, y1, x2, y2 (its top and bottom fields horizontal), as the overlays fill it.
+  void AEDrawRect(const Rect& r, int unused, unsigned char red, unsigned char green, unsigned char blue, int width,
+                  _CoordType coords);
+
   const PF_EventExtra* GetEvent() const { return mEvent; }
 
  private:
@@ -66,6 +92,15 @@ class AEDrawContext {
   bool IsVisible(const ShortRect& r) const;
   void ReleaseSuites();
   bool EnsurePath();
+  DRAWBOT_PointF32 TranslatePoint(float h, float v, _CoordType coords) const;
+  // Integer coordinates translate in 16-bit arithmetic, as the rectangles do.
+  DRAWBOT_PointF32 TranslateShort(int16_t h, int16_t v, _CoordType coords) const;
+  // Makes the current pen, releasing one left there.
+  void MakeCurrentPen(const DRAWBOT_ColorRGBA& colour, float width);
+  // Strokes the current path with the current pen, then releases both.
+  void StrokeAndReleaseCurrent();
+  void DrawArcPath(Vector2 centre, float radius, float start, float sweep, Pix32 stroke, float width, bool fill,
+                   Pix32 fillColour, _CoordType coords);
 
   PF_EventExtra* mEvent = nullptr;
   FilterShell* mShell = nullptr;

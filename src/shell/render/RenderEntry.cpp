@@ -22,6 +22,7 @@
 #include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
 #include "shell/sequence/SequenceDataAccess.h"
+#include "ui/UnionLRect.h"
 
 namespace {
 
@@ -49,12 +50,6 @@ bool HasPixels(const PF_LayerDef* layer) {
 }
 
 bool IsEmpty(const PF_LRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-PF_LRect Union(const PF_LRect& a, const PF_LRect& b) {
-  if (IsEmpty(a)) return b;
-  if (IsEmpty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
 
 bool Contains(const PF_LRect& outer, const PF_LRect& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
@@ -164,7 +159,7 @@ PF_Err Negotiate(FilterShell& shell, PF_PreRenderExtra* extra) {
   const PF_LRect frame{0, 0, W, H};
   if (!Contains(S, frame)) {
     data->expanded = true;
-    S = Union(S, frame);
+    UnionLRect(&frame, &S);
     data->expandedRect = S;
   }
   if (shell.HasFrameSetup()) {
@@ -187,9 +182,10 @@ PF_Err Negotiate(FilterShell& shell, PF_PreRenderExtra* extra) {
       S.bottom = S.top + setup.height;
     }
   }
-  const PF_LRect T = Union(checked.max_result_rect, S);
-  out.result_rect = Union(out.result_rect, S);
-  out.max_result_rect = Union(out.max_result_rect, T);
+  PF_LRect T = checked.max_result_rect;
+  UnionLRect(&S, &T);
+  UnionLRect(&S, &out.result_rect);
+  UnionLRect(&T, &out.max_result_rect);
   const PF_LRect& req = request.rect;
   if (out.result_rect.left < req.left || out.result_rect.top < req.top || out.result_rect.right > req.right ||
       out.result_rect.bottom > req.bottom) {
