@@ -9,6 +9,8 @@
 #include "draw/CFixedContourBuilder.h"
 #include "draw/FixedPath.h"
 
+class LPath;
+
 class CFixedPathBuilder {
  public:
   void MoveTo(Fixed x, Fixed y, bool offCurve = false);
@@ -20,6 +22,9 @@ class CFixedPathBuilder {
   std::size_t GetFixedPath(FixedPath* destination);
   // The packed path in an array of its own; the empty path (one word 0) without contours.
   FixedPathPtr NewFixedPath();
+  // A new path object over a block of the packed path (contour count 0 without contours),
+  // its sole holder.
+  std::unique_ptr<LPath> GetLPath();
   void Reset();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <new>
 
 static_assert(sizeof(DashRecord) == 16, "the lengths follow the phase and the count, 8-byte aligned");
@@ -15,3 +16,9 @@ DashRecord* DashRecord::New(double phase, std::span<const double> lengths) {
 }
 
 void DashRecord::Delete(DashRecord* record) { ::operator delete(record); }
+
+bool DashRecord::Cuts(const DashRecord* record) {
+  if (record == nullptr || record->count <= 0) return false;
+  const double* lengths = record->Lengths();
+  return std::any_of(lengths, lengths + record->count, [](double l) { return std::isfinite(l) && l > 0; });
+}

@@ -45,5 +45,8 @@ struct DashRecord {
   }
   // A new record holding `lengths`; freed with Delete.
   static DashRecord* New(double phase, std::span<const double> lengths);
+  // True when the record cuts anything: a positive count with a positive finite length. Any
+  // other record strokes as if no dash were given.
+  static bool Cuts(const DashRecord* record);
   static void Delete(DashRecord* record);
 };
