@@ -8,6 +8,7 @@
 
 #include "RasterFixtures.h"
 #include "draw/CFixedPathBuilder.h"
+#include "draw/CPathGroup.h"
 #include "draw/LPath.h"
 
 namespace {
@@ -308,6 +309,82 @@ TEST(LPathBuilder, EmptyBuilderGivesPathThatMasksNothing) {
     path->SetFillType(type);
     const auto cells = MaskOf(*path, kDevice, 0x1234);
     EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), [](Fixed c) { return c == 0x1234; }));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace draw_test;
+
+// Paths deleted so far by the groups under test.
+int gAttachmentsFreed = 0;
+struct CountedAttachment final : LPathAttachment {
+  ~CountedAttachment() override { ++gAttachmentsFreed; }
+};
+
+TEST(PathGroup, GrowsBy32AndFreesEveryPathOnce) {
+  const std::size_t live = UPathBlock::LiveCount();
+  gAttachmentsFreed = 0;
+  {
+    CPathGroup group;
+    EXPECT_EQ(group.GetCapacity(), 0);
+    EXPECT_FALSE(group.mBoundsDirty);
+    for (int i = 0; i < 70; ++i) {
+      CFixedPathBuilder builder;
+      builder.MoveTo(i << 16, 0);
+      builder.CurrentContour()->LineTo((i + 1) << 16, 0x10000);
+      auto path = builder.GetLPath();
+      path->mUserObject = std::make_unique<CountedAttachment>();
+      path->mUserBuffer = std::make_unique<uint8_t[]>(8);
+      group.mCachedMask = std::make_unique<uint8_t[]>(4);
+      group.AddPath(std::move(path), 0);
+      EXPECT_EQ(group.mCachedMask, nullptr);
+      EXPECT_EQ(group.GetCapacity(), (i / 32 + 1) * 32) << i;
+    }
+    EXPECT_TRUE(group.mBoundsDirty);
+    EXPECT_EQ(group.GetPathCount(), 70);
+    EXPECT_EQ(group.GetPath(69)->GetFixedPath()->FirstContour()->Points()[0].x, 69 << 16);
+    EXPECT_EQ(UPathBlock::LiveCount(), live + 70);
+  }
+  EXPECT_EQ(gAttachmentsFreed, 70);
+  EXPECT_EQ(UPathBlock::LiveCount(), live);
+}
+
+// A rectangle read from a host mask: vertices with their tangents on them.
+std::unique_ptr<LPath> HostRectangle() {
+  CFixedPathBuilder builder;
+  const Fixed xs[] = {0, 100 << 16, 100 << 16, 0, 0};
+  const Fixed ys[] = {0, 0, 50 << 16, 50 << 16, 0};
+  builder.MoveTo(xs[0], ys[0]);
+  for (int i = 1; i < 5; ++i) {
+    builder.CurrentContour()->Curve3To(xs[i - 1], ys[i - 1], xs[i], ys[i], xs[i], ys[i]);
+  }
+  return builder.GetLPath();
+}
+
+TEST(PathGroup, ClosedMaskMasksAsBandThenAsArea) {
+  const Rect device{-2, -2, 52, 102};
+  const int w = 104;
+  auto path = HostRectangle();
+  const FixedContour* contour = path->GetFixedPath()->FirstContour();
+  ASSERT_EQ(contour->pointCount, 5);  // straight curves pack as their on-curve points
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(contour->IsOffCurve(i)) << i;
+  path->SetFillType(kClosedFrameFill);
+  auto cells = MaskOf(*path, device);
+  auto at = [&](int x, int y) { return cells[std::size_t(y + 2) * w + std::size_t(x + 2)]; };
+  for (int x = 2; x < 98; ++x) {
+    EXPECT_EQ(at(x, -1), 0x8000) << x;
+    EXPECT_EQ(at(x, 0), 0x8000) << x;
+    EXPECT_EQ(at(x, 25), 0) << x;
+  }
+  path->SetFillType(kEvenOddFill);
+  cells = MaskOf(*path, device);
+  for (int y = -2; y < 52; ++y) {
+    for (int x = -2; x < 102; ++x) {
+      EXPECT_EQ(at(x, y), x >= 0 && x < 100 && y >= 0 && y < 50 ? 0x10000 : 0) << x << "," << y;
+    }
   }
 }
 
