@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "RasterFixtures.h"
@@ -385,6 +386,45 @@ TEST(PathGroup, ClosedMaskMasksAsBandThenAsArea) {
     for (int x = -2; x < 102; ++x) {
       EXPECT_EQ(at(x, y), x >= 0 && x < 100 && y >= 0 && y < 50 ? 0x10000 : 0) << x << "," << y;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace draw_test;
+
+// Each worker masks its share of rows into one-row devices, as a line renderer does.
+TEST(LPathThreads, RowsMaskedOnManyThreadsMatchOneThread) {
+  const auto words = PolygonPath({{{3.25, 1.5}, {60.5, 9.75}, {30.125, 62.0}}, Square(10, 20, 40, 50)});
+  for (int32_t kind : {UPenStyle::kCenterPen, UPenStyle::kOutsidePen}) {
+    const auto path = PathOf(words);
+    path->SetFillType(kClosedFrameFill);
+    path->SetPenWidth(0x28000);
+    path->SetPen({kind, UPenStyle::kRoundCap, UPenStyle::kRoundJoin, 0x40000});
+    constexpr int kSize = 64;
+    auto maskRow = [&](std::vector<Fixed>& cells, int y) {
+      path->Mask(TBlitDevice{cells.data() + std::size_t(y) * kSize, kSize * 4u,
+                             Rect{int16_t(y), 0, int16_t(y + 1), kSize}, 0},
+                 kRenderAllRows);
+    };
+    FixedRect bounds;
+    path->GetBounds(bounds);
+    std::vector<Fixed> serial(kSize * kSize, 0);
+    for (int y = 0; y < kSize; ++y) maskRow(serial, y);
+
+    std::vector<Fixed> parallel(kSize * kSize, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t) {
+      threads.emplace_back([&, t] {
+        for (int y = t; y < kSize; y += 16) maskRow(parallel, y);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(parallel, serial);
+    EXPECT_EQ(path->DisplayListBuilds(), 1u);
+    EXPECT_TRUE(std::any_of(serial.begin(), serial.end(), [](Fixed c) { return c == 0x10000; }));
   }
 }
 
