@@ -65,6 +65,7 @@ void LPath::SetPenWidth(Fixed width) {
 }
 
 void LPath::SetPen(const UPenStyle::Type& pen) {
+  if (pen.kind == mPen.kind && pen.cap == mPen.cap && pen.join == mPen.join && pen.limit == mPen.limit) return;
   mPen = pen;
   Invalidate();
 }
