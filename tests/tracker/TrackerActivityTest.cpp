@@ -155,6 +155,41 @@ TEST_F(TrackerActivity, FieldsRenderedInTimeDoubleTheParts) {
   Finish(hosted);
 }
 
+struct ActivityCase {
+  bool locked;        // tracker 1's lock
+  unsigned selector;  // 0 for every tracker, k for tracker k only
+  bool firstActive, secondActive;
+};
+
+TEST_F(TrackerActivity, LocksAndTheSelectorDecideWhichTrackersAreActive) {
+  TrackerTableFilter::sWithActivityControls = true;
+  const ActivityCase cases[] = {
+      {false, 0, true, true}, {true, 0, false, true}, {false, 1, true, false},
+      {false, 2, false, true}, {true, 1, false, false}, {false, 4, false, false},
+  };
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  ASSERT_GT(hosted.IndexOf(0x400020), 0);
+  SetTrims(hosted, 0, 20);
+  hosted.dispatcher.SetTime(500);  // frame 5, inside tracker 1's range
+  for (const ActivityCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lock " << c.locked << ", selector " << c.selector);
+    hosted.effect.Params().SetCheckbox(hosted.IndexOf(0x400034), c.locked);
+    hosted.effect.Params().SetPopup(hosted.IndexOf(0x400020), int(c.selector) + 1);  // 1-based for the host
+    InCall(hosted, [&](TrackerTableFilter& f) {
+      EXPECT_EQ(f.IsTrackerActive(0), c.firstActive);
+      EXPECT_EQ(f.IsTrackerActive(1), c.secondActive);
+      f.InitTrimSettings();
+      // Only tracker 1 is reported: when it is inactive nothing is tracked or dirty.
+      EXPECT_EQ(f.AreAllActiveTrackersTrimmed(), !c.firstActive);
+      f.RestoreMTSequenceData(true);
+      EXPECT_EQ(f.GetFirstDirtyFrameForAnyActiveTracker(),
+                c.firstActive ? 0 : TrackerTableFilter::kNoDirtyFrameForAnyTracker);
+    });
+  }
+  Finish(hosted);
+}
+
 TEST_F(TrackerActivity, ThePaneSpansFinalCutsInspector) {
   HostedTracker hosted(testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
   ASSERT_EQ(hosted.dispatcher.GlobalSetup(), 0);
