@@ -13,19 +13,43 @@
 
 namespace trackertest {
 
+namespace {
+
+AEParamInfo ActivityRow(uint32_t id, const char* name, int64_t number, const char* text) {
+  AEParamInfo entry;
+  entry.mParamID = id;
+  entry.mFlags = 32;
+  entry.mNumber = number;
+  entry.mName = name;
+  entry.mText = text;
+  return entry;
+}
+
+const AEParamInfo kActivityRows[] = {
+    ActivityRow(0x400034, "Lock Tracker 1", 2, nullptr),
+    ActivityRow(0x400020, "Active Tracker", 5, "All|1|2|3|4"),
+};
+constexpr int kActivityRowCount = int(sizeof(kActivityRows) / sizeof(kActivityRows[0]));
+
+}  // namespace
+
 TrackerTableFilter::TrackerTableFilter() { InitParameterMap(*GetCurrentParamDescription(), 0); }
 
-int TrackerTableFilter::GetNumberOfParams() const { return 1 + int(kMTParamInfoCount); }
+int TrackerTableFilter::GetNumberOfParams() const {
+  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0);
+}
 
 PF_Err TrackerTableFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
   InitParamObjectArray(kMTParamInfo, 1, int(kMTParamInfoCount));
+  if (sWithActivityControls) InitParamObjectArray(kActivityRows, 1 + int(kMTParamInfoCount), kActivityRowCount);
   return 0;
 }
 
 int TrackerTableFilter::MapControlID(short controlNumber) {
-  if (controlNumber < 1 || size_t(controlNumber) > kMTParamInfoCount) return controlNumber;
-  return int(kMTParamInfo[controlNumber - 1].mParamID);
+  if (controlNumber < 1 || controlNumber >= GetNumberOfParams()) return controlNumber;
+  const size_t row = size_t(controlNumber - 1);
+  return int(row < kMTParamInfoCount ? kMTParamInfo[row].mParamID : kActivityRows[row - kMTParamInfoCount].mParamID);
 }
 
 void TrackerTableFilter::Execute() {
@@ -59,6 +83,7 @@ int HostedTracker::IndexOf(uint32_t id) const {
 void TrackerHostTest::SetUp() {
   AfterCommand() = nullptr;
   TrackerTableFilter::sHasApplyPopup = true;
+  TrackerTableFilter::sWithActivityControls = false;
   ResetHostIdentification();
   AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
   AERegistry::RegisterFilter(kTrackerFilterId, &CreateTrackerFilter, nullptr);

@@ -30,6 +30,8 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   // The test table's Apply popup lists only "None"; without the popup the apply controls
   // follow tracking alone.
   static inline bool sHasApplyPopup = true;
+  // Adds tracker 1's lock and the active-tracker selector after the group's entries.
+  static inline bool sWithActivityControls = false;
   int MapControlID(short controlNumber) override;
   void Execute() override;
 };
