@@ -39,12 +39,12 @@ class TestLight : public KRVLight {
     int alpha = colour.alpha;
     auto side = [&](const Vector3& nn, double weight, bool first) {
       const double d = nn.x * l.x + nn.y * l.y + nn.z * l.z;
-      double diffuse = 0, spec = 0;
+      double diffuse = 0, highlight = 0;
       if (d >= 0) {
         diffuse = d * weight;
         if (mParams.specular != 0) {
           const Vector3 r{float(2 * d * nn.x - l.x), float(2 * d * nn.y - l.y), float(2 * d * nn.z - l.z)};
-          spec = Spec(r.x * mParams.view.x + r.y * mParams.view.y + r.z * mParams.view.z) * weight;
+          highlight = Spec(r.x * mParams.view.x + r.y * mParams.view.y + r.z * mParams.view.z) * weight;
         }
       }
       const int64_t f = int64_t((diffuse * mParams.diffuse * intensity + h) * 32768.0);
@@ -52,8 +52,8 @@ class TestLight : public KRVLight {
         if (!first) sum[c] = std::min(limit, sum[c]);
         sum[c] = std::min(limit, product(lc[c], ch[c]) * f + sum[c]);
       }
-      if (spec > 0) {
-        const int64_t s = int64_t((spec * mParams.specular * intensity + h) * 32768.0);
+      if (highlight > 0) {
+        const int64_t s = int64_t((highlight * mParams.specular * intensity + h) * 32768.0);
         for (int c = 0; c < 3; ++c) sum[c] += product(lc[c], metal(ch[c])) * s;
         alpha = std::max<int>(alpha, int(std::min<int64_t>(255, (255 * s) >> 15)));
       }
@@ -82,19 +82,19 @@ class TestLight : public KRVLight {
   }
 };
 
-// A host light: red and blue are the surface's times k, green k·(1 + nx)/2, the specular spec·(1 +
+// A host light: red and blue are the surface's times k, green k·(1 + nx)/2, the specular highlight·(1 +
 // nx)/2, so the front and back normals give different terms. Records where it lit.
 class TestHostLight : public AELightKRV {
  public:
-  TestHostLight(float k, float spec) : k(k), spec(spec) {}
-  float k, spec;
+  TestHostLight(float k, float highlight) : k(k), highlight(highlight) {}
+  float k, highlight;
   mutable std::vector<std::pair<int, int>> at;
 
   void RenderLight(OpaquePixFloat& out, OpaquePixFloat surface, const Vector3& n, int x, int y,
                    float& specular) const override {
     at.emplace_back(x, y);
     out = {surface.red * k, k * (1 + n.x) / 2, surface.blue * k};
-    specular = spec * (1 + n.x) / 2;
+    specular = highlight * (1 + n.x) / 2;
   }
 };
 
