@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string>
 
 #include "compat/Multiprocessing.h"
@@ -22,6 +21,7 @@
 #include "resample/area/AreaResample.h"
 #include "shell/common/Host.h"
 #include "support/BenchHost.h"
+#include "support/UhdRgbaImage.h"
 #include "support/CompareInterleaved.h"
 #include "support/Ratio.h"
 
@@ -76,12 +76,7 @@ struct Frames {
   krvbench::BenchKeyFrame keyFrame;
 
   Frames() {
-    std::mt19937 random(1);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int y = 0; y < kHeight; ++y) {
-      PixFloat* row = source.Line(y).pixels;
-      for (int x = 0; x < kWidth; ++x) row[x] = PixFloat{{1.0f, unit(random), unit(random), unit(random)}};
-    }
+    krvbench::FillOpaqueRandomImage(source);
     sourceMat = cv::Mat(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   }
 

@@ -6,7 +6,6 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <random>
 
 #include "compat/Multiprocessing.h"
 #include "image/PixWorld.h"
@@ -14,6 +13,7 @@
 #include "resample/ResamplingServices.h"
 #include "resample/polygon/PolygonBlur.h"
 #include "support/BenchHost.h"
+#include "support/UhdRgbaImage.h"
 #include "support/CompareInterleaved.h"
 
 namespace {
@@ -33,12 +33,7 @@ struct Frames {
   krvbench::BenchHost host;
 
   Frames() {
-    std::mt19937 random(1);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int y = 0; y < kHeight; ++y) {
-      PixFloat* row = source.Line(y).pixels;
-      for (int x = 0; x < kWidth; ++x) row[x] = PixFloat{{1.0f, unit(random), unit(random), unit(random)}};
-    }
+    krvbench::FillOpaqueRandomImage(source);
     sourceMat = cv::Mat(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
     const cv::Point2f from[4] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
     cv::Point2f to[4];

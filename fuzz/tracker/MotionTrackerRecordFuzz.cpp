@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "compat/MemoryHandles.h"
+#include "TrackerFuzzSupport.h"
 #include "platform/streams/StreamInPointer.h"
-#include "platform/streams/StreamOutHandle.h"
 #include "tracker/MotionTrackerAE.h"
 #include "tracker/MotionTrackerFilterLink.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using trackerfuzz::Check;
+using trackerfuzz::Written;
+
 
 struct OneTrackerFilter : MotionTrackerFilterLink {
   int GetNumTrackerSlots() override { return 1; }
@@ -33,18 +32,6 @@ struct OneTrackerFilter : MotionTrackerFilterLink {
   Vector2 GetUserPositionAETime(int, int32_t) override { return Vector2{}; }
 };
 
-std::vector<uint8_t> Written(const MotionTrackerAE& data) {
-  Handle handle = nullptr;
-  int32_t error = 0;
-  {
-    StreamOutHandle<BigEndian> stream(&handle, 256);
-    error = data.Write(stream);
-  }
-  Check(error == 0 && handle != nullptr);
-  std::vector<uint8_t> bytes(*handle, *handle + GetHandleSize(handle));
-  DisposeHandle(handle);
-  return bytes;
-}
 
 }  // namespace
 

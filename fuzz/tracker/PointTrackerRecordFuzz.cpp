@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "compat/MemoryHandles.h"
+#include "TrackerFuzzSupport.h"
 #include "platform/streams/StreamInPointer.h"
-#include "platform/streams/StreamOutHandle.h"
 #include "tracker/PointTracker.h"
 #include "tracker/TrackerOwner.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using trackerfuzz::Check;
+using trackerfuzz::Written;
+
 
 // A small cap keeps every input fast; the capping code is the same for any cap.
 class SmallCap : public TrackerOwner {
@@ -26,18 +25,6 @@ class SmallCap : public TrackerOwner {
   float GetPartTime(int32_t) const override { return 0.0f; }
 };
 
-std::vector<uint8_t> Written(const PointTracker& tracker) {
-  Handle handle = nullptr;
-  int32_t error = 0;
-  {
-    StreamOutHandle<BigEndian> stream(&handle, 256);
-    error = tracker.Write(stream);
-  }
-  Check(error == 0 && handle != nullptr);
-  std::vector<uint8_t> bytes(*handle, *handle + GetHandleSize(handle));
-  DisposeHandle(handle);
-  return bytes;
-}
 
 }  // namespace
 

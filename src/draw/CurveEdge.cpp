@@ -35,11 +35,7 @@ BaseEdge* CurveEdge::AdvanceYBy(int64_t dy) {
 }
 
 Fixed CurveEdge::GetPixelLeftArea(Fixed h, int32_t px) {
-  EdgeColumnFrame f;
-  f.g = int64_t(mCurrentY) + h > mEndY ? mEndY - mCurrentY : h;
-  f.x0 = mCurrentX;
-  f.x1 = GetXAt(f.g);
-  f.Place(px);
+  EdgeColumnFrame f = EdgeColumnFrame::Of(*this, h, px);
   const Fixed tail = f.Tail(h, px, mEndX);
   if (px < f.lo) return f.g + tail;
   if (px > f.hi) return tail;

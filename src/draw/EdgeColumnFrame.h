@@ -14,6 +14,16 @@ struct EdgeColumnFrame {
   bool startsIn, endsIn;
   Fixed a, b;  // entry and exit x from the column's left side
 
+  // The frame of column px for the strip of height h below the edge's current y.
+  static EdgeColumnFrame Of(BaseEdge& edge, Fixed h, int32_t px) {
+    EdgeColumnFrame f;
+    f.g = int64_t(edge.CurrentY()) + h > edge.EndY() ? edge.EndY() - edge.CurrentY() : h;
+    f.x0 = edge.CurrentX();
+    f.x1 = edge.GetXAt(f.g);
+    f.Place(px);
+    return f;
+  }
+
   // g and x1 need the edge; the rest follows from them and px.
   void Place(int32_t px) {
     right = x0 < x1;

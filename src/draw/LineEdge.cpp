@@ -30,11 +30,7 @@ BaseEdge* LineEdge::AdvanceYBy(int64_t dy) {
 }
 
 Fixed LineEdge::GetPixelLeftArea(Fixed h, int32_t px) {
-  EdgeColumnFrame f;
-  f.g = int64_t(mCurrentY) + h > mEndY ? mEndY - mCurrentY : h;
-  f.x0 = mCurrentX;
-  f.x1 = GetXAt(f.g);
-  f.Place(px);
+  EdgeColumnFrame f = EdgeColumnFrame::Of(*this, h, px);
   const Fixed tail = f.Tail(h, px, mEndX);
   if (px < f.lo) return f.g + tail;
   if (px > f.hi) return tail;

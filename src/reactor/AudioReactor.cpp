@@ -6,7 +6,7 @@
 
 #include "reactor/FFTWOp.h"
 #include "reactor/ReactorLock.h"
-#include "reactor/SpectrumGraph.h"
+#include "reactor/FrequencyGraph.h"
 
 namespace GEN2 {
 

@@ -12,7 +12,7 @@
 #include "ReactorTestSignals.h"
 #include "reactor/AudioReactor.h"
 #include "reactor/FFTWOp.h"
-#include "reactor/SpectrumGraph.h"
+#include "reactor/FrequencyGraph.h"
 
 namespace {
 

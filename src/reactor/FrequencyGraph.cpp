@@ -1,4 +1,4 @@
-#include "reactor/SpectrumGraph.h"
+#include "reactor/FrequencyGraph.h"
 
 #include <algorithm>
 #include <cmath>
