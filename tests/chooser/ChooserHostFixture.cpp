@@ -31,6 +31,7 @@ std::vector<AEParamInfo> ChooserTableFilter::Rows() const {
       rows.push_back(row);
     }
   }
+  rows.insert(rows.end(), mConfig.extraRows.begin(), mConfig.extraRows.end());
   return rows;
 }
 

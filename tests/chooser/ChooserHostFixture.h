@@ -30,8 +30,9 @@ struct ChooserConfig {
   bool unusedNaming = false;
   // Supervision runs with force set.
   bool force = false;
-  // Table entries left out.
+  // Table entries left out, and entries listed after the group's.
   std::vector<uint32_t> omit;
+  std::vector<AEParamInfo> extraRows;
   // Identifiers the filter lists instead of the table (old-scheme tests); empty: the table.
   std::vector<uint32_t> ownIdentifiers;
 };

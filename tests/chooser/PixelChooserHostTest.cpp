@@ -9,6 +9,7 @@
 #include "chooser/ChooserHostFixture.h"
 #include "shell/controls/AEControl.h"
 #include "shell/presets/PresetHeaderControls.h"
+#include "shell/presets/PresetIncrementButtons.h"
 #include "testhost/Suites.h"
 
 using namespace choosertest;
@@ -84,6 +85,45 @@ TEST_F(ChooserHost, TrackersApplyPopupChoosesPointOne) {
     EXPECT_EQ(filter.GetMTApplyParam(1), 0);  // one tracker
     EXPECT_TRUE(filter.ParameterIsAnimated(int(kPoint1ID)));
   });
+  Finish(hosted);
+}
+
+AEParamInfo ExtraRow(uint32_t id, const char* name, const char* text = nullptr, int64_t number = 2) {
+  AEParamInfo entry;
+  entry.mParamID = id;
+  entry.mFlags = 0x20;
+  entry.mNumber = number;
+  entry.mName = name;
+  entry.mText = text;
+  return entry;
+}
+
+TEST_F(ChooserHost, PresetStepButtonsStepTheChooserHeader) {
+  Config().extraRows = {ExtraRow(kStepPreviousID, "Previous", "<"), ExtraRow(kStepNextID, "Next", ">")};
+  HostedChooser hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  InCall(hosted, [](ChooserTableFilter& filter) {
+    const auto* previous = dynamic_cast<AEPixelChooserPresetIncrementButton*>(filter.ControlOf(kStepPreviousID));
+    const auto* next = dynamic_cast<AEPixelChooserPresetIncrementButton*>(filter.ControlOf(kStepNextID));
+    ASSERT_NE(previous, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(previous->GetLoadType(), krv::presets::kLoadPrevious);
+    EXPECT_EQ(next->GetLoadType(), krv::presets::kLoadNext);
+    EXPECT_EQ(previous->GetMasterPresetParamID(), int32_t(kPresetHeaderID));
+    EXPECT_EQ(next->GetMasterPresetParamID(), int32_t(kPresetHeaderID));
+  });
+  EXPECT_STREQ(hosted.Declared(kStepNextID).name, "Next");
+  Finish(hosted);
+}
+
+TEST_F(ChooserHost, FinalCutKeepsValuesInTheWiderSliders) {
+  HostedChooser hosted(testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_EQ(hosted.Declared(kFromID).u.fd.slider_min, -300 << 16);
+  EXPECT_EQ(hosted.Declared(kToID).u.fd.slider_max, 300 << 16);
+  EXPECT_EQ(hosted.Declared(kBlackID).u.fd.slider_max, 800 << 16);
+  EXPECT_EQ(hosted.Declared(kChokeMatteID).u.fd.slider_min, -100 << 16);
+  EXPECT_EQ(hosted.Declared(kIntensityID).u.fd.slider_min, -300 << 16);
   Finish(hosted);
 }
 
@@ -320,6 +360,32 @@ TEST_F(ChooserHost, PremiereNeverDisablesPointOne) {
   Finish(hosted);
 }
 
+TEST_F(ChooserHost, TheCurveFollowsTheChooserAndItsOnCheckbox) {
+  Config().hasCurve = true;
+  Config().extraRows = {ExtraRow(kCurveGroupStartID, "Curve"), ExtraRow(kCurveOnID, "On Row", ""),
+                        ExtraRow(kCurveShapeID, "Shape Row"), ExtraRow(kCurveAmountID, "Amount Row", nullptr, 1),
+                        ExtraRow(kCurveGroupEndID, "")};
+  HostedChooser hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_NE(hosted.Declared(kCurveShapeID).flags & PF_ParamFlag_SUPERVISE, 0);
+  hosted.SetPopup(kViewModeID, 1);
+  hosted.ChoosePopup(kShapeID, 1);
+  EXPECT_TRUE(hosted.Enabled(kCurveOnID));
+  EXPECT_EQ(hosted.Name(kCurveOnID), "PC Curve On");
+  EXPECT_FALSE(hosted.Enabled(kCurveShapeID));
+  EXPECT_FALSE(hosted.Enabled(kCurveAmountID));
+  hosted.effect.Params().SetCheckbox(hosted.IndexOf(kCurveOnID), true);
+  ASSERT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(kCurveOnID)), 0);
+  EXPECT_TRUE(hosted.Enabled(kCurveShapeID));
+  EXPECT_EQ(hosted.Name(kCurveShapeID), "Curve Shape");
+  EXPECT_EQ(hosted.Name(kCurveAmountID), "Curve Amount");
+  hosted.ChoosePopup(kViewModeID, 0);
+  for (uint32_t id : {kCurveOnID, kCurveShapeID, kCurveAmountID}) EXPECT_FALSE(hosted.Enabled(id)) << std::hex << id;
+  // The host owns the curve's default handle.
+  if (PF_ArbitraryH curve = hosted.Declared(kCurveShapeID).u.arb_d.dephault) hosted.host.Handles().Dispose(curve);
+  Finish(hosted);
+}
+
 TEST_F(ChooserHost, AFilterWithoutTheViewPopupSupervisesAsActive) {
   Config().omit = {kViewModeID};
   HostedChooser hosted(testhost::HostProfile::AfterEffects(13, 2));
@@ -339,8 +405,16 @@ TEST_F(ChooserHost, ApplyPixelChooserFollowsTheChooser) {
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   hosted.ChoosePopup(kViewModeID, 0);
   EXPECT_FALSE(hosted.Enabled(kApplyID));
+  InCall(hosted, [](ChooserTableFilter& filter) {
+    EXPECT_FALSE(filter.IsPixelChooserEnabled());
+    EXPECT_TRUE(filter.PixelChooserIsDisabled());
+  });
   hosted.ChoosePopup(kViewModeID, 2);
   EXPECT_TRUE(hosted.Enabled(kApplyID));
+  InCall(hosted, [](ChooserTableFilter& filter) {
+    EXPECT_TRUE(filter.IsPixelChooserEnabled());
+    EXPECT_FALSE(filter.PixelChooserIsDisabled());
+  });
   EXPECT_EQ(hosted.Name(kApplyID), "Apply PixelChooser");
   Finish(hosted);
 }
