@@ -33,7 +33,9 @@ TEST_F(ChooserHost, EachVariantDeclaresItsEntriesAndTheChooserPresetHeader) {
       const PF_ParamDef def = hosted.effect.Params().Declared(int(i) + 1);
       SCOPED_TRACE(rows[i].mName);
       EXPECT_EQ(uint32_t(def.uu.id), uint32_t(rows[i].mParamID));
-      if (def.param_type != PF_Param_GROUP_END) EXPECT_STREQ(def.name, rows[i].mName);
+      if (def.param_type != PF_Param_GROUP_END) {
+      EXPECT_STREQ(def.name, rows[i].mName);
+    }
     }
     const bool effectCenter = variant == PCVariant::C || variant == PCVariant::D;
     const PF_ParamDef shape = hosted.Declared(kShapeID);
@@ -184,7 +186,9 @@ void ExpectRegion(const HostedChooser& hosted, const RegionExpect& expected) {
   for (size_t i = 0; i < std::size(kRegionIds); ++i) {
     SCOPED_TRACE(testing::Message() << std::hex << kRegionIds[i]);
     EXPECT_EQ(hosted.Enabled(kRegionIds[i]), expected.names[i] != nullptr);
-    if (expected.names[i] != nullptr) EXPECT_EQ(hosted.Name(kRegionIds[i]), expected.names[i]);
+    if (expected.names[i] != nullptr) {
+      EXPECT_EQ(hosted.Name(kRegionIds[i]), expected.names[i]);
+    }
   }
 }
 
@@ -277,7 +281,9 @@ TEST_F(ChooserHost, ChannelAndTypeEnableAndNameTheMatteControls) {
       const char* kWhite[] = {"White Level", nullptr, "To"};
       EXPECT_EQ(hosted.Name(kBlackID), kBlack[type]);
       EXPECT_EQ(hosted.Enabled(kWhiteID), kWhite[type] != nullptr);
-      if (kWhite[type] != nullptr) EXPECT_EQ(hosted.Name(kWhiteID), kWhite[type]);
+      if (kWhite[type] != nullptr) {
+      EXPECT_EQ(hosted.Name(kWhiteID), kWhite[type]);
+    }
       EXPECT_EQ(hosted.Enabled(kMatteSoftnessID), type != 0);
     }
   }
@@ -305,12 +311,6 @@ TEST_F(ChooserHost, WithoutMatteBlurAndChokeTheirStateIsKept) {
   EXPECT_TRUE(hosted.Enabled(kBlurMatteID));
   EXPECT_TRUE(hosted.Enabled(kChokeMatteID));
   Finish(hosted);
-}
-
-std::set<uint32_t> AllOf(const GroupState& state) {
-  std::set<uint32_t> ids;
-  for (const auto& [id, control] : state) ids.insert(id);
-  return ids;
 }
 
 TEST_F(ChooserHost, ChooserOffDisablesTheGroupUnlessForced) {
