@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "chooser/PixelChooserDescriptors.h"
-#include "draw/CPathGroup.h"
 #include "params/ParamDescription.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/HostIdentification.h"

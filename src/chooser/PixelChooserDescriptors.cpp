@@ -1,5 +1,7 @@
 #include "chooser/PixelChooserDescriptors.h"
 
+#include <array>
+
 #include "chooser/PixelChooserParamIds.h"
 #include "params/ParamDescription.h"
 #include "shell/params/ShellParamTypes.h"
@@ -30,10 +32,9 @@ class Declarer {
               uint8_t type = kParamTypeSlider) {
     mMap.Declare(id, ParamDescriptor(lo, hi, sliderLo, sliderHi, dephault, type, 0));
   }
-  void Point(uint32_t horizontal, float dephault) {
+  void Point(uint32_t horizontal, uint32_t vertical, float dephault) {
     mMap.Declare(horizontal, ParamDescriptor(-100.0f, 100.0f, 0.0f, 1.0f, dephault, kParamTypePoint, 0u, 0u, 0));
-    mMap.Declare(horizontal + 1,
-                 ParamDescriptor(-100.0f, 100.0f, 0.0f, 1.0f, dephault, kParamTypePointVertical, 0u, 0u, 0));
+    mMap.Declare(vertical, ParamDescriptor(-100.0f, 100.0f, 0.0f, 1.0f, dephault, kParamTypePointVertical, 0u, 0u, 0));
   }
 
  private:
@@ -63,60 +64,61 @@ constexpr const char* kChannelItems =
     "Legacy Hue Diff|HSL Diff|Chroma Diff|Hue Diff";
 constexpr const char* kMatteTypeItems = "Levels|Threshold|Range";
 
-// Every entry of the group in table order; the variants take the second row or not and
-// choose the "Shape" items.
-template <bool kWithApply, bool kEffectCenter>
-struct Table {
-  static constexpr std::size_t kCount = kWithApply ? 31 : 30;
-  static constexpr AEParamInfo Make(std::size_t i) {
-    constexpr AEParamInfo kRows[31] = {
-        Row(kViewModeID, "PixelChooser", 0x20, 5, kViewModeItems),
-        Row(kApplyID, "Apply PixelChooser", 0x20, 3, kApplyItems),
-        Row(kGroupStartID, "Pixel Chooser", 0x20, 2),
-        Row(kPresetHeaderID, "PixelChooser", 0x1389, 0),
-        Row(kIntensityID, "PC Intensity", 0x20, 1),
-        Row(kRegionGroupStartID, "Region", 0, 2),
-        Row(kMaskID, "Mask", 0x20, 2),
-        Row(kShapeID, "Shape", 0x20, kEffectCenter ? 11 : 10, kEffectCenter ? kShapeItems11 : kShapeItems10),
-        Row(kPoint1ID, "Point 1", 0x820, 2),
-        Row(kPoint2ID, "Point 2", 0x820, 2),
-        Row(kFromID, "From", 0x820, 1),
-        Row(kToID, "To", 0x820, 1),
-        Row(kScaleID, "Scale", 0x820, 1),
-        Row(kStretchID, "Stretch/Direction", 0x820, 2),
-        Row(kRegionBlendID, "Region Blend", 0x820, 1),
-        Row(kReverseRangeID, "Reverse Range", 0x20, 2, ""),
-        Row(kShowShapeWidgetID, "Show Shape Widget", 0x20, 2, ""),
-        Row(kRegionGroupEndID, "", 0x20, 2),
-        Row(kMatteGroupStartID, "Matte", 0, 2),
-        Row(kChannelID, "Channel", 0x20, 16, kChannelItems),
-        Row(kMatteLayerID, "PC Layer", 0x20, 2),
-        Row(kMatteTypeID, "Type", 0x20, 3, kMatteTypeItems),
-        Row(kBlackID, "Black/Threshold/From", 0x20, 1),
-        Row(kWhiteID, "White/To", 0x20, 1),
-        Row(kMatteSoftnessID, "Matte Softness", 0x20, 1),
-        Row(kColorID, "Color", 0x20, 2),
-        Row(kBlurMatteID, "Blur Matte", 0x20, 1),
-        Row(kChokeMatteID, "Choke Matte", 0x20, 1),
-        Row(kInvertMatteID, "Invert Matte", 0x20, 2, ""),
-        Row(kMatteGroupEndID, "", 0x20, 2),
-        Row(kGroupEndID, "", 0x20, 2),
-    };
-    return kRows[!kWithApply && i >= 1 ? i + 1 : i];
-  }
-  static constexpr auto Rows() {
-    struct Array {
-      AEParamInfo rows[kCount];
-    } out{};
-    for (std::size_t i = 0; i < kCount; ++i) out.rows[i] = Make(i);
-    return out;
-  }
+// Every entry of the group in table order, as variant B lists them.
+constexpr AEParamInfo kRows[31] = {
+    Row(kViewModeID, "PixelChooser", 0x20, 5, kViewModeItems),
+    Row(kApplyID, "Apply PixelChooser", 0x20, 3, kApplyItems),
+    Row(kGroupStartID, "Pixel Chooser", 0x20, 2),
+    Row(kPresetHeaderID, "PixelChooser", 0x1389, 0),
+    Row(kIntensityID, "PC Intensity", 0x20, 1),
+    Row(kRegionGroupStartID, "Region", 0, 2),
+    Row(kMaskID, "Mask", 0x20, 2),
+    Row(kShapeID, "Shape", 0x20, 10, kShapeItems10),
+    Row(kPoint1ID, "Point 1", 0x820, 2),
+    Row(kPoint2ID, "Point 2", 0x820, 2),
+    Row(kFromID, "From", 0x820, 1),
+    Row(kToID, "To", 0x820, 1),
+    Row(kScaleID, "Scale", 0x820, 1),
+    Row(kStretchID, "Stretch/Direction", 0x820, 2),
+    Row(kRegionBlendID, "Region Blend", 0x820, 1),
+    Row(kReverseRangeID, "Reverse Range", 0x20, 2, ""),
+    Row(kShowShapeWidgetID, "Show Shape Widget", 0x20, 2, ""),
+    Row(kRegionGroupEndID, "", 0x20, 2),
+    Row(kMatteGroupStartID, "Matte", 0, 2),
+    Row(kChannelID, "Channel", 0x20, 16, kChannelItems),
+    Row(kMatteLayerID, "PC Layer", 0x20, 2),
+    Row(kMatteTypeID, "Type", 0x20, 3, kMatteTypeItems),
+    Row(kBlackID, "Black/Threshold/From", 0x20, 1),
+    Row(kWhiteID, "White/To", 0x20, 1),
+    Row(kMatteSoftnessID, "Matte Softness", 0x20, 1),
+    Row(kColorID, "Color", 0x20, 2),
+    Row(kBlurMatteID, "Blur Matte", 0x20, 1),
+    Row(kChokeMatteID, "Choke Matte", 0x20, 1),
+    Row(kInvertMatteID, "Invert Matte", 0x20, 2, ""),
+    Row(kMatteGroupEndID, "", 0x20, 2),
+    Row(kGroupEndID, "", 0x20, 2),
 };
 
-constexpr auto kVariantA = Table<false, false>::Rows();
-constexpr auto kVariantB = Table<true, false>::Rows();
-constexpr auto kVariantC = Table<false, true>::Rows();
-constexpr auto kVariantD = Table<true, true>::Rows();
+// The rows of a variant: with or without "Apply PixelChooser", with ten or eleven shapes.
+template <std::size_t kCount>
+constexpr std::array<AEParamInfo, kCount> Variant(bool apply, bool effectCenter) {
+  std::array<AEParamInfo, kCount> out{};
+  std::size_t n = 0;
+  for (AEParamInfo row : kRows) {
+    if (!apply && row.mParamID == kApplyID) continue;
+    if (effectCenter && row.mParamID == kShapeID) {
+      row.mNumber = 11;
+      row.mText = kShapeItems11;
+    }
+    out[n++] = row;
+  }
+  return out;
+}
+
+constexpr auto kVariantA = Variant<30>(false, false);
+constexpr auto kVariantB = Variant<31>(true, false);
+constexpr auto kVariantC = Variant<30>(false, true);
+constexpr auto kVariantD = Variant<31>(true, true);
 
 }  // namespace
 
@@ -133,8 +135,8 @@ void DeclarePixelChooserDescriptors(ParamDescription& map, bool limited) {
   d.Value(kRegionGroupStartID, kTypeGroupStart);
   d.Value(kMaskID, kTypeMaskPath);
   d.Value(kShapeID, kParamTypePopup);
-  d.Point(kPoint1ID, 0.5f);
-  d.Point(kPoint2ID, 0.95f);
+  d.Point(kPoint1ID, kPoint1YID, 0.5f);
+  d.Point(kPoint2ID, kPoint2YID, 0.95f);
   d.Slider(kFromID, -10000, 10000, -range, range, -50);
   d.Slider(kToID, -10000, 10000, -range, range, 30);
   d.Slider(kScaleID, 0, 30000, 0, 1000, 100);
@@ -177,10 +179,10 @@ void DeclarePixelChooserCurveDescriptors(ParamDescription& map) {
 
 std::span<const AEParamInfo> PixelChooserParamInfo(PCVariant variant) {
   switch (variant) {
-    case PCVariant::A: return kVariantA.rows;
-    case PCVariant::B: return kVariantB.rows;
-    case PCVariant::C: return kVariantC.rows;
-    case PCVariant::D: return kVariantD.rows;
+    case PCVariant::A: return kVariantA;
+    case PCVariant::B: return kVariantB;
+    case PCVariant::C: return kVariantC;
+    case PCVariant::D: return kVariantD;
   }
   return {};
 }

@@ -58,7 +58,6 @@ inline constexpr uint32_t kSparePopupID = 0x5E001A;
 // The old scheme's identifiers that the rules and conversions name.
 inline constexpr uint32_t kOldShapeID = 955;
 inline constexpr uint32_t kOldViewModeID = 986;
-inline constexpr uint32_t kOldMaskID = 989;
 
 // Option bits of InitParameterMap's third argument.
 inline constexpr uint32_t kOptionStandAlone = 0x08;

@@ -2,6 +2,7 @@
 // of them. The wishes are recorded here and committed by the shell afterwards.
 #include "chooser/AEPixelChooserFilter.h"
 
+#include <array>
 #include <iterator>
 
 #include "shell/common/HostIdentification.h"
@@ -13,25 +14,23 @@ using namespace pixelchooser;
 
 namespace {
 
-// The region controls each row of the rules sets, in the order of kRegionRoles: a name
-// enables the control under it, null disables it.
-constexpr PCRole kRegionRoles[] = {kRolePoint1, kRolePoint2,  kRoleFrom,
-                                   kRoleTo,     kRoleRegionBlend, kRoleStretch,
-                                   kRoleReverseRange, kRoleShowShapeWidget, kRoleScale};
-constexpr int kRegionRoleCount = int(std::size(kRegionRoles));
-using RegionRow = const char* [kRegionRoleCount];
+// The region controls each row of the rules sets, in this order: a name enables the control
+// under it, null disables it.
+constexpr PCRole kRegionRoles[] = {kRolePoint1,      kRolePoint2,  kRoleFrom,         kRoleTo,
+                                   kRoleRegionBlend, kRoleStretch, kRoleReverseRange, kRoleShowShapeWidget,
+                                   kRoleScale};
+using RegionRow = std::array<const char*, std::size(kRegionRoles)>;
 
+constexpr RegionRow kBoxRow = {"Top-Left",     "Bot-Right",     nullptr,           nullptr,
+                               "Region Blend", "Stretch",       "Reverse Range",   "Show Shape Widget",
+                               "Scale"};
 // "From " and "To " keep a trailing blank, which tells them from the matte's "From" and "To".
 constexpr RegionRow kShapeRows[kShapeCount] = {
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"Top-Left", "Bot-Right", nullptr, nullptr, "Region Blend", "Stretch", "Reverse Range", "Show Shape Widget",
-     "Scale"},
-    {"Top-Left", "Bot-Right", nullptr, nullptr, "Region Blend", "Stretch", "Reverse Range", "Show Shape Widget",
-     "Scale"},
-    {"Top-Left", "Bot-Right", nullptr, nullptr, "Region Blend", "Stretch", "Reverse Range", "Show Shape Widget",
-     "Scale"},
-    {"Top-Left", "Bot-Right", nullptr, nullptr, "Region Blend", "Stretch", "Reverse Range", "Show Shape Widget",
-     "Scale"},
+    RegionRow{},
+    kBoxRow,
+    kBoxRow,
+    kBoxRow,
+    kBoxRow,
     {"Center", nullptr, "From ", "To ", "Region Blend", "Stretch", "Reverse Range", nullptr, "Scale"},
     {nullptr, nullptr, "From ", "To ", "Region Blend", nullptr, "Reverse Range", nullptr, nullptr},
     {"Center", nullptr, "From ", "To ", "Region Blend", nullptr, "Reverse Range", nullptr, nullptr},
@@ -60,7 +59,9 @@ void AEPixelChooserFilter::SetSupervisorParameters() {
   if (HasCurve()) SuperviseParameterControl(int(kCurveShapeID));
   if (!HostSupportsAEMasks()) return;
   InitOldEnums();
-  if (const AEControl* mask = GetControl(long(mRoleControls[kRoleMask]))) SuperviseParameterControl(int(mask->GetParamID()));
+  if (const AEControl* mask = GetControl(long(mRoleControls[kRoleMask]))) {
+    SuperviseParameterControl(int(mask->GetParamID()));
+  }
 }
 
 int AEPixelChooserFilter::RolePopup(PCRole role) {
@@ -130,9 +131,9 @@ void AEPixelChooserFilter::SuperviseRegion(bool active) {
     if (shape >= kShapeCount) return;
     row = &kShapeRows[shape];
   }
-  for (int i = 0; i < kRegionRoleCount; ++i) {
-    if ((*row)[i] != nullptr) {
-      EnableRole(kRegionRoles[i], (*row)[i]);
+  for (std::size_t i = 0; i < row->size(); ++i) {
+    if (const char* name = (*row)[i]) {
+      EnableRole(kRegionRoles[i], name);
     } else {
       DisableRole(kRegionRoles[i]);
     }
