@@ -43,6 +43,8 @@ class AEPixelChooserFilter : public AEMotionTrackerFilter {
   virtual const PixWorld* GetPixelChooserWorld(const ShortRect&) { return nullptr; }
   // The control number of the filter's centre point for "Distance to Effect Center".
   virtual int GetPCSpecialControlNumber() { return -1; }
+  // Marks the controls whose changes the rules follow as supervised; filters call it once
+  // their controls exist.
   virtual void SetSupervisorParameters();
 
   // ---- overrides ----
