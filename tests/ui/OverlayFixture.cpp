@@ -11,6 +11,7 @@
 #include "shell/controls/LayerControls.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/registry/AERegistry.h"
+#include "shell/render/RenderEntry.h"
 #include "ui/SplitScreenFilter.h"
 #include "ui/SplitScreenOverlay.h"
 
@@ -87,6 +88,15 @@ Pix Effected(Pix p) {
 }
 
 PF_Err OverlayFilter::Render(const PixWorld& source, const PixWorld& destination) {
+  ++Knob().renders;
+  Knob().sourceWidth = int(source.GetWidth());
+  Knob().sourceHeight = int(source.GetHeight());
+  Knob().source.clear();
+  for (int y = 0; y < source.GetHeight(); ++y) {
+    const Pix* row = source.Line(y).pixels;
+    Knob().source.insert(Knob().source.end(), row, row + source.GetWidth());
+  }
+  if (Knob().duringRender) Knob().duringRender(*this, source, destination);
   for (int y = 0; y < std::min(source.GetHeight(), destination.GetHeight()); ++y) {
     const Pix* in = source.Line(y).pixels;
     Pix* out = destination.Line(y).pixels;
@@ -131,8 +141,9 @@ void OverlayTest::SetUp() {
   AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
   AERegistry::RegisterFilter(kOverlayFilterId, &CreateOverlayFilter, nullptr);
   if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
+  // Filters the tests build themselves declare into the filter's own map too.
   SetCurrentParamDesciption(kOverlayFilterId, true, true);
-  SetCurrentParamDesciption(0, false, false);
+  InstallRenderEntryHooks();
   ShellHooks hooks = GetShellHooks();
   hooks.compWindowOverlayEvent = &OverlayEvent;
   InstallShellHooks(hooks);

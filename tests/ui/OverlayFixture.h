@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "image/BuildPixel.h"
 #include "image/PixWorld.h"
 #include "shell/FilterShell.h"
 #include "testhost/CompWindowEvents.h"
@@ -42,6 +43,11 @@ struct OverlayKnobs {
   std::function<void(FilterShell&)> action;
   // The description the filter gives 0x9b0003 itself, when it does.
   bool ownWipeDescription = false;
+  // The last render's source pixels, row after row, and how the render was called.
+  std::vector<Pix> source;
+  int sourceWidth = 0, sourceHeight = 0;
+  int renders = 0;
+  std::function<void(FilterShell&, const PixWorld& source, const PixWorld& destination)> duringRender;
 };
 OverlayKnobs& Knob();
 
