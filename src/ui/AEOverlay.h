@@ -34,26 +34,26 @@ class AEOverlay {
   virtual bool OnMouseMove(int, int) { return false; }
   virtual bool OnIdle(int, int) { return false; }
   virtual void GetColors(Pix32& normal, Pix32& selected);
-  Pix32 GetColor(bool selected);
+  virtual Pix32 GetColor(bool selected);
   virtual void ClearMouseOverState() = 0;
   virtual void SetMouseOverState(int) {}
   virtual int GetMouseOverState() { return 0; }
-  bool GetIsDragging() const { return sIsDragging; }
-  void SetIsDragging(bool dragging) { sIsDragging = dragging; }
-  void SetMouseLast(int x, int y);
-  int GetMouseLastX() const { return sMouseLastX; }
-  int GetMouseLastY() const { return sMouseLastY; }
-  int GetMousePrevX() const { return mMousePrevX; }
-  int GetMousePrevY() const { return mMousePrevY; }
-  void SetMouseDown(int x, int y) {
+  virtual bool GetIsDragging() const { return sIsDragging; }
+  virtual void SetIsDragging(bool dragging) { sIsDragging = dragging; }
+  virtual void SetMouseLast(int x, int y);
+  virtual int GetMouseLastX() const { return sMouseLastX; }
+  virtual int GetMouseLastY() const { return sMouseLastY; }
+  virtual int GetMousePrevX() const { return mMousePrevX; }
+  virtual int GetMousePrevY() const { return mMousePrevY; }
+  virtual void SetMouseDown(int x, int y) {
     sMouseDownX = x;
     sMouseDownY = y;
   }
-  int GetMouseDownX() const { return sMouseDownX; }
-  int GetMouseDownY() const { return sMouseDownY; }
-  float GetPixelAspect() const;
+  virtual int GetMouseDownX() const { return sMouseDownX; }
+  virtual int GetMouseDownY() const { return sMouseDownY; }
+  virtual float GetPixelAspect() const;
   // The text followed at once by the value as "%.2f", drawn as the next form draws.
-  void DrawLabelGeneric(const std::string& text, int x, int y, float value);
+  virtual void DrawLabelGeneric(const std::string& text, int x, int y, float value);
   // A Pascal string with its baseline origin at frame (x, y): light grey over a darker
   // shadow one pixel right and down (no shadow in Premiere Pro).
   virtual void DrawLabelGeneric(const unsigned char* text, int x, int y);

@@ -313,6 +313,35 @@ TEST_F(OverlayBase, GenericLabelsAppendTheValueOverAShadowExceptInPremiere) {
   }
 }
 
+TEST_F(OverlayBase, ShadowedCirclesDrawTheShadowOnePixelRightFirst) {
+  HostedOverlay hosted(testhost::HostProfile::AfterEffects());
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const std::vector<DrawCall> calls = DrawWith(hosted, [](PlainWidget& widget) {
+    widget.AEDrawCircleWithShadow(Vector2{40.0f, 30.0f}, 6.0f, 3, 255, 0, 0, 2.0f, 0, 0, 255);
+  });
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].mColour.blue, 1.0f);
+  EXPECT_EQ(calls[0].mPath[0].mX, 31.0f);  // the arc's centre, horizontal
+  EXPECT_EQ(calls[0].mPath[0].mY, 40.0f);
+  EXPECT_EQ(calls[1].mColour.red, 1.0f);
+  EXPECT_EQ(calls[1].mPath[0].mX, 30.0f);
+  EXPECT_EQ(calls[1].mPenSize, 2.0f);
+  EXPECT_EQ(calls[1].mPath[0].mRadius, 6.0f);
+}
+
+TEST_F(OverlayBase, OutsideADrawEventNothingIsDrawnAndNothingFails) {
+  HostedOverlay hosted(testhost::HostProfile::AfterEffects());
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  WithWidget(hosted, [](PlainWidget& widget, PF_EventExtra&) {
+    EXPECT_EQ(widget.DrawContext(), nullptr);
+    widget.AEDrawLine(Vector2{0, 0}, Vector2{10, 10}, kOverlayColorNorm, 1);
+    widget.AEDrawCircle(Vector2{5, 5}, 3.0f, 0, kOverlayColorNorm, 1.0f, true, kOverlayColorSelect);
+    widget.DrawLabelGeneric(std::string("a"), 1, 1, 1.0f);
+    widget.DrawCircleAspectCorrected(nullptr, nullptr, Vector2{5, 5}, Vector2{5, 9}, kOverlayColorNorm, 0, 1);
+  });
+  EXPECT_TRUE(hosted.recorder.Calls().empty());
+}
+
 // The polygon's points as (x, y) frame pixels.
 std::vector<std::pair<float, float>> PolygonPoints(const DrawCall& call) {
   std::vector<std::pair<float, float>> points;
