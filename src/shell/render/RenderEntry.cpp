@@ -22,6 +22,7 @@
 #include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
 #include "shell/sequence/SequenceDataAccess.h"
+#include "ui/SplitScreenFilter.h"
 #include "ui/UnionLRect.h"
 
 namespace {
@@ -242,6 +243,20 @@ PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, co
   return shell.Render(resized, output);
 }
 
+// With a "Compare" mode other than Off the effect renders into an image of the source's
+// bounds, and the comparison of the two fills the output.
+PF_Err RenderFilterOrCompare(FilterShell& shell, AEHost& host, const PixWorld& source, const PixWorld& output) {
+  if (!shell.HasSplitScreenAuto() || shell.GetOption(compare::kModeID) == compare::kOff) {
+    return RenderFilter(shell, host, source, output);
+  }
+  PixWorld effect;
+  if (!effect.Size(source.Box(), false) || effect.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
+  effect.Fill(effect.Box(), Pix::Transparent);
+  const PF_Err err = RenderFilter(shell, host, source, effect);
+  if (err == 0) SplitScreenFilter(&shell, 0).RenderComparePreview(source, effect, output, nullptr);
+  return err;
+}
+
 PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output) {
   if (GetShellHooks().prepareParams != nullptr) {
     if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
@@ -269,7 +284,7 @@ PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output
 
   PF_Err outcome = 0;
   switch (RunMotionTracker(shell, source, output.World())) {
-    case TrackerStep::kRenderFilter: outcome = RenderFilter(shell, host, source, output.World()); break;
+    case TrackerStep::kRenderFilter: outcome = RenderFilterOrCompare(shell, host, source, output.World()); break;
     case TrackerStep::kCancelled: return PF_Interrupt_CANCEL;
     case TrackerStep::kFinished: break;
   }
