@@ -159,12 +159,38 @@ TEST(KeyframeSuite, AttributesOutsideTheirRangesAreRefused)
     });
     const A_Err ok = PF_Err_NONE, bad = PF_Err_BAD_CALLBACK_PARAM;
     EXPECT_EQ(answers, (std::vector<A_Err>{ok, bad, bad, ok, bad, ok, bad, bad, 0, bad}));
-    const testhost::KeyframeAttributes kept = testhost::GetKeyframeAttributes(fixture.mEffect, 1, 0);
+    const testhost::KeyframeAttributes kept = fixture.mEffect->Params().KeyAttributes(1, 0);
     EXPECT_EQ(kept.mInEase.influence, 0.5);
     EXPECT_EQ(kept.mFlags, AEGP_KeyframeFlag_ROVING);
     EXPECT_EQ(kept.mInInterp, AEGP_KeyInterp_HOLD);
     EXPECT_EQ(kept.mOutInterp, AEGP_KeyInterp_BEZIER);
     EXPECT_TRUE(fixture.mEffect->Params().KeyTimes(3).empty());
+}
+
+TEST(KeyframeSuite, AParameterThatCannotVaryTakesNoKeys)
+{
+    HostFixture fixture;
+    PF_ParamDef fixed = FixedSlider("Fixed", 0, 100, 1);
+    fixed.flags |= PF_ParamFlag_CANNOT_TIME_VARY;
+    PF_ParamDef steady = FixedSlider("Steady", 0, 100, 1);
+    steady.flags |= PF_ParamFlag_CANNOT_INTERP; // may vary, only holds
+    fixture.Declare({fixed, steady});
+    std::vector<A_Err> answers;
+    for (int index : {1, 2}) {
+        WithStream(fixture, index, [&](const AEGP_StreamSuite4& streams, const AEGP_KeyframeSuite2& keys,
+                                       AEGP_StreamRefH stream) {
+            const A_Time time{1, 1};
+            AEGP_KeyframeIndex key = 0;
+            A_Boolean canVary = 7;
+            answers.push_back(streams.AEGP_CanVaryOverTime(stream, &canVary));
+            answers.push_back(canVary);
+            answers.push_back(keys.AEGP_InsertKeyframe(stream, AEGP_LTimeMode_LayerTime, &time, &key));
+        });
+    }
+    const A_Err ok = PF_Err_NONE, bad = PF_Err_BAD_CALLBACK_PARAM;
+    EXPECT_EQ(answers, (std::vector<A_Err>{ok, 0, bad, ok, 1, ok}));
+    EXPECT_EQ(fixture.mEffect->Params().KeyCount(1), 0);
+    EXPECT_EQ(fixture.mEffect->Params().KeyCount(2), 1);
 }
 
 } // namespace
