@@ -503,12 +503,14 @@ void ParamStore::AdoptArbitraryDefaults()
             std::lock_guard<std::mutex> lock(mMutex);
             const Entry& entry = At(index);
             const PF_ArbitraryH value = entry.mStatic.u.arb_d.value;
-            if (IsArbitrary(entry.mDeclared) && entry.mKeys.empty() && (value == nullptr || value == entry.mDeclared.u.arb_d.dephault)) {
-                dephault = entry.mDeclared.u.arb_d.dephault;
+            const PF_ArbitraryH declared = entry.mDeclared.u.arb_d.dephault;
+            if (IsArbitrary(entry.mDeclared) && entry.mKeys.empty() && (value == nullptr || value == declared)) {
+                dephault = declared;
             }
         }
         PF_ArbitraryH copy = nullptr;
-        if (dephault == nullptr || mArbitrary->Copy(index, dephault, &copy) != PF_Err_NONE || copy == nullptr) {
+        if (dephault == nullptr || mArbitrary->Copy(index, dephault, &copy) != PF_Err_NONE ||
+            copy == nullptr) {
             continue;
         }
         std::lock_guard<std::mutex> lock(mMutex);
@@ -527,9 +529,8 @@ void ParamStore::ReleaseArbitrary()
         mInterpolated.clear();
         released.swap(mReleased);
         // A handle released and then stored again stays.
-        released.erase(std::remove_if(released.begin(), released.end(),
-                                      [this](const auto& r) { return Contains(HeldHandles(r.first), r.second); }),
-                       released.end());
+        auto held = [this](const auto& r) { return Contains(HeldHandles(r.first), r.second); };
+        released.erase(std::remove_if(released.begin(), released.end(), held), released.end());
     }
     DisposeEach(released);
 }

@@ -121,9 +121,10 @@ private:
     PF_ParamDef Evaluate(int index, int32_t time, bool askModule) const;
     Entry& At(int index);
     const Entry& At(int index) const;
-    // Arbitrary handles an entry holds (with the interpolations handed out for it).
+    // Arbitrary handles an entry holds (with the interpolations handed out for it). Under the
+    // lock, as is ReleaseDropped.
     std::vector<PF_ArbitraryH> HeldHandles(int index) const;
-    // Marks the handles the entry no longer holds as released. Under the lock.
+    // Marks the handles the entry no longer holds as released.
     void ReleaseDropped(int index, const std::vector<PF_ArbitraryH>& before);
     void DisposeEach(const Released& handles);
 

@@ -152,7 +152,8 @@ void HostSuiteUi::ProgressBegin(const std::string& title) {
 void HostSuiteUi::ProgressShow(const ui::ProgressUpdate& update) {
   WithSuite(
       [&](const KRV_HostUISuite1& suite) {
-        if (suite.ProgressShow != nullptr) suite.ProgressShow(update.mText ? update.mText->c_str() : nullptr, update.mPercent);
+        const char* text = update.mText ? update.mText->c_str() : nullptr;
+        if (suite.ProgressShow != nullptr) suite.ProgressShow(text, update.mPercent);
         return 0;
       },
       [] { return 0; });
