@@ -193,5 +193,34 @@ TEST(KeyframeSuite, AParameterThatCannotVaryTakesNoKeys)
     EXPECT_EQ(fixture.mEffect->Params().KeyCount(2), 1);
 }
 
+// What a loaded animated preset stores through the suite is how the host evaluates the keys.
+TEST(KeyframeSuite, InterpolationAndEaseSetThroughTheSuiteShapeTheValues)
+{
+    HostFixture fixture;
+    fixture.Declare({FixedSlider("Gain", 0, 100, 1)});
+    testhost::ParamStore& params = fixture.mEffect->Params();
+    params.SetFixed(1, 10.0, 0);
+    params.SetFixed(1, 20.0, 2400);
+    params.SetFixed(1, 40.0, 4800);
+    WithStream(fixture, 1, [&](const AEGP_StreamSuite4&, const AEGP_KeyframeSuite2& keys, AEGP_StreamRefH stream) {
+        const AEGP_KeyframeEase ease{0.0, 1.0 / 3};
+        EXPECT_EQ(keys.AEGP_SetKeyframeInterpolation(stream, 0, AEGP_KeyInterp_LINEAR, AEGP_KeyInterp_HOLD), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeInterpolation(stream, 1, AEGP_KeyInterp_LINEAR, AEGP_KeyInterp_BEZIER), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeInterpolation(stream, 2, AEGP_KeyInterp_BEZIER, AEGP_KeyInterp_LINEAR), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeTemporalEase(stream, 1, 0, &ease, &ease), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeTemporalEase(stream, 2, 0, &ease, &ease), 0);
+    });
+    EXPECT_EQ(params.ValueAt(1, 2399).u.fd.value, 10 * PF_FIXED_ONE); // held
+    // Easy ease on both sides: the middle is the mean, a quarter in is below the line.
+    EXPECT_NEAR(testhost::FromFixed(params.ValueAt(1, 3600).u.fd.value), 30.0, 1.0 / 65536);
+    EXPECT_LT(testhost::FromFixed(params.ValueAt(1, 3000).u.fd.value), 25.0);
+    // Deleting a key drops what the host kept with it.
+    WithStream(fixture, 1, [&](const AEGP_StreamSuite4&, const AEGP_KeyframeSuite2& keys, AEGP_StreamRefH stream) {
+        EXPECT_EQ(keys.AEGP_DeleteKeyframe(stream, 0), 0);
+    });
+    params.SetFixed(1, 10.0, 0);
+    EXPECT_EQ(params.KeyAttributes(1, 0).mOutInterp, AEGP_KeyInterp_LINEAR);
+}
+
 } // namespace
 } // namespace testhost_test
