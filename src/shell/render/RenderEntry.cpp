@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "compat/ui/UiProvider.h"
 #include "image/PixWorld.h"
 #include "image/text/RenderMessage.h"
 #include "pixelops/maputil/PixMapOffset.h"
@@ -266,6 +267,7 @@ PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output
   if (shell.TooManyParameters()) {
     if (source.GetBaseAddress() != nullptr) CopyOffsetPixMap(source, output.World(), LongPoint{0, 0});
     RenderMessage(output.World(), kNotSupportedInHost, 18.0f, 255, kMessageCentre, Vector2{});
+    ui::CurrentUi().AlertFrame(kNotSupportedInHost);
     return 0;
   }
   AEHost host(&shell);
