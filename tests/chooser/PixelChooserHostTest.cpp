@@ -381,8 +381,6 @@ TEST_F(ChooserHost, TheCurveFollowsTheChooserAndItsOnCheckbox) {
   EXPECT_EQ(hosted.Name(kCurveAmountID), "Curve Amount");
   hosted.ChoosePopup(kViewModeID, 0);
   for (uint32_t id : {kCurveOnID, kCurveShapeID, kCurveAmountID}) EXPECT_FALSE(hosted.Enabled(id)) << std::hex << id;
-  // The host owns the curve's default handle.
-  if (PF_ArbitraryH curve = hosted.Declared(kCurveShapeID).u.arb_d.dephault) hosted.host.Handles().Dispose(curve);
   Finish(hosted);
 }
 
