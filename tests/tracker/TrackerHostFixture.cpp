@@ -102,18 +102,22 @@ int HostedTracker::IndexOf(uint32_t id) const {
   return -1;
 }
 
-void TrackerHostTest::SetUp() {
-  AfterCommand() = nullptr;
-  DuringRender() = nullptr;
-  TrackerTableFilter::sWithDrivenPoint = false;
-  TrackerTableFilter::sHasApplyPopup = true;
-  TrackerTableFilter::sWithActivityControls = false;
+void RegisterTrackerTableFilter() {
   ResetHostIdentification();
   AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
   AERegistry::RegisterFilter(kTrackerFilterId, &CreateTrackerFilter, nullptr);
   if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
   SetCurrentParamDesciption(kTrackerFilterId, true, true);
   SetCurrentParamDesciption(0, false, false);
+}
+
+void TrackerHostTest::SetUp() {
+  AfterCommand() = nullptr;
+  DuringRender() = nullptr;
+  TrackerTableFilter::sWithDrivenPoint = false;
+  TrackerTableFilter::sHasApplyPopup = true;
+  TrackerTableFilter::sWithActivityControls = false;
+  RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
 

@@ -42,6 +42,9 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   void Execute() override;
 };
 
+// Registers the test filter and selects its descriptions (each test's set-up does this).
+void RegisterTrackerTableFilter();
+
 // Runs after the command switch on the filter object of each call, when set.
 std::function<void(TrackerTableFilter&)>& AfterCommand();
 // Runs inside the filter's Render, when set.
