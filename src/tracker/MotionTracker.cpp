@@ -75,6 +75,11 @@ ShortRect ExtractionRect(const PixelBox& b, const Float32Map& map) {
 
 bool HasPixels(const PixWorld* image) { return image != nullptr && image->GetBaseAddress() != nullptr; }
 
+// The layer part an image load asks for: twice the part when fields are rendered in time.
+int32_t LoadedPart(int32_t part, bool doubled) {
+  return doubled ? int32_t(std::min<int64_t>(2 * int64_t(part), INT32_MAX)) : part;
+}
+
 std::unique_ptr<Float32Map> MapLike(Host* host, const PixWorld& image) {
   auto map = std::make_unique<Float32Map>(host, int(image.GetHeight()), int(image.GetWidth()), 0, 0u, false, false);
   if (!map->IsAllocated() || map->Rows() == 0 || map->Columns() == 0) return nullptr;
@@ -252,9 +257,9 @@ int MotionTracker::DoMotionTrackingAE(int32_t part) {
   if (mFilter->ProgressReport(0, 0, true) != 0) return kCancelled;
   part = std::max(part, 0);
   if (!HasPixels(mSearchPixMap) || !HasPixels(mTargetPixMap)) return kStopped;
-  const bool doubled = mFilter->GetFieldRenderingInTime(true, true);
+  mDoubled = mFilter->GetFieldRenderingInTime(true, true);
   // A frame whose layer the host could not give would be tracked from stale pixels.
-  if (LoadSearchPixMap(doubled ? 2 * part : part) != kLoaded) return kStopped;
+  if (LoadSearchPixMap(LoadedPart(part, mDoubled)) != kLoaded) return kStopped;
 
   Scratch scratch;
   if (mFilter->NeedsPreFilter()) {
@@ -267,17 +272,15 @@ int MotionTracker::DoMotionTrackingAE(int32_t part) {
   const int trackers = std::min(mFilter->GetNumMotionTrackers(), kTrackerCount);
   if (trackers <= 0) return kFrameDone;
   for (int u = 0; u < trackers; ++u) {
-    const uint32_t trimPart = uint32_t(doubled ? 2 * int64_t(part) : part);
-    if (mFilter->IsPartTrimmed(u, trimPart) || !mFilter->IsTrackerActive(u)) continue;
-    const int result = TrackOne(u, part, doubled, channel, level, scratch);
+    if (mFilter->IsPartTrimmed(u, uint32_t(LoadedPart(part, mDoubled))) || !mFilter->IsTrackerActive(u)) continue;
+    const int result = TrackOne(u, part, channel, level, scratch);
     if (result != kFrameDone) return result;
   }
   return kFrameDone;
 }
 
-int MotionTracker::TrackOne(int tracker, int32_t part, bool doubled, InputChannel channel, unsigned level,
+int MotionTracker::TrackOne(int tracker, int32_t part, InputChannel channel, unsigned level,
                             Scratch& scratch) {
-  const auto loadPart = [doubled](int32_t n) { return doubled ? 2 * n : n; };
   PointTracker* engine = mTrackerData->GetTracker(tracker);
   if (engine == nullptr) return kFrameDone;
   engine->mSubPixelLevel = int32_t(level);
@@ -296,7 +299,7 @@ int MotionTracker::TrackOne(int tracker, int32_t part, bool doubled, InputChanne
   MotionTrackData* previous = mTrackerData->GetDataBlock(tracker, previousPart);
   if (previous == nullptr) return kStopped;
 
-  const double firstScale = doubled ? 0.5 : 1.0;
+  const double firstScale = mDoubled ? 0.5 : 1.0;
   const bool first = double(part) == std::trunc(double(mFilter->GetFirstTrackingPart(tracker)) * firstScale);
   if ((previous->mTargetTime == kTrackUnsetTime || previous->mTime == kTrackUnsetTime) && !first) {
     if (!xIsRunningMotion()) {
@@ -333,7 +336,7 @@ int MotionTracker::TrackOne(int tracker, int32_t part, bool doubled, InputChanne
     target = mTrackerData->GetDataBlock(tracker, targetPart);
     if (target == nullptr) return kStopped;
   }
-  if (LoadTargetPixMap(loadPart(targetPart)) == kNoPixels) return kStopped;
+  if (LoadTargetPixMap(LoadedPart(targetPart, mDoubled)) == kNoPixels) return kStopped;
 
   if (!anchored) {
     Vector2 motion{};
@@ -388,8 +391,7 @@ int MotionTracker::Match(PointTracker& engine, int tracker, int32_t part, const 
   if (!TriesSecondMatch(previousPart, firstError)) return kFrameDone;
 
   // The previous frame's patch at its tracked place, in the same search area.
-  const bool doubled = mFilter->GetFieldRenderingInTime(true, true);
-  if (LoadPrevPixMap(doubled ? 2 * previousPart : previousPart) != kLoaded) return kStopped;
+  if (LoadPrevPixMap(LoadedPart(previousPart, mDoubled)) != kLoaded) return kStopped;
   PixWorld previousScratch;
   if (scratch.used && (!previousScratch.Size(*mPrevPixMap, false) || !HasPixels(&previousScratch))) return kStopped;
   const auto previousMap = MapLike(host, *mPrevPixMap);

@@ -69,8 +69,7 @@ class MotionTracker {
     PixWorld search;
   };
   // Tracker u at part f; 1 to go on, 2 to stop.
-  int TrackOne(int tracker, int32_t part, bool doubled, InputChannel channel, unsigned subPixelLevel,
-               Scratch& scratch);
+  int TrackOne(int tracker, int32_t part, InputChannel channel, unsigned subPixelLevel, Scratch& scratch);
   // The motion from the previous record, against the target record's patch and, when that
   // leaves a large error, against the previous frame's patch; 1, or 2 to stop.
   int Match(PointTracker& engine, int tracker, int32_t part, const MotionTrackData& previous,
@@ -87,4 +86,6 @@ class MotionTracker {
   uint32_t mRangeFirst = 0;
   uint32_t mRangeLast = 0;
   AEMotionTrackerFilter* mFilter;
+  // Fields are rendered in time: images load twice the part number.
+  bool mDoubled = false;
 };

@@ -44,9 +44,9 @@ int MotionTrackerAE::Analyze(const ShortRect& bounds, int part) {
 
   AnalysingScope analysing(mIsAnalyzing);
   MotionTracker tracker(filter->GetHost(), &mSearchPixMap, &mTargetPixMap, &mPrevPixMap, filter, this);
-  for (int32_t i = from; i <= part; ++i) {
+  for (int64_t i = from; i <= part; ++i) {
     if (filter->ProgressReport(0, 0, true) != 0) return MotionTracker::kCancelled;
-    const int result = tracker.DoMotionTrackingAE(i);
+    const int result = tracker.DoMotionTrackingAE(int32_t(i));
     if (result != MotionTracker::kFrameDone) return result;
     if (filter->ProgressReport(0, 0, true) != 0) return MotionTracker::kCancelled;
   }

@@ -115,6 +115,7 @@ void TrackerHostTest::SetUp() {
   AfterCommand() = nullptr;
   DuringRender() = nullptr;
   TrackerTableFilter::sWithDrivenPoint = false;
+  TrackerTableFilter::sRetrofitted = false;
   TrackerTableFilter::sHasApplyPopup = true;
   TrackerTableFilter::sWithActivityControls = false;
   RegisterTrackerTableFilter();
@@ -132,6 +133,7 @@ void TrackerHostTest::TearDown() {
   AfterCommand() = nullptr;
   DuringRender() = nullptr;
   TrackerTableFilter::sWithDrivenPoint = false;
+  TrackerTableFilter::sRetrofitted = false;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

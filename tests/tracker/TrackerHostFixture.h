@@ -30,6 +30,9 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   static inline bool sWithDrivenPoint = false;
   static constexpr uint32_t kDrivenPointID = 0x400080;
   int GetMTApplyParam(unsigned tracker) override { return sWithDrivenPoint && tracker == 0 ? int(kDrivenPointID) : 0; }
+  // A filter that reports a retrofitted tracker.
+  static inline bool sRetrofitted = false;
+  bool HasRetrofittedMotionTracker() const override { return sRetrofitted; }
   // The control number of the driven point.
   int DrivenPointControl() const;
   bool HasMTApplyPopup() override { return sHasApplyPopup; }

@@ -282,3 +282,40 @@ TEST_F(DrivenPoint, EveryPointReadSeesTheTrackedValueOnlyForTheDrivenPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Key frames of retrofitted trackers get the tracker's settings and the motion path's drawing
+// values; other filters' key frames are left alone.
+TEST_F(TrackerPositions, RetrofittedTrackersCopyTheirSettingsIntoTheKeyFrame) {
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  hosted.effect.Params().SetFixed(hosted.IndexOf(kSmoothMotionID), 7);
+  struct Case {
+    bool retrofitted, force, showPath;
+    bool settings;  // the settings and drawing values are written
+  };
+  for (const Case c : {Case{false, true, true, false}, Case{true, false, false, false}, Case{true, true, false, true},
+                       Case{true, false, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.retrofitted << c.force << c.showPath);
+    TrackerTableFilter::sRetrofitted = c.retrofitted;
+    hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kShowMotionPathID), c.showPath);
+    WithPositions(hosted, [&](TrackerTableFilter& f, MotionTrackerAE&) {
+      KeyFrame k(f.GetHost());
+      k.SetParamValue(0x400062, ParameterValue::FromInt(5));
+      k.SetParamValue(kSmoothMotionID, ParameterValue::FromFloat(1.0f));
+      f.StuffMotionTrackerParmsInKeyframe(&k, c.force);
+      EXPECT_EQ(k.GetParamValue(AEMotionTrackerFilter::kShowMotionPathID).Int(), c.retrofitted && c.showPath ? 1 : 0);
+      EXPECT_EQ(k.GetParamValue(0x400062).Bits(), c.settings ? ParameterValue::FromColour(255, 0, 220, 60).Bits() : 5u);
+      EXPECT_EQ(k.GetParamValue(kSmoothMotionID).Float(), c.settings ? 7.0f : 1.0f);
+      if (c.settings) {
+        EXPECT_EQ(k.GetParamValue(0x40006F).Float(), 6.0f);
+        EXPECT_EQ(k.GetParamValue(0x40004B).Int(), 1);
+        EXPECT_EQ(k.GetParamValue(AEMotionTrackerFilter::kPathFramesID).Float(), 100.0f);  // the control's default
+      }
+    });
+  }
+  Finish(hosted);
+}
+
+}  // namespace
