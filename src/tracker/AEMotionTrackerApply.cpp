@@ -5,24 +5,13 @@
 #include "tracker/AEMotionTrackerFilter.h"
 #include "tracker/MotionTrackerAE.h"
 
-namespace {
-constexpr uint32_t kAdditionalOffsetXID = 0x40003E;
-constexpr uint32_t kAdditionalOffsetYID = 0x40003F;
-
-bool IsUnset(const Vector2& p) {
-  const Vector2 unset = TrackUnsetPoint();
-  return p.x == unset.x && p.y == unset.y;
-}
-}  // namespace
-
 void AEMotionTrackerFilter::MixDrivenPoint(KeyFrame& keyFrame, int control, int tracker, Vector2 position) {
   AEControl* driven = GetControl(control);
   if (driven == nullptr || !driven->IsValidControl()) return;
   const float amount = GetFloatParam(kAutoManID) / 100.0f;
-  const float x = position.y + (GetParamFloat(kAdditionalOffsetXID) + GetParamFloat(kTrackerUserOffsetX[tracker]));
-  const float y = position.x + (GetParamFloat(kTrackerUserOffsetY[tracker]) + GetParamFloat(kAdditionalOffsetYID));
-  keyFrame.MixFloatParamValue(driven->GetParamID(), x, amount);
-  keyFrame.MixFloatParamValue(driven->GetParamID2(), y, amount);
+  const Vector2 offset = GetUserOffset(short(tracker));
+  keyFrame.MixFloatParamValue(driven->GetParamID(), position.y + offset.y, amount);
+  keyFrame.MixFloatParamValue(driven->GetParamID2(), position.x + offset.x, amount);
 }
 
 void AEMotionTrackerFilter::ApplyMotionTrackers(KeyFrame& keyFrame) {
@@ -44,7 +33,7 @@ void AEMotionTrackerFilter::MixTrackedPoints(KeyFrame& keyFrame, const float* se
     const int k = mTrackerSeqData->GetTrackerIdFromXParam(uint32_t(id));
     if (id == 0 || k < 0 || k >= mTrackerSeqData->TrackerSlots()) continue;
     Vector2 p = seconds != nullptr ? GetCorrectedTrackerPositionAtTime(k, *seconds) : GetCorrectedCurrentTrackerPosition(k);
-    if (IsUnset(p)) p = GetTrackerKFPosition(short(k));
+    if (IsTrackUnset(p)) p = GetTrackerKFPosition(short(k));
     MixDrivenPoint(keyFrame, n, k, p);
   }
 }
@@ -52,7 +41,7 @@ void AEMotionTrackerFilter::MixTrackedPoints(KeyFrame& keyFrame, const float* se
 void AEMotionTrackerFilter::StuffMTParamsInKeyFrame(KeyFrame& keyFrame, MTParamGroup& group) {
   if (mTrackerSeqData == nullptr) return;
   Vector2 p = GetCorrectedCurrentTrackerPosition(0);
-  if (IsUnset(p)) p = GetTrackerKFPosition(0);
+  if (IsTrackUnset(p)) p = GetTrackerKFPosition(0);
   if (group.mX != 0 && group.mY != 0 && group.mY == group.mX + 1) {
     const float amount = GetFloatParam(kAutoManID) / 100.0f;
     keyFrame.MixFloatParamValue(group.mX, p.y + GetParamFloat(kTrackerUserOffsetX[0]), amount);
@@ -81,7 +70,7 @@ bool AEMotionTrackerFilter::GetPointFromControl(int control, float* x, float* y,
   }
   Vector2 p = atTime ? GetCorrectedTrackerPositionAtTime(k, seconds) : GetCorrectedCurrentTrackerPosition(k);
   const Vector2 offset = atTime ? GetUserOffsetAtTime(short(k), seconds) : GetUserOffset(short(k));
-  if (IsUnset(p)) p = GetTrackerKFPosition(short(k));
+  if (IsTrackUnset(p)) p = GetTrackerKFPosition(short(k));
   float cx = 0.5f, cy = 0.5f;
   const bool found = FilterShell3D::GetPointFromControl(control, &cx, &cy, atTime, seconds);
   const float amount = (atTime ? GetParamAtTime(kAutoManID, seconds) : GetFloatParam(kAutoManID)) / 100.0f;

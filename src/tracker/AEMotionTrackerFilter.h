@@ -26,6 +26,9 @@ class AEMotionTrackerFilter : public FilterShell3D {
   static constexpr uint32_t kSourceLayerID = 0x400001;
   static constexpr uint32_t kActiveTrackerID = 0x400020;
   static constexpr uint32_t kAutoManID = 0x400023;
+  // Added to every tracker's user offset.
+  static constexpr uint32_t kAdditionalOffsetXID = 0x40003E;
+  static constexpr uint32_t kAdditionalOffsetYID = 0x40003F;
   static constexpr uint32_t kLinkTrimsID = 0x40002F;
   static constexpr uint32_t kExtrapolateID = 0x400048;
   static constexpr uint32_t kViewPreprocessedID = 0x40004E;

@@ -9,8 +9,6 @@
 #include "tracker/MotionTrackerAE.h"
 
 namespace {
-constexpr uint32_t kAdditionalOffsetXID = 0x40003E;
-constexpr uint32_t kAdditionalOffsetYID = 0x40003F;
 constexpr uint32_t kTimeOffsetID = 0x40004F;
 constexpr uint32_t kUseOffsetOnlyID = 0x400050;
 constexpr uint32_t kSmoothMotionID = 0x400049;
@@ -19,12 +17,6 @@ constexpr uint32_t kSmoothOnID = 0x400077;
 constexpr float kWholePartTolerance = 0.0001f;
 // Parts beyond this are far outside any layer; the bound keeps conversions defined.
 constexpr double kFarthestPart = 4.0e18;
-
-bool IsUnset(const Vector2& p) {
-  const Vector2 unset = TrackUnsetPoint();
-  return p.x == unset.x && p.y == unset.y;
-}
-
 }  // namespace
 
 Vector2 AEMotionTrackerFilter::GetTrackerKFPosition(short tracker) {
@@ -65,7 +57,7 @@ Vector2 AEMotionTrackerFilter::GetUnsmoothedTrackerPosition(int tracker, int64_t
   if (CanExtrapolateTracker(tracker, part)) return GetExtrapolatedTrackerPosition(tracker, part, false);
   if (mTrackerSeqData != nullptr && InDataRange(tracker, part)) {
     const Vector2 stored = StoredPosition(tracker, part);
-    if (!IsUnset(stored)) return stored;
+    if (!IsTrackUnset(stored)) return stored;
   }
   return GetTrackerKFPosition(short(tracker));
 }
@@ -83,9 +75,9 @@ Vector2 AEMotionTrackerFilter::GetExtrapolatedTrackerPosition(int tracker, int64
   if (smoothed) return GetSmoothedTrackerPosition(tracker, part);
   if (mTrackerSeqData == nullptr) return GetTrackerKFPosition(short(tracker));
   const Vector2 a = StoredPosition(tracker, anchor);
-  if (IsUnset(a)) return GetTrackerKFPosition(short(tracker));
+  if (IsTrackUnset(a)) return GetTrackerKFPosition(short(tracker));
   Vector2 n = StoredPosition(tracker, neighbour);
-  if (IsUnset(n)) n = a;  // no neighbour tracked: hold the end value
+  if (IsTrackUnset(n)) n = a;  // no neighbour tracked: hold the end value
   const float distance = float(part > anchor ? part - anchor : anchor - part);
   return Vector2{a.x + (a.x - n.x) * distance, a.y + (a.y - n.y) * distance};
 }
@@ -106,7 +98,7 @@ Vector2 AEMotionTrackerFilter::GetCorrectedTrackerPosition(int tracker, int64_t 
   if (CanExtrapolateTracker(tracker, part)) return GetExtrapolatedTrackerPosition(tracker, part, true);
   if (mTrackerSeqData != nullptr && InDataRange(tracker, part)) {
     const Vector2 smoothed = GetSmoothedTrackerPosition(tracker, part);
-    if (!IsUnset(smoothed)) return smoothed;
+    if (!IsTrackUnset(smoothed)) return smoothed;
   }
   return GetTrackerKFPosition(short(tracker));
 }

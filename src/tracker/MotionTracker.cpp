@@ -24,10 +24,6 @@ constexpr int kMotionClearedMessage = 10;
 // Beyond the pad the extraction keeps around a region.
 constexpr int kCornerMargin = TrackerRegion::kVPad + 3;
 
-bool IsUnset(const Vector2& p) {
-  const Vector2 unset = TrackUnsetPoint();
-  return p.x == unset.x && p.y == unset.y;
-}
 
 Vector2 Plus(Vector2 a, Vector2 b) { return Vector2{a.x + b.x, a.y + b.y}; }
 Vector2 Minus(Vector2 a, Vector2 b) { return Vector2{a.x - b.x, a.y - b.y}; }
@@ -217,7 +213,7 @@ bool MotionTracker::UpdateKeyFrameDataAE(int tracker, int32_t targetPart, int32_
   const Vector2 centre = mFilter->GetUserPositionAETime(tracker, PartTime(part));
   const Vector2 targetCentre = mFilter->GetUserPositionAETime(tracker, PartTime(targetPart));
 
-  if (IsUnset(target->mUserPosition) || target->mTargetTime == kTrackUnsetTime) {
+  if (IsTrackUnset(target->mUserPosition) || target->mTargetTime == kTrackUnsetTime) {
     Anchor(*target, targetCentre, t, s);
     target->mUserPosition = target->mPosition = targetCentre;
     target->mDelta = target->mAccumulatedMotion = Vector2{0.0f, 0.0f};
@@ -225,7 +221,7 @@ bool MotionTracker::UpdateKeyFrameDataAE(int tracker, int32_t targetPart, int32_
     target->mTracked = true;
   }
   current->mUserPosition = centre;
-  if (IsUnset(previous->mUserPosition) && !nested) {
+  if (IsTrackUnset(previous->mUserPosition) && !nested) {
     UpdateKeyFrameDataAE(tracker, targetPart, std::max(part - 1, 0), true);
   }
 
@@ -245,7 +241,7 @@ bool MotionTracker::UpdateKeyFrameDataAE(int tracker, int32_t targetPart, int32_
     }
     if (uint32_t(part) == mTrackerData->mNumParts) current->mTracked = false;
   } else {
-    if (IsUnset(current->mPosition)) current->mPosition = centre;
+    if (IsTrackUnset(current->mPosition)) current->mPosition = centre;
     Anchor(*current, current->mPosition, t, s);
   }
   return reanchored || uint32_t(part) > mRangeLast;

@@ -59,6 +59,15 @@ Vector2 ReferenceSmoothed(const std::vector<Vector2>& positions, double s, doubl
   return Vector2{float(av + lambda * (bv - av)), float(ah + lambda * (bh - ah))};
 }
 
+// Every part of the layer, inside the range and out, keeps its unsmoothed position.
+void ExpectUnsmoothedEverywhere(MotionSmoother& smoother, TrackerTableFilter& f) {
+  for (int p = 0; p <= 48; ++p) {
+    const Vector2 s = smoother.GetSmoothedTrackerPosition(p), u = f.GetUnsmoothedTrackerPosition(0, p);
+    EXPECT_EQ(s.x, u.x) << p;
+    EXPECT_EQ(s.y, u.y) << p;
+  }
+}
+
 class MotionSmoothing : public TrackerHostTest {
  protected:
   // Trims 5 to 40 (tracked parts 5 to 39), every record on the path, extrapolated outside.
@@ -86,11 +95,7 @@ TEST_F(MotionSmoothing, WeightsFollowTheGaussianOfTheRadius) {
     // Falloff -50: a radius of 0, one weight, no smoothing whatever the amount.
     MotionSmoother none(&f, 9.0f, -50.0f, 0);
     EXPECT_EQ(none.KernelLength(), 1);
-    for (int p = 0; p <= 48; ++p) {
-      const Vector2 s = none.GetSmoothedTrackerPosition(p), u = f.GetUnsmoothedTrackerPosition(0, p);
-      EXPECT_EQ(s.x, u.x) << p;
-      EXPECT_EQ(s.y, u.y) << p;
-    }
+    ExpectUnsmoothedEverywhere(none, f);
   });
   Finish(hosted);
 }
@@ -161,11 +166,7 @@ TEST_F(MotionSmoothing, RangesOfOnePartOrEndingBeforeTheStartSmoothNothing) {
     WithPositions(hosted, [&](TrackerTableFilter& f, MotionTrackerAE&) {
       MotionSmoother smoother(&f, 5.0f, 20.0f, 0);
       EXPECT_EQ(smoother.RangeParts(), c.parts);
-      for (int p = 0; p <= 48; ++p) {
-        const Vector2 s = smoother.GetSmoothedTrackerPosition(p), u = f.GetUnsmoothedTrackerPosition(0, p);
-        EXPECT_EQ(s.x, u.x) << p;
-        EXPECT_EQ(s.y, u.y) << p;
-      }
+      ExpectUnsmoothedEverywhere(smoother, f);
     });
     Finish(hosted);
   }
