@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/common/HostIdentification.h"
 #include "tracker/AEMotionTrackerFilter.h"
 #include "tracker/MotionTrackerAE.h"
 
@@ -63,6 +62,8 @@ Vector2 AEMotionTrackerFilter::GetUnsmoothedTrackerPosition(int tracker, int64_t
 }
 
 Vector2 AEMotionTrackerFilter::GetExtrapolatedTrackerPosition(int tracker, int64_t part, bool smoothed) {
+  // The smoother gives the unsmoothed, so extrapolated, position outside its own range.
+  if (smoothed) return GetSmoothedTrackerPosition(tracker, part);
   const int64_t first = GetFirstTrackingPart(tracker), last = GetLastTrackingPart(tracker);
   int64_t anchor = first, neighbour = first;
   if (part > last) {
@@ -72,7 +73,6 @@ Vector2 AEMotionTrackerFilter::GetExtrapolatedTrackerPosition(int tracker, int64
     neighbour = first + 1;
   }
   if (last == first) neighbour = anchor;
-  if (smoothed) return GetSmoothedTrackerPosition(tracker, part);
   if (mTrackerSeqData == nullptr) return GetTrackerKFPosition(short(tracker));
   const Vector2 a = StoredPosition(tracker, anchor);
   if (IsTrackUnset(a)) return GetTrackerKFPosition(short(tracker));

@@ -69,6 +69,14 @@ ShortRect ExtractionRect(const PixelBox& b, const Float32Map& map) {
                    high(b.bottom, TrackerRegion::kVPad, map.Rows()), high(b.right, TrackerRegion::kHPad, map.Columns())};
 }
 
+// A record's search and target rectangles around a centre.
+void SetRegionCorners(MotionTrackData& record, Vector2 centre, float target, Vector2 search) {
+  record.mSearchTopLeft = Minus(centre, search);
+  record.mSearchBottomRight = Plus(centre, search);
+  record.mTargetTopLeft = Minus(centre, Vector2{target, target});
+  record.mTargetBottomRight = Plus(centre, Vector2{target, target});
+}
+
 bool HasPixels(const PixWorld* image) { return image != nullptr && image->GetBaseAddress() != nullptr; }
 
 // The layer part an image load asks for: twice the part when fields are rendered in time.
@@ -154,7 +162,6 @@ int MotionTracker::Fetch(int32_t part, PixWorld* destination) {
   if (!layer) layer = layerAt(0);
   const PixWorld& fetched = layer->World();
   if (!HasPixels(&fetched)) return kNoPixels;
-  fetched.Box();
   destination->Duplicate(fetched);
   return HasPixels(destination) ? kLoaded : kNoPixels;
 }
@@ -193,13 +200,6 @@ int MotionTracker::LoadSearchPixMap(int32_t part) {
   return kLoaded;
 }
 
-void MotionTracker::Anchor(MotionTrackData& record, Vector2 centre, float target, Vector2 search) const {
-  record.mSearchTopLeft = Minus(centre, search);
-  record.mSearchBottomRight = Plus(centre, search);
-  record.mTargetTopLeft = Minus(centre, Vector2{target, target});
-  record.mTargetBottomRight = Plus(centre, Vector2{target, target});
-}
-
 bool MotionTracker::UpdateKeyFrameDataAE(int tracker, int32_t targetPart, int32_t part, bool nested) {
   MotionTrackData* current = mTrackerData->GetDataBlock(tracker, part);
   MotionTrackData* target = mTrackerData->GetDataBlock(tracker, targetPart);
@@ -214,7 +214,7 @@ bool MotionTracker::UpdateKeyFrameDataAE(int tracker, int32_t targetPart, int32_
   const Vector2 targetCentre = mFilter->GetUserPositionAETime(tracker, PartTime(targetPart));
 
   if (IsTrackUnset(target->mUserPosition) || target->mTargetTime == kTrackUnsetTime) {
-    Anchor(*target, targetCentre, t, s);
+    SetRegionCorners(*target, targetCentre, t, s);
     target->mUserPosition = target->mPosition = targetCentre;
     target->mDelta = target->mAccumulatedMotion = Vector2{0.0f, 0.0f};
     target->mTime = target->mTargetTime = PartTime(targetPart);
@@ -229,7 +229,7 @@ bool MotionTracker::UpdateKeyFrameDataAE(int tracker, int32_t targetPart, int32_
   const bool reanchored = nested || part == 0 || (uint32_t(part) != mTrackerData->mNumParts && moved);
   const bool outOfRange = uint32_t(part) > mRangeLast || uint32_t(part) < mRangeFirst;
   if ((reanchored || outOfRange) && !current->mLocked) {
-    Anchor(*current, centre, t, s);
+    SetRegionCorners(*current, centre, t, s);
     current->mPosition = centre;
     current->mDelta = current->mAccumulatedMotion = Vector2{0.0f, 0.0f};
     if (outOfRange) {
@@ -242,7 +242,7 @@ bool MotionTracker::UpdateKeyFrameDataAE(int tracker, int32_t targetPart, int32_
     if (uint32_t(part) == mTrackerData->mNumParts) current->mTracked = false;
   } else {
     if (IsTrackUnset(current->mPosition)) current->mPosition = centre;
-    Anchor(*current, current->mPosition, t, s);
+    SetRegionCorners(*current, current->mPosition, t, s);
   }
   return reanchored || uint32_t(part) > mRangeLast;
 }

@@ -75,7 +75,6 @@ class MotionTracker {
   int Match(PointTracker& engine, int tracker, int32_t part, const MotionTrackData& previous,
             const MotionTrackData& target, InputChannel channel, Scratch& scratch, Vector2& motion,
             float& targetTime);
-  void Anchor(MotionTrackData& record, Vector2 centre, float target, Vector2 search) const;
 
   PixWorld* mTargetPixMap;
   PixWorld* mSearchPixMap;
