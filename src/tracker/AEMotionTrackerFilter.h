@@ -8,9 +8,12 @@
 
 #include "shell/FilterShell.h"
 #include "tracker/FilterTrackerLink.h"
+#include "tracker/MTParamGroup.h"
+#include "tracker/MotionSmoother.h"
 #include "tracker/TrackerParamIds.h"
 #include "tracker/TrackerTimeModel.h"
 
+class KeyFrame;
 class MotionTrackerAE;
 
 // A message the tracker view draws into the frame; 0 is none. The tracker data files name
@@ -23,6 +26,9 @@ class AEMotionTrackerFilter : public FilterShell3D {
   static constexpr uint32_t kSourceLayerID = 0x400001;
   static constexpr uint32_t kActiveTrackerID = 0x400020;
   static constexpr uint32_t kAutoManID = 0x400023;
+  // Added to every tracker's user offset.
+  static constexpr uint32_t kAdditionalOffsetXID = 0x40003E;
+  static constexpr uint32_t kAdditionalOffsetYID = 0x40003F;
   static constexpr uint32_t kLinkTrimsID = 0x40002F;
   static constexpr uint32_t kExtrapolateID = 0x400048;
   static constexpr uint32_t kViewPreprocessedID = 0x40004E;
@@ -116,6 +122,45 @@ class AEMotionTrackerFilter : public FilterShell3D {
   void GetTrackerPointAtPart(int tracker, int64_t part, Vector2& out);
   int32_t GetUserTargetWidth(int tracker);
   int32_t GetUserSearchWidth(int tracker);
+  int32_t GetLookAheadCount() const { return mLookAheadCount; }
+  // The frame the look-ahead message names; negative for none.
+  int32_t GetAlertFrame() const { return mAlertFrame; }
+  void SetAlertFrame(int32_t frame) { mAlertFrame = frame; }
+
+  // Tracked positions, normalised, vertical first (a Vector2's x is the vertical coordinate).
+  // Where no tracked position exists the key-framed tracker point stands in, so none of
+  // these answers the unset point.
+  Vector2 GetTrackerKFPosition(short tracker);
+  Vector2 GetUserPositionAETime(int tracker, float seconds);
+  Vector2 GetUserOffset(short tracker);
+  Vector2 GetUserOffsetAtTime(short tracker, float seconds);
+  Vector2 GetUnsmoothedTrackerPosition(int tracker, int64_t part);
+  Vector2 GetSmoothedTrackerPosition(int tracker, int64_t part, bool unused = false);
+  Vector2 GetExtrapolatedTrackerPosition(int tracker, int64_t part, bool smoothed);
+  Vector2 GetCorrectedTrackerPosition(int tracker, int64_t part);
+  Vector2 GetInterpolatedTrackerPosition(int tracker, float part);
+  Vector2 GetCorrectedTrackerPositionAtTime(int tracker, float seconds);
+  Vector2 GetCorrectedCurrentTrackerPosition(int tracker);
+  MotionSmoother* GetSmoother(int tracker) const { return mSmoothers[tracker].get(); }
+
+  // Mixes the tracked positions into the point parameters the trackers drive, by Tracker
+  // Auto-Man; only in render and smart render.
+  virtual void ApplyMotionTrackers(KeyFrame& keyFrame);
+  // The same at a time, in any command; offsets and amount are still the current ones.
+  virtual void ApplyMotionTrackersAtTime(KeyFrame& keyFrame, float seconds);
+  // Called after tracked data changed; nothing by default.
+  virtual void SetParamChanged() {}
+  virtual void StuffMTParamsInKeyFrame(KeyFrame& keyFrame, MTParamGroup& group);
+  // Copies the tracker's settings into a key frame for filters with a retrofitted tracker.
+  void StuffMotionTrackerParmsInKeyframe(KeyFrame* keyFrame, bool force);
+  // The point a tracker drives reads tracked; every other point reads as the shell gives it.
+  bool GetPointFromControl(int control, FX_D_2DPoint* point, bool atTime, float seconds) override;
+  bool GetPointFromControl(int control, Vector2* point, bool atTime, float seconds) override;
+  bool GetPointFromControl(int control, float* x, float* y, bool atTime, float seconds) override;
+
+  // Preprocessing of the tracking source (levels, blur or sharpen). None by default.
+  virtual bool NeedsPreFilter() { return false; }
+  virtual void PreFilter(const PixWorld& /*source*/, const PixWorld& /*output*/, const ShortRect* /*region*/) {}
 
  protected:
   // Deletes the record's tracker data and forgets it.
@@ -137,10 +182,19 @@ class AEMotionTrackerFilter : public FilterShell3D {
   int32_t mLookAheadCount = 0;
   std::unique_ptr<Vector2[]> mPointCache[kTrackerCount];
   uint32_t mPointCacheSize[kTrackerCount] = {};
+  std::unique_ptr<MotionSmoother> mSmoothers[kTrackerCount];
+  int32_t mAlertFrame = -99999;
 
  private:
   // The current part: truncated in Combustion, rounded elsewhere.
   int64_t GetCurrentPart();
   // The key-framed tracker point, read now.
   Vector2 ReadTrackerPoint(int tracker, int64_t part);
+  // A stored position at a part clamped into the tracker's data range.
+  Vector2 StoredPosition(int tracker, int64_t part);
+  bool InDataRange(int tracker, int64_t part);
+  // Mixes every driven point toward its tracker's position at a time (null: now).
+  void MixTrackedPoints(KeyFrame& keyFrame, const float* seconds);
+  // The tracked position plus the offsets, mixed into a driven point's pair.
+  void MixDrivenPoint(KeyFrame& keyFrame, int control, int tracker, Vector2 position);
 };

@@ -21,6 +21,7 @@ class FilterTrackerLink : public MotionTrackerFilterLink {
   int GetSubPixelChoice() override;
   void DoTrackerDialog(int message) override;
   Vector2 GetUserPositionAETime(int tracker, int32_t time) override;
+  AEMotionTrackerFilter* GetTrackerFilter() override { return &mFilter; }
 
  private:
   AEMotionTrackerFilter& mFilter;

@@ -12,6 +12,11 @@ class Stream;
 // The unset point and time of a record.
 Vector2 TrackUnsetPoint();
 inline constexpr float kTrackUnsetTime = -999.999f;
+// Both coordinates hold the unset value.
+inline bool IsTrackUnset(const Vector2& p) {
+  const Vector2 unset = TrackUnsetPoint();
+  return p.x == unset.x && p.y == unset.y;
+}
 
 class MotionTrackData {
  public:

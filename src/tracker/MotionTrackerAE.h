@@ -70,6 +70,11 @@ class MotionTrackerAE : public TrackerOwner {
   void ClearData();
   void SetDirty();
 
+  // Brings every active tracker up to date from the first dirty frame to `part`, tracking in
+  // images of the bounds' size: 1 done, 2 stopped (with a tracker message where one applies),
+  // 3 cancelled, 4 the first frame to track lies beyond `part` with the look-ahead on.
+  int Analyze(const ShortRect& bounds, int part);
+
   // TrackerOwner.
   uint32_t GetRecordCap() const override;
   float GetPartTime(int32_t part) const override;

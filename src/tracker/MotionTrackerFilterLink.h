@@ -7,6 +7,8 @@
 
 #include "platform/math/Geometry.h"
 
+class AEMotionTrackerFilter;
+
 class MotionTrackerFilterLink {
  public:
   virtual ~MotionTrackerFilterLink() = default;
@@ -32,4 +34,6 @@ class MotionTrackerFilterLink {
   virtual void DoTrackerDialog(int message) = 0;
   // The key-framed tracker centre at a time, normalised and vertical first.
   virtual Vector2 GetUserPositionAETime(int tracker, int32_t time) = 0;
+  // The filter object itself, for the tracking pass; null where there is none.
+  virtual AEMotionTrackerFilter* GetTrackerFilter() { return nullptr; }
 };

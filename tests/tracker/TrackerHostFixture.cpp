@@ -31,23 +31,40 @@ const AEParamInfo kActivityRows[] = {
 };
 constexpr int kActivityRowCount = int(sizeof(kActivityRows) / sizeof(kActivityRows[0]));
 
+AEParamInfo DrivenPointRow() {
+  AEParamInfo entry;
+  entry.mParamID = TrackerTableFilter::kDrivenPointID;
+  entry.mName = "Driven Point";
+  return entry;
+}
+const AEParamInfo kDrivenPointRow = DrivenPointRow();
+
 }  // namespace
 
 TrackerTableFilter::TrackerTableFilter() { InitParameterMap(*GetCurrentParamDescription(), 0); }
 
 int TrackerTableFilter::GetNumberOfParams() const {
-  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0);
+  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) + (sWithDrivenPoint ? 1 : 0);
+}
+
+int TrackerTableFilter::DrivenPointControl() const { return sWithDrivenPoint ? GetNumberOfParams() - 1 : -1; }
+
+PF_Err TrackerTableFilter::Render(const PixWorld&, const PixWorld&) {
+  if (DuringRender()) DuringRender()(*this);
+  return 0;
 }
 
 PF_Err TrackerTableFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
   InitParamObjectArray(kMTParamInfo, 1, int(kMTParamInfoCount));
   if (sWithActivityControls) InitParamObjectArray(kActivityRows, 1 + int(kMTParamInfoCount), kActivityRowCount);
+  if (sWithDrivenPoint) InitParamObjectArray(&kDrivenPointRow, DrivenPointControl(), 1);
   return 0;
 }
 
 int TrackerTableFilter::MapControlID(short controlNumber) {
   if (controlNumber < 1 || controlNumber >= GetNumberOfParams()) return controlNumber;
+  if (controlNumber == DrivenPointControl()) return int(kDrivenPointID);
   const size_t row = size_t(controlNumber - 1);
   return int(row < kMTParamInfoCount ? kMTParamInfo[row].mParamID : kActivityRows[row - kMTParamInfoCount].mParamID);
 }
@@ -58,6 +75,11 @@ void TrackerTableFilter::Execute() {
 }
 
 std::function<void(TrackerTableFilter&)>& AfterCommand() {
+  static std::function<void(TrackerTableFilter&)> action;
+  return action;
+}
+
+std::function<void(TrackerTableFilter&)>& DuringRender() {
   static std::function<void(TrackerTableFilter&)> action;
   return action;
 }
@@ -80,16 +102,23 @@ int HostedTracker::IndexOf(uint32_t id) const {
   return -1;
 }
 
-void TrackerHostTest::SetUp() {
-  AfterCommand() = nullptr;
-  TrackerTableFilter::sHasApplyPopup = true;
-  TrackerTableFilter::sWithActivityControls = false;
+void RegisterTrackerTableFilter() {
   ResetHostIdentification();
   AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
   AERegistry::RegisterFilter(kTrackerFilterId, &CreateTrackerFilter, nullptr);
   if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
   SetCurrentParamDesciption(kTrackerFilterId, true, true);
   SetCurrentParamDesciption(0, false, false);
+}
+
+void TrackerHostTest::SetUp() {
+  AfterCommand() = nullptr;
+  DuringRender() = nullptr;
+  TrackerTableFilter::sWithDrivenPoint = false;
+  TrackerTableFilter::sRetrofitted = false;
+  TrackerTableFilter::sHasApplyPopup = true;
+  TrackerTableFilter::sWithActivityControls = false;
+  RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
 
@@ -102,6 +131,9 @@ void TrackerHostTest::Finish(HostedTracker& hosted) {
 
 void TrackerHostTest::TearDown() {
   AfterCommand() = nullptr;
+  DuringRender() = nullptr;
+  TrackerTableFilter::sWithDrivenPoint = false;
+  TrackerTableFilter::sRetrofitted = false;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

@@ -24,8 +24,17 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   PF_OutFlags GetMyOutFlags() const override { return 0; }
   PF_Err About(char*) const override { return 0; }
   PF_Err InitParamObjects() override;
-  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
+  PF_Err Render(const PixWorld&, const PixWorld&) override;
   bool HasMotionTracker() const override { return true; }
+  // With a driven point, tracker 1 drives 0x400080, declared after the group's entries.
+  static inline bool sWithDrivenPoint = false;
+  static constexpr uint32_t kDrivenPointID = 0x400080;
+  int GetMTApplyParam(unsigned tracker) override { return sWithDrivenPoint && tracker == 0 ? int(kDrivenPointID) : 0; }
+  // A filter that reports a retrofitted tracker.
+  static inline bool sRetrofitted = false;
+  bool HasRetrofittedMotionTracker() const override { return sRetrofitted; }
+  // The control number of the driven point.
+  int DrivenPointControl() const;
   bool HasMTApplyPopup() override { return sHasApplyPopup; }
   // The test table's Apply popup lists only "None"; without the popup the apply controls
   // follow tracking alone.
@@ -36,8 +45,13 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   void Execute() override;
 };
 
+// Registers the test filter and selects its descriptions (each test's set-up does this).
+void RegisterTrackerTableFilter();
+
 // Runs after the command switch on the filter object of each call, when set.
 std::function<void(TrackerTableFilter&)>& AfterCommand();
+// Runs inside the filter's Render, when set.
+std::function<void(TrackerTableFilter&)>& DuringRender();
 
 struct HostedTracker {
   explicit HostedTracker(testhost::HostProfile profile);
