@@ -107,7 +107,7 @@ PF_Err Dispatcher::Send(PF_Cmd cmd, void* extra, PF_LayerDef* output, SmartSessi
     }
     host.Log().AddCommand(std::move(record));
     if (!host.CommandsInProgress()) {
-        FinishArbitrary(cmd, err);
+        FinishHostValues(cmd, err);
     }
     return err;
 }
@@ -145,11 +145,14 @@ void Dispatcher::Apply(PF_Cmd cmd, const PF_OutData& out, PF_ParamDef* const* pa
     }
 }
 
-void Dispatcher::FinishArbitrary(PF_Cmd cmd, PF_Err err)
+void Dispatcher::FinishHostValues(PF_Cmd cmd, PF_Err err)
 {
     ParamStore& params = mEffect.Params();
     if (cmd == PF_Cmd_PARAMS_SETUP && err == PF_Err_NONE) {
         params.AdoptArbitraryDefaults();
+        int32_t width = 0, height = 0;
+        mEffect.LayerSize(&width, &height);
+        params.PlacePointDefaults(width, height);
     }
     params.ReleaseArbitrary();
 }

@@ -73,7 +73,7 @@ private:
     void Apply(PF_Cmd cmd, const PF_OutData& out, PF_ParamDef* const* params, int count);
     // Once no command is in progress: the defaults of arbitrary data become values after
     // PARAMS_SETUP, and handles nothing holds any more go back to the module.
-    void FinishArbitrary(PF_Cmd cmd, PF_Err err);
+    void FinishHostValues(PF_Cmd cmd, PF_Err err);
 
     Effect& mEffect;
     int32_t mTime;

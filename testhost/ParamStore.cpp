@@ -492,6 +492,21 @@ void ParamStore::ReleaseDropped(int index, const std::vector<PF_ArbitraryH>& bef
     }
 }
 
+void ParamStore::PlacePointDefaults(int32_t layerWidth, int32_t layerHeight)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (Entry& entry : mEntries) {
+        const PF_ParamDef& declared = entry.mDeclared;
+        PF_PointDef& value = entry.mStatic.u.td;
+        if (declared.param_type != PF_Param_POINT || !entry.mKeys.empty() ||
+            value.x_value != declared.u.td.x_value || value.y_value != declared.u.td.y_value) {
+            continue;
+        }
+        value.x_value = ToFixed(FromFixed(declared.u.td.x_dephault) * layerWidth / 100.0);
+        value.y_value = ToFixed(FromFixed(declared.u.td.y_dephault) * layerHeight / 100.0);
+    }
+}
+
 void ParamStore::AdoptArbitraryDefaults()
 {
     if (mArbitrary == nullptr) {

@@ -98,6 +98,9 @@ public:
     // After PARAMS_SETUP: every arbitrary value the module left null (or sharing its
     // default) becomes a copy of the declared default.
     void AdoptArbitraryDefaults();
+    // After PARAMS_SETUP: a point's default is declared in percent of the layer, its value is
+    // in layer pixels, so each point still at its declared default moves onto the layer.
+    void PlacePointDefaults(int32_t layerWidth, int32_t layerHeight);
     // Between commands: the interpolations handed out and the values replaced since go back
     // to the module, unless the store still holds them.
     void ReleaseArbitrary();
