@@ -1,0 +1,76 @@
+// Two test-only filters with the Beat Reactor group, driven by the test host: one with three
+// apply slots over three angle parameters, one with a single slot. They carry nothing but
+// their own rows and the group's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "reactor/SupportsAudioReactor.h"
+#include "shell/FilterShell.h"
+#include "testhost/Dispatcher.h"
+#include "testhost/Host.h"
+#include "testhost/ModuleLoader.h"
+
+namespace reactortest {
+
+inline constexpr int32_t kThreeSlotFilterId = 212;
+inline constexpr int32_t kOneSlotFilterId = 221;
+// The reactive parameters of both filters: entry k is driven by "Apply Parameter" item k.
+inline constexpr uint32_t kReactiveParams[] = {0, 1, 2, 3};
+
+class ReactorTestFilter : public FilterShell, public SupportsAudioReactor {
+ public:
+  explicit ReactorTestFilter(int slots);
+  const char* GetFilterName() const override { return "KRV Reactor Test"; }
+  int GetThumbnailId() override { return 0; }
+  int GetNumberOfParams() const override { return 1 + int(mRows.size()); }
+  PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
+  PF_Err About(char*) const override { return 0; }
+  PF_Err InitParamObjects() override;
+  PF_Err Render(const PixWorld& source, const PixWorld& destination) override;
+  PF_Err HandleUserChangedSupervisorParameter() override;
+  bool HasAudioReactor() override { return true; }
+  int MapControlID(short controlNumber) override;
+  void Execute() override;
+
+  // The rows of each filter's table after the input layer: its own three, then the group's.
+  static const std::vector<AEParamInfo>& Rows(int slots);
+
+ private:
+  const std::vector<AEParamInfo>& mRows;
+};
+
+// Runs after the command switch on the filter object of each call, when set; and for a
+// render, in its place.
+std::function<void(ReactorTestFilter&)>& AfterCommand();
+std::function<void(ReactorTestFilter&)>& OnRender();
+
+struct HostedReactor {
+  HostedReactor(testhost::HostProfile profile, int32_t filterId = kThreeSlotFilterId);
+  // The host index of a parameter, or -1.
+  int IndexOf(uint32_t id) const;
+  // Whether the host shows the parameter enabled.
+  bool Enabled(uint32_t id) const;
+  testhost::LoadedModule module;
+  testhost::Host host;
+  testhost::Effect& effect;
+  testhost::Dispatcher dispatcher;
+};
+
+class ReactorHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Set-down; no leaks or host problems.
+  static void Finish(HostedReactor& hosted);
+  // Runs f on the filter object of one ordinary command.
+  static void InCall(HostedReactor& hosted, const std::function<void(ReactorTestFilter&)>& f);
+  // Forgets every description map, so the next construction describes again under the
+  // current host.
+  static void ForgetDescriptions();
+};
+
+}  // namespace reactortest
