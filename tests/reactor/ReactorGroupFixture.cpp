@@ -1,14 +1,18 @@
 #include "ReactorGroupFixture.h"
 
+#include <memory>
+
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
 #include "reactor/ReactorRows.h"
-#include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
 #include "shell/controls/LayerControls.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/registry/AERegistry.h"
+#include "shell/render/RenderEntry.h"
+#include "testhost/LayerSource.h"
+#include "testhost/OwnedWorld.h"
 
 namespace reactortest {
 
@@ -93,7 +97,9 @@ HostedReactor::HostedReactor(testhost::HostProfile profile, int32_t filterId)
     : module(&KrvMultifilterEntry, &KrvMain),
       host(std::move(profile)),
       effect((host.UseModule(module), host.AddEffect(filterId))),
-      dispatcher(effect) {}
+      dispatcher(effect) {
+  effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(testhost::SolidLayer(8, 8, {1, 1, 1, 1})));
+}
 
 int HostedReactor::IndexOf(uint32_t id) const {
   const testhost::ParamStore& params = effect.Params();
@@ -113,6 +119,8 @@ void ReactorHostTest::SetUp() {
   AfterCommand() = nullptr;
   OnRender() = nullptr;
   ResetHostIdentification();
+  // A static library leaves the render entry out unless something names it.
+  InstallRenderEntryHooks();
   AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
   // Start-up first: it would register the suite's filters over the test's.
   sAEFilterMgr()->Init();
@@ -124,7 +132,6 @@ void ReactorHostTest::SetUp() {
 void ReactorHostTest::TearDown() {
   AfterCommand() = nullptr;
   OnRender() = nullptr;
-  InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }
 
@@ -138,6 +145,18 @@ void ReactorHostTest::Finish(HostedReactor& hosted) {
   EXPECT_EQ(hosted.dispatcher.Teardown(), 0);
   hosted.host.CheckLeaks();
   EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+}
+
+void ReactorHostTest::RenderOnce(HostedReactor& hosted, const std::function<void(ReactorTestFilter&)>& f) {
+  bool ran = false;
+  OnRender() = [&](ReactorTestFilter& filter) {
+    ran = true;
+    f(filter);
+  };
+  testhost::OwnedWorld out;
+  EXPECT_EQ(hosted.dispatcher.RenderLegacy(0, &out), 0);
+  OnRender() = nullptr;
+  EXPECT_TRUE(ran);
 }
 
 void ReactorHostTest::InCall(HostedReactor& hosted, const std::function<void(ReactorTestFilter&)>& f) {

@@ -66,6 +66,8 @@ class ReactorHostTest : public ::testing::Test {
   void TearDown() override;
   // Set-down; no leaks or host problems.
   static void Finish(HostedReactor& hosted);
+  // Runs f on the filter object of one legacy render of an 8 x 8 input.
+  static void RenderOnce(HostedReactor& hosted, const std::function<void(ReactorTestFilter&)>& f);
   // Runs f on the filter object of one ordinary command.
   static void InCall(HostedReactor& hosted, const std::function<void(ReactorTestFilter&)>& f);
   // Forgets every description map, so the next construction describes again under the
