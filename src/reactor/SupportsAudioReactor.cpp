@@ -13,6 +13,11 @@ SupportsAudioReactor::~SupportsAudioReactor() {
   mGraphValues = nullptr;
 }
 
+PF_Err SupportsAudioReactor::AudioSequenceSetdown(FilterShell&) {
+  AudioReactor::ClearWholeCache();
+  return 0;
+}
+
 void SupportsAudioReactor::SetAltParamDefaults(FilterShell& shell) {
   const long controlNumber = shell.GetControlNumber(kBREnable);
   AEControl* control = controlNumber < 0 ? nullptr : shell.GetControl(controlNumber);

@@ -24,7 +24,8 @@ class SupportsAudioReactor {
   // sequence data frames the section (markers and length) and hands the reactor a stream over
   // exactly its bytes. Until the external-file sequence data lands a filter keeps nothing.
   virtual PF_Err AudioSequenceSetup(FilterShell&) { return 0; }
-  virtual PF_Err AudioSequenceSetdown(FilterShell&) { return 0; }
+  // Empties the process-wide reactor cache, every instance's entries with it.
+  virtual PF_Err AudioSequenceSetdown(FilterShell& shell);
   // Writes the reactor's record; the stream's first failure is what counts.
   virtual PF_Err AudioWrite(FilterShell&, Stream&) { return 0; }
   // Reads the reactor's record from a stream over exactly the section's bytes.
