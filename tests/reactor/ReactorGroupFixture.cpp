@@ -30,6 +30,7 @@ AEParamInfo OwnRow(uint32_t id, const char* name) {
 
 std::vector<AEParamInfo> MakeRows(int slots) {
   std::vector<AEParamInfo> rows = {OwnRow(1, "Red Offset"), OwnRow(2, "Green Offset"), OwnRow(3, "Blue Offset")};
+  if (slots == 0) return rows;
   const std::vector<AEParamInfo> group =
       GEN2::MakeAudioReactorRows(slots, GEN2::ReactorApplyItems({"Red Offset", "Green Offset", "Blue Offset"}));
   rows.insert(rows.end(), group.begin(), group.end());
@@ -38,13 +39,15 @@ std::vector<AEParamInfo> MakeRows(int slots) {
 
 FilterShell* CreateThreeSlots() { return new ReactorTestFilter(3); }
 FilterShell* CreateOneSlot() { return new ReactorTestFilter(1); }
+FilterShell* CreateNoRows() { return new ReactorTestFilter(0); }
 
 }  // namespace
 
 const std::vector<AEParamInfo>& ReactorTestFilter::Rows(int slots) {
   static const std::vector<AEParamInfo> sThree = MakeRows(3);
   static const std::vector<AEParamInfo> sOne = MakeRows(1);
-  return slots == 1 ? sOne : sThree;
+  static const std::vector<AEParamInfo> sNone = MakeRows(0);
+  return slots == 0 ? sNone : slots == 1 ? sOne : sThree;
 }
 
 ReactorTestFilter::ReactorTestFilter(int slots) : mRows(Rows(slots)) {
@@ -126,6 +129,7 @@ void ReactorHostTest::SetUp() {
   sAEFilterMgr()->Init();
   AERegistry::RegisterFilter(kThreeSlotFilterId, &CreateThreeSlots, nullptr);
   AERegistry::RegisterFilter(kOneSlotFilterId, &CreateOneSlot, nullptr);
+  AERegistry::RegisterFilter(kNoRowsFilterId, &CreateNoRows, nullptr);
   ForgetDescriptions();
 }
 
@@ -137,7 +141,7 @@ void ReactorHostTest::TearDown() {
 
 void ReactorHostTest::ForgetDescriptions() {
   if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
-  for (int32_t id : {kThreeSlotFilterId, kOneSlotFilterId}) SetCurrentParamDesciption(unsigned(id), true, true);
+  for (int32_t id : {kThreeSlotFilterId, kOneSlotFilterId, kNoRowsFilterId}) SetCurrentParamDesciption(unsigned(id), true, true);
   SetCurrentParamDesciption(0, false, false);
 }
 

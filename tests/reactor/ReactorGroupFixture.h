@@ -1,6 +1,6 @@
-// Two test-only filters with the Beat Reactor group, driven by the test host: one with three
-// apply slots over three angle parameters, one with a single slot. They carry nothing but
-// their own rows and the group's.
+// Test-only filters with the Beat Reactor group, driven by the test host: one with three
+// apply slots over three angle parameters, one with a single slot, one with the mix-in but
+// without the group's rows. They carry nothing but their own rows and the group's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@ namespace reactortest {
 
 inline constexpr int32_t kThreeSlotFilterId = 212;
 inline constexpr int32_t kOneSlotFilterId = 221;
+// A filter with the mix-in and the descriptions but none of the group's rows.
+inline constexpr int32_t kNoRowsFilterId = 222;
 // The reactive parameters of both filters: entry k is driven by "Apply Parameter" item k.
 inline constexpr uint32_t kReactiveParams[] = {0, 1, 2, 3};
 
@@ -36,7 +38,8 @@ class ReactorTestFilter : public FilterShell, public SupportsAudioReactor {
   int MapControlID(short controlNumber) override;
   void Execute() override;
 
-  // The rows of each filter's table after the input layer: its own three, then the group's.
+  // The rows of each filter's table after the input layer: its own three, then the group's
+  // for 1 or 3 slots (none for 0).
   static const std::vector<AEParamInfo>& Rows(int slots);
 
  private:

@@ -61,6 +61,52 @@ TEST_F(ReactorGroupHost, EachHostDeclaresTheSourceControlsItCanServe) {
   }
 }
 
+TEST_F(ReactorGroupHost, OutputSlidersSpanAThousandUnderFinalCut) {
+  const struct {
+    const char* name;
+    testhost::HostProfile profile;
+    int32_t span;
+  } cases[] = {{"Final Cut", testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2), 1000},
+               {"After Effects", testhost::HostProfile::AfterEffects(13, 2), 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetDescriptions();
+    HostedReactor hosted(c.profile);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    for (uint32_t id : {uint32_t(kBROutputMin), uint32_t(kBROutputMax), kBROutputMin + 2, kBROutputMax + 2}) {
+      const PF_ParamDef slider = hosted.effect.Params().Declared(hosted.IndexOf(id));
+      // Some hosts are given fixed-point sliders.
+      const bool fixed = slider.param_type == PF_Param_FIX_SLIDER;
+      const double sliderMin = fixed ? slider.u.fd.slider_min / 65536.0 : slider.u.fs_d.slider_min;
+      const double sliderMax = fixed ? slider.u.fd.slider_max / 65536.0 : slider.u.fs_d.slider_max;
+      const double validMax = fixed ? slider.u.fd.valid_max / 65536.0 : slider.u.fs_d.valid_max;
+      EXPECT_EQ(sliderMin, double(-c.span)) << id;
+      EXPECT_EQ(sliderMax, double(c.span)) << id;
+      EXPECT_EQ(validMax, 20000.0) << id;
+    }
+    Finish(hosted);
+  }
+}
+
+TEST_F(ReactorGroupHost, AFilterWithoutTheRowsReadsTheGroupOff) {
+  HostedReactor hosted(testhost::HostProfile::AfterEffects(13, 2), kNoRowsFilterId);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_EQ(hosted.effect.Params().Count(), 4);
+  InCall(hosted, [](ReactorTestFilter& f) {
+    SupportsAudioReactor::SetAltParamDefaults(f);  // no control of 3236: nothing happens
+    SupportsAudioReactor::Internal_EnableDisableIntegratedAudioReactor(f, -1);
+    EXPECT_FALSE(f.IsParameterChecked(kBREnable));
+  });
+  // Every read of the group is its description's default: a fixed setting.
+  RenderOnce(hosted, [](ReactorTestFilter& f) {
+    EXPECT_EQ(f.GetOption(kBREnable), 0u);
+    EXPECT_EQ(f.GetFloatParam(kBRFramesPerSecond), 60.0f);
+    EXPECT_EQ(f.GetOption(kBRReactorCache), 0u);
+    EXPECT_EQ(f.GetOption(kBRAbsoluteSamplerCorners), 0u);
+  });
+  Finish(hosted);
+}
+
 TEST_F(ReactorGroupHost, EnableIsOnForOldProjectsAndOffForNewInstances) {
   for (int32_t filter : {kThreeSlotFilterId, kOneSlotFilterId}) {
     HostedReactor hosted(testhost::HostProfile::AfterEffects(13, 2), filter);
