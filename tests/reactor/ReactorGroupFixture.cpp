@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "params/ParamDescription.h"
+#include "platform/files/FileDescriptor.h"
 #include "params/ParamDescriptionSlots.h"
 #include "reactor/ReactorRows.h"
 #include "shell/common/HostIdentification.h"
@@ -86,6 +87,10 @@ void ReactorTestFilter::Execute() {
   if (AfterCommand()) AfterCommand()(*this);
 }
 
+void ReactorTestFilter::SetFileDescriptor(FileDescriptor& file) { sChosenFile = file.GetFullPath(); }
+
+void ReactorTestFilter::SetAlternateFolderDescriptor(FileDescriptor& folder) { sChosenFolder = folder.GetFullPath(); }
+
 std::function<void(ReactorTestFilter&)>& AfterCommand() {
   static std::function<void(ReactorTestFilter&)> action;
   return action;
@@ -119,6 +124,8 @@ bool HostedReactor::Enabled(uint32_t id) const {
 }
 
 void ReactorHostTest::SetUp() {
+  ReactorTestFilter::sChosenFile.clear();
+  ReactorTestFilter::sChosenFolder.clear();
   AfterCommand() = nullptr;
   OnRender() = nullptr;
   ResetHostIdentification();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "reactor/SupportsAudioReactor.h"
@@ -37,6 +38,11 @@ class ReactorTestFilter : public FilterShell, public SupportsAudioReactor {
   bool HasAudioReactor() override { return true; }
   int MapControlID(short controlNumber) override;
   void Execute() override;
+  // The file and folder buttons' hand-over, recorded.
+  void SetFileDescriptor(FileDescriptor& file) override;
+  void SetAlternateFolderDescriptor(FileDescriptor& folder) override;
+  static inline std::string sChosenFile;
+  static inline std::string sChosenFolder;
 
   // The rows of each filter's table after the input layer: its own three, then the group's
   // for 1 or 3 slots (none for 0).
