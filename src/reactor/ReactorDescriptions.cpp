@@ -145,6 +145,12 @@ void SupportsAudioReactor::Internal_InitAudioReactorParams(ParamDescription& map
   }
   d.Value(kBRUnusedCheckbox3237, kBRTypeCheckboxAlt);
   if (xIsRunningAE5()) {
-    for (uint32_t id : {kBRAudioSource, kBRExternalFile, kBRWatchFolder}) map[id].mParamHostFlags |= kHostFlagNotInAE7;
+    // Renders on other threads construct filters too: a described map is only read.
+    for (uint32_t id : {kBRAudioSource, kBRExternalFile, kBRWatchFolder}) {
+      const std::optional<ParamDescriptor> described = map.Find(id);
+      if (!described || (described->mParamHostFlags & kHostFlagNotInAE7) == 0) {
+        map[id].mParamHostFlags |= kHostFlagNotInAE7;
+      }
+    }
   }
 }
