@@ -47,11 +47,10 @@ PixWorld& PixWorld::operator=(const PixWorld& other) {
   return *this;
 }
 
-const ShortRect& PixWorld::Box() const {
+ShortRect PixWorld::Box() const {
   long w = GetWidth(), h = GetHeight();
-  mBox = ShortRect{0, 0, static_cast<int16_t>(h > INT16_MAX ? INT16_MAX : h),
+  return ShortRect{0, 0, static_cast<int16_t>(h > INT16_MAX ? INT16_MAX : h),
                    static_cast<int16_t>(w > INT16_MAX ? INT16_MAX : w)};
-  return mBox;
 }
 
 PixLine PixWorld::Line(int y) const {

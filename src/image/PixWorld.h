@@ -43,7 +43,8 @@ class PixWorld : public XGWorld {
   // Shares the other world's pixels and keeps this world's own options.
   PixWorld& operator=(const PixWorld& other);
 
-  const ShortRect& Box() const;
+  // By value: workers of one render ask the same world at once.
+  ShortRect Box() const;
   PixLine Line(int y) const;
 
   // Gives the world storage of r's size (reusing it when the size is unchanged) and clears it
@@ -106,5 +107,4 @@ class PixWorld : public XGWorld {
 
   EffectOptions* mEffectOptions = nullptr;
   mutable bool mUseAlpha = false;  // kept here while no option set is bound
-  mutable ShortRect mBox{0, 0, 0, 0};
 };

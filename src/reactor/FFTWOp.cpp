@@ -61,11 +61,10 @@ void FFTWOp::Forward() {
   }
   fftwf_execute(mForwardPlan);
   const float scale = float(1.0 / std::sqrt(double(mWidth) * double(mHeight)));
-  const size_t count = (size_t(mWidth) / 2 + 1) * size_t(mHeight);
-  for (size_t i = 0; i < count; ++i) {
-    mFreq[i][0] *= scale;
-    mFreq[i][1] *= scale;
-  }
+  // Real and imaginary parts alike, as one run of floats.
+  float* parts = &mFreq[0][0];
+  const size_t count = 2 * (size_t(mWidth) / 2 + 1) * size_t(mHeight);
+  for (size_t i = 0; i < count; ++i) parts[i] *= scale;
 }
 
 int64_t FFTWOp::PlansMade() { return sPlansMade.load(); }

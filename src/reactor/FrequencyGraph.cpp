@@ -6,18 +6,27 @@
 
 namespace GEN2 {
 
+namespace {
+// 20 x log10(p) as 20 / ln(10) x ln(p): the natural logarithm is the cheaper one, and in
+// double precision the two agree far below a float's resolution.
+constexpr double kTwentyOverLn10 = 8.6858896380650365530225783783321;
+}  // namespace
+
 void SpectrumMagnitudes(const fftwf_complex* bins, int32_t n, const float bandGain[4],
                         float lowCutoffDb, float* magnitudes) {
   const int32_t h = n / 2;
   const int32_t q = h / 2;
   const int32_t s = q / 3;
+  // Powers clearly below the floor give 0 without their logarithm; the margin leaves every
+  // power near the floor to the exact test.
+  const float floorPower = std::max(1e-9f, float(std::pow(10.0, double(lowCutoffDb) / 20.0) * 0.999));
   for (int32_t i = 0; i < n; ++i) {
     const float re = bins[i][0];
     const float im = bins[i][1];
     const float power = re * re + im * im;
     float t = 0.0f;
-    if (power > 1e-9f) {
-      const float db = float(20.0 * std::log10(double(power)));
+    if (power > floorPower) {
+      const float db = float(kTwentyOverLn10 * std::log(double(power)));
       if (db > lowCutoffDb) t = 0.5f * (db - lowCutoffDb) / -lowCutoffDb;
     }
     // The boundary index of each band keeps the gain of the band below it.
@@ -38,19 +47,25 @@ void LogscaleFloatArrays(const float* source, int32_t n, float* graph, int32_t e
     const int32_t b = bounds[segment + 1];
     if (a < b) {
       const float scale = quarter / float(b - a);
+      // The running mean of the current entry stays in a register until the entry changes.
       int32_t current = -1;
       int32_t averaged = 0;
+      float mean = 0.0f;
       for (int32_t j = a; j < b; ++j) {
         const int32_t entry = start + int32_t(float(j - a) * scale);
-        if (entry >= entries || j >= n) return;
+        if (entry >= entries || j >= n) {
+          if (current >= 0) graph[current] = mean;
+          return;
+        }
         if (entry != current) {
+          if (current >= 0) graph[current] = mean;
           current = entry;
           averaged = 0;
         }
-        graph[entry] = averaged == 0 ? source[j]
-                                     : (float(averaged) * graph[entry] + source[j]) / float(averaged + 1);
+        mean = averaged == 0 ? source[j] : (float(averaged) * mean + source[j]) / float(averaged + 1);
         ++averaged;
       }
+      if (current >= 0) graph[current] = mean;
     }
     start = int32_t(float(start) + quarter);
     if (start >= entries) return;
@@ -73,9 +88,11 @@ void SmoothOutData(float* data, int32_t count, float radius) {
     std::copy(data, data + count, stackCopy);
   }
   const float inverseR = 1.0f / float(r);
+  // The neighbours at distance r weigh 0 and add nothing to either sum.
+  const int32_t reach = r - 1;
   for (int32_t k = 0; k < count; ++k) {
-    const int32_t from = std::max(-r, -k);
-    const int32_t to = std::min(r, count - 1 - k);
+    const int32_t from = std::max(-reach, -k);
+    const int32_t to = std::min(reach, count - 1 - k);
     float sum = 0.0f;
     float weights = 0.0f;
     for (int32_t d = from; d <= to; ++d) {

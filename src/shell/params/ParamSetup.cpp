@@ -6,6 +6,7 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
 #include "shell/params/ShellParamState.h"
+#include "shell/sequence/AudioReactorSequence.h"
 
 namespace {
 
@@ -42,8 +43,11 @@ void FilterShell::PrepareParamsIfNecessary() {
   if (ParamState().mHostIndices.empty()) PrepareParams();
 }
 
-// The Beat Reactor's alternative defaults join here when it lands.
-void FilterShell::InitAllParamObjects() { InitParamObjects(); }
+void FilterShell::InitAllParamObjects() {
+  InitParamObjects();
+  if (!HasAudioReactor()) return;
+  if (AudioReactorOf(*this) != nullptr) SupportsAudioReactor::SetAltParamDefaults(*this);
+}
 
 void FilterShell::InitParamObjectArray(const AEParamInfo* table, int first, int count) {
   if (table == nullptr || count < 1) return;

@@ -150,7 +150,7 @@ bool FilterShell::CustomControlEventFilterPresets(PF_EventExtra&, unsigned short
   const uint32_t key = HeaderKey(*this, *kind);  // 0: the event's parameter
   const ParamTest test = GroupTest(*this, kind->loadKind);
   if (code == kind->save) {
-    selector.AddNewPreset(key, test);
+    selector.AddNewPreset(key, test, kind->savedLabel);
     PostSerializePreset(identifier, code);
     return true;
   }

@@ -25,7 +25,8 @@ std::unique_ptr<PresetParametersBase> NewPresetFor(FilterShell& shell, const Fil
 
 }  // namespace
 
-bool SavePresetFile(FilterShell& shell, FileDescriptor& file, const std::vector<int32_t>* identifiers) {
+bool SavePresetFile(FilterShell& shell, FileDescriptor& file, const std::vector<int32_t>* identifiers,
+                    const char* label) {
   ShellPresetHooks hooks(shell);
   std::unique_ptr<PresetParametersBase> preset = NewPresetFor(shell, file, hooks);
   if (!preset) return false;
@@ -33,6 +34,7 @@ bool SavePresetFile(FilterShell& shell, FileDescriptor& file, const std::vector<
   const std::string name = file.GetName();
   preset->SetPresetName(name.substr(0, name.rfind('.')));
   CopyAEParametersToPreset(shell, *preset);
+  if (label != nullptr) preset->SetFilterName(label);
   return preset->Write(file, identifiers);
 }
 

@@ -12,8 +12,10 @@ class FileDescriptor;
 class FilterShell;
 
 // Captures the filter's parameters (with their key frames for ".kva") into the file, whose
-// extension chooses the format; the identifiers, when given, limit the records written.
-bool SavePresetFile(FilterShell& shell, FileDescriptor& file, const std::vector<int32_t>* identifiers = nullptr);
+// extension chooses the format; the identifiers, when given, limit the records written. A
+// label, when given, is the name the preset carries in place of the filter's.
+bool SavePresetFile(FilterShell& shell, FileDescriptor& file, const std::vector<int32_t>* identifiers = nullptr,
+                    const char* label = nullptr);
 
 // Reads the whole file (asking the load options for ".kva" unless noDialog), checks that it
 // belongs to this filter when the load kind is the whole filter, and only then applies it to

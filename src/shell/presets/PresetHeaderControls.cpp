@@ -19,7 +19,8 @@ const PresetHeaderKind kWholeFilter{0, 1, 47, 48, 26, false, 0, nullptr};
 const PresetHeaderKind kPixelChooser{2, 3, 49, 50, 28, false, 1, "KRV Pixel Chooser"};
 const PresetHeaderKind kGradient{34, 35, 51, 52, 36, false, 2, "KRV Gradient"};
 const PresetHeaderKind kLiftGammaGain{92, 93, 95, 96, -1, true, 11, "SNQ Lift Gamma Gain"};
-const PresetHeaderKind kBeatReactor{123, 124, 125, 126, 127, false, 12, "KRV Beat Reactor Integrated"};
+const PresetHeaderKind kBeatReactor{123, 124, 125, 126, 127, false, 12, "KRV Beat Reactor Integrated",
+                                    "SNQ Beat Reactor Integrated"};
 const PresetHeaderKind kLensFlareRayType{130, 131, 132, 133, -1, true, 13, "KRV Lens Flare 3D Ray Type"};
 const PresetHeaderKind* const kKinds[] = {&kWholeFilter, &kPixelChooser, &kGradient,
                                           &kLiftGammaGain, &kBeatReactor, &kLensFlareRayType};

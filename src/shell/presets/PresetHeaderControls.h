@@ -12,12 +12,14 @@
 #include "shell/presets/DirectoryListMenuHandler.h"
 
 // What a header kind is: its buttons (load, save, previous, next, help; -1 for none), layout,
-// load kind and the folder of its group (null: the filter's own).
+// load kind, the folder of its group (null: the filter's own) and the name its saved presets
+// carry in place of the filter's (null: the filter's).
 struct PresetHeaderKind {
   int16_t load, save, previous, next, help;
   bool thin;  // one row of buttons and the thin popup
   int32_t loadKind;
   const char* subfolder;
+  const char* savedLabel = nullptr;
 };
 
 class BaseAEPresetHeaderControl : public ECWPaneControl {

@@ -41,7 +41,7 @@ CSNQPresetSelector::CSNQPresetSelector(FilterShell& shell) : mShell(shell) {
   if (!LocatePresetFolder(mFolder, subfolder != nullptr ? subfolder : "")) DoPostAlert(kAlertPresetFolderNotFound);
 }
 
-bool CSNQPresetSelector::AddNewPreset(uint32_t key, const ParamTest& subset) {
+bool CSNQPresetSelector::AddNewPreset(uint32_t key, const ParamTest& subset, const char* label) {
   bool animated = false;
   if (HostSupportsAnimatedPresets() && !mShell.SavePresetsUsingOldBinaryStyle() &&
       EffectHasSomeKeyframes(mShell, subset)) {
@@ -67,9 +67,9 @@ bool CSNQPresetSelector::AddNewPreset(uint32_t key, const ParamTest& subset) {
   FileDescriptor file;
   file.SetName(*path);
   SetCurrentPresetName(mShell, key, file.GetName());
-  if (!subset) return SavePresetFile(mShell, file);
+  if (!subset) return SavePresetFile(mShell, file, nullptr, label);
   const std::vector<int32_t> identifiers = SubsetIdentifiers(mShell, subset);
-  return SavePresetFile(mShell, file, &identifiers);
+  return SavePresetFile(mShell, file, &identifiers, label);
 }
 
 bool CSNQPresetSelector::LoadFromFile(uint32_t key, PresetLoadType direction, int32_t loadKind,

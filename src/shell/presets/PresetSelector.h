@@ -33,8 +33,8 @@ class CSNQPresetSelector {
   // The save panel and the write: the animated kind is offered only when the host keeps
   // key frames, the filter saves XML and a parameter the subset accepts has a key frame. The
   // file's name becomes the current name under key. False when cancelled or not written;
-  // nothing else changes then.
-  bool AddNewPreset(uint32_t key, const ParamTest& subset);
+  // nothing else changes then. A label replaces the filter's name in the preset.
+  bool AddNewPreset(uint32_t key, const ParamTest& subset, const char* label = nullptr);
 
   // Picks a file (open panel, or stepping in the folder) and loads it with the load kind,
   // into the parameters accept allows; the file's name becomes the current name under key.

@@ -20,6 +20,7 @@
 #include "params/ParamDescriptionOwner.h"
 #include "platform/pictures/StResPicture.h"
 #include "shell/ShellCustomControls.h"
+#include "shell/controls/AECustomUILoadButton.h"
 #include "shell/params/CustomControlFactory.h"
 #include "shell/params/TableFilter.h"
 #include "shell/presets/PartialPresetControl.h"
@@ -127,14 +128,16 @@ TEST_F(PartialPresetControl, DeclaresAHeaderStripDrawsItsButtonsAndPassesTheirCo
   EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
 }
 
-TEST_F(PartialPresetControl, TheShellFactoryAnswersThePresetHeaderTypesAndNothingElse) {
+TEST_F(PartialPresetControl, TheShellFactoryAnswersThePresetHeaderAndLoadButtonTypesAndNothingElse) {
   TableFilter filter;
   const ParamDescriptionOwner owner;
   AEParamInfo entry = Entry(Id(1), "Group", kBaseCode);
   for (int type = 0; type < 256; ++type) {
     std::unique_ptr<AEControl> control(MakeShellCustomControl(filter, static_cast<uint8_t>(type), entry, 3, owner));
     const bool header = type == 25 || type == 26 || type == 29 || type == 55 || type == 57 || type == 64;
-    EXPECT_EQ(control != nullptr, header) << type;
+    const bool loadButton = type == 60 || type == 61 || type == 62;
+    EXPECT_EQ(control != nullptr, header || loadButton) << type;
+    EXPECT_EQ(dynamic_cast<AECustomUILoadButton*>(control.get()) != nullptr, loadButton) << type;
     if (type == 25) {
       const auto* partial = dynamic_cast<AEPartialPresetControl*>(control.get());
       ASSERT_NE(partial, nullptr);
