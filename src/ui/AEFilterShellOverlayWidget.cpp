@@ -29,6 +29,17 @@ bool AEFilterShellOverlayWidget::HandledMark() const {
   return mEvent != nullptr && (mEvent->evt_out_flags & PF_EO_HANDLED_EVENT) != 0;
 }
 
+bool AEFilterShellOverlayWidget::OwnHandlerMarks() {
+  if (mEvent == nullptr) return false;
+  // Only the handler's own mark counts: a hover the parts dropped on the way marks too.
+  const int32_t before = mEvent->evt_out_flags & PF_EO_HANDLED_EVENT;
+  mEvent->evt_out_flags &= ~PF_EO_HANDLED_EVENT;
+  mShell.HandleCompWindowEvent(mEvent);
+  const bool marked = HandledMark();
+  mEvent->evt_out_flags |= before;
+  return marked;
+}
+
 void AEFilterShellOverlayWidget::RemovePointParam(int id) { mAllPoints->RemovePointParam(id); }
 
 void AEFilterShellOverlayWidget::ClearPartsHover() {
@@ -59,8 +70,7 @@ bool AEFilterShellOverlayWidget::OnMouseOver(int x, int y) {
     mShell.ClearAllMouseOverStates(mEvent);
     return true;
   }
-  mShell.HandleCompWindowEvent(mEvent);
-  return HandledMark();
+  return OwnHandlerMarks();
 }
 
 bool AEFilterShellOverlayWidget::OnMouseDown(int x, int y) {
@@ -83,8 +93,7 @@ bool AEFilterShellOverlayWidget::OnMouseDown(int x, int y) {
   if (!taken && HasSplitScreen() && !InTrackerView()) taken = mSplitScreen.OnMouseDown(x, y);
   if (!taken && !InTrackerView()) taken = mGenericWidgets->OnMouseDown(x, y);
   if (!taken && mShell.HasCompWindowEventHandling()) {
-    mShell.HandleCompWindowEvent(mEvent);
-    if (!HandledMark()) return false;
+    if (!OwnHandlerMarks()) return false;
     SetIsDragging(true);
     return true;
   }
@@ -99,8 +108,7 @@ bool AEFilterShellOverlayWidget::OnMouseMove(int x, int y) {
   if (!taken && HasSplitScreen() && !InTrackerView()) taken = mSplitScreen.OnMouseMove(x, y);
   if (!taken && !InTrackerView()) taken = mGenericWidgets->OnMouseMove(x, y);
   if (!taken && mShell.HasCompWindowEventHandling()) {
-    mShell.HandleCompWindowEvent(mEvent);
-    taken = HandledMark();
+    taken = OwnHandlerMarks();
   }
   if (taken && mEvent != nullptr && mEvent->u.do_click.last_time) SetIsDragging(false);
   return taken;
@@ -109,8 +117,7 @@ bool AEFilterShellOverlayWidget::OnMouseMove(int x, int y) {
 bool AEFilterShellOverlayWidget::OnIdle(int x, int y) {
   if (mAllPoints->OnIdle(x, y)) return true;
   if (mShell.HasCompWindowEventHandling()) {
-    mShell.HandleCompWindowEvent(mEvent);
-    if (HandledMark()) return true;
+    if (OwnHandlerMarks()) return true;
   }
   if (GetModifiers() == mModifierKeys) return false;
   // Labels appear or vanish with the shift key: the host must redraw.
@@ -128,9 +135,9 @@ void AEFilterShellOverlayWidget::Draw() {
   mAllPoints->Draw();
 }
 
-bool RunFilterShellOverlay(FilterShell& shell, PF_EventExtra& event) {
-  AEFilterShellOverlayWidget root(&event, shell);
-  shell.CustomFilterShellOverlayWidgetAdjust(root);
+namespace {
+
+bool Dispatch(AEFilterShellOverlayWidget& root, PF_EventExtra& event) {
   switch (event.e_type) {
     case PF_Event_DO_CLICK:
       AEOverlay::AEO_SetModifiers(event.u.do_click.modifiers);
@@ -141,13 +148,24 @@ bool RunFilterShellOverlay(FilterShell& shell, PF_EventExtra& event) {
     case PF_Event_DRAW:
       if ((event.evt_in_flags & PF_EI_DONT_DRAW) != 0) return false;
       root.Draw();
-      return (event.evt_out_flags & PF_EO_HANDLED_EVENT) != 0;
+      return true;
+    // Idle events carry no mouse or keys: the last ones seen stand.
     case PF_Event_IDLE: return root.OnIdle(root.GetMouseLastX(), root.GetMouseLastY());
     case PF_Event_ADJUST_CURSOR:
       AEOverlay::AEO_SetModifiers(event.u.adjust_cursor.modifiers);
       return root.OnMouseOver(event.u.adjust_cursor.screen_point.h, event.u.adjust_cursor.screen_point.v);
     default: return false;
   }
+}
+
+}  // namespace
+
+bool RunFilterShellOverlay(FilterShell& shell, PF_EventExtra& event) {
+  AEFilterShellOverlayWidget root(&event, shell);
+  shell.CustomFilterShellOverlayWidgetAdjust(root);
+  const bool taken = Dispatch(root, event);
+  // A hover that ends also asks for a redraw: the mark counts as much as the answer.
+  return taken || (event.evt_out_flags & PF_EO_HANDLED_EVENT) != 0;
 }
 
 void ResetOverlayClassState() {

@@ -35,6 +35,8 @@ class AEFilterShellOverlayWidget : public AEOverlay {
   bool HasSplitScreen() const;
   bool InTrackerView() const;
   bool HandledMark() const;
+  // Runs the filter's own handler; answers whether the handler marked the event handled.
+  bool OwnHandlerMarks();
   void ClearPartsHover();
 
   SplitScreenOverlay mSplitScreen;

@@ -112,6 +112,11 @@ ContextualControlChangeMap* WidgetFilter::GetContextualControlChangeMap() {
   return mPending.get();
 }
 
+void WidgetFilter::Execute() {
+  FilterShell::Execute();
+  if (Knobs().action) Knobs().action(*this);
+}
+
 HostedWidgets::HostedWidgets(testhost::HostProfile profile, int width, int height, testhost::CompView view)
     : module(&KrvMultifilterEntry, &KrvMain),
       host((profile.mWorldFormat = kBuildBitsPerPixel == 32   ? PF_PixelFormat_ARGB32

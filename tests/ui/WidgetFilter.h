@@ -62,6 +62,8 @@ struct WidgetKnobs {
   bool disablePoint = true;  // the pending wishes disable kDisabledID
   // Thrown while the root is built.
   bool failRegistration = false;
+  // Runs after every command on the call's filter object.
+  std::function<void(FilterShell&)> action;
 };
 WidgetKnobs& Knobs();
 
@@ -85,6 +87,7 @@ class WidgetFilter : public FilterShell {
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
   bool CustomFilterShellOverlayWidgetAdjust(AEFilterShellOverlayWidget& root) override;
   ContextualControlChangeMap* GetContextualControlChangeMap() override;
+  void Execute() override;
 
  private:
   std::unique_ptr<ContextualControlChangeMap> mPending;
