@@ -300,7 +300,7 @@ TEST_F(Root, PremiereGivesUpPointClicksAndIgnoresMovesWithoutADrag) {
   EXPECT_EQ(PointValue(hosted, kPositionIndex).x, kPositionAt.h << 16);
 }
 
-TEST_F(Root, AvidIgnoresMovesWithoutADrag) {
+TEST_F(Root, AvidIgnoresMovesWithoutADragAndClearingKeepsThePointHover) {
   HostedWidgets hosted(testhost::HostProfile::Application(PF_APPL_ID_AVID, 13, 2), kWidth, kHeight);
   // Avid sends no composition-window events: the root is driven directly during a call.
   bool ran = false;
@@ -316,6 +316,14 @@ TEST_F(Root, AvidIgnoresMovesWithoutADrag) {
     root.SetIsDragging(true);
     EXPECT_FALSE(root.OnMouseMove(600, 900));
     root.SetIsDragging(false);
+    // Clearing the root's hover keeps the point's.
+    AEFilterShellAllPointsWidget::mMouseOverParamID = int(kPositionID);
+    ContainerOverlay::mActiveWidget = 0;
+    ContainerOverlay::mMouseOverState = 2;
+    root.ClearMouseOverState();
+    EXPECT_EQ(AEFilterShellAllPointsWidget::mMouseOverParamID, int(kPositionID));
+    EXPECT_EQ(ContainerOverlay::mActiveWidget, -1);
+    EXPECT_EQ(ContainerOverlay::mMouseOverState, 0);
   };
   ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
   EXPECT_TRUE(ran);

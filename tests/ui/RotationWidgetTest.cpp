@@ -91,6 +91,23 @@ TEST_F(Dial, TheMouseHoversTheTipCloserThanNinePixels) {
   }
 }
 
+TEST_F(Dial, AllDialsShareOneState) {
+  HostedWidgets hosted(testhost::HostProfile::AfterEffects(), kWidth, kHeight);
+  bool ran = false;
+  Knobs().registerWidgets = [&](FilterShell& shell, PF_EventExtra* event, ContainerOverlay&) {
+    RotationWidget first(event, shell, int(kAngleID), 0.0f, kColour, kRotationRadiusSmall, int(kCentreID));
+    RotationWidget second(event, shell, int(kAngleID), 0.0f, kColour, kRotationRadiusLarge, -1);
+    first.SetMouseOverState(1);
+    EXPECT_EQ(second.GetMouseOverState(), 1);
+    second.ClearMouseOverState();
+    EXPECT_EQ(first.GetMouseOverState(), 0);
+    ran = true;
+  };
+  PF_EventExtra draw = hosted.events.Draw();
+  ASSERT_EQ(hosted.Send(draw), 0);
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(Dial, HoverMarksTheEventWhenTheStateChangesOrTheMouseMovesOverTheTip) {
   HostedWidgets hosted(testhost::HostProfile::AfterEffects(), kWidth, kHeight);
   Register();

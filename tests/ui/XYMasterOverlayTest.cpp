@@ -200,6 +200,9 @@ TEST_F(XYOverlay, SizeOverlaysPlaceTheirGripsJustOutsideTheAxisPoints) {
     EXPECT_NEAR(overlay.XGrip()->Grip().x, kCy, 1e-3);
     EXPECT_NEAR(overlay.YGrip()->Grip().x, kCy + 490.0 + 5.0, 1e-3);
     EXPECT_NEAR(overlay.YGrip()->Grip().y, kCx, 1e-3);
+    // Grips are hit closer than 7 frame pixels.
+    EXPECT_TRUE(overlay.XGrip()->OnMouseOver(int(kCx) + 250 + 6, int(kCy)));
+    EXPECT_FALSE(overlay.XGrip()->OnMouseOver(int(kCx) + 250 + 7, int(kCy)));
   });
   // X = 0 is raised to a tiny radius; a master at half its display range halves both.
   hosted.effect.Settings().mPixelAspect = {1, 1};
@@ -336,6 +339,30 @@ TEST_F(XYOverlay, DraggingTheOvalScalesBothSizesAndLeavesTheMaster) {
   EXPECT_NEAR(hosted.Value(kSizeYIndex), 50.0 * ratio, 50.0 * ratio * 1e-5);
   EXPECT_NEAR(ratio, 2.0, 0.01);
   EXPECT_EQ(hosted.Value(kMasterIndex), 100.0);
+}
+
+TEST_F(XYOverlay, TheOvalsDragStartsFromAtLeastATenth) {
+  HostedWidgets hosted(testhost::HostProfile::AfterEffects(), kWidth, kHeight);
+  hosted.effect.Params().SetFixed(kSizeXIndex, 0.05);  // a flat oval, 0.245 pixels wide
+  hosted.effect.Params().SetFixed(kSizeYIndex, 50.0);
+  RegisterXY(false);
+  hosted.events.PlayGesture(hosted.Sender(), {At(kCx, kCy - 245.0), At(kCx, kCy - 490.0)});
+  EXPECT_NEAR(hosted.Value(kSizeXIndex), 0.2, 0.2 * 1e-5 + 1.0 / 65536.0);
+  EXPECT_NEAR(hosted.Value(kSizeYIndex), 100.0, 100.0 * 1e-5);
+}
+
+TEST_F(XYOverlay, AllSizeOverlaysShareOneHoverState) {
+  HostedWidgets hosted(testhost::HostProfile::AfterEffects(), kWidth, kHeight);
+  Knobs().registerWidgets = [](FilterShell& shell, PF_EventExtra* event, ContainerOverlay&) {
+    XYMasterOverlayData a = XYData(shell, false), b = ScaleData(shell);
+    XYMasterOverlay first(event, shell, a), second(event, shell, b);
+    first.SetMouseOverState(XYMasterOverlay::kYGrip);
+    EXPECT_EQ(second.GetMouseOverState(), XYMasterOverlay::kYGrip);
+    second.ClearMouseOverState();
+    EXPECT_EQ(first.GetMouseOverState(), XYMasterOverlay::kNone);
+  };
+  PF_EventExtra draw = hosted.events.Draw();
+  ASSERT_EQ(hosted.Send(draw), 0);
 }
 
 TEST_F(XYOverlay, DraggingAScaleOvalMapsTheNewRadiusBackThroughTheRadiusRule) {
