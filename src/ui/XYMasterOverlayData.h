@@ -57,7 +57,7 @@ inline constexpr float kRadiusFloor = 19.0f;
 // A full-range value reaches this fraction of the layer height.
 inline constexpr float kFullRadiusOfHeight = 0.49f;
 
-// lo below lo, else at most hi; NaN goes to lo.
+// lo when v is below lo or NaN, else the smaller of v and hi.
 inline float Clamp(float v, float lo, float hi) { return !(v >= lo) ? lo : (v < hi ? v : hi); }
 
 // The radius floor of the data and the span a full-range value adds to it on a layer of

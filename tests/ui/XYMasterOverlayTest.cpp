@@ -339,6 +339,16 @@ TEST_F(XYOverlay, DraggingTheOvalScalesBothSizesAndLeavesTheMaster) {
   EXPECT_NEAR(hosted.Value(kSizeYIndex), 50.0 * ratio, 50.0 * ratio * 1e-5);
   EXPECT_NEAR(ratio, 2.0, 0.01);
   EXPECT_EQ(hosted.Value(kMasterIndex), 100.0);
+
+  // With the command key the pointer counts a tenth of its travel from the press.
+  const double x = hosted.Value(kSizeXIndex), r = 245.0 * ratio;
+  const PF_Point fineDown = At(kCx, kCy - r);
+  const PF_Point fineUp = At(kCx + 300.0, kCy - r - 200.0);
+  hosted.events.PlayGesture(hosted.Sender(), {fineDown, fineUp}, PF_Mod_CMD_CTRL_KEY);
+  const double ex = fineDown.h + 0.1 * (fineUp.h - fineDown.h) - kCx;
+  const double ey = fineDown.v + 0.1 * (fineUp.v - fineDown.v) - kCy;
+  const double fine = std::hypot(ex, ey) / (kCy - fineDown.v);
+  EXPECT_NEAR(hosted.Value(kSizeXIndex), x * fine, x * fine * 1e-5);
 }
 
 TEST_F(XYOverlay, TheOvalsDragStartsFromAtLeastATenth) {
