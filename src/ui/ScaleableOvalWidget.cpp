@@ -21,8 +21,6 @@ constexpr float kGripRadius = 5.0f;
 constexpr float kGripHit = 9.0f;
 constexpr float kOutlineHit = 4.0f;
 constexpr float kSmallestStartValue = 0.1f;
-constexpr float kFineDragFactor = 0.1f;
-constexpr int kCommandKey = 55;
 constexpr float kSearchStep = 0.17453292f;  // 10 degrees
 constexpr float kDegrees = float(M_PI / 180.0);
 
@@ -106,7 +104,7 @@ bool ScaleableOvalWidget::OnMouseDown(int x, int y) {
 bool ScaleableOvalWidget::OnMouseMove(int x, int y) {
   if (mMouseOverState == 0 || mEvent == nullptr) return false;
   if (!(mInitialScaleRatio > 0.0f) || !std::isfinite(mInitialScaleRatio)) return false;
-  const float f = IsKeyPressed(kCommandKey) ? kFineDragFactor : 1.0f;
+  const float f = xyoverlay::DragFactor();
   const Vector2 down = CompFrame2Layer(Vector2{float(GetMouseDownY()), float(GetMouseDownX())});
   const Vector2 now = CompFrame2Layer(Vector2{float(y), float(x)});
   const Vector2 d = FromCentre(Vector2{down.x + f * (now.x - down.x), down.y + f * (now.y - down.y)});

@@ -14,8 +14,6 @@ float XYCircleWidget::mInitTangentPointLayerCenter = 0.0f;
 
 namespace {
 constexpr float kSmallestValue = 0.0001f;
-constexpr float kFineDragFactor = 0.1f;
-constexpr int kCommandKey = 55;
 }  // namespace
 
 XYCircleWidget::XYCircleWidget(PF_EventExtra* event, FilterShell& shell, XYMasterOverlayData& data, Vector2& centre,
@@ -63,7 +61,7 @@ bool XYCircleWidget::OnMouseDown(int x, int y) {
 
 bool XYCircleWidget::OnMouseMove(int x, int y) {
   if (mEvent == nullptr || mInitTangentPointLayerCenter == 0.0f) return false;
-  const float f = IsKeyPressed(kCommandKey) ? kFineDragFactor : 1.0f;
+  const float f = xyoverlay::DragFactor();
   const Vector2 down = OffsetFromLayerCenter(float(GetMouseDownX()), float(GetMouseDownY()));
   const Vector2 now = OffsetFromLayerCenter(float(x), float(y));
   const float e = AlongAxis(down) + f * (AlongAxis(now) - AlongAxis(down));

@@ -6,6 +6,7 @@
 
 #include "shell/FilterShell.h"
 #include "shell/controls/FixedConversion.h"
+#include "ui/AEOverlay.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ namespace xyoverlay {
 float FloorRadius(const XYMasterOverlayData& data) { return data.mRadiusFloor ? kRadiusFloor : 0.0f; }
 
 float RadiusSpan(const XYMasterOverlayData& data, float h) { return kFullRadiusOfHeight * h - FloorRadius(data); }
+
+float DragFactor() {
+  constexpr int kCommandKey = 55;
+  return AEOverlay::IsKeyPressed(kCommandKey) ? 0.1f : 1.0f;
+}
 
 void WriteValue(FilterShell& shell, int id, float value) {
   assert(std::isfinite(value));

@@ -65,6 +65,9 @@ inline float Clamp(float v, float lo, float hi) { return !(v >= lo) ? lo : (v < 
 float FloorRadius(const XYMasterOverlayData& data);
 float RadiusSpan(const XYMasterOverlayData& data, float h);
 
+// The share of the pointer's travel a drag follows: a tenth while the command key is held.
+float DragFactor();
+
 // Hands a value to the parameter: finite values only (asserted in debug builds; a non-finite
 // one is dropped and counted in every build).
 void WriteValue(FilterShell& shell, int id, float value);
