@@ -96,6 +96,13 @@ TEST(EllipseGeometry, IntersectionLiesOnTheEllipseAlongTheRay) {
   EXPECT_FALSE(std::isnan(none.x) || std::isnan(none.y));
 }
 
+TEST(EllipseGeometry, TheValueClampSendsNaNToItsLowerBound) {
+  EXPECT_EQ(xyoverlay::Clamp(std::nanf(""), 2.0f, 5.0f), 2.0f);
+  EXPECT_EQ(xyoverlay::Clamp(1.0f, 2.0f, 5.0f), 2.0f);
+  EXPECT_EQ(xyoverlay::Clamp(3.0f, 2.0f, 5.0f), 3.0f);
+  EXPECT_EQ(xyoverlay::Clamp(INFINITY, 2.0f, 5.0f), 5.0f);
+}
+
 // The distance to the outline by dense sampling of the ellipse, refined by ternary search
 // around the best sample, in doubles.
 double SampledDistance(double a, double b, double py, double px) {
