@@ -15,6 +15,7 @@
 #include "shell/params/CustomControlFactory.h"
 #include "shell/presets/PresetNames.h"
 #include "shell/sequence/SequenceSeams.h"
+#include "ui/AEFilterShellOverlayWidget.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void InstallShellServices() {
   // Panels and alerts go through the UI provider (headless unless a host installs another).
   ShellHooks hooks = GetShellHooks();
   SetPanelShellHooks(hooks);
+  // Composition-window events go to the overlay root.
+  hooks.compWindowOverlayEvent = &RunFilterShellOverlay;
   InstallShellHooks(hooks);
   RouteShellAlertsToUi();
   // Parameter names and popup items in the user's language.

@@ -134,6 +134,8 @@ HostedOverlay::HostedOverlay(testhost::HostProfile profile, testhost::CompView v
       events(&recorder, view) {}
 
 void OverlayTest::SetUp() {
+  // The module's one-time start-up installs the shell's hooks; run it before replacing one.
+  sAEFilterMgr()->Init();
   Knob() = OverlayKnobs{};
   ResetHostIdentification();
   AEOverlay::ResetClassState();
