@@ -147,5 +147,25 @@ TEST(ParamStore, ColoursAndPointsBlendPerComponent)
     EXPECT_EQ(store.ValueAt(2, 25).u.td.y_value, testhost::ToFixed(12.5));
 }
 
+TEST(ParamStore, PointDefaultsDeclaredInPercentBecomeLayerPixels)
+{
+    ParamStore store;
+    PF_ParamDef point{};
+    point.param_type = PF_Param_POINT;
+    point.u.td.x_dephault = point.u.td.x_value = 25 * PF_FIXED_ONE;
+    point.u.td.y_dephault = point.u.td.y_value = 50 * PF_FIXED_ONE;
+    store.Add(-1, point, {13, 2}, nullptr);
+    store.Add(-1, point, {13, 2}, nullptr);
+    store.Add(-1, point, {13, 2}, nullptr);
+    store.SetPoint(2, 7, 8, std::nullopt);  // a value set before stays
+    store.SetPoint(3, 1, 2, 0);             // so does a key-framed point
+    store.PlacePointDefaults(1920, 1080);
+    EXPECT_EQ(store.ValueAt(1, 0).u.td.x_value, 480 * PF_FIXED_ONE);
+    EXPECT_EQ(store.ValueAt(1, 0).u.td.y_value, 540 * PF_FIXED_ONE);
+    EXPECT_EQ(store.ValueAt(2, 0).u.td.x_value, 7 * PF_FIXED_ONE);
+    EXPECT_EQ(store.ValueAt(3, 0).u.td.x_value, 1 * PF_FIXED_ONE);
+    EXPECT_EQ(store.Declared(1).u.td.x_value, 25 * PF_FIXED_ONE);
+}
+
 } // namespace
 } // namespace testhost_test
