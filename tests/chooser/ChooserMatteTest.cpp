@@ -105,6 +105,13 @@ TEST(ChooserMatte, ChannelModesTakeValuesBeyondWhiteDistancesClamp) {
   PixelChooser diff(0, MatteParms(kChooseRGBDiff, 0, 100, 0), source, nullptr, 100, nullptr);
   EXPECT_FLOAT_EQ(diff.RGBdiff(bright[0]), diff.RGBdiff(bright[1]));
   EXPECT_FLOAT_EQ(diff.RGBdiff(bright[0]), 1.0f);
+  // Saturation divides by max + min (or 2 minus it), which such channels can make 0: those
+  // pixels weigh as grey instead of as a division by zero.
+  const std::vector<double> saturation =
+      Weigh(MatteParms(kChooseSaturation, 0, 128, 0), {Rgb(-0.5, 0.5, 0), Rgb(1.5, 0.5, 1.0), Rgb(1, 0, 0)});
+  EXPECT_EQ(saturation[0], 1.0);
+  EXPECT_EQ(saturation[1], 1.0);
+  EXPECT_EQ(saturation[2], 0.0);
 }
 #endif
 
