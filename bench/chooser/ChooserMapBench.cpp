@@ -1,8 +1,8 @@
 // The pixel chooser on a 3840 x 2160 float frame at 16 threads. First its luma-levels weight
 // map with "Blur Matte" 10 (one tent of radius 15.4 after the 1.54 widening) against
-// cv::transform to luma plus cv::GaussianBlur of sigma 6.3; then a whole chooser pass (the map
-// without blur, then the mix of an effect back toward its source through it) against a
-// 16-thread memcpy of one frame.
+// cv::transform to luma plus cv::GaussianBlur of sigma 6.3 on one OpenCV thread; then a
+// whole chooser pass (the map without blur, then the mix of an effect back toward its source
+// through it) against a 16-thread memcpy of one frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
         benchmark::DoNotOptimize(chooser.OwnMap());
       },
       [&] {
+        cv::setNumThreads(1);
         cv::transform(cvSource, luma, lumaWeights);
         cv::GaussianBlur(luma, soft, cv::Size(0, 0), 6.3, 6.3, cv::BORDER_REPLICATE);
+        cv::setNumThreads(kThreads);
         benchmark::DoNotOptimize(soft.data);
       });
 
