@@ -35,6 +35,8 @@ inline constexpr PixelChoice kChooseNothing = 99;  // no pixel chosen, the sourc
 
 inline bool IsPositionChoice(PixelChoice m) { return (m >= 11 && m <= 14) || m == 21 || m == 22; }
 inline bool IsMatteChoice(PixelChoice m) { return (m >= 1 && m <= 9) || (m >= 15 && m <= 20); }
+// The modes whose ranges are channel values on the 0..255 scale.
+inline bool IsByteScaledChoice(PixelChoice m) { return (m >= 1 && m <= 5) || m == 9; }
 
 // The reference colour, bytes 0..255.
 struct PcColor {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +26,15 @@ using MixAmount = float;  // 1 = all the way to the source
 #else
 using MatteValue = int32_t;
 using MixAmount = int32_t;  // 1024 = all the way to the source
+#endif
+
+#if !defined(KRV_BUILD_FLOAT)
+// A threshold or amount on an integer scale: rounded half away from zero (NaN gives 0), kept
+// far enough from the int32 ends that sums and differences of two of them cannot overflow.
+inline int32_t RoundChooserLevel(double v) {
+  if (std::isnan(v)) return 0;
+  return int32_t(std::lround(std::clamp(v, -double(1 << 28), double(1 << 28))));
+}
 #endif
 
 // The thresholds one chooser compares its values with, on the values' scale.

@@ -60,8 +60,8 @@ TEST_F(Services, UnsharpMaskSharpensOnlyChosenPixels) {
         const bool bright = chooser.OwnMap()->Row(y)[x] == kMapCellFull;
         ASSERT_EQ(bright, x >= 16) << x;
         const Pix got = chosen.Line(y).pixels[x];
-        if (bright) EXPECT_TRUE(Same(got, everywhere.Line(y).pixels[x])) << option << " " << x << "," << y;
-        else EXPECT_TRUE(Same(got, source.Line(y).pixels[x])) << option << " " << x << "," << y;
+        const Pix want = bright ? everywhere.Line(y).pixels[x] : source.Line(y).pixels[x];
+        EXPECT_TRUE(Same(got, want)) << option << " " << x << "," << y;
         changed += !Same(everywhere.Line(y).pixels[x], source.Line(y).pixels[x]);
       }
     EXPECT_GT(changed, 100);
@@ -73,6 +73,12 @@ TEST_F(Services, UnsharpMaskSharpensOnlyChosenPixels) {
   EXPECT_EQ(all.OwnMap(), nullptr);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 32; ++x) EXPECT_TRUE(Same(withAll.Line(y).pixels[x], plain.Line(y).pixels[x]));
+  // A chooser of nothing has no map but weighs every pixel 0: nothing is sharpened.
+  PixelChooser nothing(0, MatteParms(kChooseLuma, 100, 100, 0), source, &host, 100, nullptr);
+  PixelChooser* none[] = {&nothing};
+  const PixWorld unchanged = Sharpened(source, host, 0, none, 1);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 32; ++x) EXPECT_TRUE(Same(unchanged.Line(y).pixels[x], source.Line(y).pixels[x]));
 }
 
 // Mix back through the choosers: the weight 0 keeps the background (the source), the weight
@@ -145,6 +151,15 @@ TEST(ChooserCallers, DistortionsWeakenAsUnderTheSameWeights) {
       }
     EXPECT_GT(moved, 10);
   }
+  // A chooser of nothing (mode 99) has no map but weighs every row 0: no distortion is left.
+  PixelChooser nothing(0, MatteParms(kChooseLuma, 100, 100, 0), picture, &host, 100, nullptr);
+  ASSERT_EQ(nothing.mMode, kChooseNothing);
+  auto kept = weaken(&nothing);
+  for (int r = 0; r <= kHeight; ++r)
+    for (int c = 0; c <= kWidth; ++c) {
+      ASSERT_EQ(kept->Point(r, c).v, 256 * r) << r << "," << c;
+      ASSERT_EQ(kept->Point(r, c).h, 256 * c) << r << "," << c;
+    }
 }
 
 }  // namespace

@@ -186,8 +186,11 @@ TEST(ChooserMap, CallerMapsOfOtherSizesAreFilledOnTheOverlap) {
     for (int x = 0; x < 26; ++x) {
       const bool inside = y < 16 && x < 20;
       const bool extension = (x == 20 && y <= 16) || (y == 16 && x <= 20);
-      if (inside) EXPECT_EQ(large.Row(y)[x], whole.OwnMap()->Row(y)[x]);
-      else if (!extension) EXPECT_EQ(large.Row(y)[x], Cell(0.5)) << y << "," << x;
+      if (inside) {
+        EXPECT_EQ(large.Row(y)[x], whole.OwnMap()->Row(y)[x]);
+      } else if (!extension) {
+        EXPECT_EQ(large.Row(y)[x], Cell(0.5)) << y << "," << x;
+      }
     }
   EXPECT_EQ(large.Row(16)[20], whole.OwnMap()->Row(15)[19]);
   // The mixes read the chooser's own map, built when it has none.
