@@ -174,8 +174,15 @@ void PixelChooser::RenderLine(uint32_t line) {
     std::fill(row, row + width, kMapCellFull);
   } else if (mMode == kChooseNothing) {
     std::fill(row, row + width, MapCell(0));
-  } else if (mByLocation) {
+  } else if (mByLocation && width == mWidth) {
     MPRenderLineByLocation(line, row);
+  } else if (mByLocation) {
+    // The region renderer writes mWidth weights: a narrower caller's map takes them through
+    // a row of that width, keeping what the renderer leaves unwritten.
+    std::vector<MapCell> whole(row, row + std::max(width, 0));
+    whole.resize(size_t(std::max(mWidth, 0)));
+    MPRenderLineByLocation(line, whole.data());
+    std::copy_n(whole.begin(), std::max(width, 0), row);
   } else {
     RenderMatteRow(line, row, width);
   }
