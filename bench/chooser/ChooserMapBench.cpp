@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         benchmark::DoNotOptimize(effect.GetBaseAddress());
       },
       [&] {
-        krvbench::ParallelCopyRows(effect.GetBaseAddress(), copy.GetBaseAddress(), size_t(effect.GetRowBytes()), kHeight,
-                                   kThreads);
+        krvbench::ParallelCopyRows(effect.GetBaseAddress(), copy.GetBaseAddress(), size_t(effect.GetRowBytes()),
+                                   kHeight, kThreads);
       });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

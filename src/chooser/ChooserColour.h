@@ -60,8 +60,8 @@ inline constexpr Scale kLevelScale{1024.0f, 1024.0f / 180.0f, 1024.0f / 360.0f};
 
 // Only the blue term is divided by 3.
 inline float RGBdiff(const Reference& ref, float r, float g, float b, float unit) {
-  return (std::fabs(ref.red - Clamp01(r)) + std::fabs(ref.green - Clamp01(g)) + std::fabs(ref.blue - Clamp01(b)) / 3.0f) *
-         unit;
+  const float dr = std::fabs(ref.red - Clamp01(r)), dg = std::fabs(ref.green - Clamp01(g));
+  return (dr + dg + std::fabs(ref.blue - Clamp01(b)) / 3.0f) * unit;
 }
 
 // The terms every HSL distance is made of, for one clamped pixel.

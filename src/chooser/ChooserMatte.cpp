@@ -178,7 +178,8 @@ bool Weighted(PixelChoice mode) {
 }  // namespace
 
 MatteValue PixelChooser::RGBdiff(const Pix& p) const {
-  return DistanceValue(ChooserColour::RGBdiff(mReference, Fraction(p.red), Fraction(p.green), Fraction(p.blue), kRGBUnit));
+  const float d = ChooserColour::RGBdiff(mReference, Fraction(p.red), Fraction(p.green), Fraction(p.blue), kRGBUnit);
+  return DistanceValue(d);
 }
 
 MatteValue PixelChooser::HSLdiff(const Pix& p) const {

@@ -101,7 +101,8 @@ void PixelChooser::Construct(const ShortRect& rect) {
     mAllPixels = true;
   } else if (IsMatteChoice(mMode)) {
     mPerPixel = true;
-    mEdgeMode = mLow + mSoftness <= 0 ? (mInvert ? kEdgeAboveHigh : kEdgeUpToHigh) : (mInvert ? kEdgeOutside : kEdgeInside);
+    const bool fromZero = mLow + mSoftness <= 0;
+    mEdgeMode = fromZero ? (mInvert ? kEdgeAboveHigh : kEdgeUpToHigh) : (mInvert ? kEdgeOutside : kEdgeInside);
     mBlur = hasHost ? mParms.blur : 0.0f;
     mChoke = hasHost ? mParms.choke : 0.0f;
     mChokeQuality = mParms.chokeQuality;

@@ -123,6 +123,7 @@ class PixelChooser : public BaseKRVRenderer,
   void ScaleProcessMap(ChannelProcessMap* map) override { ScaleProcessMap(false, map); }
   bool IsSwitchedOff() const override { return mAllPixels; }
   bool WorksFromMap() const override { return mNeedsWholeMap && mMode != kChooseNothing; }
+  int LineWidth() const override { return mWidth; }
 
   const PcParms& Parms() const { return mParms; }
   const MatteRange& Range() const { return mRange; }

@@ -84,7 +84,8 @@ TEST_F(Services, UnsharpMaskSharpensOnlyChosenPixels) {
 // Mix back through the choosers: the weight 0 keeps the background (the source), the weight
 // 1 keeps the blend.
 TEST(ChooserCallers, RGBMixMixesBackThroughALumaChooser) {
-  PixWorld background = Halves(16, 4), layer = ImageOf(16, 4, [](int x, int y) { return Rgb(0.3 + 0.02 * x, 0.9, 0.2 + 0.1 * y, 0.8); });
+  PixWorld background = Halves(16, 4);
+  PixWorld layer = ImageOf(16, 4, [](int x, int y) { return Rgb(0.3 + 0.02 * x, 0.9, 0.2 + 0.1 * y, 0.8); });
   CompositeDataBlock block;
   block.firstMode = kApplyDifference;
   block.mixBackMode = kMixBackChoosers;
@@ -150,6 +151,23 @@ TEST(ChooserCallers, DistortionsWeakenAsUnderTheSameWeights) {
         moved += real->Point(r, c).v != 256 * r + 700 && real->Point(r, c).v != 256 * r;
       }
     EXPECT_GT(moved, 10);
+  }
+  // Row by row, a chooser wider or narrower than the destination weighs it as the map of its
+  // weights cut or extended to the destination's width.
+  for (int width : {20, 9}) {
+    PixWorld other = ImageOf(width, kHeight, [](int x, int y) { return Grey(std::fmod(0.11 * x + 0.23 * y, 1.0)); });
+    PixelChooser chooser(0, MatteParms(kChooseLuma, 40, 200, 50), other, &host, 100, nullptr);
+    ASSERT_FALSE(chooser.WorksFromMap());
+    auto real = weaken(&chooser);
+    const ChannelProcessMap& weights = *chooser.OwnMap();
+    TableChooser table(kWidth, kHeight, true,
+                       [&](int y, int x) { return Fraction(weights.Row(y)[std::min(x, width - 1)]); });
+    auto expected = weaken(&table);
+    for (int r = 0; r <= kHeight; ++r)
+      for (int c = 0; c <= kWidth; ++c) {
+        ASSERT_EQ(real->Point(r, c).v, expected->Point(r, c).v) << width << " " << r << "," << c;
+        ASSERT_EQ(real->Point(r, c).h, expected->Point(r, c).h) << width << " " << r << "," << c;
+      }
   }
   // A chooser of nothing (mode 99) has no map but weighs every row 0: no distortion is left.
   PixelChooser nothing(0, MatteParms(kChooseLuma, 100, 100, 0), picture, &host, 100, nullptr);

@@ -54,7 +54,8 @@ TEST(ChooserMatte, InvertedFromZeroChoosesExactlyAboveHigh) {
   } cases[] = {
       {kChooseLuma, 100, [](int v) { return Grey(v / 255.0); }, [&](const Pix& p) { return f(p.red) * 255; }},
       {kChooseRed, 100, [](int v) { return Rgb(v / 255.0, 0.9, 0.1); }, [&](const Pix& p) { return f(p.red) * 255; }},
-      {kChooseGreen, 100, [](int v) { return Rgb(0.9, v / 255.0, 0.1); }, [&](const Pix& p) { return f(p.green) * 255; }},
+      {kChooseGreen, 100, [](int v) { return Rgb(0.9, v / 255.0, 0.1); },
+       [&](const Pix& p) { return f(p.green) * 255; }},
       {kChooseBlue, 100, [](int v) { return Rgb(0.2, 0.9, v / 255.0); }, [&](const Pix& p) { return f(p.blue) * 255; }},
       {kChooseAlpha, 100, [](int v) { return Rgb(0.2, 0.9, 0.4, v / 255.0); },
        [&](const Pix& p) { return f(p.alpha) * 255; }},
