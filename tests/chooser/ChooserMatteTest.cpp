@@ -76,9 +76,12 @@ TEST(ChooserMatte, HueRangeAcrossZeroChoosesBothSides) {
   std::vector<Pix> pixels;
   std::vector<double> hues;
   for (double h : {0.0, 5.0, 10.0, 14.0, 180.0, 340.0, 346.0, 350.0, 355.0}) {
-    // Full saturation at hue h: red with green or blue added.
-    const double f = h < 180 ? h / 60.0 : (360 - h) / 60.0;
-    pixels.push_back(h < 180 ? Rgb(1, f, 0) : Rgb(1, 0, f));
+    // Full saturation and value at hue h.
+    auto channel = [h](double n) {
+      const double k = std::fmod(n + h / 60.0, 6.0);
+      return 1.0 - std::max(0.0, std::min({k, 4.0 - k, 1.0}));
+    };
+    pixels.push_back(Rgb(channel(5), channel(3), channel(1)));
     hues.push_back(h);
   }
   const std::vector<double> w = Weigh(MatteParms(kChooseHue, 350, 370, 0), pixels);
