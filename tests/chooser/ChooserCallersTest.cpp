@@ -38,14 +38,14 @@ PixWorld Sharpened(const PixWorld& source, MatteHost& host, int option, PixelCho
   return out;
 }
 
-struct Services : ::testing::Test {
+struct ChooserUnsharp : ::testing::Test {
   void SetUp() override {
     InstallConvolutionEngines();
     InstallMatteServices();
   }
 };
 
-TEST_F(Services, UnsharpMaskSharpensOnlyChosenPixels) {
+TEST_F(ChooserUnsharp, SharpensOnlyChosenPixels) {
   MatteHost host;
   PixWorld source = Halves(32, 12);
   for (int option : {0, 1}) {
