@@ -10,13 +10,13 @@
 
 #include "image/PixWorld.h"
 #include "pixelops/mix/ChannelProcessMap.h"
+#include "support/ParallelCopy.h"
 #include "support/Ratio.h"
 
 namespace {
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
-constexpr int kGroups = 2 * kThreads;
 constexpr int kRounds = 15;  // best of: the machine is shared
 
 struct Frames {
@@ -52,15 +52,8 @@ struct Frames {
   }
 
   void Memcpy() {
-    const size_t rowBytes = size_t(result.GetRowBytes());
-    auto* from = static_cast<const unsigned char*>(result.GetBaseAddress());
-    auto* to = static_cast<unsigned char*>(copy.GetBaseAddress());
-#pragma omp parallel for num_threads(kThreads) schedule(dynamic)
-    for (int g = 0; g < kGroups; ++g) {
-      const size_t y0 = size_t(kHeight) * g / kGroups, y1 = size_t(kHeight) * (g + 1) / kGroups;
-      std::memcpy(to + y0 * rowBytes, from + y0 * rowBytes, (y1 - y0) * rowBytes);
-    }
-    benchmark::DoNotOptimize(to);
+    krvbench::ParallelCopyRows(result.GetBaseAddress(), copy.GetBaseAddress(), size_t(result.GetRowBytes()), kHeight,
+                               kThreads);
   }
 
   void BlendLinear() {

@@ -3,17 +3,15 @@
 // bandwidth a clear could reach).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include "image/PixWorld.h"
 #include "shell/render/OutputClear.h"
+#include "support/ParallelCopy.h"
 #include "support/Ratio.h"
 
 namespace {
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
-constexpr int kGroups = 2 * kThreads;
 constexpr int kRounds = 15;  // best of: the machine is shared
 
 struct Frames {
@@ -27,15 +25,8 @@ struct Frames {
   }
 
   void Memcpy() {
-    const size_t rowBytes = size_t(from.GetRowBytes());
-    auto* source = static_cast<const unsigned char*>(from.GetBaseAddress());
-    auto* target = static_cast<unsigned char*>(to.GetBaseAddress());
-#pragma omp parallel for num_threads(kThreads) schedule(dynamic)
-    for (int g = 0; g < kGroups; ++g) {
-      const size_t y0 = size_t(kHeight) * g / kGroups, y1 = size_t(kHeight) * (g + 1) / kGroups;
-      std::memcpy(target + y0 * rowBytes, source + y0 * rowBytes, (y1 - y0) * rowBytes);
-    }
-    benchmark::DoNotOptimize(target);
+    krvbench::ParallelCopyRows(from.GetBaseAddress(), to.GetBaseAddress(), size_t(from.GetRowBytes()), kHeight,
+                               kThreads);
   }
 };
 

@@ -16,11 +16,13 @@ namespace ChooserTest {
 class MatteHost : public ParamsTestHost {
  public:
   float aspect = 1.0f;
+  float fullWidth = 640.0f;
   bool fields = false;
   int quality = 2;
   bool abort = false;
   int progressCalls = 0;
   float GetPixelAspect() override { return aspect; }
+  float GetAspectX() override { return fullWidth; }
   bool GetFieldRendering() override { return fields; }
   int GetQuality() override { return quality; }
   bool ProgressReport(int, int, bool) override {

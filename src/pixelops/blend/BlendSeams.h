@@ -7,6 +7,7 @@
 #include "pixelops/blend/PixelApplyMode.h"
 
 class PixWorld;
+class ProcessMap;
 
 // Interfaces through which the image apply reaches work that other parts of the suite do.
 
@@ -54,8 +55,8 @@ class ChooserWeightSource {
  public:
   virtual ~ChooserWeightSource() = default;
   virtual bool SelectsEveryPixel() const = 0;
-  // Builds the weight map (not for a target map).
-  virtual void MakePixelChooserMap() = 0;
+  // Builds the weight map (not for a target map) and lends it; null when there is none.
+  virtual const ProcessMap* MakePixelChooserMap() = 0;
   // Row y of the weight map, at least as wide as the image; null outside the map.
   virtual const ChooserWeight* WeightRow(long y) const = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "chooser/PixelChooser.h"
 #include "image/PixWorldServices.h"
 #include "pixelops/blend/PixMapApply.h"
 
@@ -28,14 +30,15 @@ void ApplyConvolutionResult(Host*, const PixWorld& source, const PixWorld& desti
   apply.Apply(false);
 }
 
-// Amount and threshold arrive as shares of 1 (the filter's 0..255 over 256). The pixel
-// chooser offers no weight rows yet, so the choosers are not read: every pixel of the area
-// is sharpened as with a chooser that selects all.
+// Amount and threshold arrive as shares of 1 (the filter's 0..255 over 256); the choosers
+// weigh the sharpening through their maps.
 void ApplyUnsharpResult(Host*, const PixWorld& source, const PixWorld& destination, float amount, float threshold,
-                        int chooserOption, PixelChooser**, int, const ShortRect& area) {
+                        int chooserOption, PixelChooser** choosers, int chooserCount, const ShortRect& area) {
   const auto option = UnSharpPixelChooserOption(std::clamp(chooserOption, 0, 2));
+  std::vector<ChooserWeightSource*> weights;
+  for (int i = 0; choosers && i < chooserCount; ++i) weights.push_back(choosers[i]);
   PixMapApply apply(source, destination, UnsharpSettings{AmountFromShare(amount), AmountFromShare(threshold)}, option,
-                    nullptr, 0, &area);
+                    weights.data(), int(weights.size()), &area);
   apply.ApplyUnSharpMask();
 }
 

@@ -12,6 +12,7 @@ class MixChooser {
   virtual bool OptedOut() const = 0;
   // Makes the chooser's weight map and multiplies map by it, cell by cell.
   virtual void ScaleProcessMap(ChannelProcessMap* map) = 0;
-  // Mixes result back toward source through the chooser's weight map (amount on 0..256).
+  // Mixes result back toward source through the chooser's weight map, faded further toward
+  // the source by amount (a fraction: 0 mixes by the weights alone).
   virtual void MixPixMaps(const PixWorld& source, const PixWorld& result, float amount) = 0;
 };

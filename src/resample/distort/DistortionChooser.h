@@ -18,4 +18,7 @@ class DistortionChooser {
   virtual const ProcessMap* MakePixelChooserMap() = 0;
   // The weights of one row: width values, and with extend one more repeating the last.
   virtual void MakeLineBlends(int row, MapCell* out, bool extend) = 0;
+  // How many weights MakeLineBlends writes before the extension when that is more than the
+  // destination's width (0: never more).
+  virtual int LineWidth() const { return 0; }
 };

@@ -22,7 +22,8 @@ class ChooserRows {
  public:
   ChooserRows(DistortionChooser& chooser, int width, int height, int mapWidth)
       : mChooser(chooser), mWidth(width), mHeight(height) {
-    const size_t size = static_cast<size_t>(std::max(width + 1, mapWidth));
+    // Room for what the chooser writes, however wide its own rows are.
+    const size_t size = static_cast<size_t>(std::max({width + 1, mapWidth, chooser.LineWidth() + 1}));
     mUpper.assign(size, MapCell{});
     mLower.assign(size, MapCell{});
     if (chooser.WorksFromMap()) {
@@ -65,8 +66,11 @@ class ChooserRows {
       std::copy(cells, cells + columns, out.begin());
       filled = static_cast<size_t>(columns);
     } else {
+      // A chooser of another width writes its own row: a wider one is cut at the width, a
+      // narrower one extended by its last weight, as a map of its size would be.
+      const int written = mChooser.LineWidth() > 0 ? mChooser.LineWidth() : mWidth;
       mChooser.MakeLineBlends(row, out.data(), true);
-      filled = static_cast<size_t>(mWidth) + 1;
+      filled = written == mWidth ? static_cast<size_t>(mWidth) + 1 : static_cast<size_t>(std::min(written + 1, mWidth));
     }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(filled), out.end(), out[filled - 1]);
   }

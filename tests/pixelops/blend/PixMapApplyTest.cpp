@@ -255,7 +255,10 @@ class FlatChooser final : public ChooserWeightSource {
  public:
   FlatChooser(bool everyPixel, ChooserWeight w, int width) : mEvery(everyPixel), mRow(size_t(width), w) {}
   bool SelectsEveryPixel() const override { return mEvery; }
-  void MakePixelChooserMap() override { ++mapsMade; }
+  const ProcessMap* MakePixelChooserMap() override {
+    ++mapsMade;
+    return nullptr;
+  }
   const ChooserWeight* WeightRow(long) const override { return mRow.data(); }
   int mapsMade = 0;
 

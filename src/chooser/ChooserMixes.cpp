@@ -1,0 +1,139 @@
+// The mixes of an effect back toward its source through the chooser's weights.
+#include <algorithm>
+
+#include "chooser/PixelChooser.h"
+#include "image/render/KRVRenderProcess.h"
+#include "pixelops/mix/MixLine.h"
+#include "pixelops/rgbmix/LayeredComposite.h"
+
+namespace {
+
+constexpr MixAmount kMixAll =
+#if defined(KRV_BUILD_FLOAT)
+    1.0f;
+#else
+    1024;
+#endif
+
+MixAmount ToMixAmount(float fraction) {
+#if defined(KRV_BUILD_FLOAT)
+  return fraction;
+#else
+  return RoundChooserLevel(double(fraction) * 1024.0);
+#endif
+}
+
+// r = s + (r - s) x w(x) over n pixels, alpha only when asked. The integer builds shift
+// right arithmetically (w on 0..1024) and keep channels within 0..white.
+template <typename WeightAt>
+void MixPixels(const Pix* s, Pix* r, int n, bool alpha, WeightAt weight) {
+#if defined(KRV_BUILD_FLOAT)
+  for (int x = 0; x < n; ++x) {
+    const float w = weight(x);
+    if (alpha) r[x].alpha = s[x].alpha + (r[x].alpha - s[x].alpha) * w;
+    r[x].red = s[x].red + (r[x].red - s[x].red) * w;
+    r[x].green = s[x].green + (r[x].green - s[x].green) * w;
+    r[x].blue = s[x].blue + (r[x].blue - s[x].blue) * w;
+  }
+#else
+  using C = decltype(Pix{}.alpha);
+  auto mix = [](int64_t sv, int64_t rv, int64_t w) {
+    return C(std::clamp<int64_t>(sv + (((rv - sv) * w) >> 10), 0, kBuildWhiteLevel));
+  };
+  for (int x = 0; x < n; ++x) {
+    const int64_t w = weight(x);
+    if (alpha) r[x].alpha = mix(s[x].alpha, r[x].alpha, w);
+    r[x].red = mix(s[x].red, r[x].red, w);
+    r[x].green = mix(s[x].green, r[x].green, w);
+    r[x].blue = mix(s[x].blue, r[x].blue, w);
+  }
+#endif
+}
+
+int RowsOf(const PixWorld& w) { return w.GetBaseAddress() ? int(std::max(w.GetHeight(), 0L)) : 0; }
+int WidthOf(const PixWorld& w) { return w.GetBaseAddress() ? int(std::max(w.GetWidth(), 0L)) : 0; }
+
+}  // namespace
+
+int PixelChooser::MapWidth() const { return mOwnMap ? std::min(mWidth, mOwnMap->Columns()) : mWidth; }
+
+void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int width, MixAmount amount) const {
+  const MixAmount keep = kMixAll - amount;
+  const bool alpha = amount == 0 || (keep >= 0 && keep <= kMixAll);
+  if (mAllPixels) {
+    MixPixels(s, r, width, alpha, [keep](int) { return keep; });
+    return;
+  }
+  if (mMode == kChooseNothing) {
+    MixPixels(s, r, width, alpha, [](int) { return MixAmount(0); });
+    return;
+  }
+  if (!mOwnMap || line < 0 || line >= mOwnMap->Rows()) return;
+  const MapCell* w = mOwnMap->Row(line);
+  width = std::min(width, mOwnMap->Columns());
+#if defined(KRV_BUILD_FLOAT)
+  MixLine::Normalize(s, r, w, width, amount);
+#else
+  if (amount == 0) MixPixels(s, r, width, true, [w](int x) { return int64_t(w[x]); });
+  else MixPixels(s, r, width, alpha, [w, keep](int x) { return (int64_t(keep) * w[x]) >> 10; });
+#endif
+}
+
+void PixelChooser::MixLine(const Pix* source, Pix* result, int line) {
+  if (mAllPixels) return;
+  if (mMode != kChooseNothing) EnsureOwnMap();
+  MixRow(source, result, line, MapWidth(), 0);
+}
+
+void PixelChooser::MixLineNormalize(const Pix* source, Pix* result, const Pix*, int line, MixAmount amount) {
+  if (amount == 0) {
+    MixLine(source, result, line);
+    return;
+  }
+  if (!mAllPixels && mMode != kChooseNothing) EnsureOwnMap();
+  MixRow(source, result, line, MapWidth(), amount);
+}
+
+void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& result, float amount) {
+  const MixAmount a = ToMixAmount(amount);
+  if (mAllPixels && a == 0) return;
+  if (mMode == kChooseNothing || a == kMixAll) {
+    source.CopyTo(result);
+    return;
+  }
+  if (!mAllPixels) EnsureOwnMap();
+  mMixRows = std::min({RowsOf(source), RowsOf(result), mHeight});
+  mMixColumns = std::min({WidthOf(source), WidthOf(result), mWidth});
+  if (!mAllPixels) {
+    if (!mOwnMap) return;
+    mMixRows = std::min(mMixRows, mOwnMap->Rows());
+    mMixColumns = std::min(mMixColumns, mOwnMap->Columns());
+  }
+  if (mMixRows <= 0 || mMixColumns <= 0) return;
+  mMixSource = &source;
+  mMixResult = &result;
+  mMixAmount = a;
+  struct Clear {
+    PixelChooser& c;
+    ~Clear() { c.mMixSource = c.mMixResult = nullptr; }
+  } clear{*this};
+  KRVRenderProcess process(GetHost(), this);
+  process.Process(kStripMixMap, false, kStyleStrip);
+}
+
+void PixelChooser::MixPixMaps(const PixWorld& source, const PixWorld& result, float amount) {
+  MixPixMapsNormalize(source, result, amount);
+}
+
+void PixelChooser::RenderStrip(ShortRect& strip, uint32_t kind, KRVRenderLineSequence*) {
+  if (!mMixSource || !mMixResult) return;
+  const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, mMixRows);
+  if (kind == kStripMixMap) {
+    for (int y = top; y < bottom; ++y)
+      MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, mMixColumns, mMixAmount);
+  } else if (kind == kStripMixFade && mMixAmount != 0) {
+    const float weight = 1.0f - float(mMixAmount) / float(kMixAll);
+    for (int y = top; y < bottom; ++y)
+      MixLineRGBANormalize(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, mMixColumns, weight);
+  }
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "PixelChooserTestSupport.h"
+
+// Mixing an effect back toward its source through the chooser: settled modes, the fade by an
+// amount with its alpha rule, the integer builds' arithmetic shift, and whole images against
+// a direct formula on the rows and columns every party shares.
+namespace {
+
+using namespace ChooserTest;
+
+double F(double c) { return c / double(kBuildWhiteLevel); }
+
+PixWorld Noise(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> u(0, 1);
+  return ImageOf(width, height, [&](int, int) { return Rgb(u(random), u(random), u(random), u(random)); });
+}
+
+PixWorld Copy(const PixWorld& image) {
+  PixWorld copy(int(image.GetWidth()), int(image.GetHeight()));
+  image.CopyTo(copy);
+  return copy;
+}
+
+bool SameImage(const PixWorld& a, const PixWorld& b) {
+  for (int y = 0; y < a.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth(); ++x)
+      if (!SamePixel(a.Line(y).pixels[x], b.Line(y).pixels[x])) return false;
+  return true;
+}
+
+constexpr MixAmount kHalf =
+#if defined(KRV_BUILD_FLOAT)
+    0.5f;
+#else
+    512;
+#endif
+
+TEST(ChooserMix, ModeZeroLeavesTheEffect) {
+  PixWorld source = Noise(16, 8, 1), effect = Noise(16, 8, 2), before = Copy(effect);
+  PixelChooser all(0, MatteParms(kChooseAll, 0, 100, 0), source, nullptr, 100, nullptr);
+  all.MixLine(source.Line(3).pixels, effect.Line(3).pixels, 3);
+  all.MixLineNormalize(source.Line(4).pixels, effect.Line(4).pixels, nullptr, 4, 0);
+  all.MixPixMapsNormalize(source, effect, 0.0f);
+  EXPECT_TRUE(SameImage(effect, before));
+  EXPECT_EQ(all.OwnMap(), nullptr);
+  // A fade with every pixel chosen mixes by the fade alone.
+  all.MixLineNormalize(source.Line(5).pixels, effect.Line(5).pixels, nullptr, 5, kHalf);
+  const Pix s = source.Line(5).pixels[2], r = before.Line(5).pixels[2], m = effect.Line(5).pixels[2];
+  EXPECT_NEAR(F(m.red), F(s.red) + (F(r.red) - F(s.red)) * 0.5, 2.0 / 255);
+}
+
+TEST(ChooserMix, ModeNinetyNineGivesTheSource) {
+  PixWorld source = Noise(16, 8, 3), effect = Noise(16, 8, 4);
+  PixelChooser nothing(0, MatteParms(kChooseLuma, 100, 100, 0), source, nullptr, 100, nullptr);
+  ASSERT_EQ(nothing.mMode, kChooseNothing);
+  nothing.MixLine(source.Line(0).pixels, effect.Line(0).pixels, 0);
+  nothing.MixLineNormalize(source.Line(1).pixels, effect.Line(1).pixels, nullptr, 1, kHalf);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_TRUE(SamePixel(effect.Line(y).pixels[x], source.Line(y).pixels[x]));
+  // The whole-image mix copies the source over everything, beyond the chooser's size too.
+  PixWorld wide = Noise(20, 9, 5);
+  nothing.MixPixMapsNormalize(Noise(20, 9, 6), wide, 0.3f);
+  PixWorld big = Noise(20, 9, 6);
+  EXPECT_TRUE(SameImage(wide, big));
+}
+
+// Amount 1.5: the colours move away from the effect by half, the effect's alpha stays.
+TEST(ChooserMix, FadeBeyondOneMixesOnlyTheColours) {
+  PixWorld source = RowOf({Rgb(0.2, 0.2, 0.2, 0.4)});
+  PixelChooser chooser(0, MatteParms(kChooseLuma, 0, 255, 0), source, nullptr, 100, nullptr);
+  PixWorld effect = RowOf({Rgb(0.6, 0.6, 0.6, 0.9)});
+  ASSERT_EQ(WeightsOf(chooser)[0], 1.0);
+#if defined(KRV_BUILD_FLOAT)
+  const MixAmount amount = 1.5f;
+#else
+  const MixAmount amount = 1536;
+#endif
+  chooser.MixLineNormalize(source.Line(0).pixels, effect.Line(0).pixels, nullptr, 0, amount);
+  const Pix out = effect.Line(0).pixels[0];
+  const double tolerance = BuildTraits::kIsInteger ? 1.0 / 255 : 1e-6;
+  EXPECT_NEAR(F(out.red), 0.0, tolerance);
+  EXPECT_NEAR(F(out.blue), 0.0, tolerance);
+  EXPECT_EQ(out.alpha, Rgb(0, 0, 0, 0.9).alpha);
+}
+
+#if defined(KRV_BUILD_8BIT)
+// (r - s) x w >> 10 shifts arithmetically: negative differences round down.
+TEST(ChooserMix, IntegerMixShiftsArithmetically) {
+  PixWorld source = RowOf({Grey(0), Grey(0)});
+  PixelChooser chooser(0, MatteParms(kChooseLuma, 0, 255, 0), source, nullptr, 100, nullptr);
+  chooser.MakePixelChooserMap(false, nullptr);
+  chooser.mOwnMap->Row(0)[0] = chooser.mOwnMap->Row(0)[1] = 300;
+  Pix s[2], r[2];
+  s[0].red = 100, r[0].red = 200;
+  s[1].red = 200, r[1].red = 100;
+  chooser.MixLine(s, r, 0);
+  EXPECT_EQ(r[0].red, 129);
+  EXPECT_EQ(r[1].red, 170);
+}
+#endif
+
+// Whole images through a luma ramp, checked pixel by pixel against s + (r - s) w (1 - a),
+// with a result smaller than the chooser: only the shared rows and columns are mixed.
+TEST(ChooserMix, WholeImagesMixOnTheSharedArea) {
+  for (int processors : {1, 16}) {
+    Workers workers(processors);
+    MatteHost host;
+    PixWorld source = Noise(37, 29, 7);
+    PixelChooser chooser(0, MatteParms(kChooseLuma, 60, 200, 50), source, &host, 100, nullptr);
+    for (float amount : {0.0f, 0.25f}) {
+      PixWorld effect = Noise(31, 23, 8), before = Copy(effect);
+      chooser.MixPixMapsNormalize(source, effect, amount);
+      const ChannelProcessMap& map = *chooser.OwnMap();
+      for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 31; ++x) {
+          const double w = Fraction(map.Row(y)[x]) * (1 - amount);
+          const Pix s = source.Line(y).pixels[x], r = before.Line(y).pixels[x], o = effect.Line(y).pixels[x];
+          const double tolerance = BuildTraits::kIsInteger ? 2.0 / 255 : 1e-5;
+          EXPECT_NEAR(F(o.green), F(s.green) + (F(r.green) - F(s.green)) * w, tolerance) << x << "," << y;
+          EXPECT_NEAR(F(o.alpha), F(s.alpha) + (F(r.alpha) - F(s.alpha)) * w, tolerance) << x << "," << y;
+        }
+    }
+    // An amount of 1 copies the source.
+    PixWorld effect = Noise(37, 29, 9);
+    chooser.MixPixMapsNormalize(source, effect, 1.0f);
+    EXPECT_TRUE(SameImage(effect, source));
+  }
+}
+
+TEST(ChooserMix, RendersAreIdenticalAtOneAndSixteenWorkers) {
+  PixWorld source = Noise(130, 70, 10);
+  PixWorld results[2] = {Noise(130, 70, 11), Noise(130, 70, 11)};
+  for (int i = 0; i < 2; ++i) {
+    Workers workers(i == 0 ? 1 : 16);
+    MatteHost host;
+    PixelChooser chooser(0, MatteParms(kChooseSaturation, 40, 200, 60), source, &host, 80, nullptr);
+    chooser.MixPixMapsNormalize(source, results[i], 0.1f);
+  }
+  EXPECT_TRUE(SameImage(results[0], results[1]));
+}
+
+}  // namespace
