@@ -66,7 +66,7 @@ int64_t RegionScaled(const ChooserRegion& r, int64_t offset) {
 
 int64_t RegionUnscaled(const ChooserRegion& r, int64_t extent) {
   if (r.factorFixed <= 0) return kLargestOffset;
-  return std::min((extent << 16) / r.factorFixed, kLargestOffset);
+  return RegionOffset(double(float(extent) / r.factor));
 }
 
 void PixelChooser::ConstructLocation() {
