@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -5,10 +6,12 @@
 #include "platform/math/LookupTables.h"
 
 uint64_t IntegerSquareRoot(uint64_t value) {
-  uint64_t r = uint64_t(std::sqrt(double(value)));
-  // The double root may be one off either way for values beyond 2^52.
-  while (r > 0 && r > value / r) --r;
-  while ((r + 1) <= value / (r + 1)) ++r;
+  // The double root may be one off either way for values beyond 2^52; every root fits 32
+  // bits, so the squares below cannot wrap.
+  constexpr uint64_t kLargestRoot = 0xFFFFFFFFull;
+  uint64_t r = std::min(uint64_t(std::sqrt(double(value))), kLargestRoot);
+  while (r * r > value) --r;
+  while (r < kLargestRoot && (r + 1) * (r + 1) <= value) ++r;
   return r;
 }
 

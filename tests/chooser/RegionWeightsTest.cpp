@@ -6,6 +6,7 @@
 
 #include "RegionReference.h"
 #include "RegionTestSupport.h"
+#include "chooser/ChooserLocation.h"
 #include "platform/math/LineOnPlane.h"
 
 // The position modes against exact geometry, against the 32-bit formulas where those are
@@ -263,6 +264,40 @@ TEST(RegionWeights, StandardDefinitionFramesMatchThe32BitFormulasBitForBit) {
     }
   }
   EXPECT_EQ(compared, 6 * 14);
+}
+
+TEST(RegionWeights, IntegerSquareRootIsExactOverSixtyFourBits) {
+  EXPECT_EQ(IntegerSquareRoot(0), 0u);
+  EXPECT_EQ(IntegerSquareRoot(1), 1u);
+  EXPECT_EQ(IntegerSquareRoot(3), 1u);
+  EXPECT_EQ(IntegerSquareRoot(~uint64_t(0)), 0xFFFFFFFFu);
+  for (uint64_t r : {uint64_t(46340), uint64_t(1) << 26, (uint64_t(1) << 31) + 12345, uint64_t(0xFFFFFFFE)}) {
+    EXPECT_EQ(IntegerSquareRoot(r * r), r);
+    EXPECT_EQ(IntegerSquareRoot(r * r - 1), r - 1);
+    EXPECT_EQ(IntegerSquareRoot(r * r + 2 * r), r);
+  }
+}
+
+// Offsets are measured from pixel centres (the 24.8 centre is int((centre - 0.5) x 256)),
+// truncated to 1/16 px before squaring, and the distance is 16 x the truncated root.
+TEST(RegionWeights, DistancesAreSixteenTimesTheRootOfSixteenthSquares) {
+  PixWorld source = Blank(8, 8);
+  PcParms p;
+  p.mode = kChooseOval;
+  p.centerV = 0.5f, p.centerH = 0.55f;  // the horizontal centre is 12.8 / 256 right of pixel 0's
+  p.low = -10, p.high = 0, p.softness = 10, p.invert = 1;  // weight d / e up to e
+  PixelChooser chooser(0, p, source, nullptr, 100, nullptr);
+  ASSERT_EQ(chooser.mCenterHFixed, 12);
+  ASSERT_EQ(chooser.mEdgeMode, PixelChooser::kEdgeAboveHigh);
+  const int64_t e = int64_t(11.66f * 256.0f);
+  const RegionMap m = MapOf(chooser);
+  auto weight = [&](int64_t d) { return Fraction(RegionRamp(d, e)); };
+  // Pixel (1, 0): 244 / 16 = 15 sixteenths, root 15: 240 (0.9375 px, exactly 0.953 px).
+  EXPECT_EQ(m.at(1, 0), weight(240));
+  // Pixel (4, 3): (1012 >> 4, 768 >> 4) = (63, 48), root of 6273 is 79: 1264.
+  EXPECT_EQ(m.at(4, 3), weight(1264));
+  // Pixel (0, 0): 12 / 256 px left of the centre shifts right to -1 sixteenth: 16.
+  EXPECT_EQ(m.at(0, 0), weight(16));
 }
 
 // ---- The shapes' own numbers ---------------------------------------------------------------
