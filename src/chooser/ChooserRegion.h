@@ -27,7 +27,6 @@ struct AngleLineRange {
 // The direction of each ray of the clock wipe, in frame geometry (vertical offsets doubled
 // under field rendering), taken once.
 struct AngleRays {
-  double degrees[kAngleRayCount] = {};  // in -180 .. 180
   double cosine[kAngleRayCount] = {};
   double sine[kAngleRayCount] = {};
   bool horizontal[kAngleRayCount] = {};  // within 0.001 degree of the horizontal axis

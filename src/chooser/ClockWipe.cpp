@@ -115,7 +115,6 @@ void PixelChooser::MakeAngleLineRanges() {
   AngleRays& rays = r.rays;
   for (int i = 0; i < kAngleRayCount; ++i) {
     const double a = Wrap180(angles[i]);
-    rays.degrees[i] = a;
     rays.cosine[i] = std::cos(a * kRadiansPerDegree);
     rays.sine[i] = std::sin(a * kRadiansPerDegree);
     rays.horizontal[i] = std::fabs(a) < 0.001 || std::fabs(a) > 179.999;

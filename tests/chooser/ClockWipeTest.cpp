@@ -188,10 +188,10 @@ TEST(ClockWipe, RunsEqualThePerPixelLawOverASweep) {
   PixWorld source = Blank(width, height);
   const float spans[] = {7.5f, 45, 97.5f, 172.5f, 187.5f, 270, 352.5f, 365};
   struct Centre {
-    float v, h;
+    float v, h, aspect;
   };
-  const Centre centres[] = {{20.3f, 31.7f}, {-15.2f, 80.6f}, {24.0f, 32.0f}};
-  int wipes = 0, runsFilled = 0;
+  const Centre centres[] = {{20.3f, 31.7f, 1.0f}, {-15.2f, 80.6f, 1.0f}, {24.0f, 32.0f, 1.0f}, {30.6f, 10.2f, 0.9f}};
+  int wipes = 0, runsFilled = 0, limitedByEdge = 0;
   for (int start = 0; start < 48; ++start) {
     for (float span : spans) {
       for (float softness : {0.0f, 5.0f}) {
@@ -199,7 +199,8 @@ TEST(ClockWipe, RunsEqualThePerPixelLawOverASweep) {
           for (bool field : {false, true}) {
             for (const Centre& c : centres) {
               const float low = float(start) * 7.5f;
-              const PcParms p = WipeParms(low, low + span, softness, invert, c.v, c.h);
+              PcParms p = WipeParms(low, low + span, softness, invert, c.v, c.h);
+              p.pixelAspect = c.aspect;
               PixelChooser chooser(field ? 1 : 0, p, source, nullptr, 100, nullptr);
               if (chooser.mMode != kChooseClockWipe) continue;
               ++wipes;
@@ -215,6 +216,7 @@ TEST(ClockWipe, RunsEqualThePerPixelLawOverASweep) {
                 for (int i = 0; i < count; ++i) runsFilled += runs[i].kind == kRunChosen || runs[i].kind == kRunUnchosen;
                 for (int x = 0; x < width; ++x) {
                   const double expected = wipe.Weight(chooser, y, x);
+                  limitedByEdge += expected < wipe.Law(wipe.Angle(y, x));
                   if (m.at(x, y) != expected && ++differ <= 3)
                     ADD_FAILURE() << "start " << low << " span " << span << " soft " << softness << " invert "
                                   << invert << " field " << field << " centre (" << c.v << ", " << c.h << ") at ("
@@ -228,8 +230,10 @@ TEST(ClockWipe, RunsEqualThePerPixelLawOverASweep) {
       }
     }
   }
-  EXPECT_GT(wipes, 48 * 8 * 2 * 2 * 2 * 3 * 3 / 4);
+  EXPECT_GT(wipes, 48 * 8 * 2 * 2 * 2 * 4 * 3 / 4);
   EXPECT_GT(runsFilled, wipes * height / 2);  // most lines fill whole runs at once
+  EXPECT_GT(limitedByEdge, 0);                 // the rays' edges take weight off some pixels
+  std::printf("%d wipes, %d pixels limited by a ray's edge\n", wipes, limitedByEdge);
 }
 
 TEST(ClockWipe, WithoutAngleRangesEveryPixelTakesTheLaw) {
