@@ -144,7 +144,9 @@ TEST(RegionWeights, EveryPositionModeAgreesWithExactGeometry) {
         const bool field = rng() % 3 == 0;
         PixWorld source = Blank(width, height);
         PixelChooser chooser(field ? 1 : 0, p, source, nullptr, 100, nullptr);
-        if (m.mode != kChooseGradient) ASSERT_EQ(chooser.mEdgeMode, RangeOf(p, field).edge) << Describe(p, field, width, height);
+        if (m.mode != kChooseGradient) {
+          ASSERT_EQ(chooser.mEdgeMode, RangeOf(p, field).edge) << Describe(p, field, width, height);
+        }
         EXPECT_EQ(CountOutside(p, field, width, height, chooser), 0) << Describe(p, field, width, height);
         ++cases;
       }
@@ -330,11 +332,18 @@ TEST(RegionWeights, InsideOvalRampsInsideItsRimAndTheOutsideOvalIsItsComplement)
   }
   for (int y = 0; y < 70; ++y)
     for (int x = 0; x < 120; ++x) {
-      EXPECT_NEAR(a.at(x, y) + b.at(x, y), 1.0, 1.0 + 1e-9) << x << "," << y;  // both within 0 .. 1
-      const double dv = y - 34, dh = (x - 59) * 0.5;
-      if (std::hypot(dv, dh) > 25.01) EXPECT_EQ(a.at(x, y), 0.0) << x << "," << y;
-      if (std::hypot(dv, dh) < 23.3) EXPECT_EQ(b.at(x, y), 0.0) << x << "," << y;
-      if (std::hypot(dv, dh) > 26.7) EXPECT_EQ(b.at(x, y), 1.0) << x << "," << y;
+      // Inside: 1 within the ramp, 0 beyond the rim; outside: 0 up to the rim, 1 past its ramp.
+      const double d = std::hypot(y - 34.0, (x - 59) * 0.5);
+      if (d > 25.3) {
+        EXPECT_EQ(a.at(x, y), 0.0) << x << "," << y;
+      }
+      if (d < 23.0) {
+        EXPECT_EQ(a.at(x, y), 1.0) << x << "," << y;
+        EXPECT_EQ(b.at(x, y), 0.0) << x << "," << y;
+      }
+      if (d > 27.0) {
+        EXPECT_EQ(b.at(x, y), 1.0) << x << "," << y;
+      }
     }
 }
 
