@@ -182,7 +182,7 @@ void RenderOval(const PixelChooser& c, uint32_t line, MapCell* weights, int widt
     int64_t dh = ColumnOffset(c, x);
     if (r.scaleHorizontal) dh = RegionScaled(r, dh);
     const int64_t dh4 = dh >> 4;
-    const int64_t d = 16 * int64_t(IntegerSquareRoot(uint64_t(Square(dh4) + Square(dv4))));
+    const int64_t d = 16 * int64_t(IntegerSquareRoot(uint64_t(Square(dh4)) + uint64_t(Square(dv4))));
     weights[x] = RegionDistanceWeight(r, c.mEdgeMode, d);
   }
   for (int x = std::max(last + 1, first); x < width; ++x) weights[x] = outside;

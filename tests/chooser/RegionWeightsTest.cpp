@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -173,6 +174,37 @@ TEST(RegionWeights, LargeFramesKeepTheirDistances) {
   EXPECT_EQ(m.at(3200, 1080), 1.0);
   EXPECT_EQ(m.at(3839, 0), 0.0);  // 3989 px away
   EXPECT_EQ(m.at(2900, 1080), 0.0);
+}
+
+// Pixel aspects and centres far beyond any frame keep every offset, square and ramp within
+// 64 bits (the sanitizer build checks the arithmetic on the way).
+TEST(RegionWeights, ExtremeAspectsAndFarCentresRenderCleanMaps) {
+  PixWorld source = Blank(40, 30);
+  const float aspects[] = {1e-30f, 1e30f, 0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN(), 3.0f};
+  const float centres[] = {-1e30f, 5000.0f, 2.5e9f, 1e30f};
+  for (PixelChoice mode : {kChooseOval, kChooseRectangle, kChooseFrameEdge, kChooseClockWipe, kChooseGradient,
+                           kChooseLineDistance}) {
+    for (float aspect : aspects) {
+      for (float centre : centres) {
+        for (int edge = 0; edge < 4; ++edge) {
+          for (bool field : {false, true}) {
+            PcParms p;
+            p.mode = mode;
+            p.centerV = centre, p.centerH = -centre * 0.5f;
+            p.low = edge >= 2 ? 10.0f : -3.0f, p.high = 1e6f, p.softness = 3;
+            if (mode == kChooseClockWipe) p.low = 10, p.high = 200;
+            p.invert = edge == 0 || edge == 3;
+            p.pixelAspect = aspect;
+            p.stretch = edge * 40.0f - 60.0f;
+            p.point1 = Vector2{centre, 3}, p.point2 = Vector2{-centre, 1e20f};
+            PixelChooser chooser(field ? 1 : 0, p, source, nullptr, 100, nullptr);
+            for (double w : MapOf(chooser).w)
+              ASSERT_TRUE(w >= 0 && w <= 1) << "mode " << mode << " aspect " << aspect << " centre " << centre;
+          }
+        }
+      }
+    }
+  }
 }
 
 // ---- The 32-bit formulas as the reference, where they are defined ------------------------
