@@ -90,7 +90,6 @@ struct Wipe {
 
   // The angle law, as fractions.
   double Law(int64_t a) const {
-    const double e = double(ea);
     auto ramp = [&](int64_t n) { return Ramp(n, ea); };
     if (span < 92160) {
       int64_t ap = (a - a0) % 92160;
@@ -102,7 +101,6 @@ struct Wipe {
     if (ap > 46080) ap -= 92160;
     if (ap < -46080) ap += 92160;
     const int64_t q = span - 2 * ea;
-    (void)e;
     if (ap > q) return ap - q <= ea ? ramp(ea - (ap - q)) : 0.0;
     if (ap < -q) return -q - ap <= ea ? ramp(ea - (-q - ap)) : 0.0;
     return 1.0;
