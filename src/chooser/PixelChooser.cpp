@@ -142,6 +142,7 @@ void PixelChooser::Construct(const ShortRect& rect) {
     if ((mMode == kChooseHue || mMode == kChooseClockWipe) && mHigh - mLow > 360.0f) becomeNothing();
   }
   mValid = true;
+  if (mMode == kChooseClockWipe) MakeAngleLineRanges();
 }
 
 void PixelChooser::ConstructMatte() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chooser/ChooserColour.h"
+#include "chooser/ChooserRegion.h"
 #include "chooser/PcParms.h"
 #include "chooser/ProcessMap.h"
 #include "image/PixWorld.h"
@@ -115,6 +116,13 @@ class PixelChooser : public BaseKRVRenderer,
   MatteValue HueDiff(const Pix& pixel) const;
   MatteValue ChromaDiff(const Pix& pixel) const;
 
+  // The clock wipe: where its rays cross every edge line (made by Construct), one line cut
+  // into runs (at most kMaxChooserRegions), and the 0-or-1 edge factor of a pixel a ray
+  // crosses, for the start ray (true) or the end ray (false).
+  void MakeAngleLineRanges();
+  void MakePixelChooserRegions(int line, PixelChooserRegion* runs, int& count) const;
+  int AngleAntiAliasFactor(int line, int x, bool startRay) const;
+
   // The weight map interfaces of the image apply, the RGB mixer and the distortions.
   bool SelectsEveryPixel() const override { return mAllPixels; }
   const ProcessMap* MakePixelChooserMap() override;
@@ -151,6 +159,7 @@ class PixelChooser : public BaseKRVRenderer,
   float mLow = 0, mHigh = 0, mSoftness = 0;
   float mCenterV = 0, mCenterH = 0;
   int32_t mCenterVFixed = 0, mCenterHFixed = 0;  // 24.8
+  ChooserRegion mRegion;  // the position modes' geometry
 
   // Reference colour as fractions, with its hue (degrees), saturation, lightness, chroma
   // weight and saturation x chroma weight.
