@@ -5,56 +5,25 @@
 
 namespace testhost {
 
-namespace {
-
-// The entry in force at a time: the last at or before it, else the first.
-template <typename T>
-const T* At(const std::vector<std::pair<double, T>>& entries, double seconds)
-{
-    if (entries.empty()) {
-        return nullptr;
-    }
-    const T* found = &entries.front().second;
-    for (const auto& [time, value] : entries) {
-        if (time <= seconds) {
-            found = &value;
-        }
-    }
-    return found;
-}
-
-template <typename T>
-void Place(std::vector<std::pair<double, T>>& entries, double seconds, const T& value)
-{
-    auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first >= seconds; });
-    if (at != entries.end() && at->first == seconds) {
-        at->second = value;
-    } else {
-        entries.insert(at, {seconds, value});
-    }
-}
-
-} // namespace
-
 void HostMask::SetShape(const MaskShape& shape, double seconds)
 {
-    Place(mShapes, seconds, shape);
+    PlaceEntry(mShapes, seconds, shape);
 }
 
 void HostMask::SetExpansion(double pixels, double seconds)
 {
-    Place(mExpansion, seconds, pixels);
+    PlaceEntry(mExpansion, seconds, pixels);
 }
 
 MaskShape HostMask::ShapeAt(double seconds) const
 {
-    const MaskShape* found = At(mShapes, seconds);
+    const MaskShape* found = EntryAt(mShapes, seconds);
     return found != nullptr ? *found : MaskShape{};
 }
 
 double HostMask::ExpansionAt(double seconds) const
 {
-    const double* found = At(mExpansion, seconds);
+    const double* found = EntryAt(mExpansion, seconds);
     return found != nullptr ? *found : 0.0;
 }
 

@@ -8,11 +8,11 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "aesdk/aegp.h"
 #include "aesdk/pf_suites.h"
+#include "testhost/TimedEntries.h"
 
 namespace testhost {
 
@@ -37,8 +37,8 @@ struct MaskErrors {
 
 struct HostMask {
     PF_PathID mId = 0;
-    std::vector<std::pair<double, MaskShape>> mShapes;
-    std::vector<std::pair<double, double>> mExpansion; // pixels
+    TimedEntries<MaskShape> mShapes;
+    TimedEntries<double> mExpansion; // pixels
     MaskErrors mErrors;
     // A broken host's segment count, answered instead of the shape's. Vertex indexes up to
     // the count answered are read round the shape's vertices.
