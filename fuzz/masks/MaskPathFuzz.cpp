@@ -8,7 +8,6 @@
 // an accepted outcome.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -16,7 +15,7 @@
 
 #include "draw/CPathGroup.h"
 #include "draw/LPath.h"
-#include "shell/FilterShell.h"
+#include "fuzz/support/HostFuzzSupport.h"
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
 #include "testhost/LayerMasks.h"
@@ -25,39 +24,8 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-// Takes values off the input; zeros once it is used up.
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-  template <typename T>
-  T Take() {
-    T value{};
-    const size_t count = std::min(sizeof value, mSize - mAt);
-    if (count > 0) std::memcpy(&value, mData + mAt, count);
-    mAt += count;
-    return value;
-  }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mAt = 0;
-};
-
-class MaskFilter : public FilterShell {
- public:
-  const char* GetFilterName() const override { return "KRV Mask Fuzz"; }
-  int GetThumbnailId() override { return 0; }
-  int GetNumberOfParams() const override { return 1; }
-  PF_OutFlags GetMyOutFlags() const override { return 0; }
-  PF_Err About(char*) const override { return 0; }
-  PF_Err InitParamObjects() override { return 0; }
-  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
-};
+using fuzzsupport::Check;
+using fuzzsupport::Input;
 
 constexpr int kSize = 64;
 constexpr size_t kGuard = 64;
@@ -118,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PF_OutData outData{};
   {
     testhost::CommandScope command(host, &effect, PF_Cmd_USER_CHANGED_PARAM, nullptr);
-    MaskFilter filter;
+    fuzzsupport::BareFilter filter;
     filter.Initialize(PF_Cmd_USER_CHANGED_PARAM, &inData, &outData, nullptr, nullptr, nullptr);
     CPathGroup* read = nullptr;
     std::unique_ptr<CPathGroup> group;

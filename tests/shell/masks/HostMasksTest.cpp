@@ -51,8 +51,7 @@ class HostMasks : public TableFilterTest {
     mHosted->host.SetRequireBalancedSuites(true);
   }
   void TearDown() override {
-    Filter().action = nullptr;
-    if (mSetUp) EXPECT_EQ(mHosted->dispatcher.Teardown(), 0);
+    mHosted->TearDownIfSetUp();
     mHosted->host.CheckLeaks();
     EXPECT_EQ(mHosted->host.Problems().Total(), 0u) << mHosted->host.Problems().Describe();
     EXPECT_EQ(testhost::LiveStreams(), 0);
@@ -67,34 +66,15 @@ class HostMasks : public TableFilterTest {
   testhost::SuiteRegistry& Suites() { return mHosted->host.Suites(); }
   const testhost::MaskRequests& Requests() { return Masks().Requests(); }
 
-  void EnsureSetUp() {
-    if (!mSetUp) {
-      EXPECT_EQ(mHosted->dispatcher.Setup(), 0);
-      mSetUp = true;
-    }
-  }
   // The path parameter's value: the identifier of the mask it chooses.
   void ChooseMask(PF_PathID id) {
-    EnsureSetUp();
+    mHosted->EnsureSetUp();
     PF_ParamDef record = mHosted->effect.Params().Declared(1);
     record.u.path_d.path_id = id;
     mHosted->effect.Params().SetRecord(1, record);
   }
 
-  // Runs work on the filter object of one call; answers the call's result.
-  PF_Err OnCall(const std::function<void(FilterShell&)>& work) {
-    EnsureSetUp();
-    bool ran = false;
-    Filter().action = [&](FilterShell& f) {
-      if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
-      work(f);
-      ran = true;
-    };
-    const PF_Err result = mHosted->dispatcher.UserChangedParam(1);
-    Filter().action = nullptr;
-    EXPECT_TRUE(ran);
-    return result;
-  }
+  PF_Err OnCall(const std::function<void(FilterShell&)>& work) { return mHosted->OnCall(work); }
 
   struct Answer {
     int result = -1;
@@ -142,7 +122,6 @@ class HostMasks : public TableFilterTest {
   }
 
   std::unique_ptr<HostedEffect> mHosted;
-  bool mSetUp = false;
 };
 
 TEST_F(HostMasks, ClosedRectangleMasksAsBandThenAsArea) {
