@@ -256,6 +256,21 @@ TEST_F(HostMasks, MissingSuitesDeliverNothing) {
     EXPECT_EQ(result, 0) << suite.name;
     Suites().Offer(suite.name, suite.version, suite.table);
   }
+  // A table without an entry the readers call counts as missing.
+  PF_PathDataSuite1 pathData = *testhost::PathDataSuite();
+  pathData.path_vertex_info = nullptr;
+  Suites().Offer(kPFPathDataSuite, kPFPathDataSuiteVersion1, &pathData);
+  Answer partial = Multiple();
+  EXPECT_EQ(partial.result, 0);
+  EXPECT_EQ(partial.group, kUntouched);
+  EXPECT_EQ(ControlGroup(0.0f, true), nullptr);
+  Suites().Offer(kPFPathDataSuite, kPFPathDataSuiteVersion1, testhost::PathDataSuite());
+  AEGP_MaskSuite4 masks = *testhost::MaskSuite();
+  masks.AEGP_DisposeMask = nullptr;
+  Suites().Offer(kAEGPMaskSuite, kAEGPMaskSuiteVersion4, &masks);
+  EXPECT_TRUE(Expansions(0.0f).empty());
+  Suites().Offer(kAEGPMaskSuite, kAEGPMaskSuiteVersion4, testhost::MaskSuite());
+
   // Everything offered again: the mask reads.
   EXPECT_EQ(Expansions(0.0f).size(), 1u);
   EXPECT_NE(Single().Take(), nullptr);
