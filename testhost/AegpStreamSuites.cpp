@@ -1,6 +1,7 @@
 // "AEGP Stream Suite" over an effect's parameters and the scene's layers: the effect streams by
 // host index, whether they can vary and do vary over time, layer parameters' values, the
-// streams of scene layers (Scene.h) with their values at a time, and the disposal of values.
+// streams of scene layers (Scene.h) with their values at a time, the expansion stream of a
+// mask (MaskSuites.cpp), and the disposal of values.
 // The key frames of a stream are the "AEGP Keyframe Suite" (AegpKeyframeSuite.cpp).
 #include <cstdint>
 #include <mutex>
@@ -8,6 +9,7 @@
 
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
+#include "testhost/MaskRecords.h"
 #include "testhost/Scene.h"
 #include "testhost/StreamRecords.h"
 #include "testhost/Suites.h"
@@ -88,6 +90,28 @@ A_Err GetNewLayerStream(AEGP_PluginID, AEGP_LayerH layer, AEGP_LayerStream which
     return PF_Err_NONE;
 }
 
+// A mask has its expansion stream only.
+A_Err GetNewMaskStream(AEGP_PluginID, AEGP_MaskRefH mask, AEGP_MaskStream which, AEGP_StreamRefH* stream)
+{
+    Effect* effect = nullptr;
+    PF_PathID id = 0;
+    if (!FindMaskRef(mask, "AEGP_GetNewMaskStream", &effect, &id) || stream == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    *stream = nullptr;
+    if (which != AEGP_MaskStream_EXPANSION) {
+        return PF_Err_INVALID_INDEX;
+    }
+    if (const A_Err error = MaskStreamError(effect, id); error != PF_Err_NONE) {
+        return error;
+    }
+    StreamRecord record;
+    record.mMaskEffect = effect;
+    record.mMaskId = id;
+    *stream = HandOut(new StreamRecord(record));
+    return PF_Err_NONE;
+}
+
 A_Err DisposeStream(AEGP_StreamRefH handle)
 {
     StreamRecord* stream = FindAnyStream(handle, "AEGP_DisposeStream");
@@ -102,10 +126,10 @@ A_Err DisposeStream(AEGP_StreamRefH handle)
     return PF_Err_NONE;
 }
 
-// A scene layer's stream at the time (composition time: scene layers start with it); of the
-// effect streams only layer parameters have values here: the chosen layer's identifier, 0 for
-// none.
-A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode, const A_Time* time,
+// A mask's expansion at the time in the mode asked; a scene layer's stream at the time
+// (composition time: scene layers start with it); of the effect streams only layer parameters
+// have values here: the chosen layer's identifier, 0 for none.
+A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode mode, const A_Time* time,
                         A_Boolean, AEGP_StreamValue* value)
 {
     StreamRecord* stream = FindAnyStream(handle, "AEGP_GetNewStreamValue");
@@ -113,6 +137,11 @@ A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH handle, AEGP_LTimeMode, c
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     *value = {};
+    if (stream->mMaskEffect != nullptr) {
+        const A_Err error = MaskExpansionValue(stream->mMaskEffect, stream->mMaskId, mode, *time, value->val);
+        value->streamH = error == PF_Err_NONE ? handle : nullptr;
+        return error;
+    }
     if (stream->mLayer != nullptr) {
         const SceneLayer& layer = *stream->mLayer;
         auto error = layer.mStreamErrors.find(stream->mWhich);
@@ -221,6 +250,7 @@ const AEGP_StreamSuite4* StreamSuite()
         suite.AEGP_GetNewLayerStream = GetNewLayerStream;
         suite.AEGP_GetEffectNumParamStreams = GetEffectNumParamStreams;
         suite.AEGP_GetNewEffectStreamByIndex = GetNewEffectStreamByIndex;
+        suite.AEGP_GetNewMaskStream = GetNewMaskStream;
         suite.AEGP_DisposeStream = DisposeStream;
         suite.AEGP_GetNewStreamValue = GetNewStreamValue;
         suite.AEGP_DisposeStreamValue = DisposeStreamValue;

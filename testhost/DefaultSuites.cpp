@@ -18,6 +18,9 @@ void OfferDefaultSuites(SuiteRegistry& registry)
     registry.Offer(kAEGPCameraSuite, kAEGPCameraSuiteVersion2, CameraSuite());
     registry.Offer(kAEGPLightSuite, kAEGPLightSuiteVersion2, LightSuite());
     registry.Offer(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion2, KeyframeSuite());
+    registry.Offer(kPFPathQuerySuite, kPFPathQuerySuiteVersion1, PathQuerySuite());
+    registry.Offer(kPFPathDataSuite, kPFPathDataSuiteVersion1, PathDataSuite());
+    registry.Offer(kAEGPMaskSuite, kAEGPMaskSuiteVersion4, MaskSuite());
     OfferDrawingSuites(registry);
 }
 

@@ -9,6 +9,7 @@
 
 #include "aesdk/pf_callbacks.h"
 #include "aesdk/aegp.h"
+#include "testhost/LayerMasks.h"
 #include "testhost/ParamStore.h"
 
 namespace testhost {
@@ -56,6 +57,8 @@ public:
     const EffectSettings& Settings() const { return mSettings; }
     // The layer size the host reports: the bound input layer's, else the settings'.
     void LayerSize(int32_t* width, int32_t* height) const;
+    // The masks drawn on the effect's layer.
+    LayerMasks& Masks() { return mMasks; }
 
     // What the module answered; kept under a lock because commands may run concurrently.
     PF_Handle SequenceData() const;
@@ -72,6 +75,7 @@ private:
     const uint32_t mFilterId;
     const int32_t mLayerId;
     ParamStore mParams;
+    LayerMasks mMasks;
     EffectSettings mSettings;
     mutable std::mutex mMutex;
     PF_Handle mSequenceData = nullptr;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "testhost/Host.h"
+#include "testhost/TimedEntries.h"
 
 namespace testhost {
 
@@ -19,33 +20,6 @@ std::set<const SceneLayer*>& LiveLayers()
 {
     static auto* sLayers = new std::set<const SceneLayer*>; // outlives every host
     return *sLayers;
-}
-
-// The entry in force at a time: the last at or before it, else the first.
-template <typename T>
-const T* At(const std::vector<std::pair<double, T>>& entries, double seconds)
-{
-    if (entries.empty()) {
-        return nullptr;
-    }
-    const T* found = &entries.front().second;
-    for (const auto& [time, value] : entries) {
-        if (time <= seconds) {
-            found = &value;
-        }
-    }
-    return found;
-}
-
-template <typename T>
-void Place(std::vector<std::pair<double, T>>& entries, double seconds, const T& value)
-{
-    auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first >= seconds; });
-    if (at != entries.end() && at->first == seconds) {
-        at->second = value;
-    } else {
-        entries.insert(at, {seconds, value});
-    }
 }
 
 } // namespace
@@ -72,18 +46,18 @@ SceneLayer* SceneLayer::Find(const void* handle)
 
 void SceneLayer::SetLocal(const A_Matrix4& matrix, double seconds)
 {
-    Place(mLocal, seconds, matrix);
+    PlaceEntry(mLocal, seconds, matrix);
 }
 
 A_Matrix4 SceneLayer::LocalAt(double seconds) const
 {
-    const A_Matrix4* found = At(mLocal, seconds);
+    const A_Matrix4* found = EntryAt(mLocal, seconds);
     return found != nullptr ? *found : IdentityMatrix();
 }
 
 void SceneLayer::SetStream(AEGP_LayerStream which, const AEGP_StreamVal& value, double seconds)
 {
-    Place(mStreams[which], seconds, value);
+    PlaceEntry(mStreams[which], seconds, value);
 }
 
 void SceneLayer::SetNumber(AEGP_LayerStream which, double value, double seconds)
@@ -103,7 +77,7 @@ void SceneLayer::SetPoint(AEGP_LayerStream which, double x, double y, double z, 
 AEGP_StreamVal SceneLayer::StreamAt(AEGP_LayerStream which, double seconds) const
 {
     auto stream = mStreams.find(which);
-    const AEGP_StreamVal* found = stream == mStreams.end() ? nullptr : At(stream->second, seconds);
+    const AEGP_StreamVal* found = stream == mStreams.end() ? nullptr : EntryAt(stream->second, seconds);
     return found != nullptr ? *found : AEGP_StreamVal{};
 }
 

@@ -1,8 +1,10 @@
 // The streams the AEGP stream suite hands out, live from their GetNew... call until
-// DisposeStream: one parameter of one effect, or one stream of a scene layer.
+// DisposeStream: one parameter of one effect, one stream of a scene layer, or one stream of a
+// mask of an effect's layer.
 #pragma once
 
 #include "aesdk/aegp.h"
+#include "aesdk/pf_param.h"
 
 namespace testhost {
 
@@ -14,6 +16,8 @@ struct StreamRecord {
     int mIndex = 0;
     SceneLayer* mLayer = nullptr;
     AEGP_LayerStream mWhich = 0;
+    Effect* mMaskEffect = nullptr; // the effect whose layer has the mask, for a mask stream
+    PF_PathID mMaskId = 0;
 };
 
 // The effect stream behind a handle, or null (reported as a bad argument of the callback) for

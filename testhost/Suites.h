@@ -17,6 +17,13 @@ const AEGP_CameraSuite2* CameraSuite();
 const AEGP_LightSuite2* LightSuite();
 const AEGP_StreamSuite4* StreamSuite();
 const AEGP_KeyframeSuite2* KeyframeSuite();
+// The masks of an effect's layer (MaskSuites.cpp).
+const PF_PathQuerySuite1* PathQuerySuite();
+const PF_PathDataSuite1* PathDataSuite();
+const AEGP_MaskSuite4* MaskSuite();
+// Paths checked out and mask references not yet disposed of, over all hosts.
+int64_t LivePathCheckouts();
+int64_t LiveMaskRefs();
 // Streams handed out and not yet disposed of, over all hosts.
 int64_t LiveStreams();
 

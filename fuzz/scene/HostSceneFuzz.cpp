@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "aesdk/aegp.h"
+#include "fuzz/support/HostFuzzSupport.h"
 #include "image/PixelTypes.h"
-#include "shell/FilterShell.h"
 #include "shell/camera/AELight.h"
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
@@ -22,48 +22,10 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-// Takes values off the input; zeros once it is used up.
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-  template <typename T>
-  T Take() {
-    T value{};
-    const size_t count = std::min(sizeof value, mSize - mAt);
-    if (count > 0) std::memcpy(&value, mData + mAt, count);
-    mAt += count;
-    return value;
-  }
-  std::string Bytes(size_t most) {
-    const size_t wanted = Take<uint8_t>() % (most + 1);
-    const size_t count = std::min(wanted, mSize - mAt);
-    std::string text(reinterpret_cast<const char*>(mData + mAt), count);
-    mAt += count;
-    return text;
-  }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mAt = 0;
-};
+using fuzzsupport::Check;
+using fuzzsupport::Input;
 
 constexpr AEGP_LayerStream kStreams[] = {0, 1, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 28};
-
-class SceneFilter : public FilterShell {
- public:
-  const char* GetFilterName() const override { return "KRV Scene Fuzz"; }
-  int GetThumbnailId() override { return 0; }
-  int GetNumberOfParams() const override { return 1; }
-  PF_OutFlags GetMyOutFlags() const override { return 0; }
-  PF_Err About(char*) const override { return 0; }
-  PF_Err InitParamObjects() override { return 0; }
-  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
-};
 
 void BuildLayer(testhost::Scene& scene, Input& in, int32_t layerCount) {
   const uint8_t kind = in.Take<uint8_t>();
@@ -128,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lightCount += scene.At(i)->mObjectType == AEGP_ObjectType_LIGHT ? 1 : 0;
   {
     testhost::CommandScope command(host, &effect, PF_Cmd_USER_CHANGED_PARAM, nullptr);
-    SceneFilter filter;
+    fuzzsupport::BareFilter filter;
     filter.Initialize(PF_Cmd_USER_CHANGED_PARAM, &inData, &outData, nullptr, nullptr, nullptr);
     float seconds = in.Take<float>();
     float* time = (in.Take<uint8_t>() & 1) ? &seconds : nullptr;

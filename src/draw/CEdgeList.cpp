@@ -32,6 +32,7 @@ CEdgeList::~CEdgeList() { Reset(); }
 void CEdgeList::Reset() {
   for (BaseEdge* e : mActive) delete e;
   mActive.clear();
+  mSorted = true;
   mNextTransition = 0;
 }
 
@@ -58,14 +59,16 @@ void CEdgeList::InsertEdge(Fixed rowTop, Fixed upperY, Fixed lowerY, uint32_t co
           k->Direction() == e->Direction()) {
         k = new DoubleEdge(rowTop, k, upperY, e);
         k->UpdateEdgeSpan(rowHeight);
+        mSorted = false;
         return;
       }
     }
   }
-  const int32_t left = e->SpanLeft(), right = e->SpanRight();
-  const auto place = std::find_if(mActive.begin(), mActive.end(), [&](const BaseEdge* k) {
-    return k->SpanLeft() > left || (k->SpanLeft() == left && k->SpanRight() > right);
-  });
+  // Before the first edge whose span sorts after e's; found by halving while the array is in
+  // span order, which a row with many edges starting in it needs.
+  const auto place = mSorted ? std::upper_bound(mActive.begin(), mActive.end(), e, SpanBefore)
+                             : std::find_if(mActive.begin(), mActive.end(),
+                                            [&](const BaseEdge* k) { return SpanBefore(e, k); });
   mActive.insert(place, GridEdgeStart(e, rowTop));
 }
 
@@ -79,17 +82,19 @@ void CEdgeList::Advance(std::size_t k, int64_t rowTop) {
   next->UpdateEdgeSpan(0x10000);
 }
 
+bool CEdgeList::SpanBefore(const BaseEdge* a, const BaseEdge* b) {
+  return a->SpanLeft() < b->SpanLeft() || (a->SpanLeft() == b->SpanLeft() && a->SpanRight() < b->SpanRight());
+}
+
 // Stable, and cheap on the nearly sorted order of one row after another.
 void CEdgeList::SortBySpan() {
-  auto before = [](const BaseEdge* a, const BaseEdge* b) {
-    return a->SpanLeft() < b->SpanLeft() || (a->SpanLeft() == b->SpanLeft() && a->SpanRight() < b->SpanRight());
-  };
   for (std::size_t i = 1; i < mActive.size(); ++i) {
     BaseEdge* e = mActive[i];
     std::size_t j = i;
-    for (; j > 0 && before(e, mActive[j - 1]); --j) mActive[j] = mActive[j - 1];
+    for (; j > 0 && SpanBefore(e, mActive[j - 1]); --j) mActive[j] = mActive[j - 1];
     mActive[j] = e;
   }
+  mSorted = true;
 }
 
 int32_t CEdgeList::UpdateEdges(int32_t row) {
@@ -105,6 +110,7 @@ int32_t CEdgeList::UpdateEdges(int32_t row) {
     ++kept;
   }
   mActive.resize(kept);
+  mSorted = std::is_sorted(mActive.begin(), mActive.end(), SpanBefore);
   for (; mNextTransition < mTransitionCount; ++mNextTransition) {
     const uint32_t code = mTransitions[mNextTransition];
     const Fixed upper = UpperY(code);

@@ -31,8 +31,11 @@ class CEdgeList {
   Fixed LowerY(uint32_t code) const { return mPoints[TransitionCode::LowerIndex(code)].y; }
   void Advance(std::size_t k, int64_t rowTop);
   void SortBySpan();
+  // Span left, then span right, ascending.
+  static bool SpanBefore(const BaseEdge* a, const BaseEdge* b);
 
   std::vector<BaseEdge*> mActive;
+  bool mSorted = true;  // mActive is in span order
   int32_t mTransitionCount;
   int32_t mNextTransition = 0;
   const uint32_t* mTransitions;

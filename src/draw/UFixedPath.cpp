@@ -10,9 +10,14 @@ UFixedPath::UFixedPath(const FixedPath* path, const MatrixRecord* map, bool clos
 
 std::unique_ptr<UFixedContour> UFixedPath::GetContour(int32_t number) const {
   if (number < 1 || number > mPath->contourCount) return nullptr;
-  const FixedContour* contour = mPath->FirstContour();
-  for (int32_t i = 1; i < number; ++i) contour = contour->Next();
-  return std::make_unique<UFixedContour>(contour, &mMap, mClosed, mFindCubics);
+  // Walk on from the contour last handed out when it lies before: callers go through the
+  // contours in order, and a dashed path may have 2^18 of them.
+  if (mCursor == nullptr || number < mCursorNumber) {
+    mCursor = mPath->FirstContour();
+    mCursorNumber = 1;
+  }
+  for (; mCursorNumber < number; ++mCursorNumber) mCursor = mCursor->Next();
+  return std::make_unique<UFixedContour>(mCursor, &mMap, mClosed, mFindCubics);
 }
 
 void UFixedPath::MapPoints(FixedPath* path, const MatrixRecord* map) {

@@ -1,5 +1,6 @@
 // A light view over a packed path: hands out contour views with the path's matrix and closed
-// flag, maps a path in place, and tells its orientation. The path must outlive the view.
+// flag, maps a path in place, and tells its orientation. The path must outlive the view and
+// stay unchanged while it is used.
 #pragma once
 
 #include <cstdint>
@@ -30,4 +31,7 @@ class UFixedPath {
   MatrixRecord mMap;
   bool mClosed;
   bool mFindCubics = false;  // views made here never recover cubics
+  // The contour GetContour last reached; a view is used by one thread at a time.
+  mutable const FixedContour* mCursor = nullptr;
+  mutable int32_t mCursorNumber = 0;
 };

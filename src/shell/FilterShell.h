@@ -21,6 +21,7 @@ class Host;
 class ShellParamState;
 class ParamDescriptionOwner;
 class EffectOptions;
+class CPathGroup;
 struct HostVersionInfo;
 
 // The frame-setup record the filters fill in their FrameSetup: on entry the source size and
@@ -217,6 +218,14 @@ class FilterShell : public SmartFXHelper {
                                LightChoiceMode mode, float* seconds);
   virtual int GetAELightIntensities(std::vector<float>& intensities, const char* prefix, long prefixLength,
                                     LightChoiceMode mode, float* seconds);
+  // The host's masks of the effect's layer (shell/masks/). Times are seconds, the most negative
+  // float the current time; answers are host error codes, also stored in the error status.
+  // The mask a path parameter chooses, as a new group of one path (*out untouched without it).
+  int GetSingleAEPath(float seconds, bool toFullResolution, unsigned paramID, CPathGroup** out);
+  // Every usable mask of the layer in a new group; *out null when none was usable.
+  int GetMultipleAEPaths(float seconds, bool toFullResolution, CPathGroup** out);
+  // Appends each mask's expansion at the time; a mask that fails appends 0 and ends the list.
+  int MaskHandle(std::vector<float>& values, float seconds);
   // Host time in seconds of the call's time scale; 0 for a scale of 0.
   virtual float AETimeToAbsoluteTime(long hostTime);
   // The filter's layer transform, built once from the render key frame (or the current one)

@@ -12,6 +12,7 @@
 #include "shell/common/EffectOptions.h"
 #include "shell/curve/FreehandCurvePresets.h"
 #include "shell/geometry/TimeQueries.h"
+#include "shell/masks/PathControlGroup.h"
 #include "shell/params/CustomControlFactory.h"
 #include "shell/presets/PresetNames.h"
 #include "shell/sequence/SequenceSeams.h"
@@ -56,4 +57,5 @@ void InstallShellServices() {
   sequenceSeams.clearCurrentPresetName = &krv::presets::ClearCurrentPresetName;
   InstallSequenceDataSeams(sequenceSeams);
   InstallCustomControlFactory(&MakeShellCustomControl);
+  InstallPathGroupBuilder(&BuildPathControlGroup);
 }

@@ -45,7 +45,10 @@ TEST(Suites, OfferedSuitesAnswerAndMissingOnesFailCleanly)
         {kAEGPCameraSuite, kAEGPCameraSuiteVersion2, true},
         {kAEGPLightSuite, kAEGPLightSuiteVersion2, true},
         {kAEGPCameraSuite, 3, false},
-        {kPFPathQuerySuite, kPFPathQuerySuiteVersion1, false},
+        {kPFPathQuerySuite, kPFPathQuerySuiteVersion1, true},
+        {kPFPathDataSuite, kPFPathDataSuiteVersion1, true},
+        {kAEGPMaskSuite, kAEGPMaskSuiteVersion4, true},
+        {kPFPathQuerySuite, 2, false},
     };
     fixture.mModule.On(PF_Cmd_ABOUT, [&probes](Call& c) -> PF_Err {
         for (const Probe& probe : probes) {

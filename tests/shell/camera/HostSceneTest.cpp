@@ -68,9 +68,7 @@ class HostCameraAndLights : public TableFilterTest {
   }
   // Tears the effect down and checks that nothing was left behind.
   void Finish() {
-    Filter().action = nullptr;
-    if (mSetUp) EXPECT_EQ(mHosted->dispatcher.Teardown(), 0);
-    mSetUp = false;
+    mHosted->TearDownIfSetUp();
     mHosted->host.CheckLeaks();
     EXPECT_EQ(mHosted->host.Problems().Total(), 0u) << mHosted->host.Problems().Describe();
     EXPECT_EQ(testhost::LiveStreams(), 0);
@@ -79,23 +77,7 @@ class HostCameraAndLights : public TableFilterTest {
   testhost::Scene& Scene() { return mHosted->host.GetScene(); }
   testhost::EffectSettings& Settings() { return mHosted->effect.Settings(); }
 
-  // Runs work on the filter object of one call; answers the call's result.
-  PF_Err OnCall(const std::function<void(FilterShell&)>& work) {
-    if (!mSetUp) {
-      EXPECT_EQ(mHosted->dispatcher.Setup(), 0);
-      mSetUp = true;
-    }
-    bool ran = false;
-    Filter().action = [&](FilterShell& f) {
-      if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
-      work(f);
-      ran = true;
-    };
-    const PF_Err result = mHosted->dispatcher.UserChangedParam(1);
-    Filter().action = nullptr;
-    EXPECT_TRUE(ran);
-    return result;
-  }
+  PF_Err OnCall(const std::function<void(FilterShell&)>& work) { return mHosted->OnCall(work); }
 
   testhost::SceneLayer& Light(const std::string& name, AEGP_LightType type, double intensity = 100.0) {
     testhost::SceneLayer& light = Scene().AddLayer(AEGP_ObjectType_LIGHT, name);
@@ -153,7 +135,6 @@ class HostCameraAndLights : public TableFilterTest {
   }
 
   std::unique_ptr<HostedEffect> mHosted;
-  bool mSetUp = false;
 };
 
 TEST_F(HostCameraAndLights, WithoutTheSuitesTheCameraIsMissingAndThereAreNoLights) {

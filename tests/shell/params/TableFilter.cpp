@@ -75,6 +75,32 @@ HostedEffect::HostedEffect(testhost::HostProfile profile)
       effect((host.UseModule(module), host.AddEffect(kTableFilterId))),
       dispatcher(effect) {}
 
+void HostedEffect::EnsureSetUp() {
+  if (setUp) return;
+  EXPECT_EQ(dispatcher.Setup(), 0);
+  setUp = true;
+}
+
+PF_Err HostedEffect::OnCall(const std::function<void(FilterShell&)>& work) {
+  EnsureSetUp();
+  bool ran = false;
+  Filter().action = [&](FilterShell& f) {
+    if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
+    work(f);
+    ran = true;
+  };
+  const PF_Err result = dispatcher.UserChangedParam(1);
+  Filter().action = nullptr;
+  EXPECT_TRUE(ran);
+  return result;
+}
+
+void HostedEffect::TearDownIfSetUp() {
+  Filter().action = nullptr;
+  if (setUp) EXPECT_EQ(dispatcher.Teardown(), 0);
+  setUp = false;
+}
+
 void TableFilterTest::SetUp() {
   Filter() = TableSpec{};
   ResetHostIdentification();

@@ -63,10 +63,19 @@ ParamDescriptor Word(uint32_t dephault, uint8_t type);
 // A test host with the module's entry points and one effect of the table filter.
 struct HostedEffect {
   explicit HostedEffect(testhost::HostProfile profile);
+  // Sets the effect up on first use.
+  void EnsureSetUp();
+  // Runs work on the filter object of a parameter-change call (after setting the effect up);
+  // answers the call's result.
+  PF_Err OnCall(const std::function<void(FilterShell&)>& work);
+  // Tears the effect down when it was set up.
+  void TearDownIfSetUp();
+
   testhost::LoadedModule module;
   testhost::Host host;
   testhost::Effect& effect;
   testhost::Dispatcher dispatcher;
+  bool setUp = false;
 };
 
 // Fresh descriptions and host flags for each test.
