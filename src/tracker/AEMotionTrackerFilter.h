@@ -15,10 +15,22 @@
 
 class KeyFrame;
 class MotionTrackerAE;
+struct OpaqueWindowPtr;
 
-// A message the tracker view draws into the frame; 0 is none. The tracker data files name
-// the others.
-enum MTDialogMsg : int32_t { kMTNoMessage = 0, kMTMissingTrackerData = 7 };
+// A message the tracker view draws into the frame; 0 is none.
+enum MTDialogMsg : int32_t {
+  kMTNoMessage = 0,
+  kMTLookAheadExceeded = 2,
+  kMTTrackerDataReset = 3,
+  kMTInsufficientResolution = 5,
+  kMTCorruptTracker = 6,
+  kMTMissingTrackerData = 7,
+  kMTSourceTooSmall = 8,
+  kMTSizeMismatch = 9,
+  kMTStartPointChanged = 10,
+  kMTNoActiveTrackers = 11,
+  kMTOutsideTrimRange = 12,
+};
 
 class AEMotionTrackerFilter : public FilterShell3D {
  public:
@@ -58,8 +70,13 @@ class AEMotionTrackerFilter : public FilterShell3D {
   bool IsTrackerDataOwned() const { return mTrackerDataOwned; }
   bool IsTrackerDataRestored() const { return mTrackerDataRestored; }
 
-  virtual void DoTrackerDialog() { DoTrackerDialog(MTDialogMsg(2)); }
-  virtual void DoTrackerDialog(MTDialogMsg message) { mTrackerMessage = message; }
+  // No dialog is shown: the message is kept for the tracker view of this call, and both
+  // answer 0. The tracker-reset message asks the host to render again (not in Final Cut Pro).
+  virtual int DoTrackerDialog() { return DoTrackerDialog(kMTLookAheadExceeded); }
+  virtual int DoTrackerDialog(MTDialogMsg message);
+  // The pane's load button: imports a tracker data file into the instance's tracker data,
+  // then turns Track On-the-Fly off and Show Motion Path on. Whether a file was imported.
+  virtual bool LoadMotionTrackerData(OpaqueWindowPtr* parent);
   MTDialogMsg GetTrackerMessage() const { return mTrackerMessage; }
 
   // Supervision.
