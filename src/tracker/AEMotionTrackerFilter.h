@@ -175,9 +175,23 @@ class AEMotionTrackerFilter : public FilterShell3D {
   bool GetPointFromControl(int control, Vector2* point, bool atTime, float seconds) override;
   bool GetPointFromControl(int control, float* x, float* y, bool atTime, float seconds) override;
 
-  // Preprocessing of the tracking source (levels, blur or sharpen). None by default.
-  virtual bool NeedsPreFilter() { return false; }
-  virtual void PreFilter(const PixWorld& /*source*/, const PixWorld& /*output*/, const ShortRect* /*region*/) {}
+  // Preprocessing of the tracking source: levels, then a blur or a sharpen, by the tracker
+  // group's Input Black, Input White, Gamma and Blur - Sharpen of the current key frame.
+  static constexpr uint32_t kInputBlackID = 0x400030;
+  static constexpr uint32_t kInputWhiteID = 0x400031;
+  static constexpr uint32_t kGammaID = 0x400032;
+  static constexpr uint32_t kBlurSharpenID = 0x400033;
+  virtual bool NeedsPreFilter();
+  // Into `output` over the region (null: the source bounds). Raises the memory error when a
+  // copy cannot be had.
+  virtual void PreFilter(const PixWorld& source, const PixWorld& output, const ShortRect* region = nullptr);
+  // The blur's radius for a negative Blur - Sharpen, the sharpen's for a positive one.
+  static float PreFilterBlurRadius(float blurSharpen, long sourceWidth) {
+    return -blurSharpen * 0.02f * float(sourceWidth) / 320.0f;
+  }
+  static float PreFilterSharpenRadius(float blurSharpen, long inputWidth) {
+    return blurSharpen * 0.0002f * float(inputWidth);
+  }
 
  protected:
   // Deletes the record's tracker data and forgets it.
