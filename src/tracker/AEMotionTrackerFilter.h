@@ -175,6 +175,29 @@ class AEMotionTrackerFilter : public FilterShell3D {
   bool GetPointFromControl(int control, Vector2* point, bool atTime, float seconds) override;
   bool GetPointFromControl(int control, float* x, float* y, bool atTime, float seconds) override;
 
+  // The tracker view. RenderMotionTracker answers 0 (render the effect, the tracked positions
+  // written into the key frame), 1 (the view is the output), 2 (tracker failure) or
+  // 3 (interrupted).
+  int RenderMotionTracker(const PixWorld& source, const PixWorld& output, unsigned*, short) override;
+  void CompositeMotionPath(const PixWorld& output) override;
+  void CompositeMotionPath(const PixWorld& output, int tracker) override;
+  void CompositeTrackerPosition(const PixWorld& output, int64_t part);
+  void CompositeUserInfo(const PixWorld& output, int64_t part);
+  void CompositeTrackedFrameMarks(const PixWorld& output);
+  void CompositeKeyFrameMarks(const PixWorld& output);
+  void CompositeTrimMarks(const PixWorld& output);
+  void CompositeRelativeCTILocation(const PixWorld& output, int64_t part);
+  void CompositeFrameMark(const PixWorld& output, float frame, const PixFloat& a, const PixFloat& b, float opacity,
+                          int rows, int offset, int width);
+  void DrawCenteredQuad(const PixWorld& output, float halfSize, const PixFloat& colour, Vector2 centre);
+  // The dimmed source with the tracker message drawn over it.
+  void PostRenderMessage(const PixWorld& source, const PixWorld& output);
+  // Pixels of a region's half-size for a width control on an output of that smaller side.
+  static int32_t RegionHalfSize(float width, long smallerSide) {
+    return int32_t((width + 1.0f) * 0.005f * float(smallerSide) + 0.5f);
+  }
+  float GetTrackingResolution() const { return mTrackingResolution; }
+
   // Preprocessing of the tracking source: levels, then a blur or a sharpen, by the tracker
   // group's Input Black, Input White, Gamma and Blur - Sharpen of the current key frame.
   static constexpr uint32_t kInputBlackID = 0x400030;
@@ -215,6 +238,7 @@ class AEMotionTrackerFilter : public FilterShell3D {
   uint32_t mPointCacheSize[kTrackerCount] = {};
   std::unique_ptr<MotionSmoother> mSmoothers[kTrackerCount];
   int32_t mAlertFrame = -99999;
+  float mTrackingResolution = 1.0f;
 
  private:
   // The current part: truncated in Combustion, rounded elsewhere.

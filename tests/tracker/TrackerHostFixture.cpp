@@ -118,6 +118,7 @@ void TrackerHostTest::SetUp() {
   TrackerTableFilter::sRetrofitted = false;
   TrackerTableFilter::sHasApplyPopup = true;
   TrackerTableFilter::sWithActivityControls = false;
+  TrackerTableFilter::sBypassTrackerView = false;
   RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
@@ -134,6 +135,7 @@ void TrackerHostTest::TearDown() {
   DuringRender() = nullptr;
   TrackerTableFilter::sWithDrivenPoint = false;
   TrackerTableFilter::sRetrofitted = false;
+  TrackerTableFilter::sBypassTrackerView = false;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

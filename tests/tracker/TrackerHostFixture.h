@@ -42,6 +42,11 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   // Adds tracker 1's lock and the active-tracker selector after the group's entries.
   static inline bool sWithActivityControls = false;
   int MapControlID(short controlNumber) override;
+  // Tests that run the tracking pass themselves from Render pass over the tracker view.
+  static inline bool sBypassTrackerView = false;
+  int RenderMotionTracker(const PixWorld& source, const PixWorld& output, unsigned* a, short b) override {
+    return sBypassTrackerView ? 0 : AEMotionTrackerFilter::RenderMotionTracker(source, output, a, b);
+  }
   void Execute() override;
 };
 
