@@ -21,12 +21,13 @@ Channel ToChannel(float v) {
 }
 
 // One pixel under a mark of alpha a (0 to 1) and colour m.
-void CompositeMarkPixel(Pix& p, const PixFloat& m) {
+template <typename P>
+void CompositeMarkPixel(P& p, const PixFloat& m) {
   if constexpr (BuildTraits::kIsInteger) {
     // Alpha on 0 to 255, blends shifted by 8.
     const long a = std::lround(m.alpha * 255.0f);
     if (a == 0) return;
-    const Pix mark = ToBuildPixel(m);
+    const P mark = ToBuildPixel(m);
     if (a == 255 || p.alpha == 0) {
       p = mark;
       return;
