@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "image/BuildPixel.h"
+#include "params/KeyFrame.h"
 #include "pixelops/blend/PixelTables.h"
 #include "pixelops/composite/CompositePixMaps.h"
 #include "pixelops/filter/LevelsGamma.h"
@@ -323,7 +324,12 @@ void AEMotionTrackerFilter::CompositeMotionPath(const PixWorld& output, int trac
     case 1: a = first; b = end; break;
     default: break;
   }
-  const auto colour = [&](uint32_t id) { return tracker_view::ToBuildPixel(FromPix32(GetParamPix32(id))); };
+  // The path's colours are options of the description, read from the key frame.
+  KeyFrame* keyFrame = GetKeyFrame();
+  const auto colour = [&](uint32_t id) {
+    const Pix32 c = keyFrame != nullptr ? keyFrame->GetParamValue(id).Colour() : Pix32::Black;
+    return tracker_view::ToBuildPixel(FromPix32(c));
+  };
   const Pix start = colour(kPathStartColourID);
   const Pix finish = colour(kPathEndColourID);
   const Pix now = colour(kPathCurrentColourID);
