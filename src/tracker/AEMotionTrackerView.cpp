@@ -150,12 +150,14 @@ int AEMotionTrackerFilter::RenderMotionTracker(const PixWorld& source, const Pix
     int64_t part = GetCurrentPart();
     if (fields) part /= 2;
     if (mTrackingOnTheFly) {
-      const PF_InData* in = GetInData();
+      // The frame the host asks for against the layer at full resolution.
+      const long width = source.GetWidth();
+      const long height = source.GetHeight();
       const double fullWidth = double(FullResPixelWidth());
       const double fullHeight = double(FullResPixelHeight(false));
-      const double r = fullWidth > 0 && fullHeight > 0 ? std::min(in->width / fullWidth, in->height / fullHeight) : 0.0;
-      if (r < mTrackingResolution || in->height <= 110) {
-        mTrackerMessage = in->width <= 159 || in->height <= 119 ? kMTSourceTooSmall : kMTInsufficientResolution;
+      const double r = fullWidth > 0 && fullHeight > 0 ? std::min(width / fullWidth, height / fullHeight) : 0.0;
+      if (r < mTrackingResolution || height <= 110) {
+        mTrackerMessage = width <= 159 || height <= 119 ? kMTSourceTooSmall : kMTInsufficientResolution;
       }
       if (!(source.Box() == output.Box())) mTrackerMessage = kMTSizeMismatch;
     }

@@ -155,6 +155,48 @@ TEST_F(TrackerView, TheMotionPathIsDrawnOverTheEffectWhenShown) {
   Finish(hosted);
 }
 
+// A frame of at most 110 rows is too small to track or to show a message: the source shows,
+// with the strip of marks along its bottom. (The test host hands over frames at the layer's
+// size whatever the downsampling, so the insufficient-resolution message itself cannot be
+// reached here.)
+TEST_F(TrackerView, ATooSmallFrameShowsTheSourceWithTheStrip) {
+  constexpr int kSmallWidth = 150, kSmallHeight = 110;
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  hosted.effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(MovingTextureLayer(
+                                          Texture(), 1.0, 0.5, TexturePlacement{0, 0, kSmallWidth, kSmallHeight})));
+  hosted.effect.Settings().mTotalTime = 100 * kFrames;
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kTrackOnTheFlyID), true);
+  hosted.effect.Params().SetPopup(hosted.IndexOf(AEMotionTrackerFilter::kViewID), 1);  // regions: no path
+  {
+    testhost::OwnedWorld out;
+    EXPECT_FALSE(Render(hosted, 0, false, out));
+    ASSERT_EQ(out.World().width, kSmallWidth);
+    for (int y = 0; y < kSmallHeight - 15; ++y) {
+      for (int x = 0; x < kSmallWidth; ++x) {
+        ASSERT_NEAR(At(out, x, y).red, Texture()->Sample(y, x) / 255.0f, 1e-6) << x << ',' << y;
+      }
+    }
+    Snapshot(out, "tracker_source_too_small");
+  }
+  Finish(hosted);
+}
+
+TEST_F(TrackerView, MessagesAreKeptForTheCallAndAnswerZero) {
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  Start(hosted, false);
+  InCall(hosted, [](TrackerTableFilter& f) {
+    EXPECT_EQ(f.DoTrackerDialog(kMTTrackerDataReset), 0);
+    EXPECT_EQ(f.GetTrackerMessage(), kMTTrackerDataReset);
+    EXPECT_NE(f.GetOutData()->out_flags & PF_OutFlag_FORCE_RERENDER, 0);
+    EXPECT_EQ(f.DoTrackerDialog(), 0);
+    EXPECT_EQ(f.GetTrackerMessage(), kMTLookAheadExceeded);
+  });
+  // A message set in another call is gone with that call's filter object.
+  InCall(hosted, [](TrackerTableFilter& f) { EXPECT_EQ(f.GetTrackerMessage(), kMTNoMessage); });
+  Finish(hosted);
+}
+
 TEST(TrackerViewRegions, TargetWidthTenOnA720By486OutputIsHalfSize27) {
   EXPECT_EQ(AEMotionTrackerFilter::RegionHalfSize(10, std::min(720, 486)), 27);
 }
