@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "image/PixWorld.h"
 #include "params/KeyFrame.h"
 #include "shell/render/RenderEntry.h"
 #include "testhost/OwnedWorld.h"
@@ -194,6 +195,55 @@ TEST_F(TrackerView, MessagesAreKeptForTheCallAndAnswerZero) {
   });
   // A message set in another call is gone with that call's filter object.
   InCall(hosted, [](TrackerTableFilter& f) { EXPECT_EQ(f.GetTrackerMessage(), kMTNoMessage); });
+  Finish(hosted);
+}
+
+// Every tracker message drawn over a dimmed texture, for a person to look at; each changes the
+// frame from the plain source.
+TEST_F(TrackerView, EachMessageIsDrawnOverTheDimmedSource) {
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  Start(hosted, false);
+  const MTDialogMsg messages[] = {kMTLookAheadExceeded, kMTTrackerDataReset, kMTInsufficientResolution,
+                                  kMTCorruptTracker,    kMTMissingTrackerData, kMTSizeMismatch,
+                                  kMTStartPointChanged, kMTNoActiveTrackers,   kMTOutsideTrimRange};
+  bool ran = false;
+  DuringRender() = [&](TrackerTableFilter& f) {
+    ran = true;
+    PixWorld source(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const float v = Texture()->Sample(y, x) / 255.0f;
+        source.Line(y).pixels[x] = PixFloat{{1, v, v, v}};
+      }
+    }
+    for (const MTDialogMsg m : messages) {
+      for (const int32_t alertFrame : {-1, 12}) {
+        if (m != kMTLookAheadExceeded && alertFrame >= 0) continue;
+        PixWorld output(kWidth, kHeight);
+        f.SetAlertFrame(alertFrame);
+        f.DoTrackerDialog(m);
+        f.PostRenderMessage(source, output);
+        int changed = 0;
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < kWidth; ++x) {
+            const PixFloat p = output.Line(y).pixels[x];
+            changed += std::fabs(p.red - source.Line(y).pixels[x].red) > 1e-3f ? 1 : 0;
+            for (float c : {p.red, p.green, p.blue, p.alpha}) rgba.push_back(uint8_t(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f));
+          }
+        }
+        EXPECT_GT(changed, kWidth * kHeight / 4) << int(m);
+        testhost::png::WriteSnapshot("tracker_message_" + std::to_string(int(m)) + (alertFrame >= 0 ? "_frame" : ""),
+                                     kWidth, kHeight, rgba);
+      }
+    }
+  };
+  {
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.dispatcher.RenderLegacy(0, &out), 0);
+  }
+  DuringRender() = nullptr;
+  EXPECT_TRUE(ran);
   Finish(hosted);
 }
 
