@@ -47,6 +47,13 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   int RenderMotionTracker(const PixWorld& source, const PixWorld& output, unsigned* a, short b) override {
     return sBypassTrackerView ? 0 : AEMotionTrackerFilter::RenderMotionTracker(source, output, a, b);
   }
+  // The View the paths of all trackers were last drawn with (-1: none drawn).
+  static inline int sViewOfLastPath = -1;
+  void CompositeMotionPath(const PixWorld& output) override {
+    sViewOfLastPath = int(GetOption(kViewID));
+    AEMotionTrackerFilter::CompositeMotionPath(output);
+  }
+  using AEMotionTrackerFilter::CompositeMotionPath;
   void Execute() override;
 };
 

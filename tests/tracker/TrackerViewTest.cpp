@@ -136,11 +136,22 @@ TEST_F(TrackerView, TheMotionPathIsDrawnOverTheEffectWhenShown) {
     Render(hosted, kFrames - 1, false, out);
   }
   hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kTrackOnTheFlyID), false);
+  // Regions and Motion Path draws the path alone over the effect.
+  hosted.effect.Params().SetPopup(hosted.IndexOf(AEMotionTrackerFilter::kViewID), 2 + 1);
+  hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kShowMotionPathID), true);
+  for (const bool smart : {false, true}) {
+    testhost::OwnedWorld out;
+    TrackerTableFilter::sViewOfLastPath = -1;
+    EXPECT_TRUE(Render(hosted, 5, smart, out));
+    EXPECT_EQ(TrackerTableFilter::sViewOfLastPath, 1) << smart;
+  }
   for (const bool shown : {false, true}) {
     hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kShowMotionPathID), shown);
     hosted.effect.Params().SetPopup(hosted.IndexOf(AEMotionTrackerFilter::kViewID), 3 + 1);  // frame boxes
     testhost::OwnedWorld out;
+    TrackerTableFilter::sViewOfLastPath = -1;
     EXPECT_TRUE(Render(hosted, 5, false, out));
+    EXPECT_EQ(TrackerTableFilter::sViewOfLastPath, shown ? 3 : -1);
     // The effect leaves its output as the host gave it; the path adds opaque colour.
     int drawn = 0;
     for (int y = 0; y < kHeight; ++y) {
