@@ -133,6 +133,51 @@ TEST_F(TrackerDataFile, ExportWritesTheHeaderAndOneRowPerTrackedRecord) {
   Finish(hosted);
 }
 
+// Two trackers export two blocks under the same title; an instance of one tracker imports the
+// first block only.
+TEST_F(TrackerDataFile, EachTrackerIsABlockAndFewerTrackersReadTheFirstBlocks) {
+  const fs::path file = mTemp.path() / "two.txt";
+  {
+    TrackerTableFilter::sTrackerCount = 2;
+    HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+    Size(hosted, 720, 486);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    WithData(hosted, [&](TrackerTableFilter&, MotionTrackerAE& data) {
+      ASSERT_EQ(data.TrackerSlots(), 2);
+      data.CreateTracker(1);
+      data.ExpandTrackerArray(3);
+      for (int n = 0; n < 3; ++n) {
+        Track(data, 0, n, float(n) / 32.0f, float(n) / 16.0f);
+        Track(data, 1, n, 0.5f, 0.25f + float(n) / 16.0f);
+      }
+      FileDescriptor descriptor;
+      descriptor.SetName(file.string());
+      ASSERT_TRUE(data.ExportTrackedDataToFile(descriptor));
+    });
+    const std::string text = ReadAll(file);
+    const std::string title = "Effects\tKRV Tracker Table Test #1\tTracker Center KF #" +
+                              std::to_string(hosted.IndexOf(0x400002) + 1) + "\n";
+    const size_t first = text.find(title);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find(title, first + 1), std::string::npos);
+    EXPECT_NE(text.find("\t2\t270.000000\t243.000000\n"), std::string::npos);  // tracker 2, frame 2
+    Finish(hosted);
+  }
+  TrackerTableFilter::sTrackerCount = 1;
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  Size(hosted, 720, 486);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  WithData(hosted, [&](TrackerTableFilter&, MotionTrackerAE& data) {
+    FileDescriptor descriptor;
+    descriptor.SetName(file.string());
+    ASSERT_TRUE(data.ImportTrackerDataFromFile(descriptor));
+    EXPECT_EQ(data.mNumParts, 3u);
+    EXPECT_EQ(data.GetDataBlock(0, 2)->mPosition.y, 2.0f / 16.0f);  // tracker 1's block
+    EXPECT_EQ(data.GetDataBlock(0, 2)->mPosition.x, 2.0f / 32.0f);
+  });
+  Finish(hosted);
+}
+
 TEST_F(TrackerDataFile, AFileWithoutRowsClearsTheTrackAndTurnsTrackingOnTheFlyOff) {
   HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
   Size(hosted, 720, 486);

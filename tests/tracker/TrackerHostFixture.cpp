@@ -119,6 +119,7 @@ void TrackerHostTest::SetUp() {
   TrackerTableFilter::sHasApplyPopup = true;
   TrackerTableFilter::sWithActivityControls = false;
   TrackerTableFilter::sBypassTrackerView = false;
+  TrackerTableFilter::sTrackerCount = 1;
   RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
@@ -136,6 +137,7 @@ void TrackerHostTest::TearDown() {
   TrackerTableFilter::sWithDrivenPoint = false;
   TrackerTableFilter::sRetrofitted = false;
   TrackerTableFilter::sBypassTrackerView = false;
+  TrackerTableFilter::sTrackerCount = 1;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

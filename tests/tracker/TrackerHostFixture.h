@@ -47,6 +47,9 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   int RenderMotionTracker(const PixWorld& source, const PixWorld& output, unsigned* a, short b) override {
     return sBypassTrackerView ? 0 : AEMotionTrackerFilter::RenderMotionTracker(source, output, a, b);
   }
+  // Trackers of the filter.
+  static inline int sTrackerCount = 1;
+  int GetNumMotionTrackers() override { return sTrackerCount; }
   // The View the paths of all trackers were last drawn with (-1: none drawn).
   static inline int sViewOfLastPath = -1;
   void CompositeMotionPath(const PixWorld& output) override {
