@@ -8,32 +8,10 @@
 #include "TrackerFuzzSupport.h"
 #include "platform/streams/StreamInPointer.h"
 #include "tracker/MotionTrackerAE.h"
-#include "tracker/MotionTrackerFilterLink.h"
-
-namespace {
 
 using trackerfuzz::Check;
+using trackerfuzz::OneTrackerFilter;
 using trackerfuzz::Written;
-
-
-struct OneTrackerFilter : MotionTrackerFilterLink {
-  int GetNumTrackerSlots() override { return 1; }
-  float GetHostFPS() override { return 29.97f; }
-  bool HostRendersFields() override { return false; }
-  bool IsAvidHost() override { return false; }
-  bool IsRenderingSecondFieldInCombustion() override { return false; }
-  bool GetFieldRendering() override { return false; }
-  int32_t GetTimeStep() override { return 1001; }
-  uint32_t GetTimeScale() override { return 30000; }
-  int32_t GetLocalTimeStep() override { return 1001; }
-  bool IsTrackerActive(int) override { return true; }
-  int GetSubPixelChoice() override { return 3; }
-  void DoTrackerDialog(int) override {}
-  Vector2 GetUserPositionAETime(int, int32_t) override { return Vector2{}; }
-};
-
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OneTrackerFilter filter;

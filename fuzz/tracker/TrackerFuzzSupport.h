@@ -7,8 +7,26 @@
 
 #include "compat/MemoryHandles.h"
 #include "platform/streams/StreamOutHandle.h"
+#include "tracker/MotionTrackerFilterLink.h"
 
 namespace trackerfuzz {
+
+// A filter of one tracker slot at 29.97 frames per second.
+struct OneTrackerFilter : MotionTrackerFilterLink {
+  int GetNumTrackerSlots() override { return 1; }
+  float GetHostFPS() override { return 29.97f; }
+  bool HostRendersFields() override { return false; }
+  bool IsAvidHost() override { return false; }
+  bool IsRenderingSecondFieldInCombustion() override { return false; }
+  bool GetFieldRendering() override { return false; }
+  int32_t GetTimeStep() override { return 1001; }
+  uint32_t GetTimeScale() override { return 30000; }
+  int32_t GetLocalTimeStep() override { return 1001; }
+  bool IsTrackerActive(int) override { return true; }
+  int GetSubPixelChoice() override { return 3; }
+  void DoTrackerDialog(int) override {}
+  Vector2 GetUserPositionAETime(int, int32_t) override { return Vector2{}; }
+};
 
 inline void Check(bool condition) {
   if (!condition) __builtin_trap();

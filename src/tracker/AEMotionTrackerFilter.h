@@ -15,10 +15,22 @@
 
 class KeyFrame;
 class MotionTrackerAE;
+struct OpaqueWindowPtr;
 
-// A message the tracker view draws into the frame; 0 is none. The tracker data files name
-// the others.
-enum MTDialogMsg : int32_t { kMTNoMessage = 0, kMTMissingTrackerData = 7 };
+// A message the tracker view draws into the frame; 0 is none.
+enum MTDialogMsg : int32_t {
+  kMTNoMessage = 0,
+  kMTLookAheadExceeded = 2,
+  kMTTrackerDataReset = 3,
+  kMTInsufficientResolution = 5,
+  kMTCorruptTracker = 6,
+  kMTMissingTrackerData = 7,
+  kMTSourceTooSmall = 8,
+  kMTSizeMismatch = 9,
+  kMTStartPointChanged = 10,
+  kMTNoActiveTrackers = 11,
+  kMTOutsideTrimRange = 12,
+};
 
 class AEMotionTrackerFilter : public FilterShell3D {
  public:
@@ -58,8 +70,13 @@ class AEMotionTrackerFilter : public FilterShell3D {
   bool IsTrackerDataOwned() const { return mTrackerDataOwned; }
   bool IsTrackerDataRestored() const { return mTrackerDataRestored; }
 
-  virtual void DoTrackerDialog() { DoTrackerDialog(MTDialogMsg(2)); }
-  virtual void DoTrackerDialog(MTDialogMsg message) { mTrackerMessage = message; }
+  // No dialog is shown: the message is kept for the tracker view of this call, and both
+  // answer 0. The tracker-reset message asks the host to render again (not in Final Cut Pro).
+  virtual int DoTrackerDialog() { return DoTrackerDialog(kMTLookAheadExceeded); }
+  virtual int DoTrackerDialog(MTDialogMsg message);
+  // The pane's load button: imports a tracker data file into the instance's tracker data,
+  // then turns Track On-the-Fly off and Show Motion Path on. Whether a file was imported.
+  virtual bool LoadMotionTrackerData(OpaqueWindowPtr* parent);
   MTDialogMsg GetTrackerMessage() const { return mTrackerMessage; }
 
   // Supervision.
@@ -158,9 +175,46 @@ class AEMotionTrackerFilter : public FilterShell3D {
   bool GetPointFromControl(int control, Vector2* point, bool atTime, float seconds) override;
   bool GetPointFromControl(int control, float* x, float* y, bool atTime, float seconds) override;
 
-  // Preprocessing of the tracking source (levels, blur or sharpen). None by default.
-  virtual bool NeedsPreFilter() { return false; }
-  virtual void PreFilter(const PixWorld& /*source*/, const PixWorld& /*output*/, const ShortRect* /*region*/) {}
+  // The tracker view. RenderMotionTracker answers 0 (render the effect, the tracked positions
+  // written into the key frame), 1 (the view is the output), 2 (tracker failure) or
+  // 3 (interrupted).
+  int RenderMotionTracker(const PixWorld& source, const PixWorld& output, unsigned*, short) override;
+  void CompositeMotionPath(const PixWorld& output) override;
+  void CompositeMotionPath(const PixWorld& output, int tracker) override;
+  void CompositeTrackerPosition(const PixWorld& output, int64_t part);
+  void CompositeUserInfo(const PixWorld& output, int64_t part);
+  void CompositeTrackedFrameMarks(const PixWorld& output);
+  void CompositeKeyFrameMarks(const PixWorld& output);
+  void CompositeTrimMarks(const PixWorld& output);
+  void CompositeRelativeCTILocation(const PixWorld& output, int64_t part);
+  void CompositeFrameMark(const PixWorld& output, float frame, const PixFloat& a, const PixFloat& b, float opacity,
+                          int rows, int offset, int width);
+  void DrawCenteredQuad(const PixWorld& output, float halfSize, const PixFloat& colour, Vector2 centre);
+  // The dimmed source with the tracker message drawn over it.
+  void PostRenderMessage(const PixWorld& source, const PixWorld& output);
+  // Pixels of a region's half-size for a width control on an output of that smaller side.
+  static int32_t RegionHalfSize(float width, long smallerSide) {
+    return int32_t((width + 1.0f) * 0.005f * float(smallerSide) + 0.5f);
+  }
+  float GetTrackingResolution() const { return mTrackingResolution; }
+
+  // Preprocessing of the tracking source: levels, then a blur or a sharpen, by the tracker
+  // group's Input Black, Input White, Gamma and Blur - Sharpen of the current key frame.
+  static constexpr uint32_t kInputBlackID = 0x400030;
+  static constexpr uint32_t kInputWhiteID = 0x400031;
+  static constexpr uint32_t kGammaID = 0x400032;
+  static constexpr uint32_t kBlurSharpenID = 0x400033;
+  virtual bool NeedsPreFilter();
+  // Into `output` over the region (null: the source bounds). Raises the memory error when a
+  // copy cannot be had.
+  virtual void PreFilter(const PixWorld& source, const PixWorld& output, const ShortRect* region = nullptr);
+  // The blur's radius for a negative Blur - Sharpen, the sharpen's for a positive one.
+  static float PreFilterBlurRadius(float blurSharpen, long sourceWidth) {
+    return -blurSharpen * 0.02f * float(sourceWidth) / 320.0f;
+  }
+  static float PreFilterSharpenRadius(float blurSharpen, long inputWidth) {
+    return blurSharpen * 0.0002f * float(inputWidth);
+  }
 
  protected:
   // Deletes the record's tracker data and forgets it.
@@ -184,6 +238,7 @@ class AEMotionTrackerFilter : public FilterShell3D {
   uint32_t mPointCacheSize[kTrackerCount] = {};
   std::unique_ptr<MotionSmoother> mSmoothers[kTrackerCount];
   int32_t mAlertFrame = -99999;
+  float mTrackingResolution = 1.0f;
 
  private:
   // The current part: truncated in Combustion, rounded elsewhere.

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "image/PixWorld.h"
@@ -15,8 +17,14 @@
 #include "tracker/TrackerOwner.h"
 #include "tracker/TrackerParamIds.h"
 
+class FileDescriptor;
+class FilterShell;
 class MotionTrackerFilterLink;
 class Stream;
+struct OpaqueWindowPtr;
+namespace tracker_text {
+struct ParsedBlocks;
+}
 
 class MotionTrackerAE : public TrackerOwner {
  public:
@@ -75,6 +83,23 @@ class MotionTrackerAE : public TrackerOwner {
   // 3 cancelled, 4 the first frame to track lies beyond `part` with the look-ahead on.
   int Analyze(const ShortRect& bounds, int part);
 
+  // Tracker data files: keyframe-data text in the "Motion Tracker" presets folder. Each
+  // answers success; failures post their alert. The export writes the whole file through a
+  // temporary file, so the chosen file stays as it was when anything fails.
+  bool ExportTrackedData(OpaqueWindowPtr* parent);
+  bool ExportTrackedDataToFile(FileDescriptor& file);
+  // The file's text: the header, one block per tracker and the footer.
+  std::string TrackedDataText() const;
+  // The import reads and checks the whole file before it changes any tracker: a file that
+  // cannot be read changes nothing. A file without rows clears the trackers and succeeds.
+  bool ImportTrackedData(OpaqueWindowPtr* parent);
+  bool ImportTrackerDataFromFile(FileDescriptor& file);
+  // Parses text into the trackers for a layer of that size; whether any row was taken.
+  bool ReadTrackerDataFromFile(const std::function<size_t(char*, size_t)>& read, int32_t width, int32_t height);
+  static bool LocateDefaultTrackerDataFolder(FileDescriptor& folder);
+  // The open panel on the default folder; whether a file was chosen (then in `file`).
+  static bool GetTrackerFileDesc(FileDescriptor* file, OpaqueWindowPtr* parent, FilterShell* filter);
+
   // TrackerOwner.
   uint32_t GetRecordCap() const override;
   float GetPartTime(int32_t part) const override;
@@ -102,6 +127,9 @@ class MotionTrackerAE : public TrackerOwner {
   static Vector2 PositionOf(const MotionTrackData& record);
   int64_t LastPart() const { return int64_t(mNumParts) - 1; }
   bool WriteBody(Stream& stream) const;
+  // The trackers that take a file's blocks, in order: the filter's slots that hold one.
+  std::vector<PointTracker*> ImportTargets() const;
+  void FillImported(const tracker_text::ParsedBlocks& parsed);
   int32_t ReadBody(Stream& stream, int64_t start);
 
   std::vector<std::unique_ptr<PointTracker>> mTrackers;

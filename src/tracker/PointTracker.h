@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/math/Geometry.h"
@@ -42,6 +43,7 @@ class PointTracker {
   virtual int32_t Write(Stream& stream) const;
   // One "\t%i\t%f\t%f\n" row (part, x and y in pixels) per tracked record.
   virtual void WriteOneTrackToFile(FileOutputSimple& file, int32_t width, int32_t height) const;
+  std::string TrackRowsText(int32_t width, int32_t height) const;
 
   // Matching, in pixels of the frame maps.
   void SetUpBoundaries(ShortPoint searchTopLeft, ShortPoint searchBottomRight, ShortPoint targetTopLeft,

@@ -10,6 +10,7 @@
 #include "platform/streams/Stream.h"
 #include "shell/Alerts.h"
 #include "tracker/PointTracker.h"
+#include "tracker/TrackerDataText.h"
 #include "tracker/TrackStreamIO.h"
 
 using namespace tracker_io;
@@ -141,13 +142,16 @@ int32_t PointTracker::ReadObsoleteBody(Stream& stream) {
 }
 
 void PointTracker::WriteOneTrackToFile(FileOutputSimple& file, int32_t width, int32_t height) const {
-  char row[160];
+  file.write(TrackRowsText(width, height));
+}
+
+std::string PointTracker::TrackRowsText(int32_t width, int32_t height) const {
+  std::string text;
   for (size_t i = 0; i < mData.size(); ++i) {
     const MotionTrackData& record = *mData[i];
     if (!record.mTracked) continue;
-    const float x = float(width) * record.mPosition.y;
-    const float y = float(height) * record.mPosition.x;
-    const int length = std::snprintf(row, sizeof row, "\t%i\t%f\t%f\n", int(i), double(x), double(y));
-    if (length > 0) file.write(row, std::min<unsigned long>(static_cast<unsigned long>(length), sizeof row - 1));
+    // Single-precision products, as the import divides them back.
+    text += tracker_text::FormatRow(int32_t(i), float(width) * record.mPosition.y, float(height) * record.mPosition.x);
   }
+  return text;
 }

@@ -118,6 +118,8 @@ void TrackerHostTest::SetUp() {
   TrackerTableFilter::sRetrofitted = false;
   TrackerTableFilter::sHasApplyPopup = true;
   TrackerTableFilter::sWithActivityControls = false;
+  TrackerTableFilter::sBypassTrackerView = false;
+  TrackerTableFilter::sTrackerCount = 1;
   RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
@@ -134,6 +136,8 @@ void TrackerHostTest::TearDown() {
   DuringRender() = nullptr;
   TrackerTableFilter::sWithDrivenPoint = false;
   TrackerTableFilter::sRetrofitted = false;
+  TrackerTableFilter::sBypassTrackerView = false;
+  TrackerTableFilter::sTrackerCount = 1;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

@@ -42,6 +42,21 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   // Adds tracker 1's lock and the active-tracker selector after the group's entries.
   static inline bool sWithActivityControls = false;
   int MapControlID(short controlNumber) override;
+  // Tests that run the tracking pass themselves from Render pass over the tracker view.
+  static inline bool sBypassTrackerView = false;
+  int RenderMotionTracker(const PixWorld& source, const PixWorld& output, unsigned* a, short b) override {
+    return sBypassTrackerView ? 0 : AEMotionTrackerFilter::RenderMotionTracker(source, output, a, b);
+  }
+  // Trackers of the filter.
+  static inline int sTrackerCount = 1;
+  int GetNumMotionTrackers() override { return sTrackerCount; }
+  // The View the paths of all trackers were last drawn with (-1: none drawn).
+  static inline int sViewOfLastPath = -1;
+  void CompositeMotionPath(const PixWorld& output) override {
+    sViewOfLastPath = int(GetOption(kViewID));
+    AEMotionTrackerFilter::CompositeMotionPath(output);
+  }
+  using AEMotionTrackerFilter::CompositeMotionPath;
   void Execute() override;
 };
 

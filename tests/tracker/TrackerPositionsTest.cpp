@@ -130,6 +130,8 @@ class DrivenPoint : public TrackerPositions {
     TrackerPositions::SetUp();
     TrackerTableFilter::sWithDrivenPoint = true;
     InstallRenderEntryHooks();  // an earlier test's teardown may have cleared them
+    // These tests mix the points themselves; the tracker view's own mix is tested with it.
+    TrackerTableFilter::sBypassTrackerView = true;
   }
   void Prepare(HostedTracker& hosted, int from, int to) {
     hosted.effect.Params().BindLayer(

@@ -26,6 +26,7 @@ class TrackingEndToEnd : public TrackerHostTest {
   void SetUp() override {
     TrackerHostTest::SetUp();
     InstallRenderEntryHooks();
+    TrackerTableFilter::sBypassTrackerView = true;
     TrackerTableFilter::sWithDrivenPoint = true;
   }
   static std::shared_ptr<const Picture> Texture() {

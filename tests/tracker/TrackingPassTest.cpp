@@ -26,6 +26,7 @@ class TrackingPass : public TrackerHostTest {
   void SetUp() override {
     TrackerHostTest::SetUp();
     InstallRenderEntryHooks();
+    TrackerTableFilter::sBypassTrackerView = true;
   }
   // A session on a layer of `frames` frames at 24 per second with the tracker centre at the
   // layer's middle.

@@ -43,6 +43,9 @@ constexpr unsigned kTrackerFailedAlert = 89;
 constexpr unsigned kTrackerUnsupportedAlert = 90;
 // The tracker's "Track On-the-Fly" check box.
 constexpr uint32_t kTrackOnTheFlyID = 0x40082A;
+// The tracker's "Show Motion Path" and "View" (2: regions and motion path; 1: motion path).
+constexpr uint32_t kShowMotionPathID = 0x40005D;
+constexpr uint32_t kTrackerViewID = 0x40006C;
 constexpr const char* kNotSupportedInHost = "This filter is not supported in this host.";
 
 bool HasPixels(const PF_LayerDef* layer) {
@@ -244,6 +247,14 @@ PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, co
   return shell.Render(resized, output);
 }
 
+// After the effect rendered, a tracker filter draws its motion path over the output; the
+// regions belong to the tracker view only.
+void DrawMotionPath(FilterShell& shell, const PixWorld& output) {
+  if (!shell.HasTrackerMotionPath() || !shell.GetBoolParam(kShowMotionPathID)) return;
+  if (shell.GetOption(kTrackerViewID) == 2) shell.SetOption(kTrackerViewID, 1);
+  shell.CompositeMotionPath(output);
+}
+
 // With a "Compare" mode other than Off the effect renders into an image of the source's
 // bounds, and the comparison of the two fills the output.
 PF_Err RenderFilterOrCompare(FilterShell& shell, AEHost& host, const PixWorld& source, const PixWorld& output) {
@@ -286,7 +297,10 @@ PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output
 
   PF_Err outcome = 0;
   switch (RunMotionTracker(shell, source, output.World())) {
-    case TrackerStep::kRenderFilter: outcome = RenderFilterOrCompare(shell, host, source, output.World()); break;
+    case TrackerStep::kRenderFilter:
+      outcome = RenderFilterOrCompare(shell, host, source, output.World());
+      if (outcome == 0) DrawMotionPath(shell, output.World());
+      break;
     case TrackerStep::kCancelled: return PF_Interrupt_CANCEL;
     case TrackerStep::kFinished: break;
   }
