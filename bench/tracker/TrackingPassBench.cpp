@@ -96,7 +96,10 @@ int main(int argc, char** argv) {
     f.SetLookAheadCount(30);
     f.RestoreMTSequenceData(true);
     PF_InteractCallbacks& inter = f.GetInData()->inter;
-    sClock = PassClock{inter.checkout_param, inter.checkin_param, inter.abort};
+    sClock = PassClock{};
+    sClock.checkout = inter.checkout_param;
+    sClock.checkin = inter.checkin_param;
+    sClock.abort = inter.abort;
     inter.checkout_param = &TimedCheckout;
     inter.checkin_param = &TimedCheckin;
     inter.abort = &TimedAbort;
