@@ -243,6 +243,37 @@ TEST_F(KrvhostCli, ChunksOfAShotEqualOneRunFileForFile)
     EXPECT_NE(whole.mErr.find("krvhost: frame 20 of 20 done"), std::string::npos) << whole.mErr;
 }
 
+TEST_F(KrvhostCli, AChainOfStatesEqualsOneRunAndAForeignStateIsRefused)
+{
+    const auto render = [&](const std::string& frames, const std::string& out, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"render", "Test Gain", "-o", Out(out), "--frames", frames, "--shot", "1-20",
+                                         "--size", "8x4"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args);
+    };
+    ASSERT_EQ(render("1-20", "one.##.png", {}).mExit, 0);
+    ASSERT_EQ(render("1-10", "chain.##.png", {"--save-state", Out("state.bin")}).mExit, 0);
+    const RunResult chained = render("11-20", "chain.##.png", {"--load-state", Out("state.bin")});
+    ASSERT_EQ(chained.mExit, 0) << chained.mErr;
+    ASSERT_EQ(render("11-20", "fresh.##.png", {}).mExit, 0);
+    for (int frame = 11; frame <= 20; ++frame) {
+        const std::string n = std::to_string(frame);
+        EXPECT_EQ(ReadTestImage(Out("one." + n + ".png")).mPixels, ReadTestImage(Out("chain." + n + ".png")).mPixels) << n;
+        EXPECT_NE(ReadTestImage(Out("one." + n + ".png")).mPixels, ReadTestImage(Out("fresh." + n + ".png")).mPixels) << n;
+    }
+    std::string foreign = ReadFile(Out("state.bin"));
+    foreign.replace(foreign.find(" 900\n"), 5, " 217\n");
+    WriteFile(Out("foreign.bin"), foreign);
+    EXPECT_EQ(render("11-20", "x.##.png", {"--load-state", Out("foreign.bin")}).mExit, 3);
+    std::string damaged = ReadFile(Out("state.bin"));
+    damaged.pop_back();
+    WriteFile(Out("damaged.bin"), damaged);
+    const RunResult refused = render("11-20", "x.##.png", {"--load-state", Out("damaged.bin")});
+    EXPECT_EQ(refused.mExit, 3);
+    EXPECT_NE(refused.mErr.find("The saved state is damaged."), std::string::npos) << refused.mErr;
+    EXPECT_FALSE(fs::exists(Out("x.11.png")));
+}
+
 TEST_F(KrvhostCli, QuietSuccessPrintsNothingAndJsonIsOneDocumentEitherWay)
 {
     const RunResult quiet = Run({"render", "Test Gain", "-o", Out("q.png"), "--size", "32x18", "--quiet"});

@@ -1,7 +1,9 @@
 // A small module with one filter (identifier 900, "KRV Test Gain") that krvhost's CLI tests
 // load in place of the suite's modules, so renders run end to end whatever filters the suite
 // serves. It scales colour by "Gain" (1: an exact copy) or inverts it, posts an error at a
-// gain of 3.25, and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort.
+// gain of 3.25, and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort. Its
+// sequence data counts the frames rendered, written into the first pixel's blue, so a run
+// that carries state from frame to frame differs from one that does not.
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +76,30 @@ void Process(const PF_LayerDef& src, PF_LayerDef& dst, double gain, bool invert,
     }
 }
 
+int32_t* Counter(PF_InData* in)
+{
+    return in->sequence_data ? static_cast<int32_t*>(in->utils->host_lock_handle(in->sequence_data)) : nullptr;
+}
+
+PF_Err SequenceSetup(PF_InData* in, PF_OutData* out)
+{
+    out->sequence_data = in->utils->host_new_handle(sizeof(int32_t));
+    if (out->sequence_data == nullptr) return PF_Err_OUT_OF_MEMORY;
+    *static_cast<int32_t*>(in->utils->host_lock_handle(out->sequence_data)) = 0;
+    in->utils->host_unlock_handle(out->sequence_data);
+    return PF_Err_NONE;
+}
+
+PF_Err SequenceResetup(PF_InData* in, PF_OutData* out)
+{
+    if (in->sequence_data == nullptr || in->utils->host_get_handle_size(in->sequence_data) != sizeof(int32_t)) {
+        std::strcpy(out->return_msg, "The saved state is damaged.");
+        out->out_flags |= PF_OutFlag_DISPLAY_ERROR_MESSAGE;
+        return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    }
+    return PF_Err_NONE;
+}
+
 PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
 {
     if (const char* slow = std::getenv("KRV_FAKE_SLOW_MS")) {
@@ -107,6 +133,16 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
     case PF_PixelFormat_ARGB64: Process<uint16_t>(*src, *dst, g, invert, solid, 32768.0); break;
     default: Process<float>(*src, *dst, g, invert, solid, 1.0); break;
     }
+    if (int32_t* counter = Counter(in)) {
+        ++*counter;
+        const double blue = (*counter % 200) / 200.0;
+        switch (dst->pixel_format) {
+        case PF_PixelFormat_ARGB32: static_cast<uint8_t*>(dst->data)[3] = uint8_t(blue * 255 + 0.5); break;
+        case PF_PixelFormat_ARGB64: static_cast<uint16_t*>(dst->data)[3] = uint16_t(blue * 32768 + 0.5); break;
+        default: static_cast<float*>(dst->data)[3] = float(blue); break;
+        }
+        in->utils->host_unlock_handle(in->sequence_data);
+    }
     return PF_Err_NONE;
 }
 
@@ -121,6 +157,12 @@ extern "C" __attribute__((visibility("default"))) PF_Err AEMultifilterEntry(
     switch (cmd) {
     case PF_Cmd_GLOBAL_SETUP: out->out_flags = PF_OutFlag_WIDE_TIME_INPUT; return PF_Err_NONE;
     case PF_Cmd_PARAMS_SETUP: return ParamsSetup(in, out);
+    case PF_Cmd_SEQUENCE_SETUP: return SequenceSetup(in, out);
+    case PF_Cmd_SEQUENCE_RESETUP: return SequenceResetup(in, out);
+    case PF_Cmd_SEQUENCE_SETDOWN:
+        if (in->sequence_data) in->utils->host_dispose_handle(in->sequence_data);
+        out->sequence_data = nullptr;
+        return PF_Err_NONE;
     case PF_Cmd_SMART_PRE_RENDER: {
         auto* pre = static_cast<PF_PreRenderExtra*>(extra);
         PF_CheckoutResult result{};
