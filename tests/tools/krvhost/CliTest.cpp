@@ -249,7 +249,7 @@ TEST_F(KrvhostCli, AChainOfStatesEqualsOneRunAndAForeignStateIsRefused)
         std::vector<std::string> args = {"render", "Test Gain", "-o", Out(out), "--frames", frames, "--shot", "1-20",
                                          "--size", "8x4"};
         args.insert(args.end(), extra.begin(), extra.end());
-        return Run(args);
+        return Run(args, {"KRV_FAKE_STATEFUL=1"});
     };
     ASSERT_EQ(render("1-20", "one.##.png", {}).mExit, 0);
     ASSERT_EQ(render("1-10", "chain.##.png", {"--save-state", Out("state.bin")}).mExit, 0);

@@ -2,8 +2,9 @@
 // load in place of the suite's modules, so renders run end to end whatever filters the suite
 // serves. It scales colour by "Gain" (1: an exact copy) or inverts it, posts an error at a
 // gain of 3.25, and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort. Its
-// sequence data counts the frames rendered, written into the first pixel's blue, so a run
-// that carries state from frame to frame differs from one that does not.
+// sequence data counts the frames rendered and, with KRV_FAKE_STATEFUL set, writes the count
+// into the first pixel's blue, so a run that carries state from frame to frame differs from
+// one that does not.
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +134,8 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
     case PF_PixelFormat_ARGB64: Process<uint16_t>(*src, *dst, g, invert, solid, 32768.0); break;
     default: Process<float>(*src, *dst, g, invert, solid, 1.0); break;
     }
-    if (int32_t* counter = Counter(in)) {
+    int32_t* counter = std::getenv("KRV_FAKE_STATEFUL") ? Counter(in) : nullptr;
+    if (counter != nullptr) {
         ++*counter;
         const double blue = (*counter % 200) / 200.0;
         switch (dst->pixel_format) {
