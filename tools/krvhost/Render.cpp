@@ -13,6 +13,7 @@
 #include "tools/krvhost/LayerServer.h"
 #include "tools/krvhost/Parameters.h"
 #include "tools/krvhost/Session.h"
+#include "tools/krvhost/StateFile.h"
 #include "tools/krvhost/ValueGrammar.h"
 
 namespace krvhost {
@@ -22,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kCacheBytes = std::size_t(1) << 30;
-constexpr const char* kStateMagic = "KRVHOST-STATE 1 ";
 
 struct Size {
     int32_t mWidth = 1920;
@@ -145,16 +145,13 @@ std::vector<char> ReadState(const std::string& path, int32_t filterId)
     if (!in) {
         throw Failure{kExitInput, "cannot read the state file " + path};
     }
-    std::string header;
-    std::getline(in, header);
-    const std::string expected = kStateMagic + std::to_string(filterId);
-    if (header.rfind(kStateMagic, 0) != 0) {
-        throw Failure{kExitInput, path + " is not a krvhost state file"};
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> flat;
+    std::string error;
+    if (!ParseStateFile(bytes, filterId, &flat, &error)) {
+        throw Failure{kExitInput, path + " is " + error};
     }
-    if (header != expected) {
-        throw Failure{kExitInput, path + " holds the state of another filter (" + header.substr(std::string(kStateMagic).size()) + ")"};
-    }
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return flat;
 }
 
 void CheckFolder(const std::string& path, const char* what)
@@ -281,8 +278,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
     if (args.Has("--save-state")) {
         std::vector<char> bytes;
         session.Check(session.Dispatcher().SaveSequence(&bytes), "saving the state");
-        WriteFileAtomically(args.Get("--save-state"),
-                            kStateMagic + std::to_string(plan.mFilter->mId) + "\n" + std::string(bytes.begin(), bytes.end()));
+        WriteFileAtomically(args.Get("--save-state"), FormatStateFile(plan.mFilter->mId, bytes));
         report.mFiles.push_back(args.Get("--save-state"));
     }
     const std::vector<std::string> problems = session.Teardown();
