@@ -9,6 +9,7 @@
 #include "testhost/OwnedWorld.h"
 #include "testhost/TestPicture.h"
 #include "tools/krvhost/Commands.h"
+#include "tools/krvhost/FrameWriter.h"
 #include "tools/krvhost/ImageIo.h"
 #include "tools/krvhost/LayerServer.h"
 #include "tools/krvhost/Parameters.h"
@@ -233,6 +234,17 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         session.MarkSequenceSetUp();
     }
 
+    // Frames finished before a failure or a stop stay: the writer completes them first.
+    FrameWriter writer;
+    struct Collect {
+        FrameWriter& mWriter;
+        Report& mReport;
+        ~Collect()
+        {
+            mWriter.Drain();
+            for (const std::string& path : mWriter.Written()) mReport.mFiles.push_back(path);
+        }
+    } collect{writer, report};
     const int64_t count = int64_t(plan.mFrames.size());
     for (int64_t i = 0; i < count; ++i) {
         const int64_t number = plan.mFrames[size_t(i)];
@@ -261,17 +273,19 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         image.mChannels = plan.mChannels;
         image.mPremultiplied = plan.mPremultiplied;
         ConvertFromWorld(output.World(), output.Rect(), server->Width(), server->Height(), &image);
-        const std::string path = plan.mOutput.Name(number);
-        std::string error;
-        if (!WriteImage(path, image, &error)) {
+        if (const std::string error = writer.Error(); !error.empty()) {
             throw Failure{kExitOutput, error};
         }
+        writer.Submit(std::move(image), plan.mOutput.Name(number));
         report.mFailedFrame.reset();
         report.mSuiteError = 0;
-        report.mFiles.push_back(path);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (report.mDisplay) report.mDisplay->FinishFrame(number, i + 1, count, seconds);
         session.Host().Log().TakeMessages();
+    }
+    writer.Drain();
+    if (const std::string error = writer.Error(); !error.empty()) {
+        throw Failure{kExitOutput, error};
     }
     if (report.mDisplay) report.mDisplay->Finish();
 
