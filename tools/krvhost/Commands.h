@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/krvhost/ConsoleUi.h"
 #include "tools/krvhost/Json.h"
 #include "tools/krvhost/Options.h"
 #include "tools/krvhost/Progress.h"
@@ -18,6 +19,8 @@ struct Report {
     bool mQuiet = false;
     std::FILE* mOut = stdout; // krvhost's own standard output
     ProgressDisplay* mDisplay = nullptr;
+    // Where the host UI suite sends the suite's alerts and panels (none offered yet).
+    ConsoleUi* mUi = nullptr;
     std::optional<JsonWriter> mResult; // the command's result, a complete JSON value
     std::vector<std::string> mWarnings;
     std::vector<std::string> mFiles;  // written

@@ -264,6 +264,10 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         report.mFailedFrame = number;
         report.mSuiteError = err;
         session.Check(err, ("rendering frame " + std::to_string(number)).c_str());
+        if (const std::optional<std::string> alert = report.mUi ? report.mUi->TakeAlertFrame() : std::nullopt) {
+            // The suite drew its message into the frame: never written as a render.
+            throw Failure{kExitFilter, plan.mFilter->mName + ": frame " + std::to_string(number) + " is an alert: " + *alert};
+        }
         for (auto* layer : {server.get()}) {
             const std::string error = layer->TakeError();
             if (!error.empty()) throw Failure{kExitInput, error};

@@ -111,6 +111,8 @@ int main(int argc, char** argv)
     }
     ProgressDisplay display(ProgressDisplay::ModeFor(report.mQuiet), stderr);
     report.mDisplay = &display;
+    ConsoleUi console(&display);
+    report.mUi = &console;
     try {
         const ParsedArgs parsed = ParseArgs(*command, args);
         if (name == "list") RunList(parsed, report);

@@ -305,7 +305,7 @@ TEST_F(KrvhostCli, InfoShowsTheDeclaredRecordsAndKeyedValues)
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     const JsonValue json = Document(run);
     const std::vector<JsonValue>& params = json["result"]["params"].mArray;
-    ASSERT_EQ(params.size(), 12u);
+    ASSERT_EQ(params.size(), 13u);
     EXPECT_EQ(params[1]["name"].mString, "Gain");
     EXPECT_EQ(params[1]["kind"].mString, "slider");
     EXPECT_EQ(params[1]["valid"].mArray[1].mNumber, 4);
@@ -316,6 +316,14 @@ TEST_F(KrvhostCli, InfoShowsTheDeclaredRecordsAndKeyedValues)
     EXPECT_EQ(params[5]["group"].mString, "Spot");
     EXPECT_EQ(params[8]["group"].mString, "Other");
     EXPECT_EQ(params[11]["value"].mString, "90"); // 48f lands on the frame numbered 48
+    EXPECT_EQ(params[12]["name"].mString, "Dur\xC3\xA9" "e"); // decoded from Mac OS Roman
+    EXPECT_EQ(params[12]["kind"].mString, "float slider");
+
+    // Names are found as shown; other system encodings still give valid UTF-8.
+    EXPECT_EQ(Run({"render", "Test Gain", "-o", Out("d.png"), "--size", "8x4", "--set", "dur\xC3\xA9" "e=2"}).mExit, 0);
+    const RunResult japanese = Run({"info", "Test Gain", "--json"}, {"KRV_SYSTEM_ENCODING=japanese"});
+    EXPECT_EQ(japanese.mExit, 0);
+    Document(japanese);
 }
 
 TEST_F(KrvhostCli, OutOfMemoryAtTheThirdFrameKeepsTheFirstTwo)

@@ -1,7 +1,9 @@
 // The progress bar and the help pages.
 #include <gtest/gtest.h>
 
+#include "tools/krvhost/ConsoleUi.h"
 #include "tools/krvhost/Options.h"
+#include "tools/krvhost/Session.h"
 #include "tools/krvhost/Progress.h"
 
 namespace krvhost_test {
@@ -78,6 +80,27 @@ TEST(KrvhostConsole, TheParserRefusesWhatItDoesNotKnow)
         EXPECT_EQ(f.mExit, kExitUsage);
         EXPECT_NE(f.mMessage.find("see krvhost render --help"), std::string::npos);
     }
+}
+
+TEST(KrvhostConsole, AnAlertFrameIsTakenOnceAndTheLiveStopCancelsPanels)
+{
+    ConsoleUi ui(nullptr);
+    EXPECT_FALSE(ui.TakeAlertFrame());
+    ui.AlertFrame("Unexpected Motion Tracker Error");
+    ui.AlertFrame("a second one");
+    EXPECT_EQ(ui.TakeAlertFrame(), std::optional<std::string>("Unexpected Motion Tracker Error"));
+    EXPECT_FALSE(ui.TakeAlertFrame());
+
+    EXPECT_FALSE(ui.PanelAsked());
+    ui.AnswerOpen("/tmp/a.kva");
+    EXPECT_EQ(ui.OpenFile("Load"), std::optional<std::string>("/tmp/a.kva"));
+    EXPECT_FALSE(ui.SaveFile("Save"));
+    EXPECT_TRUE(ui.PanelAsked());
+
+    EXPECT_TRUE(ui.ProgressStep(1, 10));
+    StopFlag().store(true);
+    EXPECT_FALSE(ui.ProgressStep(2, 10));
+    StopFlag().store(false);
 }
 
 } // namespace

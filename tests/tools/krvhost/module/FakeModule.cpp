@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kFilterId = 900;
 enum { kInput, kGain, kMode, kOpaque, kSpotStart, kSpotColour, kSpotEnd, kOtherStart, kOtherColour, kOtherEnd,
-       kCentre, kAngle, kCount };
+       kCentre, kAngle, kDuration, kCount };
 
 PF_Err Add(PF_InData* in, PF_ParamType type, const char* name, int32_t id, PF_ParamFlags flags, PF_ParamDef def)
 {
@@ -53,6 +53,10 @@ PF_Err ParamsSetup(PF_InData* in, PF_OutData* out)
     err = err ? err : Add(in, PF_Param_POINT, "Centre", 10, 0, def);
     def = {};
     err = err ? err : Add(in, PF_Param_ANGLE, "Angle", 11, 0, def);
+    def = {};
+    def.u.fs_d = {1.5, 0, 10, 0, 5, 1.5, 1, 0, 0};
+    // "Durée" in Mac OS Roman, the suite's default system encoding.
+    err = err ? err : Add(in, PF_Param_FLOAT_SLIDER, "Dur\x8E" "e", 12, 0, def);
     out->num_params = kCount;
     return err;
 }
