@@ -270,7 +270,9 @@ bool ParseValue(const ParamInfo& param, std::string_view text, ParamValue* value
             double v = 0;
             ok = ParseNumber(parts[i], &v) && v >= 0 && v <= (decimal ? 1.0 : 255.0) &&
                  (decimal || v == std::floor(v));
-            channels[i] = uint8_t(decimal ? std::lround(v * 255.0) : long(v));
+            if (ok) {
+                channels[i] = uint8_t(decimal ? std::lround(v * 255.0) : long(v));
+            }
         }
         if (!ok) {
             *error = "bad colour \"" + trimmed + "\" for " + what +
