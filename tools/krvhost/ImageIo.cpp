@@ -148,6 +148,19 @@ void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultipli
     Dst* dst = reinterpret_cast<Dst*>(frame->mPixels.data());
     constexpr Dst kOpaque = std::is_same_v<Dst, uint8_t> ? Dst(255)
                             : std::is_same_v<Dst, uint16_t> ? Dst(PF_MAX_CHAN16) : Dst(1);
+    if constexpr (std::is_same_v<Src, Dst> && std::is_integral_v<Src>) {
+        if (nchannels == 4 && map[0] == 0 && map[1] == 1 && map[2] == 2 && map[3] == 3 &&
+            (std::is_same_v<Src, uint8_t>)) {
+            // RGBA to ARGB of the same samples: a plain swizzle the compiler vectorises.
+            for (std::size_t i = 0; i < pixels; ++i) {
+                dst[4 * i] = src[4 * i + 3];
+                dst[4 * i + 1] = src[4 * i];
+                dst[4 * i + 2] = src[4 * i + 1];
+                dst[4 * i + 3] = src[4 * i + 2];
+            }
+            return;
+        }
+    }
     for (std::size_t i = 0; i < pixels; ++i, src += nchannels, dst += 4) {
         if constexpr (std::is_floating_point_v<Src>) {
             if (premultiplied) {
