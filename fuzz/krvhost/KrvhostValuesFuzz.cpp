@@ -1,11 +1,12 @@
 // What a user or a farm manager types and the files krvhost reads: value, key, time, range and
-// pattern texts, the manifest and the state file header. The first byte picks the reader.
+// pattern texts, cells files, the manifest and the state file header. The first byte picks the reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "testhost/ParamStore.h"
+#include "tools/krvhost/Cells.h"
 #include "tools/krvhost/Manifest.h"
 #include "tools/krvhost/ParamModel.h"
 #include "tools/krvhost/StateFile.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string error;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0: { // --set / --key and the value they carry
         Assignment assignment;
         const bool parsed = (data[0] & 0x80) ? ParseKey(text, &assignment, &error) : ParseSet(text, &assignment, &error);
@@ -87,6 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: { // the manifest
         Manifest manifest;
         ParseManifest(text, &manifest, &error);
+        break;
+    }
+    case 5: { // cells files and --vary lists
+        std::vector<Cell> cells;
+        (data[0] & 0x80) ? VaryCells(text, &cells, &error) : ParseCells(text, &cells, &error);
         break;
     }
     default: { // the state file header

@@ -36,6 +36,7 @@ void RunList(const ParsedArgs& args, Report& report);
 void RunInfo(const ParsedArgs& args, Report& report);
 void RunRender(const ParsedArgs& args, Report& report);
 void RunDemo(const ParsedArgs& args, Report& report);
+void RunSheet(const ParsedArgs& args, Report& report);
 
 // The identifiers the float module serves, each with its out flags.
 struct ServedFilter {

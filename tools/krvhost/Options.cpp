@@ -73,6 +73,20 @@ std::vector<CommandSpec> BuildTable()
           {"--strict", nullptr, false, "fail on any problem the host notices"}, kModules, kHelp},
          "krvhost render \"Channel Blur\" in.png -o out.png --set \"Red Blurriness=20\"\n"
          "krvhost render 217 shot.%04d.exr -o out.%04d.exr --frames 101-150 --shot 101-200\n"},
+        {"sheet",
+         "krvhost sheet FILTER [INPUT] -o SHEET.png [--vary NAME=V1,V2,...] [--cells FILE] [--set NAME=VALUE]...\n"
+         "              [--depth 8|16|float|all] [--cell-size WxH] [--time T]",
+         "Renders a labelled contact sheet: one row per depth, one cell per setting, each cell rendered at\n"
+         "full size and scaled down, alpha over a checkerboard. A cells file has one cell per line,\n"
+         "\"label | Name=value; Name=value\" (the --set grammar); lines starting with # are comments.",
+         1, 2,
+         {{"-o", "SHEET.png", false, "the sheet to write"},
+          {"--vary", "NAME=V1,V2,...", false, "one cell per value of one parameter"},
+          {"--cells", "FILE", false, "the cells, one per line"}, kSet,
+          {"--depth", "8|16|float|all", false, "the rows: one depth, or all three"},
+          {"--cell-size", "WxH", false, "the size of a cell (default 320x180)"},
+          {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kQuiet, kJson, kModules, kHelp},
+         "krvhost sheet \"Channel Blur\" -o blur.png --vary \"Red Blurriness=0,10,40\" --depth all\n"},
         {"demo", "krvhost demo [-o DIR]",
          "Renders every filter this build serves at its defaults on the built-in 1920x1080 picture in\n"
          "the float module into DIR/<display name>.png, and prints the folder and the files.",

@@ -79,18 +79,17 @@ void ProgressDisplay::StartFrame(int64_t index, int64_t count)
     mState.mPercent = -1;
 }
 
-void ProgressDisplay::FinishFrame(int64_t number, int64_t index, int64_t count, double seconds)
+void ProgressDisplay::FinishFrame(int64_t index, int64_t count, double seconds)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     ++mFinished;
     mFrameSeconds += seconds;
     if (mMode == Mode::Lines) {
-        std::fprintf(mOut, "krvhost: frame %lld of %lld done (%.2f s)\n", static_cast<long long>(number),
+        std::fprintf(mOut, "krvhost: frame %lld of %lld done (%.2f s)\n", static_cast<long long>(index),
                      static_cast<long long>(count), seconds);
         std::fflush(mOut);
         return;
     }
-    (void)index;
     Redraw(true);
 }
 

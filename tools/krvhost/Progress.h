@@ -31,7 +31,7 @@ public:
     static Mode ModeFor(bool quiet); // a bar when standard error is a terminal
 
     void StartFrame(int64_t index, int64_t count); // 1-based
-    void FinishFrame(int64_t number, int64_t index, int64_t count, double seconds);
+    void FinishFrame(int64_t index, int64_t count, double seconds); // 1-based
     void Finish(); // ends the bar's line
     // A message while the bar is shown: the bar's line is cleared first.
     void Message(const std::string& text);

@@ -13,7 +13,9 @@
 #include "tools/krvhost/ImageIo.h"
 #include "tools/krvhost/LayerServer.h"
 #include "tools/krvhost/Parameters.h"
+#include "tools/krvhost/RenderJob.h"
 #include "tools/krvhost/Session.h"
+#include "tools/krvhost/Sheet.h"
 #include "tools/krvhost/StateFile.h"
 #include "tools/krvhost/ValueGrammar.h"
 
@@ -25,10 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCacheBytes = std::size_t(1) << 30;
 
-struct Size {
-    int32_t mWidth = 1920;
-    int32_t mHeight = 1080;
-};
+} // namespace
 
 Size ParseSize(const std::string& text)
 {
@@ -47,6 +46,8 @@ Size ParseSize(const std::string& text)
     }
     return size;
 }
+
+namespace {
 
 ModuleFrame PictureFrame(Size size, PF_PixelFormat format)
 {
@@ -70,14 +71,6 @@ ModuleFrame PictureFrame(Size size, PF_PixelFormat format)
     return frame;
 }
 
-// Where the frames come from and the facts the timeline and depth follow.
-struct Input {
-    bool mSequence = false;
-    FramePattern mPattern;
-    std::optional<FrameRange> mOnDisk;
-    ImageFacts mFacts;
-    std::string mStill; // path of a single file
-};
 
 Input ProbeInput(const std::string& path)
 {
@@ -165,21 +158,7 @@ void CheckFolder(const std::string& path, const char* what)
 
 int StopExit() { return StopSignal().load() == SIGTERM ? kExitTerminated : kExitInterrupted; }
 
-// Everything one render needs, parsed and checked before the module is loaded.
-struct RenderPlan {
-    const ManifestRow* mFilter = nullptr;
-    std::string mFolder;
-    PF_PixelFormat mFormat = PF_PixelFormat_ARGB128;
-    std::optional<Input> mInput;
-    Size mPictureSize;
-    Timeline mTimeline;
-    std::vector<int64_t> mFrames;
-    FramePattern mOutput;
-    SampleType mOutType = SampleType::UInt8;
-    int mChannels = 4;
-    bool mPremultiplied = false;
-    PF_RationalScale mPixelAspect{1, 1};
-};
+} // namespace
 
 void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
 {
@@ -277,14 +256,18 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         image.mChannels = plan.mChannels;
         image.mPremultiplied = plan.mPremultiplied;
         ConvertFromWorld(output.World(), output.Rect(), server->Width(), server->Height(), &image);
-        if (const std::string error = writer.Error(); !error.empty()) {
-            throw Failure{kExitOutput, error};
+        if (plan.mCollect != nullptr) {
+            plan.mCollect->push_back(std::move(image));
+        } else {
+            if (const std::string error = writer.Error(); !error.empty()) {
+                throw Failure{kExitOutput, error};
+            }
+            writer.Submit(std::move(image), plan.mOutput.Name(number));
         }
-        writer.Submit(std::move(image), plan.mOutput.Name(number));
         report.mFailedFrame.reset();
         report.mSuiteError = 0;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (report.mDisplay) report.mDisplay->FinishFrame(number, i + 1, count, seconds);
+        if (report.mDisplay) report.mDisplay->FinishFrame(i + 1, count, seconds);
         session.Host().Log().TakeMessages();
     }
     writer.Drain();
@@ -308,17 +291,14 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
     }
 }
 
-} // namespace
-
-void RunRender(const ParsedArgs& args, Report& report)
+// Everything a render needs from the command line, checked before a module is loaded. With
+// toFiles the frames go to the files -o names, else they are kept in memory as floats.
+RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
 {
     RenderPlan plan;
     plan.mFolder = ModuleFolder(args.Get("--modules"));
-    if (!args.Has("-o")) {
-        throw Failure{kExitUsage, "render needs -o OUTPUT; see krvhost render --help"};
-    }
     std::string error;
-    if (!ParsePattern(args.Get("-o"), &plan.mOutput, &error)) {
+    if (toFiles && !ParsePattern(args.Get("-o"), &plan.mOutput, &error)) {
         throw Failure{kExitUsage, error};
     }
     if (args.Has("--time") && args.Has("--frames")) {
@@ -343,7 +323,7 @@ void RunRender(const ParsedArgs& args, Report& report)
         setenv("KRV_MP_PROCESSORS", std::to_string(threads).c_str(), 1);
     }
     const Manifest manifest = LoadManifest(plan.mFolder);
-    plan.mFilter = &FindFilter(manifest, args.mPositional[0]);
+    plan.mFilter = FindFilter(manifest, args.mPositional[0]);
     if (args.mPositional.size() > 1) {
         plan.mInput = ProbeInput(args.mPositional[1]);
     }
@@ -374,7 +354,7 @@ void RunRender(const ParsedArgs& args, Report& report)
                                       " lie outside the shot " + std::to_string(plan.mTimeline.mShot->mFirst) + "-" +
                                       std::to_string(plan.mTimeline.mShot->mLast)};
     }
-    if (frames.Count() > 1 && !plan.mOutput.mHasPlaceholder) {
+    if (toFiles && frames.Count() > 1 && !plan.mOutput.mHasPlaceholder) {
         throw Failure{kExitUsage, "several frames need a frame placeholder in the output name (%04d or ####)"};
     }
     if (frames.Count() > 100000) {
@@ -390,8 +370,10 @@ void RunRender(const ParsedArgs& args, Report& report)
             }
         }
     }
-    if (!ChooseOutput(plan.mOutput.Name(plan.mFrames.front()), plan.mFormat, outType, &plan.mOutType, &plan.mChannels,
-                      &plan.mPremultiplied, &error)) {
+    if (!toFiles) {
+        plan.mOutType = SampleType::Float;
+    } else if (!ChooseOutput(plan.mOutput.Name(plan.mFrames.front()), plan.mFormat, outType, &plan.mOutType,
+                             &plan.mChannels, &plan.mPremultiplied, &error)) {
         throw Failure{kExitUsage, error};
     }
     double aspect = plan.mInput ? plan.mInput->mFacts.mPixelAspect : 0;
@@ -408,10 +390,21 @@ void RunRender(const ParsedArgs& args, Report& report)
     if (aspect > 0) {
         plan.mPixelAspect = {int32_t(std::lround(aspect * 10000)), 10000};
     }
-    CheckFolder(plan.mOutput.Name(plan.mFrames.front()), "output");
+    if (toFiles) {
+        CheckFolder(plan.mOutput.Name(plan.mFrames.front()), "output");
+    }
     if (args.Has("--save-state")) {
         CheckFolder(args.Get("--save-state"), "state file");
     }
+    return plan;
+}
+
+void RunRender(const ParsedArgs& args, Report& report)
+{
+    if (!args.Has("-o")) {
+        throw Failure{kExitUsage, "render needs -o OUTPUT; see krvhost render --help"};
+    }
+    const RenderPlan plan = MakePlan(args, true);
     Render(plan, args, report);
     JsonWriter json;
     json.BeginObject().Key("filter").String(plan.mFilter->mName).Key("frames").BeginArray();
@@ -434,12 +427,27 @@ void RunDemo(const ParsedArgs& args, Report& report)
     for (const ServedFilter& filter : served) {
         RenderPlan plan;
         plan.mFolder = folder;
-        plan.mFilter = manifest.Find(filter.mId);
+        plan.mFilter = *manifest.Find(filter.mId);
         plan.mFrames = {0};
         plan.mOutput.mPrefix = (fs::path(out) / (FileStem(plan.mFilter->mName) + ".png")).string();
         plan.mOutType = SampleType::UInt16;
         ParsedArgs none;
         Render(plan, none, report);
+        const std::string sheetFile = SheetFileFor(plan.mFilter->mName);
+        if (!sheetFile.empty()) {
+            ParsedArgs sheetArgs;
+            sheetArgs.mPositional = {std::to_string(filter.mId)};
+            sheetArgs.mValues["--modules"] = {folder};
+            std::vector<Cell> cells;
+            std::string error;
+            std::ifstream in(sheetFile, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!ParseCells(text, &cells, &error)) {
+                throw Failure{kExitUsage, sheetFile + ": " + error};
+            }
+            RenderSheet(sheetArgs, cells, {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128},
+                        Size{320, 180}, (fs::path(out) / (FileStem(plan.mFilter->mName) + "_sheet.png")).string(), report);
+        }
     }
     JsonWriter json;
     json.BeginObject().Key("folder").String(out).Key("served").Int(int64_t(served.size()));

@@ -119,6 +119,7 @@ int main(int argc, char** argv)
         else if (name == "info") RunInfo(parsed, report);
         else if (name == "render") RunRender(parsed, report);
         else if (name == "demo") RunDemo(parsed, report);
+        else if (name == "sheet") RunSheet(parsed, report);
     } catch (const Failure& failure) {
         display.Finish();
         return Finish(report, name, failure.mExit, failure.mMessage);

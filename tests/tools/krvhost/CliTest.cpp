@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -370,9 +371,51 @@ void StopsOnSignal(KrvhostCli& test, TempFolder& temp, const std::string& module
 TEST_F(KrvhostCli, SigintStopsTheRenderWithin2Seconds) { StopsOnSignal(*this, mTemp, mModules, SIGINT, 130); }
 TEST_F(KrvhostCli, SigtermStopsWith143) { StopsOnSignal(*this, mTemp, mModules, SIGTERM, 143); }
 
+TEST_F(KrvhostCli, SheetsHaveARowPerDepthAndACellPerSetting)
+{
+    const RunResult varied = Run({"sheet", "Test Gain", "-o", Out("vary.png"), "--vary", "Gain=0,1,2", "--depth", "all",
+                                  "--size", "64x36", "--cell-size", "64x36", "--json"});
+    ASSERT_EQ(varied.mExit, 0) << varied.mErr;
+    const TestImage sheet = ReadTestImage(Out("vary.png"));
+    EXPECT_GT(sheet.mWidth, 3 * 64);
+    EXPECT_GT(sheet.mHeight, 3 * 36);
+    EXPECT_EQ(Document(varied)["result"]["rows"].mNumber, 3);
+
+    WriteFile(Out("cells.txt"), "# two cells\nplain | \ninverted | Mode=Invert; Gain=0.5\n");
+    EXPECT_EQ(Run({"sheet", "Test Gain", "-o", Out("cells.png"), "--cells", Out("cells.txt"), "--size", "64x36"}).mExit, 0);
+    WriteFile(Out("bad.txt"), "no bar here\n");
+    EXPECT_EQ(Run({"sheet", "Test Gain", "-o", Out("bad.png"), "--cells", Out("bad.txt")}).mExit, 2);
+    EXPECT_EQ(Run({"sheet", "Test Gain", "-o", Out("bad.png"), "--cells", Out("none.txt")}).mExit, 3);
+    EXPECT_EQ(Run({"sheet", "Test Gain", "-o", Out("bad.png"), "--vary", "Gain=9"}).mExit, 2);
+    EXPECT_FALSE(fs::exists(Out("bad.png")));
+    EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
+}
+
+TEST(KrvhostBuiltModules, GoldenSheetsOfTheServedFilters)
+{
+    TempFolder temp;
+    const RunResult list = RunKrvhost(temp, {"list", "--served", "--json", "--modules", KRVHOST_BUILT_MODULES});
+    const JsonValue served = Document(list);
+    const std::string golden = std::string(KRVHOST_BUILT_MODULES) + "/golden";
+    fs::create_directories(golden);
+    for (const auto& entry : fs::directory_iterator(KRVHOST_SHEET_DIR)) {
+        if (entry.path().extension() != ".sheet") continue;
+        std::string name = entry.path().stem().string();
+        std::replace(name.begin(), name.end(), '_', ' ');
+        const bool isServed = std::any_of(served["result"].mArray.begin(), served["result"].mArray.end(),
+                                          [&name](const JsonValue& row) { return row["name"].mString == name; });
+        if (!isServed) continue;
+        const std::string out = golden + "/" + entry.path().stem().string() + ".png";
+        const RunResult run = RunKrvhost(temp, {"sheet", name, "--cells", entry.path().string(), "--depth", "all", "-o", out,
+                                                "--modules", KRVHOST_BUILT_MODULES});
+        EXPECT_EQ(run.mExit, 0) << name << ": " << run.mErr;
+        EXPECT_TRUE(fs::exists(out)) << out;
+    }
+}
+
 TEST_F(KrvhostCli, EveryCommandHasAManPageNamingEachOption)
 {
-    for (const char* command : {"list", "info", "render", "demo"}) {
+    for (const char* command : {"list", "info", "render", "sheet", "demo"}) {
         const RunResult help = Run({command, "--help"});
         EXPECT_EQ(help.mExit, 0);
         const RunResult same = RunKrvhost(mTemp, {"help", command});

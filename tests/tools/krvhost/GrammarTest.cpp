@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "testhost/ParamStore.h"
+#include "tools/krvhost/Cells.h"
 #include "tools/krvhost/ParamModel.h"
 #include "tools/krvhost/TimeGrammar.h"
 #include "tools/krvhost/ValueGrammar.h"
@@ -199,6 +200,28 @@ TEST(KrvhostGrammar, FrameRangesAndPatterns)
         EXPECT_EQ(ParsePattern(c.mPattern, &pattern, &error), c.mOk) << c.mPattern;
         if (c.mOk) EXPECT_EQ(pattern.Name(7), c.mFrame7);
     }
+}
+
+TEST(KrvhostGrammar, CellsFilesAndVaryLists)
+{
+    std::vector<Cell> cells;
+    std::string error;
+    ASSERT_TRUE(ParseCells("# comment\n\n  soft | Amount=10; Kind=Gaussian \nnone |\n", &cells, &error)) << error;
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].mLabel, "soft");
+    EXPECT_EQ(cells[0].mSets, (std::vector<std::string>{"Amount=10", "Kind=Gaussian"}));
+    EXPECT_TRUE(cells[1].mSets.empty());
+    EXPECT_FALSE(ParseCells("label without bar\n", &cells, &error));
+    EXPECT_NE(error.find("line 1"), std::string::npos);
+    EXPECT_FALSE(ParseCells("a | =3\n", &cells, &error));
+    EXPECT_FALSE(ParseCells("# only comments\n", &cells, &error));
+    std::string many;
+    for (std::size_t i = 0; i <= kMostCells; ++i) many += "c | A=1\n";
+    EXPECT_FALSE(ParseCells(many, &cells, &error));
+    ASSERT_TRUE(VaryCells("Amount=0, 10,40", &cells, &error));
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].mSets, (std::vector<std::string>{"Amount=10"}));
+    EXPECT_FALSE(VaryCells("=1,2", &cells, &error));
 }
 
 } // namespace
