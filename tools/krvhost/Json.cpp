@@ -124,6 +124,13 @@ JsonWriter& JsonWriter::Null()
     return *this;
 }
 
+JsonWriter& JsonWriter::Raw(std::string_view json)
+{
+    Separate();
+    mText += json;
+    return *this;
+}
+
 JsonWriter& JsonWriter::Strings(const std::vector<std::string>& values)
 {
     BeginArray();

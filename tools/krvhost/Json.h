@@ -21,6 +21,8 @@ public:
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
     JsonWriter& Strings(const std::vector<std::string>& values);
+    // A complete JSON value another writer produced.
+    JsonWriter& Raw(std::string_view json);
     const std::string& Text() const { return mText; }
 
 private:

@@ -44,17 +44,9 @@ int Finish(Report& report, const std::string& command, int exit, const std::stri
             json.Key("failed_frame").Int(*report.mFailedFrame).Key("suite_error").Int(report.mSuiteError);
         }
         json.Key("result");
-        if (report.mResult && exit == 0) {
-            json.Key("");  // placeholder replaced below
-        }
-        std::string text = json.Text();
-        if (report.mResult && exit == 0) {
-            text.resize(text.size() - 3); // drop the placeholder key
-            text += report.mResult->Text();
-        } else {
-            text += "null";
-        }
-        std::fprintf(report.mOut, "%s}\n", text.c_str());
+        if (report.mResult && exit == 0) json.Raw(report.mResult->Text()); else json.Null();
+        json.EndObject();
+        std::fprintf(report.mOut, "%s\n", json.Text().c_str());
         std::fflush(report.mOut);
     }
     if (!error.empty()) {
