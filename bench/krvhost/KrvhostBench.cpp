@@ -98,11 +98,14 @@ BENCHMARK(BM_OiioPngIo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+void RunSequenceBench();
+
 int main(int argc, char** argv)
 {
     auto ours = [] { Ours(); };
     auto reference = [] { Reference(); };
     krvbench::CompareTimes("krvhost_png_io_1080p_vs_oiio", ours, reference, 5);
+    RunSequenceBench();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::error_code ec;

@@ -47,8 +47,6 @@ Size ParseSize(const std::string& text)
     return size;
 }
 
-namespace {
-
 ModuleFrame PictureFrame(Size size, PF_PixelFormat format)
 {
     std::vector<float> rgba(std::size_t(size.mWidth) * std::size_t(size.mHeight) * 4);
@@ -70,6 +68,8 @@ ModuleFrame PictureFrame(Size size, PF_PixelFormat format)
     FrameFromFloats(rgba.data(), &frame);
     return frame;
 }
+
+namespace {
 
 
 Input ProbeInput(const std::string& path)
@@ -256,8 +256,8 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         image.mChannels = plan.mChannels;
         image.mPremultiplied = plan.mPremultiplied;
         ConvertFromWorld(output.World(), output.Rect(), server->Width(), server->Height(), &image);
-        if (plan.mCollect != nullptr) {
-            plan.mCollect->push_back(std::move(image));
+        if (plan.mSink) {
+            plan.mSink(std::move(image));
         } else {
             if (const std::string error = writer.Error(); !error.empty()) {
                 throw Failure{kExitOutput, error};
@@ -292,7 +292,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
 }
 
 // Everything a render needs from the command line, checked before a module is loaded. With
-// toFiles the frames go to the files -o names, else they are kept in memory as floats.
+// toFiles the frames go to the files -o names, else to the plan's sink as floats.
 RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
 {
     RenderPlan plan;

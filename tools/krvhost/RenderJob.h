@@ -3,6 +3,7 @@
 // thread, written to files on writer threads or kept in memory.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ struct Input {
 // Everything one render needs, parsed and checked before the module is loaded.
 struct RenderPlan {
     std::optional<ManifestRow> mFilter;
-    // Frames kept in memory (float RGBA) instead of written.
-    std::vector<OutputImage>* mCollect = nullptr;
+    // Takes each frame (float RGBA) instead of the files; for sheets and benchmarks.
+    std::function<void(OutputImage&&)> mSink;
     std::string mFolder;
     PF_PixelFormat mFormat = PF_PixelFormat_ARGB128;
     std::optional<Input> mInput;
@@ -48,6 +49,8 @@ struct RenderPlan {
     PF_RationalScale mPixelAspect{1, 1};
 };
 
+// The built-in test picture as a frame of the module's format.
+ModuleFrame PictureFrame(Size size, PF_PixelFormat format);
 // WxH, 1 to the suite's largest side; Failure (usage) otherwise.
 Size ParseSize(const std::string& text);
 RenderPlan MakePlan(const ParsedArgs& args, bool toFiles);

@@ -89,7 +89,7 @@ void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const s
             }
             RenderPlan plan = MakePlan(cellArgs, false);
             std::vector<OutputImage> frames;
-            plan.mCollect = &frames;
+            plan.mSink = [&frames](OutputImage&& frame) { frames.push_back(std::move(frame)); };
             Render(plan, cellArgs, report);
             title = plan.mFilter->mName;
             const ImageBuf cell = CellImage(frames.front(), cellSize);
