@@ -103,7 +103,7 @@ std::vector<ServedFilter> ProbeServed(const std::string& folder)
 {
     const Manifest manifest = LoadManifest(folder);
     const std::string path = folder + "/" + ModuleFileName(PF_PixelFormat_ARGB128);
-    testhost::LoadedModule module(path);
+    testhost::LoadedModule module(path, kKeepModulesMapped);
     if (!module.IsUsable()) {
         throw Failure{kExitModule, "cannot load the module " + path + ": " + module.Error()};
     }

@@ -120,7 +120,7 @@ std::string DescribeError(PF_Err err)
 Session::Session(const std::string& folder, PF_PixelFormat format, const ManifestRow& filter) : mFilter(filter)
 {
     const std::string path = folder + "/" + ModuleFileName(format);
-    mModule = std::make_unique<testhost::LoadedModule>(path);
+    mModule = std::make_unique<testhost::LoadedModule>(path, kKeepModulesMapped);
     if (!mModule->IsUsable()) {
         throw Failure{kExitModule, "cannot load the module " + path + ": " + mModule->Error()};
     }

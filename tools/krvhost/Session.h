@@ -16,6 +16,11 @@
 
 namespace krvhost {
 
+// The modules keep process-wide registries (the multiprocessing stand-ins' objects) that are
+// never freed; their code and data stay mapped after the unload so those stay reachable until
+// the process ends instead of reading as leaks. The setdown commands still run first.
+inline constexpr bool kKeepModulesMapped = true;
+
 // --modules, else $KRV_MODULE_DIR, else the build tree's module folder.
 std::string ModuleFolder(const std::string& option);
 std::string ModuleFileName(PF_PixelFormat format);

@@ -57,7 +57,7 @@ TEST(KrvhostBuiltModules, ListsTheTablesRowsAndServesWhatTheModuleAnswers)
     ASSERT_EQ(rows.size(), GetFilterTable().size());
     ASSERT_EQ(rows.size(), 137u);
 
-    testhost::LoadedModule module(std::string(KRVHOST_BUILT_MODULES) + "/KRV7_AE_Float_64.so");
+    testhost::LoadedModule module(std::string(KRVHOST_BUILT_MODULES) + "/KRV7_AE_Float_64.so", true);
     ASSERT_TRUE(module.IsUsable()) << module.Error();
     testhost::Host host;
     host.UseModule(module);
