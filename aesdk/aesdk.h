@@ -5,6 +5,7 @@
 #include "aesdk/aefx_suite.h"
 #include "aesdk/aegp.h"
 #include "aesdk/drawbot.h"
+#include "aesdk/krv_host_ui.h"
 #include "aesdk/mac_types.h"
 #include "aesdk/pf_arb.h"
 #include "aesdk/pf_callbacks.h"

@@ -1,6 +1,6 @@
 // "AEGP Keyframe Suite" over an effect's parameter streams: counting, reading, inserting and
 // deleting key frames with their values, interpolation, temporal ease, spatial tangents and
-// flags. Values and times live in the effect's ParamStore, the rest in KeyframeAttributes.
+// flags, all kept by the effect's ParamStore.
 // Times are layer times; this host has no composition offset, so both modes agree.
 #include <cmath>
 #include <cstdint>
@@ -71,10 +71,11 @@ A_Err ChangeAttributes(AEGP_StreamRefH handle, AEGP_KeyframeIndex index, const c
     if (err != PF_Err_NONE) {
         return err;
     }
-    KeyframeAttributes attributes = GetKeyframeAttributes(stream->mEffect, stream->mIndex, time);
+    ParamStore& params = stream->mEffect->Params();
+    KeyframeAttributes attributes = params.KeyAttributes(stream->mIndex, time);
     err = change(attributes);
     if (err == PF_Err_NONE) {
-        SetKeyframeAttributes(stream->mEffect, stream->mIndex, time, attributes);
+        params.SetKeyAttributes(stream->mIndex, time, attributes);
     }
     return err;
 }
@@ -86,7 +87,7 @@ A_Err ReadAttributes(AEGP_StreamRefH handle, AEGP_KeyframeIndex index, const cha
     StreamRecord* stream = nullptr;
     int32_t time = 0;
     const A_Err err = FindKey(handle, index, callback, stream, time);
-    return err != PF_Err_NONE ? err : read(*stream, GetKeyframeAttributes(stream->mEffect, stream->mIndex, time));
+    return err != PF_Err_NONE ? err : read(*stream, stream->mEffect->Params().KeyAttributes(stream->mIndex, time));
 }
 
 // A layer stream holds no data the way the host counts key frames: -1.
@@ -138,7 +139,6 @@ A_Err InsertKeyframe(AEGP_StreamRefH handle, AEGP_LTimeMode, const A_Time* time,
     }
     if (!exists) {
         params.SetRecord(stream->mIndex, params.ValueAt(stream->mIndex, units), units);
-        ResetKeyframeAttributes(stream->mEffect, stream->mIndex, units);
         times = params.KeyTimes(stream->mIndex);
     }
     for (size_t i = 0; i < times.size(); ++i) {
@@ -157,7 +157,6 @@ A_Err DeleteKeyframe(AEGP_StreamRefH handle, AEGP_KeyframeIndex index)
         return err;
     }
     stream->mEffect->Params().RemoveKey(stream->mIndex, time);
-    ResetKeyframeAttributes(stream->mEffect, stream->mIndex, time);
     return PF_Err_NONE;
 }
 

@@ -149,14 +149,20 @@ A_Err DisposeStreamValue(AEGP_StreamValue* value)
     return PF_Err_NONE;
 }
 
-// Layers, paths and arbitrary data cannot be key-framed by this host.
+// Layers and paths cannot be key-framed by this host, nor a parameter declared
+// CANNOT_TIME_VARY.
 A_Err CanVaryOverTime(AEGP_StreamRefH handle, A_Boolean* canVary)
 {
     StreamRecord* stream = FindStream(handle, "AEGP_CanVaryOverTime");
     if (stream == nullptr || canVary == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
-    switch (stream->mEffect->Params().Declared(stream->mIndex).param_type) {
+    const PF_ParamDef declared = stream->mEffect->Params().Declared(stream->mIndex);
+    *canVary = 0;
+    if ((declared.flags & PF_ParamFlag_CANNOT_TIME_VARY) != 0) {
+        return PF_Err_NONE;
+    }
+    switch (declared.param_type) {
     case PF_Param_FIX_SLIDER:
     case PF_Param_ANGLE:
     case PF_Param_FLOAT_SLIDER:
@@ -164,10 +170,10 @@ A_Err CanVaryOverTime(AEGP_StreamRefH handle, A_Boolean* canVary)
     case PF_Param_POPUP:
     case PF_Param_COLOR:
     case PF_Param_POINT:
+    case PF_Param_ARBITRARY_DATA:
         *canVary = 1;
         break;
     default:
-        *canVary = 0;
         break;
     }
     return PF_Err_NONE;

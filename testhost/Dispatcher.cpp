@@ -106,6 +106,9 @@ PF_Err Dispatcher::Send(PF_Cmd cmd, void* extra, PF_LayerDef* output, SmartSessi
         host.Log().AddMessage(record.mReturnMsg);
     }
     host.Log().AddCommand(std::move(record));
+    if (!host.CommandsInProgress()) {
+        FinishArbitrary(cmd, err);
+    }
     return err;
 }
 
@@ -142,6 +145,15 @@ void Dispatcher::Apply(PF_Cmd cmd, const PF_OutData& out, PF_ParamDef* const* pa
     }
 }
 
+void Dispatcher::FinishArbitrary(PF_Cmd cmd, PF_Err err)
+{
+    ParamStore& params = mEffect.Params();
+    if (cmd == PF_Cmd_PARAMS_SETUP && err == PF_Err_NONE) {
+        params.AdoptArbitraryDefaults();
+    }
+    params.ReleaseArbitrary();
+}
+
 PF_Err Dispatcher::About() { return Send(PF_Cmd_ABOUT); }
 PF_Err Dispatcher::GlobalSetup() { return Send(PF_Cmd_GLOBAL_SETUP); }
 PF_Err Dispatcher::ParamsSetup() { return Send(PF_Cmd_PARAMS_SETUP); }
@@ -176,6 +188,8 @@ PF_Err Dispatcher::Setup()
 
 PF_Err Dispatcher::Teardown()
 {
+    // The host's arbitrary-data values go back while the module can still take them.
+    mEffect.Params().DisposeArbitrary();
     const PF_Err sequence = SequenceSetdown();
     const PF_Err global = GlobalSetdown();
     return sequence != PF_Err_NONE ? sequence : global;

@@ -49,7 +49,8 @@ public:
 
     // GLOBAL_SETUP, PARAMS_SETUP, SEQUENCE_SETUP; stops at the first error.
     PF_Err Setup();
-    // SEQUENCE_SETDOWN then GLOBAL_SETDOWN (both sent even when the first fails).
+    // The arbitrary-data values go back to the module (DISPOSE_FUNC), then SEQUENCE_SETDOWN
+    // and GLOBAL_SETDOWN (both sent even when the first fails).
     PF_Err Teardown();
 
     // A project save: SEQUENCE_FLATTEN, then the bytes of the flat sequence data (a host
@@ -70,6 +71,9 @@ public:
 private:
     void FillInData(PF_InData& in) const;
     void Apply(PF_Cmd cmd, const PF_OutData& out, PF_ParamDef* const* params, int count);
+    // Once no command is in progress: the defaults of arbitrary data become values after
+    // PARAMS_SETUP, and handles nothing holds any more go back to the module.
+    void FinishArbitrary(PF_Cmd cmd, PF_Err err);
 
     Effect& mEffect;
     int32_t mTime;

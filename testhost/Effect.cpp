@@ -1,17 +1,13 @@
 #include "testhost/Effect.h"
 
-#include "testhost/KeyframeAttributes.h"
+#include "testhost/ModuleArbitrary.h"
 
 namespace testhost {
 
 Effect::Effect(Host& host, uint32_t filterId, int32_t layerId)
-    : mHost(host), mFilterId(filterId), mLayerId(layerId)
+    : mHost(host), mFilterId(filterId), mLayerId(layerId), mParams(&mSettings.mTimeScale)
 {
-}
-
-Effect::~Effect()
-{
-    ForgetKeyframeAttributes(this);
+    mParams.SetArbitraryHandler(std::make_unique<ModuleArbitrary>(*this));
 }
 
 void Effect::LayerSize(int32_t* width, int32_t* height) const

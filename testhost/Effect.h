@@ -41,9 +41,6 @@ struct EffectSettings {
 class Effect {
 public:
     Effect(Host& host, uint32_t filterId, int32_t layerId);
-    // Forgets what the host kept with its key frames, so a later effect at this address
-    // starts without it.
-    ~Effect();
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 

@@ -88,6 +88,7 @@ public:
     // Commands in progress on any thread; unlocked handles move only when none is.
     void CommandStarted();
     void CommandEnded();
+    bool CommandsInProgress() const { return mActiveCommands.load() != 0; }
 
     static void ReportToAllLive(Problem kind, const std::string& detail);
     // Some live host (the first made), for callbacks that name none.

@@ -31,7 +31,9 @@ ParamArray::ParamArray(Effect& effect, PF_Cmd cmd, int32_t time) : mEffect(effec
     Host& host = effect.GetHost();
     for (int i = 0; i < count; ++i) {
         PF_ParamDef& record = mRecords[static_cast<std::size_t>(i)];
-        record = effect.Params().ValueAt(i, time);
+        // The arbitrary-data command gets its records without asking the module again.
+        record = cmd == PF_Cmd_ARBITRARY_CALLBACK ? effect.Params().KeyValueAt(i, time)
+                                                  : effect.Params().ValueAt(i, time);
         if (ReportsChanges(cmd)) {
             record.uu.change_flags = PF_ChangeFlag_NONE;
         }

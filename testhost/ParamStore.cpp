@@ -1,9 +1,13 @@
 #include "testhost/ParamStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+
+#include "aesdk/pf_arb.h"
+#include "testhost/KeyInterpolation.h"
 
 namespace testhost {
 
@@ -55,41 +59,6 @@ const char* Refusal(const PF_ParamDef& def, PF_SpecVersion version)
     }
 }
 
-int32_t Lerp(int32_t a, int32_t b, double f)
-{
-    return static_cast<int32_t>(std::lround(a + (double(b) - a) * f));
-}
-
-uint8_t Lerp8(uint8_t a, uint8_t b, double f)
-{
-    return static_cast<uint8_t>(std::lround(a + (double(b) - a) * f));
-}
-
-// The value between two keys; kinds without a meaningful blend hold the earlier key.
-PF_ParamDef Interpolate(const PF_ParamDef& a, const PF_ParamDef& b, double f)
-{
-    PF_ParamDef result = a;
-    switch (a.param_type) {
-    case PF_Param_FIX_SLIDER: result.u.fd.value = Lerp(a.u.fd.value, b.u.fd.value, f); break;
-    case PF_Param_ANGLE: result.u.ad.value = Lerp(a.u.ad.value, b.u.ad.value, f); break;
-    case PF_Param_FLOAT_SLIDER:
-        result.u.fs_d.value = a.u.fs_d.value + (b.u.fs_d.value - a.u.fs_d.value) * f;
-        break;
-    case PF_Param_POINT:
-        result.u.td.x_value = Lerp(a.u.td.x_value, b.u.td.x_value, f);
-        result.u.td.y_value = Lerp(a.u.td.y_value, b.u.td.y_value, f);
-        break;
-    case PF_Param_COLOR:
-        result.u.cd.value = {Lerp8(a.u.cd.value.alpha, b.u.cd.value.alpha, f),
-                             Lerp8(a.u.cd.value.red, b.u.cd.value.red, f),
-                             Lerp8(a.u.cd.value.green, b.u.cd.value.green, f),
-                             Lerp8(a.u.cd.value.blue, b.u.cd.value.blue, f)};
-        break;
-    default: break;
-    }
-    return result;
-}
-
 // The declared record with the value fields of source (the strings stay the store's own).
 void CopyValue(PF_ParamDef& target, const PF_ParamDef& source)
 {
@@ -118,6 +87,18 @@ void RequireKind(const PF_ParamDef& def, std::initializer_list<PF_ParamType> kin
                                 std::to_string(def.param_type));
 }
 
+bool IsArbitrary(const PF_ParamDef& def)
+{
+    return def.param_type == PF_Param_ARBITRARY_DATA;
+}
+
+bool Contains(const std::vector<PF_ArbitraryH>& handles, PF_ArbitraryH handle)
+{
+    return std::find(handles.begin(), handles.end(), handle) != handles.end();
+}
+
+constexpr uint32_t kDefaultTimeScale = 2400;
+
 } // namespace
 
 PF_Fixed ToFixed(double value)
@@ -137,7 +118,7 @@ double FromFixed(PF_Fixed value)
     return value / double(PF_FIXED_ONE);
 }
 
-ParamStore::ParamStore()
+ParamStore::ParamStore(const uint32_t* timeScale) : mTimeScale(timeScale)
 {
     Entry input;
     input.mDeclared.param_type = PF_Param_LAYER;
@@ -203,7 +184,17 @@ PF_ParamDef ParamStore::Declared(int index) const
 
 PF_ParamDef ParamStore::ValueAt(int index, int32_t time) const
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    return Evaluate(index, time, true);
+}
+
+PF_ParamDef ParamStore::KeyValueAt(int index, int32_t time) const
+{
+    return Evaluate(index, time, false);
+}
+
+PF_ParamDef ParamStore::Evaluate(int index, int32_t time, bool askModule) const
+{
+    std::unique_lock<std::mutex> lock(mMutex);
     const Entry& entry = At(index);
     PF_ParamDef result = entry.mDeclared;
     if (entry.mKeys.empty()) {
@@ -211,17 +202,56 @@ PF_ParamDef ParamStore::ValueAt(int index, int32_t time) const
         return result;
     }
     auto after = entry.mKeys.lower_bound(time);
-    if (after == entry.mKeys.begin()) {
+    if (after == entry.mKeys.begin() || (after != entry.mKeys.end() && after->first == time)) {
         CopyValue(result, after->second);
-    } else if (after == entry.mKeys.end()) {
-        CopyValue(result, std::prev(after)->second);
-    } else if (after->first == time) {
-        CopyValue(result, after->second);
-    } else {
-        auto before = std::prev(after);
-        const double f = double(time - before->first) / double(after->first - before->first);
-        CopyValue(result, Interpolate(before->second, after->second, f));
+        return result;
     }
+    auto before = std::prev(after);
+    if (after == entry.mKeys.end()) {
+        CopyValue(result, before->second);
+        return result;
+    }
+    auto attributes = [&entry](int32_t key) {
+        auto found = entry.mKeyAttributes.find(key);
+        return found == entry.mKeyAttributes.end() ? KeyframeAttributes{} : found->second;
+    };
+    const KeySegment segment{before->first, &before->second, attributes(before->first),
+                             after->first,  &after->second,  attributes(after->first)};
+    const uint32_t scale = mTimeScale != nullptr ? *mTimeScale : kDefaultTimeScale;
+    CopyValue(result, InterpolateKeys(entry.mDeclared, segment, time, scale));
+    if (!IsArbitrary(entry.mDeclared) || SegmentHolds(entry.mDeclared, segment) || !askModule ||
+        mArbitrary == nullptr) {
+        return result;
+    }
+    if (auto cached = mInterpolated.find({index, time}); cached != mInterpolated.end()) {
+        result.u.arb_d.value = cached->second;
+        return result;
+    }
+    // The module is asked without the lock: its answer runs a command whose records come
+    // from this store.
+    const PF_ArbitraryH left = before->second.u.arb_d.value;
+    const PF_ArbitraryH right = after->second.u.arb_d.value;
+    const double fraction = SegmentFraction(segment, time, scale);
+    lock.unlock();
+    if (left == nullptr || right == nullptr) {
+        return result;
+    }
+    int32_t comparison = PF_ArbCompare_NOT_EQUAL;
+    if (mArbitrary->Compare(index, left, right, &comparison) == PF_Err_NONE &&
+        comparison == PF_ArbCompare_EQUAL) {
+        return result;
+    }
+    PF_ArbitraryH blended = nullptr;
+    if (mArbitrary->Interpolate(index, left, right, fraction, &blended) != PF_Err_NONE ||
+        blended == nullptr) {
+        return result;
+    }
+    lock.lock();
+    auto [slot, inserted] = mInterpolated.emplace(std::make_pair(index, time), blended);
+    if (!inserted) {
+        mReleased.emplace_back(index, blended);
+    }
+    result.u.arb_d.value = slot->second;
     return result;
 }
 
@@ -255,10 +285,32 @@ bool ParamStore::RemoveKey(int index, int32_t time)
     if (key == entry.mKeys.end()) {
         return false;
     }
+    const std::vector<PF_ArbitraryH> before = HeldHandles(index);
     if (entry.mKeys.size() == 1) {
         CopyValue(entry.mStatic, key->second);
     }
     entry.mKeys.erase(key);
+    entry.mKeyAttributes.erase(time);
+    ReleaseDropped(index, before);
+    return true;
+}
+
+KeyframeAttributes ParamStore::KeyAttributes(int index, int32_t time) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const Entry& entry = At(index);
+    auto found = entry.mKeyAttributes.find(time);
+    return found == entry.mKeyAttributes.end() ? KeyframeAttributes{} : found->second;
+}
+
+bool ParamStore::SetKeyAttributes(int index, int32_t time, const KeyframeAttributes& attributes)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    Entry& entry = At(index);
+    if (entry.mKeys.count(time) == 0) {
+        return false;
+    }
+    entry.mKeyAttributes[time] = attributes;
     return true;
 }
 
@@ -267,6 +319,7 @@ void ParamStore::Modify(int index, std::optional<int32_t> time, Change change)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     Entry& entry = At(index);
+    const std::vector<PF_ArbitraryH> before = HeldHandles(index);
     PF_ParamDef record = entry.mDeclared;
     CopyValue(record, time && entry.mKeys.count(*time) ? entry.mKeys[*time] : entry.mStatic);
     change(record);
@@ -274,8 +327,10 @@ void ParamStore::Modify(int index, std::optional<int32_t> time, Change change)
         entry.mKeys[*time] = record;
     } else {
         entry.mKeys.clear();
+        entry.mKeyAttributes.clear();
         entry.mStatic = record;
     }
+    ReleaseDropped(index, before);
 }
 
 void ParamStore::SetFixed(int index, double value, std::optional<int32_t> time)
@@ -330,7 +385,34 @@ void ParamStore::SetPoint(int index, double x, double y, std::optional<int32_t> 
 
 void ParamStore::SetRecord(int index, const PF_ParamDef& record, std::optional<int32_t> time)
 {
-    Modify(index, time, [&record](PF_ParamDef& def) { CopyValue(def, record); });
+    PF_ParamDef stored = record;
+    bool shared = false;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const Entry& entry = At(index);
+        const PF_ArbitraryH value = record.u.arb_d.value;
+        if (IsArbitrary(entry.mDeclared) && value != nullptr) {
+            // Holders that stay: the default and interpolations, and when one key changes the
+            // static value and the other keys (a static value replaces them all).
+            shared = entry.mDeclared.u.arb_d.dephault == value;
+            for (const auto& held : mInterpolated) {
+                shared = shared || (held.first.first == index && held.second == value);
+            }
+            if (time) {
+                shared = shared || entry.mStatic.u.arb_d.value == value;
+                for (const auto& key : entry.mKeys) {
+                    shared = shared || (key.first != *time && key.second.u.arb_d.value == value);
+                }
+            }
+        }
+    }
+    if (shared) {
+        stored.u.arb_d.value = nullptr;
+        if (mArbitrary != nullptr) {
+            mArbitrary->Copy(index, record.u.arb_d.value, &stored.u.arb_d.value);
+        }
+    }
+    Modify(index, time, [&stored](PF_ParamDef& def) { CopyValue(def, stored); });
 }
 
 void ParamStore::ApplyChanged(int index, const PF_ParamDef& record, int32_t time)
@@ -368,6 +450,131 @@ std::shared_ptr<const LayerSource> ParamStore::Layer(int index) const
         return nullptr;
     }
     return mEntries[static_cast<std::size_t>(index)].mLayer;
+}
+
+void ParamStore::SetArbitraryHandler(std::unique_ptr<ArbitraryHandler> handler)
+{
+    mArbitrary = std::move(handler);
+}
+
+std::vector<PF_ArbitraryH> ParamStore::HeldHandles(int index) const
+{
+    std::vector<PF_ArbitraryH> held;
+    const Entry& entry = At(index);
+    if (!IsArbitrary(entry.mDeclared)) {
+        return held;
+    }
+    auto hold = [&held](PF_ArbitraryH handle) {
+        if (handle != nullptr && !Contains(held, handle)) {
+            held.push_back(handle);
+        }
+    };
+    hold(entry.mDeclared.u.arb_d.dephault);
+    hold(entry.mStatic.u.arb_d.value);
+    for (const auto& key : entry.mKeys) {
+        hold(key.second.u.arb_d.value);
+    }
+    for (const auto& interpolated : mInterpolated) {
+        if (interpolated.first.first == index) {
+            hold(interpolated.second);
+        }
+    }
+    return held;
+}
+
+void ParamStore::ReleaseDropped(int index, const std::vector<PF_ArbitraryH>& before)
+{
+    const std::vector<PF_ArbitraryH> after = HeldHandles(index);
+    for (PF_ArbitraryH handle : before) {
+        if (!Contains(after, handle)) {
+            mReleased.emplace_back(index, handle);
+        }
+    }
+}
+
+void ParamStore::AdoptArbitraryDefaults()
+{
+    if (mArbitrary == nullptr) {
+        return;
+    }
+    for (int index = 1; index < Count(); ++index) {
+        PF_ArbitraryH dephault = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            const Entry& entry = At(index);
+            const PF_ArbitraryH value = entry.mStatic.u.arb_d.value;
+            const PF_ArbitraryH declared = entry.mDeclared.u.arb_d.dephault;
+            if (IsArbitrary(entry.mDeclared) && entry.mKeys.empty() && (value == nullptr || value == declared)) {
+                dephault = declared;
+            }
+        }
+        PF_ArbitraryH copy = nullptr;
+        if (dephault == nullptr || mArbitrary->Copy(index, dephault, &copy) != PF_Err_NONE ||
+            copy == nullptr) {
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEntries[static_cast<std::size_t>(index)].mStatic.u.arb_d.value = copy;
+    }
+}
+
+void ParamStore::ReleaseArbitrary()
+{
+    Released released;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const auto& interpolated : mInterpolated) {
+            mReleased.emplace_back(interpolated.first.first, interpolated.second);
+        }
+        mInterpolated.clear();
+        released.swap(mReleased);
+        // A handle released and then stored again stays.
+        auto held = [this](const auto& r) { return Contains(HeldHandles(r.first), r.second); };
+        released.erase(std::remove_if(released.begin(), released.end(), held), released.end());
+    }
+    DisposeEach(released);
+}
+
+void ParamStore::DisposeArbitrary()
+{
+    Released all;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (int index = 0; index < static_cast<int>(mEntries.size()); ++index) {
+            for (PF_ArbitraryH handle : HeldHandles(index)) {
+                all.emplace_back(index, handle);
+            }
+            Entry& entry = mEntries[static_cast<std::size_t>(index)];
+            if (IsArbitrary(entry.mDeclared)) {
+                for (PF_ParamDef* record : {&entry.mDeclared, &entry.mStatic}) {
+                    record->u.arb_d.dephault = nullptr;
+                    record->u.arb_d.value = nullptr;
+                }
+                for (auto& key : entry.mKeys) {
+                    key.second.u.arb_d.dephault = nullptr;
+                    key.second.u.arb_d.value = nullptr;
+                }
+            }
+        }
+        mInterpolated.clear();
+        all.insert(all.end(), mReleased.begin(), mReleased.end());
+        mReleased.clear();
+    }
+    DisposeEach(all);
+}
+
+void ParamStore::DisposeEach(const Released& handles)
+{
+    std::vector<PF_ArbitraryH> done;
+    for (const auto& [index, handle] : handles) {
+        if (Contains(done, handle)) {
+            continue;
+        }
+        done.push_back(handle);
+        if (mArbitrary != nullptr) {
+            mArbitrary->Dispose(index, handle);
+        }
+    }
 }
 
 } // namespace testhost

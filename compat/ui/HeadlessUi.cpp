@@ -11,6 +11,9 @@ void HeadlessUi::Alert(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
+// The frame shows the alert; there is nobody else to tell.
+void HeadlessUi::AlertFrame(const std::string&) {}
+
 std::optional<std::vector<std::string>> HeadlessUi::OpenFile(const OpenFileRequest&) { return std::nullopt; }
 std::optional<std::string> HeadlessUi::ChooseFolder(const ChooseFolderRequest&) { return std::nullopt; }
 std::optional<std::string> HeadlessUi::SaveFile(const SaveFileRequest&) { return std::nullopt; }
@@ -57,6 +60,8 @@ UiProvider& CurrentUi() {
   UiProvider* installed = sInstalled.load(std::memory_order_acquire);
   return installed != nullptr ? *installed : DefaultUi();
 }
+
+UiProvider* InstalledUi() { return sInstalled.load(std::memory_order_acquire); }
 
 UiProvider* InstallUi(UiProvider* provider) { return sInstalled.exchange(provider, std::memory_order_acq_rel); }
 

@@ -11,6 +11,7 @@ namespace ui {
 class HeadlessUi : public UiProvider {
  public:
   void Alert(const std::string& title, const std::string& text) override;
+  void AlertFrame(const std::string& text) override;
   std::optional<std::vector<std::string>> OpenFile(const OpenFileRequest& request) override;
   std::optional<std::string> ChooseFolder(const ChooseFolderRequest& request) override;
   std::optional<std::string> SaveFile(const SaveFileRequest& request) override;

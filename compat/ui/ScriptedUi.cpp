@@ -152,6 +152,13 @@ void ScriptedUi::Alert(const std::string& title, const std::string& text) {
   Record(std::move(request));
 }
 
+void ScriptedUi::AlertFrame(const std::string& text) {
+  UiRequest request;
+  request.mKind = UiRequest::kAlertFrame;
+  request.mText = text;
+  Record(std::move(request));
+}
+
 std::optional<std::vector<std::string>> ScriptedUi::OpenFile(const OpenFileRequest& asked) {
   UiRequest request;
   request.mKind = UiRequest::kOpenFile;

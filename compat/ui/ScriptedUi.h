@@ -18,6 +18,7 @@ namespace ui {
 struct UiRequest {
   enum Kind {
     kAlert,
+    kAlertFrame,
     kOpenFile,
     kChooseFolder,
     kSaveFile,
@@ -34,7 +35,7 @@ struct UiRequest {
   };
   Kind mKind = kAlert;
   std::string mTitle;  // alert, open panel and progress titles
-  std::string mText;   // alert text, open-panel message, progress text, address or path
+  std::string mText;   // alert or alert-frame text, open-panel message, progress text, address or path
   std::vector<std::string> mAllowedTypes;
   std::string mStartFolder;
   std::string mProposedName;
@@ -80,6 +81,7 @@ class ScriptedUi : public UiProvider {
   void Clear();
 
   void Alert(const std::string& title, const std::string& text) override;
+  void AlertFrame(const std::string& text) override;
   std::optional<std::vector<std::string>> OpenFile(const OpenFileRequest& request) override;
   std::optional<std::string> ChooseFolder(const ChooseFolderRequest& request) override;
   std::optional<std::string> SaveFile(const SaveFileRequest& request) override;

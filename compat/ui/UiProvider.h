@@ -88,6 +88,9 @@ class UiProvider {
   virtual ~UiProvider() = default;
 
   virtual void Alert(const std::string& title, const std::string& text) = 0;
+  // The frame being rendered shows this alert (drawn over the source) instead of the effect,
+  // while the render itself reports success; a host that can tell the user does so.
+  virtual void AlertFrame(const std::string& text) = 0;
 
   // Each answers the chosen paths, or none when the person cancelled.
   virtual std::optional<std::vector<std::string>> OpenFile(const OpenFileRequest& request) = 0;
@@ -116,6 +119,8 @@ class UiProvider {
 
 // The provider in use: a test's, or the headless default.
 UiProvider& CurrentUi();
+// The provider someone installed, or null while the headless default is in use.
+UiProvider* InstalledUi();
 // Installs a provider (none: back to the default); returns the one it replaces.
 UiProvider* InstallUi(UiProvider* provider);
 

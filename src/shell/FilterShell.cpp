@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/ShellHooks.h"
+#include "platform/dialogs/HostSuiteUi.h"
 #include "platform/pictures/StResPicture.h"
 #include "shell/common/EffectOptions.h"
 #include "shell/common/HostIdentification.h"
@@ -241,11 +242,14 @@ PF_Err FilterShell::GlobalSetup() {
   if ((result & 0xFFFF) == 0) {
     KRV6_AE::StaticList::Increment();
     StResPicture::CreateCache();  // a setup after a setdown gets its picture cache back
+    // A host program that offers its own panels gets the suite's panels.
+    if (mInData != nullptr) UseHostSuiteUi(mInData->pica_basicP);
   }
   return result;
 }
 
 PF_Err FilterShell::GlobalSetdown() {
+  DropHostSuiteUi();
   StResPicture::DisposeCache();
   KRV6_AE::StaticList::Decrement();
   return 0;

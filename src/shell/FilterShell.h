@@ -58,7 +58,8 @@ class FilterShell : public SmartFXHelper {
   virtual int UserChoiceToPCRType(unsigned) { return 1; }
   virtual int PCRTypeToUserChoice(int) { return 0; }
   virtual void Execute();
-  virtual void InitParameterMap(ParamDescription&, unsigned) {}
+  // Adds the "Compare" descriptions for filters with the split screen.
+  virtual void InitParameterMap(ParamDescription& map, unsigned flags);
   virtual bool FilterHandlesPixelAspectRatio(float, unsigned) { return false; }
   virtual bool Force16BitRender() { return false; }
   virtual const char* GetMyHelpURLName() { return GetFilterName(); }

@@ -18,6 +18,8 @@ PF_Err RunPrepareParams(FilterShell& shell);
 PF_Err RunPrepareEvent(FilterShell& shell);
 PF_Err RunSupervisorControls(FilterShell& shell);
 PF_Err RunControlEvent(FilterShell& shell, int hostIndex);
+// The host's request about an arbitrary-data value, answered by that parameter's control.
+PF_Err RunArbitraryCallback(FilterShell& shell);
 PF_Err SequenceDataCommand(FilterShell& shell, PF_Cmd cmd);
 void RecordControlHostID(uint32_t applId);
 // The drawing context over the host's drawing suites (shell/controls).
@@ -34,7 +36,7 @@ struct ShellHooks {
   // The four sequence commands: setup, resetup, flatten and setdown of the sequence data.
   PF_Err (*sequenceCommand)(FilterShell& shell, PF_Cmd cmd) = &SequenceDataCommand;
   PF_Err (*render)(FilterShell& shell) = nullptr;
-  PF_Err (*arbitraryCallback)(FilterShell& shell) = nullptr;
+  PF_Err (*arbitraryCallback)(FilterShell& shell) = &RunArbitraryCallback;
   // The control at a host index handles an effect-window event.
   PF_Err (*controlEvent)(FilterShell& shell, int hostIndex) = &RunControlEvent;
   // Runs the modal options panel: 1 for OK, with the multi-processing choice.

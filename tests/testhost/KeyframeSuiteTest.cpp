@@ -159,12 +159,67 @@ TEST(KeyframeSuite, AttributesOutsideTheirRangesAreRefused)
     });
     const A_Err ok = PF_Err_NONE, bad = PF_Err_BAD_CALLBACK_PARAM;
     EXPECT_EQ(answers, (std::vector<A_Err>{ok, bad, bad, ok, bad, ok, bad, bad, 0, bad}));
-    const testhost::KeyframeAttributes kept = testhost::GetKeyframeAttributes(fixture.mEffect, 1, 0);
+    const testhost::KeyframeAttributes kept = fixture.mEffect->Params().KeyAttributes(1, 0);
     EXPECT_EQ(kept.mInEase.influence, 0.5);
     EXPECT_EQ(kept.mFlags, AEGP_KeyframeFlag_ROVING);
     EXPECT_EQ(kept.mInInterp, AEGP_KeyInterp_HOLD);
     EXPECT_EQ(kept.mOutInterp, AEGP_KeyInterp_BEZIER);
     EXPECT_TRUE(fixture.mEffect->Params().KeyTimes(3).empty());
+}
+
+TEST(KeyframeSuite, AParameterThatCannotVaryTakesNoKeys)
+{
+    HostFixture fixture;
+    PF_ParamDef fixed = FixedSlider("Fixed", 0, 100, 1);
+    fixed.flags |= PF_ParamFlag_CANNOT_TIME_VARY;
+    PF_ParamDef steady = FixedSlider("Steady", 0, 100, 1);
+    steady.flags |= PF_ParamFlag_CANNOT_INTERP; // may vary, only holds
+    fixture.Declare({fixed, steady});
+    std::vector<A_Err> answers;
+    for (int index : {1, 2}) {
+        WithStream(fixture, index, [&](const AEGP_StreamSuite4& streams, const AEGP_KeyframeSuite2& keys,
+                                       AEGP_StreamRefH stream) {
+            const A_Time time{1, 1};
+            AEGP_KeyframeIndex key = 0;
+            A_Boolean canVary = 7;
+            answers.push_back(streams.AEGP_CanVaryOverTime(stream, &canVary));
+            answers.push_back(canVary);
+            answers.push_back(keys.AEGP_InsertKeyframe(stream, AEGP_LTimeMode_LayerTime, &time, &key));
+        });
+    }
+    const A_Err ok = PF_Err_NONE, bad = PF_Err_BAD_CALLBACK_PARAM;
+    EXPECT_EQ(answers, (std::vector<A_Err>{ok, 0, bad, ok, 1, ok}));
+    EXPECT_EQ(fixture.mEffect->Params().KeyCount(1), 0);
+    EXPECT_EQ(fixture.mEffect->Params().KeyCount(2), 1);
+}
+
+// What a loaded animated preset stores through the suite is how the host evaluates the keys.
+TEST(KeyframeSuite, InterpolationAndEaseSetThroughTheSuiteShapeTheValues)
+{
+    HostFixture fixture;
+    fixture.Declare({FixedSlider("Gain", 0, 100, 1)});
+    testhost::ParamStore& params = fixture.mEffect->Params();
+    params.SetFixed(1, 10.0, 0);
+    params.SetFixed(1, 20.0, 2400);
+    params.SetFixed(1, 40.0, 4800);
+    WithStream(fixture, 1, [&](const AEGP_StreamSuite4&, const AEGP_KeyframeSuite2& keys, AEGP_StreamRefH stream) {
+        const AEGP_KeyframeEase ease{0.0, 1.0 / 3};
+        EXPECT_EQ(keys.AEGP_SetKeyframeInterpolation(stream, 0, AEGP_KeyInterp_LINEAR, AEGP_KeyInterp_HOLD), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeInterpolation(stream, 1, AEGP_KeyInterp_LINEAR, AEGP_KeyInterp_BEZIER), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeInterpolation(stream, 2, AEGP_KeyInterp_BEZIER, AEGP_KeyInterp_LINEAR), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeTemporalEase(stream, 1, 0, &ease, &ease), 0);
+        EXPECT_EQ(keys.AEGP_SetKeyframeTemporalEase(stream, 2, 0, &ease, &ease), 0);
+    });
+    EXPECT_EQ(params.ValueAt(1, 2399).u.fd.value, 10 * PF_FIXED_ONE); // held
+    // Easy ease on both sides: the middle is the mean, a quarter in is below the line.
+    EXPECT_NEAR(testhost::FromFixed(params.ValueAt(1, 3600).u.fd.value), 30.0, 1.0 / 65536);
+    EXPECT_LT(testhost::FromFixed(params.ValueAt(1, 3000).u.fd.value), 25.0);
+    // Deleting a key drops what the host kept with it.
+    WithStream(fixture, 1, [&](const AEGP_StreamSuite4&, const AEGP_KeyframeSuite2& keys, AEGP_StreamRefH stream) {
+        EXPECT_EQ(keys.AEGP_DeleteKeyframe(stream, 0), 0);
+    });
+    params.SetFixed(1, 10.0, 0);
+    EXPECT_EQ(params.KeyAttributes(1, 0).mOutInterp, AEGP_KeyInterp_LINEAR);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "testhost/KeyframeAttributes.h"
 
 namespace krvhost {
 
@@ -337,7 +336,7 @@ void StoreValue(testhost::Effect& effect, const ParamInfo& param, const ParamVal
         attributes.mOutEase = {0.0, 1.0 / 3.0};
         break;
     }
-    testhost::SetKeyframeAttributes(&effect, index, *time, attributes);
+    store.SetKeyAttributes(index, *time, attributes);
 }
 
 } // namespace krvhost

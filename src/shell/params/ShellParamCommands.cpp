@@ -19,4 +19,18 @@ PF_Err RunControlEvent(FilterShell& shell, int hostIndex) {
   return control != nullptr ? static_cast<PF_Err>(control->HandleEvent(shell.GetEventExtra())) : 0;
 }
 
+PF_Err RunArbitraryCallback(FilterShell& shell) {
+  const PF_ArbParamsExtra* extra = shell.GetArbExtra();
+  if (extra == nullptr) return 0;
+  // A control made for the parameter alone answers when it can be made; otherwise the
+  // prepared control at that host index.
+  if (AEControl* made = shell.BlindCreateControl(extra->id)) {
+    const auto err = static_cast<PF_Err>(made->HandleArbitraryCallback());
+    delete made;
+    return err;
+  }
+  AEControl* control = shell.GetControlByHostIndex(extra->id);
+  return control != nullptr ? static_cast<PF_Err>(control->HandleArbitraryCallback()) : 0;
+}
+
 void RecordControlHostID(uint32_t applId) { AEControl::sHostID = applId; }

@@ -10,6 +10,7 @@
 #include "shell/controls/AEControl.h"
 #include "shell/params/SequenceCachedParams.h"
 #include "shell/params/ShellParamState.h"
+#include "ui/SplitScreenFilter.h"
 
 namespace {
 
@@ -172,13 +173,15 @@ PF_Err FilterShell::HandleSupervisorControls() {
   return CommitContextualContolChangesAE();
 }
 
-// The split-screen comparison group records its own wishes here once it lands.
+// The shell's own wishes: the "Compare" group's controls follow its mode.
 PF_Err FilterShell::HandleDefaultSupervisorControls() {
   if (mInData != nullptr && mInData->pica_basicP != nullptr) {
     StSuite probe(mInData, kPFParamUtilsSuite, kPFParamUtilsSuiteVersion);
     if (!probe) return 0;
   }
-  return GetParamUtilsSuite() == nullptr ? PrepareToUpdateContextualControls() : 0;
+  PF_Err err = GetParamUtilsSuite() == nullptr ? PrepareToUpdateContextualControls() : 0;
+  if (err == 0 && HasSplitScreenAuto()) err = SplitScreenFilter(this, 0).HandleUserChangedSupervisorParameter();
+  return err;
 }
 
 // ---- recording ----

@@ -6,6 +6,7 @@
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/presets/PresetFolder.h"
+#include "shell/presets/PresetHeaderLayout.h"
 #include "shell/presets/PresetHostCapabilities.h"
 #include "shell/presets/PresetSelector.h"
 
@@ -22,11 +23,6 @@ const PresetHeaderKind kBeatReactor{123, 124, 125, 126, 127, false, 12, "KRV Bea
 const PresetHeaderKind kLensFlareRayType{130, 131, 132, 133, -1, true, 13, "KRV Lens Flare 3D Ray Type"};
 const PresetHeaderKind* const kKinds[] = {&kWholeFilter, &kPixelChooser, &kGradient,
                                           &kLiftGammaGain, &kBeatReactor, &kLensFlareRayType};
-
-struct ButtonPlace {
-  ShortPoint topLeft;
-  short up, down;
-};
 
 }  // namespace
 
@@ -51,16 +47,17 @@ void BaseAEPresetHeaderControl::InitializeSelf() {
   if (AEControl::sSkipSlowUI || !HostSupportsEffectPaneCustomUI()) return;
   FilterShell* filter = GetOwner();
   if (!mInitialized) {
-    // Thin headers put their buttons in one row and have no help button.
-    const ButtonPlace load{{3, 4}, 6111, 6114};
-    const ButtonPlace save{mKind.thin ? ShortPoint{3, 25} : ShortPoint{19, 4}, 6112, 6115};
-    const ButtonPlace previous{mKind.thin ? ShortPoint{3, 45} : ShortPoint{3, 25}, 8050, 8052};
-    const ButtonPlace next{mKind.thin ? ShortPoint{3, 65} : ShortPoint{19, 25}, 8051, 8053};
-    const ButtonPlace help{{3, 45}, 6118, 6119};
-    const std::pair<int16_t, ButtonPlace> buttons[] = {
-        {mKind.load, load}, {mKind.save, save}, {mKind.previous, previous}, {mKind.next, next}, {mKind.help, help}};
+    namespace layout = presetheader;
+    const bool thin = mKind.thin;
+    const std::pair<int16_t, layout::ButtonPlace> buttons[] = {
+        {mKind.load, thin ? layout::kThinLoad : layout::kLoad},
+        {mKind.save, thin ? layout::kThinSave : layout::kSave},
+        {mKind.previous, thin ? layout::kThinPrevious : layout::kPrevious},
+        {mKind.next, thin ? layout::kThinNext : layout::kNext},
+        {mKind.help, layout::kHelp}};
     for (const auto& [code, place] : buttons) {
-      if (code >= 0) AddButton(static_cast<uint16_t>(code), filter, place.topLeft, place.up, place.down, -1);
+      if (code >= 0)
+        AddButton(static_cast<uint16_t>(code), filter, ShortPoint{place.v, place.h}, place.up, place.down, -1);
     }
   }
   if (filter == nullptr || !filter->ControlWasHit(GetHostIndex())) return;

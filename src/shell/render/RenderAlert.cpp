@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "compat/ui/UiProvider.h"
 #include "image/PixWorld.h"
 #include "image/text/RenderMessage.h"
 #include "platform/strings/StringLists.h"
@@ -59,4 +60,7 @@ void RenderAlert(const PixWorld& source, const PixWorld& destination, float opac
   if (!text.empty()) {
     RenderMessage(destination, text.c_str(), static_cast<float>(AlertFontSize(message)), 255, kMessageCentre, Vector2{});
   }
+  // The render still answers success, as hosts expect; a host that can tell this frame from
+  // a rendered one hears of it here.
+  ui::CurrentUi().AlertFrame(text);
 }

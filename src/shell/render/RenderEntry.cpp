@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "compat/ui/UiProvider.h"
 #include "image/PixWorld.h"
 #include "image/text/RenderMessage.h"
 #include "pixelops/maputil/PixMapOffset.h"
@@ -22,6 +23,7 @@
 #include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
 #include "shell/sequence/SequenceDataAccess.h"
+#include "ui/SplitScreenFilter.h"
 #include "ui/UnionLRect.h"
 
 namespace {
@@ -242,6 +244,20 @@ PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, co
   return shell.Render(resized, output);
 }
 
+// With a "Compare" mode other than Off the effect renders into an image of the source's
+// bounds, and the comparison of the two fills the output.
+PF_Err RenderFilterOrCompare(FilterShell& shell, AEHost& host, const PixWorld& source, const PixWorld& output) {
+  if (!shell.HasSplitScreenAuto() || shell.GetOption(compare::kModeID) == compare::kOff) {
+    return RenderFilter(shell, host, source, output);
+  }
+  PixWorld effect;
+  if (!effect.Size(source.Box(), false) || effect.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
+  effect.Fill(effect.Box(), Pix::Transparent);
+  const PF_Err err = RenderFilter(shell, host, source, effect);
+  if (err == 0) SplitScreenFilter(&shell, 0).RenderComparePreview(source, effect, output, nullptr);
+  return err;
+}
+
 PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output) {
   if (GetShellHooks().prepareParams != nullptr) {
     if (const PF_Err e = GetShellHooks().prepareParams(shell); e != 0) return e;
@@ -251,6 +267,7 @@ PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output
   if (shell.TooManyParameters()) {
     if (source.GetBaseAddress() != nullptr) CopyOffsetPixMap(source, output.World(), LongPoint{0, 0});
     RenderMessage(output.World(), kNotSupportedInHost, 18.0f, 255, kMessageCentre, Vector2{});
+    ui::CurrentUi().AlertFrame(kNotSupportedInHost);
     return 0;
   }
   AEHost host(&shell);
@@ -269,7 +286,7 @@ PF_Err RenderFrom(FilterShell& shell, const PixWorld& source, ShellLayer& output
 
   PF_Err outcome = 0;
   switch (RunMotionTracker(shell, source, output.World())) {
-    case TrackerStep::kRenderFilter: outcome = RenderFilter(shell, host, source, output.World()); break;
+    case TrackerStep::kRenderFilter: outcome = RenderFilterOrCompare(shell, host, source, output.World()); break;
     case TrackerStep::kCancelled: return PF_Interrupt_CANCEL;
     case TrackerStep::kFinished: break;
   }

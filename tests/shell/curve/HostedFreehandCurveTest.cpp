@@ -75,7 +75,8 @@ class HostedFreehandCurve : public TableFilterTest {
     TableFilterTest::TearDown();
   }
 
-  // Sets up the effect and gives the first curve a value handle holding curve.
+  // Sets up the effect and gives the first curve a value handle holding curve; the host
+  // takes it over.
   void Start(HostedEffect& hosted, const GraphData& curve) {
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     mValue = hosted.host.Handles().New(sizeof(GraphData));
@@ -95,12 +96,9 @@ class HostedFreehandCurve : public TableFilterTest {
     hosted.host.Handles().Unlock(mValue);
     return curve;
   }
-  // The host owns the values and defaults of arbitrary-data parameters; this one frees them.
+  // The host owns the values and defaults of arbitrary-data parameters and gives them back to
+  // the module (the value set by Start included) before the setdowns.
   void Finish(HostedEffect& hosted) {
-    for (int index : {1, 2}) {
-      if (PF_ArbitraryH d = hosted.effect.Params().Declared(index).u.arb_d.dephault) hosted.host.Handles().Dispose(d);
-    }
-    if (mValue != nullptr) hosted.host.Handles().Dispose(mValue);
     EXPECT_EQ(mRecorder.LiveObjects(), 0);
     EXPECT_EQ(hosted.dispatcher.Teardown(), 0);
     hosted.host.CheckLeaks();
@@ -369,6 +367,67 @@ TEST_F(HostedFreehandCurve, PremiereDrawsOnGreyAndNoDrawingSuiteMeansNoDrawing) 
   EXPECT_TRUE(mRecorder.Calls().empty());
   EXPECT_NE(blind.evt_out_flags & PF_EO_HANDLED_EVENT, 0);
   testhost::OfferDrawingSuites(hosted.host.Suites());
+  Finish(hosted);
+}
+
+// The host owns the curve values: each starts as a copy of the declared default, key frames
+// blend through the control's own interpolation, and every handle goes back at the end.
+TEST_F(HostedFreehandCurve, TheHostCopiesTheDefaultIntoTheValueAndGivesEveryHandleBack) {
+  HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  testhost::ParamStore& params = hosted.effect.Params();
+  for (const auto& [index, shape] : {std::pair{1, 6}, std::pair{2, 9}}) {
+    SCOPED_TRACE(index);
+    const PF_ParamDef record = params.ValueAt(index, 0);
+    ASSERT_NE(record.u.arb_d.value, nullptr);
+    EXPECT_NE(record.u.arb_d.value, record.u.arb_d.dephault);
+    ASSERT_EQ(hosted.host.Handles().Size(record.u.arb_d.value), 1028u);
+    GraphData value;
+    std::memcpy(&value, hosted.host.Handles().Lock(record.u.arb_d.value), sizeof value);
+    hosted.host.Handles().Unlock(record.u.arb_d.value);
+    EXPECT_TRUE(SameCurve(value, Shape(shape)));
+  }
+  Finish(hosted);
+}
+
+TEST_F(HostedFreehandCurve, KeyFramesBlendThroughTheControlsInterpolation) {
+  HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  testhost::ParamStore& params = hosted.effect.Params();
+  testhost::HandleTable& handles = hosted.host.Handles();
+  auto key = [&](const GraphData& curve, int32_t time) {
+    PF_ParamDef record = params.Declared(1);
+    record.u.arb_d.value = handles.New(sizeof(GraphData));
+    std::memcpy(handles.Lock(record.u.arb_d.value), &curve, sizeof curve);
+    handles.Unlock(record.u.arb_d.value);
+    params.SetRecord(1, record, time);
+  };
+  const GraphData rising = Shape(kCurveRising), one = Shape(kCurveOne);
+  key(rising, 0);
+  key(one, 2400);
+  key(one, 4800);
+  const PF_ParamDef between = params.ValueAt(1, 600);
+  ASSERT_NE(between.u.arb_d.value, nullptr);
+  EXPECT_EQ(params.ValueAt(1, 600).u.arb_d.value, between.u.arb_d.value);  // one blend per time
+  GraphData blended;
+  std::memcpy(&blended, handles.Lock(between.u.arb_d.value), sizeof blended);
+  handles.Unlock(between.u.arb_d.value);
+  for (int i : {0, 64, 128, 255}) {
+    const double expected = rising.mData[i] + (double(one.mData[i]) - rising.mData[i]) * 0.25;
+    EXPECT_NEAR(blended.mData[i], expected, 1e-6) << i;
+  }
+  // Equal keys compare equal: the earlier key's value itself, no blend.
+  EXPECT_EQ(params.ValueAt(1, 3600).u.arb_d.value, params.ValueAt(1, 2400).u.arb_d.value);
+  // A hold key keeps its curve up to the next key.
+  testhost::KeyframeAttributes hold;
+  hold.mOutInterp = AEGP_KeyInterp_HOLD;
+  params.SetKeyAttributes(1, 0, hold);
+  EXPECT_EQ(params.ValueAt(1, 1200).u.arb_d.value, params.ValueAt(1, 0).u.arb_d.value);
+  // A static value replaces the keys; theirs go back to the module after the next command.
+  key(one, 0);
+  params.SetRecord(1, params.ValueAt(1, 0));
+  EXPECT_FALSE(params.IsKeyed(1));
+  EXPECT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
   Finish(hosted);
 }
 

@@ -135,22 +135,22 @@ class PresetEndToEnd : public TableFilterTest {
     eased.mInEase = {5.0, 0.5};
     eased.mOutEase = {-2.0, 0.25};
     eased.mFlags = AEGP_KeyframeFlag_TEMPORAL_CONTINUOUS;
-    testhost::SetKeyframeAttributes(&instance.effect, kGainIndex, kSecond, eased);
+    instance.Params().SetKeyAttributes(kGainIndex, kSecond, eased);
     testhost::KeyframeAttributes held;
     held.mOutInterp = AEGP_KeyInterp_HOLD;
-    testhost::SetKeyframeAttributes(&instance.effect, kGainIndex, 3 * kSecond, held);
+    instance.Params().SetKeyAttributes(kGainIndex, 3 * kSecond, held);
     testhost::KeyframeAttributes curved;
     curved.mInTangent = {4.0, 2.0};
     curved.mOutTangent = {-4.0, -6.0};
     curved.mFlags = AEGP_KeyframeFlag_ROVING | AEGP_KeyframeFlag_SPATIAL_CONTINUOUS;
-    testhost::SetKeyframeAttributes(&instance.effect, kCentreIndex, kSecond, curved);
+    instance.Params().SetKeyAttributes(kCentreIndex, kSecond, curved);
   }
 
   static std::vector<Key> KeysOf(Instance& instance, int index) {
     std::vector<Key> keys;
     for (int32_t time : instance.Params().KeyTimes(index))
       keys.push_back(Key{time, instance.Params().ValueAt(index, time),
-                         testhost::GetKeyframeAttributes(&instance.effect, index, time)});
+                         instance.Params().KeyAttributes(index, time)});
     return keys;
   }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compat/ui/ScriptedUi.h"
 #include "image/XIImageAE.h"
 #include "image/text/PngSnapshot.h"
 #include "shell/params/TableFilter.h"
@@ -33,9 +34,17 @@ TEST_F(HostLimitRender, DroppedParametersShowTheSourceAndSaySo) {
     if (f.GetCommand() == PF_Cmd_RENDER) dropped = f.TooManyParameters();
   };
   testhost::OwnedWorld out;
-  ASSERT_EQ(hosted.dispatcher.RenderLegacy(0, &out), 0);
+  ui::ScriptedUi scripted;
+  {
+    ui::StInstallUi install(scripted);
+    ASSERT_EQ(hosted.dispatcher.RenderLegacy(0, &out), 0);  // what every host sees
+  }
   Filter().action = nullptr;
   EXPECT_TRUE(dropped);
+  // A host that can tell an alert frame from a rendered one hears of it.
+  const std::vector<ui::UiRequest> frames = scripted.RequestsOf(ui::UiRequest::kAlertFrame);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].mText, "This filter is not supported in this host.");
   const PF_LayerDef& world = out.World();
   ASSERT_EQ(world.width, kW);
   const double tol = rendertest::Tolerance(world);

@@ -1,7 +1,9 @@
 // Alert frames: undimmed bands and side strips, the middle dimmed over black, only the
-// overlapping rows and columns copied, and the font sizes by message.
+// overlapping rows and columns copied, the font sizes by message, and the UI provider told of
+// each frame.
 #include <gtest/gtest.h>
 
+#include "compat/ui/ScriptedUi.h"
 #include "image/PixWorld.h"
 #include "image/PixelTraits.h"
 #include "shell/render/RenderAlert.h"
@@ -53,6 +55,21 @@ TEST(RenderAlert, FontSizesByMessage) {
   EXPECT_EQ(AlertFontSize(78), 14);
   EXPECT_EQ(AlertFontSize(84), 30);
   EXPECT_EQ(AlertFontSize(125), 18);
+}
+
+// The render answers success; the provider hears of the alert frame with its text, so a host
+// that can tell the user (or fail the frame) does.
+TEST(RenderAlert, TheProviderHearsOfEveryAlertFrame) {
+  ui::ScriptedUi scripted;
+  ui::StInstallUi install(scripted);
+  PixWorld source(90, 60), destination(90, 60);
+  RenderAlert(source, destination, 160.0f, 89);
+  RenderAlert(source, destination, 160.0f, kNoText);
+  const std::vector<ui::UiRequest> frames = scripted.RequestsOf(ui::UiRequest::kAlertFrame);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].mText, "Unexpected Motion Tracker Error");
+  EXPECT_EQ(frames[1].mText, "");
+  EXPECT_EQ(scripted.Requests().size(), 2u);  // nothing else: no modal alert
 }
 
 }  // namespace

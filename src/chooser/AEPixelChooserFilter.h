@@ -1,0 +1,111 @@
+// The filter base that gives a filter the pixel chooser: the chooser parameter group, the
+// cache of its control numbers in the current or the old numbering, the conversion of region
+// choices for presets, the tracker "Apply" popup and the rules that enable, disable and
+// rename the group's controls. It sits between the tracker base and the filters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "chooser/PixelChooserParamIds.h"
+#include "tracker/AEMotionTrackerFilter.h"
+
+class AVXSplineInterface;
+class CPathGroup;
+class ChannelProcessMap;
+class ShellLayer;
+struct ShortRect;
+
+class AEPixelChooserFilter : public AEMotionTrackerFilter {
+ public:
+  AEPixelChooserFilter();
+  ~AEPixelChooserFilter() override;
+
+  // ---- virtual operations this base introduces, in slot order ----
+  // The supervision rules; force supervises as if the chooser were on. Answers the host's
+  // snapshot result, or 0 when nothing was done.
+  virtual PF_Err HandleUserChangedSupervisorParameter(bool force);
+  virtual bool NeedsPixelChooserPresetPopup() const { return true; }
+  virtual bool UsesNewPCScheme() const { return false; }
+  virtual bool IsStandAlonePC() const { return (mPixelChooserOptions & pixelchooser::kOptionStandAlone) != 0; }
+  virtual bool HasCurve() { return false; }
+  virtual void GetSplineParamAndValue(int&, int&) const {}
+  virtual void SetSplineInterface(AVXSplineInterface* spline) { mSplineInterface = spline; }
+  virtual bool HasPixelChooser() const { return true; }
+  // False switches off supervision, per-frame settings, overlays and the weight map.
+  virtual bool HasPixelChooserUI() const { return true; }
+  virtual bool IsPixelChooserEnabled();
+  // The per-frame settings and the matte layer come with the frame settings; until then
+  // nothing is written and the given world is the chooser's.
+  virtual void StuffPixelChooserParmsInKeyframe(KeyFrame&) {}
+  virtual const PixWorld& GetPixelChooserWorld(const PixWorld& world) { return world; }
+  virtual const PixWorld* GetPixelChooserWorld(const ShortRect&) { return nullptr; }
+  // The control number of the filter's centre point for "Distance to Effect Center".
+  virtual int GetPCSpecialControlNumber() { return -1; }
+  // Marks the controls whose changes the rules follow as supervised; filters call it once
+  // their controls exist.
+  virtual void SetSupervisorParameters();
+
+  // ---- overrides ----
+  bool IsPixelChooserRegionID(unsigned id) override;
+  int UserChoiceToPCRType(unsigned choice) override;
+  int PCRTypeToUserChoice(int stored) override;
+  void InitParameterMap(ParamDescription& map, unsigned options) override;
+  // The composition-window operations follow with the chooser overlay; until then they
+  // answer as the bases do.
+  bool CustomFilterShellOverlayWidgetAdjust(AEFilterShellOverlayWidget& widget) override;
+  PF_Err HandleCompWindowEvent(PF_EventExtra* event) override;
+  PF_Err HandlePixelChooserOverlay(PF_EventExtra* event) override;
+  PF_Err ClearPixelChooserOverlayStates(PF_EventExtra* event) override;
+  PF_Err ClearAllMouseOverStates(PF_EventExtra* event) override;
+  // The two preset step buttons; every other custom control is the tracker's.
+  AEControl* HandleAECustomInit(int controlNumber, AEParamInfo& entry) override;
+  PF_Err HandleUserChangedSupervisorParameter() override { return HandleUserChangedSupervisorParameter(false); }
+  // Only a filter of the current numbering, on a host that keeps sequence data.
+  bool HasMotionTracker() const override;
+  bool HasCompWindowEventHandling() const override;
+  bool CustomControlEventFilter(PF_EventExtra& event, unsigned short control, bool* refresh,
+                                AEControl* owner) override;
+  bool NeedsAVXOverlay() const override { return HasMotionTracker(); }
+  // The items of every tracker's "Apply" popup.
+  int BuildDynamicPopupString(std::string& text, int id) override;
+  using AEMotionTrackerFilter::BuildDynamicPopupString;
+  bool IsCustomSplineMasterControlParam(int id) const override;
+  // "Point 1" for a tracker whose "Apply" popup chooses the chooser, otherwise 0.
+  int GetMTApplyParam(unsigned tracker) override;
+
+  // ---- non-virtual ----
+  // Maps the filter's identifiers to control numbers and caches each role's control number,
+  // once per filter object.
+  void InitOldEnums();
+  // Re-reads the "PixelChooser" control; false when there is none.
+  bool PixelChooserIsDisabled();
+  // The cached control number of a role, -1 without a control.
+  int64_t GetRoleControl(pixelchooser::PCRole role) const { return mRoleControls[role]; }
+  uint32_t GetPixelChooserOptions() const { return mPixelChooserOptions; }
+
+ protected:
+  // The weight map, the chosen mask path and the matte layer are filled by the frame settings.
+  std::unique_ptr<ChannelProcessMap> mPixelChooserMap;
+  // Shared with the settings key frame, which may hold the group past this object.
+  std::shared_ptr<CPathGroup> mMaskPathGroup;
+  AVXSplineInterface* mSplineInterface = nullptr;  // not owned
+  std::unique_ptr<ShellLayer> mMatteLayer;
+  bool mMatteLayerUsed = false;
+  uint32_t mPixelChooserOptions = 0;
+  float mBoxHalfWidth = 0.0f;
+  float mBoxHalfHeight = 0.0f;
+  bool mEnumsInitialised = false;
+  int64_t mRoleControls[pixelchooser::kRoleCount];
+
+ private:
+  // The rules of one supervision run, given whether the chooser is active.
+  void SuperviseHead(bool active);
+  void SuperviseRegion(bool active);
+  void SuperviseMatte(bool active);
+  // Records a wish on a role's control; a name renames it.
+  void EnableRole(pixelchooser::PCRole role, const char* name);
+  void DisableRole(pixelchooser::PCRole role);
+  int RolePopup(pixelchooser::PCRole role);
+};
