@@ -327,6 +327,43 @@ TEST_F(KrvhostCli, InfoShowsTheDeclaredRecordsAndKeyedValues)
     Document(japanese);
 }
 
+// The cubic through (t0, v0), its handles and (t1, v1) at time t, found by bisection on s.
+double CubicAt(const double x[4], const double y[4], double t)
+{
+    double low = 0, high = 1;
+    const auto at = [](const double p[4], double s) {
+        const double r = 1 - s;
+        return r * r * r * p[0] + 3 * r * r * s * p[1] + 3 * r * s * s * p[2] + s * s * s * p[3];
+    };
+    for (int i = 0; i < 100; ++i) {
+        const double mid = (low + high) / 2;
+        (at(x, mid) < t ? low : high) = mid;
+    }
+    return at(y, (low + high) / 2);
+}
+
+TEST_F(KrvhostCli, KeysHoldStepAndBezierFollowsTheCubicThroughInfoAt)
+{
+    const auto valueAt = [&](const std::string& time) {
+        const RunResult run = Run({"info", "Test Gain", "--json", "--key", "Gain@0f=0:hold", "--key", "Gain@24f=2:bezier",
+                                   "--key", "Gain@48f=0", "--key", "Gain@72f=1:linear", "--at", time});
+        EXPECT_EQ(run.mExit, 0) << run.mErr;
+        const JsonValue json = Document(run);
+        return std::stod(json["result"]["params"].mArray.at(1)["value"].mString);
+    };
+    EXPECT_EQ(valueAt("0f"), 0);
+    EXPECT_EQ(valueAt("23f"), 0); // hold: the step comes at the next key
+    EXPECT_EQ(valueAt("24f"), 2);
+    // 24f to 48f: speed 0, influence 1/3 out of the bezier key; the linear side's handle on the
+    // straight line at one third.
+    const double x[4] = {24, 24 + 24.0 / 3, 48 - 24.0 / 3, 48};
+    const double y[4] = {2, 2, 2.0 / 3, 0};
+    for (int frame : {27, 33, 36, 45}) {
+        EXPECT_NEAR(valueAt(std::to_string(frame) + "f"), CubicAt(x, y, frame), 1e-4) << frame;
+    }
+    EXPECT_NEAR(valueAt("60f"), 0.5, 1e-4); // linear to linear: the straight line
+}
+
 TEST_F(KrvhostCli, OutOfMemoryAtTheThirdFrameKeepsTheFirstTwo)
 {
     const RunResult run = Run({"render", "Test Gain", "-o", Out("f.%d.png"), "--frames", "1-5", "--size", "16x8", "--json"},
