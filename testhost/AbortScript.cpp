@@ -33,17 +33,46 @@ bool AbortScript::NextAnswer()
     return false;
 }
 
+void AbortScript::WatchStop(const std::atomic<bool>* flag) { mStop.store(flag); }
+
+void AbortScript::SetListener(ProgressListener* listener) { mListener.store(listener); }
+
+bool AbortScript::LiveStop() const
+{
+    const std::atomic<bool>* flag = mStop.load();
+    return flag != nullptr && flag->load();
+}
+
+ProgressListener* AbortScript::Listener() const { return mListener.load(); }
+
 bool AbortScript::CheckAbort()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return NextAnswer();
+    if (ProgressListener* listener = Listener()) {
+        listener->OnAbortCheck();
+    }
+    bool stop = false;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        stop = NextAnswer();
+    }
+    return stop || LiveStop();
 }
 
 bool AbortScript::ReportProgress(int32_t current, int32_t total)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mProgress.emplace_back(current, total);
-    return NextAnswer();
+    ProgressListener* listener = Listener();
+    if (listener != nullptr) {
+        listener->OnProgress(current, total);
+    }
+    bool stop = false;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (listener == nullptr) {
+            mProgress.emplace_back(current, total);
+        }
+        stop = NextAnswer();
+    }
+    return stop || LiveStop();
 }
 
 int64_t AbortScript::Checks() const

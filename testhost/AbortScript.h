@@ -1,13 +1,23 @@
-// The user's patience, scripted: when the abort and progress callbacks answer "stop", and a
-// log of the progress the module reported.
+// The user's patience: when the abort and progress callbacks answer "stop". Tests script it
+// and read back the progress the module reported; a program with a live user points it at a
+// stop flag its signal handler sets and listens to the calls instead of recording them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 namespace testhost {
+
+// Told of every abort check and progress report, on the thread that made it.
+class ProgressListener {
+public:
+    virtual ~ProgressListener() = default;
+    virtual void OnAbortCheck() {}
+    virtual void OnProgress(int32_t current, int32_t total) = 0;
+};
 
 class AbortScript {
 public:
@@ -18,9 +28,16 @@ public:
     // Stop at the n-th check only.
     void AtCall(int64_t n);
 
+    // Every check answers "stop" while *flag is set. The flag is only read, without a lock,
+    // so a signal handler may set it; it must outlive the host's use. Null: no live stop.
+    void WatchStop(const std::atomic<bool>* flag);
+    // Progress goes to listener instead of the recording (null: record again). The listener
+    // must outlive the host's use.
+    void SetListener(ProgressListener* listener);
+
     // Counts one abort check and answers whether the user stopped.
     bool CheckAbort();
-    // Records one progress report and answers whether the user stopped.
+    // Records (or passes on) one progress report and answers whether the user stopped.
     bool ReportProgress(int32_t current, int32_t total);
 
     int64_t Checks() const;
@@ -28,6 +45,12 @@ public:
 
 private:
     bool NextAnswer(); // caller holds mMutex
+    bool LiveStop() const;
+    ProgressListener* Listener() const;
+
+    static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the stop");
+    std::atomic<const std::atomic<bool>*> mStop{nullptr};
+    std::atomic<ProgressListener*> mListener{nullptr};
 
     enum class Mode { Never, From, At };
     mutable std::mutex mMutex;

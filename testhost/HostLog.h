@@ -2,7 +2,9 @@
 // of the host's services (messages, undo groups, redraws, parameter UI changes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +29,10 @@ struct CommandRecord {
 
 class HostLog {
 public:
+    // Keep only the latest n records of each kind (0, the default: keep all), so a host that
+    // runs for long does not grow; the oldest go first.
+    void SetLimit(std::size_t n);
+
     void AddCommand(CommandRecord record);
     void AddMessage(std::string message); // return_msg texts and reported info
     void AddUndoGroup(std::string event); // "start NAME" / "end"
@@ -39,13 +45,20 @@ public:
     std::vector<std::string> UndoGroups() const;
     std::vector<PF_ParamIndex> UiUpdates() const;
     int64_t Invalidations() const;
+    // The messages logged since the last call, removed from the log.
+    std::vector<std::string> TakeMessages();
 
 private:
+    template <typename T>
+    void Append(std::deque<T>& list, T value); // caller holds mMutex
+
+
     mutable std::mutex mMutex;
-    std::vector<CommandRecord> mCommands;
-    std::vector<std::string> mMessages;
-    std::vector<std::string> mUndoGroups;
-    std::vector<PF_ParamIndex> mUiUpdates;
+    std::size_t mLimit = 0;
+    std::deque<CommandRecord> mCommands;
+    std::deque<std::string> mMessages;
+    std::deque<std::string> mUndoGroups;
+    std::deque<PF_ParamIndex> mUiUpdates;
     int64_t mInvalidations = 0;
 };
 

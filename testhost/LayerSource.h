@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "aesdk/pf_types.h"
+#include "aesdk/pf_world.h"
 
 namespace testhost {
 
@@ -22,6 +23,10 @@ struct LayerSource {
     PF_Err mStreamError = PF_Err_NONE;
     // Straight colour, white 1.0; time in the effect's time units.
     std::function<PF_PixelFloat(int32_t time, int32_t x, int32_t y)> mPixel;
+    // Writes rect (layer coordinates, inside the layer) at time into world, whole rows in the
+    // world's pixel format. When set it is used instead of mPixel, whose call per pixel is
+    // too slow for a host rendering frames.
+    std::function<void(int32_t time, const PF_LRect& rect, PF_LayerDef& world)> mFill;
 };
 
 // A layer of one colour.

@@ -17,7 +17,9 @@ PF_Err MakeLayerWorld(WorldAllocator& worlds, PF_PixelFormat format, const Layer
     if (err != PF_Err_NONE) {
         return err;
     }
-    if (layer.mPixel) {
+    if (layer.mFill) {
+        layer.mFill(time, rect, *world);
+    } else if (layer.mPixel) {
         for (int32_t y = 0; y < request.mHeight; ++y) {
             for (int32_t x = 0; x < request.mWidth; ++x) {
                 WritePixel(*world, x, y, layer.mPixel(time, x + rect.left, y + rect.top));

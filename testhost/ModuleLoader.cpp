@@ -16,9 +16,11 @@ Function Find(void* library, const char* name)
 
 } // namespace
 
-LoadedModule::LoadedModule(const std::string& path) : mPath(path)
+LoadedModule::LoadedModule(const std::string& path) : LoadedModule(path, false) {}
+
+LoadedModule::LoadedModule(const std::string& path, bool keepMapped) : mPath(path)
 {
-    mLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    mLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepMapped ? RTLD_NODELETE : 0));
     if (mLibrary == nullptr) {
         const char* why = dlerror();
         mError = "cannot load " + path + ": " + (why != nullptr ? why : "unknown error");

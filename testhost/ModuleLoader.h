@@ -22,6 +22,9 @@ public:
     // Loads path. On failure the module is not loaded (IsLoaded false) and Error() says why;
     // a library without AEMultifilterEntry loads but reports that entry as missing.
     explicit LoadedModule(const std::string& path);
+    // keepMapped: the code and data stay mapped after the unload (RTLD_NODELETE), so what the
+    // module keeps for the process's life stays reachable until the process ends.
+    LoadedModule(const std::string& path, bool keepMapped);
     // An entry compiled into the calling program.
     explicit LoadedModule(PF_MultiFilterEntryFunc entry, PF_EntryFunc main = nullptr);
     ~LoadedModule(); // dlclose

@@ -78,4 +78,13 @@ bool WritePixel(PF_LayerDef& world, int32_t x, int32_t y, const PF_PixelFloat& p
     }
 }
 
+void WriteRow(PF_LayerDef& world, int32_t x, int32_t y, const PF_PixelFloat* pixels, int32_t count)
+{
+    const int32_t begin = std::max(x, 0);
+    const int32_t end = std::min(x + count, world.width);
+    for (int32_t i = begin; i < end; ++i) {
+        WritePixel(world, i, y, pixels[i - x]);
+    }
+}
+
 } // namespace testhost

@@ -10,5 +10,7 @@ namespace testhost {
 // False when the world has no pixels, an unknown format or the position is outside.
 bool ReadPixel(const PF_LayerDef& world, int32_t x, int32_t y, PF_PixelFloat* pixel);
 bool WritePixel(PF_LayerDef& world, int32_t x, int32_t y, const PF_PixelFloat& pixel);
+// Writes count pixels from x on row y, clipped to the world; integer formats round and clamp.
+void WriteRow(PF_LayerDef& world, int32_t x, int32_t y, const PF_PixelFloat* pixels, int32_t count);
 
 } // namespace testhost

@@ -1,0 +1,55 @@
+#include "ImageFiles.h"
+
+#include <OpenImageIO/imageio.h>
+
+namespace krvhost_test {
+
+TestImage ReadTestImage(const std::string& path)
+{
+    TestImage image;
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto in = OIIO::ImageInput::open(path, &config);
+    if (!in) return image;
+    const OIIO::ImageSpec& spec = in->spec();
+    image.mWidth = spec.width;
+    image.mHeight = spec.height;
+    image.mChannels = spec.nchannels;
+    image.mType = spec.format;
+    image.mPixels.resize(size_t(spec.width) * size_t(spec.height) * size_t(spec.nchannels));
+    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, image.mPixels.data())) {
+        image = {};
+    }
+    return image;
+}
+
+bool WriteTestImage(const std::string& path, int width, int height, int channels, OIIO::TypeDesc type,
+                    const std::vector<float>& samples)
+{
+    auto out = OIIO::ImageOutput::create(path);
+    if (!out) return false;
+    OIIO::ImageSpec spec(width, height, channels, type);
+    if (channels == 4) {
+        spec.alpha_channel = 3;
+        spec.attribute("oiio:UnassociatedAlpha", 1);
+    }
+    return out->open(path, spec) && out->write_image(OIIO::TypeDesc::FLOAT, samples.data()) && out->close();
+}
+
+std::vector<float> RampPicture(int width, int height, int seed)
+{
+    std::vector<float> samples(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float* p = &samples[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = float((x * 7 + seed * 13) % 256) / 255.0f;
+            p[1] = float((y * 11 + seed * 5) % 256) / 255.0f;
+            p[2] = float((x + y + seed) % 256) / 255.0f;
+            // Zero alpha (colour under it kept), partial alpha, opaque.
+            p[3] = x % 3 == 0 ? 0.0f : x % 3 == 1 ? float((y * 37) % 256) / 255.0f : 1.0f;
+        }
+    }
+    return samples;
+}
+
+} // namespace krvhost_test

@@ -1,0 +1,132 @@
+// The 16-bit mapping, the converters in and out of the module's formats, and the layer server.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "CliSupport.h"
+#include "ImageFiles.h"
+#include "testhost/Problems.h"
+#include "testhost/WorldAllocator.h"
+#include "tools/krvhost/ImageIo.h"
+#include "tools/krvhost/LayerServer.h"
+
+namespace krvhost_test {
+namespace {
+
+using namespace krvhost;
+
+TEST(KrvhostImages, SixteenBitWhiteIsTheSuites32768AndBack)
+{
+    struct Case {
+        uint16_t mFile;
+        uint16_t mSuite;
+    };
+    // Rounded both ways: 65535 ↔ 32768.
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{32767, 16384}, Case{32768, 16384}, Case{65534, 32767}, Case{65535, 32768}}) {
+        EXPECT_EQ(SuiteFromFile16(c.mFile), c.mSuite) << c.mFile;
+    }
+    for (const Case c : {Case{0, 0}, Case{2, 1}, Case{65533, 32767}, Case{65535, 32768}, Case{65535, 40000}}) {
+        EXPECT_EQ(FileFromSuite16(c.mSuite), c.mFile) << c.mSuite;
+    }
+    for (uint32_t v = 0; v <= PF_MAX_CHAN16; ++v) {
+        ASSERT_EQ(SuiteFromFile16(FileFromSuite16(uint16_t(v))), v);
+    }
+}
+
+TEST(KrvhostImages, AnEightBitPngWithColourUnderZeroAlphaSurvivesEachDepth)
+{
+    TempFolder temp;
+    const std::vector<float> picture = RampPicture(31, 9, 3);
+    ASSERT_TRUE(WriteTestImage(temp / "in.png", 31, 9, 4, OIIO::TypeDesc::UINT8, picture));
+    for (PF_PixelFormat format : {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128}) {
+        ModuleFrame frame;
+        ImageFacts facts;
+        std::string error;
+        ASSERT_TRUE(ReadImage(temp / "in.png", format, &frame, &facts, &error)) << error;
+        EXPECT_EQ(facts.mType, SampleType::UInt8);
+        OutputImage image;
+        image.mType = SampleType::UInt8;
+        ConvertFromFrame(frame, &image);
+        ASSERT_TRUE(WriteImage(temp / "out.png", image, &error)) << error;
+        const TestImage back = ReadTestImage(temp / "out.png");
+        ASSERT_EQ(back.mPixels.size(), picture.size());
+        for (std::size_t i = 0; i < picture.size(); ++i) {
+            ASSERT_EQ(std::lround(back.mPixels[i] * 255), std::lround(picture[i] * 255)) << format << " " << i;
+        }
+    }
+}
+
+TEST(KrvhostImages, WorldsOutsideTheLayerAreDroppedAndUncoveredPartsTransparent)
+{
+    testhost::ProblemLog problems;
+    testhost::WorldAllocator worlds(problems);
+    PF_LayerDef world{};
+    testhost::WorldSpec spec;
+    spec.mWidth = 4;
+    spec.mHeight = 2;
+    spec.mFormat = PF_PixelFormat_ARGB32;
+    ASSERT_EQ(worlds.Allocate(spec, &world), PF_Err_NONE);
+    for (int32_t y = 0; y < 2; ++y) {
+        auto* row = reinterpret_cast<PF_Pixel*>(static_cast<char*>(world.data) + y * world.rowbytes);
+        for (int32_t x = 0; x < 4; ++x) row[x] = {255, uint8_t(10 * x), uint8_t(y), 7};
+    }
+    OutputImage image;
+    image.mType = SampleType::UInt8;
+    // The world sits one pixel left of and one below the layer's origin.
+    ConvertFromWorld(world, PF_LRect{-1, 1, 3, 3}, 3, 3, &image);
+    const auto at = [&](int x, int y, int c) { return uint8_t(image.mData[size_t((y * 3 + x) * 4 + c)]); };
+    EXPECT_EQ(at(0, 0, 3), 0); // not covered
+    EXPECT_EQ(at(0, 1, 0), 10);
+    EXPECT_EQ(at(1, 1, 0), 20);
+    EXPECT_EQ(at(2, 2, 0), 30);
+    EXPECT_EQ(at(2, 2, 1), 1);
+    EXPECT_EQ(at(2, 2, 3), 255);
+    worlds.Release(&world);
+}
+
+TEST(KrvhostImages, TheLayerServerHoldsFramesBetweenTimesAndStaysWithinItsCache)
+{
+    TempFolder temp;
+    for (int frame = 10; frame <= 14; ++frame) {
+        ASSERT_TRUE(WriteTestImage(temp / ("f." + std::to_string(frame) + ".png"), 8, 4, 4, OIIO::TypeDesc::UINT8,
+                                   RampPicture(8, 4, frame)));
+    }
+    FramePattern pattern;
+    std::string error;
+    ASSERT_TRUE(ParsePattern(temp / "f.%d.png", &pattern, &error));
+    const std::optional<FrameRange> onDisk = FramesOnDisk(pattern);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->mFirst, 10);
+    EXPECT_EQ(onDisk->mLast, 14);
+    const std::size_t frameBytes = 8 * 4 * sizeof(PF_PixelFloat);
+    FrameRate rate; // 24 fps: 100 units a frame
+    LayerServer server(pattern, *onDisk, 9, rate, PF_PixelFormat_ARGB128, 8, 4, 2 * frameBytes);
+    EXPECT_EQ(server.FrameAtTime(0), nullptr); // frame 9: before the files
+    EXPECT_EQ(server.FrameAtTime(600), nullptr); // frame 15: after them
+    const auto second = server.FrameAtTime(200); // frame 11
+    ASSERT_TRUE(second);
+    EXPECT_EQ(server.FrameAtTime(299), second); // between frames: the earlier one
+    for (int32_t time = 100; time <= 500; time += 100) {
+        ASSERT_TRUE(server.FrameAtTime(time));
+        EXPECT_LE(server.CachedBytes(), 2 * frameBytes);
+    }
+    EXPECT_TRUE(server.TakeError().empty());
+
+    // A checkout outside the frames is transparent.
+    auto layer = server.Source({1, 1});
+    testhost::ProblemLog problems;
+    testhost::WorldAllocator worlds(problems);
+    PF_LayerDef world{};
+    testhost::WorldSpec spec;
+    spec.mWidth = 8;
+    spec.mHeight = 4;
+    ASSERT_EQ(worlds.Allocate(spec, &world), PF_Err_NONE);
+    std::memset(world.data, 0xFF, size_t(world.rowbytes) * 4);
+    layer->mFill(0, PF_LRect{0, 0, 8, 4}, world);
+    EXPECT_EQ(static_cast<const PF_PixelFloat*>(world.data)[5].alpha, 0.0f);
+    worlds.Release(&world);
+}
+
+} // namespace
+} // namespace krvhost_test

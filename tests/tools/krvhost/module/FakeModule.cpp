@@ -1,0 +1,184 @@
+// A small module with one filter (identifier 900, "KRV Test Gain") that krvhost's CLI tests
+// load in place of the suite's modules, so renders run end to end whatever filters the suite
+// serves. It scales colour by "Gain" (1: an exact copy) or inverts it, posts an error at a
+// gain of 3.25, and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort. Its
+// sequence data counts the frames rendered and, with KRV_FAKE_STATEFUL set, writes the count
+// into the first pixel's blue, so a run that carries state from frame to frame differs from
+// one that does not.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "aesdk/pf_callbacks.h"
+#include "aesdk/pf_data.h"
+#include "aesdk/pf_param.h"
+#include "aesdk/pf_smart.h"
+
+namespace {
+
+constexpr uint32_t kFilterId = 900;
+enum { kInput, kGain, kMode, kOpaque, kSpotStart, kSpotColour, kSpotEnd, kOtherStart, kOtherColour, kOtherEnd,
+       kCentre, kAngle, kDuration, kCount };
+
+PF_Err Add(PF_InData* in, PF_ParamType type, const char* name, int32_t id, PF_ParamFlags flags, PF_ParamDef def)
+{
+    def.param_type = type;
+    std::strncpy(def.name, name, sizeof def.name - 1);
+    def.uu.id = id;
+    def.flags = flags;
+    return in->inter.add_param(in->effect_ref, -1, &def);
+}
+
+PF_Err ParamsSetup(PF_InData* in, PF_OutData* out)
+{
+    PF_ParamDef def{};
+    def.u.fd = {PF_Fixed(1 << 16), 0, PF_Fixed(4 << 16), 0, PF_Fixed(2 << 16), PF_Fixed(1 << 16), 2, 0, {}, {}};
+    PF_Err err = Add(in, PF_Param_FIX_SLIDER, "Gain", 1, 0, def);
+    def = {};
+    def.u.pd = {1, 3, 1, "Multiply|(-|Invert"};
+    err = err ? err : Add(in, PF_Param_POPUP, "Mode", 2, 0, def);
+    def = {};
+    err = err ? err : Add(in, PF_Param_CHECKBOX, "Opaque", 3, PF_ParamFlag_CANNOT_TIME_VARY, def);
+    err = err ? err : Add(in, PF_Param_GROUP_START, "Spot", 4, 0, PF_ParamDef{});
+    def = {};
+    def.u.cd = {{255, 255, 0, 0}, {255, 255, 0, 0}};
+    err = err ? err : Add(in, PF_Param_COLOR, "Colour", 5, 0, def);
+    err = err ? err : Add(in, PF_Param_GROUP_END, "", 6, 0, PF_ParamDef{});
+    err = err ? err : Add(in, PF_Param_GROUP_START, "Other", 7, 0, PF_ParamDef{});
+    err = err ? err : Add(in, PF_Param_COLOR, "Colour", 8, 0, def);
+    err = err ? err : Add(in, PF_Param_GROUP_END, "", 9, 0, PF_ParamDef{});
+    def = {};
+    def.u.td = {0, 0, PF_Fixed(50 << 16), PF_Fixed(50 << 16), 0};
+    err = err ? err : Add(in, PF_Param_POINT, "Centre", 10, 0, def);
+    def = {};
+    err = err ? err : Add(in, PF_Param_ANGLE, "Angle", 11, 0, def);
+    def = {};
+    def.u.fs_d = {1.5, 0, 10, 0, 5, 1.5, 1, 0, 0};
+    // "Durée" in Mac OS Roman, the suite's default system encoding.
+    err = err ? err : Add(in, PF_Param_FLOAT_SLIDER, "Dur\x8E" "e", 12, 0, def);
+    out->num_params = kCount;
+    return err;
+}
+
+template <typename Channel>
+void Process(const PF_LayerDef& src, PF_LayerDef& dst, double gain, bool invert, bool opaque, double white)
+{
+    for (int32_t y = 0; y < dst.height && y < src.height; ++y) {
+        const Channel* s = reinterpret_cast<const Channel*>(static_cast<const char*>(src.data) + y * src.rowbytes);
+        Channel* d = reinterpret_cast<Channel*>(static_cast<char*>(dst.data) + y * dst.rowbytes);
+        for (int32_t x = 0; x < dst.width && x < src.width; ++x) {
+            d[4 * x] = opaque ? Channel(white) : s[4 * x];
+            for (int c = 1; c < 4; ++c) {
+                double v = gain == 1.0 ? double(s[4 * x + c]) : double(s[4 * x + c]) * gain;
+                if (invert) v = white - v;
+                if constexpr (!std::is_floating_point_v<Channel>) {
+                    v = v < 0 ? 0 : v > white ? white : v + 0.5;
+                }
+                d[4 * x + c] = Channel(v);
+            }
+        }
+    }
+}
+
+int32_t* Counter(PF_InData* in)
+{
+    return in->sequence_data ? static_cast<int32_t*>(in->utils->host_lock_handle(in->sequence_data)) : nullptr;
+}
+
+PF_Err SequenceSetup(PF_InData* in, PF_OutData* out)
+{
+    out->sequence_data = in->utils->host_new_handle(sizeof(int32_t));
+    if (out->sequence_data == nullptr) return PF_Err_OUT_OF_MEMORY;
+    *static_cast<int32_t*>(in->utils->host_lock_handle(out->sequence_data)) = 0;
+    in->utils->host_unlock_handle(out->sequence_data);
+    return PF_Err_NONE;
+}
+
+PF_Err SequenceResetup(PF_InData* in, PF_OutData* out)
+{
+    if (in->sequence_data == nullptr || in->utils->host_get_handle_size(in->sequence_data) != sizeof(int32_t)) {
+        std::strcpy(out->return_msg, "The saved state is damaged.");
+        out->out_flags |= PF_OutFlag_DISPLAY_ERROR_MESSAGE;
+        return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    }
+    return PF_Err_NONE;
+}
+
+PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
+{
+    if (const char* slow = std::getenv("KRV_FAKE_SLOW_MS")) {
+        for (int waited = 0; waited < std::atoi(slow); waited += 10) {
+            if (PF_Err err = in->inter.abort(in->effect_ref)) return err;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    PF_ParamDef gain{}, mode{}, opaque{};
+    in->inter.checkout_param(in->effect_ref, kGain, in->current_time, in->time_step, in->time_scale, &gain);
+    in->inter.checkout_param(in->effect_ref, kMode, in->current_time, in->time_step, in->time_scale, &mode);
+    in->inter.checkout_param(in->effect_ref, kOpaque, in->current_time, in->time_step, in->time_scale, &opaque);
+    const double g = gain.u.fd.value / 65536.0;
+    const bool invert = mode.u.pd.value == 3;
+    const bool solid = opaque.u.bd.value != 0;
+    in->inter.checkin_param(in->effect_ref, &gain);
+    in->inter.checkin_param(in->effect_ref, &mode);
+    in->inter.checkin_param(in->effect_ref, &opaque);
+    if (gain.u.fd.value == (13 << 14)) { // 3.25
+        std::strcpy(out->return_msg, "Gain 3.25 is refused.");
+        out->out_flags |= PF_OutFlag_DISPLAY_ERROR_MESSAGE;
+        return PF_Err_NONE;
+    }
+    PF_LayerDef* src = nullptr;
+    PF_LayerDef* dst = nullptr;
+    PF_Err err = extra->cb->checkout_layer_pixels(in->effect_ref, 0, &src);
+    err = err ? err : extra->cb->checkout_output(in->effect_ref, &dst);
+    if (err || src == nullptr || dst == nullptr) return err;
+    switch (dst->pixel_format) {
+    case PF_PixelFormat_ARGB32: Process<uint8_t>(*src, *dst, g, invert, solid, 255.0); break;
+    case PF_PixelFormat_ARGB64: Process<uint16_t>(*src, *dst, g, invert, solid, 32768.0); break;
+    default: Process<float>(*src, *dst, g, invert, solid, 1.0); break;
+    }
+    int32_t* counter = std::getenv("KRV_FAKE_STATEFUL") ? Counter(in) : nullptr;
+    if (counter != nullptr) {
+        ++*counter;
+        const double blue = (*counter % 200) / 200.0;
+        switch (dst->pixel_format) {
+        case PF_PixelFormat_ARGB32: static_cast<uint8_t*>(dst->data)[3] = uint8_t(blue * 255 + 0.5); break;
+        case PF_PixelFormat_ARGB64: static_cast<uint16_t*>(dst->data)[3] = uint16_t(blue * 32768 + 0.5); break;
+        default: static_cast<float*>(dst->data)[3] = float(blue); break;
+        }
+        in->utils->host_unlock_handle(in->sequence_data);
+    }
+    return PF_Err_NONE;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) PF_Err AEMultifilterEntry(
+    uint32_t filterId, PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void* extra)
+{
+    if (filterId != kFilterId) {
+        return PF_Err_INVALID_INDEX;
+    }
+    switch (cmd) {
+    case PF_Cmd_GLOBAL_SETUP: out->out_flags = PF_OutFlag_WIDE_TIME_INPUT; return PF_Err_NONE;
+    case PF_Cmd_PARAMS_SETUP: return ParamsSetup(in, out);
+    case PF_Cmd_SEQUENCE_SETUP: return SequenceSetup(in, out);
+    case PF_Cmd_SEQUENCE_RESETUP: return SequenceResetup(in, out);
+    case PF_Cmd_SEQUENCE_SETDOWN:
+        if (in->sequence_data) in->utils->host_dispose_handle(in->sequence_data);
+        out->sequence_data = nullptr;
+        return PF_Err_NONE;
+    case PF_Cmd_SMART_PRE_RENDER: {
+        auto* pre = static_cast<PF_PreRenderExtra*>(extra);
+        PF_CheckoutResult result{};
+        PF_Err err = pre->cb->checkout_layer(in->effect_ref, 0, 0, &pre->input->output_request, in->current_time,
+                                             in->time_step, in->time_scale, &result);
+        pre->output->result_rect = result.result_rect;
+        pre->output->max_result_rect = result.max_result_rect;
+        return err;
+    }
+    case PF_Cmd_SMART_RENDER: return SmartRender(in, out, static_cast<PF_SmartRenderExtra*>(extra));
+    default: return PF_Err_NONE;
+    }
+}

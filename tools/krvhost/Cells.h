@@ -1,0 +1,22 @@
+// The cells of a contact sheet: a cells file has one cell per line, "label | Name=value;
+// Name=value" in the --set grammar, '#' starting a comment line; --vary "Name=v1,v2" makes one
+// cell per value.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krvhost {
+
+struct Cell {
+    std::string mLabel;
+    std::vector<std::string> mSets; // "Name=value" texts
+};
+
+inline constexpr std::size_t kMostCells = 64;
+
+bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* error);
+bool VaryCells(std::string_view text, std::vector<Cell>* cells, std::string* error);
+
+} // namespace krvhost

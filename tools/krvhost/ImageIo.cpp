@@ -1,0 +1,496 @@
+#include "tools/krvhost/ImageIo.h"
+
+#include <unistd.h>
+
+#include <OpenImageIO/imageio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace krvhost {
+
+namespace {
+
+namespace fs = std::filesystem;
+using OIIO::ImageInput;
+using OIIO::ImageOutput;
+using OIIO::ImageSpec;
+using OIIO::TypeDesc;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string Extension(const std::string& path) { return Lower(fs::path(path).extension().string()); }
+
+SampleType TypeOf(const ImageSpec& spec)
+{
+    if (spec.format == TypeDesc::UINT8 || spec.format == TypeDesc::INT8) {
+        return SampleType::UInt8;
+    }
+    if (spec.format == TypeDesc::UINT16 || spec.format == TypeDesc::INT16 ||
+        spec.format == TypeDesc::UINT32 || spec.format == TypeDesc::INT32) {
+        return SampleType::UInt16;
+    }
+    return spec.format == TypeDesc::HALF ? SampleType::Half : SampleType::Float;
+}
+
+void FillFacts(const ImageSpec& spec, ImageFacts* facts)
+{
+    facts->mWidth = spec.width;
+    facts->mHeight = spec.height;
+    facts->mType = TypeOf(spec);
+    facts->mPixelAspect = spec.get_float_attribute("PixelAspectRatio", 0.0f);
+    facts->mFramesPerSecond = 0;
+    const OIIO::ParamValue* fps = spec.find_attribute("FramesPerSecond");
+    if (fps != nullptr) {
+        if (fps->type() == TypeDesc::TypeRational) {
+            const int* r = static_cast<const int*>(fps->data());
+            facts->mFramesPerSecond = r[1] != 0 ? double(r[0]) / double(r[1]) : 0;
+        } else {
+            facts->mFramesPerSecond = spec.get_float_attribute("FramesPerSecond", 0.0f);
+        }
+    }
+}
+
+std::unique_ptr<ImageInput> Open(const std::string& path, std::string* error)
+{
+    ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto input = ImageInput::open(path, &config);
+    if (!input) {
+        *error = "cannot read " + path + ": " + OIIO::geterror();
+    }
+    return input;
+}
+
+// Where R, G, B and A are among the file's channels (-1: absent); grey goes to all three.
+void ChannelMap(const ImageSpec& spec, int map[4])
+{
+    map[0] = map[1] = map[2] = map[3] = -1;
+    static constexpr const char* kNames[4] = {"R", "G", "B", "A"};
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < spec.nchannels; ++i) {
+            if (spec.channelnames.size() > size_t(i) && spec.channelnames[size_t(i)] == kNames[c]) {
+                map[c] = i;
+            }
+        }
+    }
+    if (map[3] < 0 && spec.alpha_channel >= 0) {
+        map[3] = spec.alpha_channel;
+    }
+    if (map[0] < 0) {
+        // Unnamed: grey, grey + alpha, or colour in order.
+        map[0] = 0;
+        map[1] = spec.nchannels >= 3 ? 1 : 0;
+        map[2] = spec.nchannels >= 3 ? 2 : 0;
+        if (map[3] < 0 && (spec.nchannels == 2 || spec.nchannels >= 4)) {
+            map[3] = spec.nchannels == 2 ? 1 : 3;
+        }
+    }
+    if (map[1] < 0) map[1] = map[0];
+    if (map[2] < 0) map[2] = map[0];
+}
+
+template <typename Dst>
+Dst FromUnit(float v);
+template <>
+uint8_t FromUnit<uint8_t>(float v) { return uint8_t(std::lrint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+template <>
+uint16_t FromUnit<uint16_t>(float v) { return uint16_t(std::lrint(std::clamp(v, 0.0f, 1.0f) * float(PF_MAX_CHAN16))); }
+template <>
+float FromUnit<float>(float v) { return v; }
+
+// Module channel of one file sample, through a table for integer samples.
+template <typename Src, typename Dst>
+struct SampleMap {
+    std::vector<Dst> mTable;
+    SampleMap()
+    {
+        if constexpr (std::is_integral_v<Src>) {
+            constexpr uint32_t kMax = std::numeric_limits<Src>::max();
+            mTable.resize(kMax + 1);
+            for (uint32_t v = 0; v <= kMax; ++v) {
+                if constexpr (std::is_same_v<Src, uint16_t> && std::is_same_v<Dst, uint16_t>) {
+                    mTable[v] = SuiteFromFile16(uint16_t(v));
+                } else if constexpr (std::is_same_v<Src, uint8_t> && std::is_same_v<Dst, uint8_t>) {
+                    mTable[v] = uint8_t(v);
+                } else if constexpr (std::is_same_v<Dst, float>) {
+                    mTable[v] = float(v) / float(kMax);
+                } else {
+                    // Exact integer rounding between the two whites.
+                    constexpr uint32_t kDstMax = std::is_same_v<Dst, uint8_t> ? 255u : uint32_t(PF_MAX_CHAN16);
+                    mTable[v] = Dst((uint64_t(v) * kDstMax + kMax / 2) / kMax);
+                }
+            }
+        }
+    }
+    Dst operator()(Src v) const
+    {
+        if constexpr (std::is_integral_v<Src>) {
+            return mTable[v];
+        } else {
+            return FromUnit<Dst>(v);
+        }
+    }
+};
+
+template <typename Src, typename Dst>
+void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultiplied, ModuleFrame* frame)
+{
+    static const SampleMap<Src, Dst> kMap; // tables built once per pairing
+    const std::size_t pixels = std::size_t(frame->mWidth) * std::size_t(frame->mHeight);
+    Dst* dst = reinterpret_cast<Dst*>(frame->mPixels.data());
+    constexpr Dst kOpaque = std::is_same_v<Dst, uint8_t> ? Dst(255)
+                            : std::is_same_v<Dst, uint16_t> ? Dst(PF_MAX_CHAN16) : Dst(1);
+    if constexpr (std::is_same_v<Src, Dst> && std::is_integral_v<Src>) {
+        if (nchannels == 4 && map[0] == 0 && map[1] == 1 && map[2] == 2 && map[3] == 3 &&
+            (std::is_same_v<Src, uint8_t>)) {
+            // RGBA to ARGB of the same samples: a plain swizzle the compiler vectorises.
+            for (std::size_t i = 0; i < pixels; ++i) {
+                dst[4 * i] = src[4 * i + 3];
+                dst[4 * i + 1] = src[4 * i];
+                dst[4 * i + 2] = src[4 * i + 1];
+                dst[4 * i + 3] = src[4 * i + 2];
+            }
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < pixels; ++i, src += nchannels, dst += 4) {
+        if constexpr (std::is_floating_point_v<Src>) {
+            if (premultiplied) {
+                const float a = map[3] >= 0 ? src[map[3]] : 1.0f;
+                const float inverse = a > 0 ? 1.0f / a : 0.0f;
+                dst[0] = FromUnit<Dst>(a);
+                dst[1] = FromUnit<Dst>(src[map[0]] * inverse);
+                dst[2] = FromUnit<Dst>(src[map[1]] * inverse);
+                dst[3] = FromUnit<Dst>(src[map[2]] * inverse);
+                continue;
+            }
+        }
+        dst[0] = map[3] >= 0 ? kMap(src[map[3]]) : kOpaque;
+        dst[1] = kMap(src[map[0]]);
+        dst[2] = kMap(src[map[1]]);
+        dst[3] = kMap(src[map[2]]);
+    }
+}
+
+template <typename Src>
+void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultiplied, ModuleFrame* frame)
+{
+    switch (frame->mFormat) {
+    case PF_PixelFormat_ARGB32: ConvertIn<Src, uint8_t>(src, nchannels, map, premultiplied, frame); break;
+    case PF_PixelFormat_ARGB64: ConvertIn<Src, uint16_t>(src, nchannels, map, premultiplied, frame); break;
+    default: ConvertIn<Src, float>(src, nchannels, map, premultiplied, frame); break;
+    }
+}
+
+// One module channel as a file sample.
+template <typename Out>
+Out ToFile(uint8_t v)
+{
+    if constexpr (std::is_same_v<Out, uint8_t>) return v;
+    else if constexpr (std::is_same_v<Out, uint16_t>) return uint16_t(v * 257u);
+    else return float(v) / 255.0f;
+}
+template <typename Out>
+Out ToFile(uint16_t v)
+{
+    const uint32_t c = std::min<uint32_t>(v, PF_MAX_CHAN16);
+    if constexpr (std::is_same_v<Out, uint8_t>) return uint8_t((c * 255u + PF_MAX_CHAN16 / 2) / PF_MAX_CHAN16);
+    else if constexpr (std::is_same_v<Out, uint16_t>) return FileFromSuite16(uint16_t(c));
+    else return float(v) / float(PF_MAX_CHAN16);
+}
+template <typename Out>
+Out ToFile(float v)
+{
+    if constexpr (std::is_same_v<Out, uint8_t>) return uint8_t(std::lrint(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    else if constexpr (std::is_same_v<Out, uint16_t>) return uint16_t(std::lrint(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+    else return v;
+}
+
+template <typename Mod, typename Out>
+void ConvertRowOut(const Mod* src, int32_t count, int channels, bool premultiply, Out* dst)
+{
+    for (int32_t x = 0; x < count; ++x, src += 4, dst += channels) {
+        if constexpr (std::is_same_v<Out, float>) {
+            const float a = ToFile<float>(src[0]);
+            const float k = premultiply ? a : 1.0f;
+            dst[0] = ToFile<float>(src[1]) * k;
+            dst[1] = ToFile<float>(src[2]) * k;
+            dst[2] = ToFile<float>(src[3]) * k;
+            if (channels == 4) dst[3] = a;
+        } else {
+            dst[0] = ToFile<Out>(src[1]);
+            dst[1] = ToFile<Out>(src[2]);
+            dst[2] = ToFile<Out>(src[3]);
+            if (channels == 4) dst[3] = ToFile<Out>(src[0]);
+        }
+    }
+}
+
+template <typename Mod>
+void ConvertRow(const Mod* src, int32_t count, const OutputImage& image, char* dst)
+{
+    switch (image.mType) {
+    case SampleType::UInt8: ConvertRowOut(src, count, image.mChannels, false, reinterpret_cast<uint8_t*>(dst)); break;
+    case SampleType::UInt16: ConvertRowOut(src, count, image.mChannels, false, reinterpret_cast<uint16_t*>(dst)); break;
+    default: ConvertRowOut(src, count, image.mChannels, image.mPremultiplied, reinterpret_cast<float*>(dst)); break;
+    }
+}
+
+std::size_t OutputSampleBytes(SampleType type)
+{
+    return type == SampleType::UInt8 ? 1 : type == SampleType::UInt16 ? 2 : 4; // half is encoded from float
+}
+
+void PrepareOutput(int32_t width, int32_t height, OutputImage* image)
+{
+    image->mWidth = width;
+    image->mHeight = height;
+    image->mData.assign(std::size_t(width) * std::size_t(height) * std::size_t(image->mChannels) *
+                            OutputSampleBytes(image->mType), 0);
+}
+
+// Copies the part of rows [rowBegin, rowEnd) of a module-format source that lies inside the
+// output, the source's top-left at (left, top) of the output.
+void ConvertRegion(const char* base, std::size_t rowbytes, PF_PixelFormat format, int32_t srcWidth,
+                   int32_t srcHeight, int32_t left, int32_t top, OutputImage* image)
+{
+    const std::size_t pixelOut = std::size_t(image->mChannels) * OutputSampleBytes(image->mType);
+    const int32_t x0 = std::max(0, left);
+    const int32_t x1 = std::min(image->mWidth, left + srcWidth);
+    for (int32_t y = std::max(0, top); y < std::min(image->mHeight, top + srcHeight) && x1 > x0; ++y) {
+        const char* row = base + std::size_t(y - top) * rowbytes;
+        char* out = image->mData.data() + (std::size_t(y) * std::size_t(image->mWidth) + std::size_t(x0)) * pixelOut;
+        const std::size_t skip = std::size_t(x0 - left);
+        switch (format) {
+        case PF_PixelFormat_ARGB32: ConvertRow(reinterpret_cast<const uint8_t*>(row) + skip * 4, x1 - x0, *image, out); break;
+        case PF_PixelFormat_ARGB64: ConvertRow(reinterpret_cast<const uint16_t*>(row) + skip * 4, x1 - x0, *image, out); break;
+        default: ConvertRow(reinterpret_cast<const float*>(row) + skip * 4, x1 - x0, *image, out); break;
+        }
+    }
+}
+
+} // namespace
+
+const char* SampleTypeName(SampleType type)
+{
+    switch (type) {
+    case SampleType::UInt8: return "uint8";
+    case SampleType::UInt16: return "uint16";
+    case SampleType::Half: return "half";
+    case SampleType::Float: return "float";
+    }
+    return "?";
+}
+
+bool ParseSampleType(const std::string& text, SampleType* type)
+{
+    for (SampleType t : {SampleType::UInt8, SampleType::UInt16, SampleType::Half, SampleType::Float}) {
+        if (text == SampleTypeName(t)) {
+            *type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+PF_PixelFormat FormatForSamples(SampleType type)
+{
+    switch (type) {
+    case SampleType::UInt8: return PF_PixelFormat_ARGB32;
+    case SampleType::UInt16: return PF_PixelFormat_ARGB64;
+    default: return PF_PixelFormat_ARGB128;
+    }
+}
+
+uint16_t SuiteFromFile16(uint16_t value)
+{
+    return uint16_t((uint32_t(value) * PF_MAX_CHAN16 + 65535u / 2) / 65535u);
+}
+
+uint16_t FileFromSuite16(uint16_t value)
+{
+    const uint32_t v = std::min<uint32_t>(value, PF_MAX_CHAN16);
+    return uint16_t((v * 65535u + PF_MAX_CHAN16 / 2) / PF_MAX_CHAN16);
+}
+
+bool ProbeImage(const std::string& path, ImageFacts* facts, std::string* error)
+{
+    auto input = Open(path, error);
+    if (!input) {
+        return false;
+    }
+    FillFacts(input->spec(), facts);
+    input->close();
+    return true;
+}
+
+bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* frame, ImageFacts* facts,
+               std::string* error)
+{
+    auto input = Open(path, error);
+    if (!input) {
+        return false;
+    }
+    const ImageSpec spec = input->spec();
+    FillFacts(spec, facts);
+    if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0 || spec.width > kLargestSide ||
+        spec.height > kLargestSide) {
+        *error = path + " is " + std::to_string(spec.width) + "x" + std::to_string(spec.height) +
+                 ": the suite's images hold 1 to " + std::to_string(kLargestSide) + " pixels a side";
+        return false;
+    }
+    int map[4];
+    ChannelMap(spec, map);
+    frame->mWidth = spec.width;
+    frame->mHeight = spec.height;
+    frame->mFormat = format;
+    frame->mPixels.assign(frame->RowBytes() * std::size_t(spec.height), 0);
+    const std::size_t samples = std::size_t(spec.width) * std::size_t(spec.height) * std::size_t(spec.nchannels);
+    const bool premultiplied = std::string(input->format_name()) == "openexr";
+    bool ok = false;
+    switch (facts->mType) {
+    case SampleType::UInt8: {
+        std::vector<uint8_t> buffer(samples);
+        ok = input->read_image(0, 0, 0, spec.nchannels, TypeDesc::UINT8, buffer.data());
+        if (ok) ConvertInto(buffer.data(), spec.nchannels, map, false, frame);
+        break;
+    }
+    case SampleType::UInt16: {
+        std::vector<uint16_t> buffer(samples);
+        ok = input->read_image(0, 0, 0, spec.nchannels, TypeDesc::UINT16, buffer.data());
+        if (ok) ConvertInto(buffer.data(), spec.nchannels, map, false, frame);
+        break;
+    }
+    default: {
+        std::vector<float> buffer(samples);
+        ok = input->read_image(0, 0, 0, spec.nchannels, TypeDesc::FLOAT, buffer.data());
+        if (ok) ConvertInto(buffer.data(), spec.nchannels, map, premultiplied, frame);
+        break;
+    }
+    }
+    if (!ok) {
+        *error = "cannot read " + path + ": " + input->geterror();
+        return false;
+    }
+    return true;
+}
+
+bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<SampleType> override,
+                  SampleType* type, int* channels, bool* premultiplied, std::string* error)
+{
+    const std::string ext = Extension(path);
+    std::vector<SampleType> allowed;
+    SampleType chosen = SampleType::UInt8;
+    const SampleType depth = format == PF_PixelFormat_ARGB32   ? SampleType::UInt8
+                             : format == PF_PixelFormat_ARGB64 ? SampleType::UInt16
+                                                               : SampleType::Float;
+    *channels = 4;
+    *premultiplied = false;
+    if (ext == ".png") {
+        allowed = {SampleType::UInt8, SampleType::UInt16};
+        chosen = depth == SampleType::Float ? SampleType::UInt16 : depth;
+    } else if (ext == ".jpg" || ext == ".jpeg") {
+        allowed = {SampleType::UInt8};
+        *channels = 3;
+    } else if (ext == ".exr") {
+        allowed = {SampleType::Half, SampleType::Float};
+        chosen = depth == SampleType::UInt8 ? SampleType::Half : SampleType::Float;
+        *premultiplied = true;
+    } else if (ext == ".tif" || ext == ".tiff") {
+        allowed = {SampleType::UInt8, SampleType::UInt16, SampleType::Half, SampleType::Float};
+        chosen = depth;
+    } else if (ext == ".dpx") {
+        allowed = {SampleType::UInt8, SampleType::UInt16};
+        chosen = depth == SampleType::Float ? SampleType::UInt16 : depth;
+    } else {
+        *error = "unknown output format \"" + ext + "\" of " + path + " (.png, .tif, .exr, .dpx, .jpg)";
+        return false;
+    }
+    if (override) {
+        if (std::find(allowed.begin(), allowed.end(), *override) == allowed.end()) {
+            *error = std::string("--out-type ") + SampleTypeName(*override) + " does not fit " + ext + " (";
+            for (std::size_t i = 0; i < allowed.size(); ++i) {
+                *error += (i ? ", " : "") + std::string(SampleTypeName(allowed[i]));
+            }
+            *error += ")";
+            return false;
+        }
+        chosen = *override;
+    }
+    *type = chosen;
+    return true;
+}
+
+void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t width, int32_t height,
+                      OutputImage* image)
+{
+    PrepareOutput(width, height, image);
+    if (world.data != nullptr) {
+        ConvertRegion(static_cast<const char*>(world.data), std::size_t(world.rowbytes), world.pixel_format,
+                      world.width, world.height, rect.left, rect.top, image);
+    }
+}
+
+void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image)
+{
+    PrepareOutput(frame.mWidth, frame.mHeight, image);
+    ConvertRegion(frame.mPixels.data(), frame.RowBytes(), frame.mFormat, frame.mWidth, frame.mHeight, 0, 0, image);
+}
+
+void FrameFromFloats(const float* rgba, ModuleFrame* frame)
+{
+    static const int kMap[4] = {0, 1, 2, 3};
+    frame->mPixels.assign(frame->RowBytes() * std::size_t(frame->mHeight), 0);
+    ConvertInto(rgba, 4, kMap, false, frame);
+}
+
+std::string TemporaryPath(const std::string& path)
+{
+    const fs::path target(path);
+    return (target.parent_path() / (".krvhost-" + std::to_string(getpid()) + "-" + target.filename().string())).string();
+}
+
+bool WriteImage(const std::string& path, const OutputImage& image, std::string* error)
+{
+    const std::string temporary = TemporaryPath(path);
+    auto output = ImageOutput::create(path);
+    if (!output) {
+        *error = "cannot write " + path + ": " + OIIO::geterror();
+        return false;
+    }
+    const TypeDesc fileType = image.mType == SampleType::UInt8    ? TypeDesc::UINT8
+                              : image.mType == SampleType::UInt16 ? TypeDesc::UINT16
+                              : image.mType == SampleType::Half   ? TypeDesc::HALF
+                                                                  : TypeDesc::FLOAT;
+    const TypeDesc bufferType = image.mType == SampleType::Half ? TypeDesc::FLOAT : fileType;
+    ImageSpec spec(image.mWidth, image.mHeight, image.mChannels, fileType);
+    if (image.mChannels == 4) {
+        spec.alpha_channel = 3;
+        if (!image.mPremultiplied) {
+            spec.attribute("oiio:UnassociatedAlpha", 1);
+        }
+    }
+    bool ok = output->open(temporary, spec) && output->write_image(bufferType, image.mData.data());
+    ok = output->close() && ok;
+    if (!ok) {
+        *error = "cannot write " + path + ": " + output->geterror();
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace krvhost

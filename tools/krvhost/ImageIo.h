@@ -1,0 +1,81 @@
+// Image files through OpenImageIO, to and from the module's pixel format. Pixels reach the
+// suite straight (unassociated): PNG and TIFF are read and written with OpenImageIO's
+// unassociated-alpha hint, OpenEXR's premultiplied colour is divided by alpha on read and
+// multiplied on write. The suite's 16-bit white is 32768, a file's 65535. No colour
+// management: values pass as stored.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aesdk/pf_world.h"
+
+namespace krvhost {
+
+enum class SampleType { UInt8, UInt16, Half, Float };
+const char* SampleTypeName(SampleType type);
+bool ParseSampleType(const std::string& text, SampleType* type);
+
+// The largest side the suite's images hold.
+inline constexpr int32_t kLargestSide = 16383;
+
+// A frame in the module's format, rows packed top first, ARGB.
+struct ModuleFrame {
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    PF_PixelFormat mFormat = PF_PixelFormat_ARGB128;
+    std::vector<char> mPixels;
+    std::size_t RowBytes() const { return std::size_t(mWidth) * PF_PixelFormatBytes(mFormat); }
+};
+
+struct ImageFacts {
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    SampleType mType = SampleType::UInt8;
+    double mPixelAspect = 0; // 0: not stored
+    double mFramesPerSecond = 0;
+};
+
+// The module depth a file's samples call for: uint8 → 8-bit, uint16 → 16-bit, else float.
+PF_PixelFormat FormatForSamples(SampleType type);
+
+bool ProbeImage(const std::string& path, ImageFacts* facts, std::string* error);
+bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* frame,
+               ImageFacts* facts, std::string* error);
+
+// The 16-bit mapping, rounded both ways: 65535 ↔ 32768.
+uint16_t SuiteFromFile16(uint16_t value);
+uint16_t FileFromSuite16(uint16_t value);
+
+// Interleaved file samples, ready for the encoder.
+struct OutputImage {
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    int mChannels = 4;
+    SampleType mType = SampleType::UInt8;
+    bool mPremultiplied = false;
+    std::vector<char> mData;
+};
+
+// The type a file of path's format gets from a module of format: the module's depth where the
+// format holds it, or the override. False with the formats' choices if the format cannot.
+bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<SampleType> override,
+                  SampleType* type, int* channels, bool* premultiplied, std::string* error);
+
+// The layer-sized image of a rendered world that sits at rect in layer coordinates: pixels
+// outside the layer dropped, parts the world does not cover transparent; integer types clamp.
+void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t width, int32_t height,
+                      OutputImage* image);
+// Same for a frame in the module's format.
+void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image);
+// Fills frame (sized and formatted already) from interleaved float RGBA straight samples.
+void FrameFromFloats(const float* rgba, ModuleFrame* frame);
+
+// Encodes to a temporary file beside path and renames it to path when complete.
+bool WriteImage(const std::string& path, const OutputImage& image, std::string* error);
+// ".krvhost-<pid>-<name>" in path's folder.
+std::string TemporaryPath(const std::string& path);
+
+} // namespace krvhost

@@ -1,0 +1,118 @@
+#include "tools/krvhost/Parameters.h"
+
+#include "tools/krvhost/ValueGrammar.h"
+
+namespace krvhost {
+
+namespace {
+
+void Supervise(Session& session, const ParamInfo& param, Report& report)
+{
+    if (param.mDeclared.flags & PF_ParamFlag_SUPERVISE) {
+        session.Check(session.Dispatcher().UserChangedParam(PF_ParamIndex(param.mIndex)), "a parameter change");
+        if (session.OutFlags() & PF_OutFlag_SEND_UPDATE_PARAMS_UI) {
+            session.Check(session.Dispatcher().UpdateParamsUI(), "the parameter update");
+        }
+    }
+    if (session.Effect().Params().Declared(param.mIndex).ui_flags & PF_PUI_DISABLED) {
+        report.Warn("\"" + param.mPath + "\" is disabled by the filter's other settings; its value may be ignored");
+    }
+}
+
+} // namespace
+
+Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps)
+{
+    Timeline timeline;
+    std::string error;
+    if (args.Has("--fps")) {
+        if (!ParseFrameRate(args.Get("--fps"), &timeline.mRate, &error)) {
+            throw Failure{kExitUsage, error};
+        }
+    } else if (fallbackFps && *fallbackFps > 0) {
+        timeline.mRate = FrameRateFromValue(*fallbackFps);
+    }
+    if (args.Has("--shot")) {
+        FrameRange shot;
+        if (!ParseFrameRange(args.Get("--shot"), &shot, &error)) {
+            throw Failure{kExitUsage, "--shot: " + error};
+        }
+        timeline.mShot = shot;
+    }
+    return timeline;
+}
+
+int32_t ParseTimeArgument(const std::string& text, const Timeline& timeline)
+{
+    TimeSpec spec;
+    std::string error;
+    if (!ParseTime(text, &spec, &error)) {
+        throw Failure{kExitUsage, error};
+    }
+    const int64_t time = EffectTime(spec, timeline.First(), timeline.mRate);
+    if (time < 0 || time > INT32_MAX) {
+        throw Failure{kExitUsage, "time " + text + " lies before the shot's first frame " + std::to_string(timeline.First())};
+    }
+    return int32_t(time);
+}
+
+PF_PixelFormat ParseDepth(const std::string& text)
+{
+    if (text == "8") return PF_PixelFormat_ARGB32;
+    if (text == "16") return PF_PixelFormat_ARGB64;
+    if (text == "float") return PF_PixelFormat_ARGB128;
+    throw Failure{kExitUsage, "bad --depth \"" + text + "\" (8, 16 or float)"};
+}
+
+void ApplyParameters(Session& session, const ParsedArgs& args, const Timeline& timeline, Report& report)
+{
+    if (args.Has("--preset")) {
+        // Presets load through the suite's own preset header, clicked as a person does.
+        throw Failure{kExitUsage, "--preset is not available in this build of krvhost"};
+    }
+    session.SetTime(0);
+    std::string error;
+    const auto resolve = [&](const Assignment& assignment, ParamValue* value) -> ParamInfo {
+        const std::vector<ParamInfo> params = DescribeParams(session.Effect().Params());
+        const int found = FindParam(params, assignment.mName, &error);
+        if (found < 0 || !ParseValue(params[size_t(found)], assignment.mValue, value, &error)) {
+            throw Failure{kExitUsage, error};
+        }
+        return params[size_t(found)];
+    };
+    for (const std::string& text : args.All("--set")) {
+        Assignment assignment;
+        if (!ParseSet(text, &assignment, &error)) {
+            throw Failure{kExitUsage, "--set: " + error};
+        }
+        ParamValue value;
+        const ParamInfo param = resolve(assignment, &value);
+        StoreValue(session.Effect(), param, value, std::nullopt, KeyInterpolation::Linear);
+        Supervise(session, param, report);
+    }
+    for (const std::string& text : args.All("--key")) {
+        Assignment assignment;
+        if (!ParseKey(text, &assignment, &error)) {
+            throw Failure{kExitUsage, "--key: " + error};
+        }
+        ParamValue value;
+        const ParamInfo param = resolve(assignment, &value);
+        if (param.mDeclared.flags & PF_ParamFlag_CANNOT_TIME_VARY) {
+            throw Failure{kExitUsage, "\"" + param.mPath + "\" cannot vary over time: give it with --set"};
+        }
+        const int64_t time = EffectTime(*assignment.mTime, timeline.First(), timeline.mRate);
+        if (time < 0 || time > INT32_MAX) {
+            throw Failure{kExitUsage, "--key " + text + ": the time lies before the shot's first frame"};
+        }
+        StoreValue(session.Effect(), param, value, int32_t(time), assignment.mInterpolation);
+        Supervise(session, param, report);
+    }
+    if (session.Filter().mDynamicQuery) {
+        session.Check(session.Dispatcher().QueryDynamicFlags(), "the dynamic flags query");
+    }
+    for (const std::string& message : session.TakeMessages()) {
+        report.Warn(message);
+    }
+}
+
+} // namespace krvhost

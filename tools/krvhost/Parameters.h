@@ -1,0 +1,31 @@
+// What render and info share: the timeline from --shot and --fps, the module depth, and the
+// user's values applied as a host applies them at the shot's time 0 — --set, then --key — with
+// supervision after each change.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tools/krvhost/Commands.h"
+#include "tools/krvhost/Session.h"
+#include "tools/krvhost/TimeGrammar.h"
+
+namespace krvhost {
+
+struct Timeline {
+    FrameRate mRate;
+    std::optional<FrameRange> mShot;
+    int64_t First() const { return mShot ? mShot->mFirst : 0; }
+};
+
+// --fps (else fallbackFps, else 24) and --shot; Failure (usage) on bad text.
+Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps);
+// Effect time of a --time or --at text.
+int32_t ParseTimeArgument(const std::string& text, const Timeline& timeline);
+// "8", "16", "float"; Failure (usage) otherwise.
+PF_PixelFormat ParseDepth(const std::string& text);
+
+// --preset, --set and --key at time 0 with supervision; Failure (usage) naming the choices.
+void ApplyParameters(Session& session, const ParsedArgs& args, const Timeline& timeline, Report& report);
+
+} // namespace krvhost

@@ -1,0 +1,25 @@
+#include <cstdio>
+
+#include "tools/krvhost/Commands.h"
+
+namespace krvhost {
+
+void Report::Warn(const std::string& text)
+{
+    mWarnings.push_back(text);
+    if (mDisplay != nullptr && !mQuiet) {
+        mDisplay->Message(text);
+    } else if (!mQuiet) {
+        std::fprintf(stderr, "krvhost: %s\n", text.c_str());
+    }
+}
+
+void Report::Print(const std::string& text)
+{
+    if (!mJson && !mQuiet) {
+        std::fputs(text.c_str(), mOut);
+        std::fflush(mOut);
+    }
+}
+
+} // namespace krvhost

@@ -1,0 +1,153 @@
+#include "tools/krvhost/Sheet.h"
+
+#include <OpenImageIO/imagebuf.h>
+#include <OpenImageIO/imagebufalgo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace krvhost {
+
+namespace {
+
+namespace fs = std::filesystem;
+using OIIO::ImageBuf;
+using OIIO::ImageSpec;
+using OIIO::ROI;
+using OIIO::TypeDesc;
+namespace algo = OIIO::ImageBufAlgo;
+
+constexpr int kMargin = 8;
+constexpr int kLabelHeight = 22;
+constexpr int kRowLabelWidth = 64;
+constexpr int kTitleHeight = 30;
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+const char* DepthName(PF_PixelFormat format)
+{
+    return format == PF_PixelFormat_ARGB32 ? "8-bit" : format == PF_PixelFormat_ARGB64 ? "16-bit" : "float";
+}
+
+// A cell: the straight frame premultiplied, scaled to fit, over a checkerboard.
+ImageBuf CellImage(const OutputImage& frame, Size cell)
+{
+    ImageBuf straight(ImageSpec(frame.mWidth, frame.mHeight, 4, TypeDesc::FLOAT),
+                      const_cast<char*>(frame.mData.data()));
+    ImageBuf premultiplied = algo::premult(straight);
+    const double scale = std::min(double(cell.mWidth) / frame.mWidth, double(cell.mHeight) / frame.mHeight);
+    const int width = std::max(1, int(frame.mWidth * scale));
+    const int height = std::max(1, int(frame.mHeight * scale));
+    ImageBuf scaled = algo::resize(premultiplied, "", 0.0f, ROI(0, width, 0, height, 0, 1, 0, 4));
+    const float light[4] = {0.6f, 0.6f, 0.6f, 1.0f};
+    const float dark[4] = {0.4f, 0.4f, 0.4f, 1.0f};
+    ImageBuf board = algo::checker(8, 8, 1, light, dark, 0, 0, 0, ROI(0, width, 0, height, 0, 1, 0, 4));
+    return algo::over(scaled, board);
+}
+
+void Label(ImageBuf& sheet, int x, int y, const std::string& text, int size)
+{
+    const float white[4] = {1, 1, 1, 1};
+    algo::render_text(sheet, x, y, text, size, kFont, white);
+}
+
+} // namespace
+
+std::string SheetFileFor(const std::string& displayName)
+{
+    const std::string path = std::string(KRVHOST_SHEET_DIR) + "/" + FileStem(displayName) + ".sheet";
+    return fs::exists(path) ? path : std::string();
+}
+
+void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const std::vector<PF_PixelFormat>& formats,
+                 Size cellSize, const std::string& sheetPath, Report& report)
+{
+    const fs::path folder = fs::path(sheetPath).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder)) {
+        throw Failure{kExitOutput, "the folder of the sheet " + sheetPath + " does not exist"};
+    }
+    const int columns = int(cells.size());
+    const int width = kRowLabelWidth + columns * (cellSize.mWidth + kMargin) + kMargin;
+    const int height = kTitleHeight + int(formats.size()) * (cellSize.mHeight + kLabelHeight + kMargin) + kMargin;
+    ImageBuf sheet(ImageSpec(width, height, 4, TypeDesc::FLOAT));
+    const float background[4] = {0.12f, 0.12f, 0.12f, 1.0f};
+    algo::fill(sheet, background);
+    std::string title;
+    for (std::size_t row = 0; row < formats.size(); ++row) {
+        const int top = kTitleHeight + int(row) * (cellSize.mHeight + kLabelHeight + kMargin);
+        Label(sheet, kMargin, top + cellSize.mHeight / 2, DepthName(formats[row]), 14);
+        for (int column = 0; column < columns; ++column) {
+            ParsedArgs cellArgs = args;
+            cellArgs.mValues.erase("--depth");
+            cellArgs.mValues["--depth"] = {formats[row] == PF_PixelFormat_ARGB32   ? "8"
+                                           : formats[row] == PF_PixelFormat_ARGB64 ? "16"
+                                                                                   : "float"};
+            for (const std::string& set : cells[size_t(column)].mSets) {
+                cellArgs.mValues["--set"].push_back(set);
+            }
+            RenderPlan plan = MakePlan(cellArgs, false);
+            std::vector<OutputImage> frames;
+            plan.mSink = [&frames](OutputImage&& frame) { frames.push_back(std::move(frame)); };
+            Render(plan, cellArgs, report);
+            title = plan.mFilter->mName;
+            const ImageBuf cell = CellImage(frames.front(), cellSize);
+            const int left = kRowLabelWidth + column * (cellSize.mWidth + kMargin);
+            algo::paste(sheet, left, top, 0, 0, cell);
+            Label(sheet, left, top + cellSize.mHeight + 16, cells[size_t(column)].mLabel, 13);
+        }
+    }
+    Label(sheet, kMargin, 22, title, 18);
+    const std::string temporary = TemporaryPath(sheetPath);
+    sheet.set_write_format(TypeDesc::UINT8);
+    if (!sheet.write(temporary, TypeDesc::UINT8, "png") || std::rename(temporary.c_str(), sheetPath.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw Failure{kExitOutput, "cannot write the sheet " + sheetPath + ": " + sheet.geterror()};
+    }
+    report.mFiles.push_back(sheetPath);
+}
+
+void RunSheet(const ParsedArgs& args, Report& report)
+{
+    if (!args.Has("-o")) {
+        throw Failure{kExitUsage, "sheet needs -o SHEET.png; see krvhost sheet --help"};
+    }
+    std::vector<Cell> cells;
+    std::string error;
+    if (args.Has("--cells") && args.Has("--vary")) {
+        throw Failure{kExitUsage, "give --cells or --vary, not both"};
+    }
+    if (args.Has("--cells")) {
+        std::ifstream in(args.Get("--cells"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            throw Failure{kExitInput, "cannot read the cells file " + args.Get("--cells")};
+        }
+        if (!ParseCells(text.str(), &cells, &error)) {
+            throw Failure{kExitUsage, args.Get("--cells") + ": " + error};
+        }
+    } else if (args.Has("--vary")) {
+        if (!VaryCells(args.Get("--vary"), &cells, &error)) {
+            throw Failure{kExitUsage, error};
+        }
+    } else {
+        cells.push_back({"defaults", {}});
+    }
+    std::vector<PF_PixelFormat> formats;
+    const std::string depth = args.Get("--depth", "float");
+    if (depth == "all") {
+        formats = {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128};
+    } else {
+        formats = {ParseDepth(depth)};
+    }
+    const Size cellSize = args.Has("--cell-size") ? ParseSize(args.Get("--cell-size")) : Size{320, 180};
+    RenderSheet(args, cells, formats, cellSize, args.Get("-o"), report);
+    JsonWriter json;
+    json.BeginObject().Key("sheet").String(args.Get("-o")).Key("cells").Int(int64_t(cells.size()));
+    json.Key("rows").Int(int64_t(formats.size())).EndObject();
+    report.mResult = json;
+}
+
+} // namespace krvhost
