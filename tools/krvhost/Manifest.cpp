@@ -47,16 +47,9 @@ const ManifestRow* Manifest::Find(int32_t id) const
 
 std::string FormatManifestRow(const ManifestRow& row)
 {
-    std::string flags;
-    if (row.mStandardTable) {
-        flags = "standard-table";
-    }
-    if (row.mDynamicQuery) {
-        flags += flags.empty() ? "dynamic-query" : ",dynamic-query";
-    }
-    if (flags.empty()) {
-        flags = "-";
-    }
+    const char* flags = row.mStandardTable
+                            ? (row.mDynamicQuery ? "standard-table,dynamic-query" : "standard-table")
+                            : (row.mDynamicQuery ? "dynamic-query" : "-");
     return std::to_string(row.mId) + '\t' + row.mCategory + '\t' + std::to_string(row.mTwin) +
            '\t' + flags + '\t' + row.mName;
 }
