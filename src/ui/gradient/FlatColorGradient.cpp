@@ -1,6 +1,7 @@
 #include "ui/gradient/FlatColorGradient.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/streams/Stream.h"
