@@ -3,14 +3,16 @@
 #include "shell/params/ShellParamTypes.h"
 #include "shell/presets/PartialPresetControl.h"
 #include "shell/presets/PresetHeaderControls.h"
+#include "ui/gradient/GradientControlFactory.h"
 
 AEControl* MakeShellCustomControl(FilterShell&, uint8_t typeByte, const AEParamInfo& entry, int controlNumber,
-                                  const ParamDescriptionOwner&) {
+                                  const ParamDescriptionOwner& owner) {
   switch (typeByte) {
     case 25:
       return new AEPartialPresetControl(controlNumber, entry.mName, static_cast<int16_t>(entry.mNumber & 0xFFFF));
     case 26: case 29: case 55: case 57: case 64:
       return MakePresetHeaderControl(typeByte, controlNumber, entry.mName);
+    case gradientui::kGradientControlType: return gradientui::CreateGradientControl(entry, controlNumber, owner);
     default: return nullptr;
   }
 }
