@@ -15,9 +15,11 @@ void OfferDefaultSuites(SuiteRegistry& registry)
     registry.Offer(kAEGPLayerSuite, kAEGPLayerSuiteVersion5, LayerSuite());
     registry.Offer(kAEGPEffectSuite, kAEGPEffectSuiteVersion1, EffectSuite());
     registry.Offer(kAEGPStreamSuite, kAEGPStreamSuiteVersion4, StreamSuite());
+    registry.Offer(kAEGPStreamSuite, kAEGPStreamSuiteVersion8, StreamSuite());
     registry.Offer(kAEGPCameraSuite, kAEGPCameraSuiteVersion2, CameraSuite());
     registry.Offer(kAEGPLightSuite, kAEGPLightSuiteVersion2, LightSuite());
     registry.Offer(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion2, KeyframeSuite());
+    registry.Offer(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion1, KeyframeSuite());
     OfferDrawingSuites(registry);
 }
 

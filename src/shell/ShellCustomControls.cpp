@@ -4,6 +4,7 @@
 #include "shell/presets/PartialPresetControl.h"
 #include "shell/presets/PresetHeaderControls.h"
 #include "ui/gradient/GradientControlFactory.h"
+#include "ui/spline/SplineControlFactory.h"
 
 AEControl* MakeShellCustomControl(FilterShell&, uint8_t typeByte, const AEParamInfo& entry, int controlNumber,
                                   const ParamDescriptionOwner& owner) {
@@ -13,6 +14,8 @@ AEControl* MakeShellCustomControl(FilterShell&, uint8_t typeByte, const AEParamI
     case 26: case 29: case 55: case 57: case 64:
       return MakePresetHeaderControl(typeByte, controlNumber, entry.mName);
     case gradientui::kGradientControlType: return gradientui::CreateGradientControl(entry, controlNumber, owner);
+    case spline::kSplineExpandedType:
+    case spline::kSplineCollapsedType: return spline::CreateSplineCurveControl(typeByte, entry, controlNumber);
     default: return nullptr;
   }
 }

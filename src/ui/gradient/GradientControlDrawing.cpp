@@ -6,9 +6,9 @@
 
 #include "platform/math/Saturate.h"
 #include "shell/FilterShell.h"
-#include "shell/common/HostIdentification.h"
 #include "shell/controls/AEDrawContext.h"
 #include "shell/curve/HostArbHandles.h"
+#include "ui/CustomControlBackground.h"
 #include "ui/gradient/GradientControlLayout.h"
 #include "ui/gradient/MultiColorGradientControl.h"
 
@@ -17,7 +17,6 @@ using namespace gradientui;
 
 namespace {
 
-constexpr RGBColor kFxPlugBackground{53248, 53760, 55040};
 constexpr RGBColor kButtonGrey{32767, 32767, 32767};
 constexpr RGBColor kClipboardButtonColour{29490, 29490, 39321};
 constexpr RGBColor kBlack{0, 0, 0};
@@ -108,13 +107,6 @@ void DrawSwatches(Painter& p, int32_t bar) {
   }
 }
 
-RGBColor BackgroundFor(RGBColor hostColour) {
-  if (IsRunningPRMCS3()) return kPremiereControlGrey;
-  if (IsRunningFxPlug2()) return kControlFrameGrey;
-  if (IsRunningFxPlug()) return kFxPlugBackground;
-  return hostColour;
-}
-
 }  // namespace
 
 long MultiColorGradientControl::DrawCustomControl(PF_EventExtra* event, bool* handled) {
@@ -132,8 +124,8 @@ long MultiColorGradientControl::DrawCustomControl(PF_EventExtra* event, bool* ha
 }
 
 void MultiColorGradientControl::DrawGradient(PF_EventExtra& event, const FlatColorGradient& gradient) {
-  const bool hostColourNeeded = !IsRunningPRMCS3() && !IsRunningFxPlug2() && !IsRunningFxPlug();
-  const RGBColor background = BackgroundFor(hostColourNeeded ? HostBackgroundColour() : RGBColor{0, 0, 0});
+  const std::optional<RGBColor> fixed = HostFixedControlBackground();
+  const RGBColor background = fixed ? *fixed : HostBackgroundColour();
   AEDrawContext* context = mOwner != nullptr ? mOwner->GetDrawContext() : nullptr;
   if (context == nullptr) throw static_cast<int>(PF_Err_BAD_CALLBACK_PARAM);
   const PF_LRect& frame = event.effect_win.current_frame;
