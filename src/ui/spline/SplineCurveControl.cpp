@@ -2,8 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
+#include <algorithm>
+#include <vector>
+
+#include "params/curve/CurveXmlForm.h"
 #include "platform/math/Saturate.h"
 #include "platform/streams/Stream.h"
 #include "platform/streams/StreamErrors.h"
@@ -231,6 +237,22 @@ int32_t SplineCurveControl::Read(Stream& stream) {
   if (!hasValue || !StoreSpline(handles, ValueHandle(), data)) return kIOErr;
   MarkAsChanged();
   return 0;
+}
+
+bool SplineCurveControl::Write(XML::Output& out) {
+  HostArbHandles handles(mOwner != nullptr ? mOwner->GetInData() : nullptr);
+  SplineGraphData data;
+  if (!LoadSpline(handles, ValueHandle(), data)) return false;
+  GraphData curve;
+  std::copy(data.values, data.values + kSplineSamples, curve.mData);
+  freehand::WriteCurveXml(out, static_cast<int32_t>(mParamID), curve);
+  return true;
+}
+
+bool SplineCurveControl::ApplyPresetValues(const float* values, size_t count) {
+  const SplineGraphData read = spline::FromPresetValues(std::vector<float>(values, values + count));
+  // Samples, slots and mode; the padding stays as it was.
+  return EditValue([&read](SplineGraphData& d) { std::memcpy(&d, &read, offsetof(SplineGraphData, padding)); });
 }
 
 std::optional<bool> SplineCurveControl::BetweenKeyFrames() {

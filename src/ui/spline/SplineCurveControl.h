@@ -12,6 +12,9 @@
 
 class AEDrawContext;
 class Stream;
+namespace XML {
+class Output;
+}
 
 class SplineCurveControl : public AECustomControl, public spline::SplineData {
  public:
@@ -37,6 +40,11 @@ class SplineCurveControl : public AECustomControl, public spline::SplineData {
   // parameter is then marked changed).
   int32_t Write(Stream& stream);
   int32_t Read(Stream& stream);
+  // The "freehandCurve" preset element of the current value; false without one.
+  bool Write(XML::Output& out);
+  // A preset element's values by the spline's rule: the default record with the values read
+  // (finite ones as they are). False without a value.
+  bool ApplyPresetValues(const float* values, size_t count);
 
   // Nine grey lines each way over the graph rectangle (window coordinates).
   static void DrawGrid(AEDrawContext& context, ShortRect graph);
