@@ -106,7 +106,7 @@ bool SplineCurveControl::EditValue(Edit edit) {
   PF_ArbitraryH value = ValueHandle();
   SplineGraphData data;
   if (!LoadSpline(handles, value, data)) return false;
-  edit(data);
+  if (!edit(data)) return false;
   if (!StoreSpline(handles, value, data)) return false;
   MarkAsChanged();
   return true;
@@ -132,6 +132,7 @@ void SplineCurveControl::UpdateControlValue(unsigned short widget, float, bool m
     else
       d = SplineGraphData::Default();
     spline::InterpolateCtrlPoints(d);
+    return true;
   });
 }
 
@@ -166,20 +167,21 @@ long SplineCurveControl::HandleClick(PF_EventExtra* event, bool* handled) {
       }
     }
     if (slot >= 0) {
-      if (kind == kKindPoint && clicks >= 2) {
-        spline::DeletePoint(d, slot);
-        spline::InterpolateCtrlPoints(d);
-        click.send_drag = false;
-      }
-      return;
+      // A selection changes nothing; a double click on a point deletes it.
+      if (kind != kKindPoint || clicks < 2) return false;
+      spline::DeletePoint(d, slot);
+      spline::InterpolateCtrlPoints(d);
+      click.send_drag = false;
+      return true;
     }
     for (int i = 0; i < kSplinePoints && slot < 0; ++i)
       if (!d.IsUsed(i)) slot = i;
-    if (slot < 0) return;  // twenty points already
+    if (slot < 0) return false;  // twenty points already
     d.points[slot] = {at,
                       {ClampToInt16(TruncateToInt32(at.v - kHandleInitXY)), ClampToInt16(TruncateToInt32(at.h - kHandleInitXY))},
                       {ClampToInt16(TruncateToInt32(at.v + kHandleInitXY)), ClampToInt16(TruncateToInt32(at.h + kHandleInitXY))}};
     for (; slot > 0 && d.points[slot - 1].point.h > at.h; --slot) std::swap(d.points[slot], d.points[slot - 1]);
+    return true;
   });
   click.continue_refcon[kRefconSlot] = slot;
   click.continue_refcon[kRefconKind] = kind;
@@ -211,6 +213,7 @@ long SplineCurveControl::HandleDrag(PF_EventExtra* event, bool* handled) {
         spline::UpdateHandlePoints(d, at, slot, kind);
     }
     spline::InterpolateCtrlPoints(d);
+    return true;
   });
   drag.continue_refcon[kRefconSlot] = slot;
   return 0;
@@ -252,7 +255,10 @@ bool SplineCurveControl::Write(XML::Output& out) {
 bool SplineCurveControl::ApplyPresetValues(const float* values, size_t count) {
   const SplineGraphData read = spline::FromPresetValues(std::vector<float>(values, values + count));
   // Samples, slots and mode; the padding stays as it was.
-  return EditValue([&read](SplineGraphData& d) { std::memcpy(&d, &read, offsetof(SplineGraphData, padding)); });
+  return EditValue([&read](SplineGraphData& d) {
+    std::memcpy(&d, &read, offsetof(SplineGraphData, padding));
+    return true;
+  });
 }
 
 std::optional<bool> SplineCurveControl::BetweenKeyFrames() {

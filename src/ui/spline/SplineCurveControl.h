@@ -54,6 +54,8 @@ class SplineCurveControl : public AECustomControl, public spline::SplineData {
 
  private:
   PF_ArbitraryH ValueHandle();
+  // Loads the value, applies the edit and, when it answers true, stores the value back and
+  // marks the parameter changed; false without a value or change.
   template <typename Edit>
   bool EditValue(Edit edit);
   // Whether the current time lies strictly between two key frames of this parameter; no

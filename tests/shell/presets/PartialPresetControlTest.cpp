@@ -134,7 +134,8 @@ TEST_F(PartialPresetControl, TheShellFactoryAnswersThePresetHeaderTypesAndNothin
   for (int type = 0; type < 256; ++type) {
     std::unique_ptr<AEControl> control(MakeShellCustomControl(filter, static_cast<uint8_t>(type), entry, 3, owner));
     const bool header = type == 25 || type == 26 || type == 29 || type == 55 || type == 57 || type == 64;
-    EXPECT_EQ(control != nullptr, header) << type;
+    const bool curveOrGradient = type == 42 || type == 43 || type == 58;  // made by the subsystem's factories
+    EXPECT_EQ(control != nullptr, header || curveOrGradient) << type;
     if (type == 25) {
       const auto* partial = dynamic_cast<AEPartialPresetControl*>(control.get());
       ASSERT_NE(partial, nullptr);

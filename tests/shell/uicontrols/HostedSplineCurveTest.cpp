@@ -7,6 +7,7 @@
 #include <string>
 
 #include "image/BuildPixel.h"
+#include "platform/pictures/PictureFixture.h"
 #include "shell/params/TableFilter.h"
 #include "testhost/DrawRecorder.h"
 #include "testhost/EffectWindowEvents.h"
@@ -193,6 +194,30 @@ TEST_F(HostedSpline, DrawsTheCurveBeforeThePointsAndHidesThemBetweenKeyFrames) {
   size_t filled = 0;
   for (const DrawCall& c : mRecorder.Calls()) filled += c.mKind == DrawCall::Kind::kFillPath;
   EXPECT_EQ(filled, 0u);
+  Finish(hosted);
+}
+
+// The committed pictures of the two buttons; a press toggles the mode, then resets the curve.
+TEST_F(HostedSpline, TheModeAndResetButtonsUseTheSuitesPictures) {
+  picturetest::PictureFolderScope scope;
+  setenv("KRV_RESOURCE_DIR", KRV_SOURCE_DIR "/resources/pictures", 1);
+  StResPicture::DisposeCache();
+  StResPicture::CreateCache();
+  HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
+  Start(hosted, Points({{30, 60}, {200, 100}}));
+  const testhost::EffectWindowEvents events = Events();
+  events.PlayGesture(Sender(hosted), {events.InFrame(310, 20)});  // button 128 at (v 13, h 300)
+  EXPECT_EQ(Value(hosted).useHandles, 1);
+  mRecorder.Clear();
+  PF_EventExtra draw = events.Draw();
+  hosted.dispatcher.Event(draw);
+  size_t images = 0;
+  for (const DrawCall& c : mRecorder.Calls()) images += c.mKind == DrawCall::Kind::kDrawImage;
+  EXPECT_EQ(images, 2u);
+  events.PlayGesture(Sender(hosted), {events.InFrame(345, 40)});  // button 129 at (v 33, h 337)
+  const SplineGraphData fresh = SplineGraphData::Default();
+  const SplineGraphData reset = Value(hosted);
+  EXPECT_EQ(std::memcmp(&reset, &fresh, 1265), 0);
   Finish(hosted);
 }
 
