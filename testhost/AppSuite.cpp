@@ -24,12 +24,13 @@ PF_Err GetBgColor(PF_App_Color* colour)
     return PF_Err_NONE;
 }
 
-PF_Err ColorPickerDialog(const char*, const PF_PixelFloat* sample, PF_Boolean, PF_PixelFloat* result)
+PF_Err ColorPickerDialog(const char* title, const PF_PixelFloat* sample, PF_Boolean, PF_PixelFloat* result)
 {
     Host* host = CurrentHost("PF_AppColorPickerDialog");
     if (host == nullptr || sample == nullptr || result == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
+    host->RecordColorPickerTitle(title);
     const auto answer = host->ColorPickerAnswer();
     if (!answer) {
         return PF_Interrupt_CANCEL;

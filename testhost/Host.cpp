@@ -131,6 +131,18 @@ std::optional<PF_PixelFloat> Host::ColorPickerAnswer() const
     return mPickerAnswer;
 }
 
+void Host::RecordColorPickerTitle(const char* title)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPickerTitle = title != nullptr ? title : "";
+}
+
+std::string Host::LastColorPickerTitle() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mPickerTitle;
+}
+
 AEGP_PluginID Host::RegisterPlugin()
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -76,6 +76,9 @@ public:
     // The colour picker's answer; without one it reports a cancel.
     void SetColorPickerAnswer(std::optional<PF_PixelFloat> answer);
     std::optional<PF_PixelFloat> ColorPickerAnswer() const;
+    // The title the module last gave the colour picker ("" before any call).
+    void RecordColorPickerTitle(const char* title);
+    std::string LastColorPickerTitle() const;
     AEGP_PluginID RegisterPlugin();
 
     // The utility callbacks as this host's profile offers them.
@@ -118,6 +121,7 @@ private:
     CheckoutHook mCheckoutHook;
     PF_App_Color mBackground{0, 0, 0};
     std::optional<PF_PixelFloat> mPickerAnswer;
+    std::string mPickerTitle;
     AEGP_PluginID mNextPluginId = 1000;
     Scene mScene{*this};
 };

@@ -1,5 +1,6 @@
-// Any bytes as an XML preset's curve element: the points read lie within 0..1, at most 256
-// are kept, and a curve written back and read again keeps them to 6 significant digits.
+// Any bytes as an XML preset's curve element: at most 256 points are kept, applied to a
+// freehand curve they lie within 0..1, and a curve written back and read again keeps them to
+// 6 significant digits.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

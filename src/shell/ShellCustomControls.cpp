@@ -4,9 +4,11 @@
 #include "shell/params/ShellParamTypes.h"
 #include "shell/presets/PartialPresetControl.h"
 #include "shell/presets/PresetHeaderControls.h"
+#include "ui/gradient/GradientControlFactory.h"
+#include "ui/spline/SplineControlFactory.h"
 
 AEControl* MakeShellCustomControl(FilterShell& shell, uint8_t typeByte, const AEParamInfo& entry, int controlNumber,
-                                  const ParamDescriptionOwner&) {
+                                  const ParamDescriptionOwner& owner) {
   switch (typeByte) {
     case 25:
       return new AEPartialPresetControl(controlNumber, entry.mName, static_cast<int16_t>(entry.mNumber & 0xFFFF));
@@ -19,6 +21,9 @@ AEControl* MakeShellCustomControl(FilterShell& shell, uint8_t typeByte, const AE
       return new AECustomUILoadButton(controlNumber, static_cast<uint32_t>(entry.mParamID), entry.mName, load, 0,
                                       kPixSepStartOpen);
     }
+    case gradientui::kGradientControlType: return gradientui::CreateGradientControl(entry, controlNumber, owner);
+    case spline::kSplineExpandedType:
+    case spline::kSplineCollapsedType: return spline::CreateSplineCurveControl(typeByte, entry, controlNumber);
     default: return nullptr;
   }
 }

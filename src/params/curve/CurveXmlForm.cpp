@@ -14,10 +14,10 @@ namespace {
 void sHandleXmlPoint(XML::Element& element, void* context) {
   auto& curve = *static_cast<CurveXml*>(context);
   float value = 0.0f;
-  const XML::Handler table[] = {XML::Handler("val", value, 0.0f, 1.0f), XML::Handler::END};
+  // Kept as read: the control the element is applied to decides how values are limited.
+  const XML::Handler table[] = {XML::Handler("val", value, 0.0f, 0.0f), XML::Handler::END};
   element.Process(table, nullptr);
-  if (curve.pointCount < kGraphEntries)
-    curve.points[curve.pointCount] = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  if (curve.pointCount < kGraphEntries) curve.points[curve.pointCount] = value;
   if (curve.pointCount < SIZE_MAX) ++curve.pointCount;
 }
 
@@ -47,7 +47,9 @@ void WriteCurveXml(XML::Output& out, int32_t identifier, const GraphData& curve)
   out.EndElement();
 }
 
-void CurveXml::ApplyTo(GraphData& curve) const { std::copy(points, points + StoredPoints(), curve.mData); }
+void CurveXml::ApplyTo(GraphData& curve) const {
+  for (size_t i = 0; i < StoredPoints(); ++i) curve.mData[i] = std::isnan(points[i]) ? 0.0f : std::clamp(points[i], 0.0f, 1.0f);
+}
 
 void ReadCurveXml(XML::Element& element, CurveXml& curve) {
   int version = -1, identifier = -1, numPoints = -1;

@@ -24,7 +24,7 @@ inline constexpr int kCurveXmlDigits = 6;
 void WriteCurveXml(XML::Output& out, int32_t identifier, const GraphData& curve);
 
 // What one "freehandCurve" element held. Absent integers are -1; "val" is 0 when absent and
-// limited to 0..1 (NaN as 0); points beyond 256 are counted but dropped.
+// kept as read (spline curves keep values above 1); points beyond 256 are counted but dropped.
 struct CurveXml {
   int32_t version = -1;
   int32_t identifier = -1;
@@ -33,7 +33,8 @@ struct CurveXml {
   float points[kGraphEntries] = {};
 
   size_t StoredPoints() const { return pointCount < kGraphEntries ? pointCount : kGraphEntries; }
-  // Replaces entries 0 to StoredPoints() - 1; the rest and the guard keep their values.
+  // The freehand rule: replaces entries 0 to StoredPoints() - 1 with the values limited to
+  // 0..1 (NaN as 0); the rest and the guard keep their values.
   void ApplyTo(GraphData& curve) const;
 };
 

@@ -148,6 +148,18 @@ bool IsRunningFCP() { return Has(kFCP); }
 bool IsRunningAVX() { return Has(kAVX); }
 int IsRunningVDS() { return sIsRunningVDS.load(); }
 
+namespace {
+std::atomic<bool> sIsRunningFxPlug{false};
+std::atomic<bool> sIsRunningFxPlug2{false};
+}  // namespace
+
+bool IsRunningFxPlug() { return sIsRunningFxPlug.load(); }
+bool IsRunningFxPlug2() { return sIsRunningFxPlug2.load(); }
+void SetRunningFxPlug(bool fxPlug, bool fxPlug2) {
+  sIsRunningFxPlug.store(fxPlug);
+  sIsRunningFxPlug2.store(fxPlug2);
+}
+
 void GetHostVersionDetails(const PF_InData* in, HostVersionInfo& info) {
   info = HostVersionInfo{};
   info.apiName = "AE";

@@ -32,6 +32,11 @@ bool IsRunningPRMCS6();
 bool IsRunningFCP();
 // Avid's host (application id AVX0).
 bool IsRunningAVX();
+// Apple's FxPlug hosts, versions 1 and 2. There is no such host on this platform: both stay
+// false unless a test sets them.
+bool IsRunningFxPlug();
+bool IsRunningFxPlug2();
+void SetRunningFxPlug(bool fxPlug, bool fxPlug2);
 // -1 before the first probe, then 0 or 1.
 int IsRunningVDS();
 

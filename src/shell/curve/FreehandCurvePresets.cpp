@@ -12,6 +12,7 @@
 #include "shell/FilterShell.h"
 #include "shell/curve/FreehandCurveControl.h"
 #include "shell/presets/FreehandCurvePresets.h"
+#include "ui/spline/SplineCurveControl.h"
 
 namespace freehand {
 
@@ -57,7 +58,12 @@ FreehandCurveControl* FindCurveOf(FilterShell& shell, int32_t identifier) {
 bool ApplyCurve(FilterShell& shell, int32_t identifier, std::span<const uint8_t> bytes) {
   CurveXml xml;
   if (DecodeCurveXml(bytes, xml)) {
-    // An XML curve names its own control; the record that carried it does not choose.
+    // An XML curve names its own control; the record that carried it does not choose. The
+    // same element serves spline curves, which take the values by their own rule.
+    if (xml.identifier >= 0) {
+      if (auto* splineControl = dynamic_cast<SplineCurveControl*>(shell.GetParamControl(uint32_t(xml.identifier))))
+        return splineControl->ApplyPresetValues(xml.points, xml.StoredPoints());
+    }
     FreehandCurveControl* control = FindCurveOf(shell, xml.identifier);
     if (control == nullptr) return false;
     GraphData value;
@@ -91,6 +97,10 @@ FreehandCurveControl* FindFreehandCurveControl(FilterShell& shell, uint32_t iden
 }
 
 bool SaveFreehandCurvePresetParam(FilterShell& shell, const krv::presets::ControlData& record, XML::Output& out) {
+  if (record.identifier >= 0) {
+    if (auto* splineControl = dynamic_cast<SplineCurveControl*>(shell.GetParamControl(uint32_t(record.identifier))))
+      return splineControl->Write(out);
+  }
   FreehandCurveControl* control = FindCurveOf(shell, record.identifier);
   return control != nullptr && control->Write(out);
 }
@@ -113,7 +123,7 @@ bool DecodeCurveXml(std::span<const uint8_t> bytes, CurveXml& curve) {
   curve.pointCount = count;
   for (uint32_t i = 0; i < count; ++i) {
     const float value = std::bit_cast<float>(GetBigEndian(bytes.data() + kXmlFormHeader + 4 * i));
-    curve.points[i] = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    curve.points[i] = value;  // limited by the rule of the control it is applied to
   }
   return true;
 }
