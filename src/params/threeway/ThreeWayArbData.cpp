@@ -11,18 +11,17 @@ namespace {
 constexpr double kFloatTolerance = 0.00001;
 
 float Lerp(float left, float right, double t) {
-  return static_cast<float>(left + (static_cast<double>(right) - left) * t);
+  return threeway::ToField(left + (static_cast<double>(right) - left) * t);
 }
 
 // One range's wheel: hue and amount of both sides blended through the wheel's radius.
 void BlendWheel(float leftHue, float leftAmount, float rightHue, float rightAmount, double t, float& hue,
                 float& amount) {
   float radius = 0.0f;
-  threeway::InterpInRectangularCoordinates(&hue, &radius, leftHue,
-                                           static_cast<float>(threeway::RadiusFromAmount(leftAmount)), rightHue,
-                                           static_cast<float>(threeway::RadiusFromAmount(rightAmount)),
-                                           static_cast<float>(t));
-  amount = static_cast<float>(threeway::AmountFromRadius(radius));
+  threeway::InterpInRectangularCoordinates(&hue, &radius, leftHue, threeway::ToField(threeway::RadiusFromAmount(leftAmount)),
+                                           rightHue, threeway::ToField(threeway::RadiusFromAmount(rightAmount)),
+                                           threeway::ToField(t));
+  amount = threeway::ToField(threeway::AmountFromRadius(radius));
 }
 
 }  // namespace

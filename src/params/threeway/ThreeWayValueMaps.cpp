@@ -1,6 +1,8 @@
 #include "params/threeway/ThreeWayValueMaps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace threeway {
@@ -13,6 +15,12 @@ constexpr double kLowestLuma = 0.1;
 double SignOf(double value) { return value < 0.0 ? -1.0 : 1.0; }
 
 }  // namespace
+
+float ToField(double value) {
+  if (std::isnan(value)) return 0.0f;
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -kLargest, kLargest));
+}
 
 double RadiusFromAmount(double amount) {
   if (!(amount > 0.0)) return 0.0;
@@ -64,8 +72,8 @@ void InterpInRectangularCoordinates(float* hue, float* radius, float leftHue, fl
   const double y1 = rightRadius * std::sin(rightHue * kRadiansPerDegree);
   const double x = x0 + (x1 - x0) * t;
   const double y = y0 + (y1 - y0) * t;
-  *hue = static_cast<float>(std::atan2(y, x) / kRadiansPerDegree);
-  *radius = static_cast<float>(std::sqrt(x * x + y * y));
+  *hue = ToField(std::atan2(y, x) / kRadiansPerDegree);
+  *radius = ToField(std::hypot(x, y));
 }
 
 }  // namespace threeway

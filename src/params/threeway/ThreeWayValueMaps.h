@@ -10,6 +10,10 @@ inline constexpr double kRadiusExponent = 0.3846154;  // 1 / 2.6
 // The fine slider's full travel moves the luma slider by this much in slider coordinates.
 inline constexpr double kFineTravel = 0.06;
 
+// A double stored into a record field: limited to the float range (so the conversion stays
+// defined), NaN as 0.
+float ToField(double value);
+
 // (0.01 amount)^(1/2.6); a negative amount (or NaN) counts as 0. Amounts above 100 give a
 // radius above 1.
 double RadiusFromAmount(double amount);
