@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "params/threeway/ThreeWayArbData.h"
-#include "params/threeway/ThreeWayValueMaps.h"
+#include "params/threeway/ThreeWayCustomValues.h"
+#include "params/threeway/ThreeWayLayout.h"
+#include "params/threeway/WheelSliderGeometry.h"
 
 namespace {
 
@@ -82,13 +84,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Trap(ThreeWayArbData::LoadData(handles, between, mixed));
   TrapUnlessFinite(mixed);
 
-  // The widget positions the control derives from the record stay defined.
+  // What the widgets show of the record stays defined, and releasing a fine slider keeps the
+  // record finite.
+  const threeway::ThreeWayContainerLayout layout = threeway::ContainerLayout(432);
+  const threeway::ContainerWidgets widgets = threeway::Widgets(threeway::Origins(layout).mid, layout);
+  const double radius = threeway::WheelRadius(layout.e, threeway::kWheelScale);
   for (int range = 0; range < 3; ++range) {
-    const bool mid = range == 1;
-    const double luma = threeway::AbsoluteLuma(*read.Floats(3 * range), mid);
-    const double position = threeway::LumaSliderPosition(luma, *read.Fines(range));
-    Trap(!std::isnan(position) || !std::isfinite(luma));
-    Trap(!std::isnan(threeway::RadiusFromAmount(*read.Floats(3 * range + 2))));
+    for (bool turned : {false, true}) {
+      const float angle = threeway::GetCustomFloat(read, static_cast<int16_t>(threeway::kWheelLow + range), 0, turned);
+      const float amount = threeway::GetCustomFloat(read, static_cast<int16_t>(threeway::kWheelLow + range), 1, turned);
+      Trap(std::isfinite(angle) && std::isfinite(amount));
+      threeway::WheelHandleCenter(angle, amount, radius, widgets.wheel, 0, 0);
+    }
+    for (int16_t first : {threeway::kLumaSliderLow, threeway::kFineSliderLow}) {
+      const float position = threeway::GetCustomFloat(read, static_cast<int16_t>(first + range), 0, true);
+      threeway::SliderValuePosition(widgets.lumaSlider.left, widgets.lumaSlider.right, 5, position);
+    }
+    ThreeWayData released = read;
+    Trap(threeway::FoldFineIntoLuma(released, static_cast<int16_t>(threeway::kFineSliderLow + range)));
+    TrapUnlessFinite(released);
   }
 
   for (PF_ArbitraryH h : {restored, again, other, between}) handles.Dispose(h);
