@@ -19,7 +19,7 @@ void Trap(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-void TrapUnlessFinite(ThreeWayData data) {
+void TrapUnlessFinite(const ThreeWayData& data) {
   for (int i = 0; i < 9; ++i) Trap(std::isfinite(*data.Floats(i)));
   for (int i = 0; i < 3; ++i) Trap(std::isfinite(*data.Fines(i)));
 }

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<threeway::ThreeWayXml> found;
   Read(std::string(reinterpret_cast<const char*>(data), size), found);
   for (const threeway::ThreeWayXml& element : found) {
-    ThreeWayData read = element.data;
+    const ThreeWayData& read = element.data;
     for (int i = 0; i < 9; ++i) Trap(std::isfinite(*read.Floats(i)));
     for (int i = 0; i < 3; ++i) Trap(*read.Fines(i) == 0.0f);
 
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Trap(writer.Good());
     std::vector<threeway::ThreeWayXml> again;
     Trap(Read(out.Text(), again) && again.size() == 1);
-    ThreeWayData back = again[0].data;
+    const ThreeWayData& back = again[0].data;
     Trap(again[0].identifier == element.identifier);
     for (int i = 0; i < 6; ++i) Trap(*back.Flags(i) == *read.Flags(i));
     for (int i = 0; i < 9; ++i) {

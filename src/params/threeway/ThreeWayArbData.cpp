@@ -99,13 +99,12 @@ ThreeWayData ThreeWayArbData::Blend(const ThreeWayData& left, const ThreeWayData
   BlendWheel(left.lowHue, left.lowAmount, right.lowHue, right.lowAmount, t, out.lowHue, out.lowAmount);
   BlendWheel(left.midHue, left.midAmount, right.midHue, right.midAmount, t, out.midHue, out.midAmount);
   BlendWheel(left.hiHue, left.hiAmount, right.hiHue, right.hiAmount, t, out.hiHue, out.hiAmount);
-  ThreeWayData a = left, b = right;
-  for (int i = 0; i < 6; ++i) *out.Flags(i) = (*a.Flags(i) != 0 || *b.Flags(i) != 0) ? 1 : 0;
+  for (int i = 0; i < 6; ++i) *out.Flags(i) = (*left.Flags(i) != 0 || *right.Flags(i) != 0) ? 1 : 0;
   out.lowLumaFine = out.midLumaFine = out.hiLumaFine = 0.0f;
   return out;
 }
 
-bool ThreeWayArbData::SameValues(ThreeWayData a, ThreeWayData b) {
+bool ThreeWayArbData::SameValues(const ThreeWayData& a, const ThreeWayData& b) {
   for (int i = 0; i < 9; ++i)
     if (!(std::fabs(static_cast<double>(*a.Floats(i)) - *b.Floats(i)) < kFloatTolerance)) return false;
   for (int i = 0; i < 6; ++i)

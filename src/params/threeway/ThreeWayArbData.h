@@ -31,7 +31,7 @@ class ThreeWayArbData : public ArbitraryDataHandler {
   static ThreeWayData Blend(const ThreeWayData& left, const ThreeWayData& right, double t);
   // Equal when the nine floats differ by less than 0.00001, the flags match and the fine
   // offsets match exactly.
-  static bool SameValues(ThreeWayData a, ThreeWayData b);
+  static bool SameValues(const ThreeWayData& a, const ThreeWayData& b);
 
  protected:
   // A new default value: the control records it as its parameter's default.

@@ -54,11 +54,10 @@ float* ThreeWayData::Fines(int index) {
 }
 
 void ThreeWayData::Write(Stream& stream) const {
-  ThreeWayData copy = *this;
   stream << kVersion << kMarker;
-  for (int i = 0; i < kFloatCount; ++i) stream << *copy.Floats(i);
-  for (int i = 0; i < kFlagCount; ++i) stream << *copy.Flags(i);
-  for (int i = 0; i < kFineCount; ++i) stream << *copy.Fines(i);
+  for (int i = 0; i < kFloatCount; ++i) stream << *Floats(i);
+  for (int i = 0; i < kFlagCount; ++i) stream << *Flags(i);
+  for (int i = 0; i < kFineCount; ++i) stream << *Fines(i);
   stream << kMarker;
 }
 

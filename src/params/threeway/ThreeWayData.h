@@ -58,6 +58,9 @@ struct ThreeWayData {
   float* Floats(int index);
   int32_t* Flags(int index);
   float* Fines(int index);
+  const float* Floats(int index) const { return const_cast<ThreeWayData*>(this)->Floats(index); }
+  const int32_t* Flags(int index) const { return const_cast<ThreeWayData*>(this)->Flags(index); }
+  const float* Fines(int index) const { return const_cast<ThreeWayData*>(this)->Fines(index); }
 };
 
 static_assert(sizeof(ThreeWayData) == 72, "the host's handle holds the bare 72-byte record");

@@ -20,13 +20,12 @@ constexpr int kFloatDigits = 6;
 }  // namespace
 
 void WriteThreeWayXml(XML::Output& out, int32_t identifier, const ThreeWayData& data) {
-  ThreeWayData copy = data;
   out.BeginElement("custom");
   out.BeginElement(kXmlElementName);
   out.WriteElement("ID", static_cast<int>(identifier));
   for (int i = 0; i < kFloatCount; ++i)
-    out.WriteElement(kFloatNames[i], static_cast<double>(*copy.Floats(i)), kFloatDigits);
-  for (int i = 0; i < kFlagCount; ++i) out.WriteElement(kFlagNames[i], static_cast<int>(*copy.Flags(i)));
+    out.WriteElement(kFloatNames[i], static_cast<double>(*data.Floats(i)), kFloatDigits);
+  for (int i = 0; i < kFlagCount; ++i) out.WriteElement(kFlagNames[i], static_cast<int>(*data.Flags(i)));
   out.EndElement();
   out.EndElement();
 }

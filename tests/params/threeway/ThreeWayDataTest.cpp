@@ -205,10 +205,9 @@ TEST(ThreeWayXml, RoundTripsIdentifierAndFlagsExactlyAndFloatsToSixDigits) {
   EXPECT_EQ(back.lowLuma, -99.9f);
   EXPECT_EQ(back.midAmount, 16.4938f);
   EXPECT_EQ(back.hiHue, 200.0f);
-  ThreeWayData a = data, b = back;
-  for (int i = 0; i < 9; ++i) EXPECT_NEAR(*b.Floats(i), *a.Floats(i), 1e-5 * std::fabs(*a.Floats(i))) << i;
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(*b.Flags(i), *a.Flags(i)) << i;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(*b.Fines(i), 0.0f) << i;
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(*back.Floats(i), *data.Floats(i), 1e-5 * std::fabs(*data.Floats(i))) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(*back.Flags(i), *data.Flags(i)) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(*back.Fines(i), 0.0f) << i;
 }
 
 TEST(ThreeWayXml, ReadsFromTheDefaultsWithIdentifierMinusOneAndNeverYieldsNonFinite) {

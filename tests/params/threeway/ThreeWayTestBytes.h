@@ -43,7 +43,7 @@ inline ThreeWayData Sample() {
   return data;
 }
 
-inline void ExpectSameFields(ThreeWayData a, ThreeWayData b) {
+inline void ExpectSameFields(const ThreeWayData& a, const ThreeWayData& b) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(*a.Floats(i)), std::bit_cast<uint32_t>(*b.Floats(i))) << i;
   for (int i = 0; i < 6; ++i) EXPECT_EQ(*a.Flags(i), *b.Flags(i)) << i;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(*a.Fines(i)), std::bit_cast<uint32_t>(*b.Fines(i))) << i;
