@@ -1,6 +1,7 @@
 #include "ui/spot/KRVSpotShapeUI.h"
 
 #include "params/ParamDescription.h"
+#include "shell/FilterShell.h"
 #include "params/ParamDescriptor.h"
 #include "ui/spot/SpotShapeTypes.h"
 
@@ -49,4 +50,42 @@ void KRVSpotShapeUI::InitParameterMap(ParamDescription& map,
   AddIfAbsent(map, kRotateAbout, Popup(init.mRotateAbout));
   AddIfAbsent(map, kCornerRounding, Length(init.mCornerRounding));
   AddIfAbsent(map, kShowOverlayControls, ParamDescriptor(1u, kParamTypeCheckbox, true));
+}
+
+SpotShapeControlStates SpotShapeControlStatesFor(int shape) {
+  switch (shape) {
+    case kSpotTriangle:
+    case kSpotParallelogram:
+      return {{1, 1, 1, 0}, true};
+    case kSpotEllipse:
+      return {{1, 1, 1, 0}, false};
+    case kSpotQuadrilateral:
+      return {{1, 1, 1, 1}, true};
+    case kSpotCircle:
+      return {{1, 1, 0, 0}, false};
+    case kSpotRectangle:
+      return {{1, 1, 0, 0}, true};
+    default:  // None and unknown values leave the positions alone
+      return {{-1, -1, -1, -1}, true};
+  }
+}
+
+void KRVSpotShapeUI::HandleUserChangedSupervisorParameter(PF_ParamDef* /*unusedDefs*/,
+                                                          PF_ParamUtilsSuite1* /*unusedSuite*/,
+                                                          FilterShell* shell) {
+  using namespace SpotShapeParams;
+  const SpotShapeControlStates states = SpotShapeControlStatesFor(shell->GetParameterPopup(kShape));
+  const bool rename = shell->UseUnusedNamingConvention();
+  static constexpr uint32_t kPositions[4] = {kPosition1, kPosition2, kPosition3, kPosition4};
+  static constexpr const char* kNames[4] = {"Position 1", "Position 2", "Position 3",
+                                            "Position 4"};
+  for (int i = 0; i < 4; ++i) {
+    if (states.mPosition[i] == 1) shell->EnableParameter(kPositions[i], kNames[i], true, rename);
+    else if (states.mPosition[i] == 0) shell->DisableParameter(kPositions[i], rename);
+  }
+  if (states.mCornerRounding) {
+    shell->EnableParameter(kCornerRounding, "Corner Rounding", true, rename);
+  } else {
+    shell->DisableParameter(kCornerRounding, rename);
+  }
 }

@@ -89,3 +89,25 @@ TEST(SpotShapeParams, FilterDescriptionsWinExceptTheGroupBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpotShapeParams, ShapeChoosesTheControlsItUses) {
+  struct Row {
+    int shape;
+    int positions[4];
+    bool rounding;
+  };
+  const Row rows[] = {
+      {0, {1, 1, 1, 0}, true},   {1, {1, 1, 1, 1}, true},     {2, {1, 1, 1, 0}, false},
+      {3, {1, 1, 0, 0}, false},  {4, {1, 1, 0, 0}, true},     {5, {1, 1, 1, 0}, true},
+      {6, {-1, -1, -1, -1}, true}, {-1, {-1, -1, -1, -1}, true}, {99, {-1, -1, -1, -1}, true},
+  };
+  for (const Row& row : rows) {
+    const SpotShapeControlStates states = SpotShapeControlStatesFor(row.shape);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(states.mPosition[i], row.positions[i]) << row.shape;
+    EXPECT_EQ(states.mCornerRounding, row.rounding) << row.shape;
+  }
+}
+
+}  // namespace
