@@ -1,0 +1,91 @@
+#include "ui/spot/KRVSpotShapeUI.h"
+
+#include "params/ParamDescription.h"
+#include "shell/FilterShell.h"
+#include "params/ParamDescriptor.h"
+#include "ui/spot/SpotShapeTypes.h"
+
+namespace {
+
+constexpr uint8_t kParamTypeGroupStart = 23;
+constexpr uint8_t kParamTypeGroupEnd = 24;
+
+void AddIfAbsent(ParamDescription& map, uint32_t id, const ParamDescriptor& descriptor) {
+  if (!map.exists(id)) map[id] = descriptor;
+}
+
+void AddPoint(ParamDescription& map, uint32_t xId, float x, float y) {
+  AddIfAbsent(map, xId, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0));
+  AddIfAbsent(map, xId + 1,
+              ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0));
+}
+
+ParamDescriptor Popup(int32_t value) {
+  return ParamDescriptor(static_cast<unsigned int>(value), kParamTypePopup, true);
+}
+
+ParamDescriptor Length(float value) {
+  return ParamDescriptor(0.0f, 1000.0f, 0.0f, 100.0f, value, kParamTypeSlider, 0);
+}
+
+}  // namespace
+
+void KRVSpotShapeUI::InitParameterMap(ParamDescription& map,
+                                      const KRVSpotShapeParamInitData& init,
+                                      unsigned int /*unused*/) {
+  using namespace SpotShapeParams;
+  map[kGroupStart] = ParamDescriptor(0u, kParamTypeGroupStart, true);
+  map[kGroupEnd] = ParamDescriptor(0u, kParamTypeGroupEnd, true);
+  AddIfAbsent(map, kShape, Popup(init.mShape));
+  AddPoint(map, kPosition1, init.mPosition1X, init.mPosition1Y);
+  AddPoint(map, kPosition2, init.mPosition2X, init.mPosition2Y);
+  AddPoint(map, kPosition3, init.mPosition3X, init.mPosition3Y);
+  AddPoint(map, kPosition4, init.mPosition4X, init.mPosition4Y);
+  AddPoint(map, kOffset, 0.5f, 0.5f);
+  AddIfAbsent(map, kBorderWidth, Length(init.mBorderWidth));
+  AddIfAbsent(map, kBorderPosition, Popup(init.mBorderPosition));
+  AddIfAbsent(map, kAngle,
+              ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, init.mAngle,
+                              kParamTypeAngle, 0));
+  AddIfAbsent(map, kRotateAbout, Popup(init.mRotateAbout));
+  AddIfAbsent(map, kCornerRounding, Length(init.mCornerRounding));
+  AddIfAbsent(map, kShowOverlayControls, ParamDescriptor(1u, kParamTypeCheckbox, true));
+}
+
+SpotShapeControlStates SpotShapeControlStatesFor(int shape) {
+  switch (shape) {
+    case kSpotTriangle:
+    case kSpotParallelogram:
+      return {{1, 1, 1, 0}, true};
+    case kSpotEllipse:
+      return {{1, 1, 1, 0}, false};
+    case kSpotQuadrilateral:
+      return {{1, 1, 1, 1}, true};
+    case kSpotCircle:
+      return {{1, 1, 0, 0}, false};
+    case kSpotRectangle:
+      return {{1, 1, 0, 0}, true};
+    default:  // None and unknown values leave the positions alone
+      return {{-1, -1, -1, -1}, true};
+  }
+}
+
+void KRVSpotShapeUI::HandleUserChangedSupervisorParameter(PF_ParamDef* /*unusedDefs*/,
+                                                          PF_ParamUtilsSuite1* /*unusedSuite*/,
+                                                          FilterShell* shell) {
+  using namespace SpotShapeParams;
+  const SpotShapeControlStates states = SpotShapeControlStatesFor(shell->GetParameterPopup(kShape));
+  const bool rename = shell->UseUnusedNamingConvention();
+  static constexpr uint32_t kPositions[4] = {kPosition1, kPosition2, kPosition3, kPosition4};
+  static constexpr const char* kNames[4] = {"Position 1", "Position 2", "Position 3",
+                                            "Position 4"};
+  for (int i = 0; i < 4; ++i) {
+    if (states.mPosition[i] == 1) shell->EnableParameter(kPositions[i], kNames[i], true, rename);
+    else if (states.mPosition[i] == 0) shell->DisableParameter(kPositions[i], rename);
+  }
+  if (states.mCornerRounding) {
+    shell->EnableParameter(kCornerRounding, "Corner Rounding", true, rename);
+  } else {
+    shell->DisableParameter(kCornerRounding, rename);
+  }
+}
