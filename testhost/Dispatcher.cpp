@@ -7,6 +7,7 @@
 
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
+#include "testhost/LayerMasks.h"
 #include "testhost/ParamArray.h"
 #include "testhost/SmartSession.h"
 #include "testhost/ThreadGate.h"
@@ -153,6 +154,12 @@ void Dispatcher::FinishHostValues(PF_Cmd cmd, PF_Err err)
         int32_t width = 0, height = 0;
         mEffect.LayerSize(&width, &height);
         params.PlacePointDefaults(width, height);
+        std::vector<PF_PathID> maskIds;
+        LayerMasks& masks = mEffect.Masks();
+        for (int32_t i = 0; i < masks.Count(); ++i) {
+            maskIds.push_back(masks.At(i)->mId);
+        }
+        params.ChoosePathDefaults(maskIds);
     }
     params.ReleaseArbitrary();
 }

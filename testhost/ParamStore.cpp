@@ -507,6 +507,21 @@ void ParamStore::PlacePointDefaults(int32_t layerWidth, int32_t layerHeight)
     }
 }
 
+void ParamStore::ChoosePathDefaults(const std::vector<PF_PathID>& layerMaskIds)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (Entry& entry : mEntries) {
+        const PF_ParamDef& declared = entry.mDeclared;
+        if (declared.param_type != PF_Param_PATH || !entry.mKeys.empty() ||
+            entry.mStatic.u.path_d.path_id != declared.u.path_d.path_id) {
+            continue;
+        }
+        const PF_ParamIndex mask = declared.u.path_d.dephault;
+        const bool exists = mask >= 1 && static_cast<std::size_t>(mask) <= layerMaskIds.size();
+        entry.mStatic.u.path_d.path_id = exists ? layerMaskIds[static_cast<std::size_t>(mask) - 1] : 0;
+    }
+}
+
 void ParamStore::AdoptArbitraryDefaults()
 {
     if (mArbitrary == nullptr) {

@@ -101,6 +101,9 @@ public:
     // After PARAMS_SETUP: a point's default is declared in percent of the layer, its value is
     // in layer pixels, so each point still at its declared default moves onto the layer.
     void PlacePointDefaults(int32_t layerWidth, int32_t layerHeight);
+    // After PARAMS_SETUP: a path parameter's default is a mask number (1-based, 0 for none);
+    // its value names the layer mask by identifier, 0 when the layer has no such mask.
+    void ChoosePathDefaults(const std::vector<PF_PathID>& layerMaskIds);
     // Between commands: the interpolations handed out and the values replaced since go back
     // to the module, unless the store still holds them.
     void ReleaseArbitrary();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "params/curve/CurveXmlForm.h"
@@ -256,7 +257,9 @@ bool SplineCurveControl::ApplyPresetValues(const float* values, size_t count) {
   const SplineGraphData read = spline::FromPresetValues(std::vector<float>(values, values + count));
   // Samples, slots and mode; the padding stays as it was.
   return EditValue([&read](SplineGraphData& d) {
-    std::memcpy(&d, &read, offsetof(SplineGraphData, padding));
+    std::copy(std::begin(read.values), std::end(read.values), d.values);
+    std::copy(std::begin(read.points), std::end(read.points), d.points);
+    d.useHandles = read.useHandles;
     return true;
   });
 }
