@@ -70,6 +70,12 @@ void AESplineRenderer::RenderSplineMaskLine(int line, int width, MapCell* weight
     for (int x = 0; x < width; ++x) weights[x] = dotted && x % 4 == 0 ? MapCell(0) : kMapCellFull;
     return;
   }
+  const bool invert = parms.invert != 0;
+  // The blit device addresses pixels in 16 bits; beyond that nothing is covered.
+  if (line < 0 || line >= INT16_MAX || width > INT16_MAX) {
+    std::fill(weights, weights + width, CoverageWeight(0, invert));
+    return;
+  }
   mCoverage.assign(size_t(width), 0);
   TBlitDevice device{};
   device.cells = mCoverage.data();
@@ -79,6 +85,5 @@ void AESplineRenderer::RenderSplineMaskLine(int line, int width, MapCell* weight
   device.bounds.bottom = int16_t(line + 1);
   device.bounds.right = int16_t(width);
   mPath->Mask(device, kRenderAllRows);
-  const bool invert = parms.invert != 0;
   for (int x = 0; x < width; ++x) weights[x] = CoverageWeight(mCoverage[size_t(x)], invert);
 }

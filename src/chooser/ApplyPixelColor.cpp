@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
-#include "image/PixelTraits.h"
 
 namespace {
 
@@ -30,25 +28,19 @@ void ApplyColour(float& r, float& g, float& b, float cr, float cg, float cb) {
   b = d[2] + l;
 }
 
-template <typename P>
-void ApplyInteger(P& pixel, const P& colour) {
-  using T = PixelTraits<typename std::conditional<sizeof(P) == 4, Pix32, Pix64>::type>;
-  const float white = float(T::kWhite);
+}  // namespace
+
+void ApplyPixelColor(BuildTraits::Base& pixel, const BuildTraits::Base& colour) {
+#if defined(KRV_BUILD_FLOAT)
+  ApplyColour(pixel.red, pixel.green, pixel.blue, colour.red, colour.green, colour.blue);
+#else
+  // The integer builds work on fractions of their white and round back.
+  const float white = float(BuildTraits::kWhite);
   float r = pixel.red / white, g = pixel.green / white, b = pixel.blue / white;
   ApplyColour(r, g, b, colour.red / white, colour.green / white, colour.blue / white);
-  const auto channel = [white](float v) {
-    return static_cast<typename T::Channel>(std::lround(std::clamp(v, 0.0f, 1.0f) * white));
-  };
+  const auto channel = [white](float v) { return BuildTraits::Channel(std::lround(std::clamp(v, 0.0f, 1.0f) * white)); };
   pixel.red = channel(r);
   pixel.green = channel(g);
   pixel.blue = channel(b);
+#endif
 }
-
-}  // namespace
-
-void ApplyPixelColor(PixFloatBase& pixel, const PixFloatBase& colour) {
-  ApplyColour(pixel.red, pixel.green, pixel.blue, colour.red, colour.green, colour.blue);
-}
-
-void ApplyPixelColor(Pix32Base& pixel, const Pix32Base& colour) { ApplyInteger(pixel, colour); }
-void ApplyPixelColor(Pix64Base& pixel, const Pix64Base& colour) { ApplyInteger(pixel, colour); }

@@ -169,13 +169,17 @@ TEST(MakeMaskParms16, TopBitChannelsCountAsFullOthersShiftBySeven) {
 #endif
 
 TEST(ApplyPixelColor, GreyWithWhiteBecomesWhiteAndAlphaStays) {
-  PixFloatBase grey{0.25f, 0.5f, 0.5f, 0.5f};
-  ApplyPixelColor(grey, PixFloatBase{1, 1, 1, 1});
-  EXPECT_FLOAT_EQ(grey.alpha, 0.25f);
-  EXPECT_FLOAT_EQ(grey.red, 1);
-  EXPECT_FLOAT_EQ(grey.green, 1);
-  EXPECT_FLOAT_EQ(grey.blue, 1);
-  // A coloured pixel onto a mid colour: offsets kept, luminance of the colour.
+  const Pix greyPixel = Rgb(0.5, 0.5, 0.5, 0.25);
+  BuildTraits::Base grey = greyPixel;
+  ApplyPixelColor(grey, Rgb(1, 1, 1));
+  EXPECT_EQ(grey.alpha, greyPixel.alpha);
+  EXPECT_EQ(grey.red, BuildTraits::kWhite);
+  EXPECT_EQ(grey.green, BuildTraits::kWhite);
+  EXPECT_EQ(grey.blue, BuildTraits::kWhite);
+}
+
+#if defined(KRV_BUILD_FLOAT)
+TEST(ApplyPixelColor, KeepsTheOffsetsAndTakesTheColoursLuminance) {
   PixFloatBase p{1, 0.6f, 0.4f, 0.5f};
   const PixFloatBase c{1, 0.3f, 0.3f, 0.3f};
   const float lp = (77 * 0.6f + 150 * 0.4f + 29 * 0.5f) / 256;
@@ -185,10 +189,14 @@ TEST(ApplyPixelColor, GreyWithWhiteBecomesWhiteAndAlphaStays) {
   EXPECT_NEAR(p.red, dr + l, 1e-6);
   EXPECT_NEAR(p.green, dg + l, 1e-6);
   EXPECT_NEAR(p.blue, db + l, 1e-6);
-  Pix32Base g8{255, 128, 128, 128};
-  ApplyPixelColor(g8, Pix32Base{255, 255, 255, 255});
-  EXPECT_EQ(g8.red, 255);
+  // Offsets that would leave 0..1 at a bright colour's luminance shrink together.
+  PixFloatBase red{1, 1, 0, 0};
+  ApplyPixelColor(red, PixFloatBase{1, 0.9f, 0.9f, 0.9f});
+  const float lc = (77 + 150 + 29) * 0.9f / 256, rOff = 1 - 77.0f / 256, k = (1 - lc) / rOff;
+  EXPECT_NEAR(red.red - red.green, k * 1.0f, 1e-5);
+  EXPECT_LE(red.red, 1.0f + 1e-3f);  // the two luminance weightings differ slightly
 }
+#endif
 
 TEST_F(PixelChooserSetupTest, MaskUnchosenTintsWeightZeroHalfRedAndKeepsWeightOne) {
   Set(kViewModeEntry, I(kViewMaskUnchosen));
