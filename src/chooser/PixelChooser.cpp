@@ -253,14 +253,18 @@ void PixelChooser::MakeProcessMap(bool, ChannelProcessMap* map) {
 
 void PixelChooser::ScaleProcessMap(bool, ChannelProcessMap* map) {
   if (mMode == kChooseAll) return;
+  EnsureScalingMap();
+  if (mOwnMap && map) mOwnMap->ScaleProcessMap(map);
+  mMapMade = true;
+}
+
+void PixelChooser::EnsureScalingMap() {
   EnsureOwnMap();
   if (mMode == kChooseNothing && !mOwnMap) {
     mOwnMap = std::make_unique<ChannelProcessMap>(mHeight, mWidth, mFieldRender != 0, true);
     mOwnMap->Set(MapCell(0));
     mOwnMap->Scale(mIntensity / 100.0f, true);
   }
-  if (mOwnMap && map) mOwnMap->ScaleProcessMap(map);
-  mMapMade = true;
 }
 
 void PixelChooser::EnsureOwnMap() {

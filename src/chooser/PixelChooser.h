@@ -103,6 +103,11 @@ class PixelChooser : public BaseKRVRenderer,
   void MixPixMaps(const PixWorld& source, const PixWorld& result, float amount) override;
   void ChokePixelChooserMap(ChannelProcessMap* map);
 
+  // This chooser's part of the "View Chosen Pixels" image: the first chooser writes its
+  // weights as opaque greys, later ones multiply the colours (alpha kept) by theirs.
+  void MakeOutputMask(const PixWorld& out);
+  void MultiplyOutputMask(const PixWorld& out);
+
   void RenderLine(uint32_t line) override;
   void RenderStrip(ShortRect& strip, uint32_t kind, KRVRenderLineSequence* job) override;
 
@@ -185,6 +190,8 @@ class PixelChooser : public BaseKRVRenderer,
   void RenderMatteRow(uint32_t line, MapCell* weights, int width);
   // Builds the chooser's own map when it has none and one can be made.
   void EnsureOwnMap();
+  // The own map to multiply by: mode 99's is all 0 (scaled by the intensity).
+  void EnsureScalingMap();
   void ExtendMap(ChannelProcessMap& map) const;
   // MixLineNormalize over width pixels of a line whose map (when one is needed) is made.
   void MixRow(const Pix* source, Pix* result, int line, int width, MixAmount amount) const;

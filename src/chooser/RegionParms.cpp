@@ -41,7 +41,11 @@ float FloatAt(BaseKeyFrame& kf, uint32_t id) { return kf.GetParamValue(id).Float
 }  // namespace
 
 PcParms MakeRegionParms(Host* host, BaseKeyFrame& kf, const PixWorld& world) {
-  const float w = float(world.GetWidth()), h = float(world.GetHeight());
+  return MakeRegionParms(host, kf, int(world.GetWidth()), int(world.GetHeight()));
+}
+
+PcParms MakeRegionParms(Host* host, BaseKeyFrame& kf, int width, int height) {
+  const float w = float(width), h = float(height);
   const bool fields = host && host->GetFieldRendering();
   const float aspect = host ? host->GetPixelAspect() : 1.0f;
 

@@ -43,3 +43,4 @@ PcParms MakeRegionParms(RegionOfInterest region, Vector2 corner1, Vector2 corner
 // The region chooser's settings from a key frame; world gives the width and height that the
 // key frame's fractions are of. host may be null (square pixels, no downsampling, no fields).
 PcParms MakeRegionParms(Host* host, BaseKeyFrame& keyFrame, const PixWorld& world);
+PcParms MakeRegionParms(Host* host, BaseKeyFrame& keyFrame, int width, int height);

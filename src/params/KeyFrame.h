@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "params/KeyFrameStorage.h"
+
+class CPathGroup;
 
 // The snapshot of a filter's parameter values at one moment that renderers read. Values the
 // filter never wrote answer the description defaults of the map it was built under. Records
@@ -48,10 +52,17 @@ class KeyFrame : public KeyFrameStorage {
   // The lock ring of `id` under this key frame's descriptions (bounded walk).
   std::vector<uint32_t> GetLockRing(uint32_t id) const;
 
+  // The mask path the pixel chooser's frame settings attach beside the values. It goes with
+  // copies of the key frame and nowhere else: never streamed, stored, mixed or compared.
+  // Shared, because the filter replaces its own group each time it fills a key frame.
+  void SetMaskPathGroup(std::shared_ptr<CPathGroup> group) { mMaskPathGroup = std::move(group); }
+  const std::shared_ptr<CPathGroup>& GetMaskPathGroup() const { return mMaskPathGroup; }
+
  protected:
   unsigned short HostDefaultInterpolation() const;
   float QuantiseTime(float time) const;
 
   float mTime = 0.5f;
   bool mFlag = false;  // carried, read by nothing here
+  std::shared_ptr<CPathGroup> mMaskPathGroup;
 };
