@@ -79,6 +79,13 @@ int32_t ExternalFileManagerBase::SanityCheckAndReLinkFilePath(FileDescriptor& fi
   return file.Exists() ? kQTWarningNone : kQTWarningNotFound;
 }
 
+std::string ExternalFileManagerBase::WrapPathText(std::string text) {
+  constexpr size_t kLine = 65;
+  const size_t breaks = text.size() / kLine;
+  for (size_t k = 0; k < breaks; ++k) text.insert(kLine + (kLine + 1) * k, 1, '\n');
+  return text;
+}
+
 void ExternalFileManagerBase::GetExternalFilePathPreppedForCustomUIDisplay(const FileDescriptor* file,
                                                                            StringPtr text) {
   if (file == nullptr || !file->IsValid() || file->GetFullPath().empty()) {

@@ -10,6 +10,7 @@
 #include "aesdk/mac_types.h"
 
 class FileDescriptor;
+class PixWorld;
 
 // The state of an external file as the warning drawing knows it.
 enum QTWarningState : int32_t {
@@ -37,6 +38,14 @@ class ExternalFileManagerBase {
   // 0 the file exists (possibly after relinking, which repoints the descriptor), 1 no file
   // chosen, 2 missing. Folders that cannot be listed are skipped by the search.
   static int32_t SanityCheckAndReLinkFilePath(FileDescriptor& file, bool relinkAllowed);
+
+  // Fills the frame with the build's opaque black and draws the state's text; state 0 draws
+  // nothing. State 5 throws 4 (out of memory) after drawing.
+  static void DrawFileWarning(QTWarningState state, const FileDescriptor* file, const PixWorld& frame);
+  static void RenderFileName(const FileDescriptor* file, const PixWorld& frame);
+  static void RenderWatchFolderName(const PixWorld& frame);
+  // A line break after every 65 characters of the growing text: floor(L / 65) of them.
+  static std::string WrapPathText(std::string text);
 
   static void GetExternalFilePathPreppedForCustomUIDisplay(const FileDescriptor* file, StringPtr text);
   static void GetWatchFolderPathPreppedForCustomUIDisplay(StringPtr text);
