@@ -2,6 +2,7 @@
 // project, and the file and folder buttons that choose and show it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/streams/StreamOutHandle.h"
 #include "reactor/ExternalFileManagerBase.h"
 #include "reactor/ReactorParamIds.h"
+#include "shell/geometry/ExternalFileEvents.h"
 #include "shell/sequence/SequenceDataAccess.h"
 
 namespace reactortest {
@@ -128,6 +130,13 @@ TEST_F(ReactorSequenceData, TheChosenFileSurvivesAProjectSaveAndLoad) {
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   std::vector<char> withoutFile;
   ASSERT_EQ(hosted.dispatcher.SaveSequence(&withoutFile), 0);
+  // The audio section holds the 16-byte record where a filter without a Beat Reactor has none:
+  // marker, 16 + 4, 16, the record, marker.
+  const Bytes section = {0xB8, 0xB8, 0xB8, 0xB8, 0, 0, 0, 20, 0, 0, 0, 16, 0, 0, 0, 1, 0xB1, 0x23, 0xB9, 0x87,
+                         0, 0, 0, 0, 0xB1, 0x23, 0xB9, 0x87, 0xB8, 0xB8, 0xB8, 0xB8};
+  EXPECT_NE(std::search(withoutFile.begin(), withoutFile.end(), section.begin(), section.end(),
+                        [](char a, uint8_t b) { return uint8_t(a) == b; }),
+            withoutFile.end());
   ASSERT_EQ(hosted.dispatcher.SequenceSetdown(), 0);
   ASSERT_EQ(hosted.dispatcher.LoadSequence(withoutFile), 0);
   InCall(hosted, [&](ReactorTestFilter& f) {
@@ -144,6 +153,21 @@ TEST_F(ReactorSequenceData, TheChosenFileSurvivesAProjectSaveAndLoad) {
   Finish(hosted);
 }
 
+TEST_F(ReactorSequenceData, AfterAFlattenTheFileIsGoneUntilTheRecordIsReadAgain) {
+  HostedReactor hosted(testhost::HostProfile::AfterEffects(12, 10));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  InCall(hosted, [&](ReactorTestFilter& f) {
+    FileDescriptor chosen("/audio/kick.aif");
+    f.FilterShell::SetFileDescriptor(chosen);
+  });
+  std::vector<char> flat;
+  ASSERT_EQ(hosted.dispatcher.SaveSequence(&flat), 0);
+  InCall(hosted, [&](ReactorTestFilter& f) { EXPECT_EQ(Message(f, kBRExternalFile), "Select File..."); });
+  ASSERT_EQ(hosted.dispatcher.SequenceResetup(), 0);
+  InCall(hosted, [&](ReactorTestFilter& f) { EXPECT_EQ(Message(f, kBRExternalFile), "kick.aif"); });
+  Finish(hosted);
+}
+
 TEST_F(ReactorSequenceData, SetdownOfOneInstanceFreesItsFile) {
   HostedReactor hosted(testhost::HostProfile::AfterEffects(12, 10));
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
@@ -153,6 +177,43 @@ TEST_F(ReactorSequenceData, SetdownOfOneInstanceFreesItsFile) {
     EXPECT_NE(GetAudioReactorSequenceData(f), nullptr);
   });
   Finish(hosted);  // leak checks of the host and the sanitizers cover the descriptor
+}
+
+int HostIndexOf(ReactorTestFilter& f, uint32_t id) {
+  for (int i = 0; i < f.GetNumberOfParams(); ++i) {
+    if (f.GetParamIDByHostIndex(i) == long(id)) return i;
+  }
+  return -1;
+}
+
+TEST_F(ReactorSequenceData, AConfirmedFileChoiceIsKeptAndRendersAgainAndACancelChangesNothing) {
+  ui::ScriptedUi scripted;
+  ui::StInstallUi install(scripted);
+  HostedReactor hosted(testhost::HostProfile::AfterEffects(12, 10));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  for (const bool confirm : {false, true}) {
+    if (confirm) {
+      scripted.AnswerOpenFile({"/audio/beat.aif"});
+    } else {
+      scripted.CancelOpenFile();
+    }
+    bool handled = false, loaded = !confirm;
+    AfterCommand() = [&](ReactorTestFilter& f) {
+      if (f.GetCommand() != PF_Cmd_USER_CHANGED_PARAM) return;
+      PF_EventExtra event{};
+      event.effect_win.index = static_cast<PF_ParamIndex>(HostIndexOf(f, kBRExternalFile));
+      handled = CustomControlEventFilterExternalFileFolder(f, event, &loaded, int(kBRRerenderTrigger));
+    };
+    ASSERT_EQ(hosted.dispatcher.UserChangedParam(1), 0);
+    AfterCommand() = nullptr;
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(loaded, confirm);
+    EXPECT_EQ((hosted.dispatcher.LastOut().out_flags & PF_OutFlag_FORCE_RERENDER) != 0, confirm);
+    InCall(hosted, [&](ReactorTestFilter& f) {
+      EXPECT_EQ(Message(f, kBRExternalFile), confirm ? "beat.aif" : "Select File...");
+    });
+  }
+  Finish(hosted);
 }
 
 }  // namespace
