@@ -41,14 +41,19 @@ Bytes WriteRecord(ReactorTestFilter& f) {
   return bytes;
 }
 
+// The host index the shell maps to the parameter, or -1.
+int HostIndexOf(ReactorTestFilter& f, uint32_t id) {
+  for (int i = 0; i < f.GetNumberOfParams(); ++i) {
+    if (f.GetParamIDByHostIndex(i) == long(id)) return i;
+  }
+  return -1;
+}
+
 // What the message widget of the control shows, asked by the control's host index.
 std::string Message(ReactorTestFilter& f, uint32_t id) {
   Str255 text;
   SetPascal(text, "untouched");
-  int hostIndex = -1;
-  for (int i = 0; i < f.GetNumberOfParams(); ++i) {
-    if (f.GetParamIDByHostIndex(i) == long(id)) hostIndex = i;
-  }
+  const int hostIndex = HostIndexOf(f, id);
   EXPECT_GE(hostIndex, 0) << id;
   f.FilterShell::GetMessage(hostIndex, text);
   return std::string(PascalView(text));
@@ -168,6 +173,29 @@ TEST_F(ReactorSequenceData, AfterAFlattenTheFileIsGoneUntilTheRecordIsReadAgain)
   Finish(hosted);
 }
 
+TEST_F(ReactorSequenceData, AFailedFlattenKeepsTheChosenFile) {
+  HostedReactor hosted(testhost::HostProfile::AfterEffects(12, 10));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  InCall(hosted, [&](ReactorTestFilter& f) {
+    FileDescriptor chosen("/audio/kick.aif");
+    f.FilterShell::SetFileDescriptor(chosen);
+  });
+  std::vector<char> flat;
+  // Refusing the flat handle's first allocation or its growth, after the record was written.
+  bool failedOnce = false;
+  for (int32_t successes = 0; successes < 4; ++successes) {
+    hosted.host.Handles().FailAllocationAfter(successes);
+    const PF_Err err = hosted.dispatcher.SaveSequence(&flat);
+    hosted.host.Handles().FailAllocationAfter(-1);
+    if (err == 0) break;
+    failedOnce = true;
+    EXPECT_EQ(err, PF_Err_OUT_OF_MEMORY);
+    InCall(hosted, [&](ReactorTestFilter& f) { EXPECT_EQ(Message(f, kBRExternalFile), "kick.aif") << successes; });
+  }
+  EXPECT_TRUE(failedOnce);
+  Finish(hosted);
+}
+
 TEST_F(ReactorSequenceData, SetdownOfOneInstanceFreesItsFile) {
   HostedReactor hosted(testhost::HostProfile::AfterEffects(12, 10));
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
@@ -177,13 +205,6 @@ TEST_F(ReactorSequenceData, SetdownOfOneInstanceFreesItsFile) {
     EXPECT_NE(GetAudioReactorSequenceData(f), nullptr);
   });
   Finish(hosted);  // leak checks of the host and the sanitizers cover the descriptor
-}
-
-int HostIndexOf(ReactorTestFilter& f, uint32_t id) {
-  for (int i = 0; i < f.GetNumberOfParams(); ++i) {
-    if (f.GetParamIDByHostIndex(i) == long(id)) return i;
-  }
-  return -1;
 }
 
 TEST_F(ReactorSequenceData, AConfirmedFileChoiceIsKeptAndRendersAgainAndACancelChangesNothing) {
