@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "platform/math/Clock.h"
@@ -26,7 +27,9 @@ AudioExtractionPlan PlanAudioExtraction(long channel, float start, float duratio
   if (plan.h >= sourceCount) return plan;
 
   const double n = std::trunc(static_cast<double>(rate * std::max(duration, 0.0f) * m));
-  plan.n = static_cast<int64_t>(std::min(n, static_cast<double>(sourceCount - plan.h)));
+  // The caller's count is an int: a longer span (a gigabyte of 8-bit mono as stereo) is cut.
+  const double room = std::min(static_cast<double>(sourceCount - plan.h), double(std::numeric_limits<int>::max()));
+  plan.n = static_cast<int64_t>(std::min(n, room));
   const double z = std::trunc(static_cast<double>(lead * rate));
   plan.z = static_cast<int64_t>(std::min(z, static_cast<double>(plan.n)));
   plan.empty = false;
