@@ -70,11 +70,6 @@ AudioFileManager::AudioFileManager(int capacity) : mCapacity(std::clamp(capacity
 
 AudioFileManager::~AudioFileManager() = default;
 
-void AudioFileManager::Flush() {
-  for (auto& slot : mSlots) slot.reset();
-  mCurrent = -1;
-}
-
 int32_t AudioFileManager::Load(FileDescriptor& file, bool relinkAllowed, float& sampleRate) {
   int hit = -1;
   if (file.IsValid()) {

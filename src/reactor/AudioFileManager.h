@@ -60,8 +60,6 @@ class AudioFileManager : public ExternalFileManagerBase {
   bool PrepCacheForAddition(int& slot, bool forceEviction, bool excludeSlot, int excludedSlot);
   void AddAudioFileToCache(const FileDescriptor& file, int slot, float& sampleRate);
 
-  // Empties every slot (tests start from a known cache).
-  void Flush();
   // How many files have been read and decoded: a cache hit reads nothing.
   uint64_t GetDecodeCount() const { return mDecodeCount; }
   int GetCurrentEntry() const { return mCurrent; }

@@ -20,6 +20,7 @@ SupportsAudioReactor::~SupportsAudioReactor() {
 
 FileDescriptor* SupportsAudioReactor::RestoreAudioSequenceData(FilterShell& shell) {
   if (AudioReactorSeqData* stored = GetAudioReactorSequenceData(shell)) return stored;
+  if (mUnstoredDescriptor) return mUnstoredDescriptor.get();
   auto created = std::make_unique<AudioReactorSeqData>();
   SetAudioReactorSequenceData(shell, created.get());
   if (GetAudioReactorSequenceData(shell) == created.get()) return created.release();
