@@ -43,11 +43,20 @@ HandleTable::~HandleTable()
     }
 }
 
+void HandleTable::FailAllocationAfter(int32_t successes)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailAfter = successes < 0 ? -1 : successes;
+}
+
 PF_Handle HandleTable::New(uint64_t size)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mLargestRequest = std::max(mLargestRequest, size);
+        if (mFailAfter >= 0 && mFailAfter-- == 0) {
+            return nullptr;
+        }
     }
     char* data = AllocateData(size);
     if (data == nullptr) {
@@ -136,6 +145,9 @@ PF_Err HandleTable::Resize(uint64_t size, PF_Handle handle)
     if (block->mLockCount > 0) {
         block->mSize = size;
         return PF_Err_NONE;
+    }
+    if (mFailAfter >= 0 && mFailAfter-- == 0) {
+        return PF_Err_OUT_OF_MEMORY;
     }
     char* moved = AllocateData(size);
     if (moved == nullptr) {

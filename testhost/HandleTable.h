@@ -39,6 +39,10 @@ public:
     // The largest size ever asked of New (reserves a module makes and then trims).
     uint64_t LargestRequest() const;
 
+    // Lets `successes` more allocations (new handles and growth that moves one) succeed,
+    // then refuses one with out of memory; a negative count refuses none.
+    void FailAllocationAfter(int32_t successes);
+
     // Moves the data of every unlocked handle, as a host may between commands.
     void MoveUnlocked();
     // Reports and frees every live handle.
@@ -54,6 +58,7 @@ private:
     std::unordered_set<Block*> mLive;
     std::unordered_set<const void*> mDisposed; // addresses of disposed handles
     uint64_t mLargestRequest = 0;
+    int32_t mFailAfter = -1;
 };
 
 } // namespace testhost

@@ -1,10 +1,15 @@
 #include "reactor/SupportsAudioReactor.h"
 
+#include "platform/streams/Stream.h"
+#include "platform/streams/StreamErrors.h"
+#include "reactor/AudioReactorSeqData.h"
+#include "reactor/ExternalFileManagerBase.h"
 #include "reactor/ReactorParamIds.h"
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
 #include "shell/layers/ShellLayer.h"
+#include "shell/sequence/SequenceDataAccess.h"
 
 using namespace GEN2;
 
@@ -13,10 +18,98 @@ SupportsAudioReactor::~SupportsAudioReactor() {
   mGraphValues = nullptr;
 }
 
-PF_Err SupportsAudioReactor::AudioSequenceSetdown(FilterShell&) {
+FileDescriptor* SupportsAudioReactor::RestoreAudioSequenceData(FilterShell& shell) {
+  if (AudioReactorSeqData* stored = GetAudioReactorSequenceData(shell)) return stored;
+  if (mUnstoredDescriptor) return mUnstoredDescriptor.get();
+  auto created = std::make_unique<AudioReactorSeqData>();
+  SetAudioReactorSequenceData(shell, created.get());
+  if (GetAudioReactorSequenceData(shell) == created.get()) return created.release();
+  // No locked record took it: it belongs to this filter object.
+  mUnstoredDescriptor = std::move(created);
+  return mUnstoredDescriptor.get();
+}
+
+void SupportsAudioReactor::SequenceSetup(FilterShell& shell) { RestoreAudioSequenceData(shell); }
+
+void SupportsAudioReactor::SequenceSetdown(FilterShell& shell) {
   AudioReactor::ClearWholeCache();
+  FreeSequenceData(shell);
+}
+
+void SupportsAudioReactor::FreeSequenceData(FilterShell& shell) {
+  AudioReactorSeqData* stored = GetAudioReactorSequenceData(shell);
+  SetAudioReactorSequenceData(shell, nullptr);
+  delete stored;
+}
+
+void SupportsAudioReactor::Write(Stream& stream, FilterShell& shell) {
+  const FileDescriptor* file = RestoreAudioSequenceData(shell);
+  const bool hasFile = file->IsValid();
+  stream << kRecordVersion << kRecordMarker << (hasFile ? kRecordHasFile : int32_t{0});
+  if (hasFile) stream << *file;
+  stream << kRecordMarker;
+}
+
+void SupportsAudioReactor::Read(Stream& stream, FilterShell& shell) {
+  FileDescriptor* file = RestoreAudioSequenceData(shell);
+  file->Clear();
+  int32_t version = 0;
+  stream >> version;
+  if (version != kRecordVersion) {
+    SetBackwardsCompatibilityErrorFlag(shell, kCompatibilityUnreadableVersion);
+    stream.SetError(kIOErr);
+    return;
+  }
+  uint32_t marker = 0;
+  int32_t flag = 0;
+  stream >> marker >> flag;  // the marker's value is not checked
+  if (flag == kRecordHasFile) {
+    FileDescriptor stored;
+    stream >> stored;
+    *file = stored;
+  }
+  stream >> marker;  // the shell checks its own closing marker after the record
+}
+
+void SupportsAudioReactor::SetFileDescriptor(FilterShell& shell, const FileDescriptor& file) {
+  *RestoreAudioSequenceData(shell) = file;
+}
+
+void SupportsAudioReactor::GetMessage(FilterShell& shell, long hostIndex, unsigned char* text) {
+  if (text == nullptr) return;
+  switch (shell.GetParamIDByHostIndex(hostIndex)) {
+    case kBRExternalFile:
+      ExternalFileManagerBase::GetExternalFilePathPreppedForCustomUIDisplay(RestoreAudioSequenceData(shell), text);
+      break;
+    case kBRWatchFolder:
+      ExternalFileManagerBase::GetWatchFolderPathPreppedForCustomUIDisplay(text);
+      break;
+    default:
+      break;
+  }
+}
+
+PF_Err SupportsAudioReactor::AudioSequenceSetup(FilterShell& shell) {
+  SequenceSetup(shell);
   return 0;
 }
+
+PF_Err SupportsAudioReactor::AudioSequenceSetdown(FilterShell& shell) {
+  SequenceSetdown(shell);
+  return 0;
+}
+
+PF_Err SupportsAudioReactor::AudioWrite(FilterShell& shell, Stream& stream) {
+  Write(stream, shell);
+  return 0;
+}
+
+PF_Err SupportsAudioReactor::AudioRead(FilterShell& shell, Stream& stream) {
+  Read(stream, shell);
+  return 0;
+}
+
+void SupportsAudioReactor::AudioFreeSequenceData(FilterShell& shell) { FreeSequenceData(shell); }
 
 void SupportsAudioReactor::SetAltParamDefaults(FilterShell& shell) {
   const long controlNumber = shell.GetControlNumber(kBREnable);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "aesdk/pf_types.h"
 #include "reactor/AudioReactor.h"
+#include "reactor/AudioReactorSeqData.h"
 
 class FilterShell;
 class ParamDescription;
@@ -22,15 +24,36 @@ class SupportsAudioReactor {
 
   // The sequence data's part of the record's life and the contents of its audio section. The
   // sequence data frames the section (markers and length) and hands the reactor a stream over
-  // exactly its bytes. Until the external-file sequence data lands a filter keeps nothing.
-  virtual PF_Err AudioSequenceSetup(FilterShell&) { return 0; }
-  // Empties the process-wide reactor cache, every instance's entries with it.
+  // exactly its bytes; the reactor keeps the instance's external file there.
+  virtual PF_Err AudioSequenceSetup(FilterShell& shell);
+  // Empties the process-wide reactor cache, every instance's entries with it, and frees the file.
   virtual PF_Err AudioSequenceSetdown(FilterShell& shell);
   // Writes the reactor's record; the stream's first failure is what counts.
-  virtual PF_Err AudioWrite(FilterShell&, Stream&) { return 0; }
+  virtual PF_Err AudioWrite(FilterShell& shell, Stream& stream);
   // Reads the reactor's record from a stream over exactly the section's bytes.
-  virtual PF_Err AudioRead(FilterShell&, Stream&) { return 0; }
-  virtual void AudioFreeSequenceData(FilterShell&) {}
+  virtual PF_Err AudioRead(FilterShell& shell, Stream& stream);
+  virtual void AudioFreeSequenceData(FilterShell& shell);
+
+  // The record: version 1, marker, file flag (123 with a file, else 0), the file's stored
+  // form when flagged, marker; 16 bytes without a file, 22 + path length with one.
+  static constexpr int32_t kRecordVersion = 1;
+  static constexpr uint32_t kRecordMarker = 0xB123B987;
+  static constexpr int32_t kRecordHasFile = 123;
+
+  // The instance's descriptor in the shell's slot, created empty when the slot is empty. Never
+  // null: without a locked record the descriptor is kept here and dies with the filter object.
+  FileDescriptor* RestoreAudioSequenceData(FilterShell& shell);
+  void SequenceSetup(FilterShell& shell);
+  void SequenceSetdown(FilterShell& shell);
+  // The flat record replaces the descriptor; the next call that needs the file reads it again.
+  void FreeSequenceData(FilterShell& shell);
+  void Write(Stream& stream, FilterShell& shell);
+  // A record of another version leaves no file, compatibility error 1 and stream error -36.
+  void Read(Stream& stream, FilterShell& shell);
+  void SetFileDescriptor(FilterShell& shell, const FileDescriptor& file);
+  // The texts of the "External File" and "Watch Folder" buttons; other controls leave the
+  // buffer as it is.
+  void GetMessage(FilterShell& shell, long hostIndex, unsigned char* text);
 
   // Adds the group's descriptions to the filter's map; called last by the filter's
   // constructor, after the values-limited flag is set. A map already described (3171 present)
@@ -50,4 +73,7 @@ class SupportsAudioReactor {
   int64_t mGraphSize = 0;
   float mSlotLevels[3] = {-1.0f, -1.0f, -1.0f};  // -1 while not computed
   GEN2::ReactorSampler mSamplerBoxes[3] = {};
+
+ private:
+  std::unique_ptr<AudioReactorSeqData> mUnstoredDescriptor;
 };

@@ -135,8 +135,9 @@ class FilterShell : public SmartFXHelper {
   virtual void InitStaticParamIDToHostIndexMap() {}
   virtual int RenderMotionTracker(const PixWorld&, const PixWorld&, unsigned*, short) { return 0; }
   virtual bool IsSupportsFloat() { return true; }
-  virtual void SetFileDescriptor(FileDescriptor&) {}
-  virtual void SetAlternateFolderDescriptor(FileDescriptor&) {}
+  // The Beat Reactor's file and watch-folder buttons hand their choice here.
+  virtual void SetFileDescriptor(FileDescriptor& file);
+  virtual void SetAlternateFolderDescriptor(FileDescriptor& folder);
   virtual bool SkipAddingParamToPreset(int id);
   virtual bool IsMotionTrackerParam(int id);
   virtual bool FilterUsesAvxModalDialog() { return false; }
@@ -191,7 +192,8 @@ class FilterShell : public SmartFXHelper {
   }
   // The current preset name of a header (its host index) as a length-prefixed string.
   virtual bool GetPresetName(int hostIndex, unsigned char* name);
-  virtual void GetMessage(int, unsigned char*) {}
+  // The text of a message widget (the Beat Reactor's file buttons); others stay as they are.
+  virtual void GetMessage(int hostIndex, unsigned char* text);
   virtual PixWorld* CustomControlGetSource(unsigned short) { return nullptr; }
   virtual void GetSource(short, PixWorld&) {}
   virtual bool GetDestination(XGWorld&) const { return false; }

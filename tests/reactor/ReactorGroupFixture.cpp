@@ -1,10 +1,12 @@
 #include "ReactorGroupFixture.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "params/ParamDescription.h"
 #include "platform/files/FileDescriptor.h"
 #include "params/ParamDescriptionSlots.h"
+#include "reactor/ExternalFileManagerBase.h"
 #include "reactor/ReactorRows.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
@@ -87,9 +89,15 @@ void ReactorTestFilter::Execute() {
   if (AfterCommand()) AfterCommand()(*this);
 }
 
-void ReactorTestFilter::SetFileDescriptor(FileDescriptor& file) { sChosenFile = file.GetFullPath(); }
+void ReactorTestFilter::SetFileDescriptor(FileDescriptor& file) {
+  sChosenFile = file.GetFullPath();
+  FilterShell::SetFileDescriptor(file);
+}
 
-void ReactorTestFilter::SetAlternateFolderDescriptor(FileDescriptor& folder) { sChosenFolder = folder.GetFullPath(); }
+void ReactorTestFilter::SetAlternateFolderDescriptor(FileDescriptor& folder) {
+  sChosenFolder = folder.GetFullPath();
+  FilterShell::SetAlternateFolderDescriptor(folder);
+}
 
 std::function<void(ReactorTestFilter&)>& AfterCommand() {
   static std::function<void(ReactorTestFilter&)> action;
@@ -124,6 +132,9 @@ bool HostedReactor::Enabled(uint32_t id) const {
 }
 
 void ReactorHostTest::SetUp() {
+  if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldConfig = old;
+  setenv("XDG_CONFIG_HOME", mPrefsFolder.path().c_str(), 1);
+  ExternalFileManagerBase::ForgetWatchFolderForTesting();
   ReactorTestFilter::sChosenFile.clear();
   ReactorTestFilter::sChosenFolder.clear();
   AfterCommand() = nullptr;
@@ -144,6 +155,8 @@ void ReactorHostTest::TearDown() {
   AfterCommand() = nullptr;
   OnRender() = nullptr;
   ResetHostIdentification();
+  setenv("XDG_CONFIG_HOME", mOldConfig.c_str(), 1);
+  ExternalFileManagerBase::ForgetWatchFolderForTesting();
 }
 
 void ReactorHostTest::ForgetDescriptions() {

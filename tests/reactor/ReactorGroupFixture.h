@@ -11,6 +11,7 @@
 
 #include "reactor/SupportsAudioReactor.h"
 #include "shell/FilterShell.h"
+#include "support/TempFolder.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
 #include "testhost/ModuleLoader.h"
@@ -82,6 +83,11 @@ class ReactorHostTest : public ::testing::Test {
   // Forgets every description map, so the next construction describes again under the
   // current host.
   static void ForgetDescriptions();
+
+ private:
+  // The watch folder is a preference: each test keeps its own.
+  krvtest::TempFolder mPrefsFolder;
+  std::string mOldConfig;
 };
 
 }  // namespace reactortest
