@@ -19,7 +19,7 @@ struct Report {
     bool mQuiet = false;
     std::FILE* mOut = stdout; // krvhost's own standard output
     ProgressDisplay* mDisplay = nullptr;
-    // Where the host UI suite sends the suite's alerts and panels (none offered yet).
+    // Where the host UI suite sends the suite's alerts and panels.
     ConsoleUi* mUi = nullptr;
     std::optional<JsonWriter> mResult; // the command's result, a complete JSON value
     std::vector<std::string> mWarnings;

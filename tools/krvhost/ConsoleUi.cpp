@@ -1,10 +1,32 @@
 #include "tools/krvhost/ConsoleUi.h"
 
+#include <atomic>
 #include <cstdio>
+
+#include "aesdk/krv_host_ui.h"
 
 #include "tools/krvhost/Session.h"
 
 namespace krvhost {
+
+namespace {
+std::atomic<ConsoleUi*> sLive{nullptr};
+} // namespace
+
+ConsoleUi::ConsoleUi(ProgressDisplay* display) : mDisplay(display), mPresetType(KRV_HostUI_PRESET_CANCEL)
+{
+    mPrevious = sLive.exchange(this);
+}
+
+ConsoleUi::~ConsoleUi()
+{
+    sLive.store(mPrevious);
+}
+
+ConsoleUi* ConsoleUi::Live()
+{
+    return sLive.load();
+}
 
 void ConsoleUi::Alert(const std::string& text)
 {
@@ -45,10 +67,31 @@ std::optional<std::string> ConsoleUi::SaveFile(const std::string& prompt)
     return mSave;
 }
 
-bool ConsoleUi::ProgressStep(int32_t current, int32_t total)
+int32_t ConsoleUi::PresetType()
+{
+    mPanelAsked = true;
+    static const char* const kKinds[] = {"cancelled", "static", "animated"};
+    const bool known = mPresetType >= KRV_HostUI_PRESET_CANCEL && mPresetType <= KRV_HostUI_PRESET_ANIMATED;
+    Alert(std::string("preset kind: ") + (known ? kKinds[mPresetType] : "cancelled"));
+    return known ? mPresetType : KRV_HostUI_PRESET_CANCEL;
+}
+
+void ConsoleUi::ProgressBegin(const std::string& title)
+{
+    Alert(title);
+}
+
+void ConsoleUi::ProgressShow(double percent)
+{
+    if (mDisplay != nullptr && percent >= 0 && percent <= 100) {
+        mDisplay->OnProgress(int32_t(percent * 100 + 0.5), 10000);
+    }
+}
+
+bool ConsoleUi::ProgressStep()
 {
     if (mDisplay != nullptr) {
-        mDisplay->OnProgress(current, total);
+        mDisplay->OnAbortCheck();
     }
     return !StopFlag().load();
 }

@@ -1,8 +1,8 @@
 // krvhost's answers to the suite's requests of its user: alerts on standard error, an alert
 // frame (a frame the suite drew as a message instead of rendering it) counted as a failure,
 // the file panels answered with the paths krvhost chose, progress panels shown on the bar and
-// cancelled by the live stop. The host UI suite the modules call calls into this; every text
-// arrives decoded to UTF-8.
+// cancelled by the live stop. The host UI suite (HostUiSuite.h) calls into the live console,
+// the latest made; every text arrives decoded to UTF-8.
 #pragma once
 
 #include <mutex>
@@ -15,7 +15,12 @@ namespace krvhost {
 
 class ConsoleUi {
 public:
-    explicit ConsoleUi(ProgressDisplay* display) : mDisplay(display) {}
+    explicit ConsoleUi(ProgressDisplay* display);
+    ~ConsoleUi();
+    ConsoleUi(const ConsoleUi&) = delete;
+    ConsoleUi& operator=(const ConsoleUi&) = delete;
+    // The console the host UI suite answers through; null when none is made.
+    static ConsoleUi* Live();
 
     void Alert(const std::string& text);
     void AlertFrame(const std::string& text);
@@ -29,8 +34,16 @@ public:
     std::optional<std::string> SaveFile(const std::string& prompt);
     bool PanelAsked() const { return mPanelAsked; }
 
-    // A progress panel; false once the user stopped.
-    bool ProgressStep(int32_t current, int32_t total);
+    // The preset kind the save panel's question answers (a KRV_HostUI_PRESET_ value); cancel
+    // unless set.
+    void AnswerPresetType(int32_t kind) { mPresetType = kind; }
+    int32_t PresetType();
+
+    // A progress panel: its title shown as a message, its percent (0 to 100) on the bar;
+    // ProgressStep is false once the user stopped.
+    void ProgressBegin(const std::string& title);
+    void ProgressShow(double percent);
+    bool ProgressStep();
 
 private:
     ProgressDisplay* mDisplay;
@@ -39,6 +52,8 @@ private:
     std::optional<std::string> mOpen;
     std::optional<std::string> mSave;
     bool mPanelAsked = false;
+    int32_t mPresetType = 0;
+    ConsoleUi* mPrevious = nullptr;
 };
 
 } // namespace krvhost

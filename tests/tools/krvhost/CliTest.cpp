@@ -141,6 +141,8 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
         {{"render", "Test Gain", input, "-o", Out("no/such/folder/out.png")}, 4, {"does not exist"}},
         {{"render", "Test Missing", input, "-o", out}, 5, {"not served"}},
         {{"render", "Test Gain", input, "-o", out, "--set", "Gain=3.25"}, 1, {"Gain 3.25 is refused."}},
+        // An alert frame posted through the host UI suite: the frame answered success.
+        {{"render", "Test Gain", input, "-o", out, "--set", "Gain=3.5"}, 1, {"is an alert: Alerte dessin\xC3\xA9" "e."}},
         {{"frobnicate"}, 2, {"list", "render"}},
     };
     for (const Case& c : cases) {

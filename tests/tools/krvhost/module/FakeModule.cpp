@@ -1,7 +1,8 @@
 // A small module with one filter (identifier 900, "KRV Test Gain") that krvhost's CLI tests
 // load in place of the suite's modules, so renders run end to end whatever filters the suite
 // serves. It scales colour by "Gain" (1: an exact copy) or inverts it, posts an error at a
-// gain of 3.25, and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort. Its
+// gain of 3.25, posts an alert frame through the host UI suite at 3.5 (rendering as usual, as
+// the suite's own alert frames answer success), and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort. Its
 // sequence data counts the frames rendered and, with KRV_FAKE_STATEFUL set, writes the count
 // into the first pixel's blue, so a run that carries state from frame to frame differs from
 // one that does not.
@@ -10,10 +11,12 @@
 #include <cstring>
 #include <thread>
 
+#include "aesdk/krv_host_ui.h"
 #include "aesdk/pf_callbacks.h"
 #include "aesdk/pf_data.h"
 #include "aesdk/pf_param.h"
 #include "aesdk/pf_smart.h"
+#include "aesdk/sp_basic.h"
 
 namespace {
 
@@ -81,6 +84,17 @@ void Process(const PF_LayerDef& src, PF_LayerDef& dst, double gain, bool invert,
     }
 }
 
+void PostAlertFrame(PF_InData* in, const char* text)
+{
+    const void* table = nullptr;
+    if (in->pica_basicP == nullptr ||
+        in->pica_basicP->AcquireSuite(kKRVHostUISuite, kKRVHostUISuiteVersion1, &table) != kSPNoError) {
+        return;
+    }
+    static_cast<const KRV_HostUISuite1*>(table)->AlertFrame(text);
+    in->pica_basicP->ReleaseSuite(kKRVHostUISuite, kKRVHostUISuiteVersion1);
+}
+
 int32_t* Counter(PF_InData* in)
 {
     return in->sequence_data ? static_cast<int32_t*>(in->utils->host_lock_handle(in->sequence_data)) : nullptr;
@@ -127,6 +141,9 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
         std::strcpy(out->return_msg, "Gain 3.25 is refused.");
         out->out_flags |= PF_OutFlag_DISPLAY_ERROR_MESSAGE;
         return PF_Err_NONE;
+    }
+    if (gain.u.fd.value == (7 << 15)) { // 3.5; "Alerte dessinée" in Mac OS Roman
+        PostAlertFrame(in, "Alerte dessin\x8E" "e.");
     }
     PF_LayerDef* src = nullptr;
     PF_LayerDef* dst = nullptr;
