@@ -30,6 +30,23 @@ ConsoleUi* ConsoleUi::Live()
 
 void ConsoleUi::Alert(const std::string& text)
 {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mAlerts.push_back(text);
+    }
+    Say(text);
+}
+
+std::vector<std::string> ConsoleUi::TakeAlerts()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> alerts;
+    alerts.swap(mAlerts);
+    return alerts;
+}
+
+void ConsoleUi::Say(const std::string& text)
+{
     if (mDisplay != nullptr) {
         mDisplay->Message(text);
     } else {
@@ -56,14 +73,14 @@ std::optional<std::string> ConsoleUi::TakeAlertFrame()
 std::optional<std::string> ConsoleUi::OpenFile(const std::string& prompt)
 {
     mPanelAsked = true;
-    Alert("open panel \"" + prompt + "\": " + mOpen.value_or("cancelled"));
+    Say("open panel \"" + prompt + "\": " + mOpen.value_or("cancelled"));
     return mOpen;
 }
 
 std::optional<std::string> ConsoleUi::SaveFile(const std::string& prompt)
 {
     mPanelAsked = true;
-    Alert("save panel \"" + prompt + "\": " + mSave.value_or("cancelled"));
+    Say("save panel \"" + prompt + "\": " + mSave.value_or("cancelled"));
     return mSave;
 }
 
@@ -72,13 +89,13 @@ int32_t ConsoleUi::PresetType()
     mPanelAsked = true;
     static const char* const kKinds[] = {"cancelled", "static", "animated"};
     const bool known = mPresetType >= KRV_HostUI_PRESET_CANCEL && mPresetType <= KRV_HostUI_PRESET_ANIMATED;
-    Alert(std::string("preset kind: ") + (known ? kKinds[mPresetType] : "cancelled"));
+    Say(std::string("preset kind: ") + (known ? kKinds[mPresetType] : "cancelled"));
     return known ? mPresetType : KRV_HostUI_PRESET_CANCEL;
 }
 
 void ConsoleUi::ProgressBegin(const std::string& title)
 {
-    Alert(title);
+    Say(title);
 }
 
 void ConsoleUi::ProgressShow(double percent)

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/krvhost/Progress.h"
 
@@ -22,7 +23,9 @@ public:
     // The console the host UI suite answers through; null when none is made.
     static ConsoleUi* Live();
 
+    // Shown at once and kept for TakeAlerts: the outcome of a click is the alerts it caused.
     void Alert(const std::string& text);
+    std::vector<std::string> TakeAlerts();
     void AlertFrame(const std::string& text);
     // The alert frame posted since the last call.
     std::optional<std::string> TakeAlertFrame();
@@ -33,6 +36,7 @@ public:
     std::optional<std::string> OpenFile(const std::string& prompt);
     std::optional<std::string> SaveFile(const std::string& prompt);
     bool PanelAsked() const { return mPanelAsked; }
+    void ForgetPanels() { mPanelAsked = false; }
 
     // The preset kind the save panel's question answers (a KRV_HostUI_PRESET_ value); cancel
     // unless set.
@@ -46,9 +50,12 @@ public:
     bool ProgressStep();
 
 private:
+    void Say(const std::string& text);
+
     ProgressDisplay* mDisplay;
     std::mutex mMutex;
     std::optional<std::string> mAlertFrame;
+    std::vector<std::string> mAlerts;
     std::optional<std::string> mOpen;
     std::optional<std::string> mSave;
     bool mPanelAsked = false;

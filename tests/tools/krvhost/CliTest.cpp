@@ -143,6 +143,9 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
         {{"render", "Test Gain", input, "-o", out, "--set", "Gain=3.25"}, 1, {"Gain 3.25 is refused."}},
         // An alert frame posted through the host UI suite: the frame answered success.
         {{"render", "Test Gain", input, "-o", out, "--set", "Gain=3.5"}, 1, {"is an alert: Alerte dessin\xC3\xA9" "e."}},
+        // The test module has no preset header: never a render without the preset asked for.
+        {{"render", "Test Gain", input, "-o", out, "--preset", input}, 1, {"preset header did not answer"}},
+        {{"render", "Test Gain", input, "-o", out, "--preset", Out("none.kvs")}, 3, {"none.kvs"}},
         {{"frobnicate"}, 2, {"list", "render"}},
     };
     for (const Case& c : cases) {

@@ -97,6 +97,13 @@ TEST(KrvhostConsole, AnAlertFrameIsTakenOnceAndTheLiveStopCancelsPanels)
     EXPECT_EQ(ui.OpenFile("Load"), std::optional<std::string>("/tmp/a.kva"));
     EXPECT_FALSE(ui.SaveFile("Save"));
     EXPECT_TRUE(ui.PanelAsked());
+    ui.ForgetPanels();
+    EXPECT_FALSE(ui.PanelAsked());
+
+    // Alerts are kept until taken; the panels' own lines are not alerts.
+    ui.Alert("Write failed.");
+    EXPECT_EQ(ui.TakeAlerts(), std::vector<std::string>{"Write failed."});
+    EXPECT_TRUE(ui.TakeAlerts().empty());
 
     EXPECT_TRUE(ui.ProgressStep());
     StopFlag().store(true);
