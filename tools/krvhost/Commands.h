@@ -37,6 +37,10 @@ void RunInfo(const ParsedArgs& args, Report& report);
 void RunRender(const ParsedArgs& args, Report& report);
 void RunDemo(const ParsedArgs& args, Report& report);
 void RunSheet(const ParsedArgs& args, Report& report);
+void RunPreset(const ParsedArgs& args, Report& report);
+
+// Failure (output) when the folder of path does not exist; what names the file.
+void CheckFolder(const std::string& path, const char* what);
 
 // The identifiers the float module serves, each with its out flags.
 struct ServedFilter {

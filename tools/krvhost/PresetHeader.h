@@ -21,4 +21,9 @@ PF_OutFlags ClickPresetHeader(Session& session, const presetheader::ButtonPlace&
 // shown), filter when the header never asked for a file.
 void LoadPreset(Session& session, ConsoleUi& ui, const std::string& file);
 
+// Clicks Save with the kind panel answered animated or static and the save panel by file.
+// Failure: output for the suite's alerts (a write that failed) or no file after the click,
+// filter when the header never asked for a file.
+void SavePreset(Session& session, ConsoleUi& ui, const std::string& file, bool animated);
+
 } // namespace krvhost

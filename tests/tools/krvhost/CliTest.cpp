@@ -146,6 +146,11 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
         // The test module has no preset header: never a render without the preset asked for.
         {{"render", "Test Gain", input, "-o", out, "--preset", input}, 1, {"preset header did not answer"}},
         {{"render", "Test Gain", input, "-o", out, "--preset", Out("none.kvs")}, 3, {"none.kvs"}},
+        {{"preset", "save", "Test Gain", "-o", Out("p.kvs")}, 1, {"did not answer the Save button"}},
+        {{"preset", "save", "Test Gain", "-o", Out("p.kva")}, 2, {"--key"}},
+        {{"preset", "save", "Test Gain", "-o", Out("p.txt")}, 2, {".kvs", ".kva", ".kvp"}},
+        {{"preset", "save", "Test Gain", "-o", Out("no/such/folder/p.kvs")}, 4, {"does not exist"}},
+        {{"preset", "load", "Test Gain", "-o", Out("p.kvs")}, 2, {"save"}},
         {{"frobnicate"}, 2, {"list", "render"}},
     };
     for (const Case& c : cases) {
@@ -157,6 +162,7 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
             EXPECT_NE(run.mErr.find(said), std::string::npos) << line << "\n" << run.mErr;
         }
         EXPECT_FALSE(fs::exists(out)) << line;
+        EXPECT_FALSE(fs::exists(Out("p.kvs"))) << line;
         EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty()) << line;
     }
 }
