@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "aesdk/krv_host_ui.h"
-
 #include "tools/krvhost/Session.h"
 
 namespace krvhost {

@@ -33,14 +33,15 @@ PF_OutFlags ClickPresetHeader(Session& session, const presetheader::ButtonPlace&
 {
     testhost::DrawRecorder recorder;
     const testhost::EffectWindowEvents events(kPresetHeaderIndex, kHeaderFrame, recorder.Context());
-    const std::vector<testhost::GestureStep> steps = events.PlayGesture(
-        [&](PF_EventExtra& event) { return session.Dispatcher().Event(event); },
+    PF_OutFlags flags = 0; // the commands' out flags; a step's own are the event's
+    events.PlayGesture(
+        [&](PF_EventExtra& event) {
+            const PF_Err err = session.Dispatcher().Event(event);
+            flags |= session.Dispatcher().LastOut().out_flags;
+            session.Check(err, "clicking the preset header");
+            return err;
+        },
         {events.InFrame(button.h + kIntoButtonH, button.v + kIntoButtonV)});
-    PF_OutFlags flags = 0;
-    for (const testhost::GestureStep& step : steps) {
-        flags |= PF_OutFlags(step.mOutFlags);
-        session.Check(step.mResult, "clicking the preset header");
-    }
     return flags;
 }
 

@@ -167,6 +167,29 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
     }
 }
 
+// The test module's header (KRV_FAKE_PRESET_HEADER) answers only at the Load and Save places.
+TEST_F(KrvhostCli, PresetsGoThroughTheHeadersButtonsAndTheirPanels)
+{
+    const std::vector<std::string> header{"KRV_FAKE_PRESET_HEADER=1"};
+    const std::string preset = Out("gain.kvs");
+    const RunResult saved = Run({"preset", "save", "Test Gain", "--set", "Gain=2", "-o", preset}, header);
+    ASSERT_EQ(saved.mExit, 0) << saved.mErr;
+    EXPECT_NE(saved.mErr.find("save panel"), std::string::npos) << saved.mErr;
+    ASSERT_TRUE(fs::exists(preset));
+
+    const RunResult loaded = Run({"render", "Test Gain", "-o", Out("p.png"), "--size", "8x4", "--preset", preset}, header);
+    EXPECT_EQ(loaded.mExit, 0) << loaded.mErr;
+    EXPECT_TRUE(fs::exists(Out("p.png")));
+    EXPECT_EQ(Run({"info", "Test Gain", "--preset", preset}, header).mExit, 0);
+
+    WriteFile(Out("other.kvs"), "another filter\n");
+    const RunResult refused = Run({"render", "Test Gain", "-o", Out("r.png"), "--size", "8x4", "--preset", Out("other.kvs")}, header);
+    EXPECT_EQ(refused.mExit, 3);
+    EXPECT_NE(refused.mErr.find("This preset is for another filter."), std::string::npos) << refused.mErr;
+    EXPECT_FALSE(fs::exists(Out("r.png")));
+    EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
+}
+
 TEST_F(KrvhostCli, DamagedOrMissingManifestIsAModuleError)
 {
     WriteFile(mModules + "/KRV7_filters.txt", "# KRV7 filters 1\n900\tonly three\tfields\n");

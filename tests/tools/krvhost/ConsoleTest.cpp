@@ -101,6 +101,7 @@ TEST(KrvhostConsole, AnAlertFrameIsTakenOnceAndTheLiveStopCancelsPanels)
     EXPECT_FALSE(ui.PanelAsked());
 
     // Alerts are kept until taken; the panels' own lines are not alerts.
+    EXPECT_TRUE(ui.TakeAlerts().empty());
     ui.Alert("Write failed.");
     EXPECT_EQ(ui.TakeAlerts(), std::vector<std::string>{"Write failed."});
     EXPECT_TRUE(ui.TakeAlerts().empty());
