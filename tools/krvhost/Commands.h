@@ -19,7 +19,7 @@ struct Report {
     bool mQuiet = false;
     std::FILE* mOut = stdout; // krvhost's own standard output
     ProgressDisplay* mDisplay = nullptr;
-    // Where the host UI suite sends the suite's alerts and panels (none offered yet).
+    // Where the host UI suite sends the suite's alerts and panels.
     ConsoleUi* mUi = nullptr;
     std::optional<JsonWriter> mResult; // the command's result, a complete JSON value
     std::vector<std::string> mWarnings;
@@ -37,6 +37,10 @@ void RunInfo(const ParsedArgs& args, Report& report);
 void RunRender(const ParsedArgs& args, Report& report);
 void RunDemo(const ParsedArgs& args, Report& report);
 void RunSheet(const ParsedArgs& args, Report& report);
+void RunPreset(const ParsedArgs& args, Report& report);
+
+// Failure (output) when the folder of path does not exist; what names the file.
+void CheckFolder(const std::string& path, const char* what);
 
 // The identifiers the float module serves, each with its out flags.
 struct ServedFilter {

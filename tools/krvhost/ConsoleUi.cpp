@@ -1,12 +1,50 @@
 #include "tools/krvhost/ConsoleUi.h"
 
+#include <atomic>
 #include <cstdio>
 
+#include "aesdk/krv_host_ui.h"
 #include "tools/krvhost/Session.h"
 
 namespace krvhost {
 
+namespace {
+std::atomic<ConsoleUi*> sLive{nullptr};
+} // namespace
+
+ConsoleUi::ConsoleUi(ProgressDisplay* display) : mDisplay(display), mPresetType(KRV_HostUI_PRESET_CANCEL)
+{
+    mPrevious = sLive.exchange(this);
+}
+
+ConsoleUi::~ConsoleUi()
+{
+    sLive.store(mPrevious);
+}
+
+ConsoleUi* ConsoleUi::Live()
+{
+    return sLive.load();
+}
+
 void ConsoleUi::Alert(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mAlerts.push_back(text);
+    }
+    Say(text);
+}
+
+std::vector<std::string> ConsoleUi::TakeAlerts()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> alerts;
+    alerts.swap(mAlerts);
+    return alerts;
+}
+
+void ConsoleUi::Say(const std::string& text)
 {
     if (mDisplay != nullptr) {
         mDisplay->Message(text);
@@ -34,21 +72,42 @@ std::optional<std::string> ConsoleUi::TakeAlertFrame()
 std::optional<std::string> ConsoleUi::OpenFile(const std::string& prompt)
 {
     mPanelAsked = true;
-    Alert("open panel \"" + prompt + "\": " + mOpen.value_or("cancelled"));
+    Say("open panel \"" + prompt + "\": " + mOpen.value_or("cancelled"));
     return mOpen;
 }
 
 std::optional<std::string> ConsoleUi::SaveFile(const std::string& prompt)
 {
     mPanelAsked = true;
-    Alert("save panel \"" + prompt + "\": " + mSave.value_or("cancelled"));
+    Say("save panel \"" + prompt + "\": " + mSave.value_or("cancelled"));
     return mSave;
 }
 
-bool ConsoleUi::ProgressStep(int32_t current, int32_t total)
+int32_t ConsoleUi::PresetType()
+{
+    mPanelAsked = true;
+    static const char* const kKinds[] = {"cancelled", "static", "animated"};
+    const bool known = mPresetType >= KRV_HostUI_PRESET_CANCEL && mPresetType <= KRV_HostUI_PRESET_ANIMATED;
+    Say(std::string("preset kind: ") + (known ? kKinds[mPresetType] : "cancelled"));
+    return known ? mPresetType : KRV_HostUI_PRESET_CANCEL;
+}
+
+void ConsoleUi::ProgressBegin(const std::string& title)
+{
+    Say(title);
+}
+
+void ConsoleUi::ProgressShow(double percent)
+{
+    if (mDisplay != nullptr && percent >= 0 && percent <= 100) {
+        mDisplay->OnProgress(int32_t(percent * 100 + 0.5), 10000);
+    }
+}
+
+bool ConsoleUi::ProgressStep()
 {
     if (mDisplay != nullptr) {
-        mDisplay->OnProgress(current, total);
+        mDisplay->OnAbortCheck();
     }
     return !StopFlag().load();
 }

@@ -1,13 +1,14 @@
 // krvhost's answers to the suite's requests of its user: alerts on standard error, an alert
 // frame (a frame the suite drew as a message instead of rendering it) counted as a failure,
 // the file panels answered with the paths krvhost chose, progress panels shown on the bar and
-// cancelled by the live stop. The host UI suite the modules call calls into this; every text
-// arrives decoded to UTF-8.
+// cancelled by the live stop. The host UI suite (HostUiSuite.h) calls into the live console,
+// the latest made; every text arrives decoded to UTF-8.
 #pragma once
 
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/krvhost/Progress.h"
 
@@ -15,9 +16,16 @@ namespace krvhost {
 
 class ConsoleUi {
 public:
-    explicit ConsoleUi(ProgressDisplay* display) : mDisplay(display) {}
+    explicit ConsoleUi(ProgressDisplay* display);
+    ~ConsoleUi();
+    ConsoleUi(const ConsoleUi&) = delete;
+    ConsoleUi& operator=(const ConsoleUi&) = delete;
+    // The console the host UI suite answers through; null when none is made.
+    static ConsoleUi* Live();
 
+    // Shown at once and kept for TakeAlerts: the outcome of a click is the alerts it caused.
     void Alert(const std::string& text);
+    std::vector<std::string> TakeAlerts();
     void AlertFrame(const std::string& text);
     // The alert frame posted since the last call.
     std::optional<std::string> TakeAlertFrame();
@@ -28,17 +36,31 @@ public:
     std::optional<std::string> OpenFile(const std::string& prompt);
     std::optional<std::string> SaveFile(const std::string& prompt);
     bool PanelAsked() const { return mPanelAsked; }
+    void ForgetPanels() { mPanelAsked = false; }
 
-    // A progress panel; false once the user stopped.
-    bool ProgressStep(int32_t current, int32_t total);
+    // The preset kind the save panel's question answers (a KRV_HostUI_PRESET_ value); cancel
+    // unless set.
+    void AnswerPresetType(int32_t kind) { mPresetType = kind; }
+    int32_t PresetType();
+
+    // A progress panel: its title shown as a message, its percent (0 to 100) on the bar;
+    // ProgressStep is false once the user stopped.
+    void ProgressBegin(const std::string& title);
+    void ProgressShow(double percent);
+    bool ProgressStep();
 
 private:
+    void Say(const std::string& text);
+
     ProgressDisplay* mDisplay;
     std::mutex mMutex;
     std::optional<std::string> mAlertFrame;
+    std::vector<std::string> mAlerts;
     std::optional<std::string> mOpen;
     std::optional<std::string> mSave;
     bool mPanelAsked = false;
+    int32_t mPresetType = 0;
+    ConsoleUi* mPrevious = nullptr;
 };
 
 } // namespace krvhost

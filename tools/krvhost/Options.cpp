@@ -87,6 +87,14 @@ std::vector<CommandSpec> BuildTable()
           {"--cell-size", "WxH", false, "the size of a cell (default 320x180)"},
           {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kQuiet, kJson, kModules, kHelp},
          "krvhost sheet \"Channel Blur\" -o blur.png --vary \"Red Blurriness=0,10,40\" --depth all\n"},
+        {"preset", "krvhost preset save FILTER [--set NAME=VALUE]... [--key NAME@T=VALUE]... -o FILE.kvs|.kva|.kvp",
+         "Saves a preset of FILTER with the values and key frames given, through the filter's own Save\n"
+         "button: an animated preset for .kva (it needs at least one --key), a static one otherwise; the\n"
+         "filter writes the format the extension names.",
+         2, 2,
+         {{"-o", "FILE", false, "the preset file to write (.kvs, .kva or .kvp)"}, kSet, kKey, kShot, kFps, kDepth,
+          kQuiet, kJson, kModules, kHelp},
+         "krvhost preset save \"Channel Blur\" --set \"Red Blurriness=20\" -o soft.kvs\n"},
         {"demo", "krvhost demo [-o DIR]",
          "Renders every filter this build serves at its defaults on the built-in 1920x1080 picture in\n"
          "the float module into DIR/<display name>.png, and prints the folder and the files.",

@@ -1,5 +1,6 @@
 #include "tools/krvhost/Parameters.h"
 
+#include "tools/krvhost/PresetHeader.h"
 #include "tools/krvhost/ValueGrammar.h"
 
 namespace krvhost {
@@ -66,11 +67,13 @@ PF_PixelFormat ParseDepth(const std::string& text)
 
 void ApplyParameters(Session& session, const ParsedArgs& args, const Timeline& timeline, Report& report)
 {
-    if (args.Has("--preset")) {
-        // Presets load through the suite's own preset header, clicked as a person does.
-        throw Failure{kExitUsage, "--preset is not available in this build of krvhost"};
-    }
     session.SetTime(0);
+    if (args.Has("--preset")) {
+        if (report.mUi == nullptr) {
+            throw Failure{kExitUsage, "--preset needs krvhost's console to answer the preset panels"};
+        }
+        LoadPreset(session, *report.mUi, args.Get("--preset"));
+    }
     std::string error;
     const auto resolve = [&](const Assignment& assignment, ParamValue* value) -> ParamInfo {
         const std::vector<ParamInfo> params = DescribeParams(session.Effect().Params());

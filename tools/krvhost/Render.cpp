@@ -148,14 +148,6 @@ std::vector<char> ReadState(const std::string& path, int32_t filterId)
     return flat;
 }
 
-void CheckFolder(const std::string& path, const char* what)
-{
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder)) {
-        throw Failure{kExitOutput, std::string("the folder of the ") + what + " " + path + " does not exist"};
-    }
-}
-
 int StopExit() { return StopSignal().load() == SIGTERM ? kExitTerminated : kExitInterrupted; }
 
 } // namespace
@@ -461,6 +453,14 @@ void RunDemo(const ParsedArgs& args, Report& report)
         text += "  " + file + "\n";
     }
     report.Print(text);
+}
+
+void CheckFolder(const std::string& path, const char* what)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder)) {
+        throw Failure{kExitOutput, std::string("the folder of the ") + what + " " + path + " does not exist"};
+    }
 }
 
 } // namespace krvhost

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "testhost/Problems.h"
+#include "tools/krvhost/HostUiSuite.h"
 #include "tools/krvhost/TextEncoding.h"
 
 namespace krvhost {
@@ -128,6 +129,7 @@ Session::Session(const std::string& folder, PF_PixelFormat format, const Manifes
     profile.mWorldFormat = format;
     mHost = std::make_unique<testhost::Host>(profile);
     mHost->UseModule(*mModule);
+    OfferHostUi(mHost->Suites());
     // A long sequence must not grow the host's memory.
     mHost->Log().SetLimit(64);
     mHost->Abort().WatchStop(&StopFlag());

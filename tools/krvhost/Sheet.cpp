@@ -64,10 +64,7 @@ std::string SheetFileFor(const std::string& displayName)
 void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const std::vector<PF_PixelFormat>& formats,
                  Size cellSize, const std::string& sheetPath, Report& report)
 {
-    const fs::path folder = fs::path(sheetPath).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder)) {
-        throw Failure{kExitOutput, "the folder of the sheet " + sheetPath + " does not exist"};
-    }
+    CheckFolder(sheetPath, "sheet");
     const int columns = int(cells.size());
     const int width = kRowLabelWidth + columns * (cellSize.mWidth + kMargin) + kMargin;
     const int height = kTitleHeight + int(formats.size()) * (cellSize.mHeight + kLabelHeight + kMargin) + kMargin;

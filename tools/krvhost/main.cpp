@@ -112,6 +112,7 @@ int main(int argc, char** argv)
         else if (name == "render") RunRender(parsed, report);
         else if (name == "demo") RunDemo(parsed, report);
         else if (name == "sheet") RunSheet(parsed, report);
+        else if (name == "preset") RunPreset(parsed, report);
     } catch (const Failure& failure) {
         display.Finish();
         return Finish(report, name, failure.mExit, failure.mMessage);

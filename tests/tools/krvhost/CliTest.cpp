@@ -141,6 +141,16 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
         {{"render", "Test Gain", input, "-o", Out("no/such/folder/out.png")}, 4, {"does not exist"}},
         {{"render", "Test Missing", input, "-o", out}, 5, {"not served"}},
         {{"render", "Test Gain", input, "-o", out, "--set", "Gain=3.25"}, 1, {"Gain 3.25 is refused."}},
+        // An alert frame posted through the host UI suite: the frame answered success.
+        {{"render", "Test Gain", input, "-o", out, "--set", "Gain=3.5"}, 1, {"is an alert: Alerte dessin\xC3\xA9" "e."}},
+        // The test module has no preset header: never a render without the preset asked for.
+        {{"render", "Test Gain", input, "-o", out, "--preset", input}, 1, {"preset header did not answer"}},
+        {{"render", "Test Gain", input, "-o", out, "--preset", Out("none.kvs")}, 3, {"none.kvs"}},
+        {{"preset", "save", "Test Gain", "-o", Out("p.kvs")}, 1, {"did not answer the Save button"}},
+        {{"preset", "save", "Test Gain", "-o", Out("p.kva")}, 2, {"--key"}},
+        {{"preset", "save", "Test Gain", "-o", Out("p.txt")}, 2, {".kvs", ".kva", ".kvp"}},
+        {{"preset", "save", "Test Gain", "-o", Out("no/such/folder/p.kvs")}, 4, {"does not exist"}},
+        {{"preset", "load", "Test Gain", "-o", Out("p.kvs")}, 2, {"save"}},
         {{"frobnicate"}, 2, {"list", "render"}},
     };
     for (const Case& c : cases) {
@@ -152,8 +162,32 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
             EXPECT_NE(run.mErr.find(said), std::string::npos) << line << "\n" << run.mErr;
         }
         EXPECT_FALSE(fs::exists(out)) << line;
+        EXPECT_FALSE(fs::exists(Out("p.kvs"))) << line;
         EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty()) << line;
     }
+}
+
+// The test module's header (KRV_FAKE_PRESET_HEADER) answers only at the Load and Save places.
+TEST_F(KrvhostCli, PresetsGoThroughTheHeadersButtonsAndTheirPanels)
+{
+    const std::vector<std::string> header{"KRV_FAKE_PRESET_HEADER=1"};
+    const std::string preset = Out("gain.kvs");
+    const RunResult saved = Run({"preset", "save", "Test Gain", "--set", "Gain=2", "-o", preset}, header);
+    ASSERT_EQ(saved.mExit, 0) << saved.mErr;
+    EXPECT_NE(saved.mErr.find("save panel"), std::string::npos) << saved.mErr;
+    ASSERT_TRUE(fs::exists(preset));
+
+    const RunResult loaded = Run({"render", "Test Gain", "-o", Out("p.png"), "--size", "8x4", "--preset", preset}, header);
+    EXPECT_EQ(loaded.mExit, 0) << loaded.mErr;
+    EXPECT_TRUE(fs::exists(Out("p.png")));
+    EXPECT_EQ(Run({"info", "Test Gain", "--preset", preset}, header).mExit, 0);
+
+    WriteFile(Out("other.kvs"), "another filter\n");
+    const RunResult refused = Run({"render", "Test Gain", "-o", Out("r.png"), "--size", "8x4", "--preset", Out("other.kvs")}, header);
+    EXPECT_EQ(refused.mExit, 3);
+    EXPECT_NE(refused.mErr.find("This preset is for another filter."), std::string::npos) << refused.mErr;
+    EXPECT_FALSE(fs::exists(Out("r.png")));
+    EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
 }
 
 TEST_F(KrvhostCli, DamagedOrMissingManifestIsAModuleError)

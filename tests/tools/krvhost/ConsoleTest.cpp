@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/krvhost/ConsoleUi.h"
+#include "tools/krvhost/HostUiSuite.h"
 #include "tools/krvhost/Options.h"
 #include "tools/krvhost/Session.h"
 #include "tools/krvhost/Progress.h"
@@ -96,11 +97,69 @@ TEST(KrvhostConsole, AnAlertFrameIsTakenOnceAndTheLiveStopCancelsPanels)
     EXPECT_EQ(ui.OpenFile("Load"), std::optional<std::string>("/tmp/a.kva"));
     EXPECT_FALSE(ui.SaveFile("Save"));
     EXPECT_TRUE(ui.PanelAsked());
+    ui.ForgetPanels();
+    EXPECT_FALSE(ui.PanelAsked());
 
-    EXPECT_TRUE(ui.ProgressStep(1, 10));
+    // Alerts are kept until taken; the panels' own lines are not alerts.
+    EXPECT_TRUE(ui.TakeAlerts().empty());
+    ui.Alert("Write failed.");
+    EXPECT_EQ(ui.TakeAlerts(), std::vector<std::string>{"Write failed."});
+    EXPECT_TRUE(ui.TakeAlerts().empty());
+
+    EXPECT_TRUE(ui.ProgressStep());
     StopFlag().store(true);
-    EXPECT_FALSE(ui.ProgressStep(2, 10));
+    EXPECT_FALSE(ui.ProgressStep());
     StopFlag().store(false);
+}
+
+TEST(KrvhostConsole, TheHostUiSuiteAnswersThroughTheLiveConsole)
+{
+    const KRV_HostUISuite1& suite = *HostUiSuite();
+    char path[16] = "untouched";
+    // With no console every panel is cancelled.
+    EXPECT_EQ(suite.OpenFile("Load", "", "", "", path, sizeof path), KRV_HostUI_CANCEL);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(suite.PresetType(), KRV_HostUI_PRESET_CANCEL);
+
+    ConsoleUi ui(nullptr);
+    EXPECT_EQ(ConsoleUi::Live(), &ui);
+    {
+        ConsoleUi inner(nullptr); // the latest made answers, the earlier again once it goes
+        EXPECT_EQ(ConsoleUi::Live(), &inner);
+    }
+    EXPECT_EQ(ConsoleUi::Live(), &ui);
+
+    // Texts arrive in Mac OS Roman and are kept as UTF-8.
+    suite.AlertFrame("Dur\x8E" "e");
+    EXPECT_EQ(ui.TakeAlertFrame(), std::optional<std::string>("Dur\xC3\xA9" "e"));
+
+    ui.AnswerOpen("/tmp/a.kva");
+    EXPECT_EQ(suite.OpenFile("Load", "", "kva\nkvs", "", path, sizeof path), KRV_HostUI_OK);
+    EXPECT_STREQ(path, "/tmp/a.kva");
+    ui.AnswerSave("/tmp/a-path-too-long-for-16.kvs"); // a path that does not fit is a cancel
+    EXPECT_EQ(suite.SaveFile("Untitled", "kvs", "", path, sizeof path), KRV_HostUI_CANCEL);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(suite.ChooseFolder("/tmp", path, sizeof path), KRV_HostUI_CANCEL);
+
+    EXPECT_EQ(suite.PresetType(), KRV_HostUI_PRESET_CANCEL);
+    for (int32_t kind : {KRV_HostUI_PRESET_STATIC, KRV_HostUI_PRESET_ANIMATED}) {
+        ui.AnswerPresetType(kind);
+        EXPECT_EQ(suite.PresetType(), kind);
+    }
+
+    // The load options keep the cells the panel opened with.
+    int32_t preserve = 7, current = 7;
+    EXPECT_EQ(suite.PresetLoadOptions(1, KRV_HostUI_NO_SELECTION, &preserve, &current), KRV_HostUI_OK);
+    EXPECT_EQ(preserve, 1);
+    EXPECT_EQ(current, KRV_HostUI_NO_SELECTION);
+
+    suite.ProgressBegin("Analysing");
+    suite.ProgressShow(nullptr, 40.0);
+    EXPECT_EQ(suite.ProgressStep(), KRV_HostUI_PROGRESS_CONTINUE);
+    StopFlag().store(true);
+    EXPECT_EQ(suite.ProgressStep(), KRV_HostUI_PROGRESS_CANCEL);
+    StopFlag().store(false);
+    suite.ProgressEnd();
 }
 
 } // namespace

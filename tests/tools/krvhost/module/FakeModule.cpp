@@ -1,19 +1,27 @@
 // A small module with one filter (identifier 900, "KRV Test Gain") that krvhost's CLI tests
 // load in place of the suite's modules, so renders run end to end whatever filters the suite
 // serves. It scales colour by "Gain" (1: an exact copy) or inverts it, posts an error at a
-// gain of 3.25, and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort. Its
+// gain of 3.25, posts an alert frame through the host UI suite at 3.5 (rendering as usual, as
+// the suite's own alert frames answer success), and with KRV_FAKE_SLOW_MS set waits that long per frame, checking abort. Its
 // sequence data counts the frames rendered and, with KRV_FAKE_STATEFUL set, writes the count
 // into the first pixel's blue, so a run that carries state from frame to frame differs from
-// one that does not.
+// one that does not. With KRV_FAKE_PRESET_HEADER set, a click on parameter 1 at the preset
+// header's Load or Save button reads or writes a one-line preset through the host UI suite's
+// panels (no values change: a load answers FORCE_RERENDER, or an alert for another file).
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 
+#include "aesdk/krv_host_ui.h"
 #include "aesdk/pf_callbacks.h"
+#include "aesdk/pf_event.h"
 #include "aesdk/pf_data.h"
 #include "aesdk/pf_param.h"
 #include "aesdk/pf_smart.h"
+#include "aesdk/sp_basic.h"
 
 namespace {
 
@@ -81,6 +89,52 @@ void Process(const PF_LayerDef& src, PF_LayerDef& dst, double gain, bool invert,
     }
 }
 
+template <typename Use>
+void WithHostUi(PF_InData* in, Use use)
+{
+    const void* table = nullptr;
+    if (in->pica_basicP == nullptr ||
+        in->pica_basicP->AcquireSuite(kKRVHostUISuite, kKRVHostUISuiteVersion1, &table) != kSPNoError) {
+        return;
+    }
+    use(*static_cast<const KRV_HostUISuite1*>(table));
+    in->pica_basicP->ReleaseSuite(kKRVHostUISuite, kKRVHostUISuiteVersion1);
+}
+
+void PostAlertFrame(PF_InData* in, const char* text)
+{
+    WithHostUi(in, [&](const KRV_HostUISuite1& ui) { ui.AlertFrame(text); });
+}
+
+constexpr char kPresetLine[] = "KRV Test Gain preset";
+
+// Load at (h 4, v 3), Save at (h 4, v 19), each 16 pixels square, from the header's corner.
+PF_Err PresetHeaderClick(PF_InData* in, PF_OutData* out, PF_EventExtra* event)
+{
+    if (std::getenv("KRV_FAKE_PRESET_HEADER") == nullptr || event->e_type != PF_Event_DO_CLICK ||
+        event->effect_win.index != kGain || event->u.do_click.last_time) {
+        return PF_Err_NONE;
+    }
+    const int32_t h = event->u.do_click.screen_point.h - event->effect_win.current_frame.left;
+    const int32_t v = event->u.do_click.screen_point.v - event->effect_win.current_frame.top;
+    if (h < 4 || h >= 20 || v < 3 || v >= 35) return PF_Err_NONE;
+    const bool load = v < 19;
+    WithHostUi(in, [&](const KRV_HostUISuite1& ui) {
+        char path[1024];
+        if (load) {
+            if (ui.OpenFile("Load", "", "kvs\nkva\nkvp", "", path, sizeof path) != KRV_HostUI_OK) return;
+            std::string line;
+            std::getline(std::ifstream(path), line);
+            if (line == kPresetLine) out->out_flags |= PF_OutFlag_FORCE_RERENDER;
+            else ui.Alert("KRV", "This preset is for another filter.");
+        } else if (ui.PresetType() != KRV_HostUI_PRESET_CANCEL &&
+                   ui.SaveFile("Current.kvs", "kvs", "", path, sizeof path) == KRV_HostUI_OK) {
+            std::ofstream(path) << kPresetLine << "\n";
+        }
+    });
+    return PF_Err_NONE;
+}
+
 int32_t* Counter(PF_InData* in)
 {
     return in->sequence_data ? static_cast<int32_t*>(in->utils->host_lock_handle(in->sequence_data)) : nullptr;
@@ -127,6 +181,9 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
         std::strcpy(out->return_msg, "Gain 3.25 is refused.");
         out->out_flags |= PF_OutFlag_DISPLAY_ERROR_MESSAGE;
         return PF_Err_NONE;
+    }
+    if (gain.u.fd.value == (7 << 15)) { // 3.5; "Alerte dessinée" in Mac OS Roman
+        PostAlertFrame(in, "Alerte dessin\x8E" "e.");
     }
     PF_LayerDef* src = nullptr;
     PF_LayerDef* dst = nullptr;
@@ -179,6 +236,7 @@ extern "C" __attribute__((visibility("default"))) PF_Err AEMultifilterEntry(
         return err;
     }
     case PF_Cmd_SMART_RENDER: return SmartRender(in, out, static_cast<PF_SmartRenderExtra*>(extra));
+    case PF_Cmd_EVENT: return PresetHeaderClick(in, out, static_cast<PF_EventExtra*>(extra));
     default: return PF_Err_NONE;
     }
 }
