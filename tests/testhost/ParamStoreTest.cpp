@@ -167,5 +167,21 @@ TEST(ParamStore, PointDefaultsDeclaredInPercentBecomeLayerPixels)
     EXPECT_EQ(store.Declared(1).u.td.x_value, 25 * PF_FIXED_ONE);
 }
 
+TEST(ParamStore, PathDefaultsNameTheLayersMaskByNumber)
+{
+    ParamStore store;
+    PF_ParamDef path{};
+    path.param_type = PF_Param_PATH;
+    path.u.path_d.path_id = 77;  // whatever the module wrote; the host decides
+    for (PF_ParamIndex dephault : {0, 2, 3}) {
+        path.u.path_d.dephault = dephault;
+        store.Add(-1, path, {13, 2}, nullptr);
+    }
+    store.ChoosePathDefaults({501, 502});
+    EXPECT_EQ(store.ValueAt(1, 0).u.path_d.path_id, 0);    // none
+    EXPECT_EQ(store.ValueAt(2, 0).u.path_d.path_id, 502);  // the second mask
+    EXPECT_EQ(store.ValueAt(3, 0).u.path_d.path_id, 0);    // no third mask
+}
+
 } // namespace
 } // namespace testhost_test
