@@ -188,8 +188,15 @@ void RunInfo(const ParsedArgs& args, Report& report)
             json.Key("items").Strings(param.mPopupItems);
         }
         json.Key("flags").Strings(FlagNames(def));
-        std::string line = "#" + std::to_string(param.mIndex) + "  " + Hex(uint32_t(param.mId)) + "  " + param.mPath +
-                           "  [" + KindName(def.param_type) + "]";
+        std::string line = "#";
+        line += std::to_string(param.mIndex);
+        line += "  ";
+        line += Hex(uint32_t(param.mId));
+        line += "  ";
+        line += param.mPath;
+        line += "  [";
+        line += KindName(def.param_type);
+        line += ']';
         const std::string ranges = RangesText(def);
         if (!ranges.empty()) line += "  " + ranges;
         for (std::size_t i = 0; i < param.mPopupItems.size(); ++i) {

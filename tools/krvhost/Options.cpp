@@ -165,7 +165,8 @@ ParsedArgs ParseArgs(const CommandSpec& command, const std::vector<std::string>&
         if (spec == command.mOptions.end()) {
             std::string choices;
             for (const OptionSpec& o : command.mOptions) {
-                choices += " " + std::string(o.mName);
+                choices += ' ';
+                choices += o.mName;
             }
             throw Failure{kExitUsage, "unknown option " + arg + " for " + command.mName + " (options:" + choices + ")" + see};
         }
@@ -205,7 +206,12 @@ std::string HelpText(const CommandSpec& command)
     }
     text += "\nOPTIONS\n";
     for (const OptionSpec& option : command.mOptions) {
-        std::string head = "    " + std::string(option.mName) + (option.mValue ? " " + std::string(option.mValue) : "");
+        std::string head = "    ";
+        head += option.mName;
+        if (option.mValue) {
+            head += ' ';
+            head += option.mValue;
+        }
         text += head + "\n        " + option.mHelp + (option.mRepeats ? " (repeatable)" : "") + "\n";
     }
     text += "\nEXIT STATUS\n" + std::string(kExitStatus) + "\nENVIRONMENT\n" + kEnvironment + "\nEXAMPLES\n" +
