@@ -39,12 +39,27 @@ AEParamInfo DrivenPointRow() {
 }
 const AEParamInfo kDrivenPointRow = DrivenPointRow();
 
+AEParamInfo PointRow(uint32_t id, const char* name) {
+  AEParamInfo entry;
+  entry.mParamID = id;
+  entry.mFlags = 32;
+  entry.mName = name;
+  return entry;
+}
+const AEParamInfo kMorePointRows[] = {PointRow(0x400004, "Tracker Center KF 2")};
+constexpr int kMorePointRowCount = int(sizeof(kMorePointRows) / sizeof(kMorePointRows[0]));
+
 }  // namespace
 
 TrackerTableFilter::TrackerTableFilter() { InitParameterMap(*GetCurrentParamDescription(), 0); }
 
 int TrackerTableFilter::GetNumberOfParams() const {
-  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) + (sWithDrivenPoint ? 1 : 0);
+  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) +
+         (sWithMoreTrackerPoints ? kMorePointRowCount : 0) + (sWithDrivenPoint ? 1 : 0);
+}
+
+int TrackerTableFilter::MorePointsControl() const {
+  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0);
 }
 
 int TrackerTableFilter::DrivenPointControl() const { return sWithDrivenPoint ? GetNumberOfParams() - 1 : -1; }
@@ -58,6 +73,7 @@ PF_Err TrackerTableFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
   InitParamObjectArray(kMTParamInfo, 1, int(kMTParamInfoCount));
   if (sWithActivityControls) InitParamObjectArray(kActivityRows, 1 + int(kMTParamInfoCount), kActivityRowCount);
+  if (sWithMoreTrackerPoints) InitParamObjectArray(kMorePointRows, MorePointsControl(), kMorePointRowCount);
   if (sWithDrivenPoint) InitParamObjectArray(&kDrivenPointRow, DrivenPointControl(), 1);
   return 0;
 }
@@ -65,6 +81,8 @@ PF_Err TrackerTableFilter::InitParamObjects() {
 int TrackerTableFilter::MapControlID(short controlNumber) {
   if (controlNumber < 1 || controlNumber >= GetNumberOfParams()) return controlNumber;
   if (controlNumber == DrivenPointControl()) return int(kDrivenPointID);
+  const int morePoint = controlNumber - MorePointsControl();
+  if (sWithMoreTrackerPoints && morePoint >= 0 && morePoint < kMorePointRowCount) return int(kMorePointRows[morePoint].mParamID);
   const size_t row = size_t(controlNumber - 1);
   return int(row < kMTParamInfoCount ? kMTParamInfo[row].mParamID : kActivityRows[row - kMTParamInfoCount].mParamID);
 }
@@ -120,6 +138,7 @@ void TrackerHostTest::SetUp() {
   TrackerTableFilter::sWithActivityControls = false;
   TrackerTableFilter::sBypassTrackerView = false;
   TrackerTableFilter::sTrackerCount = 1;
+  TrackerTableFilter::sWithMoreTrackerPoints = false;
   RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
@@ -138,6 +157,7 @@ void TrackerHostTest::TearDown() {
   TrackerTableFilter::sRetrofitted = false;
   TrackerTableFilter::sBypassTrackerView = false;
   TrackerTableFilter::sTrackerCount = 1;
+  TrackerTableFilter::sWithMoreTrackerPoints = false;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }
