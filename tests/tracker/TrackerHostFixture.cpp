@@ -10,6 +10,7 @@
 #include "shell/registry/AERegistry.h"
 #include "shell/sequence/SequenceRegistry.h"
 #include "tracker/TrackerDescriptors.h"
+#include "tracker/TrackerParamIds.h"
 
 namespace trackertest {
 
@@ -39,15 +40,14 @@ AEParamInfo DrivenPointRow() {
 }
 const AEParamInfo kDrivenPointRow = DrivenPointRow();
 
-AEParamInfo PointRow(uint32_t id, const char* name) {
+AEParamInfo SecondCentreRow() {
   AEParamInfo entry;
-  entry.mParamID = id;
+  entry.mParamID = kTrackerXParms[1];
   entry.mFlags = 32;
-  entry.mName = name;
+  entry.mName = "Tracker Center KF 2";
   return entry;
 }
-const AEParamInfo kMorePointRows[] = {PointRow(0x400004, "Tracker Center KF 2")};
-constexpr int kMorePointRowCount = int(sizeof(kMorePointRows) / sizeof(kMorePointRows[0]));
+const AEParamInfo kSecondCentreRow = SecondCentreRow();
 
 }  // namespace
 
@@ -55,11 +55,11 @@ TrackerTableFilter::TrackerTableFilter() { InitParameterMap(*GetCurrentParamDesc
 
 int TrackerTableFilter::GetNumberOfParams() const {
   return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) +
-         (sWithMoreTrackerPoints ? kMorePointRowCount : 0) + (sWithDrivenPoint ? 1 : 0);
+         (sWithSecondCentre ? 1 : 0) + (sWithDrivenPoint ? 1 : 0);
 }
 
-int TrackerTableFilter::MorePointsControl() const {
-  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0);
+int TrackerTableFilter::SecondCentreControl() const {
+  return sWithSecondCentre ? 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) : -1;
 }
 
 int TrackerTableFilter::DrivenPointControl() const { return sWithDrivenPoint ? GetNumberOfParams() - 1 : -1; }
@@ -73,7 +73,7 @@ PF_Err TrackerTableFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
   InitParamObjectArray(kMTParamInfo, 1, int(kMTParamInfoCount));
   if (sWithActivityControls) InitParamObjectArray(kActivityRows, 1 + int(kMTParamInfoCount), kActivityRowCount);
-  if (sWithMoreTrackerPoints) InitParamObjectArray(kMorePointRows, MorePointsControl(), kMorePointRowCount);
+  if (sWithSecondCentre) InitParamObjectArray(&kSecondCentreRow, SecondCentreControl(), 1);
   if (sWithDrivenPoint) InitParamObjectArray(&kDrivenPointRow, DrivenPointControl(), 1);
   return 0;
 }
@@ -81,8 +81,7 @@ PF_Err TrackerTableFilter::InitParamObjects() {
 int TrackerTableFilter::MapControlID(short controlNumber) {
   if (controlNumber < 1 || controlNumber >= GetNumberOfParams()) return controlNumber;
   if (controlNumber == DrivenPointControl()) return int(kDrivenPointID);
-  const int morePoint = controlNumber - MorePointsControl();
-  if (sWithMoreTrackerPoints && morePoint >= 0 && morePoint < kMorePointRowCount) return int(kMorePointRows[morePoint].mParamID);
+  if (controlNumber == SecondCentreControl()) return int(kTrackerXParms[1]);
   const size_t row = size_t(controlNumber - 1);
   return int(row < kMTParamInfoCount ? kMTParamInfo[row].mParamID : kActivityRows[row - kMTParamInfoCount].mParamID);
 }
@@ -138,7 +137,7 @@ void TrackerHostTest::SetUp() {
   TrackerTableFilter::sWithActivityControls = false;
   TrackerTableFilter::sBypassTrackerView = false;
   TrackerTableFilter::sTrackerCount = 1;
-  TrackerTableFilter::sWithMoreTrackerPoints = false;
+  TrackerTableFilter::sWithSecondCentre = false;
   RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
@@ -157,7 +156,7 @@ void TrackerHostTest::TearDown() {
   TrackerTableFilter::sRetrofitted = false;
   TrackerTableFilter::sBypassTrackerView = false;
   TrackerTableFilter::sTrackerCount = 1;
-  TrackerTableFilter::sWithMoreTrackerPoints = false;
+  TrackerTableFilter::sWithSecondCentre = false;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

@@ -121,7 +121,7 @@ TEST_F(TrackerViewMarks, TrackerThreeOfThreeUsesItsColoursWithThreshold120) {
   };
   for (const Case c : {Case{110, true}, Case{130, false}}) {
     TrackerTableFilter::sTrackerCount = 3;
-    TrackerTableFilter::sWithMoreTrackerPoints = true;
+    TrackerTableFilter::sWithSecondCentre = true;
     HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
     Start(hosted, 10);
     // Trackers 1 and 2 far from tracker 3 (which the test table leaves at its description's
