@@ -10,6 +10,7 @@
 #include "shell/registry/AERegistry.h"
 #include "shell/sequence/SequenceRegistry.h"
 #include "tracker/TrackerDescriptors.h"
+#include "tracker/TrackerParamIds.h"
 
 namespace trackertest {
 
@@ -39,12 +40,26 @@ AEParamInfo DrivenPointRow() {
 }
 const AEParamInfo kDrivenPointRow = DrivenPointRow();
 
+AEParamInfo SecondCentreRow() {
+  AEParamInfo entry;
+  entry.mParamID = kTrackerXParms[1];
+  entry.mFlags = 32;
+  entry.mName = "Tracker Center KF 2";
+  return entry;
+}
+const AEParamInfo kSecondCentreRow = SecondCentreRow();
+
 }  // namespace
 
 TrackerTableFilter::TrackerTableFilter() { InitParameterMap(*GetCurrentParamDescription(), 0); }
 
 int TrackerTableFilter::GetNumberOfParams() const {
-  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) + (sWithDrivenPoint ? 1 : 0);
+  return 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) +
+         (sWithSecondCentre ? 1 : 0) + (sWithDrivenPoint ? 1 : 0);
+}
+
+int TrackerTableFilter::SecondCentreControl() const {
+  return sWithSecondCentre ? 1 + int(kMTParamInfoCount) + (sWithActivityControls ? kActivityRowCount : 0) : -1;
 }
 
 int TrackerTableFilter::DrivenPointControl() const { return sWithDrivenPoint ? GetNumberOfParams() - 1 : -1; }
@@ -58,6 +73,7 @@ PF_Err TrackerTableFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
   InitParamObjectArray(kMTParamInfo, 1, int(kMTParamInfoCount));
   if (sWithActivityControls) InitParamObjectArray(kActivityRows, 1 + int(kMTParamInfoCount), kActivityRowCount);
+  if (sWithSecondCentre) InitParamObjectArray(&kSecondCentreRow, SecondCentreControl(), 1);
   if (sWithDrivenPoint) InitParamObjectArray(&kDrivenPointRow, DrivenPointControl(), 1);
   return 0;
 }
@@ -65,6 +81,7 @@ PF_Err TrackerTableFilter::InitParamObjects() {
 int TrackerTableFilter::MapControlID(short controlNumber) {
   if (controlNumber < 1 || controlNumber >= GetNumberOfParams()) return controlNumber;
   if (controlNumber == DrivenPointControl()) return int(kDrivenPointID);
+  if (controlNumber == SecondCentreControl()) return int(kTrackerXParms[1]);
   const size_t row = size_t(controlNumber - 1);
   return int(row < kMTParamInfoCount ? kMTParamInfo[row].mParamID : kActivityRows[row - kMTParamInfoCount].mParamID);
 }
@@ -120,6 +137,7 @@ void TrackerHostTest::SetUp() {
   TrackerTableFilter::sWithActivityControls = false;
   TrackerTableFilter::sBypassTrackerView = false;
   TrackerTableFilter::sTrackerCount = 1;
+  TrackerTableFilter::sWithSecondCentre = false;
   RegisterTrackerTableFilter();
   mLiveRecordsBefore = SequenceRegistry::LiveCount();
 }
@@ -138,6 +156,7 @@ void TrackerHostTest::TearDown() {
   TrackerTableFilter::sRetrofitted = false;
   TrackerTableFilter::sBypassTrackerView = false;
   TrackerTableFilter::sTrackerCount = 1;
+  TrackerTableFilter::sWithSecondCentre = false;
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

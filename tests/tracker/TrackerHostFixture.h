@@ -41,6 +41,9 @@ class TrackerTableFilter : public AEMotionTrackerFilter {
   static inline bool sHasApplyPopup = true;
   // Adds tracker 1's lock and the active-tracker selector after the group's entries.
   static inline bool sWithActivityControls = false;
+  // Adds tracker 2's centre after those, so two trackers can be placed apart.
+  static inline bool sWithSecondCentre = false;
+  int SecondCentreControl() const;
   int MapControlID(short controlNumber) override;
   // Tests that run the tracking pass themselves from Render pass over the tracker view.
   static inline bool sBypassTrackerView = false;

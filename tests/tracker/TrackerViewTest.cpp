@@ -167,6 +167,41 @@ TEST_F(TrackerView, TheMotionPathIsDrawnOverTheEffectWhenShown) {
   Finish(hosted);
 }
 
+// Each of the seven Views, tracking on the fly and not, after frames 0 to 5 were tracked, for a
+// person to look at. Tracking on the fly always draws over the tracker's view of the source;
+// without it only the path is drawn over the effect's untouched (transparent) output, and the
+// effect runs.
+TEST_F(TrackerView, EachViewIsDrawnWithTrackingOnAndOff) {
+  constexpr int kTracked = 5;
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  Start(hosted, true);
+  for (int frame = 0; frame <= kTracked; ++frame) {
+    testhost::OwnedWorld out;
+    Render(hosted, frame, false, out);
+  }
+  hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kShowMotionPathID), true);
+  for (const bool onTheFly : {true, false}) {
+    hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kTrackOnTheFlyID), onTheFly);
+    for (int view = 0; view < 7; ++view) {
+      hosted.effect.Params().SetPopup(hosted.IndexOf(AEMotionTrackerFilter::kViewID), view + 1);
+      testhost::OwnedWorld out;
+      EXPECT_EQ(Render(hosted, kTracked, false, out), !onTheFly) << view;
+      int opaque = 0;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) opaque += At(out, x, y).alpha > 0 ? 1 : 0;
+      }
+      if (onTheFly) {
+        EXPECT_EQ(opaque, kWidth * kHeight) << view;
+      } else {
+        EXPECT_GT(opaque, 0) << view;
+        EXPECT_LT(opaque, kWidth * kHeight / 4) << view;
+      }
+      Snapshot(out, "tracker_view_" + std::to_string(view) + (onTheFly ? "_tracking" : "_path"));
+    }
+  }
+  Finish(hosted);
+}
+
 // A frame of at most 110 rows is too small to track or to show a message: the source shows,
 // with the strip of marks along its bottom. (The test host hands over frames at the layer's
 // size whatever the downsampling, so the insufficient-resolution message itself cannot be
