@@ -176,8 +176,10 @@ struct XYPoint {
 struct Preview {
   PixWorld image;
   ValueKeyFrame frame;
-  Preview(int width, int height, uint32_t typeId, uint32_t firstPoint, int type, std::array<XYPoint, 4> points)
+  Preview(int width, int height, uint32_t typeId, uint32_t firstPoint, int type, std::array<XYPoint, 4> points,
+          bool darkBackground)
       : image(width, height) {
+    if (darkBackground) image.Fill(image.Box(), Pix::DarkBack);  // lets a person see the white labels
     frame.SetParamValue(typeId, ParameterValue::FromInt(type));
     for (int i = 0; i < 4; ++i) {
       frame.SetParamValue(firstPoint + 2 * i, ParameterValue::FromFloat(points[i].x / width));
@@ -186,15 +188,15 @@ struct Preview {
   }
 };
 
-PixWorld RenderSpot(int width, int height, int shape, std::array<XYPoint, 4> points) {
-  Preview p(width, height, kSpotShape, kSpotPosition1, shape, points);
+PixWorld RenderSpot(int width, int height, int shape, std::array<XYPoint, 4> points, bool darkBackground = false) {
+  Preview p(width, height, kSpotShape, kSpotPosition1, shape, points, darkBackground);
   SpotPreviewWidgetParams params(nullptr, p.image);
   SpotPreviewWidgetRenderer(nullptr, p.frame, p.image, p.image, params).Render();
   return p.image;
 }
 
-PixWorld RenderGradient(int width, int height, int mode, std::array<XYPoint, 4> points) {
-  Preview p(width, height, kGradientMode, kGradientPosition1, mode, points);
+PixWorld RenderGradient(int width, int height, int mode, std::array<XYPoint, 4> points, bool darkBackground = false) {
+  Preview p(width, height, kGradientMode, kGradientPosition1, mode, points, darkBackground);
   GradientPreviewWidgetParams params(nullptr, p.image);
   GradientPreviewWidgetRenderer(nullptr, p.frame, p.image, p.image, params).Render();
   return p.image;
@@ -373,13 +375,13 @@ TEST(SpotPreviewRender, SnapshotsOfEveryShapeAndBothGradientModes) {
   const std::array<XYPoint, 4> pts = {{{160, 110}, {300, 90}, {260, 220}, {90, 200}}};
   const char* names[] = {"triangle", "quadrilateral", "ellipse", "circle", "rectangle", "parallelogram"};
   for (int shape = 0; shape < 6; ++shape) {
-    const PixWorld img = RenderSpot(400, 300, shape, pts);
+    const PixWorld img = RenderSpot(400, 300, shape, pts, true);
     EXPECT_FALSE(PixelsOf(img, Pix::Blue).empty()) << names[shape];
     snapshot::Write(img, std::string("spot_preview_") + names[shape]);
   }
   const std::array<XYPoint, 4> grad = {{{120, 80}, {180, 120}, {230, 170}, {280, 230}}};
-  snapshot::Write(RenderGradient(400, 300, 0, grad), "gradient_preview_linear");
-  snapshot::Write(RenderGradient(400, 300, 1, grad), "gradient_preview_radial");
+  snapshot::Write(RenderGradient(400, 300, 0, grad, true), "gradient_preview_linear");
+  snapshot::Write(RenderGradient(400, 300, 1, grad, true), "gradient_preview_radial");
 }
 
 }  // namespace
