@@ -6,29 +6,13 @@
 
 #include "image/PixWorld.h"
 #include "image/render/BaseGenericXYParams.h"
-#include <map>
-
-#include "params/BaseKeyFrame.h"
 #include "ui/spot/SpotReference.h"
 #include "ui/spot/SpotShapeTestSupport.h"
+#include "ui/spot/ValueKeyFrame.h"
 
 namespace {
 
 constexpr float kTol = 1e-3f;
-
-// Explicit values; anything else reads 0.
-class ValueKeyFrame : public BaseKeyFrame {
- public:
-  ValueKeyFrame() : BaseKeyFrame(ParamDescriptionRef{}) {}
-  ParameterValue GetParamValue(uint32_t id) override {
-    auto it = mValues.find(id);
-    return it == mValues.end() ? ParameterValue() : it->second;
-  }
-  void SetParamValue(uint32_t id, ParameterValue value) override { mValues[id] = value; }
-
- private:
-  std::map<uint32_t, ParameterValue> mValues;
-};
 
 float Distance(const SpotShape& s, float x, float y) {
   float out[6] = {};
