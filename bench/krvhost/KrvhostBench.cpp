@@ -45,9 +45,9 @@ std::string Source()
         }
         const std::string file = Folder() + "/source.png";
         auto out = OIIO::ImageOutput::create(file);
-        OIIO::ImageSpec spec(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
-        spec.attribute("oiio:UnassociatedAlpha", 1);
-        out->open(file, spec);
+        OIIO::ImageSpec imageSpec(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
+        imageSpec.attribute("oiio:UnassociatedAlpha", 1);
+        out->open(file, imageSpec);
         out->write_image(OIIO::TypeDesc::UINT8, pixels.data());
         out->close();
         return file;
@@ -77,10 +77,10 @@ void Reference()
     in->close();
     const std::string file = Folder() + "/reference.png";
     auto out = OIIO::ImageOutput::create(file);
-    OIIO::ImageSpec spec(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
-    spec.alpha_channel = 3;
-    spec.attribute("oiio:UnassociatedAlpha", 1);
-    out->open(file, spec);
+    OIIO::ImageSpec imageSpec(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
+    imageSpec.alpha_channel = 3;
+    imageSpec.attribute("oiio:UnassociatedAlpha", 1);
+    out->open(file, imageSpec);
     out->write_image(OIIO::TypeDesc::UINT8, pixels.data());
     out->close();
 }

@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case 1: { // times against rates
         FrameRate rate;
-        TimeSpec spec;
+        TimeSpec when;
         const std::size_t space = text.find(' ');
         if (ParseFrameRate(text.substr(0, space), &rate, &error) && space != std::string::npos &&
-            ParseTime(text.substr(space + 1), &spec, &error)) {
-            const int64_t time = EffectTime(spec, 0, rate);
+            ParseTime(text.substr(space + 1), &when, &error)) {
+            const int64_t time = EffectTime(when, 0, rate);
             FrameAt(time, 0, rate);
         }
         break;

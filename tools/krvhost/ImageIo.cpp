@@ -28,32 +28,32 @@ std::string Lower(std::string text)
 
 std::string Extension(const std::string& path) { return Lower(fs::path(path).extension().string()); }
 
-SampleType TypeOf(const ImageSpec& spec)
+SampleType TypeOf(const ImageSpec& imageSpec)
 {
-    if (spec.format == TypeDesc::UINT8 || spec.format == TypeDesc::INT8) {
+    if (imageSpec.format == TypeDesc::UINT8 || imageSpec.format == TypeDesc::INT8) {
         return SampleType::UInt8;
     }
-    if (spec.format == TypeDesc::UINT16 || spec.format == TypeDesc::INT16 ||
-        spec.format == TypeDesc::UINT32 || spec.format == TypeDesc::INT32) {
+    if (imageSpec.format == TypeDesc::UINT16 || imageSpec.format == TypeDesc::INT16 ||
+        imageSpec.format == TypeDesc::UINT32 || imageSpec.format == TypeDesc::INT32) {
         return SampleType::UInt16;
     }
-    return spec.format == TypeDesc::HALF ? SampleType::Half : SampleType::Float;
+    return imageSpec.format == TypeDesc::HALF ? SampleType::Half : SampleType::Float;
 }
 
-void FillFacts(const ImageSpec& spec, ImageFacts* facts)
+void FillFacts(const ImageSpec& imageSpec, ImageFacts* facts)
 {
-    facts->mWidth = spec.width;
-    facts->mHeight = spec.height;
-    facts->mType = TypeOf(spec);
-    facts->mPixelAspect = spec.get_float_attribute("PixelAspectRatio", 0.0f);
+    facts->mWidth = imageSpec.width;
+    facts->mHeight = imageSpec.height;
+    facts->mType = TypeOf(imageSpec);
+    facts->mPixelAspect = imageSpec.get_float_attribute("PixelAspectRatio", 0.0f);
     facts->mFramesPerSecond = 0;
-    const OIIO::ParamValue* fps = spec.find_attribute("FramesPerSecond");
+    const OIIO::ParamValue* fps = imageSpec.find_attribute("FramesPerSecond");
     if (fps != nullptr) {
         if (fps->type() == TypeDesc::TypeRational) {
             const int* r = static_cast<const int*>(fps->data());
             facts->mFramesPerSecond = r[1] != 0 ? double(r[0]) / double(r[1]) : 0;
         } else {
-            facts->mFramesPerSecond = spec.get_float_attribute("FramesPerSecond", 0.0f);
+            facts->mFramesPerSecond = imageSpec.get_float_attribute("FramesPerSecond", 0.0f);
         }
     }
 }
@@ -70,27 +70,27 @@ std::unique_ptr<ImageInput> Open(const std::string& path, std::string* error)
 }
 
 // Where R, G, B and A are among the file's channels (-1: absent); grey goes to all three.
-void ChannelMap(const ImageSpec& spec, int map[4])
+void ChannelMap(const ImageSpec& imageSpec, int map[4])
 {
     map[0] = map[1] = map[2] = map[3] = -1;
     static constexpr const char* kNames[4] = {"R", "G", "B", "A"};
     for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i < spec.nchannels; ++i) {
-            if (spec.channelnames.size() > size_t(i) && spec.channelnames[size_t(i)] == kNames[c]) {
+        for (int i = 0; i < imageSpec.nchannels; ++i) {
+            if (imageSpec.channelnames.size() > size_t(i) && imageSpec.channelnames[size_t(i)] == kNames[c]) {
                 map[c] = i;
             }
         }
     }
-    if (map[3] < 0 && spec.alpha_channel >= 0) {
-        map[3] = spec.alpha_channel;
+    if (map[3] < 0 && imageSpec.alpha_channel >= 0) {
+        map[3] = imageSpec.alpha_channel;
     }
     if (map[0] < 0) {
         // Unnamed: grey, grey + alpha, or colour in order.
         map[0] = 0;
-        map[1] = spec.nchannels >= 3 ? 1 : 0;
-        map[2] = spec.nchannels >= 3 ? 2 : 0;
-        if (map[3] < 0 && (spec.nchannels == 2 || spec.nchannels >= 4)) {
-            map[3] = spec.nchannels == 2 ? 1 : 3;
+        map[1] = imageSpec.nchannels >= 3 ? 1 : 0;
+        map[2] = imageSpec.nchannels >= 3 ? 2 : 0;
+        if (map[3] < 0 && (imageSpec.nchannels == 2 || imageSpec.nchannels >= 4)) {
+            map[3] = imageSpec.nchannels == 2 ? 1 : 3;
         }
     }
     if (map[1] < 0) map[1] = map[0];
@@ -339,40 +339,40 @@ bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* fram
     if (!input) {
         return false;
     }
-    const ImageSpec spec = input->spec();
-    FillFacts(spec, facts);
-    if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0 || spec.width > kLargestSide ||
-        spec.height > kLargestSide) {
-        *error = path + " is " + std::to_string(spec.width) + "x" + std::to_string(spec.height) +
+    const ImageSpec imageSpec = input->spec();
+    FillFacts(imageSpec, facts);
+    if (imageSpec.width <= 0 || imageSpec.height <= 0 || imageSpec.nchannels <= 0 || imageSpec.width > kLargestSide ||
+        imageSpec.height > kLargestSide) {
+        *error = path + " is " + std::to_string(imageSpec.width) + "x" + std::to_string(imageSpec.height) +
                  ": the suite's images hold 1 to " + std::to_string(kLargestSide) + " pixels a side";
         return false;
     }
     int map[4];
-    ChannelMap(spec, map);
-    frame->mWidth = spec.width;
-    frame->mHeight = spec.height;
+    ChannelMap(imageSpec, map);
+    frame->mWidth = imageSpec.width;
+    frame->mHeight = imageSpec.height;
     frame->mFormat = format;
-    frame->mPixels.assign(frame->RowBytes() * std::size_t(spec.height), 0);
-    const std::size_t samples = std::size_t(spec.width) * std::size_t(spec.height) * std::size_t(spec.nchannels);
+    frame->mPixels.assign(frame->RowBytes() * std::size_t(imageSpec.height), 0);
+    const std::size_t samples = std::size_t(imageSpec.width) * std::size_t(imageSpec.height) * std::size_t(imageSpec.nchannels);
     const bool premultiplied = std::string(input->format_name()) == "openexr";
     bool ok = false;
     switch (facts->mType) {
     case SampleType::UInt8: {
         std::vector<uint8_t> buffer(samples);
-        ok = input->read_image(0, 0, 0, spec.nchannels, TypeDesc::UINT8, buffer.data());
-        if (ok) ConvertInto(buffer.data(), spec.nchannels, map, false, frame);
+        ok = input->read_image(0, 0, 0, imageSpec.nchannels, TypeDesc::UINT8, buffer.data());
+        if (ok) ConvertInto(buffer.data(), imageSpec.nchannels, map, false, frame);
         break;
     }
     case SampleType::UInt16: {
         std::vector<uint16_t> buffer(samples);
-        ok = input->read_image(0, 0, 0, spec.nchannels, TypeDesc::UINT16, buffer.data());
-        if (ok) ConvertInto(buffer.data(), spec.nchannels, map, false, frame);
+        ok = input->read_image(0, 0, 0, imageSpec.nchannels, TypeDesc::UINT16, buffer.data());
+        if (ok) ConvertInto(buffer.data(), imageSpec.nchannels, map, false, frame);
         break;
     }
     default: {
         std::vector<float> buffer(samples);
-        ok = input->read_image(0, 0, 0, spec.nchannels, TypeDesc::FLOAT, buffer.data());
-        if (ok) ConvertInto(buffer.data(), spec.nchannels, map, premultiplied, frame);
+        ok = input->read_image(0, 0, 0, imageSpec.nchannels, TypeDesc::FLOAT, buffer.data());
+        if (ok) ConvertInto(buffer.data(), imageSpec.nchannels, map, premultiplied, frame);
         break;
     }
     }
@@ -471,14 +471,14 @@ bool WriteImage(const std::string& path, const OutputImage& image, std::string* 
                               : image.mType == SampleType::Half   ? TypeDesc::HALF
                                                                   : TypeDesc::FLOAT;
     const TypeDesc bufferType = image.mType == SampleType::Half ? TypeDesc::FLOAT : fileType;
-    ImageSpec spec(image.mWidth, image.mHeight, image.mChannels, fileType);
+    ImageSpec imageSpec(image.mWidth, image.mHeight, image.mChannels, fileType);
     if (image.mChannels == 4) {
-        spec.alpha_channel = 3;
+        imageSpec.alpha_channel = 3;
         if (!image.mPremultiplied) {
-            spec.attribute("oiio:UnassociatedAlpha", 1);
+            imageSpec.attribute("oiio:UnassociatedAlpha", 1);
         }
     }
-    bool ok = output->open(temporary, spec) && output->write_image(bufferType, image.mData.data());
+    bool ok = output->open(temporary, imageSpec) && output->write_image(bufferType, image.mData.data());
     ok = output->close() && ok;
     if (!ok) {
         *error = "cannot write " + path + ": " + output->geterror();

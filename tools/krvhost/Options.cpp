@@ -160,9 +160,9 @@ ParsedArgs ParseArgs(const CommandSpec& command, const std::vector<std::string>&
             arg.resize(equals);
             inlineValue = true;
         }
-        const auto spec = std::find_if(command.mOptions.begin(), command.mOptions.end(),
+        const auto optionSpec = std::find_if(command.mOptions.begin(), command.mOptions.end(),
                                        [&arg](const OptionSpec& o) { return arg == o.mName; });
-        if (spec == command.mOptions.end()) {
+        if (optionSpec == command.mOptions.end()) {
             std::string choices;
             for (const OptionSpec& o : command.mOptions) {
                 choices += ' ';
@@ -170,18 +170,18 @@ ParsedArgs ParseArgs(const CommandSpec& command, const std::vector<std::string>&
             }
             throw Failure{kExitUsage, "unknown option " + arg + " for " + command.mName + " (options:" + choices + ")" + see};
         }
-        if (spec->mValue == nullptr) {
+        if (optionSpec->mValue == nullptr) {
             if (inlineValue) {
                 throw Failure{kExitUsage, arg + " takes no value" + see};
             }
         } else if (!inlineValue) {
             if (i + 1 >= args.size()) {
-                throw Failure{kExitUsage, arg + " needs a value " + spec->mValue + see};
+                throw Failure{kExitUsage, arg + " needs a value " + optionSpec->mValue + see};
             }
             value = args[++i];
         }
         std::vector<std::string>& values = parsed.mValues[arg];
-        if (!values.empty() && !spec->mRepeats) {
+        if (!values.empty() && !optionSpec->mRepeats) {
             throw Failure{kExitUsage, arg + " given twice" + see};
         }
         values.push_back(value);

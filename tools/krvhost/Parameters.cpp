@@ -45,12 +45,12 @@ Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps
 
 int32_t ParseTimeArgument(const std::string& text, const Timeline& timeline)
 {
-    TimeSpec spec;
+    TimeSpec when;
     std::string error;
-    if (!ParseTime(text, &spec, &error)) {
+    if (!ParseTime(text, &when, &error)) {
         throw Failure{kExitUsage, error};
     }
-    const int64_t time = EffectTime(spec, timeline.First(), timeline.mRate);
+    const int64_t time = EffectTime(when, timeline.First(), timeline.mRate);
     if (time < 0 || time > INT32_MAX) {
         throw Failure{kExitUsage, "time " + text + " lies before the shot's first frame " + std::to_string(timeline.First())};
     }

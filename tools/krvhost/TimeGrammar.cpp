@@ -135,12 +135,12 @@ int64_t FrameTime(int64_t frame, int64_t shotFirst, const FrameRate& rate)
     return (frame - shotFirst) * rate.mStep;
 }
 
-int64_t EffectTime(const TimeSpec& spec, int64_t shotFirst, const FrameRate& rate)
+int64_t EffectTime(const TimeSpec& when, int64_t shotFirst, const FrameRate& rate)
 {
-    if (spec.mIsFrame) {
-        return FrameTime(spec.mFrame, shotFirst, rate);
+    if (when.mIsFrame) {
+        return FrameTime(when.mFrame, shotFirst, rate);
     }
-    return std::llround(spec.mSeconds * double(rate.mScale));
+    return std::llround(when.mSeconds * double(rate.mScale));
 }
 
 int64_t FrameAt(int64_t time, int64_t shotFirst, const FrameRate& rate)

@@ -35,8 +35,8 @@ struct TimeSpec {
     int64_t mFrame = 0;
 };
 bool ParseTime(std::string_view text, TimeSpec* time, std::string* error);
-// Effect time of spec on the shot that starts at frame shotFirst.
-int64_t EffectTime(const TimeSpec& spec, int64_t shotFirst, const FrameRate& rate);
+// Effect time of a parsed time on the shot that starts at frame shotFirst.
+int64_t EffectTime(const TimeSpec& when, int64_t shotFirst, const FrameRate& rate);
 // Effect time of frame number frame.
 int64_t FrameTime(int64_t frame, int64_t shotFirst, const FrameRate& rate);
 // The frame number shown at effect time t: shotFirst + floor(t / step), with a tolerance for

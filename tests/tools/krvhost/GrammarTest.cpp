@@ -162,14 +162,14 @@ TEST(KrvhostGrammar, TimesAgainstTheShotAndRate)
         {"1s", "29.97", 1, 30}, {"10s", "29.97", 0, 299}, {"101f", "29.97", 1, 101}, {"1.5s", "25", 1, 38},
     };
     for (const Case& c : cases) {
-        TimeSpec spec;
-        ASSERT_TRUE(ParseTime(c.mText, &spec, &error)) << c.mText;
+        TimeSpec when;
+        ASSERT_TRUE(ParseTime(c.mText, &when, &error)) << c.mText;
         ASSERT_TRUE(ParseFrameRate(c.mFps, &rate, &error));
-        EXPECT_EQ(FrameAt(EffectTime(spec, c.mShotFirst, rate), c.mShotFirst, rate), c.mFrame) << c.mText << " at " << c.mFps;
+        EXPECT_EQ(FrameAt(EffectTime(when, c.mShotFirst, rate), c.mShotFirst, rate), c.mFrame) << c.mText << " at " << c.mFps;
     }
-    TimeSpec spec;
+    TimeSpec when;
     for (const char* bad : {"48", "f", "s", "-1s", "4.5f", "2m", "1e9s", ""}) {
-        EXPECT_FALSE(ParseTime(bad, &spec, &error)) << bad;
+        EXPECT_FALSE(ParseTime(bad, &when, &error)) << bad;
     }
 }
 
@@ -198,7 +198,9 @@ TEST(KrvhostGrammar, FrameRangesAndPatterns)
     for (const Case& c : cases) {
         FramePattern pattern;
         EXPECT_EQ(ParsePattern(c.mPattern, &pattern, &error), c.mOk) << c.mPattern;
-        if (c.mOk) EXPECT_EQ(pattern.Name(7), c.mFrame7);
+        if (c.mOk) {
+            EXPECT_EQ(pattern.Name(7), c.mFrame7);
+        }
     }
 }
 

@@ -11,13 +11,13 @@ TestImage ReadTestImage(const std::string& path)
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(path, &config);
     if (!in) return image;
-    const OIIO::ImageSpec& spec = in->spec();
-    image.mWidth = spec.width;
-    image.mHeight = spec.height;
-    image.mChannels = spec.nchannels;
-    image.mType = spec.format;
-    image.mPixels.resize(size_t(spec.width) * size_t(spec.height) * size_t(spec.nchannels));
-    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, image.mPixels.data())) {
+    const OIIO::ImageSpec& imageSpec = in->spec();
+    image.mWidth = imageSpec.width;
+    image.mHeight = imageSpec.height;
+    image.mChannels = imageSpec.nchannels;
+    image.mType = imageSpec.format;
+    image.mPixels.resize(size_t(imageSpec.width) * size_t(imageSpec.height) * size_t(imageSpec.nchannels));
+    if (!in->read_image(0, 0, 0, imageSpec.nchannels, OIIO::TypeDesc::FLOAT, image.mPixels.data())) {
         image = {};
     }
     return image;
@@ -28,12 +28,12 @@ bool WriteTestImage(const std::string& path, int width, int height, int channels
 {
     auto out = OIIO::ImageOutput::create(path);
     if (!out) return false;
-    OIIO::ImageSpec spec(width, height, channels, type);
+    OIIO::ImageSpec imageSpec(width, height, channels, type);
     if (channels == 4) {
-        spec.alpha_channel = 3;
-        spec.attribute("oiio:UnassociatedAlpha", 1);
+        imageSpec.alpha_channel = 3;
+        imageSpec.attribute("oiio:UnassociatedAlpha", 1);
     }
-    return out->open(path, spec) && out->write_image(OIIO::TypeDesc::FLOAT, samples.data()) && out->close();
+    return out->open(path, imageSpec) && out->write_image(OIIO::TypeDesc::FLOAT, samples.data()) && out->close();
 }
 
 std::vector<float> RampPicture(int width, int height, int seed)

@@ -62,11 +62,11 @@ TEST(KrvhostImages, WorldsOutsideTheLayerAreDroppedAndUncoveredPartsTransparent)
     testhost::ProblemLog problems;
     testhost::WorldAllocator worlds(problems);
     PF_LayerDef world{};
-    testhost::WorldSpec spec;
-    spec.mWidth = 4;
-    spec.mHeight = 2;
-    spec.mFormat = PF_PixelFormat_ARGB32;
-    ASSERT_EQ(worlds.Allocate(spec, &world), PF_Err_NONE);
+    testhost::WorldSpec worldSpec;
+    worldSpec.mWidth = 4;
+    worldSpec.mHeight = 2;
+    worldSpec.mFormat = PF_PixelFormat_ARGB32;
+    ASSERT_EQ(worlds.Allocate(worldSpec, &world), PF_Err_NONE);
     for (int32_t y = 0; y < 2; ++y) {
         auto* row = reinterpret_cast<PF_Pixel*>(static_cast<char*>(world.data) + y * world.rowbytes);
         for (int32_t x = 0; x < 4; ++x) row[x] = {255, uint8_t(10 * x), uint8_t(y), 7};
@@ -118,10 +118,10 @@ TEST(KrvhostImages, TheLayerServerHoldsFramesBetweenTimesAndStaysWithinItsCache)
     testhost::ProblemLog problems;
     testhost::WorldAllocator worlds(problems);
     PF_LayerDef world{};
-    testhost::WorldSpec spec;
-    spec.mWidth = 8;
-    spec.mHeight = 4;
-    ASSERT_EQ(worlds.Allocate(spec, &world), PF_Err_NONE);
+    testhost::WorldSpec worldSpec;
+    worldSpec.mWidth = 8;
+    worldSpec.mHeight = 4;
+    ASSERT_EQ(worlds.Allocate(worldSpec, &world), PF_Err_NONE);
     std::memset(world.data, 0xFF, size_t(world.rowbytes) * 4);
     layer->mFill(0, PF_LRect{0, 0, 8, 4}, world);
     EXPECT_EQ(static_cast<const PF_PixelFloat*>(world.data)[5].alpha, 0.0f);
