@@ -16,6 +16,7 @@ class CPathGroup;
 class ChannelProcessMap;
 class ShellLayer;
 struct ShortRect;
+struct Vector2;
 
 class AEPixelChooserFilter : public AEMotionTrackerFilter {
  public:
@@ -82,6 +83,11 @@ class AEPixelChooserFilter : public AEMotionTrackerFilter {
   // Re-reads the "PixelChooser" control; false when there is none.
   bool PixelChooserIsDisabled();
   // The cached control number of a role, -1 without a control.
+  // Prepares the chooser for one frame: true when it has written a view into dest (the filter
+  // then renders nothing), false when the filter renders and mixes through mPixelChooserMap,
+  // which is null when nothing is to be weighted.
+  bool MakePixChooserMap(const PixWorld& source, const PixWorld& dest, bool alwaysMakeMap,
+                         Vector2* offset, bool forceOn, bool useShellKeyFrame);
   int64_t GetRoleControl(pixelchooser::PCRole role) const { return mRoleControls[role]; }
   uint32_t GetPixelChooserOptions() const { return mPixelChooserOptions; }
 
