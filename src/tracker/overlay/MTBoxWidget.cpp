@@ -26,9 +26,9 @@ MTBoxWidget::MTBoxWidget(PF_EventExtra* event, FilterShell& filter, ParamPointWi
   mLineWidth = 2;
 }
 
-int MTBoxWidget::GetSizeInner() { return RoundedWidth(mShell.GetParamFloat(mSetup.targetWidthParam)); }
+int MTBoxWidget::GetSizeInner() { return RoundedWidth(mShell.GetFloatParam(mSetup.targetWidthParam)); }
 
-int MTBoxWidget::GetSizeOuter() { return RoundedWidth(mShell.GetParamFloat(mSetup.searchWidthParam)); }
+int MTBoxWidget::GetSizeOuter() { return RoundedWidth(mShell.GetFloatParam(mSetup.searchWidthParam)); }
 
 void MTBoxWidget::SetOrigParamValues(Vector2 point, int inner, int outer) {
   mOrigPoint = point;

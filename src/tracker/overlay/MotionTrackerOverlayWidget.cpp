@@ -37,7 +37,8 @@ void MotionTrackerOverlayWidget::ResetClassState() {
 MotionTrackerOverlayWidget::MotionTrackerOverlayWidget(PF_EventExtra* event, FilterShell& filter)
     : AEOverlay(event, filter) {
   const int count = std::clamp(filter.GetNumMotionTrackers(), 0, kTrackerCount);
-  mSharedRegion = filter.IsParameterChecked(kSharedRegionID);
+  // Read as the tracker view reads it, so the boxes frame the regions it draws.
+  mSharedRegion = filter.GetBoolParam(kSharedRegionID);
   Pix32 normal{}, selected{};
   AEOverlay::GetColors(normal, selected);
   for (int t = 0; t < count; ++t) {
