@@ -295,16 +295,45 @@ TEST_F(ChooserOverlay, AStandAloneChooserShowsItsWidgetsWithTheViewOff) {
   }
 }
 
-TEST_F(ChooserOverlay, TheSpaceBarKeepsPremiereProCS3sClicksFromTheWidgets) {
-  for (const bool space : {false, true}) {
-    HostedOverlayChooser hosted(testhost::HostProfile::Premiere(12, 4));
+// Only After Effects (5 and later) and Premiere Pro (CS3 and later) are asked about the space bar.
+TEST_F(ChooserOverlay, TheSpaceBarKeepsClicksFromTheWidgetsInTheHostsThatPanWithIt) {
+  struct Case {
+    testhost::HostProfile host;
+    bool space, ignored;
+  };
+  const Case cases[] = {{testhost::HostProfile::Premiere(12, 4), false, false},
+                        {testhost::HostProfile::Premiere(12, 4), true, true},
+                        {testhost::HostProfile::AfterEffects(), true, true},
+                        {testhost::HostProfile::Premiere(12, 3), true, false}};
+  for (const Case& c : cases) {
+    const std::string what = c.host.Describe() + (c.space ? " with the space bar" : "");
+    HostedOverlayChooser hosted(c.host);
     Start(hosted, 1);
-    sSpaceBarHeld = space;
+    sSpaceBarHeld = c.space;
     const auto steps = hosted.Drag({{160, 55}, {170, 55}});
-    EXPECT_EQ(steps[1].mSendDrag, !space) << space;
-    ExpectPoint(hosted.Value(kPoint2ID), {space ? 160.0 : 170.0, 80}, "space " + std::to_string(space));
+    EXPECT_EQ(steps[1].mSendDrag, !c.ignored) << what;
+    ExpectPoint(hosted.Value(kPoint2ID), {c.ignored ? 160.0 : 170.0, 80}, what);
     Finish(hosted);
   }
+}
+
+TEST_F(ChooserOverlay, ClearingTheHoverForgetsTheWidgetsStateBetweenEvents) {
+  HostedOverlayChooser hosted(testhost::HostProfile::AfterEffects());
+  Start(hosted, 1);
+  // The hover of one event is what the next event's widget draws with.
+  PF_EventExtra hover = hosted.events.AdjustCursor({160, 55});
+  hosted.dispatcher.Event(hover);
+  ASSERT_EQ(PCBoxWidget::mPCBoxMouseOverState, BoxWidget::kMiddle13);
+  bool ran = false;
+  AfterCommand() = [&](ChooserTableFilter& filter) {
+    ran = true;
+    EXPECT_EQ(filter.ClearAllMouseOverStates(nullptr), 0);
+  };
+  hosted.dispatcher.UpdateParamsUI();
+  AfterCommand() = nullptr;
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(PCBoxWidget::mPCBoxMouseOverState, 0);
+  Finish(hosted);
 }
 
 TEST_F(ChooserOverlay, ANullEventAnswersAnInternalError) {

@@ -19,6 +19,7 @@
 #include "tracker/overlay/MTBoxWidget.h"
 #include "tracker/overlay/MotionTrackerOverlayWidget.h"
 #include "ui/AEFilterShellOverlayWidget.h"
+#include "ui/ParamPointWidget.h"
 
 using namespace trackertest;
 
@@ -196,6 +197,31 @@ TEST_F(TrackerOverlay, OutsideTheTrackerViewTheOverlayTakesNothing) {
     bool handled = true;
     EXPECT_EQ(filter.HandleTrackerOverlay(&handled, nullptr), PF_Err_INTERNAL_STRUCT_DAMAGED);
     EXPECT_FALSE(handled);
+  };
+  overlay.hosted.dispatcher.UpdateParamsUI();
+  AfterCommand() = nullptr;
+  EXPECT_TRUE(ran);
+  Finish(overlay);
+}
+
+// A box's own clear leaves the hover alone (the overlay keeps every box's state); clearing
+// the filter's hover in the tracker view clears them all.
+TEST_F(TrackerOverlay, OnlyTheOverlayClearsTheBoxesHover) {
+  HostedTrackerOverlay overlay;
+  overlay.Start(20, 40);
+  overlay.Hover({142, 142});
+  ASSERT_EQ(MotionTrackerOverlayWidget::mMouseOverStateBoxOuter[0], BoxWidget::kCorner3);
+  bool ran = false;
+  AfterCommand() = [&](TrackerTableFilter& filter) {
+    ran = true;
+    ParamPointWidget centre(nullptr, filter, int(kTrackerXParms[0]), false);
+    MTBoxWidget box(nullptr, filter, centre, MTBoxWidget::Setup{});
+    box.SetMouseOverState(BoxWidget::kCorner3);
+    box.ClearMouseOverState();
+    EXPECT_EQ(box.GetMouseOverState(), BoxWidget::kCorner3);
+    EXPECT_EQ(MotionTrackerOverlayWidget::mMouseOverStateBoxOuter[0], BoxWidget::kCorner3);
+    EXPECT_EQ(filter.ClearAllMouseOverStates(nullptr), 0);
+    EXPECT_EQ(MotionTrackerOverlayWidget::mMouseOverStateBoxOuter[0], 0);
   };
   overlay.hosted.dispatcher.UpdateParamsUI();
   AfterCommand() = nullptr;
