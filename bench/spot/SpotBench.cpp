@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "compat/Multiprocessing.h"
@@ -55,13 +56,31 @@ void CompareScaling(const SpotShape& shape) {
     SimpleRenderProcess(&host, &renderer).Process();
     benchmark::DoNotOptimize(field.data());
   };
-  std::vector<double> ratios;
+  // What the machine gives at the moment: the same loop on 16 bare threads, no queue.
+  auto bareThreads = [&] {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t) {
+      threads.emplace_back([&, t] {
+        for (int y = t; y < kHeight; y += 16) {
+          float* row = &field[size_t(y) * kWidth];
+          for (int x = 0; x < kWidth; ++x) row[x] = shape.GetSpotDistanceRoundedSimple(float(x), float(y));
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    benchmark::DoNotOptimize(field.data());
+  };
+  std::vector<double> ratios, bare;
   for (int repetition = 0; repetition < 5; ++repetition) {
     ratios.push_back(krvbench::CompareTimes("spot_distance_quad_scaling_t16_vs_t1", [&] { renderAt(16); },
                                             [&] { renderAt(1); }, 3));
+    bare.push_back(krvbench::CompareTimes("spot_distance_quad_bare_threads16_vs_t1", bareThreads,
+                                          [&] { renderAt(1); }, 3));
   }
   std::sort(ratios.begin(), ratios.end());
-  std::printf("median spot_distance_quad_scaling_t16_vs_t1 ratio=%.3f\n", ratios[ratios.size() / 2]);
+  std::sort(bare.begin(), bare.end());
+  std::printf("median spot_distance_quad_scaling_t16_vs_t1 ratio=%.3f (bare threads %.3f)\n",
+              ratios[ratios.size() / 2], bare[bare.size() / 2]);
   MPSetProcessorsForTesting(0);
 }
 
