@@ -37,11 +37,18 @@ SpotShapeOverlayWidget::SpotShapeOverlayWidget(PF_EventExtra* event, FilterShell
 
 SpotShapeOverlayWidget::~SpotShapeOverlayWidget() = default;
 
+ParamPointWidget& SpotShapeOverlayWidget::PositionWidget(int k) {
+  ParamPointWidget* widgets[4] = {&mPosition1, &mPosition2, &mPosition3, &mPosition4};
+  return *widgets[k];
+}
+
+Vector2& SpotShapeOverlayWidget::DragOrigin(int k) {
+  Vector2* origins[4] = {&mPoint1Orig, &mPoint2Orig, &mPoint3Orig, &mPoint4Orig};
+  return *origins[k];
+}
+
 void SpotShapeOverlayWidget::ReadPositions(Vector2 positions[4]) {
-  positions[0] = mPosition1.GetValue();
-  positions[1] = mPosition2.GetValue();
-  positions[2] = mPosition3.GetValue();
-  positions[3] = mPosition4.GetValue();
+  for (int k = 0; k < 4; ++k) positions[k] = PositionWidget(k).GetValue();
 }
 
 int SpotShapeOverlayWidget::UsedPositions(int order[4]) const {
@@ -173,25 +180,24 @@ void SpotShapeOverlayWidget::Draw() {
 int SpotShapeOverlayWidget::DrawSpotTriangle(Pix32& colour, float x1, float y1, float x2, float y2, float x3,
                                              float y3) {
   const float xs[3] = {x1, x2, x3}, ys[3] = {y1, y2, y3};
-  ShortPoint frame[3];
-  for (int i = 0; i < 3; ++i) frame[i] = ToShortPoint(Layer2CompFrame(Vector2{ys[i], xs[i]}), false);
-  for (int i = 0; i < 3; ++i) {
-    AEDrawLine(mInData, mEvent, frame[i], frame[(i + 1) % 3], mStyle, colour.red, colour.green, colour.blue,
-               mLineWidth);
-  }
+  DrawClosedOutline(colour, xs, ys, 3);
   return 0;
 }
 
 int SpotShapeOverlayWidget::DrawSpotQuad(Pix32& colour, float x1, float y1, float x2, float y2, float x3, float y3,
                                          float x4, float y4) {
   const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+  DrawClosedOutline(colour, xs, ys, 4);
+  return 0;
+}
+
+void SpotShapeOverlayWidget::DrawClosedOutline(const Pix32& colour, const float* xs, const float* ys, int count) {
   ShortPoint frame[4];
-  for (int i = 0; i < 4; ++i) frame[i] = ToShortPoint(Layer2CompFrame(Vector2{ys[i], xs[i]}), false);
-  for (int i = 0; i < 4; ++i) {
-    AEDrawLine(mInData, mEvent, frame[i], frame[(i + 1) % 4], mStyle, colour.red, colour.green, colour.blue,
+  for (int i = 0; i < count; ++i) frame[i] = ToShortPoint(Layer2CompFrame(Vector2{ys[i], xs[i]}), false);
+  for (int i = 0; i < count; ++i) {
+    AEDrawLine(mInData, mEvent, frame[i], frame[(i + 1) % count], mStyle, colour.red, colour.green, colour.blue,
                mLineWidth);
   }
-  return 0;
 }
 
 int SpotShapeOverlayWidget::DrawSpotParallelogram(Pix32& colour, float x1, float y1, float x2, float y2, float x3,
@@ -262,10 +268,7 @@ bool SpotShapeOverlayWidget::OnMouseDown(int x, int y) {
   CalcMouseOverStatus(x, y);
   // A click on a handle itself belongs to the point widgets.
   if (mSpotShapeMouseOverState != kRing || mEvent == nullptr) return false;
-  mPoint1Orig = mPosition1.GetValue();
-  mPoint2Orig = mPosition2.GetValue();
-  mPoint3Orig = mPosition3.GetValue();
-  mPoint4Orig = mPosition4.GetValue();
+  for (int k = 0; k < 4; ++k) DragOrigin(k) = PositionWidget(k).GetValue();
   PF_FixedPoint layer{};
   CompFrame2Layer(mInData, mEvent, x, y, &layer);
   PF_DoClickEventInfo& click = mEvent->u.do_click;
@@ -291,13 +294,9 @@ bool SpotShapeOverlayWidget::OnMouseMove(int x, int y) {
       dx = 0.0f;
     }
   }
-  const Vector2 move{dy, dx};
-  mPosition1.SetValue(Vector2{mPoint1Orig.x + move.x, mPoint1Orig.y + move.y});
-  mPosition2.SetValue(Vector2{mPoint2Orig.x + move.x, mPoint2Orig.y + move.y});
-  mPosition3.SetValue(Vector2{mPoint3Orig.x + move.x, mPoint3Orig.y + move.y});
-  mPosition4.SetValue(Vector2{mPoint4Orig.x + move.x, mPoint4Orig.y + move.y});
+  for (int k = 0; k < 4; ++k) PositionWidget(k).SetValue(Vector2{DragOrigin(k).x + dy, DragOrigin(k).y + dx});
   if (click.last_time) {
-    mPoint1Orig = mPoint2Orig = mPoint3Orig = mPoint4Orig = Vector2{};
+    for (int k = 0; k < 4; ++k) DragOrigin(k) = Vector2{};
     mSpotShapeMouseOverState = kNothing;
     click.send_drag = 0;
     for (intptr_t& value : click.continue_refcon) value = 0;

@@ -51,7 +51,12 @@ class SpotShapeOverlayWidget : public AEOverlay {
  private:
   // The positions the shape uses, in the order their rings are drawn and tested.
   int UsedPositions(int order[4]) const;
+  // Position k + 1's widget and drag origin.
+  ParamPointWidget& PositionWidget(int k);
+  static Vector2& DragOrigin(int k);
   void ReadPositions(Vector2 positions[4]);
+  // Corners (x, y) in layer pixels, at most four, joined edge by edge in frame pixels.
+  void DrawClosedOutline(const Pix32& colour, const float* xs, const float* ys, int count);
 
   ParamPointWidget mPosition1;
   ParamPointWidget mPosition2;

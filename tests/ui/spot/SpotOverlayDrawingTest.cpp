@@ -10,6 +10,7 @@
 
 #include "image/BuildPixel.h"
 #include "ui/OverlayColors.h"
+#include "ui/spot/SpotDrawCalls.h"
 #include "ui/spot/SpotShape.h"
 #include "ui/spot/SpotShapeOverlayWidget.h"
 #include "ui/spot/SpotShapeTypes.h"
@@ -28,19 +29,6 @@ struct XYd {
   double x, y;
 };
 
-bool SameColour(const DRAWBOT_ColorRGBA& c, Pix32 p) {
-  auto near = [](float a, uint8_t b) { return std::fabs(a - float(b) / 255.0f) < 1e-3f; };
-  return near(c.red, p.red) && near(c.green, p.green) && near(c.blue, p.blue);
-}
-
-std::vector<DrawCall> Strokes(const std::vector<DrawCall>& calls, Pix32 colour) {
-  std::vector<DrawCall> out;
-  for (const DrawCall& call : calls) {
-    if (call.mKind == DrawCall::Kind::kStrokePath && SameColour(call.mColour, colour)) out.push_back(call);
-  }
-  return out;
-}
-
 // The pictures are also copied beside the build's other pictures for review.
 void WriteGolden(const testhost::DrawRecorder& recorder, const std::string& name) {
   const std::filesystem::path written =
@@ -50,14 +38,6 @@ void WriteGolden(const testhost::DrawRecorder& recorder, const std::string& name
       std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "golden";
   std::filesystem::create_directories(golden);
   std::filesystem::copy_file(written, golden / written.filename(), std::filesystem::copy_options::overwrite_existing);
-}
-
-std::vector<DrawCall> Draw(HostedSpot& hosted) {
-  hosted.recorder.Clear();
-  PF_EventExtra draw = hosted.events.Draw();
-  EXPECT_EQ(hosted.Send(draw), 0);
-  EXPECT_EQ(hosted.recorder.LiveObjects(), 0);
-  return hosted.recorder.Calls();
 }
 
 // The corners SpotShape renders for the same values, back in layer pixels.
@@ -113,7 +93,7 @@ TEST_F(SpotDrawing, TheOutlineLiesWhereTheSpotRenders) {
     hosted.effect.Settings().mPixelAspect = row.aspect;
     Knobs().showRounding = Knobs().showWidth = false;
     Place(hosted, row.shape, row.points, row.angle, row.rotateAbout);
-    const std::vector<DrawCall> outline = Strokes(Draw(hosted), kOverlayColorMagenta);
+    const std::vector<DrawCall> outline = Strokes(DrawNow(hosted), kOverlayColorMagenta);
     const double aspect = double(row.aspect.num) / row.aspect.den;
     const std::vector<XYd> corners =
         RenderedCorners(row.shape, row.points, aspect, float(row.angle), row.rotateAbout);
@@ -140,7 +120,7 @@ TEST_F(SpotDrawing, IdleAndHoveredPictures) {
 
   // Idle: a magenta outline of width 1, and a yellow ring of radius 20 over a grey shadow one
   // pixel right at each of the four positions, last position first.
-  std::vector<DrawCall> calls = Draw(hosted);
+  std::vector<DrawCall> calls = DrawNow(hosted);
   WriteGolden(hosted.recorder, "spot_overlay_idle");
   std::vector<DrawCall> outline = Strokes(calls, kOverlayColorMagenta);
   ASSERT_EQ(outline.size(), 4u);
@@ -169,7 +149,7 @@ TEST_F(SpotDrawing, IdleAndHoveredPictures) {
   PF_EventExtra over = hosted.events.AdjustCursor(PF_Point{430 + 14, 360});
   ASSERT_EQ(hosted.Send(over), 0);
   ASSERT_EQ(SpotShapeOverlayWidget::mSpotShapeMouseOverState, SpotShapeOverlayWidget::kRing);
-  calls = Draw(hosted);
+  calls = DrawNow(hosted);
   WriteGolden(hosted.recorder, "spot_overlay_ring_hovered");
   const Pix32 dimmed{{255, 6, 184, 0}};
   outline = Strokes(calls, dimmed);
@@ -189,14 +169,14 @@ TEST_F(SpotDrawing, IdleAndHoveredPictures) {
   PF_EventExtra away = hosted.events.AdjustCursor(PF_Point{600, 20});
   ASSERT_EQ(hosted.Send(away), 0);
   Place(hosted, kSpotTriangle, {{150, 100}, {400, 160}, {250, 380}}, -25, kRotateAboutCenter);
-  Draw(hosted);
+  DrawNow(hosted);
   WriteGolden(hosted.recorder, "spot_overlay_triangle");
   Place(hosted, kSpotEllipse, {{320, 240}, {500, 240}, {320, 140}}, 30, kRotateAboutCenter);
-  calls = Draw(hosted);
+  calls = DrawNow(hosted);
   EXPECT_FALSE(Strokes(calls, kOverlayColorMagenta).empty());
   WriteGolden(hosted.recorder, "spot_overlay_ellipse");
   Place(hosted, kSpotCircle, {{320, 240}, {420, 240}}, 0, kRotateAboutCenter);
-  calls = Draw(hosted);
+  calls = DrawNow(hosted);
   EXPECT_FALSE(Strokes(calls, kOverlayColorMagenta).empty());
   WriteGolden(hosted.recorder, "spot_overlay_circle");
 }

@@ -11,7 +11,7 @@
 #include "shell/FilterShell.h"
 #include "ui/AEFilterShellOverlayWidget.h"
 #include "ui/OverlayColors.h"
-#include "ui/spot/SpotShape.h"
+#include "ui/spot/SpotDrawCalls.h"
 #include "ui/spot/SpotShapeOverlayWidget.h"
 #include "ui/spot/SpotShapeTypes.h"
 #include "ui/spot/SpotTestFilter.h"
@@ -43,19 +43,6 @@ bool Handled(const PF_EventExtra& event) { return (event.evt_out_flags & PF_EO_H
 
 std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-bool SameColour(const DRAWBOT_ColorRGBA& c, Pix32 p) {
-  auto near = [](float a, uint8_t b) { return std::fabs(a - float(b) / 255.0f) < 1e-3f; };
-  return near(c.red, p.red) && near(c.green, p.green) && near(c.blue, p.blue);
-}
-
-std::vector<DrawCall> Strokes(const std::vector<DrawCall>& calls, Pix32 colour) {
-  std::vector<DrawCall> out;
-  for (const DrawCall& call : calls) {
-    if (call.mKind == DrawCall::Kind::kStrokePath && SameColour(call.mColour, colour)) out.push_back(call);
-  }
-  return out;
-}
-
 std::vector<std::u16string> Strings(const std::vector<DrawCall>& calls) {
   std::vector<std::u16string> out;
   for (const DrawCall& call : calls) {
@@ -69,14 +56,6 @@ bool Contains(const std::vector<std::u16string>& strings, const std::string& tex
     if (s == U16(text)) return true;
   }
   return false;
-}
-
-std::vector<DrawCall> DrawNow(HostedSpot& hosted) {
-  hosted.recorder.Clear();
-  PF_EventExtra draw = hosted.events.Draw();
-  EXPECT_EQ(hosted.Send(draw), 0);
-  EXPECT_EQ(hosted.recorder.LiveObjects(), 0);
-  return hosted.recorder.Calls();
 }
 
 PF_EventExtra Hover(HostedSpot& hosted, int x, int y) {
