@@ -18,7 +18,9 @@ namespace {
 
 constexpr uint8_t kEmphasisShadow = 128;
 
-int RoundedDelta(float value) { return int(value + 0.5f); }
+// To the nearest whole pixel, halves away from zero: adding 0.5 and truncating would show an
+// upward or leftward move one pixel short.
+int RoundedDelta(float value) { return int(std::lround(value)); }
 
 }  // namespace
 

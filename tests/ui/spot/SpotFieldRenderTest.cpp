@@ -59,6 +59,7 @@ struct FieldCase {
   int rotateAbout = kRotateAboutCenter;
   double rounding = 0.0;
   Reference reference;  // in spot space at full resolution, square pixels
+  RefPoint offset{kWidth / 2.0, kHeight / 2.0};  // layer pixels; the middle moves nothing
 };
 
 class SpotField : public SpotTest {
@@ -75,7 +76,7 @@ class SpotField : public SpotTest {
       const RefPoint p = size_t(k) <= c.positions.size() ? c.positions[size_t(k) - 1] : RefPoint{7, 7};
       hosted.SetPosition(k, p.x / downsample, p.y / downsample);
     }
-    hosted.effect.Params().SetPoint(kOffsetIndex, kWidth / 2.0 / downsample, kHeight / 2.0 / downsample);
+    hosted.effect.Params().SetPoint(kOffsetIndex, c.offset.x / downsample, c.offset.y / downsample);
     hosted.effect.Params().SetFixed(kAngleIndex, c.angle);
     hosted.effect.Params().SetPopup(kRotateAboutIndex, c.rotateAbout + 1);
     hosted.effect.Params().SetFixed(kRoundingIndex, c.rounding);
@@ -131,6 +132,10 @@ TEST_F(SpotField, EveryPixelHoldsTheDistanceToTheShape) {
        Polygon({a, Turned30({c.x, a.y}, a), Turned30(c, a), Turned30({a.x, c.y}, a)})},
   };
   for (const FieldCase& fieldCase : cases) RenderAndCompare(fieldCase, 1, PF_RationalScale{1, 1});
+  FieldCase moved{"triangle moved by the offset", kSpotTriangle, {a, b, c}, 0, kRotateAboutCenter, 0,
+                  Polygon({{a.x + 40, a.y - 30}, {b.x + 40, b.y - 30}, {c.x + 40, c.y - 30}})};
+  moved.offset = RefPoint{kWidth / 2.0 + 40, kHeight / 2.0 - 30};
+  RenderAndCompare(moved, 1, PF_RationalScale{1, 1});
   RenderAndCompare(cases[5], 1, PF_RationalScale{1, 1}, "spot_field_rounded_box");
 }
 

@@ -3,7 +3,9 @@
 // overlay root and the test host's composition-window events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -189,47 +191,62 @@ TEST_F(SpotGroup, TheRingAroundAHandleShiftsTheWholeShape) {
   }
 }
 
-TEST_F(SpotGroup, AShiftDragMovesEveryPositionAlongTheLargerAxis) {
-  HostedSpot hosted(testhost::HostProfile::AfterEffects(), kSize, kSize);
-  Knobs().showRounding = Knobs().showWidth = false;
-  Place(hosted, kSpotQuadrilateral, {{200, 200}, {800, 200}, {800, 800}, {200, 800}});
-  const PF_Point start{215, 200};
-  Hover(hosted, start.h, start.v);
-  PF_EventExtra click = hosted.events.Click(start, PF_Mod_SHIFT_KEY);
-  ASSERT_EQ(hosted.Send(click), 0);
-  ASSERT_TRUE(click.u.do_click.send_drag);
-  EXPECT_EQ(click.u.do_click.continue_refcon[0], SpotShapeOverlayWidget::kRing);
+TEST_F(SpotGroup, ADragFromARingMovesEveryPosition) {
+  const struct {
+    const char* what;
+    PF_Modifiers modifiers;
+    double dx, dy;
+    const char* label;
+  } rows[] = {
+      // Shift keeps the larger of the two moves.
+      {"shift", PF_Mod_SHIFT_KEY, 30, 0, "Delta: 30 x 0"},
+      // An upward move reads as itself, not one pixel short.
+      {"plain", PF_Mod_NONE, 30, -10, "Delta: 30 x -10"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ResetOverlayClassState();
+    HostedSpot hosted(testhost::HostProfile::AfterEffects(), kSize, kSize);
+    Knobs().showRounding = Knobs().showWidth = false;
+    const At corners[4] = {{200, 200}, {800, 200}, {800, 800}, {200, 800}};
+    Place(hosted, kSpotQuadrilateral, {corners[0], corners[1], corners[2], corners[3]});
+    const PF_Point start{215, 200};
+    Hover(hosted, start.h, start.v);
+    PF_EventExtra click = hosted.events.Click(start, row.modifiers);
+    ASSERT_EQ(hosted.Send(click), 0);
+    ASSERT_TRUE(click.u.do_click.send_drag);
+    EXPECT_EQ(click.u.do_click.continue_refcon[0], SpotShapeOverlayWidget::kRing);
 
-  PF_EventExtra drag = hosted.events.Click(PF_Point{start.h + 30, start.v - 10}, PF_Mod_SHIFT_KEY);
-  drag.e_type = PF_Event_DRAG;
-  drag.u.do_click.continue_refcon[0] = click.u.do_click.continue_refcon[0];
-  drag.u.do_click.continue_refcon[1] = click.u.do_click.continue_refcon[1];
-  drag.u.do_click.continue_refcon[2] = click.u.do_click.continue_refcon[2];
-  drag.u.do_click.send_drag = 1;
-  ASSERT_EQ(hosted.Send(drag), 0);
-  EXPECT_TRUE(Handled(drag));
-  const At expected[4] = {{230, 200}, {830, 200}, {830, 800}, {230, 800}};
-  for (int k = 1; k <= 4; ++k) {
+    // The host carries the click record on to the drags.
+    PF_EventExtra drag = hosted.events.Click(PF_Point{start.h + 30, start.v - 10}, row.modifiers);
+    drag.e_type = PF_Event_DRAG;
+    std::copy(std::begin(click.u.do_click.continue_refcon), std::end(click.u.do_click.continue_refcon),
+              std::begin(drag.u.do_click.continue_refcon));
+    drag.u.do_click.send_drag = 1;
+    ASSERT_EQ(hosted.Send(drag), 0);
+    EXPECT_TRUE(Handled(drag));
+    for (int k = 1; k <= 4; ++k) {
+      double x = 0, y = 0;
+      hosted.Position(k, &x, &y);
+      EXPECT_NEAR(x, corners[k - 1].x + row.dx, 1e-3) << k;
+      EXPECT_NEAR(y, corners[k - 1].y + row.dy, 1e-3) << k;
+    }
+    const std::vector<std::u16string> strings = Strings(DrawNow(hosted));
+    EXPECT_TRUE(Contains(strings, "Shift Whole Shape"));
+    EXPECT_TRUE(Contains(strings, row.label));
+
+    // The release ends the drag and forgets its origin.
+    drag.u.do_click.last_time = 1;
+    drag.evt_out_flags = 0;
+    ASSERT_EQ(hosted.Send(drag), 0);
+    EXPECT_FALSE(drag.u.do_click.send_drag);
+    EXPECT_EQ(SpotShapeOverlayWidget::mSpotShapeMouseOverState, SpotShapeOverlayWidget::kNothing);
+    EXPECT_EQ(SpotShapeOverlayWidget::mPoint1Orig.x, 0.0f);
     double x = 0, y = 0;
-    hosted.Position(k, &x, &y);
-    EXPECT_NEAR(x, expected[k - 1].x, 1e-3) << k;
-    EXPECT_NEAR(y, expected[k - 1].y, 1e-3) << k;
+    hosted.Position(1, &x, &y);
+    EXPECT_NEAR(x, corners[0].x + row.dx, 1e-3);
+    EXPECT_NEAR(y, corners[0].y + row.dy, 1e-3);
   }
-  const std::vector<std::u16string> strings = Strings(DrawNow(hosted));
-  EXPECT_TRUE(Contains(strings, "Shift Whole Shape"));
-  EXPECT_TRUE(Contains(strings, "Delta: 30 x 0"));
-
-  // The release ends the drag and forgets its origin.
-  drag.u.do_click.last_time = 1;
-  drag.evt_out_flags = 0;
-  ASSERT_EQ(hosted.Send(drag), 0);
-  EXPECT_FALSE(drag.u.do_click.send_drag);
-  EXPECT_EQ(SpotShapeOverlayWidget::mSpotShapeMouseOverState, SpotShapeOverlayWidget::kNothing);
-  EXPECT_EQ(SpotShapeOverlayWidget::mPoint1Orig.x, 0.0f);
-  double x = 0, y = 0;
-  hosted.Position(1, &x, &y);
-  EXPECT_NEAR(x, 230, 1e-3);
-  EXPECT_NEAR(y, 200, 1e-3);
 }
 
 TEST_F(SpotGroup, AClickOnAHandleItselfIsNotTheWidgets) {
