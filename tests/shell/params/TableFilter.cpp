@@ -34,6 +34,26 @@ PF_Err TableFilter::HandleUserChangedSupervisorParameter() {
   return Filter().supervise ? Filter().supervise(*this) : 0;
 }
 
+AEControl* TableFilter::HandleAECustomInit(int controlNumber, AEParamInfo& entry) {
+  return Filter().customInit ? Filter().customInit(*this, controlNumber, entry) : nullptr;
+}
+
+void TableFilter::SetFileDescriptor(FileDescriptor& file) {
+  if (Filter().setFile) {
+    Filter().setFile(file);
+  } else {
+    FilterShell::SetFileDescriptor(file);
+  }
+}
+
+void TableFilter::SetAlternateFolderDescriptor(FileDescriptor& folder) {
+  if (Filter().setFolder) {
+    Filter().setFolder(folder);
+  } else {
+    FilterShell::SetAlternateFolderDescriptor(folder);
+  }
+}
+
 void TableFilter::Execute() {
   FilterShell::Execute();
   if (Filter().action) Filter().action(*this);
