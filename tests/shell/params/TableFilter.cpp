@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "params/ParamDescriptionSlots.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
@@ -52,6 +54,16 @@ void TableFilter::SetAlternateFolderDescriptor(FileDescriptor& folder) {
   } else {
     FilterShell::SetAlternateFolderDescriptor(folder);
   }
+}
+
+void TableFilter::GetMessage(int hostIndex, unsigned char* text) {
+  if (!Filter().message) {
+    FilterShell::GetMessage(hostIndex, text);
+    return;
+  }
+  const std::string message = Filter().message(hostIndex).substr(0, 255);
+  text[0] = static_cast<unsigned char>(message.size());
+  std::copy(message.begin(), message.end(), text + 1);
 }
 
 void TableFilter::Execute() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct TableSpec {
   // The filter's own file and watch-folder hand-over; the shell's when unset.
   std::function<void(FileDescriptor&)> setFile;
   std::function<void(FileDescriptor&)> setFolder;
+  // The message line of a parameter (by host index); the shell's when unset.
+  std::function<std::string(int hostIndex)> message;
   // The filter's host-index-to-control table, when it keeps one.
   bool keepsHostIndexTable = false;
   std::vector<int> hostIndexTable;
@@ -52,6 +55,7 @@ class TableFilter : public FilterShell {
   AEControl* HandleAECustomInit(int controlNumber, AEParamInfo& entry) override;
   void SetFileDescriptor(FileDescriptor& file) override;
   void SetAlternateFolderDescriptor(FileDescriptor& folder) override;
+  void GetMessage(int hostIndex, unsigned char* text) override;
   void Execute() override;
   // The table identifier of a control number (0 for the input layer).
   int MapControlID(short controlNumber) override;
