@@ -1,5 +1,8 @@
 #include "ui/threeway/ThreeWayPresets.h"
 
+#include <optional>
+
+#include "params/threeway/ThreeWayWaitingValue.h"
 #include "platform/presets/PresetRecords.h"
 #include "shell/FilterShell.h"
 #include "shell/presets/ArbitraryPresetKinds.h"
@@ -8,13 +11,6 @@
 namespace threeway {
 
 namespace {
-
-constexpr size_t kHeaderSize = 8;
-constexpr size_t kEncodedSize = kHeaderSize + ThreeWayData::kFlatSize;
-
-void PutBigEndian(std::vector<uint8_t>& bytes, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
 
 ThreeWayCorrectorArbDataControl* CorrectorOf(FilterShell& shell, int32_t identifier) {
   if (identifier < 0) return nullptr;
@@ -26,12 +22,6 @@ bool WriteXmlCustom(FilterShell& shell, const krv::presets::ControlData& record,
   return control != nullptr && control->Write(out);
 }
 
-void ReadElement(XML::Element& element, void* context) {
-  ThreeWayXml read;
-  ReadThreeWayXml(element, read);
-  static_cast<krv::presets::ControlData*>(context)->customData = EncodeWaitingValue(read);
-}
-
 bool ApplyValue(FilterShell& shell, std::span<const uint8_t> bytes) {
   const std::optional<ThreeWayXml> read = DecodeWaitingValue(bytes);
   if (!read) return false;
@@ -41,26 +31,9 @@ bool ApplyValue(FilterShell& shell, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeWaitingValue(const ThreeWayXml& read) {
-  std::vector<uint8_t> bytes;
-  PutBigEndian(bytes, kWaitingValueMark);
-  PutBigEndian(bytes, static_cast<uint32_t>(read.identifier));
-  bytes.resize(kEncodedSize);
-  read.data.Flatten(bytes.data() + kHeaderSize, ThreeWayData::kFlatSize);
-  return bytes;
-}
-
-std::optional<ThreeWayXml> DecodeWaitingValue(std::span<const uint8_t> bytes) {
-  if (bytes.size() != kEncodedSize || WaitingValueMark(bytes) != kWaitingValueMark) return std::nullopt;
-  ThreeWayXml read;
-  read.identifier = static_cast<int32_t>(WaitingValueMark(bytes.subspan(4)));
-  read.data = ThreeWayData::FromFlat(bytes.data() + kHeaderSize, ThreeWayData::kFlatSize);
-  return read;
-}
-
 void InstallThreeWayPresets() {
   InstallArbitraryPresetKind(
-      ArbitraryPresetKind{kXmlElementName, kWaitingValueMark, &WriteXmlCustom, &ReadElement, &ApplyValue});
+      ArbitraryPresetKind{kXmlElementName, kWaitingValueMark, &WriteXmlCustom, &ReadWaitingValue, &ApplyValue});
 }
 
 }  // namespace threeway

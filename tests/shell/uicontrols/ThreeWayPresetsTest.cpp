@@ -22,6 +22,7 @@
 #include "shell/presets/ShellPresetHooks.h"
 #include "support/TempFolder.h"
 #include "ui/threeway/ThreeWayCorrectorArbDataControl.h"
+#include "params/threeway/ThreeWayWaitingValue.h"
 #include "ui/threeway/ThreeWayPresets.h"
 
 namespace {
