@@ -14,7 +14,7 @@
 #include "params/threeway/ThreeWayCustomValues.h"
 #include "params/threeway/ThreeWayLayout.h"
 #include "params/threeway/WheelSliderGeometry.h"
-#include "shell/FilterShell.h"
+#include "fuzz/support/HostFuzzSupport.h"
 #include "testhost/Callbacks.h"
 #include "testhost/DrawRecorder.h"
 #include "testhost/EffectWindowEvents.h"
@@ -44,15 +44,10 @@ PF_ArbitraryH Unflatten(ThreeWayArbData& value, MemoryArbHandles& handles, const
   return restored;
 }
 
-class CorrectorFilter : public FilterShell {
+// The input layer and the corrector.
+class CorrectorFilter : public fuzzsupport::BareFilter {
  public:
-  const char* GetFilterName() const override { return "KRV Three Way Fuzz"; }
-  int GetThumbnailId() override { return 0; }
   int GetNumberOfParams() const override { return 2; }
-  PF_OutFlags GetMyOutFlags() const override { return 0; }
-  PF_Err About(char*) const override { return 0; }
-  PF_Err InitParamObjects() override { return 0; }
-  PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
 };
 
 // The corrector's draw event over the record, in either wheel orientation; the widgets'

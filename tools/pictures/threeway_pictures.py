@@ -87,12 +87,16 @@ def checkbox(on):
     return w, h, pix
 
 
-def reset_button(down):
-    w, h = 13, 13
+def button(w, h, down):
+    """A bevelled button face, pressed or not, and the ink to draw on it."""
     face, light, dark = ((60, 60, 60, 255), (30, 30, 30, 255), (150, 150, 150, 255)) if down else \
         ((140, 140, 140, 255), (210, 210, 210, 255), (40, 40, 40, 255))
-    pix = bevel_box(w, h, face, light, dark)
-    ink = (240, 240, 240, 255) if down else (20, 20, 20, 255)
+    return bevel_box(w, h, face, light, dark), (240, 240, 240, 255) if down else (20, 20, 20, 255)
+
+
+def reset_button(down):
+    w, h = 13, 13
+    pix, ink = button(w, h, down)
     # A ring open at the top right with an arrow head: back to the start.
     for a in range(0, 300, 4):
         t = math.radians(a - 30)
@@ -104,10 +108,7 @@ def reset_button(down):
 
 def orientation_button(down):
     w, h = 18, 16
-    face, light, dark = ((60, 60, 60, 255), (30, 30, 30, 255), (150, 150, 150, 255)) if down else \
-        ((140, 140, 140, 255), (210, 210, 210, 255), (40, 40, 40, 255))
-    pix = bevel_box(w, h, face, light, dark)
-    ink = (240, 240, 240, 255) if down else (20, 20, 20, 255)
+    pix, ink = button(w, h, down)
     cx, cy = 9, 8
     for a in range(0, 360, 6):
         t = math.radians(a)
