@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -77,7 +78,7 @@ class HostedThreeWay : public TableFilterTest {
   }
   void TearDown() override {
     EXPECT_EQ(mRecorder.LiveObjects(), 0);
-    EXPECT_EQ(mHosted.dispatcher.Teardown(), 0);
+    if (!mTornDown) EXPECT_EQ(mHosted.dispatcher.Teardown(), 0);
     mHosted.host.CheckLeaks();
     EXPECT_EQ(mHosted.host.Problems().Total(), 0u) << mHosted.host.Problems().Describe();
     Control::sUse11oclockOrientation = 2;
@@ -136,6 +137,7 @@ class HostedThreeWay : public TableFilterTest {
   HostedEffect mHosted{testhost::HostProfile::AfterEffects(13, 2)};
   testhost::DrawRecorder mRecorder;
   PF_Handle mValue = nullptr;
+  bool mTornDown = false;
 };
 
 TEST_F(HostedThreeWay, TheTableMakesAnArbitraryDataParameterOfTheScaledSize) {
@@ -225,6 +227,11 @@ TEST_F(HostedThreeWay, TheWheelsShareOneCachedPictureTurnedUnlessTheOptionSaysOt
   EXPECT_FLOAT_EQ(images[0]->mOrigin.x, 10 + 198 + 20);  // drawn last created first: high
   EXPECT_FLOAT_EQ(images[2]->mOrigin.x, 10 + 119);
   EXPECT_FLOAT_EQ(images[2]->mOrigin.y, 20 + 15);
+
+  // The module's ordered teardown at global setdown lets the picture go.
+  EXPECT_EQ(mHosted.dispatcher.Teardown(), 0);
+  EXPECT_EQ(cache.GetPictureID(), -1);
+  mTornDown = true;
 }
 
 // The colour under the handle is the stored hue, in either orientation.
@@ -494,6 +501,32 @@ TEST_F(HostedThreeWay, TheControlDrawsItsAreaWheelsSlidersAndButtons) {
   EXPECT_EQ(images, 19u);
   EXPECT_EQ(circles, 6u * 3u);  // the thumbs of six sliders
   WriteGoldenPng(mRecorder, "three_way_corrector", kFrame, {0.2f, 0.2f, 0.2f, 1.0f});
+}
+
+// Values at the ends of the float range (a preset's "1e400" is kept as the largest float)
+// place the handles and thumbs at the nearest pixels the drawing can take.
+TEST_F(HostedThreeWay, ExtremeValuesAreDrawnWithoutLeavingThePixelRange) {
+  ThreeWayData d;
+  d.lowHue = FLT_MAX;
+  d.lowAmount = FLT_MAX;
+  d.midLuma = FLT_MAX;
+  d.midAmount = -FLT_MAX;
+  d.hiLuma = -FLT_MAX;
+  d.hiHue = -FLT_MAX;
+  d.hiAmount = 1e30f;
+  d.hiLumaFine = FLT_MAX;
+  d.lowLumaFine = -FLT_MAX;
+  Set(d);
+  const std::vector<DrawCall> calls = Draw();
+  size_t arms = 0;
+  for (const DrawCall& c : calls) {
+    if (c.mKind != DrawCall::Kind::kPaintRect) continue;
+    EXPECT_TRUE(std::isfinite(c.mRect.left) && std::isfinite(c.mRect.top));
+    EXPECT_LE(std::abs(c.mRect.left), 32768.0f);
+    EXPECT_LE(std::abs(c.mRect.top), 32768.0f);
+    arms += std::abs(c.mColour.red - 32000 / 65535.0f) < 1e-6f;
+  }
+  EXPECT_EQ(arms, 4u);  // the mid handle at the centre; the others lie far outside, clipped away
 }
 
 }  // namespace
