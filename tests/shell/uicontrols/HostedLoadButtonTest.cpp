@@ -155,4 +155,14 @@ TEST_F(HostedLoadButtons, ThePaneDrawsTheButtonAndTheFiltersMessage) {
   WriteGoldenPng(mRecorder, "load_button", kFrame, {0.3f, 0.3f, 0.3f, 1.0f});
 }
 
+// A filter without a Beat Reactor drops a still image or an audio file; the load still counts.
+TEST_F(HostedLoadButtons, AChoiceTheFilterDropsStillCountsAsALoad) {
+  Filter().setFile = nullptr;
+  mUi.AnswerOpenFile({"/tmp/beat.aif"});
+  EXPECT_TRUE(ClickButton(1));
+  mUi.AnswerOpenFile({"/tmp/still.png"});
+  EXPECT_TRUE(ClickButton(2));
+  EXPECT_TRUE(mFiles.empty());
+}
+
 }  // namespace
