@@ -107,7 +107,8 @@ void ECWColorWheelControl::DrawWheelHandle(PF_EventExtra& event) {
   const threeway::LayoutRect rect{mRect.top, mRect.left, mRect.bottom, mRect.right};
   const threeway::LayoutPoint centre =
       threeway::WheelHandleCenter(angle, amount, UsableRadius(), rect, frame.left, frame.top);
-  const RGBColor& colour = sDownControlID == static_cast<int16_t>(mWidgetID) ? kWheelHandleColorDown : kWheelHandleColorUp;
+  const bool dragged = sDownControlID == static_cast<int16_t>(mWidgetID);
+  const RGBColor& colour = dragged ? kWheelHandleColorDown : kWheelHandleColorUp;
   for (const threeway::LayoutRect& arm : threeway::WheelHandleArms(centre))
     context->PaintRect(ToShort(arm), colour, kCoordAbsolute);
 }

@@ -63,7 +63,8 @@ void ThreeWayCorrectorBaseUIControl::InitializeSelf() {
     mInitialized = true;
     return;
   }
-  const ThreeWayContainerLayout layout = threeway::ContainerLayout(static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX)));
+  const ThreeWayContainerLayout layout =
+      threeway::ContainerLayout(static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX)));
   const threeway::ContainerOrigins origins = threeway::Origins(layout);
   using namespace threeway;
   const auto add = [&](int range, const LayoutPoint& origin, short picture) {
@@ -75,8 +76,8 @@ void ThreeWayCorrectorBaseUIControl::InitializeSelf() {
   add(1, origins.mid, kMidLabelPicture);
   add(0, origins.low, kLowLabelPicture);
   add(2, origins.high, kHighLabelPicture);
-  AddButton(static_cast<uint16_t>(kOrientationButton), mOwner, ToShortPoint(kOrientationButtonAt), kOrientationUpPicture,
-            kOrientationDownPicture, -1);
+  AddButton(static_cast<uint16_t>(kOrientationButton), mOwner, ToShortPoint(kOrientationButtonAt),
+            kOrientationUpPicture, kOrientationDownPicture, -1);
   mInitialized = true;
 }
 
@@ -110,8 +111,9 @@ long ThreeWayCorrectorBaseUIControl::DrawCustomControl(PF_EventExtra* event, boo
   if (AEDrawContext* context = mOwner != nullptr ? mOwner->GetDrawContext() : nullptr) {
     const threeway::UISize size = threeway::CustomUISize(s3WayUIScale);
     const PF_LRect& frame = event->effect_win.current_frame;
-    const ShortRect area{ClampToInt16(frame.top), ClampToInt16(frame.left), ClampToInt16(int64_t{frame.top} + size.height),
-                         ClampToInt16(int64_t{frame.left} + size.width)};
+    const int64_t top = frame.top, left = frame.left;
+    const ShortRect area{ClampToInt16(top), ClampToInt16(left), ClampToInt16(top + size.height),
+                         ClampToInt16(left + size.width)};
     context->PaintRect(area, kAreaGrey, kCoordAbsolute);
     context->StrokeRect(area, kOutlineGrey, 1, kCoordAbsolute);
     if (handled != nullptr) *handled = true;

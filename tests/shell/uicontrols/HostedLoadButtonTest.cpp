@@ -88,14 +88,11 @@ TEST_F(HostedLoadButtons, EachButtonRunsItsDialogAndHandsTheChoiceToTheFilter) {
   // The audio dialog offers the four audio names; the still-image dialog image types.
   const auto opened = mUi.RequestsOf(ui::UiRequest::kOpenFile);
   ASSERT_EQ(opened.size(), 2u);
-  for (const char* audio : {"aif", "aiff", "wav", "mp3"}) {
-    const auto& types = opened[0].mAllowedTypes;
-    EXPECT_NE(std::find_if(types.begin(), types.end(), [&](const std::string& t) { return t.find(audio) != std::string::npos; }),
-              types.end()) << audio;
-  }
-  const auto& images = opened[1].mAllowedTypes;
-  EXPECT_NE(std::find_if(images.begin(), images.end(), [](const std::string& t) { return t.find("png") != std::string::npos; }),
-            images.end());
+  const auto offers = [](const std::vector<std::string>& types, const std::string& name) {
+    return std::find(types.begin(), types.end(), name) != types.end();
+  };
+  for (const char* audio : {"aif", "aiff", "wav", "mp3"}) EXPECT_TRUE(offers(opened[0].mAllowedTypes, audio)) << audio;
+  EXPECT_TRUE(offers(opened[1].mAllowedTypes, "png"));
 }
 
 TEST_F(HostedLoadButtons, ACancelledDialogLoadsNothingAndAsksForNoRender) {

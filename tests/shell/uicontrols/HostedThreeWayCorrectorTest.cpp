@@ -78,7 +78,9 @@ class HostedThreeWay : public TableFilterTest {
   }
   void TearDown() override {
     EXPECT_EQ(mRecorder.LiveObjects(), 0);
-    if (!mTornDown) EXPECT_EQ(mHosted.dispatcher.Teardown(), 0);
+    if (!mTornDown) {
+      EXPECT_EQ(mHosted.dispatcher.Teardown(), 0);
+    }
     mHosted.host.CheckLeaks();
     EXPECT_EQ(mHosted.host.Problems().Total(), 0u) << mHosted.host.Problems().Describe();
     Control::sUse11oclockOrientation = 2;

@@ -241,7 +241,8 @@ TEST_F(HostedWidgets, TheGranularTrackGrowsItsChunksTowardsTheMiddle) {
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(chunks[2 * k], (ShortRect{mid, int16_t(left + 4 * k), int16_t(mid + 5), int16_t(left + 5 * k + 1)}));
-    EXPECT_EQ(chunks[2 * k + 1], (ShortRect{mid, int16_t(right - 5 * k - 1), int16_t(mid + 5), int16_t(right - 4 * k)}));
+    EXPECT_EQ(chunks[2 * k + 1],
+              (ShortRect{mid, int16_t(right - 5 * k - 1), int16_t(mid + 5), int16_t(right - 4 * k)}));
   }
   EXPECT_EQ(chunks[8], (ShortRect{mid, int16_t(left + 17), int16_t(mid + 5), int16_t(right - 17)}));
 }
