@@ -230,9 +230,12 @@ TEST_F(HostedThreeWay, TheWheelsShareOneCachedPictureTurnedUnlessTheOptionSaysOt
   EXPECT_FLOAT_EQ(images[2]->mOrigin.x, 10 + 119);
   EXPECT_FLOAT_EQ(images[2]->mOrigin.y, 20 + 15);
 
-  // The module's ordered teardown at global setdown lets the picture go.
+  // The module's ordered teardown at its last global setdown lets the picture go (another
+  // host of a test program running many tests may still hold the module).
   EXPECT_EQ(mHosted.dispatcher.Teardown(), 0);
-  EXPECT_EQ(cache.GetPictureID(), -1);
+  if (!KRV6_AE::StaticList::IsSafe()) {
+    EXPECT_EQ(cache.GetPictureID(), -1);
+  }
   mTornDown = true;
 }
 
