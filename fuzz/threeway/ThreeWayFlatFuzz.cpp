@@ -1,6 +1,7 @@
 // Any bytes as the corrector's flattened value from a project: the restored record holds only
 // finite floats, compares equal to itself, flattens to 84 bytes that restore to the same
-// record, and blends with the default into finite values.
+// record, blends with the default into finite values, and the corrector control draws it into
+// the test host's recording drawing suites.
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -8,10 +9,18 @@
 #include <cstring>
 #include <vector>
 
+#include "compat/MemoryHandles.h"
 #include "params/threeway/ThreeWayArbData.h"
 #include "params/threeway/ThreeWayCustomValues.h"
 #include "params/threeway/ThreeWayLayout.h"
 #include "params/threeway/WheelSliderGeometry.h"
+#include "fuzz/support/HostFuzzSupport.h"
+#include "testhost/Callbacks.h"
+#include "testhost/DrawRecorder.h"
+#include "testhost/EffectWindowEvents.h"
+#include "testhost/Host.h"
+#include "testhost/ThreadGate.h"
+#include "ui/threeway/ThreeWayCorrectorArbDataControl.h"
 
 namespace {
 
@@ -33,6 +42,52 @@ PF_ArbitraryH Unflatten(ThreeWayArbData& value, MemoryArbHandles& handles, const
   request.u.unflatten_func.result = &restored;
   Trap(value.ArbitraryCallbackDispatcher(&request, handles) == PF_Err_NONE);
   return restored;
+}
+
+// The input layer and the corrector.
+class CorrectorFilter : public fuzzsupport::BareFilter {
+ public:
+  int GetNumberOfParams() const override { return 2; }
+};
+
+// The corrector's draw event over the record, in either wheel orientation; the widgets'
+// float-to-pixel steps must stay defined whatever the record holds.
+void DrawRecord(const ThreeWayData& record, bool turned) {
+  testhost::Host host(testhost::HostProfile::AfterEffects(13, 2));
+  testhost::Effect& effect = host.AddEffect(1);
+  testhost::DrawRecorder recorder;
+  constexpr PF_LRect kFrame{10, 20, 412, 452};
+  testhost::EffectWindowEvents events(1, kFrame, recorder.Context());
+  PF_EventExtra draw = events.Draw();
+  // Without the host's handle callbacks the shell uses its own handles.
+  Handle handle = NewHandle(sizeof record);
+  std::memcpy(*handle, &record, sizeof record);
+  PF_ParamDef records[2]{};
+  records[1].param_type = PF_Param_ARBITRARY_DATA;
+  records[1].u.arb_d.value = handle;
+  PF_ParamDef* params[2] = {&records[0], &records[1]};
+  PF_InData in{};
+  in.version = {13, 2};
+  in.appl_id = PF_APPL_ID_AFTER_EFFECTS;
+  in.pica_basicP = testhost::BasicSuite();
+  in.effect_ref = effect.Ref();
+  in.num_params = 2;
+  PF_OutData out{};
+  {
+    testhost::CommandScope command(host, &effect, PF_Cmd_EVENT, nullptr);
+    CorrectorFilter filter;
+    filter.Initialize(PF_Cmd_EVENT, &in, &out, params, nullptr, &draw);
+    ThreeWayCorrectorArbDataControl::sUse11oclockOrientation = turned ? 1 : 0;
+    ThreeWayCorrectorArbDataControl control(0x600001, "Three Way", 1, true);
+    control.SetOwner(&filter);
+    control.SetHostIndex(1);
+    control.InitializeSelf();
+    Trap(control.GetWidgetCount() == 25);
+    control.HandleEvent(&draw);
+  }
+  Trap(!recorder.Calls().empty());
+  Trap(recorder.LiveObjects() == 0);
+  DisposeHandle(handle);
 }
 
 }  // namespace
@@ -104,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Trap(threeway::FoldFineIntoLuma(released, static_cast<int16_t>(threeway::kFineSliderLow + range)));
     TrapUnlessFinite(released);
   }
+
+  DrawRecord(read, (data[0] & 1) != 0);
 
   for (PF_ArbitraryH h : {restored, again, other, between}) handles.Dispose(h);
   return 0;

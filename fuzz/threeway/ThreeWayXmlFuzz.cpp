@@ -1,13 +1,18 @@
 // Any bytes as an XML preset's three-way element: what is read holds only finite floats, and
 // a value written back and read again keeps its identifier and flags exactly and its floats
-// to six significant digits.
+// to six significant digits. The bytes read as a whole preset leave only sound values waiting.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "params/threeway/ThreeWayWaitingValue.h"
 #include "params/threeway/ThreeWayXmlForm.h"
+#include "platform/presets/PresetFilterHooks.h"
+#include "platform/presets/XmlPreset.h"
 #include "platform/xml/XmlHandler.h"
 #include "platform/xml/XmlInput.h"
 #include "platform/xml/XmlOutput.h"
@@ -45,11 +50,36 @@ bool Read(const std::string& document, std::vector<threeway::ThreeWayXml>& found
   return true;
 }
 
+// A filter whose presets carry corrector values, as the shell's hooks offer them.
+class CorrectorPresets : public krv::presets::PresetFilterHooks {
+ public:
+  void AddXMLPresetHandlers(XML::HandlerArrayHelper& handlers) const override {
+    handlers.AddHandler(XML::Handler(threeway::kXmlElementName, threeway::ReadWaitingValue));
+  }
+};
+
+// The bytes as a whole preset: every corrector value waiting in a record decodes to a record
+// of finite floats without fine offsets.
+void ReadAsPreset(const uint8_t* data, size_t size) {
+  const CorrectorPresets hooks;
+  krv::presets::PresetRecordSet preset;
+  if (krv::presets::ReadXmlPreset(std::span<const uint8_t>(data, size), hooks, preset) != krv::presets::kPresetNoError)
+    return;
+  for (const auto& record : preset.Records()) {
+    if (record.customData.empty()) continue;
+    const std::optional<threeway::ThreeWayXml> waiting = threeway::DecodeWaitingValue(record.customData);
+    Trap(waiting.has_value());
+    for (int i = 0; i < 9; ++i) Trap(std::isfinite(*waiting->data.Floats(i)));
+    for (int i = 0; i < 3; ++i) Trap(*waiting->data.Fines(i) == 0.0f);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<threeway::ThreeWayXml> found;
   Read(std::string(reinterpret_cast<const char*>(data), size), found);
+  ReadAsPreset(data, size);
   for (const threeway::ThreeWayXml& element : found) {
     const ThreeWayData& read = element.data;
     for (int i = 0; i < 9; ++i) Trap(std::isfinite(*read.Floats(i)));

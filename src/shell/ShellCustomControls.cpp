@@ -6,6 +6,7 @@
 #include "shell/presets/PresetHeaderControls.h"
 #include "ui/gradient/GradientControlFactory.h"
 #include "ui/spline/SplineControlFactory.h"
+#include "ui/threeway/ThreeWayCorrectorArbDataControl.h"
 
 AEControl* MakeShellCustomControl(FilterShell& shell, uint8_t typeByte, const AEParamInfo& entry, int controlNumber,
                                   const ParamDescriptionOwner& owner) {
@@ -21,6 +22,9 @@ AEControl* MakeShellCustomControl(FilterShell& shell, uint8_t typeByte, const AE
       return new AECustomUILoadButton(controlNumber, static_cast<uint32_t>(entry.mParamID), entry.mName, load, 0,
                                       kPixSepStartOpen);
     }
+    case kThreeWayCorrectorType:
+      return new ThreeWayCorrectorArbDataControl(static_cast<uint32_t>(entry.mParamID), entry.mName, controlNumber,
+                                                 true);
     case gradientui::kGradientControlType: return gradientui::CreateGradientControl(entry, controlNumber, owner);
     case spline::kSplineExpandedType:
     case spline::kSplineCollapsedType: return spline::CreateSplineCurveControl(typeByte, entry, controlNumber);

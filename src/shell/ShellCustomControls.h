@@ -1,6 +1,7 @@
 // The shell's one factory of custom controls by parameter type byte, installed at start-up:
-// 25 the partial preset header; 26, 29, 55, 57 and 64 the group preset headers; 60, 61 and 62
-// the load buttons of an audio file, a still image and a folder. Subsystems
+// 25 the partial preset header; 26, 29, 55, 57 and 64 the group preset headers; 56 the
+// three-way colour corrector; 60, 61 and 62 the load buttons of an audio file, a still image
+// and a folder. Subsystems
 // that bring more custom controls add their type bytes here. Null for any other type (the
 // control number is then held by a control that declares nothing).
 #pragma once
@@ -11,6 +12,8 @@ class AEControl;
 class FilterShell;
 class ParamDescriptionOwner;
 struct AEParamInfo;
+
+inline constexpr uint8_t kThreeWayCorrectorType = 56;
 
 AEControl* MakeShellCustomControl(FilterShell& shell, uint8_t typeByte, const AEParamInfo& entry, int controlNumber,
                                   const ParamDescriptionOwner& owner);

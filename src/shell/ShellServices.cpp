@@ -17,6 +17,7 @@
 #include "shell/presets/PresetNames.h"
 #include "shell/sequence/SequenceSeams.h"
 #include "ui/AEFilterShellOverlayWidget.h"
+#include "ui/threeway/ThreeWayPresets.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void InstallShellServices() {
   InstallSequenceSupervisionAccess();
   SetLevelsGammaLookupMaker(&MakeLevelsGammaLookup);
   freehand::InstallFreehandCurvePresets();
+  threeway::InstallThreeWayPresets();
   SequenceDataSeams sequenceSeams;
   sequenceSeams.getTimeStep = &SequenceLayerTimeStep;
   sequenceSeams.clearCurrentPresetName = &krv::presets::ClearCurrentPresetName;

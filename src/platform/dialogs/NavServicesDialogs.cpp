@@ -72,8 +72,12 @@ bool QueryOpenNamePreview(FileDescriptor& file, OpaqueWindowPtr*, const FileExte
   } else if (kind == kDlgAudioFile) {
     static const unsigned char kAif[] = "\x04.aif";
     static const unsigned char kAiff[] = "\x05.aiff";
+    static const unsigned char kWav[] = "\x04.wav";
+    static const unsigned char kMp3[] = "\x04.mp3";
     dialog.AddFileType(kAif, kEmpty, kWildcardTypeCode);
     dialog.AddFileType(kAiff, kEmpty, kWildcardTypeCode);
+    dialog.AddFileType(kWav, kEmpty, kWildcardTypeCode);
+    dialog.AddFileType(kMp3, kEmpty, kWildcardTypeCode);
   }
   if (!dialog.Run()) return false;
   FileDescriptor chosen;

@@ -36,7 +36,8 @@ enum DlgFileType : int32_t {
 };
 
 // Runs the open panel for the types of the set (and, for still images, the image types this
-// system decodes; for audio, AIFF names). A confirmed answer becomes the descriptor's path.
+// system decodes; for audio, the names .aif, .aiff, .wav and .mp3). A confirmed answer becomes
+// the descriptor's path.
 // The window and the last argument have no effect.
 bool QueryOpenNamePreview(FileDescriptor& file, OpaqueWindowPtr* window, const FileExtensions& types, DlgFileType kind,
                           uint32_t flags);

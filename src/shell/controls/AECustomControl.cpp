@@ -5,7 +5,9 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEDrawContext.h"
 #include "shell/controls/ECWButton.h"
+#include "shell/controls/ECWColorWheelControl.h"
 #include "shell/controls/ECWDragControl.h"
+#include "shell/controls/ECWSliderControl.h"
 #include "shell/controls/ECWStaticWidgets.h"
 
 AECustomControl::AECustomControl(long controlNumber, const char* name, uint32_t id)
@@ -213,4 +215,17 @@ ECWDragControl* AECustomControl::AddDragControl(uint16_t widgetID, FilterShell* 
                                                 short picture, float scale) {
   if (sSkipSlowUI) return nullptr;
   return AppendWidget(std::make_unique<ECWDragControl>(widgetID, filter, origin, picture, this, scale, false, false));
+}
+
+ECWColorWheelControl* AECustomControl::AddColorWheelControl(uint16_t widgetID, FilterShell* filter,
+                                                            const ShortRect& rect, const PixWorld* wheel, float scale) {
+  if (sSkipSlowUI) return nullptr;
+  return AppendWidget(std::make_unique<ECWColorWheelControl>(widgetID, filter, rect, wheel, scale, this));
+}
+
+ECWSliderControl* AECustomControl::AddSliderControl(uint16_t widgetID, FilterShell* filter, const ShortRect& rect,
+                                                    int style, bool hidden) {
+  if (sSkipSlowUI) return nullptr;
+  return AppendWidget(
+      std::make_unique<ECWSliderControl>(widgetID, filter, rect, this, static_cast<ECWSliderStyle>(style), hidden));
 }

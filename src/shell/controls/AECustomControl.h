@@ -8,7 +8,8 @@
 //   HandleClick / HandleDrag              take the mouse before (or instead of) the widgets
 //   DoMouseDown ... DoDoubleClick         the offering to the widgets
 //   UpdateControlValue                    values reported by drag widgets
-//   Get/SetCustomFloat, Get/SetCustomInt  values the widgets show (check boxes)
+//   Get/SetCustomFloat, Get/SetCustomInt  values the widgets show (check boxes, wheels, sliders)
+//   HandleButton                          its own buttons and check boxes
 //   CustomRefreshHandling                 runs after a widget of refresh status 1 took an event
 // and sets its size with SetControlSize.
 #pragma once
@@ -25,6 +26,8 @@ class ECWButton;
 class ECWCheckbox;
 class ECWGraphic;
 class ECWDragControl;
+class ECWColorWheelControl;
+class ECWSliderControl;
 
 // Colours of the custom controls' own backgrounds and frames.
 inline constexpr RGBColor kPremiereControlGrey{22784, 22784, 22784};
@@ -54,6 +57,9 @@ class AECustomControl : public AEControl {
   virtual void SetCustomFloat(float, short, int) {}
   virtual int GetCustomInt(short, int) { return 0; }
   virtual void SetCustomInt(int, short, int) {}
+  // A released button or check box of this control (the widget in continue_refcon[3]); true
+  // when the control acted on it, else the filter gets the button's code.
+  virtual bool HandleButton(PF_EventExtra&) { return false; }
   virtual bool DoMouseDown(PF_EventExtra& event, bool* refresh);
   virtual bool DoMouseUp(PF_EventExtra& event, bool* refresh);
   virtual bool DoMouseDrag(PF_EventExtra& event, bool* refresh);
@@ -77,6 +83,11 @@ class AECustomControl : public AEControl {
   ECWGraphic* AddGraphic(uint16_t widgetID, FilterShell* filter, ShortPoint topLeft, short picture);
   ECWDragControl* AddDragControl(uint16_t widgetID, FilterShell* filter, ShortPoint origin, short picture,
                                  float scale);
+  ECWColorWheelControl* AddColorWheelControl(uint16_t widgetID, FilterShell* filter, const ShortRect& rect,
+                                             const PixWorld* wheel, float scale);
+  // style: an ECWSliderStyle.
+  ECWSliderControl* AddSliderControl(uint16_t widgetID, FilterShell* filter, const ShortRect& rect, int style,
+                                     bool hidden);
 
   int GetWidgetCount() const { return static_cast<int>(mWidgets.size()); }
   // From 0 in the order added; null outside.

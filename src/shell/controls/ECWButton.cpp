@@ -52,6 +52,7 @@ bool ECWButton::DoMouseUp(PF_EventExtra& event, bool* refresh) {
   RequestRedraw(event);
   if (refresh != nullptr) *refresh = true;
   if (mFilter == nullptr || !(IsAE7ToCS3() || ContainsClick(event))) return false;
+  if (mOwner != nullptr && mOwner->HandleButton(event)) return true;
   return mFilter->CustomControlEventFilter(event, mWidgetID, refresh, mOwner);
 }
 

@@ -1,6 +1,6 @@
 // Picture buttons and two-state picture check boxes of a custom control. A press shows the
 // down picture until the release; a release over the button (anywhere, in After Effects 7 to
-// CS3) sends the button's code to the filter.
+// CS3) lets its owner act on it (HandleButton), or else sends the button's code to the filter.
 #pragma once
 
 #include <atomic>

@@ -7,6 +7,7 @@
 #include "platform/presets/PresetConvert.h"
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
+#include "shell/presets/ArbitraryPresetKinds.h"
 #include "shell/presets/FreehandCurvePresets.h"
 #include "shell/presets/PresetKeyframes.h"
 
@@ -160,7 +161,6 @@ uint32_t ApplyPresetToHost(FilterShell& shell, const PresetParametersBase& prese
   shell.PrepareParamsIfNecessary();
   const bool xml = preset.GetPresetFileType() == 1;
   const PresetImportOptions options{preset.mStretch, preset.mAtCurrentFrame};
-  const FreehandCurvePresetHooks& curves = GetFreehandCurvePresetHooks();
   StoreFreehandBlockList(shell, preset.mFreehandBlocks, loadKind);
   for (const PresetRecord& stored : preset.Records()) {
     if (accept && !accept(stored.identifier)) continue;
@@ -175,8 +175,7 @@ uint32_t ApplyPresetToHost(FilterShell& shell, const PresetParametersBase& prese
       continue;
     }
     if (record->param_type == PF_Param_ARBITRARY_DATA) {
-      if (!stored.customData.empty() && curves.applyCurve != nullptr)
-        curves.applyCurve(shell, stored.identifier, stored.customData);
+      if (!stored.customData.empty()) ApplyArbitraryPresetValue(shell, stored.identifier, stored.customData);
       continue;
     }
     // After its key frames were deleted a parameter takes its static value whatever it held.

@@ -2,6 +2,7 @@
 
 #include "shell/FilterShell.h"
 #include "shell/common/HostIdentification.h"
+#include "shell/presets/ArbitraryPresetKinds.h"
 #include "shell/presets/FreehandCurvePresets.h"
 #include "shell/presets/PresetHostCapabilities.h"
 #include "shell/presets/PresetKeyframes.h"
@@ -39,15 +40,14 @@ krv::presets::PresetFilterHooks::HostDetails ShellPresetHooks::GetHostVersionDet
 bool ShellPresetHooks::SaveSpecialPresetParam(const krv::presets::ControlData& record, XML::Output& out,
                                               uint32_t& error) const {
   error = 0;
-  const FreehandCurvePresetHooks& curves = GetFreehandCurvePresetHooks();
-  return record.type == krv::presets::kTypeArbitrary && curves.writeXmlCustom != nullptr &&
-         curves.writeXmlCustom(mShell, record, out);
+  return WriteArbitraryPresetParam(mShell, record, out);
 }
 
-// The shell's own entry (the freehand curve's), then any the filter adds for preset reading.
+// The shell's own entries (its arbitrary-data controls'), then any the filter adds for preset
+// reading.
 void ShellPresetHooks::AddXMLPresetHandlers(XML::HandlerArrayHelper& handlers) const {
   constexpr int32_t kPresetReadingScenario = 2;
-  if (GetFreehandCurvePresetHooks().addXmlHandlers != nullptr) GetFreehandCurvePresetHooks().addXmlHandlers(handlers);
+  AddArbitraryPresetHandlers(handlers);
   mShell.AddXMLHandlers(handlers, static_cast<XmlHandlerScenario>(kPresetReadingScenario));
 }
 

@@ -181,7 +181,8 @@ TEST_F(FileDialogs, OpenNamePreviewOffersTheControlsTypes) {
   const auto asked = mUi.RequestsOf(UiRequest::kOpenFile);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].mAllowedTypes, (std::vector<std::string>{"'PNGf'", "png"}));
-  EXPECT_EQ(asked[1].mAllowedTypes, (std::vector<std::string>{"'AIFF'", "'WAVE'", "'MP3 '", "'Mp3 '", "aif", "aiff"}));
+  EXPECT_EQ(asked[1].mAllowedTypes,
+            (std::vector<std::string>{"'AIFF'", "'WAVE'", "'MP3 '", "'Mp3 '", "aif", "aiff", "wav", "mp3"}));
 }
 
 TEST_F(FileDialogs, ChooseFolderRefusesHostCallsAndTakesTheFolderOnlyWhenConfirmed) {

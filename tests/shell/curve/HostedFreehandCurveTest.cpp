@@ -431,4 +431,31 @@ TEST_F(HostedFreehandCurve, KeyFramesBlendThroughTheControlsInterpolation) {
   Finish(hosted);
 }
 
+// The host's arbitrary-data requests reach the curve's control through the command switch.
+TEST_F(HostedFreehandCurve, TheHostsArbitraryCallsReachTheControl) {
+  HostedEffect hosted(testhost::HostProfile::AfterEffects(13, 2));
+  Start(hosted, Shape(3));
+  testhost::HandleTable& handles = hosted.host.Handles();
+  PF_ArbParamsExtra request{};
+  request.id = 1;
+  PF_ArbitraryH made = nullptr;
+  request.which_function = PF_Arbitrary_NEW_FUNC;
+  request.u.new_func.result = &made;
+  EXPECT_EQ(hosted.dispatcher.Arbitrary(request), 0);
+  ASSERT_NE(made, nullptr);
+  GraphData fresh;
+  std::memcpy(&fresh, handles.Lock(made), sizeof fresh);
+  handles.Unlock(made);
+  EXPECT_TRUE(SameCurve(fresh, Shape(6)));
+  int32_t result = -1;
+  request = {};
+  request.id = 1;
+  request.which_function = PF_Arbitrary_COMPARE_FUNC;
+  request.u.compare_func = {made, mValue, &result};
+  EXPECT_EQ(hosted.dispatcher.Arbitrary(request), 0);
+  EXPECT_EQ(result, PF_ArbCompare_NOT_EQUAL);
+  handles.Dispose(made);
+  Finish(hosted);
+}
+
 }  // namespace

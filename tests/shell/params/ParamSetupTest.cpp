@@ -30,7 +30,7 @@ void MixedTable() {
       {Id(9), Word(0, 23)},
       {Id(10), Word(0, 24)},
       {Id(11), Word(0, 22)},
-      {Id(12), Word(0, 56)},  // a custom control not part of this build (the three-way corrector)
+      {Id(12), Word(0, 28)},  // the filter's own custom control, which this filter does not make
       {Id(13), Slider(0.0f, 2.0f, 1.0f, 65)},
   };
   s.table = {Entry(Id(1), "Amount"),

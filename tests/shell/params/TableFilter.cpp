@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "params/ParamDescriptionSlots.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
@@ -32,6 +34,36 @@ PF_Err TableFilter::InitParamObjects() {
 
 PF_Err TableFilter::HandleUserChangedSupervisorParameter() {
   return Filter().supervise ? Filter().supervise(*this) : 0;
+}
+
+AEControl* TableFilter::HandleAECustomInit(int controlNumber, AEParamInfo& entry) {
+  return Filter().customInit ? Filter().customInit(*this, controlNumber, entry) : nullptr;
+}
+
+void TableFilter::SetFileDescriptor(FileDescriptor& file) {
+  if (Filter().setFile) {
+    Filter().setFile(file);
+  } else {
+    FilterShell::SetFileDescriptor(file);
+  }
+}
+
+void TableFilter::SetAlternateFolderDescriptor(FileDescriptor& folder) {
+  if (Filter().setFolder) {
+    Filter().setFolder(folder);
+  } else {
+    FilterShell::SetAlternateFolderDescriptor(folder);
+  }
+}
+
+void TableFilter::GetMessage(int hostIndex, unsigned char* text) {
+  if (!Filter().message) {
+    FilterShell::GetMessage(hostIndex, text);
+    return;
+  }
+  const std::string message = Filter().message(hostIndex).substr(0, 255);
+  text[0] = static_cast<unsigned char>(message.size());
+  std::copy(message.begin(), message.end(), text + 1);
 }
 
 void TableFilter::Execute() {

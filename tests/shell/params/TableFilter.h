@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct TableSpec {
   std::function<PF_Err(FilterShell&)> supervise;
   // Runs after the command switch, on the filter object of the call.
   std::function<void(FilterShell&)> action;
+  // The filter's own custom controls (type 28); none when unset.
+  std::function<AEControl*(FilterShell&, int controlNumber, const AEParamInfo&)> customInit;
+  // The filter's own file and watch-folder hand-over; the shell's when unset.
+  std::function<void(FileDescriptor&)> setFile;
+  std::function<void(FileDescriptor&)> setFolder;
+  // The message line of a parameter (by host index); the shell's when unset.
+  std::function<std::string(int hostIndex)> message;
   // The filter's host-index-to-control table, when it keeps one.
   bool keepsHostIndexTable = false;
   std::vector<int> hostIndexTable;
@@ -44,6 +52,10 @@ class TableFilter : public FilterShell {
   PF_Err InitParamObjects() override;
   PF_Err Render(const PixWorld&, const PixWorld&) override { return 0; }
   PF_Err HandleUserChangedSupervisorParameter() override;
+  AEControl* HandleAECustomInit(int controlNumber, AEParamInfo& entry) override;
+  void SetFileDescriptor(FileDescriptor& file) override;
+  void SetAlternateFolderDescriptor(FileDescriptor& folder) override;
+  void GetMessage(int hostIndex, unsigned char* text) override;
   void Execute() override;
   // The table identifier of a control number (0 for the input layer).
   int MapControlID(short controlNumber) override;

@@ -136,8 +136,9 @@ TEST_F(PartialPresetControl, TheShellFactoryAnswersThePresetHeaderAndLoadButtonT
     std::unique_ptr<AEControl> control(MakeShellCustomControl(filter, static_cast<uint8_t>(type), entry, 3, owner));
     const bool header = type == 25 || type == 26 || type == 29 || type == 55 || type == 57 || type == 64;
     const bool loadButton = type == 60 || type == 61 || type == 62;
-    const bool curveOrGradient = type == 42 || type == 43 || type == 58;  // made by the subsystem's factories
-    EXPECT_EQ(control != nullptr, header || loadButton || curveOrGradient) << type;
+    // Made by the subsystems' factories.
+    const bool curveGradientOrCorrector = type == 42 || type == 43 || type == 56 || type == 58;
+    EXPECT_EQ(control != nullptr, header || loadButton || curveGradientOrCorrector) << type;
     EXPECT_EQ(dynamic_cast<AECustomUILoadButton*>(control.get()) != nullptr, loadButton) << type;
     if (type == 25) {
       const auto* partial = dynamic_cast<AEPartialPresetControl*>(control.get());
