@@ -1,10 +1,11 @@
 // Paints a drawing recording onto an RGBA raster so a person can look at what a control drew:
 // rectangles and images exactly, paths flattened to polygons (filled by scan lines, stroked
-// with a square pen), strings as one outlined box per character.
+// with a square pen), strings in a small bitmap font (an outlined box for a character it lacks).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "testhost/BitmapFont.h"
 #include "testhost/DrawRecorder.h"
 #include "testhost/PngEncoder.h"
 
@@ -132,15 +133,41 @@ void StrokeSegment(Raster& raster, Point a, Point b, float size, const DRAWBOT_C
   }
 }
 
-void DrawCharacterBoxes(Raster& raster, const DrawCall& call) {
+// An outlined box for a character the bitmap font lacks.
+void DrawCharacterBox(Raster& raster, float x, float baseline, float width, float height,
+                      const DRAWBOT_ColorRGBA& colour) {
+  const Point corners[5] = {{x, baseline - height}, {x + width - 1, baseline - height}, {x + width - 1, baseline - 1},
+                            {x, baseline - 1}, {x, baseline - height}};
+  for (int i = 0; i < 4; ++i) StrokeSegment(raster, corners[i], corners[i + 1], 1.0f, colour);
+}
+
+// Glyph pixels as scale x scale blocks, the cell's left edge at x and its last row above the
+// baseline on the row just above the origin, where the boxes sat.
+void DrawGlyph(Raster& raster, char32_t c, float x, float baseline, int scale, const DRAWBOT_ColorRGBA& colour) {
+  const int left = int(std::floor(x));
+  const int top = int(std::floor(baseline)) - font::kAscent * scale;
+  for (int row = 0; row < font::kGlyphHeight; ++row) {
+    for (int column = 0; column < font::kGlyphWidth; ++column) {
+      if (!font::Ink(c, column, row)) continue;
+      const float px = float(left + column * scale);
+      const float py = float(top + row * scale);
+      raster.FillRect(px, py, px + float(scale), py + float(scale), colour);
+    }
+  }
+}
+
+// Each character takes the advance a box of the font size takes (so layouts keep their
+// spacing); the glyph is the largest whole multiple of the font's cell that fits that box.
+void DrawText(Raster& raster, const DrawCall& call) {
   const float height = std::max(4.0f, call.mFontSize * 0.7f);
   const float width = std::max(3.0f, call.mFontSize * 0.5f);
+  const int scale = std::max(1, int(std::min(height / font::kAscent, width / font::kGlyphWidth)));
   float x = call.mOrigin.x;
   for (char16_t ch : call.mText) {
-    if (ch != u' ') {
-      const Point corners[5] = {{x, call.mOrigin.y - height}, {x + width - 1, call.mOrigin.y - height},
-                                {x + width - 1, call.mOrigin.y - 1}, {x, call.mOrigin.y - 1}, {x, call.mOrigin.y - height}};
-      for (int i = 0; i < 4; ++i) StrokeSegment(raster, corners[i], corners[i + 1], 1.0f, call.mColour);
+    if (font::HasGlyph(ch)) {
+      DrawGlyph(raster, ch, x, call.mOrigin.y, scale, call.mColour);
+    } else {
+      DrawCharacterBox(raster, x, call.mOrigin.y, width, height, call.mColour);
     }
     x += width + 1;
   }
@@ -178,7 +205,7 @@ std::vector<uint8_t> DrawRecorder::Rasterize(const PF_LRect& area, DRAWBOT_Color
           }
         }
         break;
-      case DrawCall::Kind::kDrawString: DrawCharacterBoxes(raster, call); break;
+      case DrawCall::Kind::kDrawString: DrawText(raster, call); break;
       case DrawCall::Kind::kDrawImage: DrawImage(raster, call); break;
     }
   }

@@ -70,8 +70,9 @@ class DrawRecorder {
   int64_t Misuses() const;
 
   // The recording painted over a background, for the window area given: area.right -
-  // area.left by area.bottom - area.top RGBA bytes, top row first. Strings show as one
-  // outlined box per character on the baseline (the host's fonts are not drawn).
+  // area.left by area.bottom - area.top RGBA bytes, top row first. Strings show in a small
+  // bitmap font on the baseline, an outlined box for each character it lacks (the host's
+  // fonts are not drawn).
   std::vector<uint8_t> Rasterize(const PF_LRect& area, DRAWBOT_ColorRGBA background) const;
   // Rasterize written as NAME.png into the snapshots folder beside the test program.
   std::filesystem::path WritePng(const std::string& name, const PF_LRect& area, DRAWBOT_ColorRGBA background) const;

@@ -2,10 +2,13 @@
 // hand out, and the raster a recording becomes (checked pixel by pixel against the shapes).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "aesdk/pf_suites.h"
 #include "testhost/DrawRecorder.h"
+#include "testhost/PngEncoder.h"
 #include "testhost/SuiteRegistry.h"
 
 namespace {
@@ -61,6 +64,89 @@ class DrawRecording : public ::testing::Test {
   DRAWBOT_SupplierRef supplier = nullptr;
   DRAWBOT_SurfaceRef surface = nullptr;
 };
+
+// Glyphs as a person would draw them, 5 wide: seven rows down to the baseline, two below.
+using GlyphArt = std::array<const char*, 9>;
+const GlyphArt kArtA = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#", ".....", "....."};
+const GlyphArt kArtZero = {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###.", ".....", "....."};
+const GlyphArt kArtG = {".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."};
+
+class DrawText : public DrawRecording {
+ protected:
+  void Draw(const std::u16string& text, float size, DRAWBOT_PointF32 origin, const DRAWBOT_ColorRGBA& colour) {
+    DRAWBOT_FontRef font = nullptr;
+    DRAWBOT_BrushRef brush = nullptr;
+    ASSERT_EQ(s.supplier->NewDefaultFont(supplier, size, &font), PF_Err_NONE);
+    ASSERT_EQ(s.supplier->NewBrush(supplier, &colour, &brush), PF_Err_NONE);
+    ASSERT_EQ(s.surface->DrawString(surface, brush, font, reinterpret_cast<const DRAWBOT_UTF16Char*>(text.c_str()),
+                                    &origin, kDRAWBOT_TextAlignment_Left, kDRAWBOT_TextTruncation_None, 0.0f),
+              PF_Err_NONE);
+    s.supplier->ReleaseObject(brush);
+    s.supplier->ReleaseObject(font);
+  }
+};
+
+TEST_F(DrawText, GlyphsSitOnTheBaselineScaledToTheFontSizeAtTheBoxesAdvance) {
+  struct Placed {
+    const GlyphArt* art;
+    int left;
+    int baseline;
+    int scale;
+  };
+  // Size 11: cells 1x, advancing 6.5 pixels (left edges 2, 8.5, 15). Size 20: 2x, advancing 11.
+  const Placed placed[] = {{&kArtA, 2, 12, 1}, {&kArtZero, 8, 12, 1}, {&kArtG, 15, 12, 1},
+                           {&kArtA, 2, 40, 2}, {&kArtZero, 13, 40, 2}, {&kArtG, 24, 40, 2}};
+  const DRAWBOT_ColorRGBA red{1, 0, 0, 1};
+  Draw(u"A0g", 11.0f, {2.0f, 12.0f}, red);
+  Draw(u"A0g", 20.0f, {2.0f, 40.0f}, red);
+  const auto inked = [&placed](int x, int y) {
+    for (const Placed& p : placed) {
+      const int column = x - p.left;
+      const int row = y - (p.baseline - 7 * p.scale);
+      if (column < 0 || row < 0 || column >= 5 * p.scale || row >= 9 * p.scale) continue;
+      if ((*p.art)[size_t(row / p.scale)][column / p.scale] == '#') return true;
+    }
+    return false;
+  };
+  const int side = 48;
+  const std::vector<uint8_t> raster = recorder.Rasterize(PF_LRect{0, 0, side, side}, {0, 0, 0, 1});
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      ASSERT_EQ(raster[(size_t(y) * side + size_t(x)) * 4], inked(x, y) ? 255 : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(DrawText, CharactersOutsidePrintableAsciiShowAsBoxes) {
+  // Between two A's at size 11: an outlined box from the second cell's left edge (8.5) over
+  // the box's 5.5 x 7.7, its bottom edge on the row above the baseline.
+  Draw(u"A\u00e9A", 11.0f, {2.0f, 60.0f}, {1, 1, 1, 1});
+  const std::vector<uint8_t> raster = recorder.Rasterize(PF_LRect{0, 0, 24, 64}, {0, 0, 0, 1});
+  const auto at = [&raster](int x, int y) { return raster[(size_t(y) * 24 + size_t(x)) * 4]; };
+  for (int y = 52; y <= 59; ++y) {
+    EXPECT_EQ(at(8, y), 255) << y;
+    EXPECT_EQ(at(13, y), 255) << y;
+    for (int x = 9; x <= 12; ++x) EXPECT_EQ(at(x, y), y == 52 || y == 59 ? 255 : 0) << x << "," << y;
+  }
+  for (int y = 0; y < 64; ++y) EXPECT_EQ(at(14, y), 0) << "the gap before the next glyph, row " << y;
+  EXPECT_EQ(at(15, 56), 255) << "the second A's left stroke";
+}
+
+TEST_F(DrawText, PictureOfTheWholeFont) {
+  // For a person to look at: printable ASCII in three lines at the default size and at twice it.
+  const DRAWBOT_ColorRGBA ink{0.1f, 0.1f, 0.1f, 1.0f};
+  for (int line = 0; line < 3; ++line) {
+    std::u16string text;
+    for (char16_t c = char16_t(32 + line * 32); c < 32 + (line + 1) * 32 && c <= 126; ++c) text += c;
+    Draw(text, 11.0f, {4.0f, 14.0f + 14.0f * float(line)}, ink);
+    Draw(text, 22.0f, {4.0f, 74.0f + 26.0f * float(line)}, ink);
+  }
+  Draw(u"Shift Whole Shape \u2192 Tracker Center KF", 11.0f, {4.0f, 146.0f}, {0.8f, 0.1f, 0.1f, 1.0f});
+  const uint32_t w = 400, h = 156;
+  const auto path = testhost::png::WriteGolden("draw_bitmap_font", w, h,
+                                               recorder.Rasterize(PF_LRect{0, 0, int(w), int(h)}, {1, 1, 1, 1}));
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
 
 TEST_F(DrawRecording, OnlyARecordersContextGivesADrawingReference) {
   PF_Context other{};

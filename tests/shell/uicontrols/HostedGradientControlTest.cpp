@@ -411,7 +411,7 @@ TEST_F(HostedGradient, DrawsBarMarkersButtonsAndSwatches) {
   EXPECT_EQ(r.At(10, 20), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(r.At(10 + 150, 38), (std::array<int, 3>{0, 255, 0}));  // the middle marker's box
   EXPECT_EQ(r.At(10 + 150, 20), (std::array<int, 3>{0, 255, 0}));  // the bar at the middle stop
-  EXPECT_EQ(r.At(20, 56), Grey(32767));                             // button 0
+  EXPECT_EQ(r.At(20, 53), Grey(32767));                             // button 0, above its label
   EXPECT_EQ(r.At(280, 56), (std::array<int, 3>{Byte(29490), Byte(29490), Byte(39321)}));
   EXPECT_NE(r.At(318, 56), (std::array<int, 3>{Byte(29490), Byte(29490), Byte(39321)}));  // no paste button
   EXPECT_EQ(r.At(9, 50), Grey(7680));  // the square's edge
