@@ -13,6 +13,9 @@
 #include "params/KeyFrame.h"
 #include "testhost/LayerMasks.h"
 #include "testhost/Suites.h"
+#include "shell/host/StCallHost.h"
+#include "tracker/MotionTrackData.h"
+#include "tracker/MotionTrackerAE.h"
 
 using namespace choosertest;
 using namespace pixelchooser;
@@ -30,14 +33,14 @@ class FrameSettings : public ChooserRenderTest {
   // The settings key frame the filter writes during a render; check runs on it inside the
   // render, while its host exists. Afterwards only its values may be read.
   static std::unique_ptr<KeyFrame> Settings(HostedChooser& hosted,
-                                            const std::function<void(KeyFrame&)>& check = nullptr) {
+                                            const std::function<void(ChooserRenderFilter&, KeyFrame&)>& check = nullptr) {
     std::unique_ptr<KeyFrame> kf;
     testhost::OwnedWorld out;
     EXPECT_EQ(RenderWith(hosted, out,
                          [&](ChooserRenderFilter& f, const PixWorld&, const PixWorld&) {
                            kf = std::make_unique<KeyFrame>(f.GetHost());
                            f.StuffPixelChooserParmsInKeyframe(*kf);
-                           if (check) check(*kf);
+                           if (check) check(f, *kf);
                            return PF_Err(0);
                          }),
               0);
@@ -115,7 +118,7 @@ TEST_F(FrameSettings, EffectCenterWithoutTheFiltersCentreIsADistanceFromPointOne
     Point(*hosted, kPoint1ID, 0.6, 0.45);
     Point(*hosted, kPoint2ID, 0.25, 0.75);
     PcParms region;
-    auto kf = Settings(*hosted, [&](KeyFrame& settings) {
+    auto kf = Settings(*hosted, [&](ChooserRenderFilter&, KeyFrame& settings) {
       region = PixelChooserSetup(nullptr, settings, PixWorld(kLayerWidth, kLayerHeight)).mRegionParms;
     });
     ASSERT_NE(kf, nullptr);
@@ -224,6 +227,64 @@ TEST_F(FrameSettings, AChosenMaskPathTravelsBesideTheValues) {
   second.reset();
   filterGroup.reset();
   Finish(*hosted);
+}
+
+// A tracker applied to "Point 1" drives the region: centres move toward the tracked position
+// plus the offset by "Tracker Auto-Man"; boxes re-centre on the position plus half the offset.
+TEST_F(FrameSettings, ATrackerOnPointOneMovesTheRegion) {
+  Config().withTrackerRows = true;
+  Config().trackers = 1;
+  const Vector2 tracked{0.6f, 0.5f};  // vertical, horizontal
+  for (int shape : {5, 1}) {
+    SCOPED_TRACE(shape);
+    auto hosted = Hosted();
+    hosted->SetPopup(AEMotionTrackerFilter::kApplyID, 1);  // "PixelChooser"
+    hosted->SetPopup(kShapeID, shape);
+    Slider(*hosted, 0x400027, 0);  // tracking frames 0 to 10
+    Slider(*hosted, 0x40002B, 10);
+    Slider(*hosted, AEMotionTrackerFilter::kAutoManID, 50);
+    Slider(*hosted, kTrackerUserOffsetX[0], 3);
+    Slider(*hosted, kTrackerUserOffsetY[0], -2);
+    Slider(*hosted, kScaleID, 100);
+    Slider(*hosted, kStretchID, 0);
+    Point(*hosted, kPoint1ID, 0.2, 0.3);
+    Point(*hosted, kPoint2ID, 0.6, 0.7);
+    // The track: part 0 at the tracked position.
+    InCall(*hosted, [&](ChooserTableFilter& f) {
+      StCallHost host(f);
+      ASSERT_EQ(f.DoInitKeyFrame(), 0);
+      f.InitTrimSettings();
+      f.RestoreMTSequenceData(true);
+      MotionTrackerAE* data = f.GetTrackerSequenceData();
+      ASSERT_NE(data, nullptr);
+      data->ExpandTrackerArray(data->mNumParts);
+      MotionTrackData* record = data->GetDataBlock(0, 0);
+      ASSERT_NE(record, nullptr);
+      record->mAccumulatedMotion = Vector2{0.0f, 0.0f};
+      record->mPosition = record->mUserPosition = tracked;
+      record->SetTime(0.0f);
+      record->SetTargetTime(0.0f);
+      record->mTracked = true;
+    });
+    bool ran = false;
+    Settings(*hosted, [&](ChooserRenderFilter& f, KeyFrame& kf) {
+      ran = true;
+      const Vector2 o = f.GetUserOffset(0);
+      ASSERT_TRUE(o.x != 0 && o.y != 0 && o.x != o.y) << "the offset must tell its halves apart";
+      if (shape == 5) {
+        EXPECT_NEAR(At(kf, 113), 0.2 + (tracked.y + o.y - 0.2) * 0.5, 1e-4);
+        EXPECT_NEAR(At(kf, 114), 0.3 + (tracked.x + o.x - 0.3) * 0.5, 1e-4);
+      } else {
+        const double h = tracked.y + 0.5 * o.y, v = tracked.x + 0.5 * o.x;
+        EXPECT_NEAR(At(kf, 694), h - 0.2, 1e-4);
+        EXPECT_NEAR(At(kf, 695), v - 0.2, 1e-4);
+        EXPECT_NEAR(At(kf, 696), h + 0.2, 1e-4);
+        EXPECT_NEAR(At(kf, 697), v + 0.2, 1e-4);
+      }
+    });
+    EXPECT_TRUE(ran) << "the tracker view must let the filter render";
+    Finish(*hosted);
+  }
 }
 
 }  // namespace
