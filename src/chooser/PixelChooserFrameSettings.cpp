@@ -1,7 +1,6 @@
 // The chooser's settings of one frame: the key-frame record the setup reads, written from the
 // group's controls with the geometry of each region shape, the region moved by the tracker
 // applied to "Point 1", and the matte layer's image.
-#include <cmath>
 
 #include "chooser/AEPixelChooserFilter.h"
 #include "chooser/FrameSettingsGeometry.h"

@@ -8,8 +8,10 @@
 
 #include "chooser/ChooserRenderFixture.h"
 #include "chooser/PixelChooserSetup.h"
+#include "params/KeyFrame.h"
 #include "params/curve/GraphData.h"
 #include "shell/curve/FreehandCurveControl.h"
+#include "testhost/LayerMasks.h"
 #include "testhost/WorldPixels.h"
 
 using namespace choosertest;
@@ -217,6 +219,91 @@ TEST_F(PixChooserMap, ViewChosenWithTheCurveWritesTheCurvedMap) {
     changed += std::fabs(expected - v) > 0.01;
   }
   EXPECT_GT(changed, 10) << "the curve must reshape the map for the test to mean something";
+  out.Release();
+
+  // With the chooser "On" the curved map is left for the mix, within one level of the same
+  // reference in every depth.
+  hosted->SetPopup(kViewModeID, kViewOn);
+  const Step curved = Run(*hosted);
+  EXPECT_FALSE(curved.answer);
+  ASSERT_TRUE(curved.map);
+  for (size_t i = 0; i < plain.cells.size(); ++i) {
+    const double v = plain.cells[i], position = v * 256;
+    const int at = std::min(int(position), 255), next = std::min(at + 1, 255);
+    const double c = curve.mData[at] + (curve.mData[next] - curve.mData[at]) * (position - at);
+    ASSERT_NEAR(curved.cells[i], std::clamp(v + (c - v) * 0.6, 0.0, 1.0), 1.0 / 1024) << i;
+  }
+  Finish(*hosted);
+}
+
+// A closed square mask with corners (10.5, 10.5) and (30.5, 30.5) chosen on a 64 x 64 layer,
+// "Path Blend" 0: its exact coverage, the complement with "Reverse Range", and moved by the
+// path offset of "Point 1".
+TEST_F(PixChooserMap, AMaskPathWeighsItsExactCoverage) {
+  struct Case {
+    bool reverse;
+    double pointX;  // "Point 1" across; 0.5 leaves the path where it is
+    int shift;      // columns the path moves
+  } cases[] = {{false, 0.5, 0}, {true, 0.5, 0}, {false, 0.75, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shift + (c.reverse ? 100 : 0));
+    auto hosted = Hosted();
+    hosted->effect.Params().BindLayer(0, PatternLayer(64, 64, [](int, int) { return PF_PixelFloat{1, 0.5f, 0.5f, 0.5f}; }));
+    hosted->effect.Masks().Add(3, testhost::PolygonShape({{10.5, 10.5}, {30.5, 10.5}, {30.5, 30.5}, {10.5, 30.5}}));
+    PF_ParamDef mask = hosted->effect.Params().ValueAt(hosted->IndexOf(kMaskID), 0);
+    mask.u.path_d.path_id = 3;
+    hosted->effect.Params().SetRecord(hosted->IndexOf(kMaskID), mask);
+    hosted->SetPopup(kViewModeID, kViewOn);
+    hosted->SetPopup(kShapeID, 3);  // overridden by the path
+    Slider(*hosted, kRegionBlendID, 0);
+    Slider(*hosted, kScaleID, 100);
+    Slider(*hosted, kStretchID, 0);
+    hosted->effect.Params().SetCheckbox(hosted->IndexOf(kReverseRangeID), c.reverse);
+    hosted->effect.Params().SetPoint(hosted->IndexOf(kPoint1ID), c.pointX * 64, 32);
+    const Step step = Run(*hosted);
+    ASSERT_TRUE(step.map);
+    ASSERT_EQ(step.columns, 64);
+    ASSERT_EQ(step.rows, 64);
+    const auto cover = [&](int x, int y) {
+      const double x0 = 10.5 + c.shift, x1 = 30.5 + c.shift;
+      const double w = std::max(0.0, std::min<double>(x + 1, x1) - std::max<double>(x, x0));
+      const double h = std::max(0.0, std::min<double>(y + 1, 30.5) - std::max<double>(y, 10.5));
+      return w * h;
+    };
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const double want = c.reverse ? 1 - cover(x, y) : cover(x, y);
+        ASSERT_EQ(step.cells[size_t(y * 64 + x)], want) << x << "," << y;
+      }
+    EXPECT_EQ(step.cells[size_t(10 * 64 + 10 + c.shift)], c.reverse ? 0.75 : 0.25);
+    EXPECT_EQ(step.cells[size_t(20 * 64 + 10 + c.shift)], 0.5);
+    Finish(*hosted);
+  }
+}
+
+// The shell's own key frame is used as it stands: it holds parameter values, never a path.
+TEST_F(PixChooserMap, TheShellsKeyFrameCarriesNoMaskPath) {
+  auto hosted = Hosted();
+  hosted->effect.Masks().Add(3, testhost::PolygonShape({{10.5, 10.5}, {30.5, 10.5}, {30.5, 30.5}, {10.5, 30.5}}));
+  PF_ParamDef mask = hosted->effect.Params().ValueAt(hosted->IndexOf(kMaskID), 0);
+  mask.u.path_d.path_id = 3;
+  hosted->effect.Params().SetRecord(hosted->IndexOf(kMaskID), mask);
+  hosted->SetPopup(kViewModeID, kViewChosen);
+  bool answer = false, carried = true;
+  testhost::OwnedWorld out;
+  ASSERT_EQ(RenderWith(*hosted, out,
+                       [&](ChooserRenderFilter& f, const PixWorld& source, const PixWorld& dest) {
+                         answer = f.MakePixChooserMap(source, dest, false, nullptr, false, true);
+                         carried = f.GetKeyFrame()->GetMaskPathGroup() != nullptr;
+                         return PF_Err(0);
+                       }),
+            0);
+  EXPECT_TRUE(answer);
+  EXPECT_FALSE(carried);
+  PF_PixelFloat inside{}, outside{};
+  ASSERT_TRUE(testhost::ReadPixel(out.World(), 20, 20, &inside));
+  ASSERT_TRUE(testhost::ReadPixel(out.World(), 50, 40, &outside));
+  EXPECT_EQ(inside.red, outside.red) << "no path shapes the view";
   out.Release();
   Finish(*hosted);
 }
