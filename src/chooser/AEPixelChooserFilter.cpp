@@ -85,26 +85,6 @@ bool AEPixelChooserFilter::CustomControlEventFilter(PF_EventExtra& event, unsign
   return FilterShell::CustomControlEventFilter(event, control, refresh, owner);
 }
 
-bool AEPixelChooserFilter::CustomFilterShellOverlayWidgetAdjust(AEFilterShellOverlayWidget& widget) {
-  return AEMotionTrackerFilter::CustomFilterShellOverlayWidgetAdjust(widget);
-}
-
-PF_Err AEPixelChooserFilter::HandleCompWindowEvent(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::HandleCompWindowEvent(event);
-}
-
-PF_Err AEPixelChooserFilter::HandlePixelChooserOverlay(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::HandlePixelChooserOverlay(event);
-}
-
-PF_Err AEPixelChooserFilter::ClearPixelChooserOverlayStates(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::ClearPixelChooserOverlayStates(event);
-}
-
-PF_Err AEPixelChooserFilter::ClearAllMouseOverStates(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::ClearAllMouseOverStates(event);
-}
-
 AEControl* AEPixelChooserFilter::HandleAECustomInit(int controlNumber, AEParamInfo& entry) {
   const uint32_t id = uint32_t(entry.mParamID);
   if (id == kStepPreviousID || id == kStepNextID) {

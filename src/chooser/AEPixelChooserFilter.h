@@ -55,8 +55,8 @@ class AEPixelChooserFilter : public AEMotionTrackerFilter {
   int UserChoiceToPCRType(unsigned choice) override;
   int PCRTypeToUserChoice(int stored) override;
   void InitParameterMap(ParamDescription& map, unsigned options) override;
-  // The composition-window operations follow with the chooser overlay; until then they
-  // answer as the bases do.
+  // The chooser's composition-window overlay (chooser/overlay): its events, its hover and
+  // the point parameters it takes from the generic point handles.
   bool CustomFilterShellOverlayWidgetAdjust(AEFilterShellOverlayWidget& widget) override;
   PF_Err HandleCompWindowEvent(PF_EventExtra* event) override;
   PF_Err HandlePixelChooserOverlay(PF_EventExtra* event) override;
@@ -81,6 +81,8 @@ class AEPixelChooserFilter : public AEMotionTrackerFilter {
   void ApplyMotionTrackers(KeyFrame& keyFrame) override;
 
   // ---- non-virtual ----
+  // Whether the chooser's own widgets take the composition window.
+  bool IsPCOverlayActive();
   // Maps the filter's identifiers to control numbers and caches each role's control number,
   // once per filter object.
   void InitOldEnums();
