@@ -74,6 +74,8 @@ bool AEPixelChooserFilter::MakePixChooserMap(const PixWorld& source, const PixWo
     if (!active.empty()) {
       active.front()->MakeProcessMap(false, mPixelChooserMap.get());
       for (size_t i = 1; i < active.size(); ++i) active[i]->ScaleProcessMap(false, mPixelChooserMap.get());
+      // Each chooser has weakened its own weights by the intensity; the product is not
+      // weakened again (the scale is asked for but not applied).
       mPixelChooserMap->Scale(GetFloatParam(kIntensityID) / 100.0f, false);
     } else {
       mPixelChooserMap->Set(kMapCellFull);
