@@ -58,15 +58,6 @@ bool AEPixelChooserFilter::PixelChooserIsDisabled() {
   return control != -1 && GetPopupSelection(control) == 0;
 }
 
-bool AEPixelChooserFilter::MakePixChooserMap(const PixWorld&, const PixWorld&, bool, Vector2*, bool,
-                                             bool useShellKeyFrame) {
-  if (!HasPixelChooserUI() && !useShellKeyFrame) return false;
-  if (PixelChooserIsDisabled()) return false;
-  // The frame settings, the view modes and the weight map are filled in with the settings
-  // key frame.
-  return false;
-}
-
 bool AEPixelChooserFilter::IsPixelChooserEnabled() {
   InitOldEnums();
   const int64_t control = mRoleControls[kRoleViewMode];
