@@ -18,23 +18,15 @@ struct OverlaySettings {
   bool showShapeWidget = false;
 };
 
-// The view mode and "Show Shape Widget" of the frame settings. Until the frame settings write
-// their record (they always write the checkbox), both are read from the controls the same way.
+// The view mode and "Show Shape Widget" of the frame settings; a missing entry reads as view
+// "Off" and a hidden widget.
 OverlaySettings ReadOverlaySettings(AEPixelChooserFilter& filter) {
   KeyFrame settings(filter.GetHost());
   filter.StuffPixelChooserParmsInKeyframe(settings);
   OverlaySettings read;
-  if (settings.GetParameterUsed(kShowShapeWidgetID)) {
-    read.viewMode = settings.GetParamValue(kViewModeID).Int();
-    read.showShapeWidget = settings.GetParamValue(kShowShapeWidgetID).Int() != 0;
-    return read;
-  }
-  filter.InitOldEnums();
-  const int64_t viewMode = filter.GetRoleControl(kRoleViewMode);
-  // A stand-alone chooser leaves its view mode out of the settings.
-  if (viewMode != -1 && !filter.IsStandAlonePC()) read.viewMode = filter.GetPopupSelection(long(viewMode));
-  const int64_t show = filter.GetRoleControl(kRoleShowShapeWidget);
-  read.showShapeWidget = show != -1 && filter.IsChecked(long(show));
+  if (settings.GetParameterUsed(kViewModeID)) read.viewMode = settings.GetParamValue(kViewModeID).Int();
+  read.showShapeWidget =
+      settings.GetParameterUsed(kShowShapeWidgetID) && settings.GetParamValue(kShowShapeWidgetID).Int() != 0;
   return read;
 }
 
