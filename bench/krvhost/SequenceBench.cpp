@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/Ratio.h"
+#include "support/CompareInterleaved.h"
 #include "testhost/OwnedWorld.h"
 #include "tools/krvhost/LayerServer.h"
 #include "tools/krvhost/RenderJob.h"
@@ -63,6 +63,6 @@ void RunSequenceBench()
             session.Dispatcher().Render(i * 100, &output);
         }
     };
-    krvbench::CompareTimes("krvhost_sequence_1080p_per_frame_vs_single_render", ours, reference, 3);
+    krvbench::CompareInterleaved("krvhost_sequence_1080p_per_frame_vs_single_render", ours, reference, 3);
     std::fclose(log);
 }
