@@ -430,7 +430,8 @@ bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<
         chosen = depth == SampleType::UInt8 ? SampleType::Half : SampleType::Float;
         *premultiplied = true;
     } else if (ext == ".tif" || ext == ".tiff") {
-        allowed = {SampleType::UInt8, SampleType::UInt16, SampleType::Half, SampleType::Float};
+        // No half: OpenImageIO writes a TIFF asked in half as float.
+        allowed = {SampleType::UInt8, SampleType::UInt16, SampleType::Float};
         chosen = depth;
     } else if (ext == ".dpx") {
         allowed = {SampleType::UInt8, SampleType::UInt16};
