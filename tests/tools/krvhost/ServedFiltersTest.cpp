@@ -90,72 +90,83 @@ void ExpectRange(const JsonValue& row, double validMin, double validMax, double 
     EXPECT_EQ(row["precision"].mNumber, precision) << where;
 }
 
+// info --json of the filter id in the module folder against the records the module declares to
+// a test host of its own.
+void ExpectInfoShowsTheDeclaredRecords(const TempFolder& temp, const std::string& modules, int id, const std::string& name)
+{
+    const RunResult info = RunKrvhost(temp, {"info", name, "--json", "--modules", modules});
+    ASSERT_EQ(info.mExit, 0) << name << ": " << info.mErr;
+    const JsonValue json = Document(info);
+    const std::vector<JsonValue>& rows = json["result"]["params"].mArray;
+
+    testhost::LoadedModule module(modules + "/KRV7_AE_Float_64.so", true);
+    ASSERT_TRUE(module.IsUsable()) << module.Error();
+    testhost::Host host;
+    host.UseModule(module);
+    testhost::Effect& effect = host.AddEffect(uint32_t(id));
+    testhost::Dispatcher dispatcher(effect);
+    ASSERT_EQ(dispatcher.GlobalSetup(), PF_Err_NONE) << name;
+    ASSERT_EQ(dispatcher.ParamsSetup(), PF_Err_NONE) << name;
+    const testhost::ParamStore& store = effect.Params();
+    ASSERT_EQ(rows.size(), std::size_t(store.Count())) << name;
+    std::vector<std::string> groups;
+    for (int index = 0; index < store.Count(); ++index) {
+        const PF_ParamDef def = store.Declared(index);
+        const JsonValue& row = rows[std::size_t(index)];
+        const std::string where = name + " #" + std::to_string(index);
+        EXPECT_EQ(row["index"].mNumber, index) << where;
+        EXPECT_EQ(row["id"].mNumber, def.uu.id) << where;
+        EXPECT_EQ(row["kind"].mString, KindOf(def.param_type)) << where;
+        EXPECT_EQ(Strings(row["flags"]), FlagsOf(def)) << where;
+        const std::string declared(def.name, strnlen(def.name, sizeof def.name));
+        if (index > 0 && IsAscii(declared)) {
+            EXPECT_EQ(row["name"].mString, declared) << where;
+        }
+        if (def.param_type == PF_Param_GROUP_END && !groups.empty()) groups.pop_back();
+        std::string group;
+        for (const std::string& g : groups) group += (group.empty() ? "" : "/") + g;
+        if (std::all_of(groups.begin(), groups.end(), IsAscii)) {
+            EXPECT_EQ(row["group"].mString, group) << where;
+        }
+        if (def.param_type == PF_Param_GROUP_START) groups.push_back(declared);
+        switch (def.param_type) {
+        case PF_Param_FIX_SLIDER:
+            ExpectRange(row, def.u.fd.valid_min / 65536.0, def.u.fd.valid_max / 65536.0, def.u.fd.slider_min / 65536.0,
+                        def.u.fd.slider_max / 65536.0, def.u.fd.dephault / 65536.0, def.u.fd.precision, where);
+            break;
+        case PF_Param_FLOAT_SLIDER:
+            ExpectRange(row, def.u.fs_d.valid_min, def.u.fs_d.valid_max, def.u.fs_d.slider_min, def.u.fs_d.slider_max,
+                        def.u.fs_d.dephault, def.u.fs_d.precision, where);
+            break;
+        case PF_Param_POPUP: {
+            EXPECT_EQ(row["default"].mNumber, def.u.pd.dephault) << where;
+            const std::string items = def.u.pd.namesptr ? def.u.pd.namesptr : "";
+            EXPECT_EQ(row["items"].mArray.size(), std::size_t(std::count(items.begin(), items.end(), '|') + 1)) << where;
+            std::string joined;
+            for (const std::string& item : Strings(row["items"])) joined += (joined.empty() ? "" : "|") + item;
+            if (IsAscii(items)) {
+                EXPECT_EQ(joined, items) << where;
+            }
+            break;
+        }
+        case PF_Param_CHECKBOX: EXPECT_EQ(row["default"].mBool, def.u.bd.dephault != 0) << where; break;
+        default: break;
+        }
+    }
+    dispatcher.GlobalSetdown();
+}
+
 TEST(KrvhostServedFilters, InfoShowsRowByRowTheRecordsParameterSetupDeclared)
 {
     TempFolder temp;
-    testhost::LoadedModule module(std::string(KRVHOST_BUILT_MODULES) + "/KRV7_AE_Float_64.so", true);
-    ASSERT_TRUE(module.IsUsable()) << module.Error();
     for (const JsonValue& served : ServedRows(temp)) {
-        const std::string name = served["name"].mString;
-        const RunResult info = RunBuilt(temp, {"info", name, "--json"});
-        ASSERT_EQ(info.mExit, 0) << name << ": " << info.mErr;
-        const JsonValue json = Document(info);
-        const std::vector<JsonValue>& rows = json["result"]["params"].mArray;
-
-        testhost::Host host;
-        host.UseModule(module);
-        testhost::Effect& effect = host.AddEffect(uint32_t(served["id"].mNumber));
-        testhost::Dispatcher dispatcher(effect);
-        ASSERT_EQ(dispatcher.GlobalSetup(), PF_Err_NONE) << name;
-        ASSERT_EQ(dispatcher.ParamsSetup(), PF_Err_NONE) << name;
-        const testhost::ParamStore& store = effect.Params();
-        ASSERT_EQ(rows.size(), std::size_t(store.Count())) << name;
-        std::vector<std::string> groups;
-        for (int index = 0; index < store.Count(); ++index) {
-            const PF_ParamDef def = store.Declared(index);
-            const JsonValue& row = rows[std::size_t(index)];
-            const std::string where = name + " #" + std::to_string(index);
-            EXPECT_EQ(row["index"].mNumber, index) << where;
-            EXPECT_EQ(row["id"].mNumber, def.uu.id) << where;
-            EXPECT_EQ(row["kind"].mString, KindOf(def.param_type)) << where;
-            EXPECT_EQ(Strings(row["flags"]), FlagsOf(def)) << where;
-            const std::string declared(def.name, strnlen(def.name, sizeof def.name));
-            if (index > 0 && IsAscii(declared)) {
-                EXPECT_EQ(row["name"].mString, declared) << where;
-            }
-            if (def.param_type == PF_Param_GROUP_END && !groups.empty()) groups.pop_back();
-            std::string group;
-            for (const std::string& g : groups) group += (group.empty() ? "" : "/") + g;
-            if (std::all_of(groups.begin(), groups.end(), IsAscii)) {
-                EXPECT_EQ(row["group"].mString, group) << where;
-            }
-            if (def.param_type == PF_Param_GROUP_START) groups.push_back(declared);
-            switch (def.param_type) {
-            case PF_Param_FIX_SLIDER:
-                ExpectRange(row, def.u.fd.valid_min / 65536.0, def.u.fd.valid_max / 65536.0, def.u.fd.slider_min / 65536.0,
-                            def.u.fd.slider_max / 65536.0, def.u.fd.dephault / 65536.0, def.u.fd.precision, where);
-                break;
-            case PF_Param_FLOAT_SLIDER:
-                ExpectRange(row, def.u.fs_d.valid_min, def.u.fs_d.valid_max, def.u.fs_d.slider_min, def.u.fs_d.slider_max,
-                            def.u.fs_d.dephault, def.u.fs_d.precision, where);
-                break;
-            case PF_Param_POPUP: {
-                EXPECT_EQ(row["default"].mNumber, def.u.pd.dephault) << where;
-                const std::string items = def.u.pd.namesptr ? def.u.pd.namesptr : "";
-                EXPECT_EQ(row["items"].mArray.size(), std::size_t(std::count(items.begin(), items.end(), '|') + 1)) << where;
-                std::string joined;
-                for (const std::string& item : Strings(row["items"])) joined += (joined.empty() ? "" : "|") + item;
-                if (IsAscii(items)) {
-                    EXPECT_EQ(joined, items) << where;
-                }
-                break;
-            }
-            case PF_Param_CHECKBOX: EXPECT_EQ(row["default"].mBool, def.u.bd.dephault != 0) << where; break;
-            default: break;
-            }
-        }
-        dispatcher.GlobalSetdown();
+        ExpectInfoShowsTheDeclaredRecords(temp, KRVHOST_BUILT_MODULES, int(served["id"].mNumber), served["name"].mString);
     }
+}
+
+TEST_F(KrvhostCli, InfoShowsRowByRowTheRecordsParameterSetupDeclared)
+{
+    ExpectInfoShowsTheDeclaredRecords(mTemp, mModules, 900, "KRV Test Gain");
 }
 
 // The value info --at shows for the parameter named name.
