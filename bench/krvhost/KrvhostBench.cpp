@@ -3,7 +3,9 @@
 // write_image of the same image with the same hint and compression, one frame at a time. The
 // codec dominates; the ratio shows what krvhost's conversions and temporary file add. The two
 // are timed in alternation: measured one after the other, a change of load on the shared
-// machine swung the ratio from 1.03 to 1.21.
+// machine swung the ratio from 1.03 to 1.21. The process keeps freed memory as krvhost does:
+// without it our second frame-sized buffer (the module's frame beside the encoder's) was
+// faulted in afresh each round, which a loaded machine made cost a tenth more.
 #include <benchmark/benchmark.h>
 
 #include <OpenImageIO/imageio.h>
@@ -104,6 +106,7 @@ void RunSequenceBench();
 
 int main(int argc, char** argv)
 {
+    krvhost::KeepFrameMemory(); // as krvhost starts
     auto ours = [] { Ours(); };
     auto reference = [] { Reference(); };
     krvbench::CompareInterleaved("krvhost_png_io_1080p_vs_oiio", ours, reference, 9);

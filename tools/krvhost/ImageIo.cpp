@@ -1,5 +1,6 @@
 #include "tools/krvhost/ImageIo.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <OpenImageIO/imageio.h>
@@ -476,6 +477,14 @@ void FrameFromFloats(const float* rgba, ModuleFrame* frame)
     static const int kMap[4] = {0, 1, 2, 3};
     frame->mPixels.assign(frame->RowBytes() * std::size_t(frame->mHeight), 0);
     ConvertInto(rgba, 4, kMap, false, 0, frame->mHeight, frame);
+}
+
+void KeepFrameMemory()
+{
+    // Blocks up to the library's largest threshold come from the heap, and its free top is
+    // kept; setting both also stops the library from moving them itself.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
 std::string TemporaryPath(const std::string& path)

@@ -73,6 +73,12 @@ void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image);
 // Fills frame (sized and formatted already) from interleaved float RGBA straight samples.
 void FrameFromFloats(const float* rgba, ModuleFrame* frame);
 
+// Frames are allocated and freed whole, one after another. With the C library's defaults the
+// memory of each goes back to the system when freed and is faulted in again, zeroed, for the
+// next: a tenth of a 1080p PNG round trip on a loaded machine. Keeps freed memory for reuse;
+// called once at the start, before frames are allocated.
+void KeepFrameMemory();
+
 // Encodes to a temporary file beside path and renames it to path when complete.
 bool WriteImage(const std::string& path, const OutputImage& image, std::string* error);
 // ".krvhost-<pid>-<name>" in path's folder.
