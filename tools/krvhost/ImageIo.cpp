@@ -194,8 +194,8 @@ void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultip
 }
 
 // Reads the image in strips of rows and converts each while it is still in the cache: a
-// whole-image buffer beside the frame cost a tenth of the decoding time. Tiled files are read
-// whole.
+// whole-image buffer beside the frame cost several per cent of the decoding time. Tiled files
+// are read whole.
 template <typename Src>
 bool ReadConverted(ImageInput& input, TypeDesc type, const int map[4], bool premultiplied, ModuleFrame* frame)
 {
@@ -239,9 +239,10 @@ template <typename Out>
 Out ToFile(float v)
 {
     // Rounding by adding a half and truncating, which the compiler vectorises (lrint is a call
-    // per sample); the clamped value is never negative.
-    if constexpr (std::is_same_v<Out, uint8_t>) return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    else if constexpr (std::is_same_v<Out, uint16_t>) return uint16_t(std::clamp(v, 0.0f, 1.0f) * 65535.0f + 0.5f);
+    // per sample). The comparisons send NaN to 0, so the conversion is always in range.
+    const float unit = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    if constexpr (std::is_same_v<Out, uint8_t>) return uint8_t(unit * 255.0f + 0.5f);
+    else if constexpr (std::is_same_v<Out, uint16_t>) return uint16_t(unit * 65535.0f + 0.5f);
     else return v;
 }
 
