@@ -2,9 +2,10 @@
 
 namespace krvhost {
 
-FrameWriter::FrameWriter(int threads, std::size_t maxInFlight) : mMaxInFlight(std::max<std::size_t>(maxInFlight, 1))
+FrameWriter::FrameWriter(std::function<void(OutputImage&&)> sink, int threads, std::size_t maxInFlight)
+    : mSink(std::move(sink)), mMaxInFlight(std::max<std::size_t>(maxInFlight, 1))
 {
-    for (int i = 0; i < std::max(threads, 1); ++i) {
+    for (int i = 0; i < (mSink ? 1 : std::max(threads, 1)); ++i) {
         mThreads.emplace_back([this] { Work(); });
     }
 }
@@ -22,11 +23,11 @@ FrameWriter::~FrameWriter()
     }
 }
 
-void FrameWriter::Submit(OutputImage image, std::string path)
+void FrameWriter::Submit(FinishedFrame frame)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this] { return mQueue.size() + mBusy < mMaxInFlight; });
-    mQueue.push_back({std::move(image), std::move(path)});
+    mQueue.push_back(std::move(frame));
     mChanged.notify_all();
 }
 
@@ -56,15 +57,22 @@ void FrameWriter::Work()
         if (mQueue.empty()) {
             return; // stopping
         }
-        Job job = std::move(mQueue.front());
+        FinishedFrame job = std::move(mQueue.front());
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
+        ConvertFromWorld(job.mWorld.World(), job.mWorld.Rect(), job.mWidth, job.mHeight, &job.mImage);
+        job.mWorld.Release();
         std::string error;
-        const bool written = WriteImage(job.mPath, job.mImage, &error);
+        bool written = true;
+        if (mSink) {
+            mSink(std::move(job.mImage));
+        } else {
+            written = WriteImage(job.mPath, job.mImage, &error);
+        }
         lock.lock();
         --mBusy;
-        if (written) {
+        if (written && !mSink) {
             mWritten.push_back(job.mPath);
         } else if (mError.empty()) {
             mError = error;

@@ -292,16 +292,20 @@ std::size_t OutputSampleBytes(SampleType type)
     return type == SampleType::UInt8 ? 1 : type == SampleType::UInt16 ? 2 : 4; // half is encoded from float
 }
 
-void PrepareOutput(int32_t width, int32_t height, OutputImage* image)
+// Sizes the image; its bytes are cleared only where the source leaves parts uncovered.
+void PrepareOutput(int32_t width, int32_t height, bool covered, OutputImage* image)
 {
     image->mWidth = width;
     image->mHeight = height;
-    image->mData.assign(std::size_t(width) * std::size_t(height) * std::size_t(image->mChannels) *
-                            OutputSampleBytes(image->mType), 0);
+    image->mData.resize(std::size_t(width) * std::size_t(height) * std::size_t(image->mChannels) *
+                        OutputSampleBytes(image->mType));
+    if (!covered) {
+        std::fill(image->mData.begin(), image->mData.end(), char(0));
+    }
 }
 
-// Copies the part of rows [rowBegin, rowEnd) of a module-format source that lies inside the
-// output, the source's top-left at (left, top) of the output.
+// Copies the part of a module-format source that lies inside the output, the source's top-left
+// at (left, top) of the output.
 void ConvertRegion(const char* base, std::size_t rowbytes, PF_PixelFormat format, int32_t srcWidth,
                    int32_t srcHeight, int32_t left, int32_t top, OutputImage* image)
 {
@@ -460,7 +464,9 @@ bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<
 void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t width, int32_t height,
                       OutputImage* image)
 {
-    PrepareOutput(width, height, image);
+    const bool covered = world.data != nullptr && rect.left <= 0 && rect.top <= 0 && rect.left + world.width >= width &&
+                         rect.top + world.height >= height;
+    PrepareOutput(width, height, covered, image);
     if (world.data != nullptr) {
         ConvertRegion(static_cast<const char*>(world.data), std::size_t(world.rowbytes), world.pixel_format,
                       world.width, world.height, rect.left, rect.top, image);
@@ -469,7 +475,7 @@ void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t wi
 
 void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image)
 {
-    PrepareOutput(frame.mWidth, frame.mHeight, image);
+    PrepareOutput(frame.mWidth, frame.mHeight, true, image);
     ConvertRegion(frame.mPixels.data(), frame.RowBytes(), frame.mFormat, frame.mWidth, frame.mHeight, 0, 0, image);
 }
 
