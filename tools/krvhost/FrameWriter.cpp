@@ -1,5 +1,7 @@
 #include "tools/krvhost/FrameWriter.h"
 
+#include <new>
+
 namespace krvhost {
 
 FrameWriter::FrameWriter(std::function<void(OutputImage&&)> sink, int threads, std::size_t maxInFlight)
@@ -61,21 +63,27 @@ void FrameWriter::Work()
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
-        ConvertFromWorld(job.mWorld.World(), job.mWorld.Rect(), job.mWidth, job.mHeight, &job.mImage);
-        job.mWorld.Release();
         std::string error;
-        bool written = true;
-        if (mSink) {
-            mSink(std::move(job.mImage));
-        } else {
-            written = WriteImage(job.mPath, job.mImage, &error);
+        bool written = false;
+        try {
+            ConvertFromWorld(job.mWorld.World(), job.mWorld.Rect(), job.mWidth, job.mHeight, &job.mImage);
+            job.mWorld.Release();
+            if (mSink) {
+                mSink(std::move(job.mImage));
+                written = true;
+            } else {
+                written = WriteImage(job.mPath, job.mImage, &error);
+            }
+        } catch (const std::bad_alloc&) {
+            error = "out of memory converting " + (mSink ? std::string("a frame") : job.mPath);
         }
+        job.mWorld.Release();
         lock.lock();
         --mBusy;
-        if (written && !mSink) {
+        if (!written) {
+            if (mError.empty()) mError = error;
+        } else if (!mSink) {
             mWritten.push_back(job.mPath);
-        } else if (mError.empty()) {
-            mError = error;
         }
         mChanged.notify_all();
     }
