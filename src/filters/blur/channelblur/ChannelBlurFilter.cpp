@@ -10,11 +10,7 @@
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 
-#if __has_include("filters/blur/channelblur/ChannelBlurRenderer.h")
-#include "filters/blur/channelblur/ChannelBlurParams.h"
 #include "filters/blur/channelblur/ChannelBlurRenderer.h"
-#define KRV_HAS_CHANNEL_BLUR_RENDERER 1
-#endif
 
 namespace ChannelBlurFilterNS {
 
@@ -109,15 +105,11 @@ void ChannelBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay&
 
 PF_Err ChannelBlurFilter::Render(const PixWorld& source, const PixWorld& dest) {
   return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
-#if defined(KRV_HAS_CHANNEL_BLUR_RENDERER)
     BaseKeyFrame* keyFrame = GetKeyFrame();
     if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
     ChannelBlurParams params(*this, dest);
     ChannelBlurRenderer renderer(GetHost(), *keyFrame, input, dest, params);
     renderer.Render();
-#else
-    dest.Duplicate(input);
-#endif
   });
 }
 

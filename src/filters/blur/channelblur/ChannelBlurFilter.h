@@ -6,16 +6,15 @@
 #include <cstdint>
 #include <span>
 
+#include "filters/blur/channelblur/ChannelBlurParams.h"
 #include "filters/blur/common/BlurSharpenFilter.h"
 
 namespace ChannelBlurFilterNS {
 
 inline constexpr int32_t kFilterID = 217;
 
-// The filter's own parameters.
-inline constexpr uint32_t kBlurTypeID = 0x8F0001;
-inline constexpr uint32_t kLinkVerticalID = blurfamily::kLinkVerticalID;
-inline constexpr uint32_t kRedHorizontalID = 0x8F0006;
+// The filter's own parameters beyond those the renderer reads.
+static_assert(kLinkVerticalID == blurfamily::kLinkVerticalID);
 inline constexpr uint32_t kRedVerticalID = 0x8F0007;
 inline constexpr uint32_t kGreenHorizontalID = 0x8F0008;
 inline constexpr uint32_t kGreenVerticalID = 0x8F0009;
@@ -23,7 +22,6 @@ inline constexpr uint32_t kBlueHorizontalID = 0x8F000A;
 inline constexpr uint32_t kBlueVerticalID = 0x8F000B;
 inline constexpr uint32_t kAlphaHorizontalID = 0x8F000C;
 inline constexpr uint32_t kAlphaVerticalID = 0x8F000D;
-inline constexpr uint32_t kPremultiplyAlphaID = 0x840024;
 inline constexpr int kParamCount = 89;
 
 // The static parameter table, indexed by control number.
