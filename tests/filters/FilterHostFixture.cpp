@@ -1,6 +1,9 @@
 #include "filters/FilterHostFixture.h"
 
+#include "filters/blur/common/BlurFamily.h"
 #include "params/ParamDescriptionSlots.h"
+#include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/entry/Dispatch.h"
@@ -17,22 +20,37 @@ void FreshDescriptionMaps() {
 }  // namespace
 
 HostedFilter::HostedFilter(uint32_t filterId, testhost::HostProfile profile)
-    : module(&KrvMultifilterEntry, &KrvMain),
+    : filterId(filterId),
+      module(&KrvMultifilterEntry, &KrvMain),
       host(std::move(profile)),
       effect((host.UseModule(module), host.AddEffect(filterId))),
       dispatcher(effect) {}
 
+uint32_t HostedFilter::StoredID(uint32_t id) const {
+  // The family's filters keep earlier versions' identifiers for some controls.
+  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr) return id;
+  StParamDescriptionSelection keep;
+  const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
+  if (filter == nullptr) return id;
+  for (short control = 0; control < filter->GetNumberOfParams(); ++control) {
+    if (uint32_t(filter->MapControlID(control)) == id) return uint32_t(filter->MapControlIDForHostStorage(control));
+  }
+  return id;
+}
+
 bool HostedFilter::Has(uint32_t id) const {
+  const uint32_t stored = StoredID(id);
   const testhost::ParamStore& params = effect.Params();
   for (int i = 1; i < params.Count(); ++i)
-    if (uint32_t(params.Declared(i).uu.id) == id) return true;
+    if (uint32_t(params.Declared(i).uu.id) == stored) return true;
   return false;
 }
 
 int HostedFilter::IndexOf(uint32_t id) const {
+  const uint32_t stored = StoredID(id);
   const testhost::ParamStore& params = effect.Params();
   for (int i = 1; i < params.Count(); ++i)
-    if (uint32_t(params.Declared(i).uu.id) == id) return i;
+    if (uint32_t(params.Declared(i).uu.id) == stored) return i;
   ADD_FAILURE() << "no parameter " << std::hex << id;
   return 0;
 }

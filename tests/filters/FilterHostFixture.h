@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/params/ShellParamTypes.h"
+
 #include "shell/ShellHooks.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
@@ -19,7 +21,9 @@ namespace filtertest {
 
 struct HostedFilter {
   explicit HostedFilter(uint32_t filterId, testhost::HostProfile profile = testhost::HostProfile::AfterEffects());
-  // The host index of the parameter declared under id; fails the test when there is none.
+  // The identifier the host keeps a parameter under (the filter's storage identifier).
+  uint32_t StoredID(uint32_t id) const;
+  // The host index of the parameter id; fails the test when there is none.
   int IndexOf(uint32_t id) const;
   bool Has(uint32_t id) const;
   PF_ParamDef Declared(uint32_t id) const { return effect.Params().Declared(IndexOf(id)); }
@@ -35,6 +39,7 @@ struct HostedFilter {
   // Setdown, then no leaks and no problems the host noticed.
   void Finish();
 
+  uint32_t filterId;
   testhost::LoadedModule module;
   testhost::Host host;
   testhost::Effect& effect;
