@@ -27,6 +27,15 @@ constexpr long SampleOf(int channel) { return (channel + 1) & 3; }
 
 using Channel = BuildChannel;
 
+void CopyChannel(const PixWorld& input, const PixWorld& output, int channel) {
+  switch (channel) {
+    case kChannelRed: output.DuplicateRed(input); break;
+    case kChannelGreen: output.DuplicateGreen(input); break;
+    case kChannelBlue: output.DuplicateBlue(input); break;
+    default: output.DuplicateAlpha(input); break;
+  }
+}
+
 }  // namespace
 
 ChannelBlurRenderer::ChannelBlurRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
@@ -79,8 +88,6 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
   const int height = std::min(input.GetHeight(), output.GetHeight());
   if (width <= 0 || height <= 0) return;
   Buffer buffer(width, height);
-  static constexpr void (PixWorld::*kCopyChannel[4])(const PixWorld&) const = {
-      &PixWorld::DuplicateRed, &PixWorld::DuplicateGreen, &PixWorld::DuplicateBlue, &PixWorld::DuplicateAlpha};
   for (int channel = kChannelRed; channel <= kChannelAlpha; ++channel) {
     const float horizontal = mParams.mAmount[2 * channel], vertical = mParams.mAmount[2 * channel + 1];
     if (horizontal > kMinAmount || vertical > kMinAmount) {
@@ -88,7 +95,7 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
       RenderBlurChannel(horizontal, vertical, buffer);
       RestoreChannel(output, buffer, channel);
     } else {
-      (output.*kCopyChannel[channel])(input);
+      CopyChannel(input, output, channel);
     }
   }
 }
