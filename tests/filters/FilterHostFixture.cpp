@@ -1,6 +1,7 @@
 #include "filters/FilterHostFixture.h"
 
 #include "filters/blur/common/BlurFamily.h"
+#include "image/BuildPixel.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
@@ -13,6 +14,13 @@
 namespace filtertest {
 
 namespace {
+// The worlds of this test program's depth.
+PF_PixelFormat ModuleFormat() {
+  return kBuildBitsPerPixel == 32   ? PF_PixelFormat_ARGB32
+         : kBuildBitsPerPixel == 64 ? PF_PixelFormat_ARGB64
+                                    : PF_PixelFormat_ARGB128;
+}
+
 void FreshDescriptionMaps() {
   PurgeDesciptionArray();
   InitDesciptionArray(kParamDescriptionSlotCount);
@@ -22,7 +30,7 @@ void FreshDescriptionMaps() {
 HostedFilter::HostedFilter(uint32_t filterId, testhost::HostProfile profile)
     : filterId(filterId),
       module(&KrvMultifilterEntry, &KrvMain),
-      host(std::move(profile)),
+      host((profile.mWorldFormat = ModuleFormat(), std::move(profile))),
       effect((host.UseModule(module), host.AddEffect(filterId))),
       dispatcher(effect) {}
 

@@ -1,5 +1,6 @@
 #include "filters/blur/common/BlurSharpenFilter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <memory>
