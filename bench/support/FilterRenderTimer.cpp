@@ -38,7 +38,6 @@ testhost::LayerSource SourceLayer(const PixWorld& source) {
   layer.mWidth = int32_t(source.GetWidth());
   layer.mHeight = int32_t(source.GetHeight());
   layer.mFill = [source](int32_t, const PF_LRect& rect, PF_LayerDef& world) {
-    if (world.format != PF_PixelFormat_ARGB128) throw std::runtime_error("the timer renders float sources only");
     const size_t bytes = size_t(rect.right - rect.left) * sizeof(PF_PixelFloat);
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
       const auto* from = reinterpret_cast<const char*>(source.Line(y).pixels + rect.left);

@@ -2,6 +2,7 @@
 // parameter utilities, and the on-screen amount controls it registers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,53 @@ TEST_F(ChannelBlurFrame, RegistersOneAmountControlPerChannel) {
   hosted.SetCheckbox(0x84002E, false);
   EXPECT_TRUE(Widgets(hosted).empty());
   hosted.Finish();
+}
+
+// The filter renders through the road with its own renderer: blurring red alone leaves green,
+// blue and alpha exactly as the source has them, and all amounts below 0.01 copy the source.
+TEST_F(ChannelBlurFrame, RendersTheChannelsItIsAskedTo) {
+  constexpr int kW = 20, kH = 12;
+  testhost::LayerSource picture;
+  picture.mWidth = kW;
+  picture.mHeight = kH;
+  picture.mPixel = [](int32_t, int32_t x, int32_t y) {
+    return PF_PixelFloat{x < 3 ? 0.5f : 1.0f, (x * 7 + y * 3) % 5 * 0.25f, float(y) / kH, float(x) / kW};
+  };
+  auto render = [&](double redAmount, double greenAmount, bool premultiply) {
+    filtertest::HostedFilter hosted(kFilterID);
+    hosted.BindSource(picture);
+    EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+    hosted.SetPopup(kBlurTypeID, 0);
+    hosted.SetCheckbox(kPremultiplyAlphaID, premultiply);
+    hosted.SetSlider(kRedHorizontalID, redAmount);
+    hosted.SetSlider(kGreenHorizontalID, greenAmount);
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.Render(out), 0);
+    std::vector<Pix> pixels;
+    const PF_LayerDef& w = out.World();
+    for (int y = 0; y < w.height; ++y) {
+      const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+      pixels.insert(pixels.end(), row, row + w.width);
+    }
+    out.Release();
+    hosted.Finish();
+    return pixels;
+  };
+  // Amounts below 0.01 copy the source, whatever "Premultiply Alpha" says.
+  const std::vector<Pix> copy = render(0.0, 0.0, false);
+  const std::vector<Pix> premultipliedCopy = render(0.005, 0.009, true);
+  ASSERT_EQ(copy.size(), size_t(kW * kH));
+  EXPECT_EQ(std::memcmp(copy.data(), premultipliedCopy.data(), copy.size() * sizeof(Pix)), 0);
+  const std::vector<Pix> red = render(4.0, 0.0, false);
+  ASSERT_EQ(red.size(), copy.size());
+  bool redChanged = false;
+  for (size_t i = 0; i < red.size(); ++i) {
+    ASSERT_EQ(red[i].alpha, copy[i].alpha) << i;
+    ASSERT_EQ(red[i].green, copy[i].green) << i;
+    ASSERT_EQ(red[i].blue, copy[i].blue) << i;
+    redChanged = redChanged || red[i].red != copy[i].red;
+  }
+  EXPECT_TRUE(redChanged);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ inline constexpr uint32_t kBlueHorizontalID = 0x8F000A;
 inline constexpr uint32_t kBlueVerticalID = 0x8F000B;
 inline constexpr uint32_t kAlphaHorizontalID = 0x8F000C;
 inline constexpr uint32_t kAlphaVerticalID = 0x8F000D;
-inline constexpr int kParamCount = 89;
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();

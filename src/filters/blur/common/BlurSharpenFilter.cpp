@@ -34,7 +34,9 @@ BlurSharpenFilter::BlurSharpenFilter(int32_t filterId, std::span<const AEParamIn
     : ParamDescriptionOwner(true),
       mMember(MemberOf(filterId)),
       mTable(table),
-      mHistoricalIDs(blurfamily::FindHistoricalIDMap(filterId)) {}
+      mHistoricalIDs(blurfamily::FindHistoricalIDMap(filterId)) {
+  assert(int(mTable.size()) == mMember.paramCount && "the table's rows are the filter's parameters");
+}
 
 BlurSharpenFilter::~BlurSharpenFilter() = default;
 
