@@ -108,6 +108,30 @@ void BlurSharpenFilter::FollowLinkVertical(std::span<const LinkedVertical> verti
 
 // ---- the render road ----
 
+void BlurSharpenFilter::MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix,
+                                      bool chooserAfterEffect) {
+  using Mix = BlurRoadOptions::Mix;
+  // Amounts in 256ths: 256 gives the source back.
+  const float amount = GetParamFloat(blurfamily::kMixWithOriginalID) / 100.0f * 256.0f;
+  ChannelProcessMap* map = mPixelChooserMap.get();
+  const bool straight = mix == Mix::kStraight;
+  const bool weighted = map != nullptr && (mix == Mix::kAlphaAwareWithMap || straight ||
+                                           (mix == Mix::kAlphaAware && chooserAfterEffect));
+  if (weighted) {
+    if (straight) {
+      map->MixPixMaps(source, dest, amount);
+    } else {
+      map->MixPixMapsAlphaAware(source, dest, amount);
+    }
+  } else if (amount != 0.0f) {
+    if (straight) {
+      MixPixMapsNoComposite(source, dest, amount);
+    } else {
+      MixPixMapsAlphaAware(source, dest, amount);
+    }
+  }
+}
+
 PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
                                      const std::function<void(const PixWorld& input)>& renderer) {
   Host* host = GetHost();
@@ -141,35 +165,7 @@ PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& des
   }
   renderer(pre ? masked : source);
   if (!stopRequested()) {
-    const float amount = GetParamFloat(blurfamily::kMixWithOriginalID) / 100.0f * 256.0f;
-    ChannelProcessMap* map = mPixelChooserMap.get();
-    using Mix = BlurRoadOptions::Mix;
-    switch (options.mix) {
-      case Mix::kAlphaAware:
-        if (map != nullptr && post) {
-          map->MixPixMapsAlphaAware(source, dest, amount);
-        } else if (amount != 0.0f) {
-          MixPixMapsAlphaAware(source, dest, amount);
-        }
-        break;
-      case Mix::kAlphaAwareWithMap:
-        if (map != nullptr) {
-          map->MixPixMapsAlphaAware(source, dest, amount);
-        } else if (amount != 0.0f) {
-          MixPixMapsAlphaAware(source, dest, amount);
-        }
-        break;
-      case Mix::kStraight:
-        if (map != nullptr) {
-          map->MixPixMaps(source, dest, amount);
-        } else if (amount != 0.0f) {
-          MixPixMapsNoComposite(source, dest, amount);
-        }
-        break;
-      case Mix::kAlphaAwareNoMap:
-        if (amount != 0.0f) MixPixMapsAlphaAware(source, dest, amount);
-        break;
-    }
+    MixWithSource(source, dest, options.mix, post);
     if (pre) {
       // The effect of the weighted copy laid over the untouched source.
       dest.CopyTo(masked);

@@ -87,6 +87,9 @@ class BlurSharpenFilter : public ParamDescriptionOwner, public AEPixelChooserFil
   virtual void RenderReactorGraph(const PixWorld&) {}
 
  private:
+  // The road's final mix of dest toward the source by "Mix with Original" and the weight map.
+  void MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix, bool chooserAfterEffect);
+
   const blurfamily::Member& mMember;
   std::span<const AEParamInfo> mTable;
   const blurfamily::HistoricalIDMap* mHistoricalIDs;
