@@ -61,13 +61,14 @@ TEST(KrvhostBuiltModules, EveryServedFilterRendersAtItsDefaultsInEachDepth)
         for (const char* depth : {"8", "16", "float"}) {
             const std::string out = temp / "out.png";
             const RunResult run = RunKrvhost(temp, {"render", row["name"].mString, "-o", out, "--size", "320x180", "--strict",
-                                                    "--depth", depth, "--modules", KRVHOST_BUILT_MODULES});
+                                                    "--depth", depth, "--json", "--modules", KRVHOST_BUILT_MODULES});
             EXPECT_EQ(run.mExit, 0) << row["name"].mString << " " << depth << ": " << run.mErr;
             const TestImage image = ReadTestImage(out);
             EXPECT_EQ(image.mWidth, 320);
             EXPECT_EQ(image.mHeight, 180);
             EXPECT_EQ(image.mType, std::string(depth) == "8" ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::UINT16);
-            EXPECT_EQ(run.mErr.find("krvhost:"), std::string::npos) << run.mErr;
+            // No suite message, the host's checks clean.
+            EXPECT_TRUE(Document(run)["warnings"].mArray.empty()) << run.mOut;
         }
     }
 }
@@ -76,14 +77,17 @@ TEST(KrvhostBuiltModules, DemoWritesOneFullHdFilePerServedFilter)
 {
     TempFolder temp;
     const RunResult list = RunKrvhost(temp, {"list", "--served", "--json", "--modules", KRVHOST_BUILT_MODULES});
-    const std::size_t served = Document(list)["result"].mArray.size();
+    const JsonValue listed = Document(list);
+    const std::size_t served = listed["result"].mArray.size();
     const RunResult run = RunKrvhost(temp, {"demo", "-o", temp / "demo", "--modules", KRVHOST_BUILT_MODULES});
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(temp / "demo")) {
-        const TestImage image = ReadTestImage(entry.path().string());
-        EXPECT_EQ(image.mWidth, 1920);
-        EXPECT_EQ(image.mHeight, 1080);
+    for (const JsonValue& row : listed["result"].mArray) {
+        std::string name = row["name"].mString;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        const TestImage image = ReadTestImage(temp / ("demo/" + name + ".png"));
+        EXPECT_EQ(image.mWidth, 1920) << name;
+        EXPECT_EQ(image.mHeight, 1080) << name;
         ++files;
     }
     EXPECT_EQ(files, served);

@@ -222,12 +222,22 @@ TEST_F(KrvhostChannelBlur, PresetsSavedByOneProcessGiveTheSameValuesInAnother)
     EXPECT_NE(expected[3], expected[2]);
     EXPECT_EQ(ValuesAt({"--preset", Out("anim.kva")}, times), expected);
 
-    for (const char* name : {"still.kvs", "legacy.kvp"}) {
-        const RunResult run =
-            Run({"preset", "save", kChannelBlur, "--set", "Red Horizontal=12", "--set", "Blur Type=Fast", "-o", Out(name)});
-        ASSERT_EQ(run.mExit, 0) << name << ": " << run.mErr;
-        EXPECT_EQ(ValuesAt({"--preset", Out(name)}, {"0f", "30f"}), std::vector<std::string>(2, "12 2 (Fast)")) << name;
-    }
+    const std::vector<std::string> still = {"preset", "save", kChannelBlur, "--set", "Red Horizontal=12", "--set",
+                                            "Blur Type=Fast", "-o"};
+    std::vector<std::string> args = still;
+    args.push_back(Out("still.kvs"));
+    const RunResult run = Run(args);
+    ASSERT_EQ(run.mExit, 0) << run.mErr;
+    EXPECT_EQ(ValuesAt({"--preset", Out("still.kvs")}, {"0f", "30f"}), std::vector<std::string>(2, "12 2 (Fast)"));
+    // The filter saves static presets as .kvs only (the old binary form is a filter's own
+    // choice): the panel is refused rather than the suite writing "legacy.kvp.kvs".
+    args = still;
+    args.push_back(Out("legacy.kvp"));
+    const RunResult legacy = Run(args);
+    EXPECT_EQ(legacy.mExit, 2) << legacy.mErr;
+    EXPECT_NE(legacy.mErr.find("as a .kvs file"), std::string::npos) << legacy.mErr;
+    EXPECT_FALSE(fs::exists(Out("legacy.kvp")));
+    EXPECT_FALSE(fs::exists(Out("legacy.kvp.kvs")));
 
     // A damaged preset, and one of another filter: the suite's alert, exit 3, nothing written.
     std::string damaged = ReadFile(Out("still.kvs"));
