@@ -271,3 +271,47 @@ TEST_F(KrvhostChannelBlur, NamesFromALanguagePackShowAsUtf8)
 
 } // namespace
 } // namespace krvhost_test
+
+namespace krvhost_test {
+namespace {
+
+// Disabled: the tracker does not follow the square yet (its view marks the start point on
+// every frame), so a chain of states and a fresh start render alike.
+TEST_F(KrvhostChannelBlur, DISABLED_TrackingOnTheFlyChainsThroughStateFiles)
+{
+    for (int frame = 1; frame <= 20; ++frame) {
+        std::vector<float> samples;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                const bool square = x >= 10 + 2 * frame && x < 22 + 2 * frame && y >= 20 && y < 32;
+                samples.insert(samples.end(), {square ? 1.0f : 0.1f, square ? 0.8f : 0.1f, square ? 0.6f : 0.1f, 1.0f});
+            }
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "square.%04d.png", frame);
+        ASSERT_TRUE(WriteTestImage(Out(name), 96, 64, 4, OIIO::TypeDesc::UINT8, samples));
+    }
+    const auto render = [&](const std::string& frames, const std::string& out, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"render", kChannelBlur, Out("square.%04d.png"), "-o", Out(out), "--shot", "1-20",
+                                         "--frames", frames, "--set", "Track On-the-Fly=on", "--set", "Tracker Center KF=18,26"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult run = Run(args);
+        EXPECT_EQ(run.mExit, 0) << run.mErr;
+    };
+    render("1-20", "one.##.png", {});
+    render("1-10", "chain.##.png", {"--save-state", Out("state.bin")});
+    render("11-20", "chain.##.png", {"--load-state", Out("state.bin")});
+    render("11-20", "fresh.##.png", {});
+    bool freshDiffers = false;
+    for (int frame = 11; frame <= 20; ++frame) {
+        const std::string n = std::to_string(frame);
+        const TestImage one = ReadTestImage(Out("one." + n + ".png"));
+        ASSERT_FALSE(one.mPixels.empty()) << n;
+        EXPECT_EQ(one.mPixels, ReadTestImage(Out("chain." + n + ".png")).mPixels) << n;
+        freshDiffers = freshDiffers || one.mPixels != ReadTestImage(Out("fresh." + n + ".png")).mPixels;
+    }
+    EXPECT_TRUE(freshDiffers);
+}
+
+} // namespace
+} // namespace krvhost_test
