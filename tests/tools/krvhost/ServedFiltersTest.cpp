@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "CliFixture.h"
 #include "ImageFiles.h"
@@ -268,12 +271,6 @@ TEST_F(KrvhostChannelBlur, NamesFromALanguagePackShowAsUtf8)
     // The translated name is the one to give.
     EXPECT_EQ(Run({"render", kChannelBlur, "-o", Out("fr.png"), "--size", "32x18", "--set", "m\xC3\xA9thode de flou=Box"}).mExit, 0);
 }
-
-} // namespace
-} // namespace krvhost_test
-
-namespace krvhost_test {
-namespace {
 
 // Disabled: the tracker does not follow the square yet (its view marks the start point on
 // every frame), so a chain of states and a fresh start render alike.
