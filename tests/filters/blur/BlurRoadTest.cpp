@@ -12,6 +12,8 @@
 #include "image/PixWorld.h"
 #include "image/PixelTraits.h"
 #include "params/ParamDescriptionSlots.h"
+#include "shell/host/ProgressReporter.h"
+#include "shell/host/ReporterPassProgress.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/SplitScreenFilter.h"
 
@@ -25,6 +27,9 @@ struct RoadKnobs {
   int renders = 0;
   std::vector<Pix> source, input, rendered;
   int width = 0;
+  // When set, the renderer reports through the shell's progress as the blur passes do, with
+  // the user stopping at that report.
+  testhost::Host* stopInPasses = nullptr;
 };
 RoadKnobs& Knob() {
   static RoadKnobs knobs;
@@ -46,6 +51,12 @@ class RoadFilter : public ChannelBlurFilterNS::ChannelBlurFilter {
     Knob().source = PixelsOf(source);
     return RenderRoad(source, dest, Knob().options, [&](const PixWorld& input) {
       ++Knob().renders;
+      if (Knob().stopInPasses != nullptr) {
+        Knob().stopInPasses->Abort().FromCall(1);  // the next check
+        ProgressReporter reporter(this, 0.0f, 1.0f, 1);
+        ReporterPassProgress passes(reporter);
+        passes.progress(3, 4, 0.0, 1.0);
+      }
       Knob().width = int(input.GetWidth());
       Knob().input = PixelsOf(input);
       for (int y = 0; y < dest.GetHeight(); ++y) {
@@ -151,6 +162,26 @@ TEST_F(BlurRoad, AStopBeforeRenderingAnswers517AndRendersNothing) {
   testhost::OwnedWorld out;
   EXPECT_EQ(hosted.Render(out), PF_Interrupt_CANCEL);
   EXPECT_EQ(Knob().renders, 0);
+  hosted.host.Abort().Never();
+  out.Release();
+  hosted.Finish();
+}
+
+// The passes' progress reaches the host through the shell's reporter, and the user's stop
+// passes through them and ends the render (the shell handles the 517 thrown).
+TEST_F(BlurRoad, ThePassesProgressReachesTheHostAndItsStopEndsTheRender) {
+  HostedRoad hosted;
+  hosted.BindSource(Picture());
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  Knob().stopInPasses = &hosted.host;
+  testhost::OwnedWorld out;
+  const PF_Err result = hosted.Render(out);
+  EXPECT_TRUE(result == 0 || result == PF_Interrupt_CANCEL) << result;
+  EXPECT_EQ(Knob().renders, 1);
+  EXPECT_TRUE(Knob().rendered.empty()) << "the renderer went on after the stop";
+  const auto reports = hosted.host.Abort().Progress();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::make_pair(7500, 10000));
   hosted.host.Abort().Never();
   out.Release();
   hosted.Finish();
