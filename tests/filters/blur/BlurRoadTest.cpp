@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
@@ -211,15 +212,14 @@ TEST_F(BlurRoad, SideBySideShowsTheSourceBesideTheEffect) {
   hosted.Finish();
 }
 
-// The chooser cases need the chooser's frame settings and weight map, which the chooser base
-// does not make yet (MakePixChooserMap answers false and leaves no map).
+// The pixel chooser around the effect.
 namespace chooser {
 constexpr uint32_t kViewModeID = 0x610021, kApplyID = 0x610022, kShapeID = 0x610004;
 constexpr int kOn = 1, kViewChosenPixels = 2, kInsideRectangle = 1;
 constexpr int kPreEffect = 1, kBoth = 2;
 }  // namespace chooser
 
-TEST_F(BlurRoad, DISABLED_AChooserViewModeShowsTheChoosersViewWithoutRendering) {
+TEST_F(BlurRoad, AChooserViewModeShowsTheChoosersViewWithoutRendering) {
   HostedRoad hosted;
   hosted.BindSource(Picture());
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
@@ -232,10 +232,13 @@ TEST_F(BlurRoad, DISABLED_AChooserViewModeShowsTheChoosersViewWithoutRendering) 
   hosted.Finish();
 }
 
-// Pre-Effect blurs the chosen part of the source and lays the result over the untouched
-// source; Both weights the final mix too. Outside the chosen box the source shows unchanged.
-TEST_F(BlurRoad, DISABLED_PreEffectAndBothRenderTheWeightedCopyOverTheSource) {
-  for (int apply : {chooser::kPreEffect, chooser::kBoth}) {
+// Pre-Effect renders the chosen part of the source and lays the result over the untouched
+// source; Both weights the final mix too. Outside the chosen box the source shows unchanged,
+// also where it is partly transparent and with "Mix with Original".
+TEST_F(BlurRoad, PreEffectAndBothRenderTheWeightedCopyOverTheSource) {
+  for (const auto& [apply, mix] : {std::pair{chooser::kPreEffect, 0.0}, {chooser::kBoth, 0.0},
+                                   {chooser::kPreEffect, 50.0}, {chooser::kBoth, 50.0}}) {
+    SCOPED_TRACE("apply " + std::to_string(apply) + " mix " + std::to_string(mix));
     Knob() = RoadKnobs{};
     HostedRoad hosted;
     hosted.BindSource(Picture());
@@ -243,14 +246,18 @@ TEST_F(BlurRoad, DISABLED_PreEffectAndBothRenderTheWeightedCopyOverTheSource) {
     hosted.SetPopup(chooser::kViewModeID, chooser::kOn);
     hosted.SetPopup(chooser::kShapeID, chooser::kInsideRectangle);
     hosted.SetPopup(chooser::kApplyID, apply);
+    hosted.effect.Params().SetFixed(kMixControl, mix);
     testhost::OwnedWorld out;
     ASSERT_EQ(hosted.Render(out), 0);
     ASSERT_EQ(Knob().renders, 1);
     const std::vector<Pix> got = OutputPixels(out);
-    // The top-left pixel lies outside the default box (centre to near the bottom-right).
+    // A partly transparent pixel outside the default box (centre to near the bottom-right).
     const size_t outside = size_t(kW + 5);
+    ASSERT_GT(Knob().source[outside].alpha, 0);
+    ASSERT_LT(Knob().source[outside].alpha, PixelTraits<Pix>::kWhite);
     EXPECT_EQ(Knob().input[outside].alpha, 0) << "the weighted copy is clear outside the box";
-    EXPECT_EQ(Distance(got[outside], Knob().source[outside]), 0.0);
+    // The float build's alpha-aware mix divides by alpha: within its rounding.
+    EXPECT_LE(Distance(got[outside], Knob().source[outside]), BuildTraits::kIsInteger ? 0.0 : 1e-6);
     const size_t inside = size_t((kH - 3) * kW + kW - 4);
     EXPECT_GT(Knob().input[inside].alpha, 0);
     EXPECT_NE(Distance(got[inside], got[outside]), 0.0);
