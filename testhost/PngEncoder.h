@@ -85,4 +85,22 @@ inline std::filesystem::path WriteSnapshot(const std::string& name, uint32_t w, 
   return path;
 }
 
+// build/golden, where pictures for a person to look at go; test programs live in
+// build/tests/<label>.
+inline std::filesystem::path GoldenFolder() {
+  std::filesystem::path dir =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "golden";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Writes NAME.png into the golden folder and answers its path.
+inline std::filesystem::path WriteGolden(const std::string& name, uint32_t w, uint32_t h,
+                                         const std::vector<uint8_t>& rgba) {
+  const std::vector<uint8_t> file = EncodeRgba(w, h, rgba);
+  const std::filesystem::path path = GoldenFolder() / (name + ".png");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+  return path;
+}
+
 }  // namespace testhost::png

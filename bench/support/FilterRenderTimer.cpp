@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "compat/Multiprocessing.h"
+#include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/render/RenderEntry.h"
 #include "testhost/Dispatcher.h"
@@ -79,6 +80,7 @@ struct FilterRenderTimer::Session {
 FilterRenderTimer::FilterRenderTimer(int32_t filterId, const PixWorld& source,
                                      const std::vector<FilterSetting>& settings) {
   MPSetProcessorsForTesting(16);
+  InstallJobQueue();  // as loading the module does
   mSession = std::make_unique<Session>(filterId);
   mSession->effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(SourceLayer(source)));
   if (mSession->dispatcher.Setup() != 0) throw std::runtime_error("the filter's setup failed");

@@ -12,6 +12,7 @@
 
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
+#include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
 
+  InstallJobQueue();  // as loading the module does
   testhost::LoadedModule module(&KrvMultifilterEntry, &KrvMain);
   testhost::Host host(testhost::HostProfile::AfterEffects());
   host.SetRequireBalancedSuites(true);

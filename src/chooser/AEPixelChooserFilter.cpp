@@ -58,15 +58,6 @@ bool AEPixelChooserFilter::PixelChooserIsDisabled() {
   return control != -1 && GetPopupSelection(control) == 0;
 }
 
-bool AEPixelChooserFilter::MakePixChooserMap(const PixWorld&, const PixWorld&, bool, Vector2*, bool,
-                                             bool useShellKeyFrame) {
-  if (!HasPixelChooserUI() && !useShellKeyFrame) return false;
-  if (PixelChooserIsDisabled()) return false;
-  // The frame settings, the view modes and the weight map are filled in with the settings
-  // key frame.
-  return false;
-}
-
 bool AEPixelChooserFilter::IsPixelChooserEnabled() {
   InitOldEnums();
   const int64_t control = mRoleControls[kRoleViewMode];
@@ -92,26 +83,6 @@ bool AEPixelChooserFilter::CustomControlEventFilter(PF_EventExtra& event, unsign
                                                     AEControl* owner) {
   if (HasMotionTracker()) return AEMotionTrackerFilter::CustomControlEventFilter(event, control, refresh, owner);
   return FilterShell::CustomControlEventFilter(event, control, refresh, owner);
-}
-
-bool AEPixelChooserFilter::CustomFilterShellOverlayWidgetAdjust(AEFilterShellOverlayWidget& widget) {
-  return AEMotionTrackerFilter::CustomFilterShellOverlayWidgetAdjust(widget);
-}
-
-PF_Err AEPixelChooserFilter::HandleCompWindowEvent(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::HandleCompWindowEvent(event);
-}
-
-PF_Err AEPixelChooserFilter::HandlePixelChooserOverlay(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::HandlePixelChooserOverlay(event);
-}
-
-PF_Err AEPixelChooserFilter::ClearPixelChooserOverlayStates(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::ClearPixelChooserOverlayStates(event);
-}
-
-PF_Err AEPixelChooserFilter::ClearAllMouseOverStates(PF_EventExtra* event) {
-  return AEMotionTrackerFilter::ClearAllMouseOverStates(event);
 }
 
 AEControl* AEPixelChooserFilter::HandleAECustomInit(int controlNumber, AEParamInfo& entry) {

@@ -37,11 +37,13 @@ class AEPixelChooserFilter : public AEMotionTrackerFilter {
   // False switches off supervision, per-frame settings, overlays and the weight map.
   virtual bool HasPixelChooserUI() const { return true; }
   virtual bool IsPixelChooserEnabled();
-  // The per-frame settings and the matte layer come with the frame settings; until then
-  // nothing is written and the given world is the chooser's.
-  virtual void StuffPixelChooserParmsInKeyframe(KeyFrame&) {}
-  virtual const PixWorld& GetPixelChooserWorld(const PixWorld& world) { return world; }
-  virtual const PixWorld* GetPixelChooserWorld(const ShortRect&) { return nullptr; }
+  // Writes the chooser's settings of the current time into a key frame, with the chosen
+  // mask path attached beside the values; nothing without the chooser's controls.
+  virtual void StuffPixelChooserParmsInKeyframe(KeyFrame& keyFrame);
+  // The "PC Layer" image when it names a layer, otherwise the given world (the rectangle
+  // form: null).
+  virtual const PixWorld& GetPixelChooserWorld(const PixWorld& world);
+  virtual const PixWorld* GetPixelChooserWorld(const ShortRect& bounds);
   // The control number of the filter's centre point for "Distance to Effect Center".
   virtual int GetPCSpecialControlNumber() { return -1; }
   // Marks the controls whose changes the rules follow as supervised; filters call it once
@@ -53,8 +55,8 @@ class AEPixelChooserFilter : public AEMotionTrackerFilter {
   int UserChoiceToPCRType(unsigned choice) override;
   int PCRTypeToUserChoice(int stored) override;
   void InitParameterMap(ParamDescription& map, unsigned options) override;
-  // The composition-window operations follow with the chooser overlay; until then they
-  // answer as the bases do.
+  // The chooser's composition-window overlay (chooser/overlay): its events, its hover and
+  // the point parameters it takes from the generic point handles.
   bool CustomFilterShellOverlayWidgetAdjust(AEFilterShellOverlayWidget& widget) override;
   PF_Err HandleCompWindowEvent(PF_EventExtra* event) override;
   PF_Err HandlePixelChooserOverlay(PF_EventExtra* event) override;
@@ -75,8 +77,12 @@ class AEPixelChooserFilter : public AEMotionTrackerFilter {
   bool IsCustomSplineMasterControlParam(int id) const override;
   // "Point 1" for a tracker whose "Apply" popup chooses the chooser, otherwise 0.
   int GetMTApplyParam(unsigned tracker) override;
+  // The trackers' own points, then the chooser's region moved by the tracker on "Point 1".
+  void ApplyMotionTrackers(KeyFrame& keyFrame) override;
 
   // ---- non-virtual ----
+  // Whether the chooser's own widgets take the composition window.
+  bool IsPCOverlayActive();
   // Maps the filter's identifiers to control numbers and caches each role's control number,
   // once per filter object.
   void InitOldEnums();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "pixelops/boost/Boost.h"
 #include "platform/streams/LException.h"
 #include "platform/streams/StreamErrors.h"
 
@@ -46,6 +47,7 @@ void ProcessMap::CleanUp() {
   std::vector<int32_t>().swap(mSpanFirst);
   std::vector<int32_t>().swap(mSpanEnd);
   std::vector<MapCell*>().swap(mRowTable);
+  for (std::unique_ptr<Boost>& boost : mBoosts) boost.reset();
 }
 
 long ProcessMap::GetWhiteLevel() const {
@@ -172,4 +174,3 @@ void ProcessMap::RenderStrip(LongRect& strip, uint32_t kind, SimpleRenderLineSeq
   }
 }
 
-void ProcessMap::CompositeColorOverStrip(LongRect&) {}

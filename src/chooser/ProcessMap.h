@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "image/BuildPixel.h"
@@ -8,6 +9,7 @@
 #include "image/render/SimpleMPRenderer.h"
 #include "platform/math/Geometry.h"
 
+class Boost;
 class Host;
 class PixWorld;
 
@@ -113,7 +115,18 @@ class ProcessMap : public SimpleMPRenderer, public XIImage {
   virtual void MakeChannelMapBasicMpStrip(LongRect& strip);
   virtual void FilterAndSubSampleHMpStrip(LongRect& strip);
   virtual void FilterAndSubSampleVMpStrip(LongRect& strip);
-  // The colour-over pass of kind 2; this class renders nothing for it.
+  // Colour compositing (strip kind 2): colour laid over the destination with each map value
+  // as its strength. With modeFlag clear a plain mix scaled by an opacity below full, the
+  // second map (may be null) only gating; with it set the apply mode's result (destination on
+  // top), mixed toward the colour by modeMix, with the strength scaled by the second map and
+  // the opacity and limited to full. Opacity and mode mix are fractions in the float build;
+  // the integer builds take the opacity in 4096ths and the mode mix in 256ths. A boost mode's
+  // object is made here, on the calling thread. destination and second are not owned and must
+  // hold at least the map's rows and columns (else kProcessMapSizeErr).
+  void SetCompositeColor(const PixWorld* destination, const ProcessMap* second, float opacity, const Pix& colour,
+                         int32_t applyMode, bool modeFlag, float modeMix);
+  // Runs the composite over every row.
+  void CompositeColorOver();
   virtual void CompositeColorOverStrip(LongRect& strip);
 
   bool IsReadOnly() const override { return false; }
@@ -154,4 +167,16 @@ class ProcessMap : public SimpleMPRenderer, public XIImage {
   int32_t mExtractBlank = 0;
   const LongPoint* mExtractOffset = nullptr;
   ProcessMap* mSubSampleDestination = nullptr;
+
+  // The composite settings of kind 2.
+  void CheckCompositeSizes() const;
+  const PixWorld* mCompositeDestination = nullptr;
+  const ProcessMap* mCompositeSecond = nullptr;
+  float mCompositeOpacity = 0.0f;
+  Pix mCompositeColour{};
+  int32_t mApplyMode = 0;
+  bool mModeFlag = false;
+  float mModeMix = 0.0f;
+  // Modes 29 to 33, made on first use and shared by every strip.
+  std::unique_ptr<Boost> mBoosts[5];
 };

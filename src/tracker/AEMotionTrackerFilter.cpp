@@ -7,8 +7,8 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
 #include "shell/params/ShellParamTypes.h"
+#include "tracker/AETrackerControl.h"
 #include "tracker/TrackerDescriptors.h"
-#include "tracker/TrackerPaneFactory.h"
 
 namespace {
 constexpr uint32_t kLinkWidthsID = 0x40001D;
@@ -120,7 +120,7 @@ bool AEMotionTrackerFilter::ParameterIsAnimated(int id) {
 }
 
 AEControl* AEMotionTrackerFilter::HandleAECustomInit(int controlNumber, AEParamInfo& entry) {
-  return MakeTrackerPane(*this, controlNumber, entry.mName);
+  return new AETrackerControl(controlNumber, entry.mName, 0, 0, kPixSepStartOpen);
 }
 
 bool AEMotionTrackerFilter::IsTrackingOnTheFly() {

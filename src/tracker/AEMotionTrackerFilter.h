@@ -107,6 +107,15 @@ class AEMotionTrackerFilter : public FilterShell3D {
   // The group's one custom control is the tracker pane.
   AEControl* HandleAECustomInit(int controlNumber, AEParamInfo& entry) override;
 
+  // The tracker overlay in the composition window (tracker/overlay) and the pane's buttons.
+  bool HasCompWindowEventHandling() const override;
+  PF_Err HandleCompWindowEvent(PF_EventExtra* event) override;
+  // Takes composition-window events while the tracker view is on; 512 without an event.
+  PF_Err HandleTrackerOverlay(bool* handled, PF_EventExtra* event) override;
+  PF_Err ClearAllMouseOverStates(PF_EventExtra* event) override;
+  bool CustomControlEventFilter(PF_EventExtra& event, unsigned short control, bool* refresh,
+                                AEControl* owner) override;
+
   // Trims, in frames, loaded from the parameters at render.
   void InitTrimSettings();
   bool IsTrackerActive(int tracker);

@@ -8,6 +8,7 @@
 #include "ui/ScaleableOvalWidget.h"
 #include "ui/XYCircleWidget.h"
 #include "ui/XYMasterOverlay.h"
+#include "ui/spot/SpotShapeOverlayWidget.h"
 
 int AEFilterShellOverlayWidget::mModifierKeys = 0;
 
@@ -185,5 +186,8 @@ void ResetOverlayClassState() {
       ScaleableOvalWidget::mInitialYHalfAxis = 0.0f;
   RotationWidget::mMouseOverState = 0;
   RotationWidget::mRotationOrig = RotationWidget::mMouseAngleOrig = RotationWidget::mMouseAnglePrev = 0.0f;
+  SpotShapeOverlayWidget::mSpotShapeMouseOverState = SpotShapeOverlayWidget::kNothing;
+  SpotShapeOverlayWidget::mPoint1Orig = SpotShapeOverlayWidget::mPoint2Orig = SpotShapeOverlayWidget::mPoint3Orig =
+      SpotShapeOverlayWidget::mPoint4Orig = Vector2{};
   xyoverlay::ResetNonFiniteWrites();
 }

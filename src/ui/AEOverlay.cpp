@@ -20,6 +20,7 @@ int32_t AEOverlay::sMouseDownX = 0;
 int32_t AEOverlay::sMouseDownY = 0;
 int32_t AEOverlay::sModifiers = 0;
 int32_t AEOverlay::sModifiersLast = 0;
+AEOverlay::HeldKeyProbe AEOverlay::sHeldKeyProbe = nullptr;
 
 namespace {
 
@@ -99,7 +100,7 @@ bool AEOverlay::IsKeyPressed(int keyCode) {
     case kCommandKey: return (sModifiers & PF_Mod_CMD_CTRL_KEY) != 0;
     case kShiftKey: return (sModifiers & PF_Mod_SHIFT_KEY) != 0;
     case kOptionKey: return (sModifiers & PF_Mod_OPT_ALT_KEY) != 0;
-    default: return false;
+    default: return sHeldKeyProbe != nullptr && sHeldKeyProbe(keyCode);
   }
 }
 

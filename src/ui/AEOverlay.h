@@ -62,8 +62,13 @@ class AEOverlay {
 
   // ---- modifier keys of the current and the previous event ----
   static void AEO_SetModifiers(int modifiers);
-  // 55 command, 56 shift, 58 option; any other key code is never pressed.
+  // 55 command, 56 shift, 58 option; any other key code (the space bar, 49) only through the
+  // held-key probe, as the event does not carry it.
   static bool IsKeyPressed(int keyCode);
+  // The platform's keyboard state for keys beyond the modifiers; without one (the default,
+  // as no host here offers it) such keys are never pressed.
+  using HeldKeyProbe = bool (*)(int keyCode);
+  static void SetHeldKeyProbe(HeldKeyProbe probe) { sHeldKeyProbe = probe; }
   // The command, shift and option bits of the current event.
   static int GetModifiers();
   static int GetModifiersLast() { return sModifiersLast; }
@@ -146,6 +151,7 @@ class AEOverlay {
   static int32_t sMouseLastX, sMouseLastY;
   static int32_t sMouseDownX, sMouseDownY;
   static int32_t sModifiers, sModifiersLast;
+  static HeldKeyProbe sHeldKeyProbe;
 };
 
 namespace SoftMask {

@@ -2,6 +2,7 @@
 
 #include "filters/blur/common/BlurFamily.h"
 #include "image/BuildPixel.h"
+#include "image/render/JobQueueHooks.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
@@ -113,6 +114,8 @@ void FilterHostTest::SetUp() {
   ResetHostIdentification();
   // Host profiles change slider ranges: every test starts from fresh description maps.
   FreshDescriptionMaps();
+  // What loading the module sets up: the job queue the host answers from, and the render entry.
+  InstallJobQueue();
   InstallRenderEntryHooks();
   mSavedHooks = GetShellHooks();
 }

@@ -187,19 +187,35 @@ void ChannelProcessMap::ApplyChannelToProcessMap(const ChannelProcessMap* other,
   }
 }
 
+namespace {
+
+// The curve at v (0..1) sampled at v x count, linear between neighbouring entries, and v moved
+// toward it by amount.
+double CurvedValue(const float* curve, unsigned count, double v, double amount) {
+  const double position = v * double(count);
+  const unsigned at = std::min(unsigned(position), count - 1), next = std::min(at + 1, count - 1);
+  const double share = std::clamp(position - double(at), 0.0, 1.0);
+  const double value = double(curve[at]) + (double(curve[next]) - double(curve[at])) * share;
+  return v + (value - v) * amount;
+}
+
+}  // namespace
+
 void ChannelProcessMap::ApplyCurve(const float* curve, unsigned count, float amount) {
-#if defined(KRV_BUILD_FLOAT)
-  (void)curve, (void)count, (void)amount;
-#else
   if (curve == nullptr || count == 0) return;
+#if defined(KRV_BUILD_FLOAT)
+  // Every depth reshapes the map: the float build computes each cell as the integer builds
+  // compute each level.
+  for (MapCell& cell : mCells) {
+    const double v = std::isnan(cell) ? 0.0 : std::clamp(double(cell), 0.0, 1.0);
+    const double curved = CurvedValue(curve, count, v, double(amount));
+    cell = std::isnan(curved) ? 0.0f : float(std::clamp(curved, 0.0, 1.0));
+  }
+#else
   std::vector<MapCell> remap(kLevels);
   for (int i = 0; i < kLevels; ++i) {
-    const double position = double(i) / 1024.0 * double(count);
-    const unsigned at = std::min(unsigned(position), count - 1), next = std::min(at + 1, count - 1);
-    const double share = std::clamp(position - double(at), 0.0, 1.0);
-    const double value = double(curve[at]) + (double(curve[next]) - double(curve[at])) * share;
-    const double level = double(i) + (value * 1024.0 - double(i)) * double(amount);
-    remap[size_t(i)] = MapCell(std::clamp(std::lround(level), 0L, 1024L));
+    const double level = CurvedValue(curve, count, double(i) / 1024.0, double(amount)) * 1024.0;
+    remap[size_t(i)] = std::isnan(level) ? 0 : MapCell(std::clamp(std::lround(std::clamp(level, -1.0, 1025.0)), 0L, 1024L));
   }
   for (MapCell& cell : mCells) cell = remap[size_t(std::clamp<MapCell>(cell, 0, 1024))];
 #endif

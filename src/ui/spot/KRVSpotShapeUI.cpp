@@ -1,8 +1,13 @@
 #include "ui/spot/KRVSpotShapeUI.h"
 
 #include "params/ParamDescription.h"
-#include "shell/FilterShell.h"
 #include "params/ParamDescriptor.h"
+#include "platform/math/MathConstants.h"
+#include "shell/FilterShell.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
+#include "ui/RotationWidget.h"
+#include "ui/spot/SpotShapeOverlayWidget.h"
 #include "ui/spot/SpotShapeTypes.h"
 
 namespace {
@@ -88,4 +93,32 @@ void KRVSpotShapeUI::HandleUserChangedSupervisorParameter(PF_ParamDef* /*unusedD
   } else {
     shell->DisableParameter(kCornerRounding, rename);
   }
+}
+
+Vector2 KRVSpotShapeUI::RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container, FilterShell* shell,
+                                               bool showRounding, bool showWidth) {
+  using namespace SpotShapeParams;
+  if (!shell->IsParameterChecked(kShowOverlayControls)) return Vector2{0.0f, 0.0f};
+  const auto shape = KRVSpotShape(shell->GetOption(kShape));
+  const auto rotateAbout = KRVSpotRotationAnchor(shell->GetOption(kRotateAbout));
+  const float angle = shell->GetParamFloat(kAngle) * kPi180;
+
+  float x = 0.0f, y = 0.0f;
+  SpotShapeOverlayWidget(event, *shell, int(kPosition1), int(kPosition2), int(kPosition3), int(kPosition4), shape,
+                         rotateAbout, angle)
+      .ComputeRotationCenter(x, y);
+  x /= shell->GetPixelAspect();
+
+  auto* dial = new RotationWidget(event, *shell, int(kAngle), 0.0f, kOverlayColorNorm, kRotationRadiusNormal, -1);
+  dial->SetCenter(Vector2{y, x});
+  container.AddWidget(dial);
+
+  // A layer without pixels leaves the handles at the origin rather than at NaN.
+  const float width = float(shell->FullResPixelWidth()), height = float(shell->FullResPixelHeight());
+  const Vector2 centre{height > 0.0f ? y / height : 0.0f, width > 0.0f ? x / width : 0.0f};
+  if (showWidth) container.AddXYMasterOverlay(int(kBorderWidth), kOverlayColorBlue, 15.0f, -1, centre);
+  if (showRounding && shape != kSpotEllipse && shape != kSpotCircle) {
+    container.AddXYMasterOverlay(int(kCornerRounding), kOverlayColorGreen, -15.0f, -1, centre);
+  }
+  return centre;
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "aesdk/pf_suites.h"
+#include "platform/math/Geometry.h"
 #include "ui/spot/KRVSpotShapeParamInitData.h"
 
+class ContainerOverlay;
 class FilterShell;
 class ParamDescription;
 
@@ -25,4 +27,10 @@ class KRVSpotShapeUI {
   static void HandleUserChangedSupervisorParameter(PF_ParamDef* unusedDefs,
                                                    PF_ParamUtilsSuite1* unusedSuite,
                                                    FilterShell* shell);
+  // Adds the angle dial at the rotation centre and, as asked, the "Border Width" handle and
+  // (for shapes with corners) the "Corner Rounding" handle. Answers the centre as fractions
+  // of the full-resolution layer, vertical first; (0, 0) and nothing added while "Show
+  // Overlay Controls" is off.
+  static Vector2 RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container, FilterShell* shell,
+                                        bool showRounding, bool showWidth);
 };

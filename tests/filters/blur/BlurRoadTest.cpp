@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
@@ -12,6 +13,8 @@
 #include "image/PixWorld.h"
 #include "image/PixelTraits.h"
 #include "params/ParamDescriptionSlots.h"
+#include "shell/host/ProgressReporter.h"
+#include "shell/host/ReporterPassProgress.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/SplitScreenFilter.h"
 
@@ -25,6 +28,9 @@ struct RoadKnobs {
   int renders = 0;
   std::vector<Pix> source, input, rendered;
   int width = 0;
+  // When set, the renderer reports through the shell's progress as the blur passes do, with
+  // the user stopping at that report.
+  testhost::Host* stopInPasses = nullptr;
 };
 RoadKnobs& Knob() {
   static RoadKnobs knobs;
@@ -46,6 +52,12 @@ class RoadFilter : public ChannelBlurFilterNS::ChannelBlurFilter {
     Knob().source = PixelsOf(source);
     return RenderRoad(source, dest, Knob().options, [&](const PixWorld& input) {
       ++Knob().renders;
+      if (Knob().stopInPasses != nullptr) {
+        Knob().stopInPasses->Abort().FromCall(1);  // the next check
+        ProgressReporter reporter(this, 0.0f, 1.0f, 1);
+        ReporterPassProgress passes(reporter);
+        passes.progress(3, 4, 0.0, 1.0);
+      }
       Knob().width = int(input.GetWidth());
       Knob().input = PixelsOf(input);
       for (int y = 0; y < dest.GetHeight(); ++y) {
@@ -156,6 +168,26 @@ TEST_F(BlurRoad, AStopBeforeRenderingAnswers517AndRendersNothing) {
   hosted.Finish();
 }
 
+// The passes' progress reaches the host through the shell's reporter, and the user's stop
+// passes through them and ends the render (the shell handles the 517 thrown).
+TEST_F(BlurRoad, ThePassesProgressReachesTheHostAndItsStopEndsTheRender) {
+  HostedRoad hosted;
+  hosted.BindSource(Picture());
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  Knob().stopInPasses = &hosted.host;
+  testhost::OwnedWorld out;
+  const PF_Err result = hosted.Render(out);
+  EXPECT_TRUE(result == 0 || result == PF_Interrupt_CANCEL) << result;
+  EXPECT_EQ(Knob().renders, 1);
+  EXPECT_TRUE(Knob().rendered.empty()) << "the renderer went on after the stop";
+  const auto reports = hosted.host.Abort().Progress();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::make_pair(7500, 10000));
+  hosted.host.Abort().Never();
+  out.Release();
+  hosted.Finish();
+}
+
 TEST_F(BlurRoad, SideBySideShowsTheSourceBesideTheEffect) {
   HostedRoad hosted;
   hosted.BindSource(Picture());
@@ -180,15 +212,14 @@ TEST_F(BlurRoad, SideBySideShowsTheSourceBesideTheEffect) {
   hosted.Finish();
 }
 
-// The chooser cases need the chooser's frame settings and weight map, which the chooser base
-// does not make yet (MakePixChooserMap answers false and leaves no map).
+// The pixel chooser around the effect.
 namespace chooser {
 constexpr uint32_t kViewModeID = 0x610021, kApplyID = 0x610022, kShapeID = 0x610004;
 constexpr int kOn = 1, kViewChosenPixels = 2, kInsideRectangle = 1;
 constexpr int kPreEffect = 1, kBoth = 2;
 }  // namespace chooser
 
-TEST_F(BlurRoad, DISABLED_AChooserViewModeShowsTheChoosersViewWithoutRendering) {
+TEST_F(BlurRoad, AChooserViewModeShowsTheChoosersViewWithoutRendering) {
   HostedRoad hosted;
   hosted.BindSource(Picture());
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
@@ -201,10 +232,13 @@ TEST_F(BlurRoad, DISABLED_AChooserViewModeShowsTheChoosersViewWithoutRendering) 
   hosted.Finish();
 }
 
-// Pre-Effect blurs the chosen part of the source and lays the result over the untouched
-// source; Both weights the final mix too. Outside the chosen box the source shows unchanged.
-TEST_F(BlurRoad, DISABLED_PreEffectAndBothRenderTheWeightedCopyOverTheSource) {
-  for (int apply : {chooser::kPreEffect, chooser::kBoth}) {
+// Pre-Effect renders the chosen part of the source and lays the result over the untouched
+// source; Both weights the final mix too. Outside the chosen box the source shows unchanged,
+// also where it is partly transparent and with "Mix with Original".
+TEST_F(BlurRoad, PreEffectAndBothRenderTheWeightedCopyOverTheSource) {
+  for (const auto& [apply, mix] : {std::pair{chooser::kPreEffect, 0.0}, {chooser::kBoth, 0.0},
+                                   {chooser::kPreEffect, 50.0}, {chooser::kBoth, 50.0}}) {
+    SCOPED_TRACE("apply " + std::to_string(apply) + " mix " + std::to_string(mix));
     Knob() = RoadKnobs{};
     HostedRoad hosted;
     hosted.BindSource(Picture());
@@ -212,14 +246,18 @@ TEST_F(BlurRoad, DISABLED_PreEffectAndBothRenderTheWeightedCopyOverTheSource) {
     hosted.SetPopup(chooser::kViewModeID, chooser::kOn);
     hosted.SetPopup(chooser::kShapeID, chooser::kInsideRectangle);
     hosted.SetPopup(chooser::kApplyID, apply);
+    hosted.effect.Params().SetFixed(kMixControl, mix);
     testhost::OwnedWorld out;
     ASSERT_EQ(hosted.Render(out), 0);
     ASSERT_EQ(Knob().renders, 1);
     const std::vector<Pix> got = OutputPixels(out);
-    // The top-left pixel lies outside the default box (centre to near the bottom-right).
+    // A partly transparent pixel outside the default box (centre to near the bottom-right).
     const size_t outside = size_t(kW + 5);
+    ASSERT_GT(Knob().source[outside].alpha, 0);
+    ASSERT_LT(Knob().source[outside].alpha, PixelTraits<Pix>::kWhite);
     EXPECT_EQ(Knob().input[outside].alpha, 0) << "the weighted copy is clear outside the box";
-    EXPECT_EQ(Distance(got[outside], Knob().source[outside]), 0.0);
+    // The float build's alpha-aware mix divides by alpha: within its rounding.
+    EXPECT_LE(Distance(got[outside], Knob().source[outside]), BuildTraits::kIsInteger ? 0.0 : 1e-6);
     const size_t inside = size_t((kH - 3) * kW + kW - 4);
     EXPECT_GT(Knob().input[inside].alpha, 0);
     EXPECT_NE(Distance(got[inside], got[outside]), 0.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "../blend/BlendTestSupport.h"
 #include "pixelops/mix/ApplyChannelLine.h"
@@ -123,23 +124,42 @@ TEST(MapArithmeticLevelsTest, IdentityEqualEndsAndGamma) {
 
 namespace {
 
-TEST(MapArithmeticCurveTest, IntegerBuildsRemapFloatLeavesTheMap) {
-  const float inverse[] = {1.0f, 0.5f, 0.0f, 0.0f};  // sampled at i / 1024 x 4
+// Every build reshapes the map by the curve, the float build cell by cell as the integer
+// builds level by level, so the three agree within one level.
+TEST(MapArithmeticCurveTest, EveryBuildRemapsThroughTheCurve) {
+  const float inverse[] = {1.0f, 0.5f, 0.0f, 0.0f};  // sampled at v x 4
   ChannelProcessMap map(1, 3, false, true);
   map.Row(0)[0] = CellOf(0);
   map.Row(0)[1] = CellOf(0.25);
   map.Row(0)[2] = CellOf(0.125);
   map.ApplyCurve(inverse, 4, 1.0f);
+  EXPECT_NEAR(Cell(map, 0, 0), 1.0, 1e-6);    // curve 1
+  EXPECT_NEAR(Cell(map, 0, 1), 0.5, 1e-6);    // position 1: 0.5
+  EXPECT_NEAR(Cell(map, 0, 2), 0.75, 1e-6);   // position 0.5: half way between 1 and 0.5
+  map.ApplyCurve(inverse, 4, 0.5f);           // half way from each value toward the curve
+  EXPECT_NEAR(Cell(map, 0, 1), 0.25, 1e-6);   // 0.5 sits at position 2, curve 0: 0.5 - 0.5 / 2
+}
+
+TEST(MapArithmeticCurveTest, ValuesStayWithinZeroAndOne) {
+  const float rising[] = {0.0f, 0.25f, 0.5f, 0.75f};
+  ChannelProcessMap map(1, 4, false, true);
+  for (int x = 0; x < 4; ++x) map.Row(0)[x] = CellOf(0.25 * x);
+  map.ApplyCurve(rising, 4, 3.0f);  // an amount beyond 1 overshoots the curve
+  map.ApplyCurve(rising, 4, -5.0f);
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_GE(Cell(map, 0, x), 0.0) << x;
+    EXPECT_LE(Cell(map, 0, x), 1.0) << x;
+  }
   if constexpr (kFloatBuild) {
-    EXPECT_EQ(Cell(map, 0, 1), 0.25);
-  } else {
-    EXPECT_EQ(map.Row(0)[0], 1024);  // curve 1
-    EXPECT_EQ(map.Row(0)[1], 512);   // position 1: 0.5
-    EXPECT_EQ(map.Row(0)[2], 768);   // position 0.5: half way between 1 and 0.5
-    map.ApplyCurve(inverse, 4, 0.5f);  // half way from each level toward the curve
-    EXPECT_EQ(map.Row(0)[1], 256);     // level 512 sits at position 2, curve 0: 512 - 512 / 2
+    map.Row(0)[0] = std::numeric_limits<float>::quiet_NaN();
+    map.ApplyCurve(rising, 4, std::numeric_limits<float>::quiet_NaN());
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Cell(map, 0, x), 0.0) << "NaN counts as 0";
   }
 }
+
+}  // namespace
+
+namespace {
 
 double FirstAt(int y, int x) { return 0.1 * ((x + 2 * y) % 10); }
 double SecondAt(int y, int x) { return 0.05 * ((3 * x + y) % 21); }

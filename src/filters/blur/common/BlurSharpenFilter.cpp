@@ -165,12 +165,14 @@ PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& des
   }
   renderer(pre ? masked : source);
   if (!stopRequested()) {
-    MixWithSource(source, dest, options.mix, post);
+    // The effect of the weighted copy goes over the untouched source before the final mix:
+    // mixed first, a partly transparent source would be laid over itself, covering it twice
+    // where the chooser left it alone. Over an opaque source both orders give the same pixels.
     if (pre) {
-      // The effect of the weighted copy laid over the untouched source.
       dest.CopyTo(masked);
       CompositeSourceUnderDest(source, dest, masked, host);
     }
+    MixWithSource(source, dest, options.mix, post);
   }
   RenderReactorGraph(dest);
   return PF_Err(GetErrorStatus());
