@@ -272,6 +272,23 @@ TEST_F(KrvhostChannelBlur, NamesFromALanguagePackShowAsUtf8)
     EXPECT_EQ(Run({"render", kChannelBlur, "-o", Out("fr.png"), "--size", "32x18", "--set", "m\xC3\xA9thode de flou=Box"}).mExit, 0);
 }
 
+TEST_F(KrvhostChannelBlur, AtEveryAmountZeroEachDepthCopiesAnEightBitPngExactly)
+{
+    const std::vector<float> picture = RampPicture(37, 23, 4);
+    ASSERT_TRUE(WriteTestImage(Out("in.png"), 37, 23, 4, OIIO::TypeDesc::UINT8, picture));
+    for (const char* depth : {"8", "16", "float"}) {
+        const std::string out = Out(std::string("copy_") + depth + ".png");
+        const RunResult run = Run({"render", kChannelBlur, Out("in.png"), "-o", out, "--depth", depth, "--out-type", "uint8",
+                                   "--strict"});
+        ASSERT_EQ(run.mExit, 0) << run.mErr;
+        const TestImage image = ReadTestImage(out);
+        ASSERT_EQ(image.mPixels.size(), picture.size()) << depth;
+        for (std::size_t i = 0; i < picture.size(); ++i) {
+            ASSERT_EQ(std::lround(image.mPixels[i] * 255), std::lround(picture[i] * 255)) << depth << " sample " << i;
+        }
+    }
+}
+
 // Disabled: the tracker does not follow the square yet (its view marks the start point on
 // every frame), so a chain of states and a fresh start render alike.
 TEST_F(KrvhostChannelBlur, DISABLED_TrackingOnTheFlyChainsThroughStateFiles)
