@@ -1,7 +1,11 @@
 // krvhost's image layer on a 1920x1080 8-bit RGBA PNG (ramps and an alpha ramp): read into an
 // 8-bit module frame and written back to PNG, against OpenImageIO's read_image and
 // write_image of the same image with the same hint and compression, one frame at a time. The
-// codec dominates; the ratio shows what krvhost's conversions and temporary file add.
+// codec dominates; the ratio shows what krvhost's conversions and temporary file add. The two
+// are timed in alternation: measured one after the other, a change of load on the shared
+// machine swung the ratio from 1.03 to 1.21. The process keeps freed memory as krvhost does:
+// without it our second frame-sized buffer (the module's frame beside the encoder's) was
+// faulted in afresh each round, which a loaded machine made cost a tenth more.
 #include <benchmark/benchmark.h>
 
 #include <OpenImageIO/imageio.h>
@@ -12,7 +16,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "support/Ratio.h"
+#include "support/CompareInterleaved.h"
 #include "tools/krvhost/ImageIo.h"
 
 namespace {
@@ -102,9 +106,10 @@ void RunSequenceBench();
 
 int main(int argc, char** argv)
 {
+    krvhost::KeepFrameMemory(); // as krvhost starts
     auto ours = [] { Ours(); };
     auto reference = [] { Reference(); };
-    krvbench::CompareTimes("krvhost_png_io_1080p_vs_oiio", ours, reference, 5);
+    krvbench::CompareInterleaved("krvhost_png_io_1080p_vs_oiio", ours, reference, 9);
     RunSequenceBench();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

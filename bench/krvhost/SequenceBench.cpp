@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/Ratio.h"
+#include "support/CompareInterleaved.h"
 #include "testhost/OwnedWorld.h"
 #include "tools/krvhost/LayerServer.h"
+#include "tools/krvhost/Parameters.h"
 #include "tools/krvhost/RenderJob.h"
 #include "tools/krvhost/Session.h"
 
@@ -38,6 +39,12 @@ void RunSequenceBench()
     ParsedArgs args;
     args.mPositional = {kFilter};
     args.mValues["--frames"] = {"1-" + std::to_string(kFrames)};
+    args.mValues["--set"] = {"Blur Type=Gaussian"};
+    for (const char* channel : {"Red", "Green", "Blue", "Alpha"}) {
+        for (const char* direction : {"Horizontal", "Vertical"}) {
+            args.mValues["--set"].push_back(std::string(channel) + " " + direction + "=30");
+        }
+    }
     std::FILE* log = std::fopen("/dev/null", "w");
     auto ours = [&] {
         Report report;
@@ -55,6 +62,9 @@ void RunSequenceBench()
     session.Effect().Settings().mHeight = picture.Height();
     session.Effect().Params().BindLayer(0, picture.Source({1, 1}));
     session.Setup();
+    Report quiet;
+    quiet.mQuiet = true;
+    ApplyParameters(session, args, Timeline{}, quiet);
     session.Check(session.Dispatcher().SequenceSetup(), "sequence setup");
     session.MarkSequenceSetUp();
     auto reference = [&] {
@@ -63,6 +73,6 @@ void RunSequenceBench()
             session.Dispatcher().Render(i * 100, &output);
         }
     };
-    krvbench::CompareTimes("krvhost_sequence_1080p_per_frame_vs_single_render", ours, reference, 3);
+    krvbench::CompareInterleaved("krvhost_sequence_1080p_per_frame_vs_single_render", ours, reference, 3);
     std::fclose(log);
 }

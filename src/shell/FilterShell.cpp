@@ -78,6 +78,7 @@ FilterShell::~FilterShell() {
 void FilterShell::Initialize(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                              PF_LayerDef* output, void* extra) {
   mCommand = cmd;
+  mCommandThread = std::this_thread::get_id();
   mInData = in;
   mOutData = out;
   mParams = params;

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -338,8 +340,11 @@ class FilterShell : public SmartFXHelper {
   void SetDownDrawContext();
   AEDrawContext* GetDrawContext() const { return mDrawContext; }
   bool SupportsAELights() const { return (GetOutFlags2() & PF_OutFlag2_I_USE_3D_LIGHTS) != 0; }
-  // 517 when the user asked to stop during a render, else 0.
+  // 517 when the user asked to stop during a render, else 0. Only the thread carrying the
+  // host's command calls the host; other threads (the job queue's workers) answer what it
+  // learnt.
   short ProgressReport(int current, int total, bool latch);
+  bool OnCommandThread() const { return std::this_thread::get_id() == mCommandThread; }
 
   // ---- errors and alerts ----
   void HandleFilterError(PF_OutData* out, short message);
@@ -447,6 +452,8 @@ class FilterShell : public SmartFXHelper {
   void* mExtra = nullptr;
   AEDrawContext* mDrawContext = nullptr;
   int32_t mErrorStatus = 0;
+  std::thread::id mCommandThread;        // the thread Initialize ran on
+  std::atomic<bool> mHostSaidStop{false};  // the host answered stop during this command
   Host* mHost = nullptr;
   std::unique_ptr<EffectOptions> mEffectOptions;
   std::string mOFXMatchName;

@@ -60,13 +60,19 @@ void FilterShell::SetDownDrawContext() {
 short FilterShell::ProgressReport(int current, int total, bool latch) {
   if (mCommand != PF_Cmd_RENDER && mCommand != PF_Cmd_SMART_RENDER) return 0;
   if (mInData == nullptr) return 0;
+  if (!OnCommandThread()) {
+    // A host takes its callbacks on the thread of its command only. The command thread polls
+    // the host while it waits on the jobs and marks the queue interrupted when told to stop.
+    return mHostSaidStop.load() || JobQueueInterrupted() ? PF_Interrupt_CANCEL : 0;
+  }
   PF_Err answer = 0;
-  if (JobQueueIsWorkerThread() || JobQueueHasOutstandingJobs() || total == 0) {
+  if (JobQueueHasOutstandingJobs() || total == 0) {
     if (mInData->inter.abort != nullptr) answer = mInData->inter.abort(mInData->effect_ref);
   } else if (mInData->inter.progress != nullptr) {
     answer = mInData->inter.progress(mInData->effect_ref, current, total);
   }
   if (answer == 0) return 0;
+  mHostSaidStop.store(true);
   if (latch) SetErrorStatus(PF_Interrupt_CANCEL);
   return PF_Interrupt_CANCEL;
 }

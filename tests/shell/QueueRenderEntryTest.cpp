@@ -1,6 +1,7 @@
 // A render whose line jobs run on the module's job queue, through the entry point: a job's
 // failure reaches the host as the error mapping says, a stop from the host ends the render
-// with 517 within 32 lines per job, and the host is only ever called on its own thread.
+// with 517 within 32 lines per job, and the host is only ever called on its own thread, also
+// when a job asks for the stop itself (as a blur between its passes or the tracker do).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -33,26 +34,44 @@ class NoKeyFrame : public BaseKeyFrame {
 std::atomic<int> gLinesRendered{0};
 std::atomic<int> gForeignHostCalls{0};
 std::atomic<std::thread::id> gHostThread;
+std::atomic<int> gMissedStops{0};
+
+// How a line job asks whether to stop, besides the line sequence's own check.
+enum class Asking { kNot, kThemselves };
 
 class LineRenderer : public BaseKRVRenderer {
  public:
-  LineRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld* world, int throwCode, bool stopOnStart)
-      : BaseKRVRenderer(host, keyFrame, world, world, false), mThrowCode(throwCode), mStopOnStart(stopOnStart) {}
+  LineRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld* world, int throwCode, bool stopOnStart,
+               FilterShell* asker)
+      : BaseKRVRenderer(host, keyFrame, world, world, false),
+        mThrowCode(throwCode),
+        mStopOnStart(stopOnStart),
+        mAsker(asker) {}
   void RenderLine(uint32_t line) override {
     if (mThrowCode != 0 && line == kLines - 1) throw mThrowCode;
+    if (mAsker != nullptr && line % 64 == 0) AskThemselves(false);
     if (mStopOnStart) {
       Counters().stopAnswer = PF_Interrupt_CANCEL;  // the user presses stop now
       // Hold this line until the job learns of it, so every job sees the stop mid-render.
       for (int i = 0; i < 20000 && !GetHost()->ProgressReport(0, 0, true); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
+      if (mAsker != nullptr) AskThemselves(true);
     }
     gLinesRendered.fetch_add(1);
   }
 
  private:
+  // Through the host outside a job's check, and through the filter, as the tracker does.
+  void AskThemselves(bool stopExpected) {
+    const bool byHost = GetHost()->ProgressReport(0, 0, false);
+    const bool byFilter = mAsker->ProgressReport(0, 0, true) != 0;
+    if (stopExpected && !(byHost && byFilter)) gMissedStops.fetch_add(1);
+  }
+
   int mThrowCode;
   bool mStopOnStart;
+  FilterShell* mAsker;
 };
 
 PF_Err CountingAbort(PF_ProgPtr) {
@@ -76,6 +95,7 @@ class QueueRenderEntry : public ShellFixture {
     InstallJobQueue();
     gLinesRendered = 0;
     gForeignHostCalls = 0;
+    gMissedStops = 0;
     gHostThread = std::this_thread::get_id();
   }
   void TearDown() override {
@@ -84,13 +104,14 @@ class QueueRenderEntry : public ShellFixture {
     ShellFixture::TearDown();
   }
 
-  PF_Err Render(int throwCode, bool stopOnStart, int* groups = nullptr) {
+  PF_Err Render(int throwCode, bool stopOnStart, int* groups = nullptr, Asking asking = Asking::kNot) {
     ScriptedFilter::Action() = [=](ScriptedFilter& filter) {
       AEHost host(&filter);
       StInstallHost install(filter, &host);
       const PixWorld world(8, kLines);
       NoKeyFrame keyFrame;
-      LineRenderer renderer(&host, keyFrame, &world, throwCode, stopOnStart);
+      LineRenderer renderer(&host, keyFrame, &world, throwCode, stopOnStart,
+                            asking == Asking::kThemselves ? &filter : nullptr);
       KRVRenderProcess process(&host, &renderer);
       if (groups != nullptr) *groups = process.GetGroupCount();
       EXPECT_TRUE(process.GetUseQueue());
@@ -134,6 +155,19 @@ TEST_F(QueueRenderEntry, AFullRenderSucceedsWithoutProgressCallsWhileJobsRun) {
   EXPECT_EQ(Render(0, false), 0);
   EXPECT_EQ(gLinesRendered.load(), kLines);
   EXPECT_EQ(Counters().progressCalls.load(), 0);  // only the abort check while jobs are out
+  EXPECT_EQ(gForeignHostCalls.load(), 0);
+}
+
+TEST_F(QueueRenderEntry, JobsAskingForTheStopThemselvesNeverCallTheHostOffItsThread) {
+  EXPECT_EQ(Render(0, false, nullptr, Asking::kThemselves), 0);
+  EXPECT_EQ(gLinesRendered.load(), kLines);
+  EXPECT_EQ(gForeignHostCalls.load(), 0);
+}
+
+TEST_F(QueueRenderEntry, AStopTheCommandThreadLearntReachesJobsAskingThemselves) {
+  EXPECT_EQ(Render(0, true, nullptr, Asking::kThemselves), PF_Interrupt_CANCEL);
+  EXPECT_GT(gLinesRendered.load(), 0);
+  EXPECT_EQ(gMissedStops.load(), 0);
   EXPECT_EQ(gForeignHostCalls.load(), 0);
 }
 

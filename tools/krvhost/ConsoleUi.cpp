@@ -1,7 +1,10 @@
 #include "tools/krvhost/ConsoleUi.h"
 
+#include <strings.h>
+
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 
 #include "aesdk/krv_host_ui.h"
 #include "tools/krvhost/Session.h"
@@ -76,9 +79,15 @@ std::optional<std::string> ConsoleUi::OpenFile(const std::string& prompt)
     return mOpen;
 }
 
-std::optional<std::string> ConsoleUi::SaveFile(const std::string& prompt)
+std::optional<std::string> ConsoleUi::SaveFile(const std::string& prompt, const std::string& extension)
 {
     mPanelAsked = true;
+    if (mSave && !extension.empty() &&
+        strcasecmp(std::filesystem::path(*mSave).extension().c_str(), ("." + extension).c_str()) != 0) {
+        mSaveRefused = extension;
+        Say("save panel \"" + prompt + "\" for a ." + extension + " file: cancelled");
+        return std::nullopt;
+    }
     Say("save panel \"" + prompt + "\": " + mSave.value_or("cancelled"));
     return mSave;
 }

@@ -34,9 +34,17 @@ public:
     void AnswerOpen(std::optional<std::string> path) { mOpen = std::move(path); }
     void AnswerSave(std::optional<std::string> path) { mSave = std::move(path); }
     std::optional<std::string> OpenFile(const std::string& prompt);
-    std::optional<std::string> SaveFile(const std::string& prompt);
+    // The save panel for a file of extension (without the dot; empty: any). An answer of
+    // another extension is not given, since the suite would add its own to it: the panel is
+    // cancelled and SaveRefused names the extension the filter wanted.
+    std::optional<std::string> SaveFile(const std::string& prompt, const std::string& extension);
+    const std::optional<std::string>& SaveRefused() const { return mSaveRefused; }
     bool PanelAsked() const { return mPanelAsked; }
-    void ForgetPanels() { mPanelAsked = false; }
+    void ForgetPanels()
+    {
+        mPanelAsked = false;
+        mSaveRefused.reset();
+    }
 
     // The preset kind the save panel's question answers (a KRV_HostUI_PRESET_ value); cancel
     // unless set.
@@ -58,6 +66,7 @@ private:
     std::vector<std::string> mAlerts;
     std::optional<std::string> mOpen;
     std::optional<std::string> mSave;
+    std::optional<std::string> mSaveRefused;
     bool mPanelAsked = false;
     int32_t mPresetType = 0;
     ConsoleUi* mPrevious = nullptr;

@@ -1,10 +1,13 @@
 #include "tools/krvhost/FrameWriter.h"
 
+#include <new>
+
 namespace krvhost {
 
-FrameWriter::FrameWriter(int threads, std::size_t maxInFlight) : mMaxInFlight(std::max<std::size_t>(maxInFlight, 1))
+FrameWriter::FrameWriter(std::function<void(OutputImage&&)> sink, int threads, std::size_t maxInFlight)
+    : mSink(std::move(sink)), mMaxInFlight(std::max<std::size_t>(maxInFlight, 1))
 {
-    for (int i = 0; i < std::max(threads, 1); ++i) {
+    for (int i = 0; i < (mSink ? 1 : std::max(threads, 1)); ++i) {
         mThreads.emplace_back([this] { Work(); });
     }
 }
@@ -22,11 +25,11 @@ FrameWriter::~FrameWriter()
     }
 }
 
-void FrameWriter::Submit(OutputImage image, std::string path)
+void FrameWriter::Submit(FinishedFrame frame)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this] { return mQueue.size() + mBusy < mMaxInFlight; });
-    mQueue.push_back({std::move(image), std::move(path)});
+    mQueue.push_back(std::move(frame));
     mChanged.notify_all();
 }
 
@@ -56,18 +59,31 @@ void FrameWriter::Work()
         if (mQueue.empty()) {
             return; // stopping
         }
-        Job job = std::move(mQueue.front());
+        FinishedFrame job = std::move(mQueue.front());
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
         std::string error;
-        const bool written = WriteImage(job.mPath, job.mImage, &error);
+        bool written = false;
+        try {
+            ConvertFromWorld(job.mWorld.World(), job.mWorld.Rect(), job.mWidth, job.mHeight, &job.mImage);
+            job.mWorld.Release();
+            if (mSink) {
+                mSink(std::move(job.mImage));
+                written = true;
+            } else {
+                written = WriteImage(job.mPath, job.mImage, &error);
+            }
+        } catch (const std::bad_alloc&) {
+            error = "out of memory converting " + (mSink ? std::string("a frame") : job.mPath);
+        }
+        job.mWorld.Release();
         lock.lock();
         --mBusy;
-        if (written) {
+        if (!written) {
+            if (mError.empty()) mError = error;
+        } else if (!mSink) {
             mWritten.push_back(job.mPath);
-        } else if (mError.empty()) {
-            mError = error;
         }
         mChanged.notify_all();
     }

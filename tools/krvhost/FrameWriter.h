@@ -1,26 +1,39 @@
-// Encodes and writes finished frames on writer threads beside the next render (a 1080p PNG
-// takes libpng about a quarter of a second on one core), with a bounded number of frames in
-// flight so memory stays flat however long the sequence.
+// Converts and encodes finished frames on writer threads beside the next render (a 1080p PNG
+// takes libpng about a quarter of a second on one core; converting a 1080p float frame took the
+// host thread a tenth of a render), with a bounded number of frames in flight so memory stays
+// flat however long the sequence.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testhost/OwnedWorld.h"
 #include "tools/krvhost/ImageIo.h"
 
 namespace krvhost {
 
+// A rendered frame on its way out.
+struct FinishedFrame {
+    testhost::OwnedWorld mWorld; // the host's output world, released once converted
+    int32_t mWidth = 0;          // the layer's size, which the output takes
+    int32_t mHeight = 0;
+    OutputImage mImage;          // its type, channels and premultiplication set; filled here
+    std::string mPath;           // unused with a sink
+};
+
 class FrameWriter {
 public:
-    explicit FrameWriter(int threads = 2, std::size_t maxInFlight = 4);
+    // With a sink, converted frames go to it in order (one writer thread) instead of to files.
+    explicit FrameWriter(std::function<void(OutputImage&&)> sink = {}, int threads = 2, std::size_t maxInFlight = 4);
     ~FrameWriter(); // waits for the frames in flight
 
-    // Queues image for path; waits while maxInFlight frames are queued or being written.
-    void Submit(OutputImage image, std::string path);
+    // Queues the frame; waits while maxInFlight frames are queued or being written.
+    void Submit(FinishedFrame frame);
     // Waits until every queued frame is written.
     void Drain();
     // The first write error, or empty.
@@ -29,15 +42,12 @@ public:
     std::vector<std::string> Written() const;
 
 private:
-    struct Job {
-        OutputImage mImage;
-        std::string mPath;
-    };
     void Work();
 
+    std::function<void(OutputImage&&)> mSink;
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
-    std::deque<Job> mQueue;
+    std::deque<FinishedFrame> mQueue;
     std::size_t mBusy = 0;
     std::size_t mMaxInFlight;
     bool mStopping = false;

@@ -56,10 +56,11 @@ int32_t OpenFile(const char* title, const char* message, const char* /*types*/, 
     return WritePath(console ? console->OpenFile(prompt) : std::nullopt, path, capacity);
 }
 
-int32_t SaveFile(const char* name, const char* /*extension*/, const char* /*folder*/, char* path, uint32_t capacity)
+int32_t SaveFile(const char* name, const char* extension, const char* /*folder*/, char* path, uint32_t capacity)
 {
     ConsoleUi* console = ConsoleUi::Live();
-    return WritePath(console ? console->SaveFile(Decoded(name)) : std::nullopt, path, capacity);
+    return WritePath(console ? console->SaveFile(Decoded(name), extension != nullptr ? Decoded(extension) : "") : std::nullopt,
+                     path, capacity);
 }
 
 // krvhost never has a folder to offer.

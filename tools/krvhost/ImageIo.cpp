@@ -1,5 +1,6 @@
 #include "tools/krvhost/ImageIo.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <OpenImageIO/imageio.h>
@@ -140,19 +141,17 @@ struct SampleMap {
     }
 };
 
+// count pixels of interleaved file samples into the module's ARGB pixels at dst.
 template <typename Src, typename Dst>
-void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultiplied, ModuleFrame* frame)
+void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultiplied, std::size_t count, Dst* dst)
 {
     static const SampleMap<Src, Dst> kMap; // tables built once per pairing
-    const std::size_t pixels = std::size_t(frame->mWidth) * std::size_t(frame->mHeight);
-    Dst* dst = reinterpret_cast<Dst*>(frame->mPixels.data());
     constexpr Dst kOpaque = std::is_same_v<Dst, uint8_t> ? Dst(255)
                             : std::is_same_v<Dst, uint16_t> ? Dst(PF_MAX_CHAN16) : Dst(1);
-    if constexpr (std::is_same_v<Src, Dst> && std::is_integral_v<Src>) {
-        if (nchannels == 4 && map[0] == 0 && map[1] == 1 && map[2] == 2 && map[3] == 3 &&
-            (std::is_same_v<Src, uint8_t>)) {
+    if constexpr (std::is_same_v<Src, uint8_t> && std::is_same_v<Dst, uint8_t>) {
+        if (nchannels == 4 && map[0] == 0 && map[1] == 1 && map[2] == 2 && map[3] == 3) {
             // RGBA to ARGB of the same samples: a plain swizzle the compiler vectorises.
-            for (std::size_t i = 0; i < pixels; ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 dst[4 * i] = src[4 * i + 3];
                 dst[4 * i + 1] = src[4 * i];
                 dst[4 * i + 2] = src[4 * i + 1];
@@ -161,7 +160,7 @@ void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultipli
             return;
         }
     }
-    for (std::size_t i = 0; i < pixels; ++i, src += nchannels, dst += 4) {
+    for (std::size_t i = 0; i < count; ++i, src += nchannels, dst += 4) {
         if constexpr (std::is_floating_point_v<Src>) {
             if (premultiplied) {
                 const float a = map[3] >= 0 ? src[map[3]] : 1.0f;
@@ -180,14 +179,44 @@ void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultipli
     }
 }
 
+// Rows [firstRow, firstRow + rows) of the frame from interleaved file samples.
 template <typename Src>
-void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultiplied, ModuleFrame* frame)
+void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultiplied, int32_t firstRow, int32_t rows,
+                 ModuleFrame* frame)
 {
+    const std::size_t count = std::size_t(frame->mWidth) * std::size_t(rows);
+    char* dst = frame->mPixels.data() + std::size_t(firstRow) * frame->RowBytes();
     switch (frame->mFormat) {
-    case PF_PixelFormat_ARGB32: ConvertIn<Src, uint8_t>(src, nchannels, map, premultiplied, frame); break;
-    case PF_PixelFormat_ARGB64: ConvertIn<Src, uint16_t>(src, nchannels, map, premultiplied, frame); break;
-    default: ConvertIn<Src, float>(src, nchannels, map, premultiplied, frame); break;
+    case PF_PixelFormat_ARGB32: ConvertIn(src, nchannels, map, premultiplied, count, reinterpret_cast<uint8_t*>(dst)); break;
+    case PF_PixelFormat_ARGB64: ConvertIn(src, nchannels, map, premultiplied, count, reinterpret_cast<uint16_t*>(dst)); break;
+    default: ConvertIn(src, nchannels, map, premultiplied, count, reinterpret_cast<float*>(dst)); break;
     }
+}
+
+// Reads the image in strips of rows and converts each while it is still in the cache: a
+// whole-image buffer beside the frame cost several per cent of the decoding time. Tiled files
+// are read whole.
+template <typename Src>
+bool ReadConverted(ImageInput& input, TypeDesc type, const int map[4], bool premultiplied, ModuleFrame* frame)
+{
+    const ImageSpec& imageSpec = input.spec();
+    const std::size_t rowSamples = std::size_t(imageSpec.width) * std::size_t(imageSpec.nchannels);
+    constexpr std::size_t kStripSamples = std::size_t(1) << 18;
+    const int32_t stripRows = imageSpec.tile_width != 0 ? imageSpec.height
+                                                        : int32_t(std::max<std::size_t>(1, kStripSamples / rowSamples));
+    std::vector<Src> strip(rowSamples * std::size_t(std::min(stripRows, imageSpec.height)));
+    for (int32_t y = 0; y < imageSpec.height; y += stripRows) {
+        const int32_t rows = std::min(stripRows, imageSpec.height - y);
+        const bool read = imageSpec.tile_width != 0
+                              ? input.read_image(0, 0, 0, imageSpec.nchannels, type, strip.data())
+                              : input.read_scanlines(0, 0, imageSpec.y + y, imageSpec.y + y + rows, 0, 0, imageSpec.nchannels,
+                                                     type, strip.data());
+        if (!read) {
+            return false;
+        }
+        ConvertInto(strip.data(), imageSpec.nchannels, map, premultiplied, y, rows, frame);
+    }
+    return true;
 }
 
 // One module channel as a file sample.
@@ -209,13 +238,17 @@ Out ToFile(uint16_t v)
 template <typename Out>
 Out ToFile(float v)
 {
-    if constexpr (std::is_same_v<Out, uint8_t>) return uint8_t(std::lrint(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    else if constexpr (std::is_same_v<Out, uint16_t>) return uint16_t(std::lrint(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+    // Rounding by adding a half and truncating, which the compiler vectorises (lrint is a call
+    // per sample). The comparisons send NaN to 0, so the conversion is always in range.
+    const float unit = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    if constexpr (std::is_same_v<Out, uint8_t>) return uint8_t(unit * 255.0f + 0.5f);
+    else if constexpr (std::is_same_v<Out, uint16_t>) return uint16_t(unit * 65535.0f + 0.5f);
     else return v;
 }
 
-template <typename Mod, typename Out>
-void ConvertRowOut(const Mod* src, int32_t count, int channels, bool premultiply, Out* dst)
+// The channel count is a constant so each loop compiles without a branch per pixel.
+template <int channels, typename Mod, typename Out>
+void ConvertRowOut(const Mod* __restrict src, int32_t count, bool premultiply, Out* __restrict dst)
 {
     for (int32_t x = 0; x < count; ++x, src += 4, dst += channels) {
         if constexpr (std::is_same_v<Out, float>) {
@@ -224,23 +257,33 @@ void ConvertRowOut(const Mod* src, int32_t count, int channels, bool premultiply
             dst[0] = ToFile<float>(src[1]) * k;
             dst[1] = ToFile<float>(src[2]) * k;
             dst[2] = ToFile<float>(src[3]) * k;
-            if (channels == 4) dst[3] = a;
+            if constexpr (channels == 4) dst[3] = a;
         } else {
             dst[0] = ToFile<Out>(src[1]);
             dst[1] = ToFile<Out>(src[2]);
             dst[2] = ToFile<Out>(src[3]);
-            if (channels == 4) dst[3] = ToFile<Out>(src[0]);
+            if constexpr (channels == 4) dst[3] = ToFile<Out>(src[0]);
         }
+    }
+}
+
+template <int channels, typename Mod>
+void ConvertRowTo(const Mod* src, int32_t count, const OutputImage& image, char* dst)
+{
+    switch (image.mType) {
+    case SampleType::UInt8: ConvertRowOut<channels>(src, count, false, reinterpret_cast<uint8_t*>(dst)); break;
+    case SampleType::UInt16: ConvertRowOut<channels>(src, count, false, reinterpret_cast<uint16_t*>(dst)); break;
+    default: ConvertRowOut<channels>(src, count, image.mPremultiplied, reinterpret_cast<float*>(dst)); break;
     }
 }
 
 template <typename Mod>
 void ConvertRow(const Mod* src, int32_t count, const OutputImage& image, char* dst)
 {
-    switch (image.mType) {
-    case SampleType::UInt8: ConvertRowOut(src, count, image.mChannels, false, reinterpret_cast<uint8_t*>(dst)); break;
-    case SampleType::UInt16: ConvertRowOut(src, count, image.mChannels, false, reinterpret_cast<uint16_t*>(dst)); break;
-    default: ConvertRowOut(src, count, image.mChannels, image.mPremultiplied, reinterpret_cast<float*>(dst)); break;
+    if (image.mChannels == 4) {
+        ConvertRowTo<4>(src, count, image, dst);
+    } else {
+        ConvertRowTo<3>(src, count, image, dst);
     }
 }
 
@@ -249,16 +292,20 @@ std::size_t OutputSampleBytes(SampleType type)
     return type == SampleType::UInt8 ? 1 : type == SampleType::UInt16 ? 2 : 4; // half is encoded from float
 }
 
-void PrepareOutput(int32_t width, int32_t height, OutputImage* image)
+// Sizes the image; its bytes are cleared only where the source leaves parts uncovered.
+void PrepareOutput(int32_t width, int32_t height, bool covered, OutputImage* image)
 {
     image->mWidth = width;
     image->mHeight = height;
-    image->mData.assign(std::size_t(width) * std::size_t(height) * std::size_t(image->mChannels) *
-                            OutputSampleBytes(image->mType), 0);
+    image->mData.resize(std::size_t(width) * std::size_t(height) * std::size_t(image->mChannels) *
+                        OutputSampleBytes(image->mType));
+    if (!covered) {
+        std::fill(image->mData.begin(), image->mData.end(), char(0));
+    }
 }
 
-// Copies the part of rows [rowBegin, rowEnd) of a module-format source that lies inside the
-// output, the source's top-left at (left, top) of the output.
+// Copies the part of a module-format source that lies inside the output, the source's top-left
+// at (left, top) of the output.
 void ConvertRegion(const char* base, std::size_t rowbytes, PF_PixelFormat format, int32_t srcWidth,
                    int32_t srcHeight, int32_t left, int32_t top, OutputImage* image)
 {
@@ -353,28 +400,12 @@ bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* fram
     frame->mHeight = imageSpec.height;
     frame->mFormat = format;
     frame->mPixels.assign(frame->RowBytes() * std::size_t(imageSpec.height), 0);
-    const std::size_t samples = std::size_t(imageSpec.width) * std::size_t(imageSpec.height) * std::size_t(imageSpec.nchannels);
     const bool premultiplied = std::string(input->format_name()) == "openexr";
     bool ok = false;
     switch (facts->mType) {
-    case SampleType::UInt8: {
-        std::vector<uint8_t> buffer(samples);
-        ok = input->read_image(0, 0, 0, imageSpec.nchannels, TypeDesc::UINT8, buffer.data());
-        if (ok) ConvertInto(buffer.data(), imageSpec.nchannels, map, false, frame);
-        break;
-    }
-    case SampleType::UInt16: {
-        std::vector<uint16_t> buffer(samples);
-        ok = input->read_image(0, 0, 0, imageSpec.nchannels, TypeDesc::UINT16, buffer.data());
-        if (ok) ConvertInto(buffer.data(), imageSpec.nchannels, map, false, frame);
-        break;
-    }
-    default: {
-        std::vector<float> buffer(samples);
-        ok = input->read_image(0, 0, 0, imageSpec.nchannels, TypeDesc::FLOAT, buffer.data());
-        if (ok) ConvertInto(buffer.data(), imageSpec.nchannels, map, premultiplied, frame);
-        break;
-    }
+    case SampleType::UInt8: ok = ReadConverted<uint8_t>(*input, TypeDesc::UINT8, map, false, frame); break;
+    case SampleType::UInt16: ok = ReadConverted<uint16_t>(*input, TypeDesc::UINT16, map, false, frame); break;
+    default: ok = ReadConverted<float>(*input, TypeDesc::FLOAT, map, premultiplied, frame); break;
     }
     if (!ok) {
         *error = "cannot read " + path + ": " + input->geterror();
@@ -405,7 +436,8 @@ bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<
         chosen = depth == SampleType::UInt8 ? SampleType::Half : SampleType::Float;
         *premultiplied = true;
     } else if (ext == ".tif" || ext == ".tiff") {
-        allowed = {SampleType::UInt8, SampleType::UInt16, SampleType::Half, SampleType::Float};
+        // No half: OpenImageIO writes a TIFF asked in half as float.
+        allowed = {SampleType::UInt8, SampleType::UInt16, SampleType::Float};
         chosen = depth;
     } else if (ext == ".dpx") {
         allowed = {SampleType::UInt8, SampleType::UInt16};
@@ -432,7 +464,9 @@ bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<
 void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t width, int32_t height,
                       OutputImage* image)
 {
-    PrepareOutput(width, height, image);
+    const bool covered = world.data != nullptr && rect.left <= 0 && rect.top <= 0 && rect.left + world.width >= width &&
+                         rect.top + world.height >= height;
+    PrepareOutput(width, height, covered, image);
     if (world.data != nullptr) {
         ConvertRegion(static_cast<const char*>(world.data), std::size_t(world.rowbytes), world.pixel_format,
                       world.width, world.height, rect.left, rect.top, image);
@@ -441,7 +475,7 @@ void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t wi
 
 void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image)
 {
-    PrepareOutput(frame.mWidth, frame.mHeight, image);
+    PrepareOutput(frame.mWidth, frame.mHeight, true, image);
     ConvertRegion(frame.mPixels.data(), frame.RowBytes(), frame.mFormat, frame.mWidth, frame.mHeight, 0, 0, image);
 }
 
@@ -449,7 +483,15 @@ void FrameFromFloats(const float* rgba, ModuleFrame* frame)
 {
     static const int kMap[4] = {0, 1, 2, 3};
     frame->mPixels.assign(frame->RowBytes() * std::size_t(frame->mHeight), 0);
-    ConvertInto(rgba, 4, kMap, false, frame);
+    ConvertInto(rgba, 4, kMap, false, 0, frame->mHeight, frame);
+}
+
+void KeepFrameMemory()
+{
+    // Blocks up to the library's largest threshold come from the heap, and its free top is
+    // kept; setting both also stops the library from moving them itself.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
 std::string TemporaryPath(const std::string& path)

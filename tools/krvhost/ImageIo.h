@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,22 @@ bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* fram
 uint16_t SuiteFromFile16(uint16_t value);
 uint16_t FileFromSuite16(uint16_t value);
 
+// Leaves the elements a vector grows by unset: frame buffers are written whole right after.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) { ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...); }
+};
+
 // Interleaved file samples, ready for the encoder.
 struct OutputImage {
     int32_t mWidth = 0;
@@ -56,7 +73,7 @@ struct OutputImage {
     int mChannels = 4;
     SampleType mType = SampleType::UInt8;
     bool mPremultiplied = false;
-    std::vector<char> mData;
+    std::vector<char, UninitializedAllocator<char>> mData;
 };
 
 // The type a file of path's format gets from a module of format: the module's depth where the
@@ -72,6 +89,12 @@ void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t wi
 void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image);
 // Fills frame (sized and formatted already) from interleaved float RGBA straight samples.
 void FrameFromFloats(const float* rgba, ModuleFrame* frame);
+
+// Frames are allocated and freed whole, one after another. With the C library's defaults the
+// memory of each goes back to the system when freed and is faulted in again, zeroed, for the
+// next: a tenth of a 1080p PNG round trip on a loaded machine. Keeps freed memory for reuse;
+// called once at the start, before frames are allocated.
+void KeepFrameMemory();
 
 // Encodes to a temporary file beside path and renames it to path when complete.
 bool WriteImage(const std::string& path, const OutputImage& image, std::string* error);

@@ -7,7 +7,7 @@ namespace krvhost {
 
 namespace {
 
-void Supervise(Session& session, const ParamInfo& param, Report& report)
+void SendChanged(Session& session, const ParamInfo& param)
 {
     if (param.mDeclared.flags & PF_ParamFlag_SUPERVISE) {
         session.Check(session.Dispatcher().UserChangedParam(PF_ParamIndex(param.mIndex)), "a parameter change");
@@ -15,8 +15,47 @@ void Supervise(Session& session, const ParamInfo& param, Report& report)
             session.Check(session.Dispatcher().UpdateParamsUI(), "the parameter update");
         }
     }
+}
+
+void Supervise(Session& session, const ParamInfo& param, Report& report)
+{
+    SendChanged(session, param);
     if (session.Effect().Params().Declared(param.mIndex).ui_flags & PF_PUI_DISABLED) {
         report.Warn("\"" + param.mPath + "\" is disabled by the filter's other settings; its value may be ignored");
+    }
+}
+
+// A supervised parameter's static value or keys, to see what a preset load changed.
+std::string Fingerprint(const testhost::ParamStore& store, const ParamInfo& param)
+{
+    const std::vector<int32_t> times = store.IsKeyed(param.mIndex) ? store.KeyTimes(param.mIndex) : std::vector<int32_t>{0};
+    std::string print = store.IsKeyed(param.mIndex) ? "keyed" : "static";
+    for (const int32_t time : times) {
+        const PF_ParamDef value = store.KeyValueAt(param.mIndex, time);
+        print += " " + std::to_string(time) + ":" + FormatValue(param, value);
+        if (value.param_type == PF_Param_ARBITRARY_DATA) {
+            print += std::to_string(reinterpret_cast<uintptr_t>(value.u.arb_d.value));
+        }
+    }
+    return print;
+}
+
+// Clicks Load, then supervises each supervised parameter the preset changed, in host order,
+// as after any other change of such a parameter.
+void LoadSupervised(Session& session, ConsoleUi& ui, const std::string& file)
+{
+    const testhost::ParamStore& store = session.Effect().Params();
+    std::vector<std::pair<ParamInfo, std::string>> supervised;
+    for (const ParamInfo& param : DescribeParams(store)) {
+        if (param.mDeclared.flags & PF_ParamFlag_SUPERVISE) {
+            supervised.emplace_back(param, Fingerprint(store, param));
+        }
+    }
+    LoadPreset(session, ui, file);
+    for (const auto& [param, before] : supervised) {
+        if (Fingerprint(store, param) != before) {
+            SendChanged(session, param);
+        }
     }
 }
 
@@ -72,7 +111,7 @@ void ApplyParameters(Session& session, const ParsedArgs& args, const Timeline& t
         if (report.mUi == nullptr) {
             throw Failure{kExitUsage, "--preset needs krvhost's console to answer the preset panels"};
         }
-        LoadPreset(session, *report.mUi, args.Get("--preset"));
+        LoadSupervised(session, *report.mUi, args.Get("--preset"));
     }
     std::string error;
     const auto resolve = [&](const Assignment& assignment, ParamValue* value) -> ParamInfo {

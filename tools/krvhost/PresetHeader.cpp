@@ -83,6 +83,10 @@ void SavePreset(Session& session, ConsoleUi& ui, const std::string& file, bool a
     if (!ui.PanelAsked()) {
         throw Failure{kExitFilter, session.Filter().mName + ": its preset header did not answer the Save button"};
     }
+    if (const std::optional<std::string>& wanted = ui.SaveRefused()) {
+        throw Failure{kExitUsage, session.Filter().mName + " saves this preset as a ." + *wanted + " file, not " +
+                                      std::filesystem::path(file).filename().string()};
+    }
     if (!alerts.empty()) {
         throw Failure{kExitOutput, "the preset " + file + " was not saved: " + Joined(alerts)};
     }

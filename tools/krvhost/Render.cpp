@@ -206,7 +206,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
     }
 
     // Frames finished before a failure or a stop stay: the writer completes them first.
-    FrameWriter writer;
+    FrameWriter writer(plan.mSink);
     struct Collect {
         FrameWriter& mWriter;
         Report& mReport;
@@ -243,19 +243,14 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
             const std::string error = layer->TakeError();
             if (!error.empty()) throw Failure{kExitInput, error};
         }
-        OutputImage image;
-        image.mType = plan.mOutType;
-        image.mChannels = plan.mChannels;
-        image.mPremultiplied = plan.mPremultiplied;
-        ConvertFromWorld(output.World(), output.Rect(), server->Width(), server->Height(), &image);
-        if (plan.mSink) {
-            plan.mSink(std::move(image));
-        } else {
-            if (const std::string error = writer.Error(); !error.empty()) {
-                throw Failure{kExitOutput, error};
-            }
-            writer.Submit(std::move(image), plan.mOutput.Name(number));
+        if (const std::string error = writer.Error(); !error.empty()) {
+            throw Failure{kExitOutput, error};
         }
+        FinishedFrame finished{std::move(output), server->Width(), server->Height(), {}, plan.mSink ? "" : plan.mOutput.Name(number)};
+        finished.mImage.mType = plan.mOutType;
+        finished.mImage.mChannels = plan.mChannels;
+        finished.mImage.mPremultiplied = plan.mPremultiplied;
+        writer.Submit(std::move(finished));
         report.mFailedFrame.reset();
         report.mSuiteError = 0;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

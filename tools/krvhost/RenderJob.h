@@ -34,7 +34,8 @@ struct Input {
 // Everything one render needs, parsed and checked before the module is loaded.
 struct RenderPlan {
     std::optional<ManifestRow> mFilter;
-    // Takes each frame (float RGBA) instead of the files; for sheets and benchmarks.
+    // Takes each frame (float RGBA) instead of the files, in order on a writer thread; for
+    // sheets and benchmarks.
     std::function<void(OutputImage&&)> mSink;
     std::string mFolder;
     PF_PixelFormat mFormat = PF_PixelFormat_ARGB128;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/krvhost/Commands.h"
+#include "tools/krvhost/ImageIo.h"
 #include "tools/krvhost/Session.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     dup2(STDERR_FILENO, STDOUT_FILENO);
     std::FILE* out = ownOut >= 0 ? fdopen(ownOut, "w") : stderr;
     InstallSignals();
+    KeepFrameMemory();
 
     std::vector<std::string> args(argv + 1, argv + argc);
     Report report;

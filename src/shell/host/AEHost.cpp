@@ -117,6 +117,9 @@ bool AEHost::ProgressReport(int done, int total, bool fromJob) {
   if (fromJob && (JobQueueIsWorkerThread() || JobQueueHasOutstandingJobs())) return JobQueueInterrupted();
   if (mShell == nullptr) return false;
   if (mShell->IsGeneratorType()) return false;
+  // Off the command thread the shell answers what the command thread learnt; the stored error
+  // is the command thread's alone.
+  if (!mShell->OnCommandThread()) return mShell->ProgressReport(done, total, true) != 0;
   if (mStoredError != 0) {
     mShell->SetErrorStatus(mStoredError);
     return true;

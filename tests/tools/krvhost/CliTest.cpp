@@ -12,9 +12,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "CliSupport.h"
+#include "CliFixture.h"
 #include "ImageFiles.h"
-#include "JsonRead.h"
 #include "shell/common/FilterTable.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
@@ -24,28 +23,6 @@ namespace krvhost_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class KrvhostCli : public ::testing::Test {
-protected:
-    void SetUp() override { mModules = MakeTestModuleFolder(mTemp); }
-    RunResult Run(std::vector<std::string> args, const std::vector<std::string>& env = {})
-    {
-        args.push_back("--modules");
-        args.push_back(mModules);
-        return RunKrvhost(mTemp, args, env);
-    }
-    std::string Out(const std::string& name) { return mTemp / name; }
-
-    TempFolder mTemp;
-    std::string mModules;
-};
-
-JsonValue Document(const RunResult& run)
-{
-    const std::optional<JsonValue> json = ParseJson(run.mOut);
-    EXPECT_TRUE(json.has_value()) << "not one JSON document: " << run.mOut;
-    return json.value_or(JsonValue{});
-}
 
 TEST(KrvhostBuiltModules, ListsTheTablesRowsAndServesWhatTheModuleAnswers)
 {
@@ -84,13 +61,14 @@ TEST(KrvhostBuiltModules, EveryServedFilterRendersAtItsDefaultsInEachDepth)
         for (const char* depth : {"8", "16", "float"}) {
             const std::string out = temp / "out.png";
             const RunResult run = RunKrvhost(temp, {"render", row["name"].mString, "-o", out, "--size", "320x180", "--strict",
-                                                    "--depth", depth, "--modules", KRVHOST_BUILT_MODULES});
+                                                    "--depth", depth, "--json", "--modules", KRVHOST_BUILT_MODULES});
             EXPECT_EQ(run.mExit, 0) << row["name"].mString << " " << depth << ": " << run.mErr;
             const TestImage image = ReadTestImage(out);
             EXPECT_EQ(image.mWidth, 320);
             EXPECT_EQ(image.mHeight, 180);
             EXPECT_EQ(image.mType, std::string(depth) == "8" ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::UINT16);
-            EXPECT_EQ(run.mErr.find("krvhost:"), std::string::npos) << run.mErr;
+            // No suite message, the host's checks clean.
+            EXPECT_TRUE(Document(run)["warnings"].mArray.empty()) << run.mOut;
         }
     }
 }
@@ -99,14 +77,17 @@ TEST(KrvhostBuiltModules, DemoWritesOneFullHdFilePerServedFilter)
 {
     TempFolder temp;
     const RunResult list = RunKrvhost(temp, {"list", "--served", "--json", "--modules", KRVHOST_BUILT_MODULES});
-    const std::size_t served = Document(list)["result"].mArray.size();
+    const JsonValue listed = Document(list);
+    const std::size_t served = listed["result"].mArray.size();
     const RunResult run = RunKrvhost(temp, {"demo", "-o", temp / "demo", "--modules", KRVHOST_BUILT_MODULES});
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(temp / "demo")) {
-        const TestImage image = ReadTestImage(entry.path().string());
-        EXPECT_EQ(image.mWidth, 1920);
-        EXPECT_EQ(image.mHeight, 1080);
+    for (const JsonValue& row : listed["result"].mArray) {
+        std::string name = row["name"].mString;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        const TestImage image = ReadTestImage(temp / ("demo/" + name + ".png"));
+        EXPECT_EQ(image.mWidth, 1920) << name;
+        EXPECT_EQ(image.mHeight, 1080) << name;
         ++files;
     }
     EXPECT_EQ(files, served);
@@ -172,7 +153,7 @@ TEST_F(KrvhostCli, PresetsGoThroughTheHeadersButtonsAndTheirPanels)
 {
     const std::vector<std::string> header{"KRV_FAKE_PRESET_HEADER=1"};
     const std::string preset = Out("gain.kvs");
-    const RunResult saved = Run({"preset", "save", "Test Gain", "--set", "Gain=2", "-o", preset}, header);
+    const RunResult saved = Run({"preset", "save", "Test Gain", "--set", "Gain=2", "--set", "Dur\xC3\xA9" "e=2.5", "-o", preset}, header);
     ASSERT_EQ(saved.mExit, 0) << saved.mErr;
     EXPECT_NE(saved.mErr.find("save panel"), std::string::npos) << saved.mErr;
     ASSERT_TRUE(fs::exists(preset));
@@ -180,7 +161,14 @@ TEST_F(KrvhostCli, PresetsGoThroughTheHeadersButtonsAndTheirPanels)
     const RunResult loaded = Run({"render", "Test Gain", "-o", Out("p.png"), "--size", "8x4", "--preset", preset}, header);
     EXPECT_EQ(loaded.mExit, 0) << loaded.mErr;
     EXPECT_TRUE(fs::exists(Out("p.png")));
-    EXPECT_EQ(Run({"info", "Test Gain", "--preset", preset}, header).mExit, 0);
+    // The load changed the supervised "Durée": supervised as any change, it set "Angle".
+    const RunResult info = Run({"info", "Test Gain", "--preset", preset, "--at", "0f", "--json"}, header);
+    ASSERT_EQ(info.mExit, 0) << info.mErr;
+    const JsonValue json = Document(info);
+    const std::vector<JsonValue>& params = json["result"]["params"].mArray;
+    ASSERT_EQ(params.size(), 14u);
+    EXPECT_EQ(params[12]["value"].mString, "2.5");
+    EXPECT_EQ(params[11]["value"].mString, "25");
 
     WriteFile(Out("other.kvs"), "another filter\n");
     const RunResult refused = Run({"render", "Test Gain", "-o", Out("r.png"), "--size", "8x4", "--preset", Out("other.kvs")}, header);
@@ -340,7 +328,7 @@ TEST_F(KrvhostCli, InfoShowsTheDeclaredRecordsAndKeyedValues)
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     const JsonValue json = Document(run);
     const std::vector<JsonValue>& params = json["result"]["params"].mArray;
-    ASSERT_EQ(params.size(), 13u);
+    ASSERT_EQ(params.size(), 14u);
     EXPECT_EQ(params[1]["name"].mString, "Gain");
     EXPECT_EQ(params[1]["kind"].mString, "slider");
     EXPECT_EQ(params[1]["valid"].mArray[1].mNumber, 4);
@@ -353,6 +341,7 @@ TEST_F(KrvhostCli, InfoShowsTheDeclaredRecordsAndKeyedValues)
     EXPECT_EQ(params[11]["value"].mString, "90"); // 48f lands on the frame numbered 48
     EXPECT_EQ(params[12]["name"].mString, "Dur\xC3\xA9" "e"); // decoded from Mac OS Roman
     EXPECT_EQ(params[12]["kind"].mString, "float slider");
+    EXPECT_EQ(params[13]["kind"].mString, "layer");
 
     // Names are found as shown; other system encodings still give valid UTF-8.
     EXPECT_EQ(Run({"render", "Test Gain", "-o", Out("d.png"), "--size", "8x4", "--set", "dur\xC3\xA9" "e=2"}).mExit, 0);

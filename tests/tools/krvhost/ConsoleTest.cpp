@@ -95,10 +95,23 @@ TEST(KrvhostConsole, AnAlertFrameIsTakenOnceAndTheLiveStopCancelsPanels)
     EXPECT_FALSE(ui.PanelAsked());
     ui.AnswerOpen("/tmp/a.kva");
     EXPECT_EQ(ui.OpenFile("Load"), std::optional<std::string>("/tmp/a.kva"));
-    EXPECT_FALSE(ui.SaveFile("Save"));
+    EXPECT_FALSE(ui.SaveFile("Save", "kvs"));
     EXPECT_TRUE(ui.PanelAsked());
     ui.ForgetPanels();
     EXPECT_FALSE(ui.PanelAsked());
+
+    // A save panel for another kind of file is cancelled rather than answered with a name the
+    // suite would add its own extension to.
+    ui.AnswerSave("/tmp/p.KVS");
+    EXPECT_EQ(ui.SaveFile("Save", "kvs"), std::optional<std::string>("/tmp/p.KVS"));
+    EXPECT_FALSE(ui.SaveRefused());
+    ui.AnswerSave("/tmp/p.kvp");
+    EXPECT_FALSE(ui.SaveFile("Save", "kvs"));
+    EXPECT_EQ(ui.SaveRefused(), std::optional<std::string>("kvs"));
+    ui.ForgetPanels();
+    EXPECT_FALSE(ui.SaveRefused());
+    EXPECT_EQ(ui.SaveFile("Save", ""), std::optional<std::string>("/tmp/p.kvp"));
+    ui.AnswerSave(std::nullopt);
 
     // Alerts are kept until taken; the panels' own lines are not alerts.
     EXPECT_TRUE(ui.TakeAlerts().empty());

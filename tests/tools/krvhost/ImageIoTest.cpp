@@ -1,6 +1,7 @@
 // The 16-bit mapping, the converters in and out of the module's formats, and the layer server.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -53,6 +54,33 @@ TEST(KrvhostImages, AnEightBitPngWithColourUnderZeroAlphaSurvivesEachDepth)
         ASSERT_EQ(back.mPixels.size(), picture.size());
         for (std::size_t i = 0; i < picture.size(); ++i) {
             ASSERT_EQ(std::lround(back.mPixels[i] * 255), std::lround(picture[i] * 255)) << format << " " << i;
+        }
+    }
+}
+
+TEST(KrvhostImages, FloatSamplesClampIntoIntegerOutputsAndNaNWritesZero)
+{
+    const float samples[] = {std::nanf(""), -1.0f, 2.0f, 0.7f / 255, 1.2f / 255, 254.4f / 255, 1.0f, 0.0f};
+    ModuleFrame frame;
+    frame.mWidth = 2;
+    frame.mHeight = 1;
+    frame.mFormat = PF_PixelFormat_ARGB128;
+    frame.mPixels.resize(sizeof samples);
+    std::memcpy(frame.mPixels.data(), samples, sizeof samples);
+    // ARGB in, RGBA out: pixel 0 is alpha NaN, colour -1, 2, 0.7/255.
+    struct Case {
+        SampleType mType;
+        std::vector<uint32_t> mExpected;
+    };
+    for (const Case& c : {Case{SampleType::UInt8, {0, 255, 1, 0, 254, 255, 0, 1}},
+                          Case{SampleType::UInt16, {0, 65535, 180, 0, 65381, 65535, 0, 308}}}) {
+        OutputImage image;
+        image.mType = c.mType;
+        ConvertFromFrame(frame, &image);
+        for (std::size_t i = 0; i < c.mExpected.size(); ++i) {
+            const uint32_t got = c.mType == SampleType::UInt8 ? uint8_t(image.mData[i])
+                                                                : reinterpret_cast<const uint16_t*>(image.mData.data())[i];
+            EXPECT_EQ(got, c.mExpected[i]) << SampleTypeName(c.mType) << " sample " << i;
         }
     }
 }

@@ -7,7 +7,10 @@
 // into the first pixel's blue, so a run that carries state from frame to frame differs from
 // one that does not. With KRV_FAKE_PRESET_HEADER set, a click on parameter 1 at the preset
 // header's Load or Save button reads or writes a one-line preset through the host UI suite's
-// panels (no values change: a load answers FORCE_RERENDER, or an alert for another file).
+// panels: the preset holds "Durée", which a load sets (answering FORCE_RERENDER) unless the
+// file is another filter's (an alert). "Durée" is supervised: each change of it sets "Angle"
+// to ten times its value, so a host that does not supervise a change shows the old angle.
+// A layer given to "Matte" replaces the result's alpha with the matte's.
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +30,9 @@ namespace {
 
 constexpr uint32_t kFilterId = 900;
 enum { kInput, kGain, kMode, kOpaque, kSpotStart, kSpotColour, kSpotEnd, kOtherStart, kOtherColour, kOtherEnd,
-       kCentre, kAngle, kDuration, kCount };
+       kCentre, kAngle, kDuration, kMatte, kCount };
+constexpr int32_t kInputCheckout = 0;
+constexpr int32_t kMatteCheckout = 1;
 
 PF_Err Add(PF_InData* in, PF_ParamType type, const char* name, int32_t id, PF_ParamFlags flags, PF_ParamDef def)
 {
@@ -64,7 +69,8 @@ PF_Err ParamsSetup(PF_InData* in, PF_OutData* out)
     def = {};
     def.u.fs_d = {1.5, 0, 10, 0, 5, 1.5, 1, 0, 0};
     // "Durée" in Mac OS Roman, the suite's default system encoding.
-    err = err ? err : Add(in, PF_Param_FLOAT_SLIDER, "Dur\x8E" "e", 12, 0, def);
+    err = err ? err : Add(in, PF_Param_FLOAT_SLIDER, "Dur\x8E" "e", 12, PF_ParamFlag_SUPERVISE, def);
+    err = err ? err : Add(in, PF_Param_LAYER, "Matte", 13, 0, PF_ParamDef{});
     out->num_params = kCount;
     return err;
 }
@@ -89,6 +95,16 @@ void Process(const PF_LayerDef& src, PF_LayerDef& dst, double gain, bool invert,
     }
 }
 
+template <typename Channel>
+void TakeAlpha(const PF_LayerDef& matte, PF_LayerDef& dst)
+{
+    for (int32_t y = 0; y < dst.height && y < matte.height; ++y) {
+        const Channel* m = reinterpret_cast<const Channel*>(static_cast<const char*>(matte.data) + y * matte.rowbytes);
+        Channel* d = reinterpret_cast<Channel*>(static_cast<char*>(dst.data) + y * dst.rowbytes);
+        for (int32_t x = 0; x < dst.width && x < matte.width; ++x) d[4 * x] = m[4 * x];
+    }
+}
+
 template <typename Use>
 void WithHostUi(PF_InData* in, Use use)
 {
@@ -109,7 +125,7 @@ void PostAlertFrame(PF_InData* in, const char* text)
 constexpr char kPresetLine[] = "KRV Test Gain preset";
 
 // Load at (h 4, v 3), Save at (h 4, v 19), each 16 pixels square, from the header's corner.
-PF_Err PresetHeaderClick(PF_InData* in, PF_OutData* out, PF_EventExtra* event)
+PF_Err PresetHeaderClick(PF_InData* in, PF_OutData* out, PF_ParamDef** params, PF_EventExtra* event)
 {
     if (std::getenv("KRV_FAKE_PRESET_HEADER") == nullptr || event->e_type != PF_Event_DO_CLICK ||
         event->effect_win.index != kGain || event->u.do_click.last_time) {
@@ -123,15 +139,30 @@ PF_Err PresetHeaderClick(PF_InData* in, PF_OutData* out, PF_EventExtra* event)
         char path[1024];
         if (load) {
             if (ui.OpenFile("Load", "", "kvs\nkva\nkvp", "", path, sizeof path) != KRV_HostUI_OK) return;
+            std::ifstream file(path);
             std::string line;
-            std::getline(std::ifstream(path), line);
-            if (line == kPresetLine) out->out_flags |= PF_OutFlag_FORCE_RERENDER;
-            else ui.Alert("KRV", "This preset is for another filter.");
+            double duration = 0;
+            if (!std::getline(file, line) || line != kPresetLine || !(file >> duration)) {
+                ui.Alert("KRV", "This preset is for another filter.");
+                return;
+            }
+            params[kDuration]->u.fs_d.value = duration;
+            params[kDuration]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
+            out->out_flags |= PF_OutFlag_FORCE_RERENDER;
         } else if (ui.PresetType() != KRV_HostUI_PRESET_CANCEL &&
                    ui.SaveFile("Current.kvs", "kvs", "", path, sizeof path) == KRV_HostUI_OK) {
-            std::ofstream(path) << kPresetLine << "\n";
+            std::ofstream(path) << kPresetLine << "\n" << params[kDuration]->u.fs_d.value << "\n";
         }
     });
+    return PF_Err_NONE;
+}
+
+PF_Err UserChangedParam(PF_ParamDef** params, const PF_UserChangedParamExtra* changed)
+{
+    if (changed->param_index == kDuration) {
+        params[kAngle]->u.ad.value = PF_Fixed(params[kDuration]->u.fs_d.value * 10 * 65536);
+        params[kAngle]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
+    }
     return PF_Err_NONE;
 }
 
@@ -187,13 +218,22 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
     }
     PF_LayerDef* src = nullptr;
     PF_LayerDef* dst = nullptr;
-    PF_Err err = extra->cb->checkout_layer_pixels(in->effect_ref, 0, &src);
+    PF_LayerDef* matte = nullptr;
+    PF_Err err = extra->cb->checkout_layer_pixels(in->effect_ref, kInputCheckout, &src);
+    err = err ? err : extra->cb->checkout_layer_pixels(in->effect_ref, kMatteCheckout, &matte);
     err = err ? err : extra->cb->checkout_output(in->effect_ref, &dst);
     if (err || src == nullptr || dst == nullptr) return err;
     switch (dst->pixel_format) {
     case PF_PixelFormat_ARGB32: Process<uint8_t>(*src, *dst, g, invert, solid, 255.0); break;
     case PF_PixelFormat_ARGB64: Process<uint16_t>(*src, *dst, g, invert, solid, 32768.0); break;
     default: Process<float>(*src, *dst, g, invert, solid, 1.0); break;
+    }
+    if (matte != nullptr && matte->data != nullptr) {
+        switch (dst->pixel_format) {
+        case PF_PixelFormat_ARGB32: TakeAlpha<uint8_t>(*matte, *dst); break;
+        case PF_PixelFormat_ARGB64: TakeAlpha<uint16_t>(*matte, *dst); break;
+        default: TakeAlpha<float>(*matte, *dst); break;
+        }
     }
     int32_t* counter = std::getenv("KRV_FAKE_STATEFUL") ? Counter(in) : nullptr;
     if (counter != nullptr) {
@@ -212,7 +252,7 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) PF_Err AEMultifilterEntry(
-    uint32_t filterId, PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void* extra)
+    uint32_t filterId, PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params, PF_LayerDef*, void* extra)
 {
     if (filterId != kFilterId) {
         return PF_Err_INVALID_INDEX;
@@ -228,15 +268,18 @@ extern "C" __attribute__((visibility("default"))) PF_Err AEMultifilterEntry(
         return PF_Err_NONE;
     case PF_Cmd_SMART_PRE_RENDER: {
         auto* pre = static_cast<PF_PreRenderExtra*>(extra);
-        PF_CheckoutResult result{};
-        PF_Err err = pre->cb->checkout_layer(in->effect_ref, 0, 0, &pre->input->output_request, in->current_time,
-                                             in->time_step, in->time_scale, &result);
+        PF_CheckoutResult result{}, matte{};
+        PF_Err err = pre->cb->checkout_layer(in->effect_ref, kInput, kInputCheckout, &pre->input->output_request,
+                                             in->current_time, in->time_step, in->time_scale, &result);
+        err = err ? err : pre->cb->checkout_layer(in->effect_ref, kMatte, kMatteCheckout, &pre->input->output_request,
+                                                  in->current_time, in->time_step, in->time_scale, &matte);
         pre->output->result_rect = result.result_rect;
         pre->output->max_result_rect = result.max_result_rect;
         return err;
     }
     case PF_Cmd_SMART_RENDER: return SmartRender(in, out, static_cast<PF_SmartRenderExtra*>(extra));
-    case PF_Cmd_EVENT: return PresetHeaderClick(in, out, static_cast<PF_EventExtra*>(extra));
+    case PF_Cmd_EVENT: return PresetHeaderClick(in, out, params, static_cast<PF_EventExtra*>(extra));
+    case PF_Cmd_USER_CHANGED_PARAM: return UserChangedParam(params, static_cast<PF_UserChangedParamExtra*>(extra));
     default: return PF_Err_NONE;
     }
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "image/render/BaseGenericXYParams.h"
+#include "pixelops/blur/PixWorldBlur.h"
+#include "shell/host/ProgressReporter.h"
+
+class FilterShell;
+class Host;
+class PixWorld;
+
+namespace ChannelBlurFilterNS {
+
+// The parameters the renderer reads from the key frame.
+inline constexpr uint32_t kBlurTypeID = 0x8F0001;
+inline constexpr uint32_t kLinkVerticalID = 0x8F0003;
+inline constexpr uint32_t kRedHorizontalID = 0x8F0006;  // the eight amounts follow in mAmount's order
+inline constexpr uint32_t kPremultiplyAlphaID = 0x840024;
+
+// "Blur Type" items as they reach the key frame.
+enum ChannelBlurType : int32_t { kBlurBox = 0, kBlurFast = 1, kBlurGaussian = 2 };
+
+// Indices into mAmount: each channel's horizontal amount, then its vertical one.
+enum ChannelBlurAmount : int {
+  kRedHorizontal = 0,
+  kRedVertical,
+  kGreenHorizontal,
+  kGreenVertical,
+  kBlueHorizontal,
+  kBlueVertical,
+  kAlphaHorizontal,
+  kAlphaVertical,
+  kAmountCount
+};
+
+// One render's settings, filled by the renderer from the key frame: amounts in pixels of the
+// render (scaled by downsampling, pixel aspect and fields), and the progress the passes report
+// through.
+class ChannelBlurParams : public BaseGenericXYParams {
+ public:
+  ChannelBlurParams(FilterShell& filter, const PixWorld& dest);
+  // Without a filter: the same scales from the host, progress reported nowhere.
+  ChannelBlurParams(Host* host, const PixWorld& dest);
+
+  // The passes' view of the reporter (which throws 517 when the user stops).
+  PassProgress* Progress() { return &mPassProgress; }
+
+  int32_t mBlurType = kBlurGaussian;
+  float mAmount[kAmountCount] = {};
+  bool mPremultiply = true;
+  ProgressReporter mProgress;
+
+ private:
+  class ReporterProgress : public PassProgress {
+   public:
+    explicit ReporterProgress(ProgressReporter& reporter) : mReporter(reporter) {}
+    void progress(long done, long total, double from, double to) override;
+
+   private:
+    ProgressReporter& mReporter;
+  };
+  ReporterProgress mPassProgress{mProgress};
+};
+
+}  // namespace ChannelBlurFilterNS

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "filters/blur/channelblur/ChannelBlurParams.h"
+#include "image/BuildPixel.h"
+#include "image/PixWorld.h"
+#include "image/render/BaseRenderer.h"
+#include "pixelops/channel/ChannelBuffer.h"
+
+namespace ChannelBlurFilterNS {
+
+// Channel numbers of ExtractChannel and RestoreChannel.
+enum ChannelNumber : int { kChannelRed = 0, kChannelGreen = 1, kChannelBlue = 2, kChannelAlpha = 3 };
+
+// Blurs red, green, blue and alpha each by its own horizontal and vertical amount, one channel
+// at a time through one channel buffer at the build's depth, optionally between premultiplying
+// colour by alpha and dividing it out again. Works on the overlap of source and destination.
+class ChannelBlurRenderer : public BaseRenderer {
+ public:
+  using Buffer = ChannelBuffer<BuildChannel>;
+
+  // Reads the key frame into params: blur type, amounts (the horizontal ones standing for the
+  // vertical ones under "Link Vertical") scaled to the render, "Premultiply Alpha".
+  ChannelBlurRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
+                      ChannelBlurParams& params);
+
+  // Source to destination. Throws 517 when a pass sees the user stop, and out-of-memory
+  // failures for the buffers.
+  void Render();
+  // All four channels from input to output (which may be the same image).
+  void RenderBlur(const PixWorld& input, const PixWorld& output);
+  // One channel's blur stages, in place.
+  void RenderBlurChannel(float horizontal, float vertical, Buffer& buffer);
+
+  // One channel between an image (top row first) and the buffer, over the overlap of the two.
+  static void ExtractChannel(const PixWorld& image, Buffer& buffer, int channel);
+  static void RestoreChannel(const PixWorld& image, const Buffer& buffer, int channel);
+
+ private:
+  const PixWorld& mSource;
+  const PixWorld& mDest;
+  ChannelBlurParams& mParams;
+};
+
+}  // namespace ChannelBlurFilterNS
