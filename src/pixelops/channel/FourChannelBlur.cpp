@@ -1,0 +1,354 @@
+#include "pixelops/channel/FourChannelBlur.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include <immintrin.h>
+
+#include "image/BuildPixel.h"
+#include "image/queue/BankQueue.h"
+#include "pixelops/blur/BlurPassKernels.h"
+#include "pixelops/blur/PixWorldBlur.h"
+#include "pixelops/channel/ChannelBuffer.h"
+#include "pixelops/channel/ChannelPassPlan.h"
+#include "pixelops/channel/ChannelStorage.h"
+#include "pixelops/maputil/RowJobs.h"
+#include "platform/cpu/CpuFeatures.h"
+
+namespace FourChannelBlur {
+namespace {
+
+using T = BuildChannel;
+using FloatArith = ChannelPasses::FloatArith<T>;
+using IntArith = ChannelPasses::IntArith<T>;
+constexpr bool kFloatElements = std::is_floating_point_v<T>;
+constexpr int32_t kMaximum = ChannelLimits<T>::kMaximum;  // a channel buffer's own range
+constexpr float kMinRadius = 0.05f;
+constexpr int kBlock = BlurPasses::kBlock;
+
+// One channel's share of a pass: passed through, or blurred as its plan says.
+struct Lane {
+  bool copy = true;
+  long whole = 0;
+  ChannelPasses::PassPlan<T> plan;
+};
+using Lanes = std::array<Lane, 4>;
+
+Lanes PlanLanes(BlurShape shape, const Radii& radius) {
+  Lanes lanes;
+  for (size_t s = 0; s < 4; ++s) {
+    const float r = radius[s];
+    Lane& lane = lanes[s];
+    lane.copy = !(r >= kMinRadius);
+    if (lane.copy) continue;
+    // What the one-channel blurs ask for: floats for float elements; for integer elements the
+    // box always takes the integer pass and the triangle the float one where it must.
+    const bool useFloat =
+        kFloatElements || (shape == BlurShape::kTriangle && ChannelPasses::TriangleNeedsFloat(kMaximum, r));
+    lane.plan = ChannelPasses::PlanPass<T>(shape, r, useFloat, 0, kMaximum);
+    lane.whole = lane.plan.split.whole;
+  }
+  return lanes;
+}
+
+inline T Element(const Pix& p, size_t s) { return reinterpret_cast<const T*>(&p)[s]; }
+inline T& Element(Pix& p, size_t s) { return reinterpret_cast<T*>(&p)[s]; }
+
+// --- Any lanes: each channel's own scalar arithmetic -------------------------------------
+
+struct LaneSums {
+  FloatArith::Acc f[3];
+  IntArith::Acc i[3];
+};
+
+template <BlurShape kShape>
+void InitLane(const Lane& lane, LaneSums& sums, T first) {
+  const long whole = lane.whole;
+  if (lane.plan.useFloat) {
+    const FloatArith::Sample p = FloatArith::Load(first);
+    if constexpr (kShape == BlurShape::kBox)
+      lane.plan.floatArith.BoxInit(sums.f[0], sums.f[1], p, whole);
+    else
+      lane.plan.floatArith.TriInit(sums.f[0], sums.f[1], sums.f[2], p, whole);
+  } else {
+    const IntArith::Sample p = IntArith::Load(first);
+    if constexpr (kShape == BlurShape::kBox)
+      lane.plan.intArith.BoxInit(sums.i[0], sums.i[1], p, whole);
+    else
+      lane.plan.intArith.TriInit(sums.i[0], sums.i[1], sums.i[2], p, whole);
+  }
+}
+
+template <BlurShape kShape>
+void StepLane(const Lane& lane, LaneSums& sums, T in, T middle, T out) {
+  if (lane.plan.useFloat) {
+    const FloatArith& a = lane.plan.floatArith;
+    if constexpr (kShape == BlurShape::kBox)
+      a.BoxStep(sums.f[0], sums.f[1], FloatArith::Load(in), FloatArith::Load(out));
+    else
+      a.TriStep(sums.f[0], sums.f[1], sums.f[2], FloatArith::Load(in), FloatArith::Load(middle),
+                FloatArith::Load(out));
+  } else {
+    const IntArith& a = lane.plan.intArith;
+    if constexpr (kShape == BlurShape::kBox)
+      a.BoxStep(sums.i[0], sums.i[1], IntArith::Load(in), IntArith::Load(out));
+    else
+      a.TriStep(sums.i[0], sums.i[1], sums.i[2], IntArith::Load(in), IntArith::Load(middle), IntArith::Load(out));
+  }
+}
+
+template <BlurShape kShape>
+T StoreLane(const Lane& lane, const LaneSums& sums, T source) {
+  constexpr int kResult = kShape == BlurShape::kBox ? 0 : 2;
+  T out{};
+  if (lane.plan.useFloat)
+    lane.plan.floatArith.Store(sums.f[kResult], source, out);
+  else
+    lane.plan.intArith.Store(sums.i[kResult], source, out);
+  return out;
+}
+
+// Source rows y0 .. y0 + kRows - 1, outputs 0 .. outWidth - 1, each lane stepping through its
+// own window (lane s takes step j = x + whole_s for output x, as the one-channel pass does
+// from a start at sample 0).
+template <BlurShape kShape, int kRows>
+void BlockAnyLanes(const ImageView& dst, const ImageView& src, long y0, long outWidth, const Lanes& lanes) {
+  const long width = src.width;
+  const Pix* rows[kRows];
+  for (int b = 0; b < kRows; ++b) rows[b] = src.PixelRow<Pix>(y0 + b);
+  LaneSums sums[4][kRows];
+  long lead = 0;
+  for (size_t s = 0; s < 4; ++s) {
+    if (lanes[s].copy) continue;
+    lead = std::max(lead, lanes[s].whole);
+    for (int b = 0; b < kRows; ++b) InitLane<kShape>(lanes[s], sums[s][b], Element(rows[b][0], s));
+  }
+  for (long x = -lead; x < outWidth; ++x) {
+    for (size_t s = 0; s < 4; ++s) {
+      const Lane& lane = lanes[s];
+      const long j = x + lane.whole;
+      if (lane.copy || j < 0) continue;
+      const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, lane.whole, width);
+      for (int b = 0; b < kRows; ++b)
+        StepLane<kShape>(lane, sums[s][b], Element(rows[b][at.in], s), Element(rows[b][at.middle], s),
+                         Element(rows[b][at.out], s));
+    }
+    if (x < 0) continue;
+    alignas(64) Pix values[kRows];
+    for (int b = 0; b < kRows; ++b)
+      for (size_t s = 0; s < 4; ++s) {
+        const T source = Element(rows[b][x], s);
+        Element(values[b], s) = lanes[s].copy ? source : StoreLane<kShape>(lanes[s], sums[s][b], source);
+      }
+    BlurPasses::WriteStep<kRows>(dst.PixelRow<Pix>(x) + y0, values);
+  }
+}
+
+// --- Float pixels whose blurred lanes share one window: the four lanes in one vector -----
+
+#if defined(KRV_BUILD_FLOAT)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+// The per-lane constants of FloatArith, four at a time; a passed-through lane computes
+// harmless sums that its store replaces by the source.
+struct WideLanes {
+  long whole = 0;
+  __m256d keep, fraction, invNorm, lower, upper;
+  __m256d init0, init1, init2;  // the Init weights of the first sample
+  __m128 copy;                  // all ones in a passed-through lane
+};
+
+WideLanes Widen(const Lanes& lanes, BlurShape shape) {
+  alignas(32) double keep[4], fraction[4], invNorm[4], lower[4], upper[4], init0[4], init1[4], init2[4];
+  alignas(16) uint32_t copy[4];
+  WideLanes w;
+  for (const Lane& lane : lanes)
+    if (!lane.copy) w.whole = lane.whole;
+  const double whole = double(w.whole);
+  for (size_t s = 0; s < 4; ++s) {
+    const FloatArith& a = lanes[s].plan.floatArith;  // a default arith in a passed-through lane
+    keep[s] = a.keep;
+    fraction[s] = a.fraction;
+    invNorm[s] = a.invNorm;
+    lower[s] = a.lower;
+    upper[s] = a.upper;
+    copy[s] = lanes[s].copy ? ~0u : 0u;
+    if (shape == BlurShape::kBox) {
+      init0[s] = double(2 * w.whole + 1) - 2.0 * a.fraction;
+      init1[s] = 2.0 * a.fraction - 1.0;
+      init2[s] = 0.0;
+    } else {
+      init0[s] = double(w.whole + 1);
+      init1[s] = whole;
+      init2[s] = double((w.whole + 1) * (w.whole + 1)) - double(2 * w.whole + 1) * a.fraction;
+    }
+  }
+  w.keep = _mm256_load_pd(keep);
+  w.fraction = _mm256_load_pd(fraction);
+  w.invNorm = _mm256_load_pd(invNorm);
+  w.lower = _mm256_load_pd(lower);
+  w.upper = _mm256_load_pd(upper);
+  w.init0 = _mm256_load_pd(init0);
+  w.init1 = _mm256_load_pd(init1);
+  w.init2 = _mm256_load_pd(init2);
+  w.copy = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(copy)));
+  return w;
+}
+
+// FloatArith::Load on four samples: NaN to 0, then limited to the sample limit.
+[[gnu::always_inline]] inline __m256d LoadWide(const Pix& p) {
+  const __m128 v = _mm_loadu_ps(&p.alpha);
+  const __m128 limit = _mm_set1_ps(ChannelPasses::kSampleLimit);
+  const __m128 known = _mm_and_ps(v, _mm_cmp_ps(v, v, _CMP_ORD_Q));
+  return _mm256_cvtps_pd(_mm_max_ps(_mm_min_ps(known, limit), _mm_sub_ps(_mm_setzero_ps(), limit)));
+}
+
+template <BlurShape kShape, int kRows>
+void BlockWide(const ImageView& dst, const ImageView& src, long y0, long outWidth, const WideLanes& w) {
+  const long width = src.width, whole = w.whole;
+  const Pix* rows[kRows];
+  for (int b = 0; b < kRows; ++b) rows[b] = src.PixelRow<Pix>(y0 + b);
+  __m256d a[kRows], c[kRows], t[kRows];  // box: sum, carry; triangle: S1, S2, T
+  for (int b = 0; b < kRows; ++b) {
+    const __m256d first = LoadWide(rows[b][0]);
+    if constexpr (kShape == BlurShape::kBox) {
+      a[b] = _mm256_mul_pd(w.init0, first);
+      c[b] = _mm256_mul_pd(first, w.init1);
+    } else {
+      a[b] = _mm256_mul_pd(w.init0, first);
+      c[b] = _mm256_mul_pd(w.init1, first);
+      t[b] = _mm256_mul_pd(w.init2, first);
+    }
+  }
+  for (long j = 0;; ++j) {
+    const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, whole, width);
+    for (int b = 0; b < kRows; ++b) {
+      const __m256d k = LoadWide(rows[b][at.in]), o = LoadWide(rows[b][at.out]);
+      if constexpr (kShape == BlurShape::kBox) {
+        // sum += carry + k keep - o fraction; carry = k fraction - o keep
+        a[b] = _mm256_add_pd(a[b], _mm256_sub_pd(_mm256_add_pd(c[b], _mm256_mul_pd(k, w.keep)),
+                                                 _mm256_mul_pd(o, w.fraction)));
+        c[b] = _mm256_sub_pd(_mm256_mul_pd(k, w.fraction), _mm256_mul_pd(o, w.keep));
+      } else {
+        // S1 += k - m; S2 += m; T += S1 - S2 - f k + f o; S2 -= o
+        const __m256d m = LoadWide(rows[b][at.middle]);
+        a[b] = _mm256_add_pd(a[b], _mm256_sub_pd(k, m));
+        c[b] = _mm256_add_pd(c[b], m);
+        t[b] = _mm256_add_pd(t[b], _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(a[b], c[b]), _mm256_mul_pd(w.fraction, k)),
+                                                 _mm256_mul_pd(w.fraction, o)));
+        c[b] = _mm256_sub_pd(c[b], o);
+      }
+    }
+    const long x = j - whole;
+    if (x < 0) continue;
+    alignas(64) Pix values[kRows];
+    for (int b = 0; b < kRows; ++b) {
+      const __m256d v = _mm256_mul_pd(kShape == BlurShape::kBox ? a[b] : t[b], w.invNorm);
+      // std::clamp(v, lower, upper), taken literally.
+      const __m256d low = _mm256_cmp_pd(v, w.lower, _CMP_LT_OQ), high = _mm256_cmp_pd(w.upper, v, _CMP_LT_OQ);
+      const __m256d limited = _mm256_blendv_pd(_mm256_blendv_pd(v, w.upper, high), w.lower, low);
+      const __m128 stored = _mm_blendv_ps(_mm256_cvtpd_ps(limited), _mm_loadu_ps(&rows[b][x].alpha), w.copy);
+      _mm_store_ps(&values[b].alpha, stored);
+    }
+    BlurPasses::WriteStep<kRows>(dst.PixelRow<Pix>(x) + y0, values);
+    if (x + 1 >= outWidth) break;
+  }
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// Whether the vector form applies: AVX2 and one window shared by every blurred lane.
+bool SharedWindow(const Lanes& lanes) {
+  long whole = -1;
+  for (const Lane& lane : lanes) {
+    if (lane.copy) continue;
+    if (whole >= 0 && lane.whole != whole) return false;
+    whole = lane.whole;
+  }
+  return whole >= 0 && CpuHasAvx2();
+}
+#endif
+
+template <BlurShape kShape>
+void RunRows(const ImageView& dst, const ImageView& src, const Lanes& lanes, long first, long end, long outWidth,
+             PassProgress* progress, long total) {
+  auto tell = [&](long y, long count) {
+    if (progress)
+      for (long row = y; row < y + count; ++row) progress->progress(row, total, 0.0, 1.0);
+  };
+#if defined(KRV_BUILD_FLOAT)
+  if (SharedWindow(lanes)) {
+    const WideLanes wide = Widen(lanes, kShape);
+    long y = first;
+    for (; y + kBlock <= end; y += kBlock) {
+      tell(y, kBlock);
+      BlockWide<kShape, kBlock>(dst, src, y, outWidth, wide);
+    }
+    for (; y < end; ++y) {
+      tell(y, 1);
+      BlockWide<kShape, 1>(dst, src, y, outWidth, wide);
+    }
+    _mm_sfence();
+    return;
+  }
+#endif
+  long y = first;
+  for (; y + kBlock <= end; y += kBlock) {
+    tell(y, kBlock);
+    BlockAnyLanes<kShape, kBlock>(dst, src, y, outWidth, lanes);
+  }
+  for (; y < end; ++y) {
+    tell(y, 1);
+    BlockAnyLanes<kShape, 1>(dst, src, y, outWidth, lanes);
+  }
+  _mm_sfence();  // the streamed lines are visible before the pass reports done
+}
+
+}  // namespace
+
+void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Radii& radius, Host* host,
+          bool useJobs, PassProgress* progress) {
+  if (!dst.Holds(kBuildBitsPerPixel) || !src.Holds(kBuildBitsPerPixel)) return;
+  const Lanes lanes = PlanLanes(shape, radius);
+  const long rows = std::min(src.height, dst.width), outWidth = std::min(src.width, dst.height);
+  if (rows <= 0 || outWidth <= 0) return;
+  auto run = [&](long first, long end, PassProgress* tell) {
+    if (shape == BlurShape::kBox)
+      RunRows<BlurShape::kBox>(dst, src, lanes, first, end, outWidth, tell, rows);
+    else
+      RunRows<BlurShape::kTriangle>(dst, src, lanes, first, end, outWidth, tell, rows);
+  };
+  if (!useJobs) {
+    run(0, rows, progress);
+    return;
+  }
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
+  const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(rows, processors, kBlock);
+  RowJobs::RunGroups(host, int(groups.size()),
+                     [&](int g) { run(groups[size_t(g)].first, groups[size_t(g)].end, nullptr); });
+}
+
+WorkImage::WorkImage(long width, long height) {
+  if (width <= 0 || height <= 0) return;
+  const long rowBytes = (width * long(sizeof(Pix)) + 63) / 64 * 64;
+  mData = AllocateChannelStorage(size_t(rowBytes) * size_t(height), false);
+  mView.base = static_cast<uint8_t*>(mData);
+  mView.rowBytes = rowBytes;
+  mView.width = width;
+  mView.height = height;
+  mView.bitsPerPixel = kBuildBitsPerPixel;
+}
+
+WorkImage::~WorkImage() { FreeChannelStorage(mData); }
+
+}  // namespace FourChannelBlur
