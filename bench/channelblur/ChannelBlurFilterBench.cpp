@@ -25,7 +25,13 @@ constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
 
-void RenderChannelBlur(krvbench::BenchHost& host, const PixWorld& source, const PixWorld& dest, int kind,
+// A key frame keeps what is written into it only under a host that interpolates.
+class InterpolatingHost : public krvbench::BenchHost {
+ public:
+  int GetDefInterpolation() override { return 4; }
+};
+
+void RenderChannelBlur(InterpolatingHost& host, const PixWorld& source, const PixWorld& dest, int kind,
                        float amount) {
   KeyFrame key(&host);
   key.SetParamValue(kBlurTypeID, ParameterValue::FromInt(kind));
@@ -44,7 +50,7 @@ int main(int argc, char** argv) {
   MPSetProcessorsForTesting(kThreads);
   SetBankQueueProvider(&GetGlobalBankQueue);
   cv::setNumThreads(1);
-  krvbench::BenchHost host;
+  InterpolatingHost host;
   PixWorld source(kWidth, kHeight), dest(kWidth, kHeight);
   std::mt19937 rng(1);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);

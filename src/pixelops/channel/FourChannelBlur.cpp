@@ -25,7 +25,6 @@ using IntArith = ChannelPasses::IntArith<T>;
 constexpr bool kFloatElements = std::is_floating_point_v<T>;
 constexpr int32_t kMaximum = ChannelLimits<T>::kMaximum;  // a channel buffer's own range
 constexpr float kMinRadius = 0.05f;
-constexpr int kBlock = BlurPasses::kBlock;
 
 // One channel's share of a pass: passed through, or blurred as its plan says.
 struct Lane {
@@ -54,6 +53,50 @@ Lanes PlanLanes(BlurShape shape, const Radii& radius) {
 
 inline T Element(const Pix& p, size_t s) { return reinterpret_cast<const T*>(&p)[s]; }
 inline T& Element(Pix& p, size_t s) { return reinterpret_cast<T*>(&p)[s]; }
+
+// The lines of a pass: kLines neighbouring rows (horizontal) or columns (vertical) from the
+// first one; At(b, i) is sample i along line b, Write(x, values) stores output x of every line.
+struct RowLines {
+  const ImageView& src;
+  const ImageView& dst;
+  long first;
+  long Length() const { return src.width; }
+  const Pix& At(int b, long i) const { return src.PixelRow<Pix>(first + b)[i]; }
+  Pix* Out(int b, long x) const { return dst.PixelRow<Pix>(first + b) + x; }
+  // Asks for the samples some steps ahead of step i, a line's worth at a time.
+  template <int kLines>
+  void Prefetch(long i) const {
+    constexpr long kAhead = 256 / long(sizeof(Pix));
+    if (i % (64 / long(sizeof(Pix))) == 0 && i + kAhead < Length())
+      for (int b = 0; b < kLines; ++b) _mm_prefetch(reinterpret_cast<const char*>(&At(b, i + kAhead)), _MM_HINT_T0);
+  }
+  template <int kLines>
+  void Write(long x, const Pix* values) const {
+    for (int b = 0; b < kLines; ++b) dst.PixelRow<Pix>(first + b)[x] = values[b];
+  }
+};
+
+struct ColumnLines {
+  const ImageView& src;
+  const ImageView& dst;
+  long first;
+  long Length() const { return src.height; }
+  const Pix& At(int b, long i) const { return src.PixelRow<Pix>(i)[first + b]; }
+  Pix* Out(int b, long y) const { return dst.PixelRow<Pix>(y) + first + b; }
+  // Asks for the block of the row some steps below step i: a jump of a whole row each step
+  // leaves the hardware nothing to follow.
+  template <int kLines>
+  void Prefetch(long i) const {
+    constexpr long kAhead = 4;
+    if (i + kAhead >= Length()) return;
+    const char* row = reinterpret_cast<const char*>(&At(0, i + kAhead));
+    for (long byte = 0; byte < kLines * long(sizeof(Pix)); byte += 64) _mm_prefetch(row + byte, _MM_HINT_T0);
+  }
+  template <int kLines>
+  void Write(long y, const Pix* values) const {
+    BlurPasses::WriteStep<kLines>(dst.PixelRow<Pix>(y) + first, values);
+  }
+};
 
 // --- Any lanes: each channel's own scalar arithmetic -------------------------------------
 
@@ -109,39 +152,37 @@ T StoreLane(const Lane& lane, const LaneSums& sums, T source) {
   return out;
 }
 
-// Source rows y0 .. y0 + kRows - 1, outputs 0 .. outWidth - 1, each lane stepping through its
-// own window (lane s takes step j = x + whole_s for output x, as the one-channel pass does
-// from a start at sample 0).
-template <BlurShape kShape, int kRows>
-void BlockAnyLanes(const ImageView& dst, const ImageView& src, long y0, long outWidth, const Lanes& lanes) {
-  const long width = src.width;
-  const Pix* rows[kRows];
-  for (int b = 0; b < kRows; ++b) rows[b] = src.PixelRow<Pix>(y0 + b);
-  LaneSums sums[4][kRows];
+// Outputs 0 .. outputs - 1 of kLines lines, each lane stepping through its own window (lane s
+// takes step j = x + whole_s for output x, as the one-channel pass does from a start at
+// sample 0).
+template <BlurShape kShape, int kLines, typename Lines>
+void BlockAnyLanes(const Lines& lines, long outputs, const Lanes& lanes) {
+  const long length = lines.Length();
+  LaneSums sums[4][kLines];
   long lead = 0;
   for (size_t s = 0; s < 4; ++s) {
     if (lanes[s].copy) continue;
     lead = std::max(lead, lanes[s].whole);
-    for (int b = 0; b < kRows; ++b) InitLane<kShape>(lanes[s], sums[s][b], Element(rows[b][0], s));
+    for (int b = 0; b < kLines; ++b) InitLane<kShape>(lanes[s], sums[s][b], Element(lines.At(b, 0), s));
   }
-  for (long x = -lead; x < outWidth; ++x) {
+  for (long x = -lead; x < outputs; ++x) {
     for (size_t s = 0; s < 4; ++s) {
       const Lane& lane = lanes[s];
       const long j = x + lane.whole;
       if (lane.copy || j < 0) continue;
-      const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, lane.whole, width);
-      for (int b = 0; b < kRows; ++b)
-        StepLane<kShape>(lane, sums[s][b], Element(rows[b][at.in], s), Element(rows[b][at.middle], s),
-                         Element(rows[b][at.out], s));
+      const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, lane.whole, length);
+      for (int b = 0; b < kLines; ++b)
+        StepLane<kShape>(lane, sums[s][b], Element(lines.At(b, at.in), s), Element(lines.At(b, at.middle), s),
+                         Element(lines.At(b, at.out), s));
     }
     if (x < 0) continue;
-    alignas(64) Pix values[kRows];
-    for (int b = 0; b < kRows; ++b)
+    alignas(64) Pix values[kLines];
+    for (int b = 0; b < kLines; ++b)
       for (size_t s = 0; s < 4; ++s) {
-        const T source = Element(rows[b][x], s);
+        const T source = Element(lines.At(b, x), s);
         Element(values[b], s) = lanes[s].copy ? source : StoreLane<kShape>(lanes[s], sums[s][b], source);
       }
-    BlurPasses::WriteStep<kRows>(dst.PixelRow<Pix>(x) + y0, values);
+    lines.template Write<kLines>(x, values);
   }
 }
 
@@ -162,9 +203,10 @@ struct WideLanes {
   __m256d keep, fraction, invNorm, lower, upper;
   __m256d init0, init1, init2;  // the Init weights of the first sample
   __m128 copy;                  // all ones in a passed-through lane
+  bool stream = false;          // the destination's pixels lie on 16-byte boundaries
 };
 
-WideLanes Widen(const Lanes& lanes, BlurShape shape) {
+WideLanes Widen(const Lanes& lanes, BlurShape shape, const ImageView& dst) {
   alignas(32) double keep[4], fraction[4], invNorm[4], lower[4], upper[4], init0[4], init1[4], init2[4];
   alignas(16) uint32_t copy[4];
   WideLanes w;
@@ -198,6 +240,7 @@ WideLanes Widen(const Lanes& lanes, BlurShape shape) {
   w.init1 = _mm256_load_pd(init1);
   w.init2 = _mm256_load_pd(init2);
   w.copy = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(copy)));
+  w.stream = ((reinterpret_cast<uintptr_t>(dst.base) | uintptr_t(dst.rowBytes)) & 15) == 0;
   return w;
 }
 
@@ -209,27 +252,25 @@ WideLanes Widen(const Lanes& lanes, BlurShape shape) {
   return _mm256_cvtps_pd(_mm_max_ps(_mm_min_ps(known, limit), _mm_sub_ps(_mm_setzero_ps(), limit)));
 }
 
-template <BlurShape kShape, int kRows>
-void BlockWide(const ImageView& dst, const ImageView& src, long y0, long outWidth, const WideLanes& w) {
-  const long width = src.width, whole = w.whole;
-  const Pix* rows[kRows];
-  for (int b = 0; b < kRows; ++b) rows[b] = src.PixelRow<Pix>(y0 + b);
-  __m256d a[kRows], c[kRows], t[kRows];  // box: sum, carry; triangle: S1, S2, T
-  for (int b = 0; b < kRows; ++b) {
-    const __m256d first = LoadWide(rows[b][0]);
+template <BlurShape kShape, int kLines, typename Lines>
+void BlockWide(const Lines& lines, long outputs, const WideLanes& w) {
+  const long length = lines.Length(), whole = w.whole;
+  __m256d a[kLines], c[kLines], t[kLines];  // box: sum, carry; triangle: S1, S2, T
+  for (int b = 0; b < kLines; ++b) {
+    const __m256d first = LoadWide(lines.At(b, 0));
+    a[b] = _mm256_mul_pd(w.init0, first);
     if constexpr (kShape == BlurShape::kBox) {
-      a[b] = _mm256_mul_pd(w.init0, first);
       c[b] = _mm256_mul_pd(first, w.init1);
     } else {
-      a[b] = _mm256_mul_pd(w.init0, first);
       c[b] = _mm256_mul_pd(w.init1, first);
       t[b] = _mm256_mul_pd(w.init2, first);
     }
   }
   for (long j = 0;; ++j) {
-    const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, whole, width);
-    for (int b = 0; b < kRows; ++b) {
-      const __m256d k = LoadWide(rows[b][at.in]), o = LoadWide(rows[b][at.out]);
+    const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, whole, length);
+    lines.template Prefetch<kLines>(at.in);
+    for (int b = 0; b < kLines; ++b) {
+      const __m256d k = LoadWide(lines.At(b, at.in)), o = LoadWide(lines.At(b, at.out));
       if constexpr (kShape == BlurShape::kBox) {
         // sum += carry + k keep - o fraction; carry = k fraction - o keep
         a[b] = _mm256_add_pd(a[b], _mm256_sub_pd(_mm256_add_pd(c[b], _mm256_mul_pd(k, w.keep)),
@@ -237,7 +278,7 @@ void BlockWide(const ImageView& dst, const ImageView& src, long y0, long outWidt
         c[b] = _mm256_sub_pd(_mm256_mul_pd(k, w.fraction), _mm256_mul_pd(o, w.keep));
       } else {
         // S1 += k - m; S2 += m; T += S1 - S2 - f k + f o; S2 -= o
-        const __m256d m = LoadWide(rows[b][at.middle]);
+        const __m256d m = LoadWide(lines.At(b, at.middle));
         a[b] = _mm256_add_pd(a[b], _mm256_sub_pd(k, m));
         c[b] = _mm256_add_pd(c[b], m);
         t[b] = _mm256_add_pd(t[b], _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(a[b], c[b]), _mm256_mul_pd(w.fraction, k)),
@@ -247,17 +288,20 @@ void BlockWide(const ImageView& dst, const ImageView& src, long y0, long outWidt
     }
     const long x = j - whole;
     if (x < 0) continue;
-    alignas(64) Pix values[kRows];
-    for (int b = 0; b < kRows; ++b) {
+    for (int b = 0; b < kLines; ++b) {
       const __m256d v = _mm256_mul_pd(kShape == BlurShape::kBox ? a[b] : t[b], w.invNorm);
       // std::clamp(v, lower, upper), taken literally.
       const __m256d low = _mm256_cmp_pd(v, w.lower, _CMP_LT_OQ), high = _mm256_cmp_pd(w.upper, v, _CMP_LT_OQ);
       const __m256d limited = _mm256_blendv_pd(_mm256_blendv_pd(v, w.upper, high), w.lower, low);
-      const __m128 stored = _mm_blendv_ps(_mm256_cvtpd_ps(limited), _mm_loadu_ps(&rows[b][x].alpha), w.copy);
-      _mm_store_ps(&values[b].alpha, stored);
+      const __m128 stored = _mm_blendv_ps(_mm256_cvtpd_ps(limited), _mm_loadu_ps(&lines.At(b, x).alpha), w.copy);
+      // Whole lines are written and not read again by this pass: past the cache where aligned.
+      float* out = &lines.Out(b, x)->alpha;
+      if (w.stream)
+        _mm_stream_ps(out, stored);
+      else
+        _mm_storeu_ps(out, stored);
     }
-    BlurPasses::WriteStep<kRows>(dst.PixelRow<Pix>(x) + y0, values);
-    if (x + 1 >= outWidth) break;
+    if (x + 1 >= outputs) break;
   }
 }
 
@@ -279,61 +323,75 @@ bool SharedWindow(const Lanes& lanes) {
 }
 #endif
 
-template <BlurShape kShape>
-void RunRows(const ImageView& dst, const ImageView& src, const Lanes& lanes, long first, long end, long outWidth,
-             PassProgress* progress, long total) {
-  auto tell = [&](long y, long count) {
+// Lines first .. end-1 of a pass, in blocks of kLines.
+template <BlurShape kShape, int kLines, typename Lines>
+void RunLines(const ImageView& dst, const ImageView& src, const Lanes& lanes, long first, long end, long outputs,
+              PassProgress* progress, long total) {
+  auto tell = [&](long line, long count) {
     if (progress)
-      for (long row = y; row < y + count; ++row) progress->progress(row, total, 0.0, 1.0);
+      for (long l = line; l < line + count; ++l) progress->progress(l, total, 0.0, 1.0);
   };
 #if defined(KRV_BUILD_FLOAT)
   if (SharedWindow(lanes)) {
-    const WideLanes wide = Widen(lanes, kShape);
-    long y = first;
-    for (; y + kBlock <= end; y += kBlock) {
-      tell(y, kBlock);
-      BlockWide<kShape, kBlock>(dst, src, y, outWidth, wide);
+    const WideLanes wide = Widen(lanes, kShape, dst);
+    long l = first;
+    for (; l + kLines <= end; l += kLines) {
+      tell(l, kLines);
+      BlockWide<kShape, kLines>(Lines{src, dst, l}, outputs, wide);
     }
-    for (; y < end; ++y) {
-      tell(y, 1);
-      BlockWide<kShape, 1>(dst, src, y, outWidth, wide);
+    for (; l < end; ++l) {
+      tell(l, 1);
+      BlockWide<kShape, 1>(Lines{src, dst, l}, outputs, wide);
     }
     _mm_sfence();
     return;
   }
 #endif
-  long y = first;
-  for (; y + kBlock <= end; y += kBlock) {
-    tell(y, kBlock);
-    BlockAnyLanes<kShape, kBlock>(dst, src, y, outWidth, lanes);
+  long l = first;
+  for (; l + kLines <= end; l += kLines) {
+    tell(l, kLines);
+    BlockAnyLanes<kShape, kLines>(Lines{src, dst, l}, outputs, lanes);
   }
-  for (; y < end; ++y) {
-    tell(y, 1);
-    BlockAnyLanes<kShape, 1>(dst, src, y, outWidth, lanes);
+  for (; l < end; ++l) {
+    tell(l, 1);
+    BlockAnyLanes<kShape, 1>(Lines{src, dst, l}, outputs, lanes);
   }
   _mm_sfence();  // the streamed lines are visible before the pass reports done
 }
 
 }  // namespace
 
-void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Radii& radius, Host* host,
-          bool useJobs, PassProgress* progress) {
+void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Radii& radius, Direction direction,
+          Host* host, bool useJobs, PassProgress* progress) {
   if (!dst.Holds(kBuildBitsPerPixel) || !src.Holds(kBuildBitsPerPixel)) return;
   const Lanes lanes = PlanLanes(shape, radius);
-  const long rows = std::min(src.height, dst.width), outWidth = std::min(src.width, dst.height);
-  if (rows <= 0 || outWidth <= 0) return;
+  const bool horizontal = direction == Direction::kHorizontal;
+  const long width = std::min(src.width, dst.width), height = std::min(src.height, dst.height);
+  const long lines = horizontal ? height : width, outputs = horizontal ? width : height;
+  if (lines <= 0 || outputs <= 0) return;
+  // Rows go eight in lock step (enough to hide the sums' latency, few enough streams for the
+  // hardware to follow); columns in blocks of 256, a page of each float row.
+  constexpr int kRowBlock = 8, kColumnBlock = 256;
   auto run = [&](long first, long end, PassProgress* tell) {
-    if (shape == BlurShape::kBox)
-      RunRows<BlurShape::kBox>(dst, src, lanes, first, end, outWidth, tell, rows);
-    else
-      RunRows<BlurShape::kTriangle>(dst, src, lanes, first, end, outWidth, tell, rows);
+    if (horizontal) {
+      if (shape == BlurShape::kBox)
+        RunLines<BlurShape::kBox, kRowBlock, RowLines>(dst, src, lanes, first, end, outputs, tell, lines);
+      else
+        RunLines<BlurShape::kTriangle, kRowBlock, RowLines>(dst, src, lanes, first, end, outputs, tell, lines);
+    } else {
+      if (shape == BlurShape::kBox)
+        RunLines<BlurShape::kBox, kColumnBlock, ColumnLines>(dst, src, lanes, first, end, outputs, tell, lines);
+      else
+        RunLines<BlurShape::kTriangle, kColumnBlock, ColumnLines>(dst, src, lanes, first, end, outputs, tell, lines);
+    }
   };
   if (!useJobs) {
-    run(0, rows, progress);
+    run(0, lines, progress);
     return;
   }
   const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
-  const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(rows, processors, kBlock);
+  const std::vector<RowJobs::RowGroup> groups =
+      RowJobs::SplitRows(lines, processors, horizontal ? kRowBlock : kColumnBlock);
   RowJobs::RunGroups(host, int(groups.size()),
                      [&](int g) { run(groups[size_t(g)].first, groups[size_t(g)].end, nullptr); });
 }

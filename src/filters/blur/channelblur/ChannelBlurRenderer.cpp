@@ -151,7 +151,7 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
   }
   Host* host = GetHost();
   const bool useJobs = host != nullptr && host->GetBankQueue() != nullptr;
-  FourChannelBlur::WorkImage work(height, width);
+  FourChannelBlur::WorkImage work(width, height);
   // One stage over the channels that run it; the others pass through both directions.
   auto stage = [&](const PixWorld& from, int i, const bool runs[4]) {
     FourChannelBlur::Radii horizontal{}, vertical{};
@@ -161,9 +161,10 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
       vertical[size_t(SampleOf(c))] = stages[c].vertical[i];
     }
     const BlurShape shape = stages[kChannelRed].shape[i];
-    FourChannelBlur::Pass(work.View(), Overlap(from, width, height), shape, horizontal, host, useJobs,
+    FourChannelBlur::Pass(work.View(), Overlap(from, width, height), shape, horizontal,
+                          FourChannelBlur::Direction::kHorizontal, host, useJobs, mParams.Progress());
+    FourChannelBlur::Pass(out, work.View(), shape, vertical, FourChannelBlur::Direction::kVertical, host, useJobs,
                           mParams.Progress());
-    FourChannelBlur::Pass(out, work.View(), shape, vertical, host, useJobs, mParams.Progress());
   };
   stage(input, 0, blurred);
   if (count < 2) return;
