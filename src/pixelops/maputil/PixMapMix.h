@@ -3,7 +3,8 @@
 #include "image/PixWorld.h"
 
 // Mixing a filter's result (dst) back toward its source: dst keeps the weight
-// f = 1 - amount / 256, so amount 256 makes dst a copy of src and 0 changes nothing.
+// f = 1 - amount / 256, so amount 256 makes dst a copy of src and 0 changes nothing. The rows
+// run in strips on the module's job queue.
 
 // Mixes premultiplied, so a transparent side contributes no colour. Nothing changes when f
 // lies outside 0 .. 1.

@@ -81,9 +81,18 @@ void ChannelProcessMap::MixPixMapsAlphaAware(const PixWorld& source, const PixWo
 void ChannelProcessMap::MixPixMapsNormalizeAlphaAware(const PixWorld& source, const PixWorld& result,
                                                       float amount) {
   if (!source.GetBaseAddress() || !result.GetBaseAddress()) return;
-  const int rows = SharedRows(source, result), width = SharedWidth(source, result);
-  for (int y = 0; y < rows; ++y)
-    MixLineNormalizeAlphaAware(source.Line(y).pixels, result.Line(y).pixels, y, width, amount);
+  mFirst = &source;
+  mSecond = &result;
+  mAmount = amount;
+  mMixRows = SharedRows(source, result);
+  mMixWidth = SharedWidth(source, result);
+  if (mMixRows > 0 && mMixWidth > 0) RunStrips(kAlphaAwareMixStrip);
+}
+
+void ChannelProcessMap::MixRowsAlphaAware(int top, int bottom) {
+  bottom = std::min(bottom, mMixRows);
+  for (int y = std::max(top, 0); y < bottom; ++y)
+    MixLineNormalizeAlphaAware(mFirst->Line(y).pixels, mSecond->Line(y).pixels, y, mMixWidth, mAmount);
 }
 
 void ChannelProcessMap::MixLineNormalizeAlphaAware(const Pix* source, Pix* result, int row, int width,
@@ -155,6 +164,7 @@ void ChannelProcessMap::ChannelRows(int top, int bottom, bool turned) {
 void ChannelProcessMap::RenderStrip(LongRect& strip, uint32_t type, SimpleRenderLineSequence* job) {
   switch (type) {
     case kMixStrip: MixRows(strip.top, strip.bottom); break;
+    case kAlphaAwareMixStrip: MixRowsAlphaAware(strip.top, strip.bottom); break;
     case kChannelStrip: ChannelRows(strip.top, strip.bottom, false); break;
     case kTurnedChannelStrip: ChannelRows(strip.top, strip.bottom, true); break;
     default: ProcessMap::RenderStrip(strip, type, job); break;

@@ -12,12 +12,13 @@
 // pixel chooser) and used for the final mix of an effect's result with its source.
 //
 // Strips run on the job queue over the map's rows: type 0 the final mix, 1 the channel map,
-// 7 the half-turned channel map. One map runs one mix at a time.
+// 7 the half-turned channel map, 8 the alpha-aware final mix. One map runs one mix at a time.
 class ChannelProcessMap : public ProcessMap {
  public:
   static constexpr uint32_t kMixStrip = 0;
   static constexpr uint32_t kChannelStrip = 1;
   static constexpr uint32_t kTurnedChannelStrip = 7;
+  static constexpr uint32_t kAlphaAwareMixStrip = 8;
   static constexpr int kLevels = 1025;
 
   ChannelProcessMap(int height, int width, bool halfVertical, bool allRows);
@@ -33,7 +34,7 @@ class ChannelProcessMap : public ProcessMap {
   // columns the map, source and result share.
   void MixPixMaps(const PixWorld& source, const PixWorld& result, float amount);
   void MixPixMapsNormalize(const PixWorld& source, const PixWorld& result, float amount);
-  // The same mixing premultiplied colours, on the calling thread.
+  // The same mixing premultiplied colours.
   void MixPixMapsAlphaAware(const PixWorld& source, const PixWorld& result, float amount);
   void MixPixMapsNormalizeAlphaAware(const PixWorld& source, const PixWorld& result, float amount);
   // One row of the alpha-aware mix over width columns (bounded to the map's width).
@@ -87,6 +88,7 @@ class ChannelProcessMap : public ProcessMap {
  private:
   void RunStrips(uint32_t type);
   void MixRows(int top, int bottom);
+  void MixRowsAlphaAware(int top, int bottom);
   void ChannelRows(int top, int bottom, bool turned);
   int SharedWidth(const PixWorld& a, const PixWorld& b) const;
   int SharedRows(const PixWorld& a, const PixWorld& b) const;

@@ -230,13 +230,30 @@ TrackerStep RunMotionTracker(FilterShell& shell, const PixWorld& source, const P
   }
 }
 
+FilterRenderObserver sRenderObserver;
+
+// The filter's own Render, between the observer's two calls.
+PF_Err ObservedRender(FilterShell& shell, const PixWorld& source, const PixWorld& output) {
+  const FilterRenderObserver observer = sRenderObserver;
+  if (observer.before != nullptr) observer.before(observer.context);
+  struct After {
+    const FilterRenderObserver& observer;
+    ~After() {
+      if (observer.after != nullptr) observer.after(observer.context);
+    }
+  } after{observer};
+  return shell.Render(source, output);
+}
+
 // Hosts other than After Effects 5+, Premiere Pro and Combustion may hand over a source of
 // another size than the output: the filter then renders from a copy resized to the output
 // through the area resampler with colours weighted by alpha (never the integer builds'
 // halving shortcut).
 PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, const PixWorld& output) {
   const bool sizesDiffer = source.GetWidth() != output.GetWidth() || source.GetHeight() != output.GetHeight();
-  if (!sizesDiffer || xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion()) return shell.Render(source, output);
+  if (!sizesDiffer || xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion()) {
+    return ObservedRender(shell, source, output);
+  }
   PixWorld resized;
   if (!resized.Size(output.Box(), false) || resized.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
   try {
@@ -244,7 +261,7 @@ PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, co
   } catch (int code) {
     return code;
   }
-  return shell.Render(resized, output);
+  return ObservedRender(shell, resized, output);
 }
 
 // After the effect rendered, a tracker filter draws its motion path over the output; the
@@ -418,6 +435,8 @@ void SetRenderKeyFrameServices(const RenderKeyFrameServices& services) {
   sKeyFrameServices = services.initKeyFrame != nullptr ? services
                                                        : RenderKeyFrameServices{&InitRenderKeyFrame, &LazyRenderKeyFrame};
 }
+
+void SetFilterRenderObserver(const FilterRenderObserver& observer) { sRenderObserver = observer; }
 
 void InstallRenderEntryHooks() {
   ShellHooks hooks = GetShellHooks();

@@ -23,6 +23,16 @@ struct RenderKeyFrameServices {
 };
 void SetRenderKeyFrameServices(const RenderKeyFrameServices& services);
 
+// Told on the host thread just before and just after each call of the filter's Render, so a
+// benchmark can time the filter without the checkouts and the output clear around it. None by
+// default; an empty observer removes it.
+struct FilterRenderObserver {
+  void (*before)(void* context) = nullptr;
+  void (*after)(void* context) = nullptr;
+  void* context = nullptr;
+};
+void SetFilterRenderObserver(const FilterRenderObserver& observer);
+
 // Puts DoRender, DoSmartPreRender and RenderErrorFrame into the shell's hooks, keeping the
 // others. Done when the module loads; callable again (tests).
 void InstallRenderEntryHooks();

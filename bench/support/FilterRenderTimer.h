@@ -1,0 +1,39 @@
+// Times a registered filter's whole Render as the render entry calls it: the filter is set up
+// through the test host on the in-process float module with 16 workers, its parameters set by
+// name, and rendered on a given source. The checkouts and the output clear around Render are
+// not timed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/PixWorld.h"
+
+namespace krvbench {
+
+struct FilterSetting {
+  std::string name;  // as declared to the host
+  double value;      // sliders in their units, popups by 0-based item, checkboxes 0 or 1
+};
+
+class FilterRenderTimer {
+ public:
+  // The source must be a float world; it is read at every render.
+  FilterRenderTimer(int32_t filterId, const PixWorld& source, const std::vector<FilterSetting>& settings);
+  ~FilterRenderTimer();
+  FilterRenderTimer(const FilterRenderTimer&) = delete;
+  FilterRenderTimer& operator=(const FilterRenderTimer&) = delete;
+
+  // One render; the milliseconds its Render took. Throws std::runtime_error when it fails.
+  double RenderOnce();
+  // The best of `rounds` renders.
+  double BestMilliseconds(int rounds);
+
+ private:
+  struct Session;
+  std::unique_ptr<Session> mSession;
+};
+
+}  // namespace krvbench

@@ -1,0 +1,102 @@
+// Arbitrary bytes as a damaged project or preset hands them to an effect: each parameter's
+// value anywhere in its valid range (popups on any item 0 to 255, checkboxes any word, any
+// colour bytes) and a 16 x 16 float source whose samples may leave 0..1 or be NaN or infinite;
+// the effect renders once, possibly stopped by the user. No render may crash, read or write
+// outside its images, convert a non-finite float to an integer, or leave a suite, handle or
+// world behind.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "filters/blur/channelblur/ChannelBlurFilter.h"
+#include "fuzz/support/HostFuzzSupport.h"
+#include "shell/entry/Dispatch.h"
+#include "testhost/Dispatcher.h"
+#include "testhost/Host.h"
+#include "testhost/LayerSource.h"
+#include "testhost/ModuleLoader.h"
+#include "testhost/OwnedWorld.h"
+
+namespace {
+
+using fuzzsupport::Check;
+using fuzzsupport::Input;
+
+// The filters this target renders; linking their tables links their classes.
+const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID};
+[[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
+
+constexpr int32_t kSize = 16;
+
+double Within(Input& in, double low, double high) {
+  const double u = double(in.Take<uint16_t>()) / 65535.0;
+  return low + (high - low) * u;
+}
+
+void SetParameter(testhost::ParamStore& params, int index, Input& in) {
+  PF_ParamDef def = params.Declared(index);
+  switch (def.param_type) {
+    case PF_Param_FIX_SLIDER:
+      params.SetFixed(index, Within(in, testhost::FromFixed(def.u.fd.valid_min), testhost::FromFixed(def.u.fd.valid_max)));
+      break;
+    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = Within(in, def.u.fs_d.valid_min, def.u.fs_d.valid_max); params.SetRecord(index, def); break;
+    case PF_Param_ANGLE: params.SetFixed(index, Within(in, -36000.0, 36000.0)); break;
+    case PF_Param_POPUP:
+      def.u.pd.value = int32_t(in.Take<uint8_t>()) + 1;  // 1-based: items 0 to 255
+      params.SetRecord(index, def);
+      break;
+    case PF_Param_CHECKBOX:
+      def.u.bd.value = in.Take<int32_t>();
+      params.SetRecord(index, def);
+      break;
+    case PF_Param_COLOR: params.SetColor(index, in.Take<PF_Pixel>()); break;
+    case PF_Param_POINT: params.SetPoint(index, Within(in, -2.0 * kSize, 3.0 * kSize), Within(in, -2.0 * kSize, 3.0 * kSize)); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 14)) return 0;
+  Input in(data, size);
+  const int32_t filterId = kFilters[in.Take<uint8_t>() % std::size(kFilters)];
+  const uint8_t stopAt = in.Take<uint8_t>();
+
+  // The source samples come first, so the parameters follow at a fixed place.
+  std::vector<PF_PixelFloat> pixels(size_t(kSize * kSize));
+  for (PF_PixelFloat& p : pixels) p = in.Take<PF_PixelFloat>();
+  testhost::LayerSource source;
+  source.mWidth = source.mHeight = kSize;
+  source.mFill = [&pixels](int32_t, const PF_LRect& rect, PF_LayerDef& world) {
+    Check(world.width >= rect.right - rect.left && world.height >= rect.bottom - rect.top);
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+      auto* row = reinterpret_cast<PF_PixelFloat*>(static_cast<char*>(world.data) + ptrdiff_t(y - rect.top) * world.rowbytes);
+      std::memcpy(row, &pixels[size_t(y * kSize + rect.left)], size_t(rect.right - rect.left) * sizeof(PF_PixelFloat));
+    }
+  };
+
+  testhost::LoadedModule module(&KrvMultifilterEntry, &KrvMain);
+  testhost::Host host(testhost::HostProfile::AfterEffects());
+  host.SetRequireBalancedSuites(true);
+  host.UseModule(module);
+  testhost::Effect& effect = host.AddEffect(uint32_t(filterId));
+  effect.Settings().mWidth = effect.Settings().mHeight = kSize;
+  effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(source));
+  testhost::Dispatcher dispatcher(effect);
+  if (dispatcher.Setup() == 0) {
+    for (int i = 1; i < effect.Params().Count(); ++i) SetParameter(effect.Params(), i, in);
+    // A user who stops at some check (none for 0).
+    if (stopAt != 0) host.Abort().AtCall(stopAt);
+    testhost::OwnedWorld out;
+    dispatcher.Render(0, &out);
+    host.Abort().Never();
+    out.Release();
+  }
+  dispatcher.Teardown();
+  host.CheckLeaks();
+  Check(host.Problems().Total() == 0);
+  return 0;
+}

@@ -1,0 +1,96 @@
+// The frame every filter of the "KRV Blur & Sharpen" family is built on: its bases, the
+// controls built from the filter's table, the host storage identifiers of earlier versions,
+// the tracker targets, the supervision of the filter's own controls and the render road
+// around the filter's renderer (abort checks, pixel chooser, renderer, final mix).
+//
+// The Beat Reactor's steps appear as hook points that do nothing until the reactor filters
+// fill them in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "chooser/AEPixelChooserFilter.h"
+#include "filters/blur/common/BlurFamily.h"
+#include "params/ParamDescriptionOwner.h"
+#include "shell/params/ShellParamTypes.h"
+
+// How a filter's render differs from the fullest road.
+struct BlurRoadOptions {
+  enum class Mix {
+    kAlphaAware,         // the weight map where it applies after the effect, else by the mix amount
+    kAlphaAwareWithMap,  // the weight map whenever it exists, else by the mix amount
+    kStraight,           // the same, mixing every channel straight
+    kAlphaAwareNoMap,    // the mix amount only, never the weight map
+  };
+  // The chooser may weight the renderer's input ("Apply PixelChooser" Pre-Effect and Both).
+  bool chooserBeforeEffect = true;
+  Mix mix = Mix::kAlphaAware;
+  // The weight map is made (all 1) also where no region or matte is chosen.
+  bool alwaysMakeMap = false;
+};
+
+// A vertical amount that "Link Vertical" disables, with the name it gets back.
+struct LinkedVertical {
+  uint32_t id;
+  const char* name;
+};
+
+class BlurSharpenFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
+ public:
+  // The family member `filterId` declaring the rows of `table` (control number = row).
+  BlurSharpenFilter(int32_t filterId, std::span<const AEParamInfo> table);
+  ~BlurSharpenFilter() override;
+
+  const char* GetFilterName() const override { return mMember.displayName; }
+  const char* GetFilterCategory() const override { return blurfamily::kCategory; }
+  int GetFilterNameStringID() override { return mMember.nameString; }
+  int GetThumbnailId() override { return 0; }
+  int GetNumberOfParams() const override { return int(mTable.size()); }
+  PF_OutFlags GetMyOutFlags() const override { return 0; }
+  PF_OutFlags2 GetOutFlags2() const override { return PF_OutFlag2_FLOAT_COLOR_AWARE; }
+  PF_Err About(char* text) const override;
+  PF_Err InitParamObjects() override;
+  const AEParamInfo* GetAEParamInfoArray() override { return mTable.data(); }
+  int MapControlID(short controlNumber) override;
+  int MapControlIDForHostStorage(short controlNumber) override;
+  bool HasSplitScreenAuto() override { return true; }
+  bool NeedsTransparentDestImage() const override { return false; }
+  bool UsesNewPCScheme() const override { return true; }
+  int BuildDynamicPopupString(std::string& text, int id) override;
+  using AEPixelChooserFilter::BuildDynamicPopupString;
+  int GetMTApplyParam(unsigned tracker) override;
+
+ protected:
+  // Spin, Spiral and Zoom Blur let a tracker drive "Center".
+  virtual bool OffersCenterTarget() const { return false; }
+
+  // The supervision of a change: the chooser's rules, then (with the host's effect reference
+  // and its parameter utilities) the Beat Reactor's and the filter's own enabling.
+  PF_Err SuperviseControls(const std::function<void()>& ownEnabling);
+  // "Link Vertical" on disables the vertical amounts, off enables them under their names.
+  void FollowLinkVertical(std::span<const LinkedVertical> verticals);
+
+  // The road of Render around the filter's renderer, which draws into dest from its input
+  // (the source, or the chooser-weighted copy). Returns 517 for a stop before the renderer,
+  // else the shell's error code.
+  PF_Err RenderRoad(const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
+                    const std::function<void(const PixWorld& input)>& renderer);
+
+  // Beat Reactor hook points; nothing happens in filters without the reactor.
+  virtual void EnableDisableReactorControls() {}
+  // Writes the reactor's outputs into the filter's key frame; true when the render is done
+  // (a warning was drawn into dest instead).
+  virtual bool OutputReactorToKeyFrame(const PixWorld&) { return false; }
+  virtual void RenderReactorGraph(const PixWorld&) {}
+
+ private:
+  // The road's final mix of dest toward the source by "Mix with Original" and the weight map.
+  void MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix, bool chooserAfterEffect);
+
+  const blurfamily::Member& mMember;
+  std::span<const AEParamInfo> mTable;
+  const blurfamily::HistoricalIDMap* mHistoricalIDs;
+};

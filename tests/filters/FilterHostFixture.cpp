@@ -1,0 +1,127 @@
+#include "filters/FilterHostFixture.h"
+
+#include "filters/blur/common/BlurFamily.h"
+#include "image/BuildPixel.h"
+#include "params/ParamDescriptionSlots.h"
+#include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
+#include "shell/ShellHooks.h"
+#include "shell/common/HostIdentification.h"
+#include "shell/entry/Dispatch.h"
+#include "shell/render/RenderEntry.h"
+#include "shell/sequence/SequenceDataAccess.h"
+
+namespace filtertest {
+
+namespace {
+// The worlds of this test program's depth.
+PF_PixelFormat ModuleFormat() {
+  return kBuildBitsPerPixel == 32   ? PF_PixelFormat_ARGB32
+         : kBuildBitsPerPixel == 64 ? PF_PixelFormat_ARGB64
+                                    : PF_PixelFormat_ARGB128;
+}
+
+void FreshDescriptionMaps() {
+  PurgeDesciptionArray();
+  InitDesciptionArray(kParamDescriptionSlotCount);
+}
+}  // namespace
+
+HostedFilter::HostedFilter(uint32_t filterId, testhost::HostProfile profile)
+    : filterId(filterId),
+      module(&KrvMultifilterEntry, &KrvMain),
+      host((profile.mWorldFormat = ModuleFormat(), std::move(profile))),
+      effect((host.UseModule(module), host.AddEffect(filterId))),
+      dispatcher(effect) {}
+
+uint32_t HostedFilter::StoredID(uint32_t id) const {
+  // The family's filters keep earlier versions' identifiers for some controls.
+  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr) return id;
+  StParamDescriptionSelection keep;
+  const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
+  if (filter == nullptr) return id;
+  for (short control = 0; control < filter->GetNumberOfParams(); ++control) {
+    if (uint32_t(filter->MapControlID(control)) == id) return uint32_t(filter->MapControlIDForHostStorage(control));
+  }
+  return id;
+}
+
+bool HostedFilter::Has(uint32_t id) const {
+  const uint32_t stored = StoredID(id);
+  const testhost::ParamStore& params = effect.Params();
+  for (int i = 1; i < params.Count(); ++i)
+    if (uint32_t(params.Declared(i).uu.id) == stored) return true;
+  return false;
+}
+
+int HostedFilter::IndexOf(uint32_t id) const {
+  const uint32_t stored = StoredID(id);
+  const testhost::ParamStore& params = effect.Params();
+  for (int i = 1; i < params.Count(); ++i)
+    if (uint32_t(params.Declared(i).uu.id) == stored) return i;
+  ADD_FAILURE() << "no parameter " << std::hex << id;
+  return 0;
+}
+
+void HostedFilter::ChangeCheckbox(uint32_t id, bool on) {
+  SetCheckbox(id, on);
+  EXPECT_EQ(dispatcher.UserChangedParam(IndexOf(id)), 0);
+}
+
+void HostedFilter::BindSource(const testhost::LayerSource& layer) {
+  effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(layer));
+}
+
+void HostedFilter::Finish() {
+  EXPECT_EQ(dispatcher.Teardown(), 0);
+  host.CheckLeaks();
+  EXPECT_EQ(host.Problems().Total(), 0u) << host.Problems().Describe();
+}
+
+namespace {
+std::function<void(FilterShell&)>& CallAction() {
+  static std::function<void(FilterShell&)> action;
+  return action;
+}
+PF_Err (*sSupervision)(FilterShell&) = nullptr;
+PF_Err SuperviseThenAct(FilterShell& shell) {
+  const PF_Err err = sSupervision != nullptr ? sSupervision(shell) : 0;
+  if (CallAction()) CallAction()(shell);
+  return err;
+}
+}  // namespace
+
+void InCall(HostedFilter& hosted, const std::function<void(FilterShell&)>& f) {
+  ShellHooks hooks = GetShellHooks();
+  const ShellHooks saved = hooks;
+  sSupervision = hooks.handleSupervisorControls;
+  hooks.handleSupervisorControls = &SuperviseThenAct;
+  bool ran = false;
+  CallAction() = [&](FilterShell& shell) {
+    ran = true;
+    f(shell);
+  };
+  InstallShellHooks(hooks);
+  EXPECT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
+  InstallShellHooks(saved);
+  CallAction() = nullptr;
+  EXPECT_TRUE(ran);
+}
+
+void FilterHostTest::SetUp() {
+  SetSequenceDataEnabledForHost(true);
+  ResetHostIdentification();
+  // Host profiles change slider ranges: every test starts from fresh description maps.
+  FreshDescriptionMaps();
+  InstallRenderEntryHooks();
+  mSavedHooks = GetShellHooks();
+}
+
+void FilterHostTest::TearDown() {
+  SetSequenceDataEnabledForHost(true);
+  InstallShellHooks(mSavedHooks);
+  ResetHostIdentification();
+  FreshDescriptionMaps();
+}
+
+}  // namespace filtertest
