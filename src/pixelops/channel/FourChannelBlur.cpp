@@ -327,36 +327,28 @@ bool SharedWindow(const Lanes& lanes) {
 template <BlurShape kShape, int kLines, typename Lines>
 void RunLines(const ImageView& dst, const ImageView& src, const Lanes& lanes, long first, long end, long outputs,
               PassProgress* progress, long total) {
-  auto tell = [&](long line, long count) {
-    if (progress)
-      for (long l = line; l < line + count; ++l) progress->progress(l, total, 0.0, 1.0);
+  // Blocks of kLines lines, then single lines; block(lines per block, first line).
+  auto blocks = [&](auto&& block) {
+    long l = first;
+    for (; l + kLines <= end; l += kLines) {
+      if (progress)
+        for (long k = l; k < l + kLines; ++k) progress->progress(k, total, 0.0, 1.0);
+      block(std::integral_constant<int, kLines>{}, l);
+    }
+    for (; l < end; ++l) {
+      if (progress) progress->progress(l, total, 0.0, 1.0);
+      block(std::integral_constant<int, 1>{}, l);
+    }
+    _mm_sfence();  // the streamed lines are visible before the pass reports done
   };
 #if defined(KRV_BUILD_FLOAT)
   if (SharedWindow(lanes)) {
     const WideLanes wide = Widen(lanes, kShape, dst);
-    long l = first;
-    for (; l + kLines <= end; l += kLines) {
-      tell(l, kLines);
-      BlockWide<kShape, kLines>(Lines{src, dst, l}, outputs, wide);
-    }
-    for (; l < end; ++l) {
-      tell(l, 1);
-      BlockWide<kShape, 1>(Lines{src, dst, l}, outputs, wide);
-    }
-    _mm_sfence();
+    blocks([&](auto n, long l) { BlockWide<kShape, decltype(n)::value>(Lines{src, dst, l}, outputs, wide); });
     return;
   }
 #endif
-  long l = first;
-  for (; l + kLines <= end; l += kLines) {
-    tell(l, kLines);
-    BlockAnyLanes<kShape, kLines>(Lines{src, dst, l}, outputs, lanes);
-  }
-  for (; l < end; ++l) {
-    tell(l, 1);
-    BlockAnyLanes<kShape, 1>(Lines{src, dst, l}, outputs, lanes);
-  }
-  _mm_sfence();  // the streamed lines are visible before the pass reports done
+  blocks([&](auto n, long l) { BlockAnyLanes<kShape, decltype(n)::value>(Lines{src, dst, l}, outputs, lanes); });
 }
 
 }  // namespace

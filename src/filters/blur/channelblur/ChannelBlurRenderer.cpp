@@ -28,6 +28,22 @@ constexpr long SampleOf(int channel) { return (channel + 1) & 3; }
 
 using Channel = BuildChannel;
 
+// move(sample of the channel, buffer value) for each pixel of the overlap of image and buffer,
+// the image's rows top first.
+template <typename Move>
+void EachSample(const PixWorld& image, const ChannelBuffer<Channel>& buffer, int channel, Move move) {
+  const ImageView view = UprightPixels(image);
+  if (!view.HasPixels() || !buffer.data()) return;
+  const long rows = std::min<long>(buffer.height(), view.height);
+  const long columns = std::min<long>(buffer.width(), view.width);
+  const long sample = SampleOf(channel);
+  for (long y = 0; y < rows; ++y) {
+    Channel* pixels = view.PixelRow<Channel>(y) + sample;
+    Channel* values = buffer.Row(y);
+    for (long x = 0; x < columns; ++x) move(pixels[4 * x], values[x]);
+  }
+}
+
 // The passes one channel goes through: one or two stages of a shape and a radius per
 // direction (none for an unknown type, as from a damaged project).
 struct ChannelStages {
@@ -220,29 +236,11 @@ bool ChannelBlurRenderer::StopRequested() {
 }
 
 void ChannelBlurRenderer::ExtractChannel(const PixWorld& image, Buffer& buffer, int channel) {
-  const ImageView view = UprightPixels(image);
-  if (!view.HasPixels() || !buffer.data()) return;
-  const long rows = std::min<long>(buffer.height(), view.height);
-  const long columns = std::min<long>(buffer.width(), view.width);
-  const long sample = SampleOf(channel);
-  for (long y = 0; y < rows; ++y) {
-    const Channel* in = view.PixelRow<Channel>(y) + sample;
-    Channel* out = buffer.Row(y);
-    for (long x = 0; x < columns; ++x) out[x] = in[4 * x];
-  }
+  EachSample(image, buffer, channel, [](const Channel& pixel, Channel& value) { value = pixel; });
 }
 
 void ChannelBlurRenderer::RestoreChannel(const PixWorld& image, const Buffer& buffer, int channel) {
-  const ImageView view = UprightPixels(image);
-  if (!view.HasPixels() || !buffer.data()) return;
-  const long rows = std::min<long>(buffer.height(), view.height);
-  const long columns = std::min<long>(buffer.width(), view.width);
-  const long sample = SampleOf(channel);
-  for (long y = 0; y < rows; ++y) {
-    const Channel* in = buffer.Row(y);
-    Channel* out = view.PixelRow<Channel>(y) + sample;
-    for (long x = 0; x < columns; ++x) out[4 * x] = in[x];
-  }
+  EachSample(image, buffer, channel, [](Channel& pixel, const Channel& value) { pixel = value; });
 }
 
 }  // namespace ChannelBlurFilterNS
