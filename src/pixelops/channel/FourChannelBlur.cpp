@@ -10,6 +10,7 @@
 #include "image/queue/BankQueue.h"
 #include "pixelops/blur/BlurPassKernels.h"
 #include "pixelops/blur/PixWorldBlur.h"
+#include "pixelops/channel/ChannelBlur.h"
 #include "pixelops/channel/ChannelBuffer.h"
 #include "pixelops/channel/ChannelPassPlan.h"
 #include "pixelops/channel/ChannelStorage.h"
@@ -24,7 +25,7 @@ using FloatArith = ChannelPasses::FloatArith<T>;
 using IntArith = ChannelPasses::IntArith<T>;
 constexpr bool kFloatElements = std::is_floating_point_v<T>;
 constexpr int32_t kMaximum = ChannelLimits<T>::kMaximum;  // a channel buffer's own range
-constexpr float kMinRadius = 0.05f;
+constexpr float kMinRadius = ChannelBlur<T>::kMinRadius;  // below it a pass is a copy
 
 // One channel's share of a pass: passed through, or blurred as its plan says.
 struct Lane {
