@@ -363,8 +363,8 @@ void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Rad
   const long lines = horizontal ? height : width, outputs = horizontal ? width : height;
   if (lines <= 0 || outputs <= 0) return;
   // Rows go eight in lock step (enough to hide the sums' latency, few enough streams for the
-  // hardware to follow); columns in blocks of 256, a page of each float row.
-  constexpr int kRowBlock = 8, kColumnBlock = 256;
+  // hardware to follow); columns in blocks of 64, a kilobyte of each float row.
+  constexpr int kRowBlock = 8, kColumnBlock = 64;
   auto run = [&](long first, long end, PassProgress* tell) {
     if (horizontal) {
       if (shape == BlurShape::kBox)
@@ -382,11 +382,12 @@ void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Rad
     run(0, lines, progress);
     return;
   }
-  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
-  const std::vector<RowJobs::RowGroup> groups =
-      RowJobs::SplitRows(lines, processors, horizontal ? kRowBlock : kColumnBlock);
-  RowJobs::RunGroups(host, int(groups.size()),
-                     [&](int g) { run(groups[size_t(g)].first, groups[size_t(g)].end, nullptr); });
+  // Whole blocks to each group: a group ending mid-block would walk its last lines one by one.
+  const long block = horizontal ? kRowBlock : kColumnBlock, blocks = (lines + block - 1) / block;
+  const long groups = std::min<long>({long(BankQueue::CountProcessors()), long(RowJobs::kMaxGroups), blocks});
+  RowJobs::RunGroups(host, int(groups), [&](int g) {
+    run(blocks * g / groups * block, std::min(blocks * (g + 1) / groups * block, lines), nullptr);
+  });
 }
 
 WorkImage::WorkImage(long width, long height) {
