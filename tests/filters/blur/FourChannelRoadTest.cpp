@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,8 +19,9 @@ using namespace channelblurtest;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-PixWorld Fixture() {
-  PixWorld image = RandomImage(37, 23, 21);
+// Wide enough for several groups of column blocks on the job queue.
+PixWorld Fixture(long width = 37, long height = 23) {
+  PixWorld image = RandomImage(width, height, 21);
   if constexpr (!kInteger) {
     Pix* row = image.Line(7).pixels;
     row[3].red = 4.0f;
@@ -61,10 +63,14 @@ const RoadCase kCases[] = {
 };
 
 TEST(FourChannelRoad, MatchesTheChannelByChannelRoadBitForBit) {
-  const PixWorld source = Fixture();
+  for (const PixWorld& source : {Fixture(), Fixture(301, 41)})
   for (bool queue : {true, false})
     for (const RoadCase& c : kCases)
       for (bool inPlace : {false, true}) {
+        // The wide picture and the in-place form check the split into groups and the shared
+        // image; radii of a million (slow everywhere) run once, on the narrow one.
+        const bool moderate = std::all_of(c.amount.begin(), c.amount.end(), [](float a) { return a < 100.0f; });
+        if ((source.GetWidth() > 37 || inPlace) && !moderate) continue;
         RenderHost host;
         host.withQueue = queue;
         Settings s;
@@ -86,7 +92,7 @@ TEST(FourChannelRoad, MatchesTheChannelByChannelRoadBitForBit) {
           renderer.RenderBlurByChannel(source, byChannel);
         }
         EXPECT_TRUE(SameBits(four, byChannel)) << c.name << ", kind " << c.kind << (queue ? ", queue" : ", one thread")
-                                               << (inPlace ? ", in place" : "");
+                                               << (inPlace ? ", in place" : "") << ", width " << source.GetWidth();
       }
 }
 
