@@ -245,12 +245,9 @@ WideLanes Widen(const Lanes& lanes, BlurShape shape, const ImageView& dst) {
   return w;
 }
 
-// FloatArith::Load on four samples: NaN to 0, then limited to the sample limit.
+// FloatArith::Load on the four samples of a pixel, widened.
 [[gnu::always_inline]] inline __m256d LoadWide(const Pix& p) {
-  const __m128 v = _mm_loadu_ps(&p.alpha);
-  const __m128 limit = _mm_set1_ps(ChannelPasses::kSampleLimit);
-  const __m128 known = _mm_and_ps(v, _mm_cmp_ps(v, v, _CMP_ORD_Q));
-  return _mm256_cvtps_pd(_mm_max_ps(_mm_min_ps(known, limit), _mm_sub_ps(_mm_setzero_ps(), limit)));
+  return _mm256_cvtps_pd(ChannelPasses::SanitiseSamples(_mm_loadu_ps(&p.alpha)));
 }
 
 template <BlurShape kShape, int kLines, typename Lines>
