@@ -204,6 +204,7 @@ struct WideLanes {
   __m256d keep, fraction, invNorm, lower, upper;
   __m256d init0, init1, init2;  // the Init weights of the first sample
   __m128 copy;                  // all ones in a passed-through lane
+  bool anyCopy = false;
   bool stream = false;          // the destination's pixels lie on 16-byte boundaries
 };
 
@@ -222,6 +223,7 @@ WideLanes Widen(const Lanes& lanes, BlurShape shape, const ImageView& dst) {
     lower[s] = a.lower;
     upper[s] = a.upper;
     copy[s] = lanes[s].copy ? ~0u : 0u;
+    w.anyCopy = w.anyCopy || lanes[s].copy;
     if (shape == BlurShape::kBox) {
       init0[s] = double(2 * w.whole + 1) - 2.0 * a.fraction;
       init1[s] = 2.0 * a.fraction - 1.0;
@@ -291,7 +293,8 @@ void BlockWide(const Lines& lines, long outputs, const WideLanes& w) {
       // std::clamp(v, lower, upper), taken literally.
       const __m256d low = _mm256_cmp_pd(v, w.lower, _CMP_LT_OQ), high = _mm256_cmp_pd(w.upper, v, _CMP_LT_OQ);
       const __m256d limited = _mm256_blendv_pd(_mm256_blendv_pd(v, w.upper, high), w.lower, low);
-      const __m128 stored = _mm_blendv_ps(_mm256_cvtpd_ps(limited), _mm_loadu_ps(&lines.At(b, x).alpha), w.copy);
+      __m128 stored = _mm256_cvtpd_ps(limited);
+      if (w.anyCopy) stored = _mm_blendv_ps(stored, _mm_loadu_ps(&lines.At(b, x).alpha), w.copy);
       // Whole lines are written and not read again by this pass: past the cache where aligned.
       float* out = &lines.Out(b, x)->alpha;
       if (w.stream)
