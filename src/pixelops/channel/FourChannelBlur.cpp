@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <utility>
 #include <type_traits>
 
 #include <immintrin.h>
@@ -390,10 +392,49 @@ void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Rad
   });
 }
 
+namespace {
+
+// The last scratch block given back, kept for the next render: fresh pages cost a fault and a
+// clear each, about as much as a box pass over them. One block at most; a render that finds
+// it taken or too small allocates its own.
+class ScratchSlot {
+ public:
+  ~ScratchSlot() { FreeChannelStorage(mBlock); }
+  void* Take(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mBlock || mBytes < bytes) return nullptr;
+    void* block = mBlock;
+    mBlock = nullptr;
+    return block;
+  }
+  // Keeps the block, or frees it when one is kept already.
+  void Give(void* block, size_t bytes) {
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      if (!mBlock || mBytes < bytes) std::swap(block, mBlock), std::swap(bytes, mBytes);
+    }
+    FreeChannelStorage(block);
+  }
+
+ private:
+  std::mutex mMutex;
+  void* mBlock = nullptr;
+  size_t mBytes = 0;
+};
+
+ScratchSlot& Slot() {
+  static ScratchSlot slot;
+  return slot;
+}
+
+}  // namespace
+
 WorkImage::WorkImage(long width, long height) {
   if (width <= 0 || height <= 0) return;
   const long rowBytes = (width * long(sizeof(Pix)) + 63) / 64 * 64;
-  mData = AllocateChannelStorage(size_t(rowBytes) * size_t(height), false);
+  mBytes = size_t(rowBytes) * size_t(height);
+  mData = Slot().Take(mBytes);
+  if (!mData) mData = AllocateChannelStorage(mBytes, false);
   mView.base = static_cast<uint8_t*>(mData);
   mView.rowBytes = rowBytes;
   mView.width = width;
@@ -401,6 +442,8 @@ WorkImage::WorkImage(long width, long height) {
   mView.bitsPerPixel = kBuildBitsPerPixel;
 }
 
-WorkImage::~WorkImage() { FreeChannelStorage(mData); }
+WorkImage::~WorkImage() {
+  if (mData) Slot().Give(mData, mBytes);
+}
 
 }  // namespace FourChannelBlur

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "image/ImageView.h"
 #include "pixelops/blur/BlurShape.h"
@@ -35,7 +36,8 @@ void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Rad
           Host* host, bool useJobs, PassProgress* progress);
 
 // A scratch image of the build's pixels, its rows on 64-byte lines, not cleared (each pass
-// writes all of it that the next one reads). Throws std::bad_alloc.
+// writes all of it that the next one reads). Its storage is kept for the next one when it goes
+// (one block for the process). Throws std::bad_alloc.
 class WorkImage {
  public:
   WorkImage(long width, long height);
@@ -46,6 +48,7 @@ class WorkImage {
 
  private:
   void* mData = nullptr;
+  size_t mBytes = 0;
   ImageView mView;
 };
 
