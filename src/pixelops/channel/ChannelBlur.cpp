@@ -7,7 +7,7 @@
 
 #include "image/queue/BankQueue.h"
 #include "pixelops/blur/BlurPassKernels.h"
-#include "pixelops/channel/ChannelPassArith.h"
+#include "pixelops/channel/ChannelPassPlan.h"
 #include "pixelops/maputil/RowJobs.h"
 #include "shell/common/Host.h"
 
@@ -125,50 +125,21 @@ void ChannelBlur<T>::RunPass(bool useFloat, ChannelBuffer<T>& destination, const
     if (mProgress) mProgress->progress(row, total, 0.0, 1.0);
   };
   const BlurPasses::RowProgress* progress = reportProgress && mProgress ? &report : nullptr;
-  BlurPasses::SplitRadius split = BlurPasses::Split(radius);
   const bool box = Shape() == BlurShape::kBox;
   int64_t minimum = 0, maximum = 0;
   if constexpr (!kFloatElements<T>) ElementRange(destination, minimum, maximum);
-
-  // The fixed-point tent's second-order sums outgrow 64 bits at huge radii, wherever the
-  // integer pass is asked for.
-  if (!box && split.whole >= long(ChannelTriangleBlur<T>::kFloatRadius)) useFloat = true;
-  if (useFloat || kFloatElements<T>) {
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    double lower = box ? 0.0 : -kInfinity, upper = box ? 1.0 : kInfinity;
-    if constexpr (!kFloatElements<T>) lower = double(minimum), upper = double(maximum);
-    ChannelPasses::FloatArith<T> arith;
-    arith.fraction = split.fraction;
-    arith.keep = 1.0 - split.fraction;
-    const double w = double(split.whole);
-    arith.invNorm = 1.0 / (box ? 2.0 * w + 1.0 - 2.0 * split.fraction
-                               : (w + 1.0) * (w + 1.0) - (2.0 * w + 1.0) * split.fraction);
-    arith.lower = lower;
-    arith.upper = upper;
+  const ChannelPasses::PassPlan<T> plan = ChannelPasses::PlanPass<T>(Shape(), radius, useFloat, minimum, maximum);
+  if (plan.useFloat) {
     if (box)
-      BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress, 0);
+      BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, plan.split, plan.floatArith, progress, 0);
     else
-      BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, split, arith, progress, 0);
+      BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, plan.split, plan.floatArith, progress, 0);
     return;
   }
-
-  ChannelPasses::IntArith<T> arith;
-  arith.minimum = minimum;
-  arith.maximum = maximum;
-  if (!box && split.whole == 1 && split.fraction > 0.0) {
-    // Below radius 1: the radius-1 tent, each sample moved toward it by r.
-    arith.toward = std::min<int64_t>(int64_t(double(radius) * 65536.0), std::numeric_limits<int32_t>::max());
-    split.fraction = 0.0;
-  }
-  // f = (ceil(r) - r) × 2^30 + 0.5, truncated.
-  arith.fraction = int64_t(split.fraction * double(BlurFixed::kFracOne) + 0.5);
-  const double f = double(arith.fraction) / double(BlurFixed::kFracOne), w = double(split.whole);
-  const double sum = box ? 2.0 * w + 1.0 - 2.0 * f : (w + 1.0) * (w + 1.0) - f * (2.0 * w + 1.0);
-  arith.reciprocal = BlurFixed::FracDiv(BlurFixed::kFixedOne, std::llround(sum * double(BlurFixed::kFixedOne)));
   if (box)
-    BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, split, arith, progress, 0);
+    BlurPasses::RunPass<BlurShape::kBox, T>(dst, src, first, end, plan.split, plan.intArith, progress, 0);
   else
-    BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, split, arith, progress, 0);
+    BlurPasses::RunPass<BlurShape::kTriangle, T>(dst, src, first, end, plan.split, plan.intArith, progress, 0);
 }
 
 template <typename T>
@@ -181,7 +152,7 @@ bool ChannelTriangleBlur<T>::NeedsFloat(const ChannelBuffer<T>& buffer, float ra
   if constexpr (kFloatElements<T>) {
     return true;
   } else {
-    return !(radius < kFloatRadius) || float(buffer.maximum()) * radius * radius > 2147483648.0f;
+    return ChannelPasses::TriangleNeedsFloat(buffer.maximum(), radius);
   }
 }
 

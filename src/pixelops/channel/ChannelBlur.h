@@ -7,6 +7,7 @@
 #include "pixelops/blur/BlurShape.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "pixelops/channel/ChannelBuffer.h"
+#include "pixelops/channel/ChannelPassPlan.h"
 #include "pixelops/channel/UprightBoxBlur.h"
 
 class Host;
@@ -87,7 +88,7 @@ template <typename T>
 class ChannelTriangleBlur : public ChannelBlur<T> {
  public:
   using ChannelBlur<T>::ChannelBlur;
-  static constexpr float kFloatRadius = 180.0f;
+  static constexpr float kFloatRadius = ChannelPasses::kTriangleFloatRadius;
   bool NeedsFloat(const ChannelBuffer<T>& buffer, float radius) const override;
 
  protected:

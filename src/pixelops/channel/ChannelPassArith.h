@@ -6,6 +6,8 @@
 #include <limits>
 #include <type_traits>
 
+#include <immintrin.h>
+
 #include "pixelops/blur/BlurFixed.h"
 
 // The arithmetic of the channel passes, in the form the shared row-pass drivers of the image
@@ -17,6 +19,14 @@ namespace ChannelPasses {
 // Finite samples further out than this are limited to it: one huge value would otherwise
 // leave its rounding behind in the running sums for the rest of the row.
 inline constexpr float kSampleLimit = 1.0e6f;
+
+// Load's sanitising on four float samples at once, bit for bit: NaN to 0, then limited to
+// the sample limit.
+inline __m128 SanitiseSamples(__m128 v) {
+  const __m128 limit = _mm_set1_ps(kSampleLimit);
+  const __m128 known = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+  return _mm_max_ps(_mm_min_ps(known, limit), _mm_set1_ps(-kSampleLimit));
+}
 
 // Single-precision samples, double-precision sums. Float samples are sanitised on entry:
 // NaN becomes 0 and infinities (and beyond-limit values) the limit.

@@ -12,7 +12,7 @@ constexpr size_t kLine = 64;
 constexpr size_t kHugePage = size_t(2) << 20;
 }  // namespace
 
-void* AllocateChannelStorage(size_t bytes) {
+void* AllocateChannelStorage(size_t bytes, bool clear) {
   if (!bytes) return nullptr;
   const bool huge = bytes >= 2 * kHugePage;
   const size_t alignment = huge ? kHugePage : kLine;
@@ -21,7 +21,7 @@ void* AllocateChannelStorage(size_t bytes) {
   void* block = std::aligned_alloc(alignment, rounded);
   if (!block) throw std::bad_alloc();
   if (huge) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
-  std::memset(block, 0, bytes);
+  if (clear) std::memset(block, 0, bytes);
   return block;
 }
 

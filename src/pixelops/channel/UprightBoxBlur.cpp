@@ -76,11 +76,7 @@ struct Plan {
 #endif
 
 // NaN to 0, everything else limited to the passes' sample limit.
-[[gnu::always_inline]] inline F4 Sanitise(F4 v) {
-  const __m128 limit = _mm_set1_ps(ChannelPasses::kSampleLimit);
-  const __m128 known = _mm_and_ps(v, _mm_cmp_ps(v, v, _CMP_ORD_Q));
-  return _mm_max_ps(_mm_min_ps(known, limit), _mm_set1_ps(-ChannelPasses::kSampleLimit));
-}
+[[gnu::always_inline]] inline F4 Sanitise(F4 v) { return ChannelPasses::SanitiseSamples(v); }
 [[gnu::always_inline]] inline __m256 Sanitise(__m256 v) {
   const __m256 limit = _mm256_set1_ps(ChannelPasses::kSampleLimit);
   const __m256 known = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));

@@ -25,6 +25,7 @@ class RenderHost : public ParamsTestHost {
   float pixelAspect = 1.0f, fieldAspect = 1.0f;
   int stopFrom = -1;  // the first poll answered with stop; -1 never
   int polls = 0;
+  bool withQueue = true;  // false: every pass runs on the calling thread
 
   bool GetDownsampleRatios(int* xn, unsigned* xd, int* yn, unsigned* yd) override {
     *xn = xNum;
@@ -34,6 +35,7 @@ class RenderHost : public ParamsTestHost {
     return true;
   }
   float GetPixelAspect() override { return pixelAspect; }
+  BankQueue* GetBankQueue() override { return withQueue ? ParamsTestHost::GetBankQueue() : nullptr; }
   float GetFieldRenderingAspectY() override { return fieldAspect; }
   // Only the renderer's own polls between stages (0 of 0, as from a job) are counted and
   // answered; the job queue's progress reports go on.

@@ -14,8 +14,4 @@ ChannelBlurParams::ChannelBlurParams(FilterShell& filter, const PixWorld& dest)
 ChannelBlurParams::ChannelBlurParams(Host* host, const PixWorld& dest)
     : BaseGenericXYParams(host, &dest), mProgress(nullptr, 0.0f, 1.0f, kReportInterval) {}
 
-void ChannelBlurParams::ReporterProgress::progress(long done, long total, double from, double to) {
-  mReporter.progress(int(done), int(total), float(from), float(to));
-}
-
 }  // namespace ChannelBlurFilterNS

@@ -5,6 +5,7 @@
 #include "image/render/BaseGenericXYParams.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "shell/host/ProgressReporter.h"
+#include "shell/host/ReporterPassProgress.h"
 
 class FilterShell;
 class Host;
@@ -52,15 +53,7 @@ class ChannelBlurParams : public BaseGenericXYParams {
   ProgressReporter mProgress;
 
  private:
-  class ReporterProgress : public PassProgress {
-   public:
-    explicit ReporterProgress(ProgressReporter& reporter) : mReporter(reporter) {}
-    void progress(long done, long total, double from, double to) override;
-
-   private:
-    ProgressReporter& mReporter;
-  };
-  ReporterProgress mPassProgress{mProgress};
+  ReporterPassProgress mPassProgress{mProgress};
 };
 
 }  // namespace ChannelBlurFilterNS

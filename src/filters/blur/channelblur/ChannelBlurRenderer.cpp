@@ -6,6 +6,7 @@
 #include "filters/blur/common/BlurAmountCurve.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/ChannelBlur.h"
+#include "pixelops/channel/FourChannelBlur.h"
 #include "pixelops/channel/UprightRows.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "shell/common/Host.h"
@@ -26,6 +27,71 @@ constexpr float kGaussianFactor = 0.7037037f;
 constexpr long SampleOf(int channel) { return (channel + 1) & 3; }
 
 using Channel = BuildChannel;
+
+// move(sample of the channel, buffer value) for each pixel of the overlap of image and buffer,
+// the image's rows top first.
+template <typename Move>
+void EachSample(const PixWorld& image, const ChannelBuffer<Channel>& buffer, int channel, Move move) {
+  const ImageView view = UprightPixels(image);
+  if (!view.HasPixels() || !buffer.data()) return;
+  const long rows = std::min<long>(buffer.height(), view.height);
+  const long columns = std::min<long>(buffer.width(), view.width);
+  const long sample = SampleOf(channel);
+  for (long y = 0; y < rows; ++y) {
+    Channel* pixels = view.PixelRow<Channel>(y) + sample;
+    Channel* values = buffer.Row(y);
+    for (long x = 0; x < columns; ++x) move(pixels[4 * x], values[x]);
+  }
+}
+
+// The passes one channel goes through: one or two stages of a shape and a radius per
+// direction (none for an unknown type, as from a damaged project).
+struct ChannelStages {
+  int count = 0;
+  BlurShape shape[2] = {BlurShape::kBox, BlurShape::kBox};
+  float horizontal[2] = {}, vertical[2] = {};
+};
+
+ChannelStages StagesOf(int32_t type, float h, float v) {
+  ChannelStages st;
+  switch (type) {
+    case kBlurBox:
+      st.count = 1;
+      st.horizontal[0] = kBoxFactor * h;
+      st.vertical[0] = kBoxFactor * v;
+      break;
+    case kBlurFast: {
+      const float r = kFastFactor * h, s = kFastFactor * v;
+      st.count = 2;
+      st.shape[1] = BlurShape::kTriangle;
+      st.horizontal[0] = r;
+      st.vertical[0] = s;
+      st.horizontal[1] = 2.0f * r;
+      st.vertical[1] = 2.0f * s;
+      break;
+    }
+    case kBlurGaussian: {
+      const float r = kFastFactor * BlurAmountCurve(h) * kGaussianFactor;
+      const float s = kFastFactor * BlurAmountCurve(v) * kGaussianFactor;
+      st.count = 2;
+      st.shape[0] = st.shape[1] = BlurShape::kTriangle;
+      st.horizontal[0] = st.horizontal[1] = r;
+      st.vertical[0] = st.vertical[1] = s;
+      break;
+    }
+    default:
+      break;
+  }
+  return st;
+}
+
+// An image's build pixels, top row first, limited to width x height.
+ImageView Overlap(const PixWorld& image, int width, int height) {
+  ImageView view = UprightPixels(image);
+  view.width = std::min<long>(view.width, width);
+  view.height = std::min<long>(view.height, height);
+  return view;
+}
 
 void CopyChannel(const PixWorld& input, const PixWorld& output, int channel) {
   switch (channel) {
@@ -83,6 +149,55 @@ void ChannelBlurRenderer::Render() {
 }
 
 void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& output) {
+  const int width = std::min(input.GetWidth(), output.GetWidth());
+  const int height = std::min(input.GetHeight(), output.GetHeight());
+  const ImageView in = Overlap(input, width, height), out = Overlap(output, width, height);
+  if (!in.HasPixels() || !out.HasPixels()) return;
+  bool blurred[4];
+  ChannelStages stages[4];
+  for (int c = kChannelRed; c <= kChannelAlpha; ++c) {
+    const float h = mParams.mAmount[2 * c], v = mParams.mAmount[2 * c + 1];
+    blurred[c] = h > kMinAmount || v > kMinAmount;
+    stages[c] = StagesOf(mParams.mBlurType, h, v);
+  }
+  const int count = stages[kChannelRed].count;  // the same for every channel
+  if (count == 0 || std::none_of(blurred, blurred + 4, [](bool b) { return b; })) {
+    if (&input != &output) output.Duplicate(input);
+    return;
+  }
+  Host* host = GetHost();
+  const bool useJobs = host != nullptr && host->GetBankQueue() != nullptr;
+  FourChannelBlur::WorkImage work(width, height);
+  // One stage over the channels that run it; the others pass through both directions.
+  auto stage = [&](const PixWorld& from, int i, const bool runs[4]) {
+    FourChannelBlur::Radii horizontal{}, vertical{};
+    for (int c = kChannelRed; c <= kChannelAlpha; ++c) {
+      if (!runs[c]) continue;
+      horizontal[size_t(SampleOf(c))] = stages[c].horizontal[i];
+      vertical[size_t(SampleOf(c))] = stages[c].vertical[i];
+    }
+    const BlurShape shape = stages[kChannelRed].shape[i];
+    FourChannelBlur::Pass(work.View(), Overlap(from, width, height), shape, horizontal,
+                          FourChannelBlur::Direction::kHorizontal, host, useJobs, mParams.Progress());
+    FourChannelBlur::Pass(out, work.View(), shape, vertical, FourChannelBlur::Direction::kVertical, host, useJobs,
+                          mParams.Progress());
+  };
+  stage(input, 0, blurred);
+  if (count < 2) return;
+  // The host is asked once per blurred channel, in channel order, as if each channel were
+  // blurred whole before the next; the channels asked before the first stop get their second
+  // stage.
+  bool second[4] = {};
+  bool stopped = false;
+  for (int c = kChannelRed; c <= kChannelAlpha; ++c) {
+    if (!blurred[c]) continue;
+    stopped = StopRequested() || stopped;
+    second[c] = !stopped;
+  }
+  if (std::any_of(second, second + 4, [](bool b) { return b; })) stage(output, 1, second);
+}
+
+void ChannelBlurRenderer::RenderBlurByChannel(const PixWorld& input, const PixWorld& output) {
   // The overlap of the two images (the road hands equal sizes).
   const int width = std::min(input.GetWidth(), output.GetWidth());
   const int height = std::min(input.GetHeight(), output.GetHeight());
@@ -102,60 +217,30 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
 
 void ChannelBlurRenderer::RenderBlurChannel(float horizontal, float vertical, Buffer& buffer) {
   Host* host = GetHost();
-  PassProgress* progress = mParams.Progress();
-  // Each stage is a fresh blur object over the buffer in place.
-  auto box = [&](float h, float v) { ChannelBoxBlur<Channel>(progress, buffer, buffer, host).blur(h, v); };
-  auto triangle = [&](float h, float v) { ChannelTriangleBlur<Channel>(progress, buffer, buffer, host).blur(h, v); };
-  // Between the stages: a stop skips this channel's second stage.
-  auto stopped = [&] { return host != nullptr && host->ProgressReport(0, 0, true); };
-  switch (mParams.mBlurType) {
-    case kBlurBox:
-      box(kBoxFactor * horizontal, kBoxFactor * vertical);
-      break;
-    case kBlurFast: {
-      const float r = kFastFactor * horizontal, s = kFastFactor * vertical;
-      box(r, s);
-      if (stopped()) return;
-      triangle(2.0f * r, 2.0f * s);
-      break;
-    }
-    case kBlurGaussian: {
-      const float r = kFastFactor * BlurAmountCurve(horizontal) * kGaussianFactor;
-      const float s = kFastFactor * BlurAmountCurve(vertical) * kGaussianFactor;
-      triangle(r, s);
-      if (stopped()) return;
-      triangle(r, s);
-      break;
-    }
-    default:  // an unknown kind (a damaged project) leaves the channel as it is
-      break;
+  const ChannelStages stages = StagesOf(mParams.mBlurType, horizontal, vertical);
+  for (int i = 0; i < stages.count; ++i) {
+    // Between the stages: a stop skips this channel's second stage.
+    if (i > 0 && StopRequested()) return;
+    // Each stage is a fresh blur object over the buffer in place.
+    if (stages.shape[i] == BlurShape::kBox)
+      ChannelBoxBlur<Channel>(mParams.Progress(), buffer, buffer, host).blur(stages.horizontal[i], stages.vertical[i]);
+    else
+      ChannelTriangleBlur<Channel>(mParams.Progress(), buffer, buffer, host)
+          .blur(stages.horizontal[i], stages.vertical[i]);
   }
+}
+
+bool ChannelBlurRenderer::StopRequested() {
+  Host* host = GetHost();
+  return host != nullptr && host->ProgressReport(0, 0, true);
 }
 
 void ChannelBlurRenderer::ExtractChannel(const PixWorld& image, Buffer& buffer, int channel) {
-  const ImageView view = UprightPixels(image);
-  if (!view.HasPixels() || !buffer.data()) return;
-  const long rows = std::min<long>(buffer.height(), view.height);
-  const long columns = std::min<long>(buffer.width(), view.width);
-  const long sample = SampleOf(channel);
-  for (long y = 0; y < rows; ++y) {
-    const Channel* in = view.PixelRow<Channel>(y) + sample;
-    Channel* out = buffer.Row(y);
-    for (long x = 0; x < columns; ++x) out[x] = in[4 * x];
-  }
+  EachSample(image, buffer, channel, [](const Channel& pixel, Channel& value) { value = pixel; });
 }
 
 void ChannelBlurRenderer::RestoreChannel(const PixWorld& image, const Buffer& buffer, int channel) {
-  const ImageView view = UprightPixels(image);
-  if (!view.HasPixels() || !buffer.data()) return;
-  const long rows = std::min<long>(buffer.height(), view.height);
-  const long columns = std::min<long>(buffer.width(), view.width);
-  const long sample = SampleOf(channel);
-  for (long y = 0; y < rows; ++y) {
-    const Channel* in = buffer.Row(y);
-    Channel* out = view.PixelRow<Channel>(y) + sample;
-    for (long x = 0; x < columns; ++x) out[4 * x] = in[x];
-  }
+  EachSample(image, buffer, channel, [](Channel& pixel, const Channel& value) { pixel = value; });
 }
 
 }  // namespace ChannelBlurFilterNS

@@ -11,9 +11,9 @@ namespace ChannelBlurFilterNS {
 // Channel numbers of ExtractChannel and RestoreChannel.
 enum ChannelNumber : int { kChannelRed = 0, kChannelGreen = 1, kChannelBlue = 2, kChannelAlpha = 3 };
 
-// Blurs red, green, blue and alpha each by its own horizontal and vertical amount, one channel
-// at a time through one channel buffer at the build's depth, optionally between premultiplying
-// colour by alpha and dividing it out again. Works on the overlap of source and destination.
+// Blurs red, green, blue and alpha each by its own horizontal and vertical amount with the
+// channel passes at the build's depth, optionally between premultiplying colour by alpha and
+// dividing it out again. Works on the overlap of source and destination.
 class ChannelBlurRenderer : public BaseRenderer {
  public:
   using Buffer = ChannelBuffer<BuildChannel>;
@@ -26,8 +26,11 @@ class ChannelBlurRenderer : public BaseRenderer {
   // Source to destination. Throws 517 when a pass sees the user stop, and out-of-memory
   // failures for the buffers.
   void Render();
-  // All four channels from input to output (which may be the same image).
+  // All four channels from input to output (which may be the same image), each stage as one
+  // pass per direction over the four channels together.
   void RenderBlur(const PixWorld& input, const PixWorld& output);
+  // The same, channel by channel through one channel buffer: the same pixels, bit for bit.
+  void RenderBlurByChannel(const PixWorld& input, const PixWorld& output);
   // One channel's blur stages, in place.
   void RenderBlurChannel(float horizontal, float vertical, Buffer& buffer);
 
@@ -36,6 +39,9 @@ class ChannelBlurRenderer : public BaseRenderer {
   static void RestoreChannel(const PixWorld& image, const Buffer& buffer, int channel);
 
  private:
+  // The host's answer between two stages: true asks to skip the second one.
+  bool StopRequested();
+
   const PixWorld& mSource;
   const PixWorld& mDest;
   ChannelBlurParams& mParams;
