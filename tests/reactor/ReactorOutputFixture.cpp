@@ -8,6 +8,7 @@
 #include "reactor/ReactorKeyFrameOutput.h"
 #include "testhost/LayerSource.h"
 #include "testhost/OwnedWorld.h"
+#include "testhost/TestPicture.h"
 
 namespace reactortest {
 
@@ -47,14 +48,21 @@ void ReactorOutputTest::Hosted::Checkbox(uint32_t id, bool on) {
 }
 
 void ReactorOutputTest::Hosted::Point(uint32_t id, double x, double y) {
-  reactor.effect.Params().SetPoint(reactor.IndexOf(id), x * 8.0, y * 8.0);
+  reactor.effect.Params().SetPoint(reactor.IndexOf(id), x * width, y * height);
+}
+
+void ReactorOutputTest::Hosted::UsePicture(int32_t w, int32_t h) {
+  width = w;
+  height = h;
+  reactor.effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(testhost::TestPictureLayer(w, h)));
 }
 
 std::vector<testhost::LayerAudioRequest> ReactorOutputTest::Hosted::Requests() const {
   return reactor.effect.Audio().Requests();
 }
 
-OutputRun ReactorOutputTest::Run(Hosted& hosted, int32_t time, const std::function<void(ReactorTestFilter&)>& before) {
+OutputRun ReactorOutputTest::Run(Hosted& hosted, int32_t time, const std::function<void(ReactorTestFilter&)>& before,
+                                 const std::function<void(ReactorTestFilter&)>& after) {
   OutputRun run;
   bool ran = false;
   OnRender() = [&](ReactorTestFilter& f) {
@@ -74,6 +82,7 @@ OutputRun ReactorOutputTest::Run(Hosted& hosted, int32_t time, const std::functi
     if (f.mGraphValues != nullptr) run.graph.assign(f.mGraphValues, f.mGraphValues + f.mGraphSize);
     std::copy(std::begin(f.mSlotLevels), std::end(f.mSlotLevels), std::begin(run.levels));
     std::copy(std::begin(f.mSamplerBoxes), std::end(f.mSamplerBoxes), std::begin(run.samplers));
+    if (after) after(f);
   };
   testhost::OwnedWorld out;
   EXPECT_EQ(hosted.reactor.dispatcher.RenderLegacy(time, &out), 0);

@@ -45,12 +45,16 @@ class ReactorOutputTest : public ReactorHostTest {
     void Checkbox(uint32_t id, bool on);
     void Point(uint32_t id, double x, double y);  // fractions of the layer
     std::vector<testhost::LayerAudioRequest> Requests() const;
+    // Makes the effect's own layer the built-in test picture of this size.
+    void UsePicture(int32_t width, int32_t height);
+    int32_t width = 8, height = 8;
   };
 
   // One legacy render at time (host units, scale 2400) running the key-frame road; `before`
-  // runs on the filter first (it may write key-frame values).
+  // runs on the filter first (it may write key-frame values), `after` once the road is done.
   static OutputRun Run(Hosted& hosted, int32_t time = 2400,
-                       const std::function<void(ReactorTestFilter&)>& before = {});
+                       const std::function<void(ReactorTestFilter&)>& before = {},
+                       const std::function<void(ReactorTestFilter&)>& after = {});
 };
 
 }  // namespace reactortest
