@@ -1,6 +1,7 @@
 // Test-only filters with the Beat Reactor group, driven by the test host: one with three
 // apply slots over three angle parameters, one with a single slot, one with the mix-in but
-// without the group's rows. They carry nothing but their own rows and the group's.
+// without the group's rows, and one whose targets are a slider, an angle and a point
+// coordinate. They carry nothing but their own rows and the group's.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -141,21 +141,27 @@ TEST_F(ReactorKeyFrameRoad, PathsWithoutAReactorLeaveTheKeyFrameAndBalanceTheirC
   }
 }
 
-TEST_F(ReactorKeyFrameRoad, LeftOnlyDoublesTheSpanTheFalloffTimesAndMovesTheReference) {
+TEST_F(ReactorKeyFrameRoad, LeftOnlyDoublesTheSpanTheFalloffTimesAndDelaysAndMovesTheReference) {
   for (int channel : {1, 2}) {
     Hosted hosted;
     hosted.Popup(kBRChannel, channel);
     hosted.Popup(kBRFalloff, kFalloffLinear);
     hosted.Slider(kBRFalloffTime, 0.25);
-    const OutputRun run = Run(hosted, 4800);
+    // Propagation has no control in any filter; the key frame can still ask for it.
+    const OutputRun run = Run(hosted, 4800, [](ReactorTestFilter& f) {
+      f.GetKeyFrame()->SetParamValue(kBRPropagationKind, ParameterValue::FromInt(1));
+      f.GetKeyFrame()->SetParamValue(kBRPropagationDelay, ParameterValue::FromFloat(0.125f));
+    });
     ASSERT_TRUE(run.built);
     const auto requests = hosted.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    const int32_t span = Windows(2048) + 600;
+    const int32_t span = Windows(2048) + 600 + 300;
     EXPECT_EQ(requests[0].mChannels, 2);
-    EXPECT_EQ(requests[0].mStart, 4800 - 600);
+    EXPECT_EQ(requests[0].mStart, 4800 - 600 - 300);
     EXPECT_EQ(requests[0].mDuration, 2 * span);
     EXPECT_FLOAT_EQ(run.format.falloffTime[0], 0.5f);
+    EXPECT_FLOAT_EQ(run.format.outputSlots[0].propagationDelay, 0.25f);
+    EXPECT_EQ(run.format.outputSlots[0].propagationKind, 1);
     EXPECT_FLOAT_EQ(run.format.referenceTime, 2.0f + float(span) / float(kTimeScale));
     EXPECT_EQ(run.format.numChannels, 2);
     EXPECT_EQ(run.format.channelIndex, channel == 2 ? 1 : 0);

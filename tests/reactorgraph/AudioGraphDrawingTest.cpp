@@ -173,6 +173,35 @@ TEST(AudioGraphPanel, MetersShareTheStripAndShowTheirLevels) {
   }
 }
 
+TEST(AudioGraphPanel, BarsAreOneColumnWiderThanTheirPitchAndOverlapByOne) {
+  // Seven entries over the bar area: a pitch that is not a whole number of columns.
+  const float spread = 0.9f - 0.1f;
+  const int barPixels = int((spread - 0.05f * spread) * float(kW));
+  const double pitch = double(float(barPixels) / 7.0f);
+  const int width = barPixels / 7;
+  const auto columns = [&](int i) {  // [first, end) of bar i, brute force from the pitch
+    return std::pair<int, int>(int(float(i) * float(pitch) + 40.0f),
+                               int(float(width) + float(i) * float(pitch) + 1.0f + 40.0f));
+  };
+  const float lone[7] = {0, 0, 0, 1, 0, 0, 0};
+  PixWorld w = Frame(Pix::Black);
+  DrawAudioGraph(w, Panel(), lone, 7, kNoLevels, kNoSamplers);
+  std::set<int> covered;
+  for (int x = 41; x < 340; ++x)  // inside the outline, left of the meters
+    if (!Same(At(w, x, 100), Pix::Black)) covered.insert(x);
+  const auto [first, end] = columns(3);
+  EXPECT_EQ(end - first, width + 1);
+  EXPECT_EQ(*covered.begin(), first);
+  EXPECT_EQ(*covered.rbegin(), end - 1);
+  EXPECT_EQ(covered.size(), size_t(end - first));
+  // The next bar touches this one or starts on its last column.
+  EXPECT_GE(columns(4).first, end - 1);
+  EXPECT_LE(columns(4).first, end);
+  bool overlaps = false;
+  for (int i = 0; i < 6; ++i) overlaps = overlaps || columns(i + 1).first == columns(i).second - 1;
+  EXPECT_TRUE(overlaps);
+}
+
 TEST(AudioGraphPanel, ALinkedSamplerDrawsSlotAsBoxOnce) {
   const float values[8] = {};
   AudioGraphSettings s = Panel();
