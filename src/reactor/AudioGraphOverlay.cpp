@@ -27,11 +27,11 @@ using namespace GEN2;
 constexpr unsigned kShowGraphDraftOnly = 2;
 constexpr int kHighQuality = 2;
 // Far beyond any frame, small enough that row and column arithmetic cannot overflow.
-constexpr double kCoordinateLimit = double(int64_t(1) << 40);
+constexpr int64_t kCoordinateLimit = int64_t(1) << 40;
 
 long Trunc(double value) {
   if (std::isnan(value)) return 0;
-  return long(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+  return long(std::clamp(value, -double(kCoordinateLimit), double(kCoordinateLimit)));
 }
 
 // A colour of the build from float components (alpha first): bytes of 255 or words of 32768,
@@ -46,7 +46,7 @@ Pix BuildColour(float alpha, float red, float green, float blue) {
 #else
   constexpr float kFull = 32768.0f;
 #endif
-  const auto channel = [&](float v) { return Channel(std::clamp(v, 0.0f, 1.0f) * kFull); };
+  const auto channel = [&](float v) { return Channel((v > 0.0f ? std::min(v, 1.0f) : 0.0f) * kFull); };
   return Pix{{channel(alpha), channel(red), channel(green), channel(blue)}};
 #endif
 }
@@ -61,16 +61,18 @@ FrameSize SizeOf(const PixWorld& frame) {
   return {int64_t(frame.GetWidth()), int64_t(frame.GetHeight())};
 }
 
+int64_t Bounded(long v) { return std::clamp<int64_t>(v, -kCoordinateLimit, kCoordinateLimit); }
+
 // Rows (from the top) [first, end) that a vertical run from y0 to y1 covers.
 void RowsOf(const FrameSize& size, long y0, long y1, int64_t& first, int64_t& end) {
-  first = std::max<int64_t>(size.height - 1 - std::max(y0, y1), 0);
-  end = std::min<int64_t>(size.height - 1 - std::min(y0, y1), size.height - 1);
+  first = std::max<int64_t>(size.height - 1 - Bounded(std::max(y0, y1)), 0);
+  end = std::min<int64_t>(size.height - 1 - Bounded(std::min(y0, y1)), size.height - 1);
 }
 
 // Columns [first, end) of a horizontal run from x0 to x1.
 void ColumnsOf(const FrameSize& size, long x0, long x1, int64_t& first, int64_t& end) {
-  first = std::max<int64_t>(std::min(x0, x1), 0);
-  end = std::min<int64_t>(std::max(x0, x1), size.width - 1);
+  first = std::max<int64_t>(Bounded(std::min(x0, x1)), 0);
+  end = std::min<int64_t>(Bounded(std::max(x0, x1)), size.width - 1);
 }
 
 void Paint(const PixWorld& frame, const Pix& c, int64_t row, int64_t column) {

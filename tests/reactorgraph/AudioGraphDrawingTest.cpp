@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -107,6 +108,11 @@ TEST(AudioGraphRuns, CoverageCountsFromTheBottomAndSkipsTheLastColumnAndBottomRo
     DrawHorizontalLine(w, c, -1, 0, 50);
     DrawHorizontalLine(w, c, kH, 0, 50);
     EXPECT_TRUE(Changed(w, Pix::Black).empty());
+  }
+  {  // The extremes of the coordinates: the whole column but the bottom row.
+    PixWorld w = Frame(Pix::Black);
+    DrawVerticalLine(w, c, 7, std::numeric_limits<long>::min(), std::numeric_limits<long>::max());
+    EXPECT_EQ(Changed(w, Pix::Black).size(), size_t(kH - 1));
   }
   {  // A box reaching past every edge: everything but the last column and the bottom row.
     PixWorld w = Frame(Pix::Black);
