@@ -7,6 +7,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "params/ParamDescriptionSlots.h"
 #include "reactor/ExternalFileManagerBase.h"
+#include "reactor/ReactorParamIds.h"
 #include "reactor/ReactorRows.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
@@ -56,7 +57,9 @@ const std::vector<AEParamInfo>& ReactorTestFilter::Rows(int slots) {
 
 ReactorTestFilter::ReactorTestFilter(int slots, bool mixedTargets) : mRows(Rows(slots)) {
   ParamDescription& map = *GetCurrentParamDescription();
-  if (mixedTargets) {  // replacing what the standard descriptions hold for these identifiers
+  // Replacing what the standard descriptions hold for these identifiers, once per map: later
+  // constructions, on render threads too, only read it.
+  if (mixedTargets && !map.exists(GEN2::kBRHostSoundLayer)) {
     map[1] = ParamDescriptor(0.0f, 500.0f, 0.0f, 200.0f, 10.0f, 0, 0u, 0u, 0);
     map[2] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kAngleType, 0u, 0u, 0);
     map[5] = ParamDescriptor(-100.0f, 100.0f, -1.5f, 2.0f, 0.5f, 2, 0u, 0u, 0);
