@@ -39,8 +39,9 @@ public:
     static constexpr double kMaxSeconds = 600.0;
 
     // Records the request and renders the span of the layer's sound: interleaved float values,
-    // channels x frames of them, silent before the layer's time 0, none for a layer without
-    // sound. Null for a span longer than kMaxSeconds.
+    // channels x frames of them (one channel of a two-channel layer is their mean), silent
+    // before the layer's time 0, none for a layer without sound. Null for a span longer than
+    // kMaxSeconds.
     PF_LayerAudio Checkout(const LayerSource& layer, const LayerAudioRequest& request);
     // The handle's samples and their number (values, not frames); false for an unknown handle.
     bool Data(PF_LayerAudio audio, const float** samples, int32_t* count, PF_UFixed* rate,

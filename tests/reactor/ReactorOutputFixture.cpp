@@ -1,7 +1,9 @@
 #include "ReactorOutputFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "params/KeyFrame.h"
 #include "params/ParamDescriptionOwner.h"

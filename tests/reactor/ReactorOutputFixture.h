@@ -2,16 +2,14 @@
 // sound layer on "Host Sound Layer", capturing what the road left behind.
 #pragma once
 
-#include <cmath>
 #include <functional>
-#include <numbers>
-#include <optional>
 #include <vector>
 
 #include "ReactorGroupFixture.h"
 #include "reactor/AudioReactor.h"
 #include "reactor/ReactorParamIds.h"
 #include "testhost/LayerAudio.h"
+#include "testhost/LayerSource.h"
 
 namespace reactortest {
 
