@@ -24,7 +24,6 @@ namespace {
 
 using namespace GEN2;
 
-constexpr unsigned kShowGraphDraftOnly = 2;
 constexpr int kHighQuality = 2;
 // Far beyond any frame, small enough that row and column arithmetic cannot overflow.
 constexpr int64_t kCoordinateLimit = int64_t(1) << 40;
@@ -105,6 +104,12 @@ void ColorInBoxedArea(const PixWorld& frame, const Pix& c, long x0, long x1, lon
   ColumnsOf(size, x0, x1, columnFirst, columnEnd);
   for (int64_t row = rowFirst; row < rowEnd; ++row)
     for (int64_t column = columnFirst; column < columnEnd; ++column) Paint(frame, c, row, column);
+}
+
+bool AudioGraphWanted(FilterShell& shell) {
+  const unsigned show = shell.GetOption(kBRShowGraph);
+  return show == kShowGraphYes || show == kShowGraphWithBlackBackground ||
+         (show == kShowGraphDraftOnly && shell.GetQuality() != kHighQuality);
 }
 
 AudioGraphSettings ReadAudioGraphSettings(FilterShell& shell) {
@@ -242,11 +247,7 @@ void DrawAudioGraph(const PixWorld& frame, const AudioGraphSettings& settings, c
 void Internal_RenderAudioGraph(const PixWorld& frame, InternalReactorParams& params, bool force) {
   FilterShell& shell = *params.mShell;
   const SupportsAudioReactor& mixin = *params.mReactor;
+  if (mixin.mGraphValues == nullptr && !(force && AudioGraphWanted(shell))) return;
   const AudioGraphSettings settings = ReadAudioGraphSettings(shell);
-  if (mixin.mGraphValues == nullptr) {
-    const bool asked = settings.showGraph != kShowGraphNo &&
-                       (settings.showGraph != kShowGraphDraftOnly || shell.GetQuality() != kHighQuality);
-    if (!force || !asked) return;
-  }
   DrawAudioGraph(frame, settings, mixin.mGraphValues, mixin.mGraphSize, mixin.mSlotLevels, mixin.mSamplerBoxes);
 }

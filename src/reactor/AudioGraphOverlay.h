@@ -27,6 +27,10 @@ struct AudioGraphSettings {
 
 AudioGraphSettings ReadAudioGraphSettings(FilterShell& shell);
 
+// Whether "Show Graph" asks for a graph in this render: "Yes", "With Black Background", or
+// "Only in Draft Mode" below high quality.
+bool AudioGraphWanted(FilterShell& shell);
+
 // Draws the panel of `count` graph values (none: no bars), the slot levels (below -1e-9: slot
 // not in use) and the used flags of the sampler boxes.
 void DrawAudioGraph(const PixWorld& frame, const AudioGraphSettings& settings, const float* values, int64_t count,

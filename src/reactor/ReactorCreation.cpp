@@ -9,6 +9,7 @@
 #include "aesdk/pf_data.h"
 #include "image/PixWorld.h"
 #include "reactor/AudioFileManager.h"
+#include "reactor/AudioGraphOverlay.h"
 #include "reactor/ReactorKeyFrameOutput.h"
 #include "reactor/ReactorLock.h"
 #include "reactor/ReactorOutputMath.h"
@@ -27,9 +28,6 @@ using namespace GEN2;
 namespace {
 
 constexpr float kHostAudioRate = 44100.0f;
-constexpr unsigned kShowGraphYes = 0;
-constexpr unsigned kShowGraphDraftOnly = 2;
-constexpr int kHighQuality = 2;
 
 // Host times are 32-bit; products of far times and large scales saturate instead of wrapping.
 int64_t TruncateTime(double value) {
@@ -272,12 +270,6 @@ AudioReactor::AudioDataFormat MakeFormat(FilterShell& shell, const SoundSpan& sp
   return format;
 }
 
-bool GraphWanted(FilterShell& shell) {
-  const unsigned show = shell.GetOption(kBRShowGraph);
-  return show == kShowGraphYes || show == kShowGraphWithBlackBackground ||
-         (show == kShowGraphDraftOnly && shell.GetQuality() != kHighQuality);
-}
-
 // The graph of the current frame, each active slot's level and the sampler boxes, for the
 // overlay of the same render.
 void LeaveGraph(SupportsAudioReactor& mixin, AudioReactor& reactor, int slots, bool cacheMode, float tau) {
@@ -379,7 +371,7 @@ AudioReactor* Internal_CreateNewAudioReactor(InternalReactorParams& params, cons
   }
   fileLock.reset();
 
-  if (GraphWanted(shell)) LeaveGraph(mixin, *reactor, slots, cacheMode, tau);
+  if (AudioGraphWanted(shell)) LeaveGraph(mixin, *reactor, slots, cacheMode, tau);
   own.release();
   return reactor;
 }
