@@ -9,6 +9,7 @@
 
 #include "aesdk/pf_callbacks.h"
 #include "aesdk/aegp.h"
+#include "testhost/LayerAudio.h"
 #include "testhost/LayerMasks.h"
 #include "testhost/ParamStore.h"
 
@@ -59,6 +60,9 @@ public:
     void LayerSize(int32_t* width, int32_t* height) const;
     // The masks drawn on the effect's layer.
     LayerMasks& Masks() { return mMasks; }
+    // The layer sound checked out by the module, and what it asked for.
+    LayerAudio& Audio() { return mAudio; }
+    const LayerAudio& Audio() const { return mAudio; }
 
     // What the module answered; kept under a lock because commands may run concurrently.
     PF_Handle SequenceData() const;
@@ -76,6 +80,7 @@ private:
     const int32_t mLayerId;
     ParamStore mParams;
     LayerMasks mMasks;
+    LayerAudio mAudio;
     EffectSettings mSettings;
     mutable std::mutex mMutex;
     PF_Handle mSequenceData = nullptr;

@@ -4,6 +4,7 @@
 
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
+#include "testhost/LayerSource.h"
 #include "testhost/LayerWorlds.h"
 #include "testhost/ThreadGate.h"
 
@@ -146,25 +147,62 @@ PF_Err RegisterUi(PF_ProgPtr ref, PF_CustomUIInfo* info)
     return PF_Err_NONE;
 }
 
-// Layer audio is not modelled yet: the module sees a host without audio.
-PF_Err CheckoutLayerAudio(PF_ProgPtr ref, PF_ParamIndex, int32_t, int32_t, uint32_t, PF_UFixed,
-                          int32_t, int32_t, int32_t, PF_LayerAudio* audio)
+// Layer sound: float samples of a bound layer's scripted signal, checked out and in like
+// parameters and counted with them.
+PF_Err CheckoutLayerAudio(PF_ProgPtr ref, PF_ParamIndex index, int32_t start, int32_t duration,
+                          uint32_t timeScale, PF_UFixed rate, int32_t bytesPerSample,
+                          int32_t channels, int32_t format, PF_LayerAudio* audio)
 {
     if (audio != nullptr) {
         *audio = nullptr;
     }
-    EnterEffectCallback(ref, "checkout_layer_audio", nullptr);
-    return PF_Err_NOT_IMPLEMENTED;
+    CommandFrame* frame = nullptr;
+    Effect* effect = EnterEffectCallback(ref, "checkout_layer_audio", &frame);
+    if (effect == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    if (audio == nullptr || timeScale == 0 || rate == 0 || (channels != 1 && channels != 2) ||
+        bytesPerSample != 4 || format != PF_SIGNED_FLOAT) {
+        return BadArgument(*effect, "checkout_layer_audio without a handle or with an unsupported format");
+    }
+    if (!effect->Params().Valid(index)) {
+        return PF_Err_INVALID_INDEX;
+    }
+    const std::shared_ptr<const LayerSource> layer = effect->Params().Layer(index);
+    if (layer == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    *audio = effect->Audio().Checkout(
+        *layer, {index, start, duration, timeScale, rate, bytesPerSample, channels, format});
+    if (*audio == nullptr) {
+        return PF_Err_OUT_OF_MEMORY;
+    }
+    if (frame != nullptr) {
+        ++frame->mCounts.mCheckouts;
+    }
+    return PF_Err_NONE;
 }
 
-PF_Err CheckinLayerAudio(PF_ProgPtr ref, PF_LayerAudio)
+PF_Err CheckinLayerAudio(PF_ProgPtr ref, PF_LayerAudio audio)
 {
-    EnterEffectCallback(ref, "checkin_layer_audio", nullptr);
-    return PF_Err_NOT_IMPLEMENTED;
+    CommandFrame* frame = nullptr;
+    Effect* effect = EnterEffectCallback(ref, "checkin_layer_audio", &frame);
+    if (effect == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    if (!effect->Audio().Checkin(audio)) {
+        effect->GetHost().Problems().Report(Problem::BadCheckin,
+                                            "checkin of layer audio the host did not check out");
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    if (frame != nullptr) {
+        ++frame->mCounts.mCheckins;
+    }
+    return PF_Err_NONE;
 }
 
-PF_Err GetAudioData(PF_ProgPtr ref, PF_LayerAudio, PF_SndSamplePtr* data, int32_t* count,
-                    PF_UFixed*, int32_t*, int32_t*, int32_t*)
+PF_Err GetAudioData(PF_ProgPtr ref, PF_LayerAudio audio, PF_SndSamplePtr* data, int32_t* count,
+                    PF_UFixed* rate, int32_t* bytesPerSample, int32_t* channels, int32_t* format)
 {
     if (data != nullptr) {
         *data = nullptr;
@@ -172,8 +210,36 @@ PF_Err GetAudioData(PF_ProgPtr ref, PF_LayerAudio, PF_SndSamplePtr* data, int32_
     if (count != nullptr) {
         *count = 0;
     }
-    EnterEffectCallback(ref, "get_audio_data", nullptr);
-    return PF_Err_NOT_IMPLEMENTED;
+    Effect* effect = EnterEffectCallback(ref, "get_audio_data", nullptr);
+    if (effect == nullptr) {
+        return PF_Err_BAD_CALLBACK_PARAM;
+    }
+    const float* samples = nullptr;
+    int32_t values = 0;
+    PF_UFixed givenRate = 0;
+    int32_t givenChannels = 0;
+    if (!effect->Audio().Data(audio, &samples, &values, &givenRate, &givenChannels)) {
+        return BadArgument(*effect, "get_audio_data of layer audio the host did not check out");
+    }
+    if (data != nullptr) {
+        *data = const_cast<float*>(samples);
+    }
+    if (count != nullptr) {
+        *count = values;
+    }
+    if (rate != nullptr) {
+        *rate = givenRate;
+    }
+    if (bytesPerSample != nullptr) {
+        *bytesPerSample = 4;
+    }
+    if (channels != nullptr) {
+        *channels = givenChannels;
+    }
+    if (format != nullptr) {
+        *format = PF_SIGNED_FLOAT;
+    }
+    return PF_Err_NONE;
 }
 
 } // namespace

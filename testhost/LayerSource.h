@@ -27,6 +27,10 @@ struct LayerSource {
     // world's pixel format. When set it is used instead of mPixel, whose call per pixel is
     // too slow for a host rendering frames.
     std::function<void(int32_t time, const PF_LRect& rect, PF_LayerDef& world)> mFill;
+    // The layer's sound, when it has any: channel 0 (left) or 1 (right) at a time in seconds
+    // of the layer; with one channel only channel 0 is asked for.
+    std::function<float(double seconds, int channel)> mAudio;
+    int32_t mAudioChannels = 1;
 };
 
 // A layer of one colour.

@@ -113,7 +113,9 @@ enum ReactorParamType : uint8_t {
 inline constexpr unsigned kAudioSourceHostLayer = 0;
 inline constexpr unsigned kAudioSourceExternalFile = 1;
 // "Show Graph" items.
+inline constexpr unsigned kShowGraphYes = 0;
 inline constexpr unsigned kShowGraphNo = 1;
+inline constexpr unsigned kShowGraphDraftOnly = 2;
 inline constexpr unsigned kShowGraphWithBlackBackground = 3;
 // "Sampler" item of slots B and C that reads slot A's sampler.
 inline constexpr unsigned kSamplerLinkToA = 3;

@@ -7,6 +7,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "params/ParamDescriptionSlots.h"
 #include "reactor/ExternalFileManagerBase.h"
+#include "reactor/ReactorParamIds.h"
 #include "reactor/ReactorRows.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
@@ -43,6 +44,7 @@ std::vector<AEParamInfo> MakeRows(int slots) {
 FilterShell* CreateThreeSlots() { return new ReactorTestFilter(3); }
 FilterShell* CreateOneSlot() { return new ReactorTestFilter(1); }
 FilterShell* CreateNoRows() { return new ReactorTestFilter(0); }
+FilterShell* CreateMixedTargets() { return new ReactorTestFilter(3, true); }
 
 }  // namespace
 
@@ -53,8 +55,15 @@ const std::vector<AEParamInfo>& ReactorTestFilter::Rows(int slots) {
   return slots == 0 ? sNone : slots == 1 ? sOne : sThree;
 }
 
-ReactorTestFilter::ReactorTestFilter(int slots) : mRows(Rows(slots)) {
+ReactorTestFilter::ReactorTestFilter(int slots, bool mixedTargets) : mRows(Rows(slots)) {
   ParamDescription& map = *GetCurrentParamDescription();
+  // Replacing what the standard descriptions hold for these identifiers, once per map: later
+  // constructions, on render threads too, only read it.
+  if (mixedTargets && !map.exists(GEN2::kBRHostSoundLayer)) {
+    map[1] = ParamDescriptor(0.0f, 500.0f, 0.0f, 200.0f, 10.0f, 0, 0u, 0u, 0);
+    map[2] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kAngleType, 0u, 0u, 0);
+    map[5] = ParamDescriptor(-100.0f, 100.0f, -1.5f, 2.0f, 0.5f, 2, 0u, 0u, 0);
+  }
   for (uint32_t id : {1u, 2u, 3u}) {
     map.Declare(id, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kAngleType, 0u, 0u, 0));
   }
@@ -68,8 +77,10 @@ PF_Err ReactorTestFilter::InitParamObjects() {
   return 0;
 }
 
-PF_Err ReactorTestFilter::Render(const PixWorld&, const PixWorld&) {
+PF_Err ReactorTestFilter::Render(const PixWorld&, const PixWorld& destination) {
+  mDestination = &destination;
   if (OnRender()) OnRender()(*this);
+  mDestination = nullptr;
   return 0;
 }
 
@@ -148,6 +159,7 @@ void ReactorHostTest::SetUp() {
   AERegistry::RegisterFilter(kThreeSlotFilterId, &CreateThreeSlots, nullptr);
   AERegistry::RegisterFilter(kOneSlotFilterId, &CreateOneSlot, nullptr);
   AERegistry::RegisterFilter(kNoRowsFilterId, &CreateNoRows, nullptr);
+  AERegistry::RegisterFilter(kMixedTargetsFilterId, &CreateMixedTargets, nullptr);
   ForgetDescriptions();
 }
 
@@ -161,7 +173,7 @@ void ReactorHostTest::TearDown() {
 
 void ReactorHostTest::ForgetDescriptions() {
   if (GetNumberOfParamDescriptions() == 0) InitDesciptionArray(kParamDescriptionSlotCount);
-  for (int32_t id : {kThreeSlotFilterId, kOneSlotFilterId, kNoRowsFilterId}) SetCurrentParamDesciption(unsigned(id), true, true);
+  for (int32_t id : {kThreeSlotFilterId, kOneSlotFilterId, kNoRowsFilterId, kMixedTargetsFilterId}) SetCurrentParamDesciption(unsigned(id), true, true);
   SetCurrentParamDesciption(0, false, false);
 }
 

@@ -1,6 +1,7 @@
 // Test-only filters with the Beat Reactor group, driven by the test host: one with three
 // apply slots over three angle parameters, one with a single slot, one with the mix-in but
-// without the group's rows. They carry nothing but their own rows and the group's.
+// without the group's rows, and one whose targets are a slider, an angle and a point
+// coordinate. They carry nothing but their own rows and the group's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,10 +25,15 @@ inline constexpr int32_t kOneSlotFilterId = 221;
 inline constexpr int32_t kNoRowsFilterId = 222;
 // The reactive parameters of both filters: entry k is driven by "Apply Parameter" item k.
 inline constexpr uint32_t kReactiveParams[] = {0, 1, 2, 3};
+// A three-slot filter whose parameter 1 is a slider (valid 0 to 500, slider 0 to 200), 2 an
+// angle (slider +-360) and 5 the horizontal coordinate of a point (no row; slider -1.5 to 2,
+// default 0.5): its reactive table names a slider, an angle and a point.
+inline constexpr int32_t kMixedTargetsFilterId = 201;
+inline constexpr uint32_t kMixedTargets[] = {0, 1, 2, 5};
 
 class ReactorTestFilter : public FilterShell, public SupportsAudioReactor {
  public:
-  explicit ReactorTestFilter(int slots);
+  explicit ReactorTestFilter(int slots, bool mixedTargets = false);
   const char* GetFilterName() const override { return "KRV Reactor Test"; }
   int GetThumbnailId() override { return 0; }
   int GetNumberOfParams() const override { return 1 + int(mRows.size()); }
@@ -48,6 +54,8 @@ class ReactorTestFilter : public FilterShell, public SupportsAudioReactor {
   // The rows of each filter's table after the input layer: its own three, then the group's
   // for 1 or 3 slots (none for 0).
   static const std::vector<AEParamInfo>& Rows(int slots);
+  // The output world of the render in progress, for the render hook.
+  const PixWorld* mDestination = nullptr;
 
  private:
   const std::vector<AEParamInfo>& mRows;
