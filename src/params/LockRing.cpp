@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 #include "params/ParamDescription.h"
@@ -58,10 +59,18 @@ std::string DescribeOpenLockRings(const std::vector<uint32_t>& open) {
 void ReportOpenStandardLockRings() {
   static std::once_flag sReported;
   std::call_once(sReported, [] {
-    const std::vector<uint32_t>& open = StandardTableOpenLockRings();
-    if (!open.empty()) {
+    // The standard table's three open rings are known and their walks are bounded; only a
+    // ring that opens beyond them is worth a line on every start.
+    static constexpr uint32_t kKnownOpen[] = {0x300, 0x301, 0x302};
+    std::vector<uint32_t> unexpected;
+    for (const uint32_t id : StandardTableOpenLockRings()) {
+      if (std::find(std::begin(kKnownOpen), std::end(kKnownOpen), id) == std::end(kKnownOpen)) {
+        unexpected.push_back(id);
+      }
+    }
+    if (!unexpected.empty()) {
       std::fprintf(stderr, "params: standard descriptions: %s\n",
-                   DescribeOpenLockRings(open).c_str());
+                   DescribeOpenLockRings(unexpected).c_str());
     }
   });
 }

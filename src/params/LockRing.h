@@ -22,6 +22,6 @@ const std::vector<uint32_t>& StandardTableOpenLockRings();
 // The report line of the self-check, e.g. "lock rings that do not close: 0x300 ...".
 std::string DescribeOpenLockRings(const std::vector<uint32_t>& open);
 
-// Start-up self-check: reports the standard table's open rings once per process on
-// standard error.
+// Start-up self-check: reports, once per process on standard error, open rings of the
+// standard table beyond the three known ones.
 void ReportOpenStandardLockRings();
