@@ -209,6 +209,7 @@ void AIFF_File::Decode(const uint8_t* data, uint64_t sampleCount) {
     const float second = DecodeSample(data + (2 * i + 1) * step, mSampleSize);
     mStereo[2 * i] = first;
     mStereo[2 * i + 1] = second;
-    mMono[i] = (first + second) * 0.5f;
+    // Halved before the sum: two large float samples of one sign must not overflow.
+    mMono[i] = first * 0.5f + second * 0.5f;
   }
 }

@@ -74,6 +74,16 @@ TEST(AiffReader, ThirtyTwoBitDataAreFloatsAndOnlyFiniteOnesPass) {
   EXPECT_EQ(file.GetMonoSamples(), (std::vector<float>{0.25f, -0.5f, 0.0f, 0.0f, 0.0f, 1.5f}));
 }
 
+TEST(AiffReader, TheMeanOfTwoLargeFloatSamplesStaysFinite) {
+  const float big = std::numeric_limits<float>::max();
+  const Bytes data = FloatSamples({big, big, -big, -big});
+  const Bytes bytes = Form("AIFC", {Chunk("COMM", CommBodyC(2, 2, 32, 96000.0, "fl32", "32-bit float")),
+                                    Chunk("SSND", SsndBody(data))});
+  AIFF_File file;
+  ASSERT_EQ(Read(file, bytes), 0);
+  EXPECT_EQ(file.GetMonoSamples(), (std::vector<float>{big, -big}));
+}
+
 TEST(AiffReader, CompressionTypeIsIgnoredSoSowtDecodesBigEndian) {
   const Bytes bytes = Form("AIFC", {Chunk("FVER", {0xA2, 0x80, 0x51, 0x40}),
                                     Chunk("COMM", CommBodyC(1, 2, 16, 44100.0, "sowt", "little endian")),
