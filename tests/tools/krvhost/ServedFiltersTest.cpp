@@ -289,42 +289,72 @@ TEST_F(KrvhostChannelBlur, AtEveryAmountZeroEachDepthCopiesAnEightBitPngExactly)
     }
 }
 
-// Disabled: the tracker does not follow the square yet (its view marks the start point on
-// every frame), so a chain of states and a fresh start render alike.
-TEST_F(KrvhostChannelBlur, DISABLED_TrackingOnTheFlyChainsThroughStateFiles)
+// The tracker refuses layers 110 rows high or less (it copies the source and marks the start
+// point instead of tracking), so the picture is larger than that; the square's quadrants give
+// the target patch one best match. A look-ahead shorter than the chained chunk makes a fresh
+// start at frame 11 refuse to track, where a start from the carried state goes on.
+TEST_F(KrvhostChannelBlur, TrackingOnTheFlyChainsThroughStateFiles)
 {
+    constexpr int kWidth = 192, kHeight = 128;
     for (int frame = 1; frame <= 20; ++frame) {
         std::vector<float> samples;
-        for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 96; ++x) {
-                const bool square = x >= 10 + 2 * frame && x < 22 + 2 * frame && y >= 20 && y < 32;
-                samples.insert(samples.end(), {square ? 1.0f : 0.1f, square ? 0.8f : 0.1f, square ? 0.6f : 0.1f, 1.0f});
+        const int left = 20 + 3 * frame, top = 50;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                float v = 0.1f;
+                if (x >= left && x < left + 16 && y >= top && y < top + 16) {
+                    v = ((x - left < 8) == (y - top < 8)) ? 1.0f : 0.5f;
+                }
+                samples.insert(samples.end(), {v, 0.8f * v, 0.6f * v, 1.0f});
             }
         }
         char name[32];
         std::snprintf(name, sizeof name, "square.%04d.png", frame);
-        ASSERT_TRUE(WriteTestImage(Out(name), 96, 64, 4, OIIO::TypeDesc::UINT8, samples));
+        ASSERT_TRUE(WriteTestImage(Out(name), kWidth, kHeight, 4, OIIO::TypeDesc::UINT8, samples));
     }
     const auto render = [&](const std::string& frames, const std::string& out, std::vector<std::string> extra) {
         std::vector<std::string> args = {"render", kChannelBlur, Out("square.%04d.png"), "-o", Out(out), "--shot", "1-20",
-                                         "--frames", frames, "--set", "Track On-the-Fly=on", "--set", "Tracker Center KF=18,26"};
+                                         "--frames", frames, "--set", "Track On-the-Fly=on", "--set", "Tracker Center KF=31,58",
+                                         "--set", "Look Ahead Frames=5"};
         args.insert(args.end(), extra.begin(), extra.end());
-        const RunResult run = Run(args);
-        EXPECT_EQ(run.mExit, 0) << run.mErr;
+        return Run(args);
     };
-    render("1-20", "one.##.png", {});
-    render("1-10", "chain.##.png", {"--save-state", Out("state.bin")});
-    render("11-20", "chain.##.png", {"--load-state", Out("state.bin")});
-    render("11-20", "fresh.##.png", {});
-    bool freshDiffers = false;
+    for (const RunResult& run : {render("1-20", "one.##.png", {}),
+                                 render("1-10", "chain.##.png", {"--save-state", Out("state.bin")}),
+                                 render("11-20", "chain.##.png", {"--load-state", Out("state.bin")})}) {
+        EXPECT_EQ(run.mExit, 0) << run.mErr;
+    }
     for (int frame = 11; frame <= 20; ++frame) {
         const std::string n = std::to_string(frame);
         const TestImage one = ReadTestImage(Out("one." + n + ".png"));
         ASSERT_FALSE(one.mPixels.empty()) << n;
         EXPECT_EQ(one.mPixels, ReadTestImage(Out("chain." + n + ".png")).mPixels) << n;
-        freshDiffers = freshDiffers || one.mPixels != ReadTestImage(Out("fresh." + n + ".png")).mPixels;
     }
-    EXPECT_TRUE(freshDiffers);
+
+    // The regions are drawn where the square is at frame 20 (centre 88,58), not at the start
+    // point: pixels changed above the path's row only around the square.
+    const TestImage source = ReadTestImage(Out("square.0020.png"));
+    const TestImage view = ReadTestImage(Out("one.20.png"));
+    ASSERT_EQ(view.mPixels.size(), source.mPixels.size());
+    const auto changedIn = [&](int x0, int x1, int y0, int y1) {
+        int changed = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t at = std::size_t(y * kWidth + x) * 4;
+                changed += !std::equal(view.mPixels.begin() + at, view.mPixels.begin() + at + 4, source.mPixels.begin() + at);
+            }
+        }
+        return changed;
+    };
+    EXPECT_GT(changedIn(70, 106, 40, 54), 0);
+    EXPECT_EQ(changedIn(0, 70, 0, 54), 0);
+
+    // Without the state, frame 11 is beyond the look-ahead from the track's first frame: the
+    // tracker's alert, nothing written.
+    const RunResult fresh = render("11-20", "fresh.##.png", {});
+    EXPECT_EQ(fresh.mExit, 1) << fresh.mErr;
+    EXPECT_NE(fresh.mErr.find("Look Ahead exceeded"), std::string::npos) << fresh.mErr;
+    EXPECT_FALSE(fs::exists(Out("fresh.11.png")));
 }
 
 } // namespace
