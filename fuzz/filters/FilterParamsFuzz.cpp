@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
@@ -26,8 +27,9 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID};
+const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID, KRVBlurFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
