@@ -3,7 +3,6 @@
 #include "filters/blur/common/BlurAmountCurve.h"
 #include "aesdk/pf_types.h"
 #include "params/BaseKeyFrame.h"
-#include "pixelops/blur/PixWorldBlur.h"
 #include "pixelops/threshold/ColorConversion.h"
 #include "shell/common/Host.h"
 
@@ -108,19 +107,17 @@ void BlurRenderer::RenderYIQ() {
   Host* host = GetHost();
   ConvertRGBtoYIQ(host, mSource, work);
   RenderBlur(work, mDest, false);
-  switch (mParams.mChannel) {
-    case kLuminance: mDest.DuplicateGreenBlue(work); break;
-    case kChroma: mDest.DuplicateRed(work); break;
-    case kInPhase: mDest.DuplicateRedBlue(work); break;
-    default: mDest.DuplicateRedGreen(work); break;
-  }
+  RestoreUnblurredYIQ(mParams.mChannel, work, mDest);
   ConvertYIQtoRGB(host, mDest, mDest);
 }
 
 void BlurRenderer::RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha) {
-  const BlurPassPlan plan = PlanBlurPasses(mParams.mBlurType, mParams.mHorizontal, mParams.mVertical);
-  Host* host = GetHost();
-  PassProgress& progress = *mParams.Progress();
+  RunBlurPlan(PlanBlurPasses(mParams.mBlurType, mParams.mHorizontal, mParams.mVertical), *mParams.Progress(),
+              GetHost(), source, dest, blurAlpha);
+}
+
+void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
+                 const PixWorld& dest, bool blurAlpha) {
   auto pass = [&](int i, const PixWorld& from, bool alpha) {
     if (plan.shape[i] == BlurShape::kBox) {
       PixWorldBoxBlur(progress, dest, from, host, kSourceAlphaDecide)
@@ -135,11 +132,20 @@ void BlurRenderer::RenderBlur(const PixWorld& source, const PixWorld& dest, bool
     return;
   }
   if (plan.count != 2) return;
-  // The two-stage kinds blur alpha in both stages and put the source's back afterwards.
   pass(0, source, true);
   if (StopRequested(host)) return;
   pass(1, dest, true);
   if (!blurAlpha) dest.DuplicateAlpha(source);
+}
+
+bool RestoreUnblurredYIQ(int32_t channel, const PixWorld& work, const PixWorld& dest) {
+  switch (channel) {
+    case kLuminance: dest.DuplicateGreenBlue(work); return true;
+    case kChroma: dest.DuplicateRed(work); return true;
+    case kInPhase: dest.DuplicateRedBlue(work); return true;
+    case kQuadrature: dest.DuplicateRedGreen(work); return true;
+    default: return false;
+  }
 }
 
 }  // namespace KRVBlurFilterNS

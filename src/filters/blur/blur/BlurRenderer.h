@@ -3,7 +3,7 @@
 #include "filters/blur/blur/BlurParams.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseRenderer.h"
-#include "pixelops/blur/BlurShape.h"
+#include "pixelops/blur/PixWorldBlur.h"
 
 namespace KRVBlurFilterNS {
 
@@ -15,6 +15,15 @@ struct BlurPassPlan {
 };
 // The plan of a blur type for amounts h and v; none for an unknown type.
 BlurPassPlan PlanBlurPasses(int32_t type, float h, float v);
+
+// Runs a plan from source into dest. A two-stage plan blurs alpha in both stages and puts the
+// source's back afterwards without blurAlpha; a stop between the stages leaves the first.
+void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
+                 const PixWorld& dest, bool blurAlpha);
+
+// Puts back into dest the YIQ channels (red Y, green I, blue Q) of work that a luma or chroma
+// mode does not blur; false, touching nothing, for any other channel value.
+bool RestoreUnblurredYIQ(int32_t channel, const PixWorld& work, const PixWorld& dest);
 
 // Blurs by separate horizontal and vertical amounts with a box, fast or Gaussian kind, on the
 // colour channels or on the luma or chroma of a YIQ form. Other families build it on their own
