@@ -135,3 +135,29 @@ TEST_F(BlurFilterParams, StoresEarlierVersionsIdentifiersAndAnswersItsFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Beat Reactor drives "Vertical" when it is on and any apply slot names it.
+TEST_F(BlurFilterParams, DrivesVerticalOnlyWhenOnAndASlotNamesIt) {
+  struct Case {
+    bool enabled;
+    int slot, item;
+    bool drives;
+  };
+  const Case cases[] = {
+      {true, 0, 2, true}, {true, 2, 2, true}, {true, 1, 1, false}, {false, 0, 2, false}, {true, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    filtertest::HostedFilter hosted(kFilterID);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    hosted.SetCheckbox(GEN2::kBREnable, c.enabled);
+    hosted.SetPopup(GEN2::kBRApplyParameter + uint32_t(c.slot), c.item);
+    bool drives = !c.drives;
+    filtertest::InCall(hosted, [&](FilterShell& shell) { drives = dynamic_cast<BlurFilter&>(shell).driveVertical(); });
+    EXPECT_EQ(drives, c.drives) << "slot " << c.slot << " item " << c.item << " enabled " << c.enabled;
+    hosted.Finish();
+  }
+}
+
+}  // namespace
