@@ -1,7 +1,7 @@
 #include "filters/blur/blur/BlurRenderer.h"
 
-#include "filters/blur/common/BlurAmountCurve.h"
 #include "aesdk/pf_types.h"
+#include "filters/blur/common/BlurAmountCurve.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/threshold/ColorConversion.h"
 #include "shell/common/Host.h"
