@@ -10,7 +10,9 @@
 #include <span>
 #include <vector>
 
+#include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
+#include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -26,8 +28,11 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID};
+const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID, KRVBlurFilterNS::kFilterID,
+                             ChromaLumaBlurFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

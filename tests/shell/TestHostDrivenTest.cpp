@@ -133,9 +133,10 @@ TEST(BuiltModule, LoadsAsAHostLoadsItAndRefusesFiltersItDoesNotCarry) {
   in.appl_id = PF_APPL_ID_AFTER_EFFECTS;
   in.version = {13, 2};
   PF_OutData out{};
-  // No filter class is part of the build yet: every identifier is refused.
-  EXPECT_EQ(module.Entries().mMultiFilter(216, PF_Cmd_ABOUT, &in, &out, nullptr, nullptr, nullptr), 513);
-  EXPECT_EQ(module.Entries().mMultiFilter(216, PF_Cmd_VERSION_QUERY, &in, &out, nullptr, nullptr, nullptr), 513);
+  // An identifier no filter class claims is refused.
+  constexpr int32_t kUnclaimedId = 9999;
+  EXPECT_EQ(module.Entries().mMultiFilter(kUnclaimedId, PF_Cmd_ABOUT, &in, &out, nullptr, nullptr, nullptr), 513);
+  EXPECT_EQ(module.Entries().mMultiFilter(kUnclaimedId, PF_Cmd_VERSION_QUERY, &in, &out, nullptr, nullptr, nullptr), 513);
   // main answers as AEmain: the module's own state has no filter recorded.
   EXPECT_EQ(module.Entries().mMainAlias(PF_Cmd_RENDER, &in, &out, nullptr, nullptr, nullptr), 4);
   EXPECT_STREQ(out.return_msg, kOutOfMemoryText());

@@ -1,0 +1,121 @@
+#include "filters/blur/blur/BlurFilter.h"
+
+#include <vector>
+
+#include "filters/blur/blur/BlurRenderer.h"
+#include "filters/blur/common/BlurParamTable.h"
+#include "params/KeyFrame.h"
+#include "params/ParamDescription.h"
+#include "reactor/AudioGraphOverlay.h"
+#include "reactor/ReactorKeyFrameOutput.h"
+#include "reactor/ReactorParamIds.h"
+#include "reactor/ReactorRows.h"
+#include "shell/registry/AERegistry.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
+
+namespace KRVBlurFilterNS {
+
+namespace {
+
+using blurfamily::OwnRow;
+
+constexpr const char* kDisplayName = "KRV Blur";
+
+constexpr AEParamInfo kOwnRows[] = {
+    OwnRow(kBlurTypeID, "Blur Type", 3, "Box|Fast|Gaussian"),
+    OwnRow(kChannelID, "Channel", 11,
+           "Luminance|Chroma|In Phase Chrominance|Quadrature Chrominance|(-|RGBA|RGB|Red|Green|Blue|Alpha"),
+    OwnRow(kLinkVerticalID, "Link Vertical", 0, ""),
+    OwnRow(kHorizontalID, "Horizontal", 1),
+    OwnRow(kVerticalID, "Vertical", 1),
+    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+};
+
+constexpr LinkedVertical kVerticals[] = {{kVerticalID, "Vertical"}};
+
+constexpr uint8_t kCheckboxType = 17;
+constexpr uint8_t kPopupType = 18;
+constexpr uint8_t kSliderType = 0;
+constexpr int32_t kReactiveCount = int32_t(std::size(s_ReactiveParamArray));
+
+TAEFilterRegistrar<BlurFilter> sRegistrar(kFilterID);
+
+}  // namespace
+
+std::span<const AEParamInfo> sParamArray() {
+  static const std::vector<AEParamInfo> sReactorRows =
+      GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Horizontal", "Vertical"}));
+  static const std::vector<AEParamInfo> sTable =
+      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::B, sReactorRows});
+  return sTable;
+}
+
+BlurFilter::BlurFilter() : BlurSharpenFilter(kFilterID, sParamArray()) {
+  ParamDescription& map = GetParamDescription();
+  InitParameterMap(map, 0);
+  AEPixelChooserFilter::InitParameterMap(map, 0);
+  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
+  Internal_InitAudioReactorParams(map);
+}
+
+void BlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
+  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kCheckboxType, false);
+  map[kBlurTypeID] = ParamDescriptor(2u, kPopupType, false);
+  map[kChannelID] = ParamDescriptor(5u, kPopupType, false);
+  map[kLinkVerticalID] = ParamDescriptor(1u, kCheckboxType, false);
+  const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
+  for (uint32_t id : {kHorizontalID, kVerticalID}) {
+    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kSliderType, 0);
+  }
+  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+}
+
+PF_Err BlurFilter::HandleUserChangedSupervisorParameter() {
+  return SuperviseControls([this] { FollowLinkVertical(kVerticals); });
+}
+
+void BlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
+  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (IsParameterChecked(kLinkVerticalID)) {
+    container.AddXYMasterOverlay(int(kHorizontalID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
+  } else {
+    container.AddXYMasterOverlay(-1, int(kHorizontalID), int(kVerticalID), kOverlayColorRed, 0.0f, 0.0f, -1000);
+  }
+}
+
+bool BlurFilter::driveVertical() {
+  if (!IsParameterChecked(GEN2::kBREnable)) return false;
+  for (uint32_t slot = 0; slot < uint32_t(GEN2::kReactorMaxSlots); ++slot) {
+    const unsigned item = GetParameterPopup(GEN2::kBRApplyParameter + slot);
+    if (item < unsigned(kReactiveCount) && s_ReactiveParamArray[item] == kVerticalID) return true;
+  }
+  return false;
+}
+
+void BlurFilter::EnableDisableReactorControls() { Internal_EnableDisableIntegratedAudioReactor(*this, -1); }
+
+bool BlurFilter::OutputReactorToKeyFrame(const PixWorld& dest) {
+  InternalReactorParams params(this, this, this);
+  bool done = false;
+  Internal_OutputAudioToKeyFrame(GetKeyFrame(), s_ReactiveParamArray, kReactiveCount, params, dest, &done);
+  return done;
+}
+
+void BlurFilter::RenderReactorGraph(const PixWorld& dest) {
+  InternalReactorParams params(this, this, this);
+  Internal_RenderAudioGraph(dest, params);
+}
+
+PF_Err BlurFilter::Render(const PixWorld& source, const PixWorld& dest) {
+  const bool drivesVertical = driveVertical();
+  return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
+    BaseKeyFrame* keyFrame = GetKeyFrame();
+    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
+    BlurParams params(*this, dest);
+    BlurRenderer renderer(GetHost(), *keyFrame, input, dest, params, drivesVertical);
+    renderer.Render();
+  });
+}
+
+}  // namespace KRVBlurFilterNS

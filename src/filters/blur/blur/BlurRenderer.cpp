@@ -1,0 +1,151 @@
+#include "filters/blur/blur/BlurRenderer.h"
+
+#include "aesdk/pf_types.h"
+#include "filters/blur/common/BlurAmountCurve.h"
+#include "params/BaseKeyFrame.h"
+#include "pixelops/threshold/ColorConversion.h"
+#include "shell/common/Host.h"
+
+namespace KRVBlurFilterNS {
+
+namespace {
+
+// Both amounts below it make the render a copy.
+constexpr float kMinAmount = 0.01f;
+constexpr float kBoxFactor = 0.74478185f;
+constexpr float kFastFactor = 0.43f;
+constexpr float kGaussianFactor = 0.7037037f;
+
+bool StopRequested(Host* host) { return host != nullptr && host->ProgressReport(0, 0, true); }
+
+}  // namespace
+
+BlurPassPlan PlanBlurPasses(int32_t type, float h, float v) {
+  BlurPassPlan plan;
+  switch (type) {
+    case kBlurBox:
+      plan.count = 1;
+      plan.horizontal[0] = kBoxFactor * h;
+      plan.vertical[0] = kBoxFactor * v;
+      break;
+    case kBlurFast: {
+      const float r = kFastFactor * h, s = kFastFactor * v;
+      plan.count = 2;
+      plan.shape[1] = BlurShape::kTriangle;
+      plan.horizontal[0] = r;
+      plan.vertical[0] = s;
+      plan.horizontal[1] = 2.0f * r;
+      plan.vertical[1] = 2.0f * s;
+      break;
+    }
+    case kBlurGaussian: {
+      const float r = BlurAmountCurve(h) * kFastFactor * kGaussianFactor;
+      const float s = BlurAmountCurve(v) * kFastFactor * kGaussianFactor;
+      plan.count = 2;
+      plan.shape[0] = plan.shape[1] = BlurShape::kTriangle;
+      plan.horizontal[0] = plan.horizontal[1] = r;
+      plan.vertical[0] = plan.vertical[1] = s;
+      break;
+    }
+    default:
+      break;
+  }
+  return plan;
+}
+
+BlurRenderer::BlurRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
+                           BlurParams& params, bool driveVertical)
+    : BaseRenderer(host, keyFrame), mSource(source), mDest(dest), mParams(params) {
+  mParams.mBlurType = keyFrame.GetParamValue(kBlurTypeID).Int();
+  mParams.mChannel = keyFrame.GetParamValue(kChannelID).Int();
+  const bool linked = keyFrame.GetParamValue(kLinkVerticalID).Int() != 0;
+  float horizontal = keyFrame.GetParamValue(kHorizontalID).Float();
+  float vertical = keyFrame.GetParamValue(kVerticalID).Float();
+  if (linked && !driveVertical) vertical = horizontal;
+  if (host != nullptr && host->GetFieldRendering()) vertical *= 0.5f;
+  mParams.mHorizontal = horizontal * mParams.mDownsampleX;
+  mParams.mVertical = vertical * mParams.mDownsampleY;
+}
+
+void BlurRenderer::Render() {
+  // A NaN amount compares false, so it counts as large.
+  if (mParams.mHorizontal < kMinAmount && mParams.mVertical < kMinAmount) {
+    mDest.Duplicate(mSource);
+    return;
+  }
+  switch (mParams.mChannel) {
+    case kLuminance:
+    case kChroma:
+    case kInPhase:
+    case kQuadrature: RenderYIQ(); break;
+    case kRGBA: RenderBlur(mSource, mDest, true); break;
+    case kRGB: RenderBlur(mSource, mDest, false); break;
+    case kRed:
+      RenderBlur(mSource, mDest, false);
+      mDest.DuplicateGreenBlue(mSource);
+      break;
+    case kGreen:
+      RenderBlur(mSource, mDest, false);
+      mDest.DuplicateRedBlue(mSource);
+      break;
+    case kBlue:
+      RenderBlur(mSource, mDest, false);
+      mDest.DuplicateRedGreen(mSource);
+      break;
+    case kAlpha:
+      RenderBlur(mSource, mDest, true);
+      mDest.DuplicateColor(mSource);
+      break;
+    default: break;  // the separator and damaged values: dest stays as the shell cleared it
+  }
+}
+
+void BlurRenderer::RenderYIQ() {
+  // Owned here, so it is freed on every exit, a throwing pass included.
+  PixWorld work(mDest.GetWidth(), mDest.GetHeight());
+  if (work.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
+  Host* host = GetHost();
+  ConvertRGBtoYIQ(host, mSource, work);
+  RenderBlur(work, mDest, false);
+  RestoreUnblurredYIQ(mParams.mChannel, work, mDest);
+  ConvertYIQtoRGB(host, mDest, mDest);
+}
+
+void BlurRenderer::RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha) {
+  RunBlurPlan(PlanBlurPasses(mParams.mBlurType, mParams.mHorizontal, mParams.mVertical), *mParams.Progress(),
+              GetHost(), source, dest, blurAlpha);
+}
+
+void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
+                 const PixWorld& dest, bool blurAlpha) {
+  auto pass = [&](int i, const PixWorld& from, bool alpha) {
+    if (plan.shape[i] == BlurShape::kBox) {
+      PixWorldBoxBlur(progress, dest, from, host, kSourceAlphaDecide)
+          .blur(plan.horizontal[i], plan.vertical[i], alpha, false);
+    } else {
+      PixWorldTriangleBlur(progress, dest, from, host, kSourceAlphaDecide)
+          .blur(plan.horizontal[i], plan.vertical[i], alpha, false);
+    }
+  };
+  if (plan.count == 1) {
+    pass(0, source, blurAlpha);
+    return;
+  }
+  if (plan.count != 2) return;
+  pass(0, source, true);
+  if (StopRequested(host)) return;
+  pass(1, dest, true);
+  if (!blurAlpha) dest.DuplicateAlpha(source);
+}
+
+bool RestoreUnblurredYIQ(int32_t channel, const PixWorld& work, const PixWorld& dest) {
+  switch (channel) {
+    case kLuminance: dest.DuplicateGreenBlue(work); return true;
+    case kChroma: dest.DuplicateRed(work); return true;
+    case kInPhase: dest.DuplicateRedBlue(work); return true;
+    case kQuadrature: dest.DuplicateRedGreen(work); return true;
+    default: return false;
+  }
+}
+
+}  // namespace KRVBlurFilterNS

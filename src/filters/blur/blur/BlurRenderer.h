@@ -1,0 +1,51 @@
+#pragma once
+
+#include "filters/blur/blur/BlurParams.h"
+#include "image/PixWorld.h"
+#include "image/render/BaseRenderer.h"
+#include "pixelops/blur/PixWorldBlur.h"
+
+namespace KRVBlurFilterNS {
+
+// The passes one blur type runs: up to two stages of a shape and a radius per direction.
+struct BlurPassPlan {
+  int count = 0;
+  BlurShape shape[2] = {BlurShape::kBox, BlurShape::kBox};
+  float horizontal[2] = {}, vertical[2] = {};
+};
+// The plan of a blur type for amounts h and v; none for an unknown type.
+BlurPassPlan PlanBlurPasses(int32_t type, float h, float v);
+
+// Runs a plan from source into dest. A two-stage plan blurs alpha in both stages and puts the
+// source's back afterwards without blurAlpha; a stop between the stages leaves the first.
+void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
+                 const PixWorld& dest, bool blurAlpha);
+
+// Puts back into dest the YIQ channels (red Y, green I, blue Q) of work that a luma or chroma
+// mode does not blur; false, touching nothing, for any other channel value.
+bool RestoreUnblurredYIQ(int32_t channel, const PixWorld& work, const PixWorld& dest);
+
+// Blurs by separate horizontal and vertical amounts with a box, fast or Gaussian kind, on the
+// colour channels or on the luma or chroma of a YIQ form. Other families build it on their own
+// key frames: it reads only 0x8F0001 to 0x8F0005.
+class BlurRenderer : public BaseRenderer {
+ public:
+  // driveVertical: the Beat Reactor writes "Vertical", so "Link Vertical" does not copy over it.
+  BlurRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest, BlurParams& params,
+               bool driveVertical);
+
+  // Source into dest. Throws 4 when the YIQ work image cannot be had, -108 from a pass that
+  // cannot allocate, 517 on a stop inside a pass.
+  void Render();
+  // One blur of source into dest by the snapshot's type and amounts.
+  void RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha);
+
+ private:
+  void RenderYIQ();
+
+  const PixWorld& mSource;
+  const PixWorld& mDest;
+  BlurParams& mParams;
+};
+
+}  // namespace KRVBlurFilterNS

@@ -1,0 +1,87 @@
+#include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
+
+#include <vector>
+
+#include "filters/blur/chromaluma/ChromaLumaBlurRenderer.h"
+#include "filters/blur/common/BlurParamTable.h"
+#include "params/KeyFrame.h"
+#include "params/ParamDescription.h"
+#include "shell/registry/AERegistry.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
+
+namespace ChromaLumaBlurFilterNS {
+
+namespace {
+
+using blurfamily::OwnRow;
+
+constexpr const char* kDisplayName = "KRV Chroma Luma Blur";
+
+constexpr AEParamInfo kOwnRows[] = {
+    OwnRow(kChannelID, "Channel", 4, "Luminance|Chroma|In Phase Chrominance|Quadrature Chrominance"),
+    OwnRow(kLinkVerticalID, "Link Vertical", 0, ""),
+    OwnRow(kHorizontalID, "Horizontal", 1),
+    OwnRow(kVerticalID, "Vertical", 1),
+    OwnRow(kBlurAlphaID, "Blur Alpha", 0, ""),
+    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+};
+
+constexpr LinkedVertical kVerticals[] = {{kVerticalID, "Vertical"}};
+
+constexpr uint8_t kCheckboxType = 17;
+constexpr uint8_t kPopupType = 18;
+constexpr uint8_t kSliderType = 0;
+
+TAEFilterRegistrar<ChromaLumaBlurFilter> sRegistrar(kFilterID);
+
+}  // namespace
+
+std::span<const AEParamInfo> sParamArray() {
+  static const std::vector<AEParamInfo> sTable =
+      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::B, {}});
+  return sTable;
+}
+
+ChromaLumaBlurFilter::ChromaLumaBlurFilter() : BlurSharpenFilter(kFilterID, sParamArray()) {
+  ParamDescription& map = GetParamDescription();
+  InitParameterMap(map, 0);
+  AEPixelChooserFilter::InitParameterMap(map, 0);
+}
+
+void ChromaLumaBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
+  for (uint32_t id : {blurfamily::kShowOverlayControlsID, kLinkVerticalID, kBlurAlphaID}) {
+    map[id] = ParamDescriptor(1u, kCheckboxType, false);
+  }
+  map[kChannelID] = ParamDescriptor(0u, kPopupType, false);
+  const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
+  for (uint32_t id : {kHorizontalID, kVerticalID}) {
+    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kSliderType, 0);
+  }
+  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+}
+
+PF_Err ChromaLumaBlurFilter::HandleUserChangedSupervisorParameter() {
+  return SuperviseControls([this] { FollowLinkVertical(kVerticals); });
+}
+
+void ChromaLumaBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
+  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (IsParameterChecked(kLinkVerticalID)) {
+    container.AddXYMasterOverlay(int(kHorizontalID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
+  } else {
+    container.AddXYMasterOverlay(-1, int(kHorizontalID), int(kVerticalID), kOverlayColorRed, 0.0f, 0.0f, -1000);
+  }
+}
+
+PF_Err ChromaLumaBlurFilter::Render(const PixWorld& source, const PixWorld& dest) {
+  return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
+    BaseKeyFrame* keyFrame = GetKeyFrame();
+    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
+    ChromaLumaBlurParams params(*this, dest);
+    ChromaLumaBlurRenderer renderer(GetHost(), *keyFrame, input, dest, params);
+    renderer.Render();
+  });
+}
+
+}  // namespace ChromaLumaBlurFilterNS

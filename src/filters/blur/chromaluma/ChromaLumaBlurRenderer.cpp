@@ -1,0 +1,57 @@
+#include "filters/blur/chromaluma/ChromaLumaBlurRenderer.h"
+
+#include "aesdk/pf_types.h"
+#include "filters/blur/blur/BlurRenderer.h"
+#include "filters/blur/common/BlurAmountCurve.h"
+#include "params/BaseKeyFrame.h"
+#include "pixelops/threshold/ColorConversion.h"
+#include "shell/common/Host.h"
+
+namespace ChromaLumaBlurFilterNS {
+
+namespace {
+constexpr float kMinAmount = 0.01f;
+}
+
+float ChromaLumaRadius(float amount) { return BlurAmountCurve(amount) * 0.43f * 0.7037037f * 2.3255813f; }
+
+ChromaLumaBlurRenderer::ChromaLumaBlurRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                               const PixWorld& dest, ChromaLumaBlurParams& params)
+    : BaseRenderer(host, keyFrame), mSource(source), mDest(dest), mParams(params) {
+  mParams.mChannel = keyFrame.GetParamValue(kChannelID).Int();
+  const bool linked = keyFrame.GetParamValue(kLinkVerticalID).Int() != 0;
+  const float horizontal = keyFrame.GetParamValue(kHorizontalID).Float();
+  float vertical = linked ? horizontal : keyFrame.GetParamValue(kVerticalID).Float();
+  if (host != nullptr && host->GetFieldRendering()) vertical *= 0.5f;
+  mParams.mHorizontal = horizontal * mParams.mDownsampleX;
+  mParams.mVertical = vertical * mParams.mDownsampleY;
+  mParams.mBlurAlpha = keyFrame.GetParamValue(kBlurAlphaID).Int() != 0;
+}
+
+void ChromaLumaBlurRenderer::Render() {
+  // A NaN amount compares false, so it counts as large.
+  if (mParams.mHorizontal < kMinAmount && mParams.mVertical < kMinAmount) {
+    mDest.Duplicate(mSource);
+    return;
+  }
+  // Owned here, so it is freed on every exit, a throwing pass included.
+  PixWorld work(mDest.GetWidth(), mDest.GetHeight());
+  if (work.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
+  Host* host = GetHost();
+  ConvertRGBtoYIQObsolete(host, mSource, work);
+  RenderBlur(work, mDest, mParams.mBlurAlpha);
+  // A damaged channel value leaves dest holding the blurred YIQ form.
+  if (!KRVBlurFilterNS::RestoreUnblurredYIQ(mParams.mChannel, work, mDest)) return;
+  ConvertYIQtoRGBObsolete(host, mDest, mDest);
+}
+
+void ChromaLumaBlurRenderer::RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha) {
+  KRVBlurFilterNS::BlurPassPlan plan;
+  plan.count = 2;
+  plan.shape[0] = plan.shape[1] = BlurShape::kTriangle;
+  plan.horizontal[0] = plan.horizontal[1] = ChromaLumaRadius(mParams.mHorizontal);
+  plan.vertical[0] = plan.vertical[1] = ChromaLumaRadius(mParams.mVertical);
+  KRVBlurFilterNS::RunBlurPlan(plan, *mParams.Progress(), GetHost(), source, dest, blurAlpha);
+}
+
+}  // namespace ChromaLumaBlurFilterNS

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "filters/blur/chromaluma/ChromaLumaBlurParams.h"
+#include "image/PixWorld.h"
+#include "image/render/BaseRenderer.h"
+
+namespace ChromaLumaBlurFilterNS {
+
+// The radius both triangle passes use for an amount: the Gaussian kind's, 1 / 0.43 times larger.
+float ChromaLumaRadius(float amount);
+
+// Blurs the luma, the chroma or one chroma axis of a YIQ form (the earlier conversion pair,
+// chroma offset by one half) with two triangle passes.
+class ChromaLumaBlurRenderer : public BaseRenderer {
+ public:
+  ChromaLumaBlurRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
+                         ChromaLumaBlurParams& params);
+
+  // Source into dest. Throws 4 when the work image cannot be had, -108 from a pass that
+  // cannot allocate, 517 on a stop inside a pass.
+  void Render();
+  void RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha);
+
+ private:
+  const PixWorld& mSource;
+  const PixWorld& mDest;
+  ChromaLumaBlurParams& mParams;
+};
+
+}  // namespace ChromaLumaBlurFilterNS
