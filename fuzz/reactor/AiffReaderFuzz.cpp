@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(file.GetSampleRate() >= AIFF_File::kMinSampleRate && file.GetSampleRate() <= AIFF_File::kMaxSampleRate);
   Check(file.GetStereoSamples().size() == 2 * file.GetMonoSamples().size());
-  Check(file.GetStereoSamples().size() <= size);
+  Check(file.GetMonoSamples().size() <= size);  // at least one byte a sample
   for (float v : file.GetStereoSamples()) Check(std::isfinite(v));
 
   AudioFileCacheElement entry;
