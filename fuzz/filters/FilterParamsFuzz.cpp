@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
+#include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -26,8 +27,9 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID};
+const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID, KRVUnsharpMaskFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedUnsharp = KRVUnsharpMaskFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
