@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
+#include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
@@ -27,9 +28,12 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID, KRVUnsharpMaskFilterNS::kFilterID};
+const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID, KRVUnsharpMaskFilterNS::kFilterID, SharpenFilterNS::kFilterID,
+                            SoftenFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedUnsharp = KRVUnsharpMaskFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSharpen = SharpenFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSoften = SoftenFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
