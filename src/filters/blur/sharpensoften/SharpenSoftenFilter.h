@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "filters/blur/common/BlurSharpenFilter.h"
 #include "pixelops/convolve/PointConvolutions.h"
