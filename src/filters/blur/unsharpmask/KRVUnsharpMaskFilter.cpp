@@ -1,0 +1,108 @@
+#include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
+
+#include <vector>
+
+#include "filters/blur/common/BlurParamTable.h"
+#include "filters/blur/unsharpmask/KRVUnsharpMaskRenderer.h"
+#include "image/fields/FieldInterpolation.h"
+#include "params/KeyFrame.h"
+#include "params/ParamDescription.h"
+#include "shell/common/Host.h"
+#include "shell/registry/AERegistry.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
+
+namespace KRVUnsharpMaskFilterNS {
+
+namespace {
+
+using blurfamily::OwnRow;
+
+constexpr const char* kDisplayName = "KRV Unsharp Mask";
+
+constexpr AEParamInfo kOwnRows[] = {
+    OwnRow(kChannelID, "Channel", 6, "RGB|RGBA|Red|Green|Blue|Alpha"),
+    OwnRow(kAmountID, "Amount", 2),
+    OwnRow(kThresholdID, "Threshold", 1),
+    OwnRow(kLinkVerticalID, "Link Vertical", 0, ""),
+    OwnRow(kHorizontalRadiusID, "Horizontal Radius", 1),
+    OwnRow(kVerticalRadiusID, "Vertical Radius", 1),
+    OwnRow(kReduceFlickerID, "Reduce Flicker", 4, "Off|1-2-1|2-3-2|1-1-1"),
+    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+};
+
+constexpr LinkedVertical kVerticals[] = {{kVerticalRadiusID, "Vertical Radius"}};
+
+constexpr uint8_t kCheckboxType = 17;
+constexpr uint8_t kPopupType = 18;
+constexpr uint8_t kSliderType = 0;
+
+TAEFilterRegistrar<KRVUnsharpMaskFilter> sRegistrar(kFilterID);
+
+}  // namespace
+
+std::span<const AEParamInfo> sParamArray() {
+  static const std::vector<AEParamInfo> sTable = blurfamily::BuildParamTable(
+      {kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::A, {}});
+  return sTable;
+}
+
+KRVUnsharpMaskFilter::KRVUnsharpMaskFilter() : BlurSharpenFilter(kFilterID, sParamArray()) {
+  ParamDescription& map = GetParamDescription();
+  InitParameterMap(map, 0);
+  AEPixelChooserFilter::InitParameterMap(map, 0);
+}
+
+void KRVUnsharpMaskFilter::InitParameterMap(ParamDescription& map, unsigned) {
+  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kCheckboxType, false);
+  map[kLinkVerticalID] = ParamDescriptor(1u, kCheckboxType, false);
+  map[kChannelID] = ParamDescriptor(0u, kPopupType, false);
+  map[kReduceFlickerID] = ParamDescriptor(0u, kPopupType, false);
+  // Where typed values are held to the slider range, the sliders reach further.
+  const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
+  map[kAmountID] = ParamDescriptor(0.0f, 500.0f, 0.0f, sliderMax, 50.0f, kSliderType, 0);
+  map[kThresholdID] = ParamDescriptor(0.0f, 255.0f, 0.0f, 255.0f, 0.0f, kSliderType, 0);
+  for (uint32_t id : {kHorizontalRadiusID, kVerticalRadiusID}) {
+    map[id] = ParamDescriptor(0.1f, 500.0f, 0.1f, sliderMax, 1.0f, kSliderType, 0);
+  }
+  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+}
+
+PF_Err KRVUnsharpMaskFilter::HandleUserChangedSupervisorParameter() {
+  return SuperviseControls([this] { FollowLinkVertical(kVerticals); });
+}
+
+void KRVUnsharpMaskFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
+  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  const Vector2 centre{0.5f, 0.5f};
+  container.AddXYMasterOverlay(int(kAmountID), kOverlayColorRed, 0.0f, -1, centre);
+  container.AddXYMasterOverlay(int(kThresholdID), kOverlayColorGreen, 30.0f, -1, centre);
+  if (IsParameterChecked(kLinkVerticalID)) {
+    container.AddXYMasterOverlay(int(kHorizontalRadiusID), kOverlayColorBlue, -30.0f, -1, centre);
+  } else {
+    container.AddXYMasterOverlay(-1, int(kHorizontalRadiusID), int(kVerticalRadiusID), kOverlayColorBlue, -1000.0f,
+                                 0.0f, -1);
+  }
+}
+
+PF_Err KRVUnsharpMaskFilter::Render(const PixWorld& source, const PixWorld& dest) {
+  // The weight map mixes the result back whenever it exists, even at "Mix with Original" 0.
+  BlurRoadOptions options;
+  options.chooserBeforeEffect = false;
+  options.mix = BlurRoadOptions::Mix::kAlphaAwareWithMap;
+  return RenderRoad(source, dest, options, [&](const PixWorld& input) {
+    BaseKeyFrame* keyFrame = GetKeyFrame();
+    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
+    KRVUnsharpMaskParams params(*this, dest);
+    KRVUnsharpMaskRenderer renderer(GetHost(), *keyFrame, input, dest, params);
+    renderer.Render();
+    // Line filtering would mix the two fields of an interlaced render.
+    Host* host = GetHost();
+    const unsigned flicker = GetOption(kReduceFlickerID);
+    if ((host == nullptr || !host->GetFieldRendering()) && flicker <= unsigned(kFlickerStrong)) {
+      Deflicker(dest, ReduceFlickerType(flicker));
+    }
+  });
+}
+
+}  // namespace KRVUnsharpMaskFilterNS

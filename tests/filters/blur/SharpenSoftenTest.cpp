@@ -1,0 +1,201 @@
+// "KRV Sharpen" and "KRV Soften": the documented tables and registration, the cross kernels,
+// and the convolution's results on small pictures checked against hand-worked values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filters/FilterHostFixture.h"
+#include "filters/blur/ChannelBlurRows.h"
+#include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
+#include "image/BuildPixel.h"
+#include "params/ParamsTestHost.h"
+#include "shell/registry/AERegistry.h"
+
+using namespace sharpensoften;
+using channelblurtest::DocumentedRow;
+
+namespace {
+
+class SharpenSoften : public filtertest::FilterHostTest {};
+
+// The shared rows as "KRV Channel Blur" documents them, with the twins' header, their own
+// three rows and the chooser without "Apply PixelChooser".
+std::vector<DocumentedRow> DocumentedRows(const char* name) {
+  const std::vector<DocumentedRow> channelBlur = channelblurtest::DocumentedRows();
+  std::vector<DocumentedRow> rows(channelBlur.begin(), channelBlur.begin() + 8);
+  rows[1] = {0x840013, name, 0, 0};
+  rows.push_back({0x84002E, "Show Overlay Controls", 0x02, 0});
+  rows.push_back({0x01, "Channels", 0x20, 6, "RGBA|RGB|R|G|B|A"});
+  rows.push_back({0x02, "Amount", 0x20, 1});
+  for (size_t i = 21; i < channelBlur.size(); ++i)
+    if (channelBlur[i].id != 0x610022) rows.push_back(channelBlur[i]);
+  return rows;
+}
+
+std::string Text(const char* s) { return s != nullptr ? s : ""; }
+
+TEST_F(SharpenSoften, TablesEqualTheDocumentedRowsAndTheHostDeclaresThem) {
+  const struct {
+    int32_t id;
+    const char* name;
+    std::span<const AEParamInfo> table;
+  } members[] = {{SharpenFilterNS::kFilterID, "KRV Sharpen", SharpenFilterNS::sParamArray()},
+                 {SoftenFilterNS::kFilterID, "KRV Soften", SoftenFilterNS::sParamArray()}};
+  for (const auto& m : members) {
+    SCOPED_TRACE(m.name);
+    const std::vector<DocumentedRow> documented = DocumentedRows(m.name);
+    ASSERT_EQ(documented.size(), 78u);
+    ASSERT_EQ(m.table.size(), documented.size());
+    for (size_t i = 0; i < m.table.size(); ++i) {
+      SCOPED_TRACE("control " + std::to_string(i) + " " + documented[i].name);
+      EXPECT_EQ(uint32_t(m.table[i].mParamID), documented[i].id);
+      EXPECT_EQ(Text(m.table[i].mName), documented[i].name);
+      EXPECT_EQ(m.table[i].mFlags, documented[i].flags);
+      EXPECT_EQ(m.table[i].mNumber, documented[i].number);
+      if (documented[i].items != nullptr) EXPECT_EQ(Text(m.table[i].mText), documented[i].items);
+    }
+    filtertest::HostedFilter hosted(uint32_t(m.id));
+    ASSERT_EQ(hosted.dispatcher.GlobalSetup(), 0);
+    EXPECT_TRUE(AERegistry::IsRegistered(m.id));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    ASSERT_EQ(hosted.effect.Params().Count(), 78);
+    // Every control under its own table identifier.
+    for (int i = 1; i < 78; ++i) EXPECT_EQ(uint32_t(hosted.effect.Params().Declared(i).uu.id), documented[size_t(i)].id);
+    EXPECT_EQ(hosted.Declared(kChannelsID).u.pd.dephault, 1);  // 1-based: "RGBA"
+    hosted.Finish();
+  }
+}
+
+TEST_F(SharpenSoften, AmountRangesFollowTheHost) {
+  const struct {
+    int32_t id;
+    bool finalCut;
+    double validMax, sliderMax;
+  } cases[] = {{SharpenFilterNS::kFilterID, false, 4000, 100},
+               {SharpenFilterNS::kFilterID, true, 4000, 500},
+               {SoftenFilterNS::kFilterID, false, 100, 100},
+               {SoftenFilterNS::kFilterID, true, 100, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + (c.finalCut ? " Final Cut" : ""));
+    filtertest::HostedFilter hosted(uint32_t(c.id), c.finalCut ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
+                                                              : testhost::HostProfile::AfterEffects());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const PF_ParamDef amount = hosted.Declared(kAmountID);
+    ASSERT_EQ(amount.param_type, PF_Param_FIX_SLIDER);
+    EXPECT_EQ(amount.u.fd.valid_max, testhost::ToFixed(c.validMax));
+    EXPECT_EQ(amount.u.fd.slider_max, testhost::ToFixed(c.sliderMax));
+    EXPECT_EQ(amount.u.fd.dephault, 0);
+    EXPECT_FALSE(hosted.Has(0x74));
+    hosted.Finish();
+  }
+}
+
+TEST(SharpenSoftenKernel, MatchesTheDocumentedFigures) {
+  const struct {
+    Kind kind;
+    float amount;
+    double neighbour, centre;
+  } cases[] = {{Kind::kSharpen, 0, 0, 1},          {Kind::kSharpen, 50, -0.784314, 4.137255},
+               {Kind::kSharpen, 100, -1.568627, 7.274510}, {Kind::kSoften, 0, 0, 1},
+               {Kind::kSoften, 50, 0.1, 0.6},       {Kind::kSoften, 100, 0.2, 0.2}};
+  for (const auto& c : cases) {
+    const FivePointConvolutionParams p = KernelFor(c.kind, c.amount);
+    SCOPED_TRACE(c.amount);
+    for (float w : {p.weightTop, p.weightLeft, p.weightRight, p.weightBottom}) EXPECT_NEAR(w, c.neighbour, 1e-6);
+    EXPECT_NEAR(p.weightCentre, c.centre, 1e-6);
+    EXPECT_NEAR(double(p.weightTop) * 4 + p.weightCentre, 1.0, 1e-6);
+    EXPECT_TRUE(p.premultiplied);
+    EXPECT_EQ(p.thresholdLow, 0.0f);
+    EXPECT_EQ(p.thresholdHigh, 255.0f);
+  }
+}
+
+TEST(SharpenSoftenKernel, PreservesOpacityForTheColourChoicesOnly) {
+  EXPECT_FALSE(PreservesOpacity(kRGBA));
+  EXPECT_FALSE(PreservesOpacity(kA));
+  for (int32_t k : {kRGB, kR, kG, kB}) EXPECT_TRUE(PreservesOpacity(k)) << k;
+}
+
+// The convolution as the filters run it, on a picture of the build's pixels.
+PixWorld Convolve(const PixWorld& source, Kind kind, float amount, int32_t channels) {
+  ParamsTestHost host;
+  PixWorld dest(source.GetWidth(), source.GetHeight());
+  FivePointConvolutionParams p = KernelFor(kind, amount);
+  p.mode = channels;
+  FivePointConvolution::Render(&host, source, dest, p);
+  return dest;
+}
+
+Pix Opaque(float r, float g, float b) {
+  const double white = double(kBuildWhiteLevel);
+  Pix p;
+  p.alpha = BuildTraits::Channel(white);
+  p.red = BuildTraits::Channel(r * white);
+  p.green = BuildTraits::Channel(g * white);
+  p.blue = BuildTraits::Channel(b * white);
+  return p;
+}
+
+PixWorld Uniform(int w, int h, Pix p) {
+  PixWorld image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.Line(y).pixels[x] = p;
+  return image;
+}
+
+TEST(SharpenSoftenRender, AUniformOpaqueImageStaysUniform) {
+  const Pix grey = Opaque(0.5f, 0.25f, 0.75f);
+  for (Kind kind : {Kind::kSharpen, Kind::kSoften}) {
+    const PixWorld out = Convolve(Uniform(7, 5, grey), kind, 100.0f, kRGBA);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const Pix p = out.Line(y).pixels[x];
+        const double tol = BuildTraits::kIsInteger ? 1.0 : 1e-5;
+        EXPECT_NEAR(p.red, grey.red, tol);
+        EXPECT_NEAR(p.green, grey.green, tol);
+        EXPECT_NEAR(p.blue, grey.blue, tol);
+        EXPECT_NEAR(p.alpha, grey.alpha, tol);
+      }
+  }
+}
+
+TEST(SharpenSoftenRender, SharpenedDotOvershootsWithoutClampingInFloat) {
+  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "the integer builds clamp";
+  PixWorld image = Uniform(5, 5, Opaque(0, 0, 0));
+  image.Line(2).pixels[2] = Opaque(1, 1, 1);
+  const PixWorld out = Convolve(image, Kind::kSharpen, 100.0f, kRGBA);
+  EXPECT_NEAR(out.Line(2).pixels[2].red, 7.274510, 1e-5);
+  EXPECT_NEAR(out.Line(2).pixels[2].alpha, 1.0, 1e-6);
+  for (auto [x, y] : {std::pair{2, 1}, {1, 2}, {3, 2}, {2, 3}}) {
+    EXPECT_NEAR(out.Line(y).pixels[x].green, -1.568627, 1e-5);
+    EXPECT_NEAR(out.Line(y).pixels[x].alpha, 1.0, 1e-6);
+  }
+}
+
+TEST(SharpenSoftenRender, EdgeBesideTransparencyByChannelChoice) {
+  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "the integer builds clamp alpha";
+  // Column 0 transparent, the rest opaque grey.
+  PixWorld image = Uniform(4, 3, Opaque(0.5f, 0.5f, 0.5f));
+  for (int y = 0; y < 3; ++y) image.Line(y).pixels[0] = Pix{};
+  const float c = 4.0f * 100.0f / 255.0f;
+  EXPECT_NEAR(Convolve(image, Kind::kSharpen, 100.0f, kRGBA).Line(1).pixels[1].alpha, 1.0 + c, 1e-5);
+  EXPECT_NEAR(Convolve(image, Kind::kSharpen, 100.0f, kRGB).Line(1).pixels[1].alpha, 1.0, 1e-6);
+  // The transparent column's weighted alpha is negative: "RGBA" clears it, "R" only its red.
+  image.Line(1).pixels[0] = Opaque(0.3f, 0.4f, 0.6f);
+  image.Line(1).pixels[0].alpha = 0;
+  const Pix clear = Convolve(image, Kind::kSharpen, 100.0f, kRGBA).Line(1).pixels[0];
+  EXPECT_EQ(clear.alpha, 0.0f);
+  EXPECT_EQ(clear.red, 0.0f);
+  EXPECT_EQ(clear.blue, 0.0f);
+  const Pix red = Convolve(image, Kind::kSharpen, 100.0f, kR).Line(1).pixels[0];
+  EXPECT_EQ(red.red, 0.0f);
+  EXPECT_FLOAT_EQ(red.green, 0.4f);
+  EXPECT_FLOAT_EQ(red.blue, 0.6f);
+  // "A" changes alpha only.
+  const PixWorld alphaOnly = Convolve(image, Kind::kSharpen, 100.0f, kA);
+  EXPECT_NEAR(alphaOnly.Line(1).pixels[1].alpha, 1.0 + c, 1e-5);
+  EXPECT_FLOAT_EQ(alphaOnly.Line(1).pixels[1].red, 0.5f);
+}
+
+}  // namespace
