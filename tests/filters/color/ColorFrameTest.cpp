@@ -12,6 +12,7 @@
 #include "filters/color/ColorTestSupport.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastRenderer.h"
+#include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
@@ -38,6 +39,8 @@ struct Documented {
 const Documented kFilters[] = {
     {209, "KRV Brightness-Contrast", "KRV Brightness and Contrast", 79, {1, 2, 116}, {2, 2, 1}, 0x20, {1, 2, 116, -1},
      &BrightnessContrastFilterNS::sParamArray},
+    {211, "KRV Color Balance RGB", "KRV Color Balance RGB", 80, {1, 2, 3, 116}, {1, 1, 1, 1}, 0x02, {1, 2, 3, 116, -1},
+     &ColorBalanceRGBFilterNS::sParamArray},
 };
 
 std::unique_ptr<FilterShell> Build(int32_t id) { return std::unique_ptr<FilterShell>(AERegistry::BuildFilter(id, false)); }
@@ -135,30 +138,43 @@ class RecordingContainer : public ContainerOverlay {
   std::vector<Call> calls;
 };
 
-TEST_F(ColorFrame, BrightnessContrastOverlays) {
-  filtertest::HostedFilter hosted(BrightnessContrastFilterNS::kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  auto widgets = [&] {
-    std::vector<RecordingContainer::Call> calls;
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      RecordingContainer container(nullptr, shell);
-      shell.RegisterGenericWidgets(nullptr, container);
-      calls = container.calls;
-    });
-    return calls;
+TEST_F(ColorFrame, OverlaysPerOwnParameter) {
+  struct Expected {
+    int param;
+    int colour;  // 0 red, 1 green, 2 blue
+    float angle;
   };
-  const auto on = widgets();
-  ASSERT_EQ(on.size(), 2u);
-  EXPECT_EQ(on[0].param, 1);
-  EXPECT_EQ(on[0].colour.red, 230);
-  EXPECT_EQ(on[0].angle, 15.0f);
-  EXPECT_EQ(on[1].param, 2);
-  EXPECT_EQ(on[1].colour.blue, 230);
-  EXPECT_EQ(on[1].angle, -15.0f);
-  EXPECT_EQ(on[0].centre, -1);
-  hosted.SetCheckbox(0x84002E, false);
-  EXPECT_TRUE(widgets().empty());
-  hosted.Finish();
+  const std::pair<int32_t, std::vector<Expected>> cases[] = {
+      {209, {{1, 0, 15.0f}, {2, 2, -15.0f}}},
+      {211, {{1, 0, 0.0f}, {2, 1, 30.0f}, {3, 2, -30.0f}}},
+  };
+  const Pix32 colours[] = {{{255, 230, 32, 32}}, {{255, 32, 192, 32}}, {{255, 32, 32, 230}}};
+  for (const auto& [id, expected] : cases) {
+    SCOPED_TRACE(id);
+    filtertest::HostedFilter hosted(id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    auto widgets = [&] {
+      std::vector<RecordingContainer::Call> calls;
+      filtertest::InCall(hosted, [&](FilterShell& shell) {
+        RecordingContainer container(nullptr, shell);
+        shell.RegisterGenericWidgets(nullptr, container);
+        calls = container.calls;
+      });
+      return calls;
+    };
+    const auto on = widgets();
+    ASSERT_EQ(on.size(), expected.size());
+    for (size_t i = 0; i < on.size(); ++i) {
+      EXPECT_EQ(on[i].param, expected[i].param);
+      const Pix32 c = colours[expected[i].colour];
+      EXPECT_TRUE(on[i].colour.red == c.red && on[i].colour.green == c.green && on[i].colour.blue == c.blue) << i;
+      EXPECT_EQ(on[i].angle, expected[i].angle);
+      EXPECT_EQ(on[i].centre, -1);
+    }
+    hosted.SetCheckbox(0x84002E, false);
+    EXPECT_TRUE(widgets().empty());
+    hosted.Finish();
+  }
 }
 
 // ---- the render road ----
