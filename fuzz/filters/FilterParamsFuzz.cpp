@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
+#include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
+#include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -26,8 +28,11 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID};
+const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID, BrightnessContrastFilterNS::kFilterID,
+                            ColorBalanceRGBFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBrightnessContrast = BrightnessContrastFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

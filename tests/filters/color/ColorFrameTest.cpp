@@ -272,9 +272,14 @@ TEST_F(ColorFrame, AbortBeforeRenderingAnswers517) {
 }
 
 TEST_F(ColorFrame, WouldPreserveOpacityButNoHostGetsTheBit) {
+  filtertest::HostedFilter hosted(BrightnessContrastFilterNS::kFilterID);  // registers the suite
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   std::unique_ptr<FilterShell> f = Build(BrightnessContrastFilterNS::kFilterID);
+  ASSERT_NE(f, nullptr);
   EXPECT_TRUE(static_cast<ColorCorrectionFilter&>(*f).WouldPreserveOpacity());
   EXPECT_FALSE(HostSupportsPreservesOpacity());
+  f.reset();
+  hosted.Finish();
 }
 
 }  // namespace
