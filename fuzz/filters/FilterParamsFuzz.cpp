@@ -15,6 +15,8 @@
 #include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
+#include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
+#include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -30,15 +32,18 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,    KRVBlurFilterNS::kFilterID,
-                             ChromaLumaBlurFilterNS::kFilterID, KRVUnsharpMaskFilterNS::kFilterID,
-                             SharpenFilterNS::kFilterID,        SoftenFilterNS::kFilterID};
+const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterNS::kFilterID,
+                             ChromaLumaBlurFilterNS::kFilterID,    KRVUnsharpMaskFilterNS::kFilterID,
+                             SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
+                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedUnsharp = KRVUnsharpMaskFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSharpen = SharpenFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSoften = SoftenFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBrightnessContrast = BrightnessContrastFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -1,0 +1,26 @@
+#include "filters/color/common/ColorFamily.h"
+
+namespace colorfamily {
+
+namespace {
+
+constexpr int32_t kNoControls[] = {-1};
+constexpr int32_t kBrightnessContrastEZModeControls[] = {1, 2, 116, -1};
+constexpr int32_t kColorBalanceRGBEZModeControls[] = {1, 2, 3, 116, -1};
+
+constexpr Identity kIdentities[] = {
+    {209, "KRV Brightness-Contrast", 200, "KRV Brightness and Contrast", 79, 0, kBrightnessContrastEZModeControls,
+     kNoControls, true, false, false},
+    {211, "KRV Color Balance RGB", 202, "KRV Color Balance RGB", 80, 0, kColorBalanceRGBEZModeControls, kNoControls,
+     true, false, false},
+};
+
+}  // namespace
+
+const Identity* FindIdentity(int32_t id) {
+  for (const Identity& identity : kIdentities)
+    if (identity.id == id) return &identity;
+  return nullptr;
+}
+
+}  // namespace colorfamily

@@ -1,0 +1,41 @@
+// The identities of the "KRV Color Correction" family as data: the constants each filter
+// answers the host with, and the identifiers the frame itself places or reads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace colorfamily {
+
+inline constexpr const char* kCategory = "KRV Color Correction";
+inline constexpr int kThumbnailID = 9000;
+
+inline constexpr uint32_t kPresetHeaderID = 0x840013;
+inline constexpr uint32_t kShowOverlayControlsID = 0x84002E;
+inline constexpr uint32_t kMixWithOriginalID = 116;
+
+// The host's float-colour-aware flag, answered by the current filters.
+inline constexpr int32_t kOutFlags2Current = 0x1000;
+// The host's obsolete-effect flag of the twins.
+inline constexpr int32_t kOutFlagObsolete = 0x200000;
+// The preserves-opacity bit of the second output-flag word of one call.
+inline constexpr int32_t kOutFlag2PreservesOpacity = 0x20000000;
+
+struct Identity {
+  int32_t id;
+  const char* displayName;     // also the preset match name
+  int nameString;              // entry of the filter-name string list
+  const char* presetTitle;     // the preset header's title
+  int paramCount;              // rows of the table, input layer included
+  int32_t outFlags;
+  std::span<const int32_t> ezModeControls;   // ends with -1
+  std::span<const int32_t> checkOutControls; // ends with -1
+  bool smallNumbers;           // stored small identifiers are looked up again
+  bool obsolete;
+  bool audio;
+};
+
+// The identity of a filter of the family; null outside it or for one not built yet.
+const Identity* FindIdentity(int32_t id);
+
+}  // namespace colorfamily

@@ -1,0 +1,17 @@
+// The parameter table of a current filter of the family: the blur family's layout (input
+// layer, preset header, "Compare", "Show Overlay Controls", own rows, tracker) with the
+// pixel chooser of variant A and the filter's own flags on "Show Overlay Controls".
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "shell/params/ShellParamTypes.h"
+
+namespace colorfamily {
+
+std::vector<AEParamInfo> BuildColorParamTable(const char* presetTitle, std::span<const AEParamInfo> ownRows,
+                                              int64_t showOverlayFlags);
+
+}  // namespace colorfamily
