@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "filters/blur/common/BlurPassPlan.h"
 #include "image/render/BaseGenericXYParams.h"
 #include "shell/host/ProgressReporter.h"
 #include "shell/host/ReporterPassProgress.h"
@@ -20,7 +21,10 @@ inline constexpr uint32_t kHorizontalID = 0x8F0004;
 inline constexpr uint32_t kVerticalID = 0x8F0005;
 
 // "Blur Type" items as they reach the key frame.
-enum BlurType : int32_t { kBlurBox = 0, kBlurFast = 1, kBlurGaussian = 2 };
+using blurfamily::BlurType;
+using blurfamily::kBlurBox;
+using blurfamily::kBlurFast;
+using blurfamily::kBlurGaussian;
 // "Channel" items; 4 is the popup's separator.
 enum BlurChannel : int32_t {
   kLuminance = 0,

@@ -1,7 +1,6 @@
 #include "filters/blur/blur/BlurRenderer.h"
 
 #include "aesdk/pf_types.h"
-#include "filters/blur/common/BlurAmountCurve.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/threshold/ColorConversion.h"
 #include "shell/common/Host.h"
@@ -12,46 +11,9 @@ namespace {
 
 // Both amounts below it make the render a copy.
 constexpr float kMinAmount = 0.01f;
-constexpr float kBoxFactor = 0.74478185f;
-constexpr float kFastFactor = 0.43f;
-constexpr float kGaussianFactor = 0.7037037f;
-
 bool StopRequested(Host* host) { return host != nullptr && host->ProgressReport(0, 0, true); }
 
 }  // namespace
-
-BlurPassPlan PlanBlurPasses(int32_t type, float h, float v) {
-  BlurPassPlan plan;
-  switch (type) {
-    case kBlurBox:
-      plan.count = 1;
-      plan.horizontal[0] = kBoxFactor * h;
-      plan.vertical[0] = kBoxFactor * v;
-      break;
-    case kBlurFast: {
-      const float r = kFastFactor * h, s = kFastFactor * v;
-      plan.count = 2;
-      plan.shape[1] = BlurShape::kTriangle;
-      plan.horizontal[0] = r;
-      plan.vertical[0] = s;
-      plan.horizontal[1] = 2.0f * r;
-      plan.vertical[1] = 2.0f * s;
-      break;
-    }
-    case kBlurGaussian: {
-      const float r = BlurAmountCurve(h) * kFastFactor * kGaussianFactor;
-      const float s = BlurAmountCurve(v) * kFastFactor * kGaussianFactor;
-      plan.count = 2;
-      plan.shape[0] = plan.shape[1] = BlurShape::kTriangle;
-      plan.horizontal[0] = plan.horizontal[1] = r;
-      plan.vertical[0] = plan.vertical[1] = s;
-      break;
-    }
-    default:
-      break;
-  }
-  return plan;
-}
 
 BlurRenderer::BlurRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
                            BlurParams& params, bool driveVertical)

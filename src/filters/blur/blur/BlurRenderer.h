@@ -1,20 +1,15 @@
 #pragma once
 
 #include "filters/blur/blur/BlurParams.h"
+#include "filters/blur/common/BlurPassPlan.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseRenderer.h"
 #include "pixelops/blur/PixWorldBlur.h"
 
 namespace KRVBlurFilterNS {
 
-// The passes one blur type runs: up to two stages of a shape and a radius per direction.
-struct BlurPassPlan {
-  int count = 0;
-  BlurShape shape[2] = {BlurShape::kBox, BlurShape::kBox};
-  float horizontal[2] = {}, vertical[2] = {};
-};
-// The plan of a blur type for amounts h and v; none for an unknown type.
-BlurPassPlan PlanBlurPasses(int32_t type, float h, float v);
+using blurfamily::BlurPassPlan;
+using blurfamily::PlanBlurPasses;
 
 // Runs a plan from source into dest. A two-stage plan blurs alpha in both stages and puts the
 // source's back afterwards without blurAlpha; a stop between the stages leaves the first.

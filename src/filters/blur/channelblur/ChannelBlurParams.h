@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "filters/blur/common/BlurPassPlan.h"
 #include "image/render/BaseGenericXYParams.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "shell/host/ProgressReporter.h"
@@ -20,7 +21,10 @@ inline constexpr uint32_t kRedHorizontalID = 0x8F0006;  // the eight amounts fol
 inline constexpr uint32_t kPremultiplyAlphaID = 0x840024;
 
 // "Blur Type" items as they reach the key frame.
-enum ChannelBlurType : int32_t { kBlurBox = 0, kBlurFast = 1, kBlurGaussian = 2 };
+using blurfamily::BlurType;
+using blurfamily::kBlurBox;
+using blurfamily::kBlurFast;
+using blurfamily::kBlurGaussian;
 
 // Indices into mAmount: each channel's horizontal amount, then its vertical one.
 enum ChannelBlurAmount : int {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "filters/blur/common/BlurAmountCurve.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/ChannelBlur.h"
 #include "pixelops/channel/FourChannelBlur.h"
@@ -18,10 +17,6 @@ namespace {
 // A channel is blurred when either of its amounts is above this; the render is a copy when
 // all eight are below it.
 constexpr float kMinAmount = 0.01f;
-
-constexpr float kBoxFactor = 0.74478185f;
-constexpr float kFastFactor = 0.43f;
-constexpr float kGaussianFactor = 0.7037037f;
 
 // The sample of a channel number within a pixel stored alpha, red, green, blue.
 constexpr long SampleOf(int channel) { return (channel + 1) & 3; }
@@ -44,46 +39,8 @@ void EachSample(const PixWorld& image, const ChannelBuffer<Channel>& buffer, int
   }
 }
 
-// The passes one channel goes through: one or two stages of a shape and a radius per
-// direction (none for an unknown type, as from a damaged project).
-struct ChannelStages {
-  int count = 0;
-  BlurShape shape[2] = {BlurShape::kBox, BlurShape::kBox};
-  float horizontal[2] = {}, vertical[2] = {};
-};
-
-ChannelStages StagesOf(int32_t type, float h, float v) {
-  ChannelStages st;
-  switch (type) {
-    case kBlurBox:
-      st.count = 1;
-      st.horizontal[0] = kBoxFactor * h;
-      st.vertical[0] = kBoxFactor * v;
-      break;
-    case kBlurFast: {
-      const float r = kFastFactor * h, s = kFastFactor * v;
-      st.count = 2;
-      st.shape[1] = BlurShape::kTriangle;
-      st.horizontal[0] = r;
-      st.vertical[0] = s;
-      st.horizontal[1] = 2.0f * r;
-      st.vertical[1] = 2.0f * s;
-      break;
-    }
-    case kBlurGaussian: {
-      const float r = kFastFactor * BlurAmountCurve(h) * kGaussianFactor;
-      const float s = kFastFactor * BlurAmountCurve(v) * kGaussianFactor;
-      st.count = 2;
-      st.shape[0] = st.shape[1] = BlurShape::kTriangle;
-      st.horizontal[0] = st.horizontal[1] = r;
-      st.vertical[0] = st.vertical[1] = s;
-      break;
-    }
-    default:
-      break;
-  }
-  return st;
-}
+using blurfamily::BlurPassPlan;
+using blurfamily::PlanBlurPasses;
 
 // An image's build pixels, top row first, limited to width x height.
 ImageView Overlap(const PixWorld& image, int width, int height) {
@@ -154,11 +111,11 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
   const ImageView in = Overlap(input, width, height), out = Overlap(output, width, height);
   if (!in.HasPixels() || !out.HasPixels()) return;
   bool blurred[4];
-  ChannelStages stages[4];
+  BlurPassPlan stages[4];
   for (int c = kChannelRed; c <= kChannelAlpha; ++c) {
     const float h = mParams.mAmount[2 * c], v = mParams.mAmount[2 * c + 1];
     blurred[c] = h > kMinAmount || v > kMinAmount;
-    stages[c] = StagesOf(mParams.mBlurType, h, v);
+    stages[c] = PlanBlurPasses(mParams.mBlurType, h, v);
   }
   const int count = stages[kChannelRed].count;  // the same for every channel
   if (count == 0 || std::none_of(blurred, blurred + 4, [](bool b) { return b; })) {
@@ -217,7 +174,7 @@ void ChannelBlurRenderer::RenderBlurByChannel(const PixWorld& input, const PixWo
 
 void ChannelBlurRenderer::RenderBlurChannel(float horizontal, float vertical, Buffer& buffer) {
   Host* host = GetHost();
-  const ChannelStages stages = StagesOf(mParams.mBlurType, horizontal, vertical);
+  const BlurPassPlan stages = PlanBlurPasses(mParams.mBlurType, horizontal, vertical);
   for (int i = 0; i < stages.count; ++i) {
     // Between the stages: a stop skips this channel's second stage.
     if (i > 0 && StopRequested()) return;
