@@ -34,9 +34,6 @@ constexpr AEParamInfo kOwnRows[] = {
 
 constexpr LinkedVertical kVerticals[] = {{kVerticalID, "Vertical"}};
 
-constexpr uint8_t kCheckboxType = 17;
-constexpr uint8_t kPopupType = 18;
-constexpr uint8_t kSliderType = 0;
 constexpr int32_t kReactiveCount = int32_t(std::size(s_ReactiveParamArray));
 
 TAEFilterRegistrar<BlurFilter> sRegistrar(kFilterID);
@@ -60,15 +57,15 @@ BlurFilter::BlurFilter() : BlurSharpenFilter(kFilterID, sParamArray()) {
 }
 
 void BlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kCheckboxType, false);
-  map[kBlurTypeID] = ParamDescriptor(2u, kPopupType, false);
-  map[kChannelID] = ParamDescriptor(5u, kPopupType, false);
-  map[kLinkVerticalID] = ParamDescriptor(1u, kCheckboxType, false);
+  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[kBlurTypeID] = ParamDescriptor(2u, kParamTypePopup, false);
+  map[kChannelID] = ParamDescriptor(5u, kParamTypePopup, false);
+  map[kLinkVerticalID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
   for (uint32_t id : {kHorizontalID, kVerticalID}) {
-    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kSliderType, 0);
+    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
   }
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 PF_Err BlurFilter::HandleUserChangedSupervisorParameter() {

@@ -55,10 +55,6 @@ constexpr ChannelWidget kWidgets[] = {
     {kAlphaHorizontalID, kAlphaVerticalID, kOverlayColorYellow, -45.0f},
 };
 
-constexpr uint8_t kCheckboxType = 17;
-constexpr uint8_t kPopupType = 18;
-constexpr uint8_t kSliderType = 0;
-
 TAEFilterRegistrar<ChannelBlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -77,14 +73,14 @@ ChannelBlurFilter::ChannelBlurFilter() : BlurSharpenFilter(kFilterID, sParamArra
 
 void ChannelBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {blurfamily::kShowOverlayControlsID, kLinkVerticalID, kPremultiplyAlphaID}) {
-    map[id] = ParamDescriptor(1u, kCheckboxType, false);
+    map[id] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   }
-  map[kBlurTypeID] = ParamDescriptor(2u, kPopupType, false);
+  map[kBlurTypeID] = ParamDescriptor(2u, kParamTypePopup, false);
   const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
   for (uint32_t id = kRedHorizontalID; id <= kAlphaVerticalID; ++id) {
-    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kSliderType, 0);
+    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
   }
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 PF_Err ChannelBlurFilter::HandleUserChangedSupervisorParameter() {

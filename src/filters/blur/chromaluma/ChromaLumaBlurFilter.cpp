@@ -29,10 +29,6 @@ constexpr AEParamInfo kOwnRows[] = {
 
 constexpr LinkedVertical kVerticals[] = {{kVerticalID, "Vertical"}};
 
-constexpr uint8_t kCheckboxType = 17;
-constexpr uint8_t kPopupType = 18;
-constexpr uint8_t kSliderType = 0;
-
 TAEFilterRegistrar<ChromaLumaBlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -51,14 +47,14 @@ ChromaLumaBlurFilter::ChromaLumaBlurFilter() : BlurSharpenFilter(kFilterID, sPar
 
 void ChromaLumaBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {blurfamily::kShowOverlayControlsID, kLinkVerticalID, kBlurAlphaID}) {
-    map[id] = ParamDescriptor(1u, kCheckboxType, false);
+    map[id] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   }
-  map[kChannelID] = ParamDescriptor(0u, kPopupType, false);
+  map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
   const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
   for (uint32_t id : {kHorizontalID, kVerticalID}) {
-    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kSliderType, 0);
+    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
   }
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 PF_Err ChromaLumaBlurFilter::HandleUserChangedSupervisorParameter() {

@@ -20,9 +20,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kAmountID, "Amount", 1),
 };
 
-constexpr uint8_t kCheckboxType = 17;
-constexpr uint8_t kPopupType = 18;
-constexpr uint8_t kSliderType = 0;
 constexpr PF_OutFlags2 kPreservesOpacityFlag = 0x20000000;
 
 }  // namespace
@@ -59,13 +56,13 @@ SharpenSoftenFilter::SharpenSoftenFilter(int32_t filterId, Kind kind, std::span<
 }
 
 void SharpenSoftenFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kCheckboxType, false);
-  map[kChannelsID] = ParamDescriptor(0u, kPopupType, false);
+  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[kChannelsID] = ParamDescriptor(0u, kParamTypePopup, false);
   if (mKind == Kind::kSharpen) {
     const float sliderMax = ValuesLimitedToSliderRange() ? 500.0f : 100.0f;
-    map[kAmountID] = ParamDescriptor(0.0f, 4000.0f, 0.0f, sliderMax, 0.0f, kSliderType, 0);
+    map[kAmountID] = ParamDescriptor(0.0f, 4000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
   } else {
-    map[kAmountID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+    map[kAmountID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
   }
 }
 

@@ -24,9 +24,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
 };
 
-constexpr uint8_t kCheckboxType = 17;
-constexpr uint8_t kSliderType = 0;
-
 TAEFilterRegistrar<BrightnessContrastFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -44,11 +41,11 @@ BrightnessContrastFilter::BrightnessContrastFilter() : ColorCorrectionFilter(kFi
 }
 
 void BrightnessContrastFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kCheckboxType, false);
+  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   for (uint32_t id : {kBrightnessID, kContrastID}) {
-    map[id] = ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kSliderType, 0);
+    map[id] = ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
   }
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kSliderType, 0);
+  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void BrightnessContrastFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
