@@ -1,0 +1,383 @@
+#include "filters/blur/vectorblur/VectorBlurPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "image/ImageView.h"
+#include "pixelops/mix/ChannelProcessMap.h"
+#include "shell/common/Host.h"
+
+namespace VectorBlurFilterNS {
+
+namespace {
+
+using Channel = BuildTraits::Channel;
+
+// 255/256: the slope of neighbouring map values.
+constexpr float kSlopeScale = 0.99609375f;
+constexpr float kMinLength = 1e-5f;
+constexpr int32_t kRowsPerPoll = 16;
+
+// Map values and chooser weights as fractions of full. A value that is not finite (a float
+// layer holding NaN or an infinity) counts as 0: it would make the counts and the positions
+// undefined conversions.
+constexpr float kMapScale = BuildTraits::kIsInteger ? 1.0f / float(kBuildWhiteLevel) : 1.0f;
+inline float MapValue(float v) { return std::isfinite(v) ? v * kMapScale : 0.0f; }
+inline float Weight(MapCell w) {
+  if constexpr (BuildTraits::kIsInteger) {
+    return float(w) * (1.0f / 1024.0f);
+  } else {
+    return w;
+  }
+}
+
+inline int32_t Fixed(double v) { return int32_t(v * 256.0); }
+inline Fixed24Point StartPoint(double x, double y) {
+  Fixed24Point p;
+  p.h = Fixed(x);
+  p.v = Fixed(y);
+  return p;
+}
+
+inline Pix MakePix(float a, float r, float g, float b) {
+  Pix p;
+  p.alpha = a;
+  p.red = r;
+  p.green = g;
+  p.blue = b;
+  return p;
+}
+
+#if !defined(KRV_BUILD_FLOAT)
+constexpr float kWhite = float(kBuildWhiteLevel);
+// Rounded to the nearest level (+0.5, truncated) and limited to 0 .. white; NaN gives 0.
+inline Channel RoundLimit(float v) {
+  if (!(v > 0.0f)) return 0;
+  v += 0.5f;
+  return v >= kWhite ? Channel(kBuildWhiteLevel) : Channel(v);
+}
+// Rounded without the limit, for the mean alphas that cannot pass white.
+inline Channel RoundOnly(float v) { return v > 0.0f ? Channel(int32_t(v + 0.5f)) : Channel(0); }
+inline Pix MakeLevels(Channel a, Channel r, Channel g, Channel b) {
+  Pix p;
+  p.alpha = a;
+  p.red = r;
+  p.green = g;
+  p.blue = b;
+  return p;
+}
+#endif
+
+// Sums of alpha-weighted colour.
+struct ColourSums {
+  float k = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
+  void Add(const Pix& p, float weight) {
+    const float a = weight * float(p.alpha);
+    k += a;
+    r += a * float(p.red);
+    g += a * float(p.green);
+    b += a * float(p.blue);
+  }
+};
+
+}  // namespace
+
+VectorBlurPass::VectorBlurPass(Host* host, const PixWorld* source, const PixWorld* dest,
+                               const VectorBlurParams& params)
+    : BaseGenericXYPass(source, dest, host), mParams(params), mAccessor(*source) {}
+
+VectorBlurPass::~VectorBlurPass() = default;
+
+Pix VectorBlurPass::Read(Fixed24Point p) const {
+  if (mParams.mHighQuality) return mAccessor.Pixel(p);
+  // Arithmetic shifts: the pixel whose square holds the position.
+  return mAccessor.PixelNearestNeighbor(float(p.h >> 8), float(p.v >> 8));
+}
+
+Pix VectorBlurPass::SourcePixel(int32_t x, int32_t y) const {
+  return mAccessor.PixelNearestNeighbor(float(x), float(y));
+}
+
+// ---- samplers ----
+
+#if defined(KRV_BUILD_FLOAT)
+
+Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, float stepX, float stepY) const {
+  if (n <= 0) return Pix::Transparent;
+  Fixed24Point p = StartPoint(x, y);
+  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
+  ColourSums sums;
+  float covered = 0.0f;
+  const bool ignoreEdges = IgnoresEdges();
+  for (int32_t k = 0; k < n; ++k) {
+    if (ignoreEdges) {
+      float coverage = 0.0f;
+      const Pix q = mAccessor.Pixel(p, coverage);
+      covered += coverage;
+      sums.Add(q, coverage);
+    } else {
+      sums.Add(Read(p), 1.0f);
+    }
+    p.h += dh;
+    p.v += dv;
+  }
+  if (sums.k == 0.0f) return Pix::Transparent;
+  const float alpha = ignoreEdges ? sums.k / covered : sums.k * s;
+  return MakePix(alpha, sums.r / sums.k, sums.g / sums.k, sums.b / sums.k);
+}
+
+Pix VectorBlurPass::SampleVectorPMFade(int32_t n, int32_t m, double x, double y, float stepX, float stepY) const {
+  if (IgnoresEdges()) return SampleVectorPMFadeIgnoreEdgePixels(n, m, x, y, stepX, stepY);
+  if (m <= 0) return Pix::Transparent;
+  Fixed24Point p = StartPoint(x, y);
+  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
+  ColourSums sums;
+  for (int32_t k = 0; k < m; ++k) {
+    sums.Add(Read(p), float(n - k));
+    p.h += dh;
+    p.v += dv;
+  }
+  if (sums.k == 0.0f) return Pix::Transparent;
+  const float triangle = float(n) * float(n + 1) * 0.5f;
+  return MakePix(sums.k / triangle, sums.r / sums.k, sums.g / sums.k, sums.b / sums.k);
+}
+
+Pix VectorBlurPass::SampleVectorPMFadeIgnoreEdgePixels(int32_t n, int32_t m, double x, double y, float stepX,
+                                                       float stepY) const {
+  if (m <= 0) return Pix::Transparent;
+  Fixed24Point p = StartPoint(x, y);
+  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
+  ColourSums sums;
+  float omega = 0.0f;
+  for (int32_t k = 0; k < m; ++k) {
+    float coverage = 0.0f;
+    const Pix q = mAccessor.Pixel(p, coverage);
+    const float weight = float(n - k) * coverage;
+    omega += weight;
+    sums.Add(q, weight);
+    p.h += dh;
+    p.v += dv;
+  }
+  if (sums.k == 0.0f) return Pix::Transparent;
+  return MakePix(std::min(sums.k / omega, 1.0f), sums.r / sums.k, sums.g / sums.k, sums.b / sums.k);
+}
+
+#else
+
+Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, float stepX, float stepY) const {
+  if (IgnoresEdges()) return SampleVectorPMClampIgnoreEdgePixels(n, s, x, y, stepX, stepY);
+  if (n <= 0) return Pix::Transparent;
+  Fixed24Point p = StartPoint(x, y);
+  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
+  // Alpha sums in integers; 64 bits hold long vectors of white.
+  int64_t k = 0;
+#if defined(KRV_BUILD_8BIT)
+  int64_t r = 0, g = 0, b = 0;
+#else
+  float r = 0.0f, g = 0.0f, b = 0.0f;
+#endif
+  for (int32_t i = 0; i < n; ++i) {
+    const Pix q = Read(p);
+    k += q.alpha;
+#if defined(KRV_BUILD_8BIT)
+    r += int64_t(q.alpha) * q.red;
+    g += int64_t(q.alpha) * q.green;
+    b += int64_t(q.alpha) * q.blue;
+#else
+    const float a = float(q.alpha);
+    r += a * float(q.red);
+    g += a * float(q.green);
+    b += a * float(q.blue);
+#endif
+    p.h += dh;
+    p.v += dv;
+  }
+  if (k == 0) return Pix::Transparent;
+  const Channel alpha = RoundOnly(float(k) * s);
+  // The colour sums go over K + n, not K: a slight darkening the stored renders carry.
+  const int64_t divisor = k + n;
+#if defined(KRV_BUILD_8BIT)
+  auto colour = [divisor](int64_t sum) {
+    const int64_t v = (2 * sum + divisor) / (2 * divisor);
+    return Channel(std::clamp<int64_t>(v, 0, kBuildWhiteLevel));
+  };
+#else
+  auto colour = [divisor](float sum) { return RoundLimit(sum / float(divisor)); };
+#endif
+  return MakeLevels(alpha, colour(r), colour(g), colour(b));
+}
+
+Pix VectorBlurPass::SampleVectorPMClampIgnoreEdgePixels(int32_t n, float, double x, double y, float stepX,
+                                                        float stepY) const {
+  if (n <= 0) return Pix::Transparent;
+  Fixed24Point p = StartPoint(x, y);
+  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
+  ColourSums sums;
+  float covered = 0.0f;
+  for (int32_t i = 0; i < n; ++i) {
+    float coverage = 0.0f;
+    const Pix q = mAccessor.Pixel(p, coverage);
+    covered += coverage;
+    sums.Add(q, coverage);
+    p.h += dh;
+    p.v += dv;
+  }
+  if (sums.k == 0.0f) return Pix::Transparent;
+  const Channel alpha = RoundOnly(sums.k / covered);
+  // A mean alpha that rounds to 0 has no colour to divide out.
+  if (alpha == 0) return Pix::Transparent;
+  const float divisor = covered * float(alpha);
+  return MakeLevels(alpha, RoundLimit(sums.r / divisor), RoundLimit(sums.g / divisor), RoundLimit(sums.b / divisor));
+}
+
+Pix VectorBlurPass::SampleVectorPMFade(int32_t n, int32_t m, double x, double y, float stepX, float stepY) const {
+  if (IgnoresEdges()) return SampleVectorPMFadeIgnoreEdgePixels(n, m, x, y, stepX, stepY);
+  if (m <= 0) return Pix::Transparent;
+  Fixed24Point p = StartPoint(x, y);
+  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
+  ColourSums sums;
+  for (int32_t i = 0; i < m; ++i) {
+    sums.Add(Read(p), float(n - i));
+    p.h += dh;
+    p.v += dv;
+  }
+  if (sums.k == 0.0f) return Pix::Transparent;
+  const float triangle = float(n) * float(n + 1) * 0.5f;
+  const float divisor = sums.k + float(n);
+  return MakeLevels(RoundLimit(sums.k / triangle), RoundLimit(sums.r / divisor), RoundLimit(sums.g / divisor),
+                    RoundLimit(sums.b / divisor));
+}
+
+Pix VectorBlurPass::SampleVectorPMFadeIgnoreEdgePixels(int32_t n, int32_t m, double x, double y, float stepX,
+                                                       float stepY) const {
+  if (m <= 0) return Pix::Transparent;
+  Fixed24Point p = StartPoint(x, y);
+  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
+  ColourSums sums;
+  float omega = 0.0f;
+  for (int32_t i = 0; i < m; ++i) {
+    float coverage = 0.0f;
+    const Pix q = mAccessor.Pixel(p, coverage);
+    const float weight = float(n - i) * coverage;
+    omega += weight;
+    sums.Add(q, weight);
+    p.h += dh;
+    p.v += dv;
+  }
+  if (sums.k == 0.0f) return Pix::Transparent;
+  return MakeLevels(RoundLimit(sums.k / omega), RoundLimit(sums.r / sums.k), RoundLimit(sums.g / sums.k),
+                    RoundLimit(sums.b / sums.k));
+}
+
+#endif
+
+// ---- one pixel ----
+
+Pix VectorBlurPass::VectRIP(int32_t x, int32_t y, float c, float left, float up, float w,
+                            const Transform2Df& turn) const {
+  const VectorBlurParams& p = mParams;
+  float dx = kSlopeScale * left - kSlopeScale * c;
+  float dy = kSlopeScale * up - kSlopeScale * c;
+  if (p.mVectorType == kNaturalWithOffset || p.mVectorType == kConstantWithOffset) {
+    const Transform2Df t = p.mAngularShiftOn ? Transform2Df().rotate(w * p.mAngularShift + p.mAngularOffset) : turn;
+    const float ux = dx, uy = dy;
+    t.Apply(ux, uy, dx, dy);
+  }
+  if (dx == 0.0f && dy == 0.0f) return SourcePixel(x, y);
+  const double t = p.mTextureSoftening;
+  float h = float(double(p.mAbsLength) / std::sqrt(t * t + double(dx) * dx + double(dy) * dy));
+  if (p.mScaleLengthOn) h = h * (1.0f - (1.0f - w) * p.mScale);
+  // Written so that NaN also keeps the source.
+  if (!(h >= kMinLength)) return SourcePixel(x, y);
+  const float extent = h * std::sqrt(dx * dx + dy * dy);
+  if (!(extent < kMaxSampleExtent)) return SourcePixel(x, y);
+  const float m = h * p.mLengthSign;
+  const int32_t n = int32_t(std::floor(extent)) + 2;
+  float vx = dx * m, vy = dy * m;
+  if (p.mVectorType == kPerpendicular) {
+    vx = dy * m;
+    vy = -dx * m;
+  }
+  float startX = float(x), startY = float(y);
+  if (p.mVectorType != kNatural && p.mVectorType != kNaturalWithOffset) {
+    startX = float(x) - vx / 2.0f;
+    startY = float(y) - vy / 2.0f;
+  }
+  const float s = p.Reciprocal(n);
+  return SampleVectorPMClamp(n, s, startX, startY, vx * s, vy * s);
+}
+
+Pix VectorBlurPass::VectRIPDir(int32_t x, int32_t y, float c, float w) const {
+  const VectorBlurParams& p = mParams;
+  float length = p.mLength;
+  int32_t n = p.mDefaultSampleCount;
+  float s = p.mDefaultSampleWeight;
+  if (p.mScaleLengthOn) {
+    length = (1.0f - (1.0f - w) * p.mScale) * p.mLength;
+    const float magnitude = std::fabs(length);
+    if (!(magnitude >= kMinLength)) return SourcePixel(x, y);
+    if (!(magnitude < kMaxSampleExtent)) return SourcePixel(x, y);
+    n = int32_t(magnitude) + 2;
+    s = p.Reciprocal(n);
+  }
+  float theta = kSlopeScale * c * p.mTextureTurns + p.mAngularOffset;
+  if (p.mAngularShiftOn) theta += w * p.mAngularShift;
+  const float vx = length * std::cos(theta), vy = length * std::sin(theta);
+  if (!std::isfinite(vx) || !std::isfinite(vy)) return SourcePixel(x, y);
+  const float stepX = vx * s, stepY = vy * s;
+  if (p.mVectorType == kDirectionCenter) {
+    return SampleVectorPMClamp(n, s, double(x) - double(vx) / 2.0, double(y) - double(vy) / 2.0, stepX, stepY);
+  }
+  // The samples stop where the vector leaves the image.
+  const int32_t width = mAccessor.Width(), height = mAccessor.Height();
+  int32_t m = n;
+  if (float(x) + vx > float(width)) {
+    m = int32_t(float(int64_t(width - x) * n) * (1.0f / vx) + 1.0f);
+  } else if (float(x) + vx < -1.0f) {
+    m = int32_t(float(-int64_t(n) * x) * (1.0f / vx) + 2.0f);
+  }
+  if (float(y) + vy > float(height)) {
+    const float my = float(int64_t(height - y) * n) * (1.0f / vy) + 1.0f;
+    m = int32_t(std::min(float(m), my));
+  } else if (float(y) + vy < -1.0f) {
+    const float my = float(-int64_t(n) * y) * (1.0f / vy) + 2.0f;
+    m = int32_t(std::min(float(m), my));
+  }
+  return SampleVectorPMFade(n, m, x, y, stepX, stepY);
+}
+
+// ---- rows ----
+
+void VectorBlurPass::RenderBlock(ShortRect& block, int32_t) {
+  const VectorBlurParams& p = mParams;
+  const ImageView d = ViewOf(mDestination->GetImage());
+  if (p.mMap == nullptr || !d.Holds(kBuildBitsPerPixel)) return;
+  const Float32Map& map = *p.mMap;
+  const int32_t width = int32_t(std::min<long>(d.width, map.Columns()));
+  const int32_t top = std::max<int32_t>(block.top, 0);
+  const int32_t bottom = std::min<int32_t>({int32_t(block.bottom), int32_t(d.height), map.Rows()});
+  const Transform2Df turn = Transform2Df().rotate(p.mAngularOffset);
+  const bool slope = p.mVectorType == kNatural || p.mVectorType == kConstantLength ||
+                     p.mVectorType == kPerpendicular || p.mVectorType == kNaturalWithOffset ||
+                     p.mVectorType == kConstantWithOffset;
+  const bool direction = p.mVectorType == kDirectionCenter || p.mVectorType == kDirectionFading;
+  float w = 1.0f;
+  for (int32_t y = top; y < bottom; ++y) {
+    if (mHost != nullptr && y % kRowsPerPoll == 0 && mHost->ProgressReport(0, 0, true)) return;
+    const float* current = map.Row(y);
+    const float* above = map.Row(y > 0 ? y - 1 : 0);
+    const MapCell* weights = p.mChooserWeights != nullptr ? p.mChooserWeights->Row(y) : nullptr;
+    Pix* out = d.PixelRow<Pix>(y);
+    for (int32_t x = 0; x < width; ++x) {
+      if (weights != nullptr) w = Weight(weights[x]);
+      const float c = MapValue(current[x]);
+      if (slope) {
+        out[x] = VectRIP(x, y, c, MapValue(current[x > 0 ? x - 1 : 0]), MapValue(above[x]), w, turn);
+      } else if (direction) {
+        out[x] = VectRIPDir(x, y, c, w);
+      }
+    }
+  }
+}
+
+}  // namespace VectorBlurFilterNS
