@@ -133,13 +133,13 @@ PF_Err VectorBlurFilter::HandleUserChangedSupervisorParameter() {
   const PF_Err result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
   if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
   const bool rename = UseUnusedNamingConvention();
-  const unsigned type = GetOption(kVectorTypeID);
+  const unsigned type = GetParameterPopup(kVectorTypeID);
   if (result == 0) {
     PrepareToUpdateContextualControls();
     EnableDisableReactorControls();
-    EnableParameter(long(kApplyMixID), "Apply Mix", GetOption(kApplyModeID) != 0, true);
+    EnableParameter(long(kApplyMixID), "Apply Mix", GetParameterPopup(kApplyModeID) != 0, true);
     EnableParameter(long(kAngularOffsetID), "Angular Offset", type >= unsigned(kDirectionCenter), rename);
-    const bool chooserOn = GetOption(pixelchooser::kViewModeID) != 0;
+    const bool chooserOn = GetParameterPopup(pixelchooser::kViewModeID) != 0;
     EnableParameter(long(kChooserGroupStartID), "Apply PixelChooser", chooserOn, rename);
     EnableParameter(long(kScaleLengthID), "Scale Length", chooserOn, rename);
     EnableParameter(long(kAngularShiftID), "Angular Shift", chooserOn, rename);
