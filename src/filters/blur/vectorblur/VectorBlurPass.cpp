@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "image/ImageView.h"
 #include "pixelops/mix/ChannelProcessMap.h"
@@ -68,6 +69,11 @@ inline Pix MakeLevels(Channel a, Channel r, Channel g, Channel b) {
 }
 #endif
 
+struct TopDownRows {
+  uint8_t* first = nullptr;
+  std::ptrdiff_t step = 0;
+};
+
 // Sums of alpha-weighted colour.
 struct ColourSums {
   float k = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
@@ -80,50 +86,138 @@ struct ColourSums {
   }
 };
 
+// The first row from the top and the step to the next one.
+TopDownRows TopDown(const XIImage* image) {
+  const ImageView v = ViewOf(image);
+  if (!v.Holds(kBuildBitsPerPixel)) return TopDownRows{};
+  if (image->IsBottomUp()) return TopDownRows{v.Row(v.height - 1), -std::ptrdiff_t(v.rowBytes)};
+  return TopDownRows{v.base, std::ptrdiff_t(v.rowBytes)};
+}
+
 }  // namespace
 
 VectorBlurPass::VectorBlurPass(Host* host, const PixWorld* source, const PixWorld* dest,
                                const VectorBlurParams& params)
-    : BaseGenericXYPass(source, dest, host), mParams(params), mAccessor(*source) {}
+    : BaseGenericXYPass(source, dest, host), mParams(params), mAccessor(*source) {
+  const TopDownRows rows = TopDown(source->GetImage());
+  mTopRow = rows.first;
+  mRowStep = rows.step;
+  // An image the accessor cannot read (another depth) reads as empty here too.
+  mWidth = mTopRow != nullptr ? mAccessor.Width() : 0;
+  mHeight = mTopRow != nullptr ? mAccessor.Height() : 0;
+}
 
 VectorBlurPass::~VectorBlurPass() = default;
 
+#if !defined(KRV_BUILD_FLOAT)
 Pix VectorBlurPass::Read(Fixed24Point p) const {
   if (mParams.mHighQuality) return mAccessor.Pixel(p);
   // Arithmetic shifts: the pixel whose square holds the position.
   return mAccessor.PixelNearestNeighbor(float(p.h >> 8), float(p.v >> 8));
 }
+#endif
 
 Pix VectorBlurPass::SourcePixel(int32_t x, int32_t y) const {
-  return mAccessor.PixelNearestNeighbor(float(x), float(y));
+  if (uint32_t(x) >= uint32_t(mWidth) || uint32_t(y) >= uint32_t(mHeight)) return Pix::Transparent;
+  return reinterpret_cast<const Pix*>(mTopRow + y * mRowStep)[x];
 }
 
 // ---- samplers ----
 
 #if defined(KRV_BUILD_FLOAT)
 
+namespace {
+
+using Lanes = VectorBlurPass::Lanes;
+
+inline Lanes Load(const Pix& q) {
+  Lanes v;
+  std::memcpy(&v, &q, sizeof v);
+  return v;
+}
+
+inline Lanes Premultiplied(const Pix& q) {
+  Lanes v = Lanes{q.alpha, q.red, q.green, q.blue} * q.alpha;
+  v[0] = q.alpha;
+  return v;
+}
+
+inline Pix FromSums(float alpha, Lanes sums) {
+  const float k = sums[0];
+  return MakePix(alpha, sums[1] / k, sums[2] / k, sums[3] / k);
+}
+
+}  // namespace
+
+inline Lanes VectorBlurPass::SampleInside(Fixed24Point p) const {
+  const int32_t h = p.h >> 8, v = p.v >> 8;
+  const int32_t fx = p.h & 0xFF, fy = p.v & 0xFF, d = (fx * fy) >> 8;
+  const Pix* top = reinterpret_cast<const Pix*>(mTopRow + v * mRowStep) + h;
+  const Pix* below = reinterpret_cast<const Pix*>(mTopRow + (v + 1) * mRowStep) + h;
+  const Lanes p0 = Load(top[0]), p1 = Load(top[1]), p2 = Load(below[0]), p3 = Load(below[1]);
+  // The four weights in 256ths (256 - fx - fy + d, fx - d, fy - d, d), each times its alpha.
+  const Lanes weights = (Lanes{256.0f, 0.0f, 0.0f, 0.0f} + float(fx) * Lanes{-1.0f, 1.0f, 0.0f, 0.0f} +
+                         float(fy) * Lanes{-1.0f, 0.0f, 1.0f, 0.0f} + float(d) * Lanes{1.0f, -1.0f, -1.0f, 1.0f}) *
+                        0.00390625f;
+  const Lanes wa = weights * Lanes{p0[0], p1[0], p2[0], p3[0]};
+  const float alpha = (wa[0] + wa[1]) + (wa[2] + wa[3]);
+  // As the read gives it: nothing where the summed alpha is not a normal positive number.
+  if (!(alpha >= 1.1754944e-38f)) return Lanes{};
+  Lanes s = (p0 * wa[0] + p1 * wa[1]) + (p2 * wa[2] + p3 * wa[3]);
+  s[0] = alpha;
+  return s;
+}
+
+inline Lanes VectorBlurPass::Sample(Fixed24Point p, bool ignoreEdges, float& coverage) const {
+  coverage = 1.0f;
+  const int32_t h = p.h >> 8, v = p.v >> 8;
+  if (!mParams.mHighQuality) {
+    if (uint32_t(h) >= uint32_t(mWidth) || uint32_t(v) >= uint32_t(mHeight)) return Lanes{};
+    return Premultiplied(reinterpret_cast<const Pix*>(mTopRow + v * mRowStep)[h]);
+  }
+  if (h >= 0 && v >= 0 && h < mWidth - 1 && v < mHeight - 1) return SampleInside(p);
+  return Premultiplied(ignoreEdges ? mAccessor.Pixel(p, coverage) : mAccessor.Pixel(p));
+}
+
+bool VectorBlurPass::Inside(Fixed24Point p, int32_t count, int32_t dh, int32_t dv) const {
+  if (count <= 0) return true;
+  const int64_t lastH = int64_t(p.h) + int64_t(dh) * (count - 1), lastV = int64_t(p.v) + int64_t(dv) * (count - 1);
+  const int64_t maxH = int64_t(mWidth - 1) << 8, maxV = int64_t(mHeight - 1) << 8;
+  return p.h >= 0 && p.v >= 0 && lastH >= 0 && lastV >= 0 && p.h < maxH && p.v < maxV && lastH < maxH &&
+         lastV < maxV;
+}
+
 Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, float stepX, float stepY) const {
   if (n <= 0) return Pix::Transparent;
   Fixed24Point p = StartPoint(x, y);
   const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
-  ColourSums sums;
+  Lanes sums{};
   float covered = 0.0f;
   const bool ignoreEdges = IgnoresEdges();
-  for (int32_t k = 0; k < n; ++k) {
-    if (ignoreEdges) {
-      float coverage = 0.0f;
-      const Pix q = mAccessor.Pixel(p, coverage);
-      covered += coverage;
-      sums.Add(q, coverage);
-    } else {
-      sums.Add(Read(p), 1.0f);
+  if (mParams.mHighQuality && Inside(p, n, dh, dv)) {
+    // The usual case: every sample bilinear inside the image, each fully covered.
+    for (int32_t k = 0; k < n; ++k) {
+      sums += SampleInside(p);
+      p.h += dh;
+      p.v += dv;
     }
-    p.h += dh;
-    p.v += dv;
+    covered = float(n);
+  } else {
+    for (int32_t k = 0; k < n; ++k) {
+      float coverage = 1.0f;
+      const Lanes q = Sample(p, ignoreEdges, coverage);
+      if (ignoreEdges) {
+        covered += coverage;
+        sums += q * coverage;
+      } else {
+        sums += q;
+      }
+      p.h += dh;
+      p.v += dv;
+    }
   }
-  if (sums.k == 0.0f) return Pix::Transparent;
-  const float alpha = ignoreEdges ? sums.k / covered : sums.k * s;
-  return MakePix(alpha, sums.r / sums.k, sums.g / sums.k, sums.b / sums.k);
+  if (sums[0] == 0.0f) return Pix::Transparent;
+  return FromSums(ignoreEdges ? sums[0] / covered : sums[0] * s, sums);
 }
 
 Pix VectorBlurPass::SampleVectorPMFade(int32_t n, int32_t m, double x, double y, float stepX, float stepY) const {
@@ -131,15 +225,16 @@ Pix VectorBlurPass::SampleVectorPMFade(int32_t n, int32_t m, double x, double y,
   if (m <= 0) return Pix::Transparent;
   Fixed24Point p = StartPoint(x, y);
   const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
-  ColourSums sums;
+  Lanes sums{};
   for (int32_t k = 0; k < m; ++k) {
-    sums.Add(Read(p), float(n - k));
+    float coverage = 1.0f;
+    sums += Sample(p, false, coverage) * float(n - k);
     p.h += dh;
     p.v += dv;
   }
-  if (sums.k == 0.0f) return Pix::Transparent;
+  if (sums[0] == 0.0f) return Pix::Transparent;
   const float triangle = float(n) * float(n + 1) * 0.5f;
-  return MakePix(sums.k / triangle, sums.r / sums.k, sums.g / sums.k, sums.b / sums.k);
+  return FromSums(sums[0] / triangle, sums);
 }
 
 Pix VectorBlurPass::SampleVectorPMFadeIgnoreEdgePixels(int32_t n, int32_t m, double x, double y, float stepX,
@@ -147,19 +242,19 @@ Pix VectorBlurPass::SampleVectorPMFadeIgnoreEdgePixels(int32_t n, int32_t m, dou
   if (m <= 0) return Pix::Transparent;
   Fixed24Point p = StartPoint(x, y);
   const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
-  ColourSums sums;
+  Lanes sums{};
   float omega = 0.0f;
   for (int32_t k = 0; k < m; ++k) {
-    float coverage = 0.0f;
-    const Pix q = mAccessor.Pixel(p, coverage);
+    float coverage = 1.0f;
+    const Lanes q = Sample(p, true, coverage);
     const float weight = float(n - k) * coverage;
     omega += weight;
-    sums.Add(q, weight);
+    sums += q * weight;
     p.h += dh;
     p.v += dv;
   }
-  if (sums.k == 0.0f) return Pix::Transparent;
-  return MakePix(std::min(sums.k / omega, 1.0f), sums.r / sums.k, sums.g / sums.k, sums.b / sums.k);
+  if (sums[0] == 0.0f) return Pix::Transparent;
+  return FromSums(std::min(sums[0] / omega, 1.0f), sums);
 }
 
 #else
@@ -351,7 +446,8 @@ Pix VectorBlurPass::VectRIPDir(int32_t x, int32_t y, float c, float w) const {
 void VectorBlurPass::RenderBlock(ShortRect& block, int32_t) {
   const VectorBlurParams& p = mParams;
   const ImageView d = ViewOf(mDestination->GetImage());
-  if (p.mMap == nullptr || !d.Holds(kBuildBitsPerPixel)) return;
+  const TopDownRows rows = TopDown(mDestination->GetImage());
+  if (p.mMap == nullptr || rows.first == nullptr) return;
   const Float32Map& map = *p.mMap;
   const int32_t width = int32_t(std::min<long>(d.width, map.Columns()));
   const int32_t top = std::max<int32_t>(block.top, 0);
@@ -367,7 +463,7 @@ void VectorBlurPass::RenderBlock(ShortRect& block, int32_t) {
     const float* current = map.Row(y);
     const float* above = map.Row(y > 0 ? y - 1 : 0);
     const MapCell* weights = p.mChooserWeights != nullptr ? p.mChooserWeights->Row(y) : nullptr;
-    Pix* out = d.PixelRow<Pix>(y);
+    Pix* out = reinterpret_cast<Pix*>(rows.first + y * rows.step);
     for (int32_t x = 0; x < width; ++x) {
       if (weights != nullptr) w = Weight(weights[x]);
       const float c = MapValue(current[x]);

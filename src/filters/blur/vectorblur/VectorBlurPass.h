@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "filters/blur/vectorblur/VectorBlurParams.h"
@@ -18,6 +19,11 @@ inline constexpr float kMaxSampleExtent = 1048576.0f;
 // 24.8 fixed point from the source.
 class VectorBlurPass : public BaseGenericXYPass {
  public:
+#if defined(KRV_BUILD_FLOAT)
+  // Alpha and the alpha-weighted colour in the pixel's channel order.
+  using Lanes = float __attribute__((vector_size(16)));
+#endif
+
   VectorBlurPass(Host* host, const PixWorld* source, const PixWorld* dest, const VectorBlurParams& params);
   ~VectorBlurPass() override;
 
@@ -40,14 +46,29 @@ class VectorBlurPass : public BaseGenericXYPass {
 #endif
 
  private:
+#if !defined(KRV_BUILD_FLOAT)
   // A sample at a 24.8 position: bilinear at high quality, else the nearest pixel; outside
   // the image transparent.
   Pix Read(Fixed24Point p) const;
+#endif
   bool IgnoresEdges() const { return mParams.mHighQuality && mParams.mEdgeMode == kEdgeIgnore; }
   Pix SourcePixel(int32_t x, int32_t y) const;
+#if defined(KRV_BUILD_FLOAT)
+  // The sample at p as Lanes, read as the accessor's bilinear, coverage or nearest read
+  // would give it; pixels whose four neighbours lie inside are read straight from their rows.
+  Lanes Sample(Fixed24Point p, bool ignoreEdges, float& coverage) const;
+  // Lanes of the bilinear read at p whose four neighbours all lie inside.
+  Lanes SampleInside(Fixed24Point p) const;
+  // Whether every sample from p on by the step reads only pixels inside.
+  bool Inside(Fixed24Point p, int32_t count, int32_t dh, int32_t dv) const;
+#endif
 
   const VectorBlurParams& mParams;
   PixWorldAccessor mAccessor;
+  // The source's rows from the top, whatever their order in memory.
+  const uint8_t* mTopRow = nullptr;
+  std::ptrdiff_t mRowStep = 0;
+  int32_t mWidth = 0, mHeight = 0;
 };
 
 }  // namespace VectorBlurFilterNS
