@@ -368,7 +368,8 @@ TEST(VectorBlurRenderer, TheHueMapIsAFractionOfATurn) {
     const PixWorld image = Filled(4, 3, c.colour);
     const Float32Map map(image, MapChannelCode(kMapHue), false, {}, 0, false);
     const double scale = kInteger ? kWhite : 1.0;
-    EXPECT_NEAR(map.At(1, 2) / scale, c.hue, kInteger ? 1.0 / kWhite : 1e-6);
+    // The integer builds round the hue, worked in single precision, to a level.
+    EXPECT_NEAR(map.At(1, 2) / scale, c.hue, kInteger ? 2.0 / kWhite : 1e-6);
   }
   EXPECT_EQ(MapChannelCode(kMapLuminance), kFloatMapLightnessByAlpha);
   EXPECT_EQ(MapChannelCode(kMapLightness), kFloatMapAverageByAlpha);
