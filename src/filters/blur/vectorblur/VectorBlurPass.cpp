@@ -259,6 +259,28 @@ Pix VectorBlurPass::SampleVectorPMFadeIgnoreEdgePixels(int32_t n, int32_t m, dou
 
 #else
 
+namespace {
+
+// count coverage reads from p on by the step into sums, read k weighted weightOf(k) times its
+// coverage; the summed weights.
+template <typename WeightOf>
+float SumCovered(const PixWorldAccessor& source, Fixed24Point p, int32_t dh, int32_t dv, int32_t count,
+                 WeightOf weightOf, ColourSums& sums) {
+  float total = 0.0f;
+  for (int32_t k = 0; k < count; ++k) {
+    float coverage = 0.0f;
+    const Pix q = source.Pixel(p, coverage);
+    const float weight = weightOf(k) * coverage;
+    total += weight;
+    sums.Add(q, weight);
+    p.h += dh;
+    p.v += dv;
+  }
+  return total;
+}
+
+}  // namespace
+
 Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, float stepX, float stepY) const {
   if (IgnoresEdges()) return SampleVectorPMClampIgnoreEdgePixels(n, s, x, y, stepX, stepY);
   if (n <= 0) return Pix::Transparent;
@@ -305,18 +327,9 @@ Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, 
 Pix VectorBlurPass::SampleVectorPMClampIgnoreEdgePixels(int32_t n, float, double x, double y, float stepX,
                                                         float stepY) const {
   if (n <= 0) return Pix::Transparent;
-  Fixed24Point p = StartPoint(x, y);
-  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
   ColourSums sums;
-  float covered = 0.0f;
-  for (int32_t i = 0; i < n; ++i) {
-    float coverage = 0.0f;
-    const Pix q = mAccessor.Pixel(p, coverage);
-    covered += coverage;
-    sums.Add(q, coverage);
-    p.h += dh;
-    p.v += dv;
-  }
+  const float covered =
+      SumCovered(mAccessor, StartPoint(x, y), Fixed(stepX), Fixed(stepY), n, [](int32_t) { return 1.0f; }, sums);
   if (sums.k == 0.0f) return Pix::Transparent;
   const Channel alpha = RoundOnly(sums.k / covered);
   // A mean alpha that rounds to 0 has no colour to divide out.
@@ -346,19 +359,9 @@ Pix VectorBlurPass::SampleVectorPMFade(int32_t n, int32_t m, double x, double y,
 Pix VectorBlurPass::SampleVectorPMFadeIgnoreEdgePixels(int32_t n, int32_t m, double x, double y, float stepX,
                                                        float stepY) const {
   if (m <= 0) return Pix::Transparent;
-  Fixed24Point p = StartPoint(x, y);
-  const int32_t dh = Fixed(stepX), dv = Fixed(stepY);
   ColourSums sums;
-  float omega = 0.0f;
-  for (int32_t i = 0; i < m; ++i) {
-    float coverage = 0.0f;
-    const Pix q = mAccessor.Pixel(p, coverage);
-    const float weight = float(n - i) * coverage;
-    omega += weight;
-    sums.Add(q, weight);
-    p.h += dh;
-    p.v += dv;
-  }
+  const float omega = SumCovered(mAccessor, StartPoint(x, y), Fixed(stepX), Fixed(stepY), m,
+                                 [n](int32_t k) { return float(n - k); }, sums);
   if (sums.k == 0.0f) return Pix::Transparent;
   return MakeLevels(RoundLimit(sums.k / omega), RoundLimit(sums.r / sums.k), RoundLimit(sums.g / sums.k),
                     RoundLimit(sums.b / sums.k));
