@@ -159,12 +159,17 @@ inline Lanes VectorBlurPass::SampleInside(Fixed24Point p) const {
   const Lanes weights = (Lanes{256.0f, 0.0f, 0.0f, 0.0f} + float(fx) * Lanes{-1.0f, 1.0f, 0.0f, 0.0f} +
                          float(fy) * Lanes{-1.0f, 0.0f, 1.0f, 0.0f} + float(d) * Lanes{1.0f, -1.0f, -1.0f, 1.0f}) *
                         0.00390625f;
-  const Lanes wa = weights * Lanes{p0[0], p1[0], p2[0], p3[0]};
-  const float alpha = (wa[0] + wa[1]) + (wa[2] + wa[3]);
+  const Lanes alphas = __builtin_shufflevector(__builtin_shufflevector(p0, p1, 0, 4, 0, 4),
+                                               __builtin_shufflevector(p2, p3, 0, 4, 0, 4), 0, 1, 4, 5);
+  const Lanes wa = weights * alphas;
+  // Each neighbour's colour times its weight and alpha; 1 in the alpha lane sums the alpha.
+  const auto withOne = [](Lanes p) {
+    p[0] = 1.0f;
+    return p;
+  };
+  const Lanes s = (withOne(p0) * wa[0] + withOne(p1) * wa[1]) + (withOne(p2) * wa[2] + withOne(p3) * wa[3]);
   // As the read gives it: nothing where the summed alpha is not a normal positive number.
-  if (!(alpha >= 1.1754944e-38f)) return Lanes{};
-  Lanes s = (p0 * wa[0] + p1 * wa[1]) + (p2 * wa[2] + p3 * wa[3]);
-  s[0] = alpha;
+  if (!(s[0] >= 1.1754944e-38f)) return Lanes{};
   return s;
 }
 
