@@ -275,3 +275,42 @@ TEST_F(VectorBlurFilterTest, TheChooserActsOnlyThroughLengthAndDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sound layer whose left channel holds a 440 Hz sine.
+testhost::LayerSource SoundLayer() {
+  testhost::LayerSource layer = testhost::SolidLayer(8, 8, {1, 1, 1, 1});
+  layer.mAudioChannels = 2;
+  layer.mAudio = [](double t, int channel) {
+    return channel == 0 ? float(0.5 * std::sin(2.0 * M_PI * 440.0 * t)) : 0.0f;
+  };
+  return layer;
+}
+
+// With "Blur length" 0 the render copies the source; the Beat Reactor driving its one slot
+// into "Blur length" makes it blur.
+TEST_F(VectorBlurFilterTest, TheBeatReactorDrivesTheBlurLength) {
+  std::vector<Pix> renders[2];
+  for (bool reactor : {false, true}) {
+    filtertest::HostedFilter hosted(kFilterID, testhost::HostProfile::AfterEffects(13, 2));
+    hosted.BindSource(Picture());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    hosted.effect.Params().BindLayer(hosted.IndexOf(GEN2::kBRHostSoundLayer),
+                                     std::make_shared<testhost::LayerSource>(SoundLayer()));
+    hosted.SetSlider(kBlurLengthID, 0.0);
+    hosted.SetPopup(kVectorTypeID, kDirectionCenter);
+    hosted.SetCheckbox(GEN2::kBREnable, reactor);
+    hosted.SetPopup(GEN2::kBRApplyParameter, 1);  // "Blur Length"
+    testhost::OwnedWorld out;
+    ASSERT_EQ(hosted.dispatcher.Render(2400, &out), 0);
+    renders[reactor] = Pixels(out);
+    out.Release();
+    hosted.Finish();
+  }
+  const std::vector<Pix> source = RenderWith({{kBlurLengthID, 0.0}});
+  EXPECT_EQ(Distance(renders[0], source), 0.0);
+  EXPECT_GT(Distance(renders[1], source), 0.01 * kBuildWhiteLevel);
+}
+
+}  // namespace
