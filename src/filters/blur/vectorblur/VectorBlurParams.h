@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "chooser/ProcessMap.h"
 #include "image/render/BaseGenericXYParams.h"
 #include "pixelops/floatmap/Float32Map.h"
 

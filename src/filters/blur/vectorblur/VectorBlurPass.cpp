@@ -76,7 +76,8 @@ Pix VectorBlurPass::VectRIP(int32_t x, int32_t y, float c, float left, float up,
   }
   if (dx == 0.0f && dy == 0.0f) return SourcePixel(x, y);
   const double t = p.mTextureSoftening;
-  float h = float(double(p.mAbsLength) / std::sqrt(t * t + double(dx) * dx + double(dy) * dy));
+  // Limited before narrowing: a slope of a few denormals would make more than a float holds.
+  float h = float(std::min(double(p.mAbsLength) / std::sqrt(t * t + double(dx) * dx + double(dy) * dy), 1e30));
   if (p.mScaleLengthOn) h = h * (1.0f - (1.0f - w) * p.mScale);
   // Written so that NaN also keeps the source.
   if (!(h >= kMinLength)) return SourcePixel(x, y);
