@@ -314,3 +314,23 @@ TEST_F(VectorBlurFilterTest, TheBeatReactorDrivesTheBlurLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// The identifier-to-index map outlives the call that filled it at the first render.
+TEST_F(VectorBlurFilterTest, ARenderFillsTheIdentifierToIndexMapOnce) {
+  filtertest::HostedFilter hosted(kFilterID);
+  hosted.BindSource(Picture());
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  testhost::OwnedWorld out;
+  ASSERT_EQ(hosted.Render(out), 0);
+  out.Release();
+  const std::map<uint32_t, long>& map = VectorBlurFilter::ParamIDToHostIDMap();
+  for (uint32_t id : {kBlurLengthID, kVectorMapLayerID, kScaleLengthID}) {
+    ASSERT_EQ(map.count(id), 1u) << id;
+    EXPECT_EQ(map.at(id), hosted.IndexOf(id)) << id;
+  }
+  hosted.Finish();
+}
+
+}  // namespace
