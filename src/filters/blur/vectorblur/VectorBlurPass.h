@@ -59,6 +59,8 @@ class VectorBlurPass : public BaseGenericXYPass {
   Lanes Sample(Fixed24Point p, bool ignoreEdges, float& coverage) const;
   // Lanes of the bilinear read at p whose four neighbours all lie inside.
   Lanes SampleInside(Fixed24Point p) const;
+  // The same at a position on a row, whose two neighbours below weigh nothing.
+  Lanes SampleOnRow(Fixed24Point p) const;
   // Whether every sample from p on by the step reads only pixels inside.
   bool Inside(Fixed24Point p, int32_t count, int32_t dh, int32_t dv) const;
 #endif

@@ -122,6 +122,17 @@ inline Lanes VectorBlurPass::SampleInside(Fixed24Point p) const {
   return s;
 }
 
+inline Lanes VectorBlurPass::SampleOnRow(Fixed24Point p) const {
+  const int32_t h = p.h >> 8, fx = p.h & 0xFF;
+  const Pix* row = reinterpret_cast<const Pix*>(mTopRow + (p.v >> 8) * mRowStep) + h;
+  const Lanes p0 = Load(row[0]), p1 = Load(row[1]);
+  const float wa0 = float(256 - fx) * 0.00390625f * p0[0], wa1 = float(fx) * 0.00390625f * p1[0];
+  Lanes s = p0 * wa0 + p1 * wa1;
+  s[0] = wa0 + wa1;
+  if (!(s[0] >= 1.1754944e-38f)) return Lanes{};
+  return s;
+}
+
 inline Lanes VectorBlurPass::Sample(Fixed24Point p, bool ignoreEdges, float& coverage) const {
   coverage = 1.0f;
   const int32_t h = p.h >> 8, v = p.v >> 8;
@@ -149,11 +160,19 @@ Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, 
   float covered = 0.0f;
   const bool ignoreEdges = IgnoresEdges();
   if (mParams.mHighQuality && Inside(p, n, dh, dv)) {
-    // The usual case: every sample bilinear inside the image, each fully covered.
-    for (int32_t k = 0; k < n; ++k) {
-      sums += SampleInside(p);
-      p.h += dh;
-      p.v += dv;
+    // The usual case: every sample bilinear inside the image, each fully covered. Along a
+    // row every sample falls on it and the row below weighs nothing.
+    if (dv == 0 && (p.v & 0xFF) == 0) {
+      for (int32_t k = 0; k < n; ++k) {
+        sums += SampleOnRow(p);
+        p.h += dh;
+      }
+    } else {
+      for (int32_t k = 0; k < n; ++k) {
+        sums += SampleInside(p);
+        p.h += dh;
+        p.v += dv;
+      }
     }
     covered = float(n);
   } else {
