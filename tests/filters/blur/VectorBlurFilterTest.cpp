@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChannelBlurRows.h"
+#include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/vectorblur/VectorBlurFilter.h"
 #include "image/BuildPixel.h"
@@ -16,7 +17,8 @@
 #include "reactor/ReactorParamIds.h"
 #include "reactor/ReactorRows.h"
 #include "shell/registry/AERegistry.h"
-#include "chooser/PixelChooserParamIds.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
 
 using namespace VectorBlurFilterNS;
 
@@ -274,9 +276,6 @@ TEST_F(VectorBlurFilterTest, TheChooserActsOnlyThroughLengthAndDirection) {
   EXPECT_GT(Distance(scaled, source), 0.0);
 }
 
-}  // namespace
-
-namespace {
 
 // A sound layer whose left channel holds a 440 Hz sine.
 testhost::LayerSource SoundLayer() {
@@ -313,9 +312,6 @@ TEST_F(VectorBlurFilterTest, TheBeatReactorDrivesTheBlurLength) {
   EXPECT_GT(Distance(renders[1], source), 0.01 * kBuildWhiteLevel);
 }
 
-}  // namespace
-
-namespace {
 
 // The identifier-to-index map outlives the call that filled it at the first render.
 TEST_F(VectorBlurFilterTest, ARenderFillsTheIdentifierToIndexMapOnce) {
@@ -330,6 +326,55 @@ TEST_F(VectorBlurFilterTest, ARenderFillsTheIdentifierToIndexMapOnce) {
     ASSERT_EQ(map.count(id), 1u) << id;
     EXPECT_EQ(map.at(id), hosted.IndexOf(id)) << id;
   }
+  hosted.Finish();
+}
+
+
+// Records the one-parameter masters a filter registers.
+class RecordingContainer : public ContainerOverlay {
+ public:
+  struct Call {
+    int param;
+    Pix32 colour;
+    float angle;
+    int centre;
+    Vector2 defaultCentre;
+  };
+  using ContainerOverlay::ContainerOverlay;
+  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2 defaultCentre) override {
+    calls.push_back({param, colour, angle, centre, defaultCentre});
+  }
+  std::vector<Call> calls;
+};
+
+TEST_F(VectorBlurFilterTest, OverlaysDriveTheLengthAndTheSoftness) {
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  auto widgets = [&hosted] {
+    std::vector<RecordingContainer::Call> calls;
+    filtertest::InCall(hosted, [&](FilterShell& shell) {
+      RecordingContainer container(nullptr, shell);
+      shell.RegisterGenericWidgets(nullptr, container);
+      calls = container.calls;
+    });
+    return calls;
+  };
+  const std::vector<RecordingContainer::Call> calls = widgets();
+  ASSERT_EQ(calls.size(), 2u);
+  const uint32_t params[] = {kBlurLengthID, kMapSoftnessID};
+  const Pix32 colours[] = {kOverlayColorRed, kOverlayColorBlue};
+  const float angles[] = {15.0f, -15.0f};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(uint32_t(calls[i].param), params[i]);
+    EXPECT_EQ(calls[i].colour.blue, colours[i].blue);
+    EXPECT_EQ(calls[i].colour.red, colours[i].red);
+    EXPECT_EQ(calls[i].angle, angles[i]);
+    EXPECT_EQ(calls[i].centre, -1);
+    EXPECT_EQ(calls[i].defaultCentre.x, 0.5f);
+    EXPECT_EQ(calls[i].defaultCentre.y, 0.5f);
+  }
+  hosted.SetCheckbox(0x84002E, false);
+  EXPECT_TRUE(widgets().empty());
   hosted.Finish();
 }
 

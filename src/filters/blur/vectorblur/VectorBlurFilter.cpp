@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chooser/PixelChooserParamIds.h"
 #include "filters/blur/common/BlurParamTable.h"
 #include "filters/blur/vectorblur/VectorBlurRenderer.h"
 #include "params/KeyFrame.h"
@@ -13,7 +14,6 @@
 #include "reactor/AudioGraphOverlay.h"
 #include "reactor/ReactorKeyFrameOutput.h"
 #include "reactor/ReactorRows.h"
-#include "chooser/PixelChooserParamIds.h"
 #include "shell/common/Host.h"
 #include "shell/layers/ShellLayer.h"
 #include "shell/registry/AERegistry.h"
