@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/ChannelBlurRows.h"
 #include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
+#include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "reactor/ReactorParamIds.h"
 #include "reactor/ReactorRows.h"
@@ -158,6 +160,61 @@ TEST_F(BlurFilterParams, DrivesVerticalOnlyWhenOnAndASlotNamesIt) {
     EXPECT_EQ(drives, c.drives) << "slot " << c.slot << " item " << c.item << " enabled " << c.enabled;
     hosted.Finish();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Through the host: "KRV Blur" answers the dynamic-flags query from its callbacks without a
+// filter object being built (the selected description map stays another filter's), setting
+// "varies without parameter change" only before After Effects 7; "KRV Chroma Luma Blur" has no
+// callbacks. The Beat Reactor rows a host cannot use are not declared: After Effects 13.2
+// declares all rows but the three of the external file's source.
+TEST_F(BlurFilterParams, TheDynamicQueryAndTheDeclaredRowsFollowTheHost) {
+  struct Case {
+    int32_t filterId;
+    testhost::HostProfile profile;
+    PF_OutFlags flags;
+    int declared;
+    std::vector<uint32_t> absent;
+  };
+  const Case cases[] = {
+      {kFilterID, testhost::HostProfile::AfterEffects(13, 2), 0, 148,
+       {GEN2::kBRAudioSource, GEN2::kBRExternalFile, GEN2::kBRWatchFolder}},
+      // After Effects 6 takes 128 parameters: the declaration ends within slot C.
+      {kFilterID, testhost::HostProfile::AfterEffects(12, 11), PF_OutFlag_NON_PARAM_VARY, 128,
+       {GEN2::kBRAudioSource, GEN2::kBRHostSoundLayer}},
+      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(13, 2), 0, 83, {}},
+      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(12, 11), 0, 83, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.filterId << " on " << c.profile.Describe());
+    filtertest::HostedFilter hosted(uint32_t(c.filterId), c.profile);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    EXPECT_EQ(hosted.effect.Params().Count(), c.declared);
+    for (uint32_t id : c.absent) EXPECT_FALSE(hosted.Has(id)) << id;
+    if (c.filterId == kFilterID) EXPECT_TRUE(hosted.Has(GEN2::kBRExternalFile) || hosted.Has(GEN2::kBRHostSoundLayer));
+
+    SetCurrentParamDesciption(ChannelBlurFilterNS::kFilterID, true, false);
+    EXPECT_EQ(hosted.dispatcher.QueryDynamicFlags(), 0);
+    EXPECT_EQ(hosted.dispatcher.LastOut().out_flags, c.flags);
+    EXPECT_EQ(GetCurrentParamMapSlot(), ChannelBlurFilterNS::kFilterID) << "a filter object was built";
+    hosted.Finish();
+  }
+}
+
+// The tracker's "Apply" offers two items; a third, which only damaged data holds, drives nothing.
+TEST_F(BlurFilterParams, TheTrackersThirdApplyItemDrivesNothing) {
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  PF_ParamDef apply = hosted.Declared(0x40082F);
+  apply.u.pd.value = 3;
+  hosted.effect.Params().SetRecord(hosted.IndexOf(0x40082F), apply);
+  int driven = -1;
+  filtertest::InCall(hosted, [&](FilterShell& shell) { driven = shell.GetMTApplyParam(0); });
+  EXPECT_EQ(driven, 0);
+  hosted.Finish();
 }
 
 }  // namespace
