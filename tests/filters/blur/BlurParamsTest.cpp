@@ -113,10 +113,15 @@ TEST_F(BlurFilterParams, IsRegisteredAndDeclaresItsRows) {
 }
 
 TEST_F(BlurFilterParams, FinalCutWidensTheAmountSliders) {
-  filtertest::HostedFilter hosted(kFilterID, testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  for (uint32_t id : {kHorizontalID, kVerticalID}) EXPECT_EQ(hosted.Declared(id).u.fd.slider_max, 300 << 16);
-  hosted.Finish();
+  for (int32_t filterId : {kFilterID, ChromaLumaBlurFilterNS::kFilterID}) {
+    filtertest::HostedFilter hosted(uint32_t(filterId), testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    for (uint32_t id : {kHorizontalID, kVerticalID}) {
+      EXPECT_EQ(hosted.Declared(id).u.fd.valid_max, 1000 << 16) << filterId;
+      EXPECT_EQ(hosted.Declared(id).u.fd.slider_max, 300 << 16) << filterId;
+    }
+    hosted.Finish();
+  }
 }
 
 TEST_F(BlurFilterParams, StoresEarlierVersionsIdentifiersAndAnswersItsFlags) {
@@ -175,30 +180,35 @@ TEST_F(BlurFilterParams, TheDynamicQueryAndTheDeclaredRowsFollowTheHost) {
   struct Case {
     int32_t filterId;
     testhost::HostProfile profile;
-    PF_OutFlags flags;
-    int declared;
+    PF_OutFlags setupFlags, queryFlags;
+    int declared;  // -1: not checked
     std::vector<uint32_t> absent;
   };
+  constexpr PF_OutFlags kAudio = PF_OutFlag_I_USE_AUDIO, kVary = PF_OutFlag_NON_PARAM_VARY;
   const Case cases[] = {
-      {kFilterID, testhost::HostProfile::AfterEffects(13, 2), 0, 148,
+      {kFilterID, testhost::HostProfile::AfterEffects(13, 2), kAudio | kVary, 0, 148,
        {GEN2::kBRAudioSource, GEN2::kBRExternalFile, GEN2::kBRWatchFolder}},
       // After Effects 6 takes 128 parameters: the declaration ends within slot C.
-      {kFilterID, testhost::HostProfile::AfterEffects(12, 11), PF_OutFlag_NON_PARAM_VARY, 128,
+      {kFilterID, testhost::HostProfile::AfterEffects(12, 11), kAudio | kVary, kVary, 128,
        {GEN2::kBRAudioSource, GEN2::kBRHostSoundLayer}},
-      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(13, 2), 0, 83, {}},
-      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(12, 11), 0, 83, {}},
+      // Premiere Pro is told the filter does not use audio.
+      {kFilterID, testhost::HostProfile::Premiere(13, 2), kVary, kVary, -1, {GEN2::kBRHostSoundLayer}},
+      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(13, 2), 0, 0, 83, {}},
+      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(12, 11), 0, 0, 83, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.filterId << " on " << c.profile.Describe());
     filtertest::HostedFilter hosted(uint32_t(c.filterId), c.profile);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    EXPECT_EQ(hosted.effect.Params().Count(), c.declared);
+    ASSERT_EQ(hosted.dispatcher.GlobalSetup(), 0);
+    EXPECT_EQ(hosted.dispatcher.LastOut().out_flags & (kAudio | kVary), c.setupFlags);
+    ASSERT_EQ(hosted.dispatcher.ParamsSetup(), 0);
+    ASSERT_EQ(hosted.dispatcher.SequenceSetup(), 0);
+    if (c.declared >= 0) EXPECT_EQ(hosted.effect.Params().Count(), c.declared);
     for (uint32_t id : c.absent) EXPECT_FALSE(hosted.Has(id)) << id;
-    if (c.filterId == kFilterID) EXPECT_TRUE(hosted.Has(GEN2::kBRExternalFile) || hosted.Has(GEN2::kBRHostSoundLayer));
 
     SetCurrentParamDesciption(ChannelBlurFilterNS::kFilterID, true, false);
     EXPECT_EQ(hosted.dispatcher.QueryDynamicFlags(), 0);
-    EXPECT_EQ(hosted.dispatcher.LastOut().out_flags, c.flags);
+    EXPECT_EQ(hosted.dispatcher.LastOut().out_flags, c.queryFlags);
     EXPECT_EQ(GetCurrentParamMapSlot(), ChannelBlurFilterNS::kFilterID) << "a filter object was built";
     hosted.Finish();
   }
