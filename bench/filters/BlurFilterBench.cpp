@@ -24,15 +24,17 @@ namespace {
 constexpr int kW = 3840, kH = 2160;
 constexpr int kRounds = 5;
 
+using Reference = std::function<void(const cv::Mat&, cv::Mat&)>;
+
 void Compare(const std::string& name, int32_t filterId, const PixWorld& source,
-             const std::vector<krvbench::FilterSetting>& settings, const std::function<void(const cv::Mat&, cv::Mat&)>& reference) {
+             const std::vector<krvbench::FilterSetting>& settings, const Reference& reference) {
   krvbench::FilterRenderTimer timer(filterId, source, settings);
   const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   cv::Mat out;
   timer.RenderOnce();  // warms the queue and the buffers
   reference(in, out);
   struct Call {
-    const std::function<void(const cv::Mat&, cv::Mat&)>* reference;
+    const Reference* reference;
     const cv::Mat* in;
     cv::Mat* out;
   } call{&reference, &in, &out};
@@ -69,14 +71,20 @@ int main(int argc, char** argv) {
 
   // One box pass of radius 7.45: 15 samples per direction.
   Compare("blur_box_a10_float_t16_vs_opencv_blur", KRVBlurFilterNS::kFilterID, source, BlurSettings(0, 10.0),
-          [](const cv::Mat& in, cv::Mat& out) { cv::blur(in, out, cv::Size(15, 15), cv::Point(-1, -1), cv::BORDER_REPLICATE); });
+          [](const cv::Mat& in, cv::Mat& out) {
+            cv::blur(in, out, cv::Size(15, 15), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+          });
   // Two triangle passes of radius 34.0 per direction: sigma about 20.2.
   Compare("blur_gauss_a50_float_t16_vs_opencv_gauss_s20", KRVBlurFilterNS::kFilterID, source, BlurSettings(2, 50.0),
-          [](const cv::Mat& in, cv::Mat& out) { cv::GaussianBlur(in, out, cv::Size(0, 0), 20.0, 20.0, cv::BORDER_REPLICATE); });
+          [](const cv::Mat& in, cv::Mat& out) {
+            cv::GaussianBlur(in, out, cv::Size(0, 0), 20.0, 20.0, cv::BORDER_REPLICATE);
+          });
   // Two triangle passes of radius 22.5 per direction (sigma about 13.6) between the YIQ conversions.
   Compare("chroma_luma_a15_float_t16_vs_opencv_gauss_s13", ChromaLumaBlurFilterNS::kFilterID, source,
           {{"Channel", 0.0}, {"Link Vertical", 1.0}, {"Horizontal", 15.0}, {"Mix with Original", 25.0}},
-          [](const cv::Mat& in, cv::Mat& out) { cv::GaussianBlur(in, out, cv::Size(0, 0), 13.0, 13.0, cv::BORDER_REPLICATE); });
+          [](const cv::Mat& in, cv::Mat& out) {
+            cv::GaussianBlur(in, out, cv::Size(0, 0), 13.0, 13.0, cv::BORDER_REPLICATE);
+          });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

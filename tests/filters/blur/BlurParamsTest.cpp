@@ -114,7 +114,8 @@ TEST_F(BlurFilterParams, IsRegisteredAndDeclaresItsRows) {
 
 TEST_F(BlurFilterParams, FinalCutWidensTheAmountSliders) {
   for (int32_t filterId : {kFilterID, ChromaLumaBlurFilterNS::kFilterID}) {
-    filtertest::HostedFilter hosted(uint32_t(filterId), testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
+    const testhost::HostProfile finalCut = testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2);
+    filtertest::HostedFilter hosted(uint32_t(filterId), finalCut);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     for (uint32_t id : {kHorizontalID, kVerticalID}) {
       EXPECT_EQ(hosted.Declared(id).u.fd.valid_max, 1000 << 16) << filterId;
@@ -203,7 +204,9 @@ TEST_F(BlurFilterParams, TheDynamicQueryAndTheDeclaredRowsFollowTheHost) {
     EXPECT_EQ(hosted.dispatcher.LastOut().out_flags & (kAudio | kVary), c.setupFlags);
     ASSERT_EQ(hosted.dispatcher.ParamsSetup(), 0);
     ASSERT_EQ(hosted.dispatcher.SequenceSetup(), 0);
-    if (c.declared >= 0) EXPECT_EQ(hosted.effect.Params().Count(), c.declared);
+    if (c.declared >= 0) {
+      EXPECT_EQ(hosted.effect.Params().Count(), c.declared);
+    }
     for (uint32_t id : c.absent) EXPECT_FALSE(hosted.Has(id)) << id;
 
     SetCurrentParamDesciption(ChannelBlurFilterNS::kFilterID, true, false);

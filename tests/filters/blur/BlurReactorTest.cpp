@@ -84,7 +84,9 @@ std::vector<double> PictureSamples(const testhost::LayerSource& layer) {
 double LargestDifference(const std::vector<double>& a, const std::vector<double>& b, size_t from = 0,
                          size_t to = SIZE_MAX) {
   double largest = 0.0;
-  for (size_t i = from; i < std::min({a.size(), b.size(), to}); ++i) largest = std::max(largest, std::fabs(a[i] - b[i]));
+  for (size_t i = from; i < std::min({a.size(), b.size(), to}); ++i) {
+    largest = std::max(largest, std::fabs(a[i] - b[i]));
+  }
   return largest;
 }
 

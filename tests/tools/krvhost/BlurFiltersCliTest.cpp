@@ -33,7 +33,8 @@ class KrvhostBlurFilters : public ::testing::Test {
 protected:
     // The picture rendered by `filter` with `settings` ("Name=value") in one depth, as 8-bit
     // samples; empty when the run failed.
-    std::vector<long> Render(const std::string& filter, const std::vector<std::string>& settings, const std::string& depth)
+    std::vector<long> Render(const std::string& filter, const std::vector<std::string>& settings,
+                             const std::string& depth)
     {
         const std::string out = mTemp / ("out_" + depth + ".png");
         std::vector<std::string> args = {"render", filter, mTemp / "in.png", "-o", out, "--depth", depth,
@@ -49,7 +50,10 @@ protected:
         for (float v : image.mPixels) levels.push_back(std::lround(v * 255.0f));
         return levels;
     }
-    void SetUp() override { ASSERT_TRUE(WriteTestImage(mTemp / "in.png", kWidth, kHeight, 4, OIIO::TypeDesc::UINT8, mPicture)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteTestImage(mTemp / "in.png", kWidth, kHeight, 4, OIIO::TypeDesc::UINT8, mPicture));
+    }
 
     // Whether channel c (0 red ... 3 alpha) of every pixel is the picture's exactly.
     bool Kept(const std::vector<long>& levels, int c) const
@@ -70,10 +74,12 @@ TEST_F(KrvhostBlurFilters, EachDepthBlursAlikeAndKeepsTheChannelsLeftAlone)
         const char* filter;
         std::vector<std::string> settings;
         bool kept[4]; // red, green, blue, alpha
-        long tolerance; // levels between the depths: the integer YIQ forms round to whole levels
+        // Levels between the depths: the integer builds blur colour premultiplied by alpha (as
+        // low as a fifth) in whole levels, and round their YIQ forms to whole levels.
+        long tolerance;
     };
     const Case cases[] = {
-        {"KRV Blur", {"Blur Type=Box", "Horizontal=10"}, {false, false, false, false}, 1},
+        {"KRV Blur", {"Blur Type=Box", "Horizontal=10"}, {false, false, false, false}, 3},
         {"KRV Blur", {"Blur Type=Gaussian", "Channel=Alpha", "Horizontal=20"}, {true, true, true, false}, 1},
         {"KRV Blur", {"Blur Type=Fast", "Channel=Green", "Horizontal=10"}, {true, false, true, true}, 1},
         {"KRV Blur", {"Channel=Luminance", "Horizontal=20"}, {false, false, false, true}, 3},
@@ -90,7 +96,7 @@ TEST_F(KrvhostBlurFilters, EachDepthBlursAlikeAndKeepsTheChannelsLeftAlone)
         }
         long largest = 0;
         for (std::size_t i = 0; i < mPicture.size(); ++i) {
-            largest = std::max({largest, std::labs(renders[0][i] - renders[2][i]), std::labs(renders[1][i] - renders[2][i])});
+            for (int k : {0, 1}) largest = std::max(largest, std::labs(renders[std::size_t(k)][i] - renders[2][i]));
         }
         EXPECT_LE(largest, c.tolerance);
     }

@@ -1,6 +1,7 @@
 #include "filters/blur/blur/BlurRenderer.h"
 
 #include "aesdk/pf_types.h"
+#include "image/ImageGeometry.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/threshold/ColorConversion.h"
 #include "shell/common/Host.h"
@@ -64,8 +65,7 @@ void BlurRenderer::Render() {
 
 void BlurRenderer::RenderYIQ() {
   // Owned here, so it is freed on every exit, a throwing pass included.
-  PixWorld work(mDest.GetWidth(), mDest.GetHeight());
-  if (work.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
+  const PixWorld work = UnclearedImageLike(mDest);
   Host* host = GetHost();
   ConvertRGBtoYIQ(host, mSource, work);
   RenderBlur(work, mDest, false);
@@ -78,25 +78,38 @@ void BlurRenderer::RenderBlur(const PixWorld& source, const PixWorld& dest, bool
               GetHost(), source, dest, blurAlpha);
 }
 
+PixWorld UnclearedImageLike(const PixWorld& dest) {
+  PixWorld image;
+  const Rect bounds = ToToolboxRect(dest.Box());
+  if (!image.ReSize(&bounds) || image.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
+  return image;
+}
+
 void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
                  const PixWorld& dest, bool blurAlpha) {
-  auto pass = [&](int i, const PixWorld& from, bool alpha) {
+  auto pass = [&](int i, const PixWorld& from, const PixWorld& to, bool alpha) {
     if (plan.shape[i] == BlurShape::kBox) {
-      PixWorldBoxBlur(progress, dest, from, host, kSourceAlphaDecide)
+      PixWorldBoxBlur(progress, to, from, host, kSourceAlphaDecide)
           .blur(plan.horizontal[i], plan.vertical[i], alpha, false);
     } else {
-      PixWorldTriangleBlur(progress, dest, from, host, kSourceAlphaDecide)
+      PixWorldTriangleBlur(progress, to, from, host, kSourceAlphaDecide)
           .blur(plan.horizontal[i], plan.vertical[i], alpha, false);
     }
   };
   if (plan.count == 1) {
-    pass(0, source, blurAlpha);
+    pass(0, source, dest, blurAlpha);
     return;
   }
   if (plan.count != 2) return;
-  pass(0, source, true);
-  if (StopRequested(host)) return;
-  pass(1, dest, true);
+  // The first stage goes to an image of its own: a pass whose source and destination share
+  // pixels cannot run its two directions fused over tiles.
+  const PixWorld first = UnclearedImageLike(dest);
+  pass(0, source, first, true);
+  if (StopRequested(host)) {
+    dest.Duplicate(first);
+    return;
+  }
+  pass(1, first, dest, true);
   if (!blurAlpha) dest.DuplicateAlpha(source);
 }
 

@@ -11,6 +11,10 @@ namespace KRVBlurFilterNS {
 using blurfamily::BlurPassPlan;
 using blurfamily::PlanBlurPasses;
 
+// Storage of dest's size for an image every pixel of which is written before it is read: not
+// cleared, so the workers that write it first touch its pages. Throws 4 without storage.
+PixWorld UnclearedImageLike(const PixWorld& dest);
+
 // Runs a plan from source into dest. A two-stage plan blurs alpha in both stages and puts the
 // source's back afterwards without blurAlpha; a stop between the stages leaves the first.
 void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,

@@ -35,8 +35,7 @@ void ChromaLumaBlurRenderer::Render() {
     return;
   }
   // Owned here, so it is freed on every exit, a throwing pass included.
-  PixWorld work(mDest.GetWidth(), mDest.GetHeight());
-  if (work.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
+  const PixWorld work = KRVBlurFilterNS::UnclearedImageLike(mDest);
   Host* host = GetHost();
   ConvertRGBtoYIQObsolete(host, mSource, work);
   RenderBlur(work, mDest, mParams.mBlurAlpha);
