@@ -71,7 +71,9 @@ TEST_F(BlurFilterParams, TheTableHoldsItsRowsInOrder) {
     EXPECT_EQ(Text(row.mName), own[k].name);
     EXPECT_EQ(row.mFlags, 0x20);
     EXPECT_EQ(row.mNumber, own[k].number);
-    if (own[k].items != nullptr) EXPECT_EQ(Text(row.mText), own[k].items);
+    if (own[k].items != nullptr) {
+      EXPECT_EQ(Text(row.mText), own[k].items);
+    }
   }
   // The tracker's and the chooser's rows, as "KRV Channel Blur" (variant B) declares them.
   const std::span<const AEParamInfo> channel = ChannelBlurFilterNS::sParamArray();

@@ -1,8 +1,13 @@
 #include "filters/blur/blur/BlurRenderer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "aesdk/pf_types.h"
 #include "image/ImageGeometry.h"
+#include "image/queue/BankQueue.h"
 #include "params/BaseKeyFrame.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "pixelops/threshold/ColorConversion.h"
 #include "shell/common/Host.h"
 
@@ -69,7 +74,7 @@ void BlurRenderer::RenderYIQ() {
   Host* host = GetHost();
   ConvertRGBtoYIQ(host, mSource, work);
   RenderBlur(work, mDest, false);
-  RestoreUnblurredYIQ(mParams.mChannel, work, mDest);
+  RestoreUnblurredYIQ(host, mParams.mChannel, work, mDest);
   ConvertYIQtoRGB(host, mDest, mDest);
 }
 
@@ -113,14 +118,32 @@ void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, c
   if (!blurAlpha) dest.DuplicateAlpha(source);
 }
 
-bool RestoreUnblurredYIQ(int32_t channel, const PixWorld& work, const PixWorld& dest) {
+bool RestoreUnblurredYIQ(Host* host, int32_t channel, const PixWorld& work, const PixWorld& dest) {
+  bool y = false, i = false, q = false;
   switch (channel) {
-    case kLuminance: dest.DuplicateGreenBlue(work); return true;
-    case kChroma: dest.DuplicateRed(work); return true;
-    case kInPhase: dest.DuplicateRedBlue(work); return true;
-    case kQuadrature: dest.DuplicateRedGreen(work); return true;
+    case kLuminance: i = q = true; break;
+    case kChroma: y = true; break;
+    case kInPhase: y = q = true; break;
+    case kQuadrature: y = i = true; break;
     default: return false;
   }
+  // Over the job queue: on a large frame a copy on one thread costs as much as a blur pass.
+  const long width = std::min(work.GetWidth(), dest.GetWidth());
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
+  const std::vector<RowJobs::RowGroup> groups =
+      RowJobs::SplitRows(std::min(work.GetHeight(), dest.GetHeight()), processors, 1);
+  RowJobs::RunGroups(host, int(groups.size()), [&](int g) {
+    for (long row = groups[size_t(g)].first; row < groups[size_t(g)].end; ++row) {
+      const Pix* from = work.Line(int(row)).pixels;
+      Pix* to = dest.Line(int(row)).pixels;
+      for (long x = 0; x < width; ++x) {
+        if (y) to[x].red = from[x].red;
+        if (i) to[x].green = from[x].green;
+        if (q) to[x].blue = from[x].blue;
+      }
+    }
+  });
+  return true;
 }
 
 }  // namespace KRVBlurFilterNS

@@ -40,7 +40,7 @@ void ChromaLumaBlurRenderer::Render() {
   ConvertRGBtoYIQObsolete(host, mSource, work);
   RenderBlur(work, mDest, mParams.mBlurAlpha);
   // A damaged channel value leaves dest holding the blurred YIQ form.
-  if (!KRVBlurFilterNS::RestoreUnblurredYIQ(mParams.mChannel, work, mDest)) return;
+  if (!KRVBlurFilterNS::RestoreUnblurredYIQ(host, mParams.mChannel, work, mDest)) return;
   ConvertYIQtoRGBObsolete(host, mDest, mDest);
 }
 
