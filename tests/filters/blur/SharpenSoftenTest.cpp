@@ -2,6 +2,8 @@
 // and the convolution's results on small pictures checked against hand-worked values.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,11 @@
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamsTestHost.h"
+#include "platform/files/FileDescriptor.h"
+#include "shell/FilterShell.h"
+#include "shell/presets/PresetFiles.h"
 #include "shell/registry/AERegistry.h"
+#include "support/TempFolder.h"
 
 using namespace sharpensoften;
 using channelblurtest::DocumentedRow;
@@ -87,6 +93,40 @@ TEST_F(SharpenSoften, AmountRangesFollowTheHost) {
     EXPECT_EQ(amount.u.fd.slider_max, testhost::ToFixed(c.sliderMax));
     EXPECT_EQ(amount.u.fd.dephault, 0);
     EXPECT_FALSE(hosted.Has(0x74));
+    hosted.Finish();
+  }
+}
+
+// Presets of either numbering: "Channels" stored under 1, as saved today, or under 0x950001.
+TEST_F(SharpenSoften, PresetsLoadChannelsUnderEitherNumbering) {
+  krvtest::TempFolder folder;
+  for (int32_t id : {SharpenFilterNS::kFilterID, SoftenFilterNS::kFilterID}) {
+    SCOPED_TRACE(id);
+    filtertest::HostedFilter hosted{uint32_t(id)};
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const std::string plain = (folder.path() / "plain.kvs").string();
+    const std::string grouped = (folder.path() / "grouped.kvs").string();
+    hosted.SetPopup(kChannelsID, kG);
+    filtertest::InCall(hosted, [&](FilterShell& f) {
+      FileDescriptor file(plain.c_str());
+      EXPECT_TRUE(SavePresetFile(f, file));
+    });
+    std::ifstream in(plain, std::ios::binary);
+    std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = document.find("<ID>1</ID>");
+    ASSERT_NE(at, std::string::npos);
+    document.replace(at, 10, "<ID>" + std::to_string(0x950001) + "</ID>");
+    std::ofstream(grouped, std::ios::binary) << document;
+
+    for (const std::string& path : {plain, grouped}) {
+      SCOPED_TRACE(path);
+      hosted.SetPopup(kChannelsID, kRGBA);
+      filtertest::InCall(hosted, [&](FilterShell& f) {
+        FileDescriptor file(path.c_str());
+        EXPECT_TRUE(LoadPresetFile(f, file));
+      });
+      EXPECT_EQ(hosted.effect.Params().ValueAt(hosted.IndexOf(kChannelsID), 0).u.pd.value, kG + 1);
+    }
     hosted.Finish();
   }
 }
