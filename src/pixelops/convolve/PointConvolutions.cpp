@@ -155,16 +155,13 @@ void Render(Host* host, const PixWorld& source, const PixWorld& destination, con
   PixWorld copy;
   const PixWorld* from = Unfiltered(source, destination, copy);
   Convolve::RunUnits(host, height, kMaxGroups, kCheckEvery, [&](long y) {
-    thread_local std::vector<Pix> above, line, below;
-    for (auto* b : {&above, &line, &below}) b->resize(size_t(width) + 2);
-    ig2iPadRow(int(width), RowOf(*from, std::max(y - 1, 0L)), 1, above.data(), kEdgeReplicate, Pix::Transparent);
-    ig2iPadRow(int(width), RowOf(*from, y), 1, line.data(), kEdgeReplicate, Pix::Transparent);
-    ig2iPadRow(int(width), RowOf(*from, std::min(y + 1, height - 1)), 1, below.data(), kEdgeReplicate,
-               Pix::Transparent);
+    // Neighbours beyond the image repeat its edge pixels; read in place, not padded copies.
+    const Pix* above = RowOf(*from, std::max(y - 1, 0L));
+    const Pix* line = RowOf(*from, y);
+    const Pix* below = RowOf(*from, std::min(y + 1, height - 1));
     Pix* out = RowOf(destination, y);
     for (long x = 0; x < width; ++x) {
-      const Cross cross{&above[size_t(x) + 1], &line[size_t(x)], &line[size_t(x) + 1], &line[size_t(x) + 2],
-                        &below[size_t(x) + 1]};
+      const Cross cross{&above[x], &line[std::max(x - 1, 0L)], &line[x], &line[std::min(x + 1, width - 1)], &below[x]};
       out[x] = ByMode(ConvolveCross(cross, params), *cross.centre, params.mode);
     }
   });
