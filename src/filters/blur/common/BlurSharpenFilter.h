@@ -1,7 +1,7 @@
-// The frame every filter of the "KRV Blur & Sharpen" family is built on: its bases, the
-// controls built from the filter's table, the host storage identifiers of earlier versions,
-// the tracker targets, the supervision of the filter's own controls and the render road
-// around the filter's renderer (abort checks, pixel chooser, renderer, final mix).
+// The frame every filter of the "KRV Blur & Sharpen" family is built on, over the families'
+// common base: the family's identities, the host storage identifiers of earlier versions,
+// the "Center" tracker target, the supervision of the filter's own controls and the render
+// road around the filter's renderer (abort checks, pixel chooser, renderer, final mix).
 //
 // The Beat Reactor's steps appear as hook points that do nothing until the reactor filters
 // fill them in.

@@ -1,7 +1,6 @@
-// The frame every filter of the "KRV Color Correction" family is built on: its bases, the
-// identity answers from the family's data, the controls built from the filter's table, the
-// tracker target and the plain render road (abort checks, pixel chooser, preserves-opacity,
-// renderer, straight final mix with the source).
+// The frame every filter of the "KRV Color Correction" family is built on, over the families'
+// common base: the identity answers from the family's data and the plain render road (abort
+// checks, pixel chooser, preserves-opacity, renderer, straight final mix with the source).
 #pragma once
 
 #include <cstdint>
