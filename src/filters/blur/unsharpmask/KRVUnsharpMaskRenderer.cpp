@@ -5,6 +5,7 @@
 
 #include "filters/blur/common/BlurAmountCurve.h"
 #include "image/BuildPixel.h"
+#include "image/ImageGeometry.h"
 #include "image/ImageView.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/blur/PixWorldBlur.h"
@@ -19,6 +20,7 @@ constexpr float kRadiusWidening = 1.7f;
 constexpr float kCurveToTriangle = 0.43f;
 constexpr float kTriangleFactor = 0.7037037f;
 constexpr double kMinRadius = 0.01;
+constexpr int kOutOfMemory = -108;
 
 float WorkingRadius(float r) { return BlurAmountCurve(kRadiusWidening * r, BlurCurveForm::kFloatSquare) * kCurveToTriangle; }
 
@@ -88,8 +90,10 @@ void KRVUnsharpMaskRenderer::Render() {
     // The first blur lands in a copy of its own, so that neither blur works in place: each
     // then runs both its passes at once over tiles. The pixels are those of blurring into
     // the destination and again within it.
+    // The blur writes every pixel of it, so it is not cleared first.
     PixWorld once;
-    once.Size(unsigned(mDest.GetWidth()), unsigned(mDest.GetHeight()), true);
+    const Rect bounds = ToToolboxRect(ShortRect{0, 0, int16_t(mDest.GetHeight()), int16_t(mDest.GetWidth())});
+    if (!once.ReSize(&bounds) || once.GetBaseAddress() == nullptr) throw kOutOfMemory;
     PixWorldTriangleBlur first(progress, once, mSource, host, kBlurSourceAlpha);
     first.blur(kTriangleFactor * rh, kTriangleFactor * rv, true, false);
     PixWorldTriangleBlur second(progress, mDest, once, host, kBlurSourceAlpha);
