@@ -185,7 +185,7 @@ TEST(BaseResample, FootprintsAreClassifiedAndWidenedByTheRule) {
             const int32_t x0 = ex + dx, y0 = ey - dx;
             const int32_t h = sizes[size_t(w & 7) % std::size(sizes)];
             ExpectPreparedByRule(*r, x0, int32_t(uint32_t(x0) + uint32_t(w)), y0, int32_t(uint32_t(y0) + uint32_t(h)));
-            ExpectPreparedByRule(*r, x0 - w, x0, y0, y0 + 300);
+            ExpectPreparedByRule(*r, int32_t(uint32_t(x0) - uint32_t(w)), x0, y0, y0 + 300);
           }
     ExpectPreparedByRule(*r, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX);
     ExpectPreparedByRule(*r, INT32_MIN, INT32_MIN + 100, 512, 700);
