@@ -39,8 +39,10 @@ PF_Err ColorCorrectionFilter::About(char* text) const {
 
 PF_Err ColorCorrectionFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
-  SetControl(1, new AEPresetHeaderControl(1, mIdentity.presetTitle, 0, kPixSepStartOpen));
-  InitParamObjectArray(mTable.data() + 2, 2, GetNumberOfParams() - 2);
+  // The twins have no preset header: their own controls start at control 1.
+  const int firstFromTable = mIdentity.obsolete ? 1 : 2;
+  if (!mIdentity.obsolete) SetControl(1, new AEPresetHeaderControl(1, mIdentity.presetTitle, 0, kPixSepStartOpen));
+  InitParamObjectArray(mTable.data() + firstFromTable, firstFromTable, GetNumberOfParams() - firstFromTable);
   SetSupervisorParameters();
   return 0;
 }
@@ -64,9 +66,11 @@ PF_Err ColorCorrectionFilter::HandleUserChangedSupervisorParameter() {
   return AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
 }
 
+float ColorCorrectionFilter::MixWithOriginal() { return GetParamFloat(colorfamily::kMixWithOriginalID) / 100.0f; }
+
 void ColorCorrectionFilter::MixWithSource(const PixWorld& source, const PixWorld& dest) {
   // Amounts in 256ths: 256 gives the source back.
-  float amount = GetParamFloat(colorfamily::kMixWithOriginalID) / 100.0f * 256.0f;
+  float amount = MixWithOriginal() * 256.0f;
   if (ChannelProcessMap* map = mPixelChooserMap.get()) {
     if constexpr (BuildTraits::kIsInteger) amount = std::clamp(std::trunc(amount), 0.0f, 256.0f);
     map->MixPixMaps(source, dest, amount);

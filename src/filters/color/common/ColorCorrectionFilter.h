@@ -46,6 +46,9 @@ class ColorCorrectionFilter : public ParamDescriptionOwner, public AEPixelChoose
   // Whether this filter would have the host keep the source's opacity: the colour passes
   // copy alpha, so yes unless a filter's settings say otherwise.
   virtual bool WouldPreserveOpacity() { return true; }
+  // How much of the source the final mix gives back, 0 to 1: "Mix with Original" / 100 unless
+  // the filter keeps its amount elsewhere.
+  virtual float MixWithOriginal();
 
  protected:
   // The plain road of Render around the filter's renderer, which draws the effect of source
