@@ -17,6 +17,10 @@
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
+#include "filters/color/colorbalancehls/ColorBalanceHLSFilter.h"
+#include "filters/color/invert/KRVInvertFilter.h"
+#include "filters/color/invert/KRVInvertFilterObs.h"
+#include "filters/color/replacecolor/ReplaceColorFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -35,7 +39,9 @@ using fuzzsupport::Input;
 const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterNS::kFilterID,
                              ChromaLumaBlurFilterNS::kFilterID,    KRVUnsharpMaskFilterNS::kFilterID,
                              SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
-                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID};
+                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
+                             ColorBalanceHLSFilterNS::kFilterID,    KRVInvertFilterNS::kFilterID,
+                             KRVInvertFilterObsNS::kFilterID,       ReplaceColorFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -44,6 +50,10 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedSoften = SoftenFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBrightnessContrast = BrightnessContrastFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedColorBalanceHLS = ColorBalanceHLSFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedInvert = KRVInvertFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedInvertObs = KRVInvertFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedReplaceColor = ReplaceColorFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -10,6 +10,7 @@
 #include "filters/color/colorbalancehls/ColorBalanceHLSFilter.h"
 #include "filters/color/invert/KRVInvertFilter.h"
 #include "filters/color/invert/KRVInvertFilterObs.h"
+#include "filters/color/replacecolor/ReplaceColorFilter.h"
 #include "params/ParamDescriptionOwner.h"
 #include "shell/registry/AERegistry.h"
 
@@ -43,7 +44,7 @@ struct Documented {
   std::span<const AEParamInfo> (*table)();
 };
 
-constexpr uint8_t kSlider = 0, kAngle = 1, kCheckbox = 17, kPopup = 18, kPercent = 39;
+constexpr uint8_t kSlider = 0, kAngle = 1, kColour = 12, kCheckbox = 17, kPopup = 18, kPercent = 39;
 
 const Documented kFilters[] = {
     {210, "KRV Color Balance HLS", 201, 80, 0, 0x1000, true, 0x840013, {1, 2, 3, 116, -1},
@@ -53,6 +54,21 @@ const Documented kFilters[] = {
       {3, "Saturation", 1, 0x20, nullptr, kSlider, -100, 100, -100, 100, 0, 0},
       {116, "Mix with Original", 1, 0x20, nullptr, kSlider, 0, 100, 0, 100, 0, 0}},
      &ColorBalanceHLSFilterNS::sParamArray},
+    {213, "KRV Replace Color", 204, 88, 0, 0x1000, true, 0x840013, {1, 3, 4, 5, 6, 7, 8, 2, 9, 10, 11, 116, -1},
+     {{0x84002E, "Show Overlay Controls", 0, 0x02, "", kCheckbox, 0, 0, 0, 0, 0, 1},
+      {1, "View", 2, 0x20, "Corrected Layer|Color Correction Mask", kPopup, 0, 0, 0, 0, 0, 0},
+      {3, "Source-Key Color", 0, 0x20, nullptr, kColour, 0, 0, 0, 0, 0, 0x00FF00FF},  // opaque green
+      {4, "Hue Tolerance", 1, 0x20, nullptr, kSlider, 0, 100, 0, 100, 20, 0},
+      {5, "Lightness Tolerance", 1, 0x20, nullptr, kSlider, 0, 100, 0, 100, 20, 0},
+      {6, "Saturation Tolerance", 1, 0x20, nullptr, kSlider, 0, 100, 0, 100, 20, 0},
+      {7, "Match Softness", 1, 0x20, nullptr, kSlider, 0, 100, 0, 100, 50, 0},
+      {8, "Invert Selection", 0, 0x20, nullptr, kCheckbox, 0, 0, 0, 0, 0, 0},
+      {2, "Key Selection", 0, 0x20, nullptr, kCheckbox, 0, 0, 0, 0, 0, 0},
+      {9, "Hue Transform", 0, 0x20, nullptr, kAngle, -35999, 35999, -360, 360, 0, 0},
+      {10, "Lightness Transform", 2, 0x20, nullptr, kSlider, -1, 1, -1, 1, 0, 0},
+      {11, "Saturation Transform", 2, 0x20, nullptr, kSlider, -1, 1, -1, 1, 0, 0},
+      {116, "Mix with Original", 1, 0x20, nullptr, kSlider, 0, 100, 0, 100, 0, 0}},
+     &ReplaceColorFilterNS::sParamArray},
     {191, "KRV Invert", 181, 77, 0, 0x1000, false, 1, {0x7C000D, 116, -1},
      {{0x7C000D, "Channel", 16, 0x20,
        "RGB|RGBA|Red|Green|Blue|Alpha|(-|HLS|Hue|Lightness|Saturation|(-|YIQ|Luminance|In Phase Chrominance|"
