@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "filters/color/colorbalancehls/ColorBalanceHLSRenderer.h"
+#include "filters/color/common/ColorHLS.h"
 
 using namespace ColorBalanceHLSFilterNS;
 
@@ -90,6 +92,17 @@ TEST(ColorBalanceHLSPass, FollowsTheConversionsOverAGridOfColours) {
           }
         }
   }
+}
+
+TEST(ColorBalanceHLSPass, HueControlIsBroughtIntoOneTurn) {
+  const float cases[][2] = {{720, 360}, {360, 360}, {-30, 330}, {-90, 270}, {0, 0}, {35999, 359}, {-35999, 1}};
+  for (const auto& c : cases) EXPECT_NEAR(colorhls::WrapTurn(c[0]), c[1], 1e-3) << c[0];
+  EXPECT_GE(colorhls::WrapTurn(1e30f), 0.0f);
+  EXPECT_LE(colorhls::WrapTurn(1e30f), 360.0f);
+  EXPECT_EQ(colorhls::WrapTurn(std::numeric_limits<float>::infinity()), 0.0f);
+  // 360 acts as 0 in the pass.
+  const RGB in = BuildTraits::kIsInteger ? RGB{200, 100, 50} : RGB{0.8, 0.4, 0.2};
+  ExpectNear(Through(360, 0, 0, in), Through(0, 0, 0, in), 0);
 }
 
 TEST(ColorBalanceHLSPass, GreysChangeOnlyWithLightness) {

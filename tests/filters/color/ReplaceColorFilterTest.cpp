@@ -11,7 +11,6 @@
 #include "filters/color/replacecolor/ReplaceColorFilter.h"
 #include "filters/color/replacecolor/ReplaceColorRenderer.h"
 #include "params/ParameterValue.h"
-#include "ui/ContainerOverlay.h"
 
 namespace {
 
@@ -97,36 +96,12 @@ TEST_F(ReplaceColorFilterTest, RendersTheMaskOfTheHostsKeyColour) {
   EXPECT_LT(selected, kW * kH);
 }
 
-// Records what a filter registers instead of building the widgets.
-class RecordingContainer : public ContainerOverlay {
- public:
-  struct Call {
-    int param;
-    Pix32 colour;
-    float angle;  // handle angle, or the dial's offset
-    bool dial;
-  };
-  using ContainerOverlay::ContainerOverlay;
-  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2 at) override {
-    EXPECT_EQ(centre, -1);
-    EXPECT_EQ(at.x, 0.5f);
-    EXPECT_EQ(at.y, 0.5f);
-    calls.push_back({param, colour, angle, false});
-  }
-  void AddXYMasterOverlay(int, int, int, Pix32, float, float, int) override { ADD_FAILURE(); }
-  void AddRotationOverlay(int param, float offset, Pix32 colour, RotationWidgetRadius radius, int centre) override {
-    EXPECT_EQ(radius, kRotationRadiusNormal);
-    EXPECT_EQ(centre, -1);
-    calls.push_back({param, colour, offset, true});
-  }
-  std::vector<Call> calls;
-};
-
 TEST_F(ReplaceColorFilterTest, HueDialAndTwoOvalsWhenOverlaysAreShown) {
   const Pix32 red{{255, 230, 32, 32}}, green{{255, 32, 192, 32}}, blue{{255, 32, 32, 230}};
   const std::pair<int32_t, std::vector<RecordingContainer::Call>> cases[] = {
-      {ColorBalanceHLSFilterNS::kFilterID, {{1, red, 0.0f, true}, {2, blue, 15.0f, false}, {3, green, -15.0f, false}}},
-      {kFilterID, {{9, red, 0.0f, true}, {10, blue, 15.0f, false}, {11, green, -15.0f, false}}},
+      {ColorBalanceHLSFilterNS::kFilterID,
+       {{1, red, 0.0f, -1, true}, {2, blue, 15.0f, -1, false}, {3, green, -15.0f, -1, false}}},
+      {kFilterID, {{9, red, 0.0f, -1, true}, {10, blue, 15.0f, -1, false}, {11, green, -15.0f, -1, false}}},
   };
   for (const auto& [id, expected] : cases) {
     SCOPED_TRACE(id);
@@ -145,9 +120,9 @@ TEST_F(ReplaceColorFilterTest, HueDialAndTwoOvalsWhenOverlaysAreShown) {
     ASSERT_EQ(on.size(), expected.size());
     for (size_t i = 0; i < on.size(); ++i) {
       EXPECT_EQ(on[i].param, expected[i].param) << i;
-      const Pix32 c = on[i].colour, e = expected[i].colour;
-      EXPECT_TRUE(c.alpha == e.alpha && c.red == e.red && c.green == e.green && c.blue == e.blue) << i;
+      EXPECT_TRUE(Same32(on[i].colour, expected[i].colour)) << i;
       EXPECT_EQ(on[i].angle, expected[i].angle) << i;
+      EXPECT_EQ(on[i].centre, -1) << i;
       EXPECT_EQ(on[i].dial, expected[i].dial) << i;
     }
     hosted.SetCheckbox(0x84002E, false);
