@@ -81,24 +81,6 @@ double Match(const ReplaceColorControls& c, double r, double g, double b) {
   return c.invertSelection ? 1 - k : k;
 }
 
-// The corrected colour of the float build, written out.
-std::array<double, 3> Corrected(const ReplaceColorControls& c, double r, double g, double b) {
-  const HLS p = ToHLS(r, g, b);
-  const double shift = std::fmod(std::fmod(double(c.hueTransform), 360) + 360, 360);
-  const double h = std::fmod(p.h + shift + 360, 360);
-  const double l2 = p.l + c.lightnessTransform;
-  auto chroma = [](double l) { return 1 - std::fabs(1 - 2 * l); };
-  const double s2 = std::clamp((p.s + c.saturationTransform) * chroma(p.l) / (chroma(l2) + 0.0001), 0.0, 1.0);
-  const double l = std::clamp(l2, 0.0, 1.0);
-  if (s2 == 0) return {l, l, l};
-  const double m2 = l < 0.5 ? (1 + s2) * l : l + s2 - s2 * l, m1 = 2 * l - m2;
-  auto ramp = [&](double x) {
-    x = std::fmod(x + 720, 360);
-    return x < 60 ? m1 + (m2 - m1) * x / 60 : x < 180 ? m2 : x < 240 ? m1 + (m2 - m1) * (240 - x) / 60 : m1;
-  };
-  return {ramp(h + 120), ramp(h), ramp(h - 120)};
-}
-
 void ExpectNear(const ARGB& got, const ARGB& want, double tolerance) {
   for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << "component " << c;
 }
@@ -187,6 +169,24 @@ TEST(ReplaceColorPass, MaskAndKeySelectionGradeByTheMatch) {
 }
 
 #if defined(KRV_BUILD_FLOAT)
+
+// The corrected colour of the float build, written out.
+std::array<double, 3> Corrected(const ReplaceColorControls& c, double r, double g, double b) {
+  const HLS p = ToHLS(r, g, b);
+  const double shift = std::fmod(std::fmod(double(c.hueTransform), 360) + 360, 360);
+  const double h = std::fmod(p.h + shift + 360, 360);
+  const double l2 = p.l + c.lightnessTransform;
+  auto chroma = [](double l) { return 1 - std::fabs(1 - 2 * l); };
+  const double s2 = std::clamp((p.s + c.saturationTransform) * chroma(p.l) / (chroma(l2) + 0.0001), 0.0, 1.0);
+  const double l = std::clamp(l2, 0.0, 1.0);
+  if (s2 == 0) return {l, l, l};
+  const double m2 = l < 0.5 ? (1 + s2) * l : l + s2 - s2 * l, m1 = 2 * l - m2;
+  auto ramp = [&](double x) {
+    x = std::fmod(x + 720, 360);
+    return x < 60 ? m1 + (m2 - m1) * x / 60 : x < 180 ? m2 : x < 240 ? m1 + (m2 - m1) * (240 - x) / 60 : m1;
+  };
+  return {ramp(h + 120), ramp(h), ramp(h - 120)};
+}
 
 TEST(ReplaceColorPass, CorrectionFollowsTheStepsInFloat) {
   const ReplaceColorControls settings[] = {
