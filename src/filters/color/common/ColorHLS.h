@@ -93,7 +93,9 @@ inline float UpperRamp(float l, float s) {
   return s * kWhite + l - s * l;
 }
 
-// One channel of the hue ramps between m1 and m2 at hue x in degrees (any finite angle).
+// One channel of the hue ramps between m1 and m2 at hue x in degrees. The hues of the
+// conversions and the turns added to them stay within two turns of 0..360, so the
+// steps that bring x into one turn are few.
 inline float HueRamp(float m1, float m2, float x) {
   while (x < 0.0f) x += 360.0f;
   while (x >= 360.0f) x -= 360.0f;
