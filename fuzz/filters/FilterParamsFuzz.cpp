@@ -18,6 +18,10 @@
 #include "filters/blur/vectorblur/VectorBlurFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
+#include "filters/color/colorbalancehls/ColorBalanceHLSFilter.h"
+#include "filters/color/invert/KRVInvertFilter.h"
+#include "filters/color/invert/KRVInvertFilterObs.h"
+#include "filters/color/replacecolor/ReplaceColorFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -33,11 +37,21 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterNS::kFilterID,
-                             ChromaLumaBlurFilterNS::kFilterID,    KRVUnsharpMaskFilterNS::kFilterID,
-                             SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
-                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
-                             VectorBlurFilterNS::kFilterID};
+const int32_t kFilters[] = {
+    ChannelBlurFilterNS::kFilterID,
+    KRVBlurFilterNS::kFilterID,
+    ChromaLumaBlurFilterNS::kFilterID,
+    KRVUnsharpMaskFilterNS::kFilterID,
+    SharpenFilterNS::kFilterID,
+    SoftenFilterNS::kFilterID,
+    BrightnessContrastFilterNS::kFilterID,
+    ColorBalanceRGBFilterNS::kFilterID,
+    VectorBlurFilterNS::kFilterID,
+    ColorBalanceHLSFilterNS::kFilterID,
+    KRVInvertFilterNS::kFilterID,
+    KRVInvertFilterObsNS::kFilterID,
+    ReplaceColorFilterNS::kFilterID,
+};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -47,6 +61,10 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedBrightnessContrast = BrightnessContrastFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVectorBlur = VectorBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedColorBalanceHLS = ColorBalanceHLSFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedInvert = KRVInvertFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedInvertObs = KRVInvertFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedReplaceColor = ReplaceColorFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

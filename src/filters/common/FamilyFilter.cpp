@@ -22,9 +22,13 @@ FamilyFilter::~FamilyFilter() = default;
 
 PF_Err FamilyFilter::InitParamObjects() {
   SetControl(0, new AEInputLayerControl(0));
-  SetControl(1, new AEPresetHeaderControl(1, mIdentity.presetTitle, 0, kPixSepStartOpen));
-  // Rows 0 and 1 stand for the two controls built above.
-  InitParamObjectArray(mTable.data() + 2, 2, GetNumberOfParams() - 2);
+  // Rows before `firstFromTable` stand for the controls built here.
+  int firstFromTable = 1;
+  if (mIdentity.presetTitle != nullptr) {
+    SetControl(1, new AEPresetHeaderControl(1, mIdentity.presetTitle, 0, kPixSepStartOpen));
+    firstFromTable = 2;
+  }
+  InitParamObjectArray(mTable.data() + firstFromTable, firstFromTable, GetNumberOfParams() - firstFromTable);
   SetSupervisorParameters();
   return 0;
 }

@@ -18,7 +18,7 @@ struct FamilyIdentity {
   const char* category;
   int nameString;           // entry of the filter-name string list
   int thumbnailId;
-  const char* presetTitle;  // the preset header's title
+  const char* presetTitle;  // the preset header's title; null: no header, controls from row 1
 };
 
 class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
@@ -60,8 +60,9 @@ class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
   // Has the host keep the source's opacity where the host knows the bit and `wanted`.
   void PreserveOpacityWhere(bool wanted);
 
-  // "Mix with Original" in 256ths: 256 gives the source back.
-  float MixWithOriginalAmount();
+  // "Mix with Original" in 256ths: 256 gives the source back. A filter keeping its amount
+  // under another identifier answers it instead.
+  virtual float MixWithOriginalAmount();
   enum class MixKind { kStraight, kAlphaAware };
   // Mixes dest toward the source: by the chooser's weight map when `byWeightMap` and the map
   // exists, otherwise by `amount` alone when it is not 0.

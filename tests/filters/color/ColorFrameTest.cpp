@@ -188,23 +188,6 @@ TEST_F(ColorFrame, TrackerDrivesTheChoosersFirstPoint) {
   hosted.Finish();
 }
 
-// Records what a filter registers instead of building the widgets.
-class RecordingContainer : public ContainerOverlay {
- public:
-  struct Call {
-    int param;
-    Pix32 colour;
-    float angle;
-    int centre;
-  };
-  using ContainerOverlay::ContainerOverlay;
-  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2) override {
-    calls.push_back({param, colour, angle, centre});
-  }
-  void AddXYMasterOverlay(int, int, int, Pix32, float, float, int) override { ADD_FAILURE(); }
-  std::vector<Call> calls;
-};
-
 TEST_F(ColorFrame, OverlaysPerOwnParameter) {
   struct Expected {
     int param;
