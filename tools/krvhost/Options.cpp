@@ -95,10 +95,14 @@ std::vector<CommandSpec> BuildTable()
          {{"-o", "FILE", false, "the preset file to write (.kvs, .kva or .kvp)"}, kSet, kKey, kShot, kFps, kDepth,
           kQuiet, kJson, kModules, kHelp},
          "krvhost preset save \"Channel Blur\" --set \"Red Blurriness=20\" -o soft.kvs\n"},
-        {"demo", "krvhost demo [-o DIR]",
+        {"demo", "krvhost demo [-o DIR] [--no-sheets]",
          "Renders every filter this build serves at its defaults on the built-in 1920x1080 picture in\n"
-         "the float module into DIR/<display name>.png, and prints the folder and the files.",
-         0, 0, {{"-o", "DIR", false, "the folder to write (default: demo)"}, kQuiet, kJson, kModules, kHelp},
+         "the float module into DIR/<display name>.png, with its contact sheet in the three depths into\n"
+         "DIR/<display name>_sheet.png where it has one, and prints the folder and the files.",
+         0, 0,
+         {{"-o", "DIR", false, "the folder to write (default: demo)"},
+          {"--no-sheets", nullptr, false, "write the renders only, without the contact sheets"}, kQuiet, kJson,
+          kModules, kHelp},
          "krvhost demo -o build/demo\n"},
     };
 }

@@ -424,7 +424,8 @@ void RunDemo(const ParsedArgs& args, Report& report)
         plan.mOutType = SampleType::UInt16;
         ParsedArgs none;
         Render(plan, none, report);
-        const std::string sheetFile = twin ? std::string() : SheetFileFor(plan.mFilter->mName);
+        const std::string sheetFile =
+            twin || args.Has("--no-sheets") ? std::string() : SheetFileFor(plan.mFilter->mName);
         if (!sheetFile.empty()) {
             ParsedArgs sheetArgs;
             sheetArgs.mPositional = {std::to_string(filter.mId)};

@@ -4,10 +4,12 @@
 #include <OpenImageIO/imagebufalgo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace krvhost {
 
@@ -31,16 +33,53 @@ const char* DepthName(PF_PixelFormat format)
     return format == PF_PixelFormat_ARGB32 ? "8-bit" : format == PF_PixelFormat_ARGB64 ? "16-bit" : "float";
 }
 
-// A cell: the straight frame premultiplied, scaled to fit, over a checkerboard.
+// The straight float frame premultiplied and scaled to width × height, each cell pixel the
+// mean of the frame's pixels under it: a box filter is cheap on full-size frames and does not
+// ring at hard edges.
+ImageBuf ScaledPremultiplied(const OutputImage& frame, int width, int height)
+{
+    ImageBuf scaled(ImageSpec(width, height, 4, TypeDesc::FLOAT));
+    const float* source = reinterpret_cast<const float*>(frame.mData.data());
+    float* out = static_cast<float*>(scaled.localpixels());
+    std::vector<int> columnStart(size_t(width) + 1);
+    for (int x = 0; x <= width; ++x) columnStart[size_t(x)] = int(int64_t(x) * frame.mWidth / width);
+    std::vector<double> sums(size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        const int y0 = int(int64_t(y) * frame.mHeight / height);
+        const int y1 = std::max(y0 + 1, int(int64_t(y + 1) * frame.mHeight / height));
+        std::fill(sums.begin(), sums.end(), 0.0);
+        for (int sy = y0; sy < y1; ++sy) {
+            const float* row = source + size_t(sy) * size_t(frame.mWidth) * 4;
+            for (int x = 0; x < width; ++x) {
+                const int x1 = std::max(columnStart[size_t(x)] + 1, columnStart[size_t(x) + 1]);
+                double* sum = &sums[size_t(x) * 4];
+                for (int sx = columnStart[size_t(x)]; sx < x1; ++sx) {
+                    const float* pixel = row + size_t(sx) * 4;
+                    sum[0] += double(pixel[0]) * pixel[3];
+                    sum[1] += double(pixel[1]) * pixel[3];
+                    sum[2] += double(pixel[2]) * pixel[3];
+                    sum[3] += pixel[3];
+                }
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            const int columns = std::max(columnStart[size_t(x)] + 1, columnStart[size_t(x) + 1]) - columnStart[size_t(x)];
+            const double area = double(columns) * (y1 - y0);
+            for (int c = 0; c < 4; ++c) {
+                out[(size_t(y) * width + x) * 4 + c] = float(sums[size_t(x) * 4 + c] / area);
+            }
+        }
+    }
+    return scaled;
+}
+
+// A cell: the frame scaled to fit, over a checkerboard.
 ImageBuf CellImage(const OutputImage& frame, Size cell)
 {
-    ImageBuf straight(ImageSpec(frame.mWidth, frame.mHeight, 4, TypeDesc::FLOAT),
-                      const_cast<char*>(frame.mData.data()));
-    ImageBuf premultiplied = algo::premult(straight);
     const double scale = std::min(double(cell.mWidth) / frame.mWidth, double(cell.mHeight) / frame.mHeight);
     const int width = std::max(1, int(frame.mWidth * scale));
     const int height = std::max(1, int(frame.mHeight * scale));
-    ImageBuf scaled = algo::resize(premultiplied, "", 0.0f, ROI(0, width, 0, height, 0, 1, 0, 4));
+    const ImageBuf scaled = ScaledPremultiplied(frame, width, height);
     const float light[4] = {0.6f, 0.6f, 0.6f, 1.0f};
     const float dark[4] = {0.4f, 0.4f, 0.4f, 1.0f};
     ImageBuf board = algo::checker(8, 8, 1, light, dark, 0, 0, 0, ROI(0, width, 0, height, 0, 1, 0, 4));

@@ -80,7 +80,9 @@ TEST(KrvhostBuiltModules, DemoWritesOneFullHdFilePerServedFilter)
     const RunResult list = RunKrvhost(temp, {"list", "--served", "--json", "--modules", KRVHOST_BUILT_MODULES});
     const JsonValue listed = Document(list);
     const std::size_t served = listed["result"].mArray.size();
-    const RunResult run = RunKrvhost(temp, {"demo", "-o", temp / "demo", "--modules", KRVHOST_BUILT_MODULES});
+    // The sheets render in the golden-sheet tests.
+    const RunResult run =
+        RunKrvhost(temp, {"demo", "-o", temp / "demo", "--no-sheets", "--modules", KRVHOST_BUILT_MODULES});
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     std::size_t files = 0;
     for (const JsonValue& row : listed["result"].mArray) {
