@@ -28,7 +28,7 @@ ImageView RowsFrom(const ImageView& image, long y) {
 
 #if defined(KRV_BUILD_FLOAT)
 
-constexpr long kBand = 64;          // rows blurred down per step
+constexpr long kBand = 128;         // rows blurred down per step: fewer steps, each a round of jobs
 constexpr int kAcrossBlock = 2;     // rows blurred across in lock step: enough to hide the sums' latency
 constexpr long kColumnUnit = 16;    // a group's columns start on a 256-byte boundary
 constexpr long kStreamBytes = 16L << 20;  // outputs at least this large bypass the cache
