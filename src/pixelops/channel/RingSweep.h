@@ -59,15 +59,15 @@ class RingStorage {
     // across (a block of rows more for the aligned starts).
     const long live = 2 * kSweepBand + 2 * whole + 2 * s.acrossBlock;
     s.ringRows = live < s.height ? (live + s.acrossBlock - 1) / s.acrossBlock * s.acrossBlock : s.height;
-    const long width = std::max(s.columns, extraWidth), rowBytes = width * long(sizeof(Pix));
-    const long sumRows = (s.columns * long(sizeof(WideSums)) + rowBytes - 1) / rowBytes;
-    mBlock = std::make_unique<WorkImage>(width, s.ringRows + sumRows + extraRows);
-    const ImageView& all = mBlock->View();
-    s.ring = all;
-    s.ring.width = s.columns;
-    s.ring.height = s.ringRows;
-    s.sums = reinterpret_cast<WideSums*>(all.Row(s.ringRows));  // rows start on 64-byte lines
-    mExtra = RowsFrom(all, s.ringRows + sumRows);
+    auto lines = [](long bytes) { return (bytes + 63) / 64 * 64; };
+    const long ringRowBytes = lines(s.columns * long(sizeof(Pix))), extraRowBytes = lines(extraWidth * long(sizeof(Pix)));
+    const long ringBytes = ringRowBytes * s.ringRows, sumBytes = lines(s.columns * long(sizeof(WideSums)));
+    // One row of the block holds everything, each part on a 64-byte line.
+    mBlock = std::make_unique<WorkImage>((ringBytes + sumBytes + extraRowBytes * extraRows) / long(sizeof(Pix)), 1);
+    uint8_t* base = mBlock->View().base;
+    s.ring = ImageView{base, ringRowBytes, s.columns, s.ringRows, kBuildBitsPerPixel};
+    s.sums = reinterpret_cast<WideSums*>(base + ringBytes);
+    mExtra = ImageView{base + ringBytes + sumBytes, extraRowBytes, extraWidth, extraRows, kBuildBitsPerPixel};
   }
   const ImageView& Extra() const { return mExtra; }
 
