@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chooser/ChooserMatteWide.h"
 #include "chooser/PixelChooser.h"
 
 namespace {
@@ -201,10 +202,15 @@ void PixelChooser::MPRenderLineByPixel(uint32_t line, MapCell* weights) { Render
 
 void PixelChooser::RenderMatteRow(uint32_t line, MapCell* out, int width) {
   if (!mSource || line >= uint32_t(std::max(mSrcHeight, 0))) return;
-  const int n = std::min(width, mSrcWidth);
+  int n = std::min(width, mSrcWidth);
   if (n <= 0) return;
   const Pix* src = mSource->Line(int(line)).pixels;
   const MatteRange& r = mRange;
+  // The vector form weighs what it can; the loops below weigh the rest.
+  const int wide = WeighMatteRowWide(PixelChoice(mMode), mEdgeMode, src, out, n, r);
+  src += wide;
+  out += wide;
+  n -= wide;
   auto weigh = [&](auto value) { WeighByEdge(mEdgeMode, src, out, n, r, value); };
   switch (mMode) {
     case kChooseLuma: weigh([](const Pix& p) { return Luma(p); }); break;

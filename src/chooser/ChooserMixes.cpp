@@ -101,9 +101,18 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
     source.CopyTo(result);
     return;
   }
-  if (!mAllPixels) EnsureOwnMap();
   mMixRows = std::min({RowsOf(source), RowsOf(result), mHeight});
   mMixColumns = std::min({WidthOf(source), WidthOf(result), mWidth});
+  // A map that is still to be made row by row is made in the mix's own strips: each row is
+  // weighed and mixed while its source pixels are in the cache. The same map, the same mix.
+  const bool makeWhileMixing =
+      !mAllPixels && !mOwnMap && !mMakingMap && mMixRows > 0 && mMixColumns > 0 && MapMadeRowByRow();
+  if (makeWhileMixing) {
+    mOwnMap = std::make_unique<ChannelProcessMap>(mHeight, mWidth, mFieldRender != 0, true);
+    mCurrentMap = mOwnMap.get();
+  } else if (!mAllPixels) {
+    EnsureOwnMap();
+  }
   if (!mAllPixels) {
     if (!mOwnMap) return;
     mMixRows = std::min(mMixRows, mOwnMap->Rows());
@@ -118,7 +127,16 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
     ~Clear() { c.mMixSource = c.mMixResult = nullptr; }
   } clear{*this};
   KRVRenderProcess process(GetHost(), this);
-  process.Process(kStripMixMap, false, kStyleStrip);
+  if (makeWhileMixing) {
+    struct Making {
+      bool& flag;
+      ~Making() { flag = false; }
+    } making{mMakingMap = true};
+    process.Process(kStripMakeAndMix, false, kStyleStrip);
+    mMapMade = true;
+  } else {
+    process.Process(kStripMixMap, false, kStyleStrip);
+  }
 }
 
 void PixelChooser::MixPixMaps(const PixWorld& source, const PixWorld& result, float amount) {
@@ -128,7 +146,13 @@ void PixelChooser::MixPixMaps(const PixWorld& source, const PixWorld& result, fl
 void PixelChooser::RenderStrip(ShortRect& strip, uint32_t kind, KRVRenderLineSequence*) {
   if (!mMixSource || !mMixResult) return;
   const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, mMixRows);
-  if (kind == kStripMixMap) {
+  if (kind == kStripMakeAndMix) {
+    // Every row of the map is made, those beyond the images too.
+    for (int y = top; y < std::min<int>(strip.bottom, mOwnMap->Rows()); ++y) {
+      RenderLine(uint32_t(y));
+      if (y < bottom) MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, mMixColumns, mMixAmount);
+    }
+  } else if (kind == kStripMixMap) {
     for (int y = top; y < bottom; ++y)
       MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, mMixColumns, mMixAmount);
   } else if (kind == kStripMixFade && mMixAmount != 0) {

@@ -225,6 +225,11 @@ void PixelChooser::MakePixelChooserMap(bool extend, ChannelProcessMap* map) {
   mAllPixels = false;
 }
 
+bool PixelChooser::MapMadeRowByRow() const {
+  if (mMode == kChooseNothing || mMode == kChooseAll || mMode == kChooseMaskPath) return false;
+  return !(mBlur != 0 && GetHost()) && mChoke == 0 && mIntensity / 100.0f == 1.0f;
+}
+
 void PixelChooser::ExtendMap(ChannelProcessMap& map) const {
   if (mWidth <= 0 || mHeight <= 0) return;
   if (map.Columns() > mWidth)

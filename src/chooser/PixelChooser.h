@@ -68,6 +68,7 @@ class PixelChooser : public BaseKRVRenderer,
   // Strip kinds of RenderStrip.
   static constexpr uint32_t kStripMixFade = 0;   // fade toward the source, no weights
   static constexpr uint32_t kStripMixMap = 1;    // MixLineNormalize through the map
+  static constexpr uint32_t kStripMakeAndMix = 2;  // each map row made, then mixed through
 
   // The key frame comes from the host's filter when the host is an effect host with one.
   // host may be null: no blur, no choke and no worker tasks then. spline (mode 23) is not
@@ -140,6 +141,9 @@ class PixelChooser : public BaseKRVRenderer,
 
   const PcParms& Parms() const { return mParms; }
   const MatteRange& Range() const { return mRange; }
+  // Whether the own map's rows can be made one at a time, each complete when made: no blur,
+  // choke or intensity to apply to the whole map, and not the mask path's calling-thread lines.
+  bool MapMadeRowByRow() const;
   const ChannelProcessMap* OwnMap() const { return mOwnMap.get(); }
 
   // Inputs.

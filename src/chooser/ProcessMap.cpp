@@ -29,7 +29,7 @@ bool ProcessMap::AllocateMapMem(int rows, int columns) {
   mRows = rows, mColumns = columns;
   mLastRow = rows - 1, mLastColumn = columns - 1;
   try {
-    mCells.assign(size_t(rows) * size_t(columns), MapCell(0));
+    mCells = ZeroedCells<MapCell>(size_t(rows) * size_t(columns));
     mSpanFirst.assign(size_t(rows), 0);
     mActive.assign(size_t(rows), 0);
     mSpanEnd.assign(size_t(rows), 0);
@@ -42,7 +42,7 @@ bool ProcessMap::AllocateMapMem(int rows, int columns) {
 }
 
 void ProcessMap::CleanUp() {
-  std::vector<MapCell>().swap(mCells);
+  ZeroedCells<MapCell>().swap(mCells);
   std::vector<uint8_t>().swap(mActive);
   std::vector<int32_t>().swap(mSpanFirst);
   std::vector<int32_t>().swap(mSpanEnd);

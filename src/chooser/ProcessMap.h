@@ -6,6 +6,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/XIImage.h"
+#include "chooser/ZeroedCells.h"
 #include "image/render/SimpleMPRenderer.h"
 #include "platform/math/Geometry.h"
 
@@ -150,7 +151,7 @@ class ProcessMap : public SimpleMPRenderer, public XIImage {
   int mColumns = 0;
   int mLastRow = -1;
   int mLastColumn = -1;
-  std::vector<MapCell> mCells;
+  ZeroedCells<MapCell> mCells;
   std::vector<uint8_t> mActive;
   std::vector<int32_t> mSpanFirst;
   std::vector<int32_t> mSpanEnd;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
 #include "PixelChooserTestSupport.h"
@@ -315,6 +317,48 @@ TEST(ChooserMatte, EveryMatteModeMatchesADirectFormulaWithinItsScale) {
       EXPECT_NEAR(w[x], expected, tolerance) << "mode " << c.mode << " pixel " << l[0] << "," << l[1] << "," << l[2];
       if (outliers > 3) break;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ChooserTest;
+
+// Rows of one repeated pixel, nine wide: the first eight are weighed together where the
+// processor allows, the ninth alone; each row's cells agree bit for bit. The values sit on and
+// beside every threshold of each edge mode, beyond 0 .. 1, and are not finite.
+TEST(ChooserMatte, EightAtATimeAndOneByOneAgreeBitForBit) {
+  const ModeCase cases[] = {
+      {kChooseLuma, 50, 1448.1547f, 150, false}, {kChooseLuma, 0, 120, 50, true}, {kChooseLuma, 0, 100, 0, true},
+      {kChooseLuma, 60, 180, 40, false},         {kChooseRed, 100, 200, 20, true}, {kChooseGreen, 100, 200, 0, false},
+      {kChooseBlue, 0, 150, 70, false},          {kChooseAlpha, 40, 220, 50, true},
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-0.2f, 1.2f);
+  for (const ModeCase& c : cases) {
+    const PcParms parms = MatteParms(c.mode, c.low, c.high, c.softness, c.invert);
+    const PixWorld probe = RowOf({Grey(0.5)});
+    const MatteRange r = PixelChooser(0, parms, probe, nullptr, 100, nullptr).Range();
+    std::vector<float> values = {nan, inf, -inf, -0.0f, 0.0f, 1.0f, 1.5f};
+    for (float t : {r.lo, r.hi, r.mid, r.loPlusS, r.loMinusS, r.hiPlusS, r.hiMinusS})
+      for (float v : {t, std::nextafter(t, -inf), std::nextafter(t, inf)}) values.push_back(float(v));
+    for (int i = 0; i < 64; ++i) values.push_back(unit(random));
+    if constexpr (BuildTraits::kIsInteger) values = {0.0f, 0.25f, 0.5f, 1.0f};  // integer pixels hold no others
+    const PixWorld source = ImageOf(9, int(values.size()), [&](int, int y) {
+      const float v = values[size_t(y)];
+      return MakePix<Pix>(v, v, v, v);
+    });
+    PixelChooser chooser(0, parms, source, nullptr, 100, nullptr);
+    chooser.MakePixelChooserMap(false, nullptr);
+    const ChannelProcessMap* map = chooser.OwnMap();
+    ASSERT_NE(map, nullptr);
+    for (int y = 0; y < map->Rows(); ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(0, std::memcmp(&map->Row(y)[x], &map->Row(y)[8], sizeof(MapCell)))
+            << "mode " << c.mode << " value " << values[size_t(y)] << " column " << x;
   }
 }
 

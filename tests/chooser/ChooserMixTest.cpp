@@ -144,3 +144,48 @@ TEST(ChooserMix, RendersAreIdenticalAtOneAndSixteenWorkers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chooser whose map is still to be made makes it row by row inside the mix: the same map,
+// every row of it (beyond a smaller result's too), and the same mixed pixels as a chooser
+// that made its map first. Choosers with a blur, a choke or an intensity make the whole map
+// first, as before.
+TEST(ChooserMix, MapMadeWhileMixingMatchesTheMapMadeFirst) {
+  for (int processors : {1, 16}) {
+    Workers workers(processors);
+    MatteHost host;
+    const PixWorld source = Noise(37, 29, 12);
+    struct Case {
+      PcParms parms;
+      float intensity;
+      bool rowByRow;
+    };
+    PcParms blurred = MatteParms(kChooseLuma, 60, 200, 50);
+    blurred.blur = 3;
+    const Case cases[] = {{MatteParms(kChooseLuma, 60, 200, 50), 100, true},
+                          {MatteParms(kChooseRed, 40, 180, 30, true), 100, true},
+                          {MatteParms(kChooseSaturation, 40, 200, 60), 100, true},
+                          {MatteParms(kChooseLuma, 60, 200, 50), 70, false},
+                          {blurred, 100, false}};
+    for (const Case& c : cases) {
+      PixelChooser first(0, c.parms, source, &host, c.intensity, nullptr);
+      PixelChooser whileMixing(0, c.parms, source, &host, c.intensity, nullptr);
+      EXPECT_EQ(whileMixing.MapMadeRowByRow(), c.rowByRow) << c.parms.mode;
+      first.MakePixelChooserMap(false, nullptr);
+      PixWorld expected = Noise(31, 23, 13), got = Copy(expected);
+      first.MixPixMapsNormalize(source, expected, 0.25f);
+      whileMixing.MixPixMapsNormalize(source, got, 0.25f);
+      EXPECT_TRUE(SameImage(got, expected)) << c.parms.mode;
+      const ChannelProcessMap* a = first.OwnMap();
+      const ChannelProcessMap* b = whileMixing.OwnMap();
+      ASSERT_TRUE(a && b);
+      ASSERT_EQ(a->Rows(), b->Rows());
+      for (int y = 0; y < a->Rows(); ++y)
+        for (int x = 0; x < a->Columns(); ++x)
+          ASSERT_EQ(a->Row(y)[x], b->Row(y)[x]) << "mode " << c.parms.mode << " at " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace

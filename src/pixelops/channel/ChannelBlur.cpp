@@ -8,6 +8,7 @@
 #include "image/queue/BankQueue.h"
 #include "pixelops/blur/BlurPassKernels.h"
 #include "pixelops/channel/ChannelPassPlan.h"
+#include "pixelops/channel/ChannelSweep.h"
 #include "pixelops/maputil/RowJobs.h"
 #include "shell/common/Host.h"
 
@@ -48,9 +49,16 @@ ChannelBuffer<T>& ChannelBlur<T>::Work() {
 template <typename T>
 void ChannelBlur<T>::blur(float horizontal, float vertical) {
   if constexpr (kFloatElements<T>) {
-    if (Shape() == BlurShape::kBox && horizontal >= kMinRadius && vertical >= kMinRadius &&
+    const bool box = Shape() == BlurShape::kBox;
+    if (box && horizontal >= kMinRadius && vertical >= kMinRadius &&
         UprightBox::Blur(mDestination.View(), mSource.View(), horizontal, vertical, mHost, mMultiProcessing,
                          mUprightScratch))
+      return;
+    // The passes' samples without the work buffer, where no rows are to be told on the
+    // calling thread (the float box tells none).
+    if ((mMultiProcessing || !mProgress || box) &&
+        ChannelSweep::Blur(mDestination.View(), mSource.View(), Shape(), horizontal, vertical, mHost,
+                           mMultiProcessing))
       return;
   }
   ChannelBuffer<T>& work = Work();

@@ -35,7 +35,9 @@ class ChannelBlur {
   // Horizontal pass into the work buffer, vertical pass into the destination; a radius
   // below 0.05 (or not a number) makes its pass a transposing copy. The float box blur with
   // both radii blurring takes the single upright sweep instead where it applies (the same
-  // result within float rounding, without the work buffer).
+  // result within float rounding, without the work buffer); other float blurs with both radii
+  // blurring take ChannelSweep (the passes' very samples, without the work buffer) unless rows
+  // are to be told on the calling thread.
   virtual void blur(float horizontal, float vertical);
   // Rows first .. end-1 of one pass, float or integer as NeedsFloat chooses.
   virtual void blurPassMP(ChannelBuffer<T>& destination, const ChannelBuffer<T>& source, float radius, long first,

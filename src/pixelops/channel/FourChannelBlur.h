@@ -35,6 +35,20 @@ enum class Direction { kHorizontal, kVertical };
 void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Radii& radius, Direction direction,
           Host* host, bool useJobs, PassProgress* progress);
 
+// Both directions in one sweep down the image: horizontal radii, then vertical ones, src into
+// dst over the overlap of the two (which may be one image), edges clamped at the overlap's
+// edges. The same pixels, bit for bit, as the horizontal pass into a scratch image of the
+// overlap's size followed by the vertical pass into dst.
+//
+// Where every blurred channel of each direction shares one window (float build, AVX2), the
+// rows blurred across go into a ring of rows that stays in the cache instead of a scratch
+// image: each step blurs the next band of rows across while the band above, whose rows are
+// all in the ring by then, is blurred down, each column carrying its sums from step to step.
+// The image crosses memory once each way instead of twice. Elsewhere the two passes run.
+// Threads, progress and the stop as for Pass; on one thread progress is told step by step.
+void Blur(const ImageView& dst, const ImageView& src, BlurShape shape, const Radii& horizontal, const Radii& vertical,
+          Host* host, bool useJobs, PassProgress* progress);
+
 // A scratch image of the build's pixels, its rows on 64-byte lines, not cleared (each pass
 // writes all of it that the next one reads). Its storage is kept for the next one when it goes
 // (one block for the process). Throws std::bad_alloc.

@@ -63,14 +63,15 @@ const RoadCase kCases[] = {
 };
 
 TEST(FourChannelRoad, MatchesTheChannelByChannelRoadBitForBit) {
-  for (const PixWorld& source : {Fixture(), Fixture(301, 41)})
+  // The tall picture runs the sweep through more rows than its ring holds.
+  for (const PixWorld& source : {Fixture(), Fixture(301, 41), Fixture(53, 333)})
   for (bool queue : {true, false})
     for (const RoadCase& c : kCases)
       for (bool inPlace : {false, true}) {
-        // The wide picture and the in-place form check the split into groups and the shared
-        // image; radii of a million (slow everywhere) run once, on the narrow one.
+        // The larger pictures and the in-place form check the split into groups, the ring and
+        // the shared image; radii of a million (slow everywhere) run once, on the small one.
         const bool moderate = std::all_of(c.amount.begin(), c.amount.end(), [](float a) { return a < 100.0f; });
-        if ((source.GetWidth() > 37 || inPlace) && !moderate) continue;
+        if ((source.GetWidth() != 37 || inPlace) && !moderate) continue;
         RenderHost host;
         host.withQueue = queue;
         Settings s;

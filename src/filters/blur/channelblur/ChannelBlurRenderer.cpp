@@ -124,7 +124,6 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
   }
   Host* host = GetHost();
   const bool useJobs = host != nullptr && host->GetBankQueue() != nullptr;
-  FourChannelBlur::WorkImage work(width, height);
   // One stage over the channels that run it; the others pass through both directions.
   auto stage = [&](const PixWorld& from, int i, const bool runs[4]) {
     FourChannelBlur::Radii horizontal{}, vertical{};
@@ -133,11 +132,8 @@ void ChannelBlurRenderer::RenderBlur(const PixWorld& input, const PixWorld& outp
       horizontal[size_t(SampleOf(c))] = stages[c].horizontal[i];
       vertical[size_t(SampleOf(c))] = stages[c].vertical[i];
     }
-    const BlurShape shape = stages[kChannelRed].shape[i];
-    FourChannelBlur::Pass(work.View(), Overlap(from, width, height), shape, horizontal,
-                          FourChannelBlur::Direction::kHorizontal, host, useJobs, mParams.Progress());
-    FourChannelBlur::Pass(out, work.View(), shape, vertical, FourChannelBlur::Direction::kVertical, host, useJobs,
-                          mParams.Progress());
+    FourChannelBlur::Blur(out, Overlap(from, width, height), stages[kChannelRed].shape[i], horizontal, vertical,
+                          host, useJobs, mParams.Progress());
   };
   stage(input, 0, blurred);
   if (count < 2) return;

@@ -1,0 +1,138 @@
+#include "chooser/ChooserMatteWide.h"
+
+#if defined(KRV_BUILD_FLOAT)
+
+#include <immintrin.h>
+
+#include "platform/cpu/CpuFeatures.h"
+
+namespace {
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+struct Samples8 {
+  __m256 alpha, red, green, blue;
+};
+
+// Pixels 0 .. 7 as one vector per sample.
+[[gnu::always_inline]] inline Samples8 Load8(const Pix* p) {
+  auto pair = [p](int i) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(&p[i].alpha)), _mm_loadu_ps(&p[i + 4].alpha), 1);
+  };
+  const __m256 v0 = pair(0), v1 = pair(1), v2 = pair(2), v3 = pair(3);
+  const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpackhi_ps(v0, v1);
+  const __m256 t2 = _mm256_unpacklo_ps(v2, v3), t3 = _mm256_unpackhi_ps(v2, v3);
+  return Samples8{_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
+                  _mm256_shuffle_ps(t1, t3, 0xEE)};
+}
+
+[[gnu::always_inline]] inline __m256 Splat(float v) { return _mm256_set1_ps(v); }
+template <int kPredicate>
+[[gnu::always_inline]] inline __m256 Cmp(__m256 a, __m256 b) {
+  return _mm256_cmp_ps(a, b, kPredicate);
+}
+// where ? b : a
+[[gnu::always_inline]] inline __m256 Pick(__m256 a, __m256 b, __m256 where) { return _mm256_blendv_ps(a, b, where); }
+
+// The edge modes, as the scalar forms decide: the first test that holds wins.
+struct AboveHigh8 {
+  static __m256 W(__m256 v, const MatteRange& r) {
+    const __m256 hi = Splat(r.hi), hiPlusS = Splat(r.hiPlusS);
+    const __m256 ramp = _mm256_div_ps(_mm256_sub_ps(v, hi), Splat(r.hiPlusS - r.hi));
+    const __m256 w = Pick(ramp, _mm256_setzero_ps(), Cmp<_CMP_LE_OQ>(v, hi));
+    return Pick(w, Splat(kMapCellFull), Cmp<_CMP_GT_OQ>(v, hiPlusS));
+  }
+};
+struct UpToHigh8 {
+  static __m256 W(__m256 v, const MatteRange& r) {
+    const __m256 hi = Splat(r.hi);
+    const __m256 ramp = _mm256_div_ps(_mm256_sub_ps(hi, v), Splat(r.hi - r.hiMinusS));
+    const __m256 w = Pick(ramp, _mm256_setzero_ps(), Cmp<_CMP_GT_OQ>(v, hi));
+    return Pick(w, Splat(kMapCellFull), Cmp<_CMP_LE_OQ>(v, Splat(r.hiMinusS)));
+  }
+};
+struct Inside8 {
+  static __m256 W(__m256 v, const MatteRange& r) {
+    const __m256 lo = Splat(r.lo), hi = Splat(r.hi);
+    const __m256 rising = _mm256_div_ps(_mm256_sub_ps(v, lo), Splat(r.loPlusS - r.lo));
+    const __m256 falling = _mm256_div_ps(_mm256_sub_ps(hi, v), Splat(r.hi - r.hiMinusS));
+    __m256 w = Pick(falling, rising, Cmp<_CMP_LT_OQ>(v, Splat(r.mid)));
+    const __m256 full =
+        _mm256_and_ps(Cmp<_CMP_GE_OQ>(v, Splat(r.loPlusS)), Cmp<_CMP_LE_OQ>(v, Splat(r.hiMinusS)));
+    w = Pick(w, Splat(kMapCellFull), full);
+    const __m256 none = _mm256_or_ps(Cmp<_CMP_GT_OQ>(v, hi), Cmp<_CMP_LT_OQ>(v, lo));
+    return Pick(w, _mm256_setzero_ps(), none);
+  }
+};
+struct Outside8 {
+  static __m256 W(__m256 v, const MatteRange& r) {
+    const __m256 lo = Splat(r.lo), hi = Splat(r.hi);
+    const __m256 below = _mm256_div_ps(_mm256_sub_ps(lo, v), Splat(r.lo - r.loMinusS));
+    const __m256 above = _mm256_div_ps(_mm256_sub_ps(v, hi), Splat(r.hiPlusS - r.hi));
+    __m256 w = Pick(above, below, Cmp<_CMP_LT_OQ>(v, Splat(r.mid)));
+    const __m256 full =
+        _mm256_or_ps(Cmp<_CMP_LE_OQ>(v, Splat(r.loMinusS)), Cmp<_CMP_GE_OQ>(v, Splat(r.hiPlusS)));
+    w = Pick(w, Splat(kMapCellFull), full);
+    const __m256 none = _mm256_and_ps(Cmp<_CMP_GE_OQ>(v, lo), Cmp<_CMP_LE_OQ>(v, hi));
+    return Pick(w, _mm256_setzero_ps(), none);
+  }
+};
+
+// (red x 77 + green x 150 + blue x 29) / 256, summed left to right.
+[[gnu::always_inline]] inline __m256 Luma8(const Samples8& s) {
+  const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s.red, Splat(77.0f)), _mm256_mul_ps(s.green, Splat(150.0f))),
+                                   _mm256_mul_ps(s.blue, Splat(29.0f)));
+  return _mm256_mul_ps(sum, Splat(0.00390625f));
+}
+
+template <typename Edge, typename Value>
+int Weigh8(const Pix* src, MapCell* out, int n, const MatteRange& r, Value value) {
+  int x = 0;
+  for (; x + 8 <= n; x += 8) _mm256_storeu_ps(out + x, Edge::W(value(Load8(src + x)), r));
+  return x;
+}
+
+template <typename Value>
+int WeighByEdge8(int32_t edgeMode, const Pix* src, MapCell* out, int n, const MatteRange& r, Value value) {
+  switch (edgeMode) {
+    case PixelChooser::kEdgeAboveHigh: return Weigh8<AboveHigh8>(src, out, n, r, value);
+    case PixelChooser::kEdgeUpToHigh: return Weigh8<UpToHigh8>(src, out, n, r, value);
+    case PixelChooser::kEdgeInside: return Weigh8<Inside8>(src, out, n, r, value);
+    default: return Weigh8<Outside8>(src, out, n, r, value);
+  }
+}
+
+int Weigh(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int n, const MatteRange& r) {
+  switch (mode) {
+    case kChooseLuma: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return Luma8(s); });
+    case kChooseRed: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.red; });
+    case kChooseGreen: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.green; });
+    case kChooseBlue: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.blue; });
+    case kChooseAlpha: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.alpha; });
+    default: return 0;
+  }
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+}  // namespace
+
+int WeighMatteRowWide(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int n,
+                      const MatteRange& range) {
+  return CpuHasAvx2() ? Weigh(mode, edgeMode, src, out, n, range) : 0;
+}
+
+#else
+
+int WeighMatteRowWide(PixelChoice, int32_t, const Pix*, MapCell*, int, const MatteRange&) { return 0; }
+
+#endif

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "chooser/PixelChooser.h"
+
+// The float build's matte rows of the luma and channel modes, eight pixels at a time: the
+// scalar loop's values, bit for bit (the same operations in the same order, selections for
+// its branches). Returns the pixels it weighed, from the start (a multiple of eight; 0 in the
+// integer builds, for other modes, or without AVX2); the caller weighs the rest.
+int WeighMatteRowWide(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int n,
+                      const MatteRange& range);

@@ -1,0 +1,134 @@
+#include "pixelops/channel/ChannelSweep.h"
+
+#include <cmath>
+
+#include "pixelops/channel/RingSweep.h"
+
+namespace ChannelSweep {
+
+#if defined(KRV_BUILD_FLOAT)
+namespace {
+
+using namespace FourChannelBlur::detail;
+
+constexpr long kAcrossRows = 8;  // two vectors of four rows in lock step: enough to hide the sums' latency
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+// Sample x of four rows as the four lanes of pixel x, for x < width.
+void Interleave(const float* const rows[4], Pix* out, long width) {
+  long x = 0;
+  for (; x + 4 <= width; x += 4) {
+    __m128 a = _mm_loadu_ps(rows[0] + x), b = _mm_loadu_ps(rows[1] + x);
+    __m128 c = _mm_loadu_ps(rows[2] + x), d = _mm_loadu_ps(rows[3] + x);
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    _mm_storeu_ps(&out[x].alpha, a);
+    _mm_storeu_ps(&out[x + 1].alpha, b);
+    _mm_storeu_ps(&out[x + 2].alpha, c);
+    _mm_storeu_ps(&out[x + 3].alpha, d);
+  }
+  for (; x < width; ++x) out[x] = Pix{{rows[0][x], rows[1][x], rows[2][x], rows[3][x]}};
+}
+
+// The lanes of pixels 0 .. width - 1 back to the rows; a null row is skipped.
+void Deinterleave(const Pix* in, float* const rows[4], long width) {
+  long x = 0;
+  if (rows[0] && rows[1] && rows[2] && rows[3]) {
+    for (; x + 4 <= width; x += 4) {
+      __m128 a = _mm_loadu_ps(&in[x].alpha), b = _mm_loadu_ps(&in[x + 1].alpha);
+      __m128 c = _mm_loadu_ps(&in[x + 2].alpha), d = _mm_loadu_ps(&in[x + 3].alpha);
+      _MM_TRANSPOSE4_PS(a, b, c, d);
+      _mm_storeu_ps(rows[0] + x, a);
+      _mm_storeu_ps(rows[1] + x, b);
+      _mm_storeu_ps(rows[2] + x, c);
+      _mm_storeu_ps(rows[3] + x, d);
+    }
+  }
+  for (; x < width; ++x)
+    for (size_t l = 0; l < 4; ++l)
+      if (rows[l]) rows[l][x] = Element(in[x], l);
+}
+
+// Rows first .. end - 1 (first on a block of eight) of src across into the ring, through two
+// interleaved rows of scratch.
+template <BlurShape kShape>
+void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const ImageView& scratch, long first,
+            long end) {
+  const long width = src.width;
+  const ImageView lanes = RowsFrom(scratch, 0), blurred = RowsFrom(scratch, 2);
+  for (long y = first; y < end; y += kAcrossRows) {
+    for (long q = 0; q < 2; ++q) {
+      // Lanes past the last row blur a copy of it and are not kept.
+      const float* in[4];
+      for (long l = 0; l < 4; ++l) in[l] = reinterpret_cast<const float*>(src.Row(std::min(y + 4 * q + l, end - 1)));
+      Interleave(in, lanes.PixelRow<Pix>(q), width);
+    }
+    BlockWide<kShape, 2>(RowLines{lanes, blurred, 0}, width, w, false);
+    for (long q = 0; q < 2; ++q) {
+      float* out[4];
+      for (long l = 0; l < 4; ++l) {
+        const long row = y + 4 * q + l;
+        out[l] = row < end ? reinterpret_cast<float*>(s.ring.Row(row % s.ringRows)) : nullptr;
+      }
+      Deinterleave(blurred.PixelRow<Pix>(q), out, width);
+    }
+  }
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+WideLanes Uniform(BlurShape shape, float radius) {
+  return Widen(PlanLanes(shape, FourChannelBlur::Radii{radius, radius, radius, radius}), shape);
+}
+
+}  // namespace
+
+bool Blur(const ImageView& dst, const ImageView& src, BlurShape shape, float horizontal, float vertical, Host* host,
+          bool useJobs) {
+  if (!dst.Holds(32) || !src.Holds(32) || dst.width != src.width || dst.height != src.height) return false;
+  if (!(horizontal >= kMinRadius) || !(vertical >= kMinRadius) || !std::isfinite(horizontal) ||
+      !std::isfinite(vertical) || !CpuHasAvx2())
+    return false;
+  const WideLanes across = Uniform(shape, horizontal);
+  RingSweep s;
+  s.columns = (src.width + 3) / 4;
+  s.height = src.height;
+  s.acrossBlock = kAcrossRows;
+  s.down = Uniform(shape, vertical);
+  s.dst = dst;
+  s.tailLanes = src.width - 4 * (s.columns - 1);
+  s.stream = Aligned16(dst) && src.width * src.height * long(sizeof(float)) >= kSweepStreamBytes;
+  s.clean = shape == BlurShape::kBox;
+  const int groups = SweepGroups(useJobs);
+  // Four rows of interleaved scratch per group: two of samples, two blurred.
+  const RingStorage storage(s, s.down.whole, 4L * groups, src.width);
+  const ImageView scratch = storage.Extra();
+  auto run = [&](auto shapeTag) {
+    constexpr BlurShape kShape = decltype(shapeTag)::value;
+    RunRingSweep<kShape>(s, host, useJobs, nullptr, [&](long first, long end, int g) {
+      Across<kShape>(s, src, across, RowsFrom(scratch, 4L * g), first, end);
+    });
+  };
+  if (shape == BlurShape::kBox)
+    run(std::integral_constant<BlurShape, BlurShape::kBox>{});
+  else
+    run(std::integral_constant<BlurShape, BlurShape::kTriangle>{});
+  return true;
+}
+
+#else
+
+bool Blur(const ImageView&, const ImageView&, BlurShape, float, float, Host*, bool) { return false; }
+
+#endif
+
+}  // namespace ChannelSweep

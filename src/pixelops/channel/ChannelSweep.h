@@ -1,0 +1,23 @@
+#pragma once
+
+#include "image/ImageView.h"
+#include "pixelops/blur/BlurShape.h"
+
+class Host;
+
+// A float channel's two passes, horizontal then vertical, in one sweep through a ring of rows
+// (as FourChannelBlur::Blur sweeps pixels): four rows go across together as the lanes of one
+// vector, four neighbouring columns go down together. The same samples, bit for bit, as the
+// transposing passes of ChannelBoxBlur<float> or ChannelTriangleBlur<float> (sums in double,
+// samples sanitised on entry, the box's results limited to 0 .. 1), without their work buffer.
+namespace ChannelSweep {
+
+// src into dst (which may share storage), both of one size and of 32-bit samples. Applies in
+// the float build on a processor with AVX2, for radii both at least 0.05 (finite); returns
+// false, having written nothing, elsewhere. With useJobs the rows and columns run as groups on
+// the host's job queue; results do not depend on the groups. Throws 517 when the render is
+// stopped, std::bad_alloc for its scratch.
+bool Blur(const ImageView& dst, const ImageView& src, BlurShape shape, float horizontal, float vertical, Host* host,
+          bool useJobs);
+
+}  // namespace ChannelSweep
