@@ -15,6 +15,7 @@
 #include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
+#include "filters/blur/zoomblur/ZoomBlurFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -35,7 +36,8 @@ using fuzzsupport::Input;
 const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterNS::kFilterID,
                              ChromaLumaBlurFilterNS::kFilterID,    KRVUnsharpMaskFilterNS::kFilterID,
                              SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
-                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID};
+                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
+                             ZoomBlurFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -44,6 +46,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedSoften = SoftenFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBrightnessContrast = BrightnessContrastFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZoomBlur = ZoomBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
