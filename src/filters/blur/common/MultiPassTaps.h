@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cstdint>
 
+#include <smmintrin.h>
+
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
 #include "image/PixelSampler.h"
@@ -38,13 +40,13 @@ void WithTapSampling(bool bilinear, bool premultiplied, F&& f) {
   }
 }
 
-// The weighted sums of one output pixel. The integer builds accumulate channel values and
-// start at 0.5 so that the final truncation rounds.
+// The weighted sums of one output pixel, alpha first as in the pixels. The integer builds
+// accumulate channel values and start at 0.5 so that the final truncation rounds.
 struct TapSums {
-  float a, r, g, b;
+  float v[4];
   static TapSums Start() {
     constexpr float s = BuildTraits::kIsInteger ? 0.5f : 0.0f;
-    return {s, s, s, s};
+    return {{s, s, s, s}};
   }
 };
 
@@ -119,27 +121,29 @@ class TapReader {
 
   template <typename S>
   static void AddPixel(const Pix& p, float w, TapSums& sums) {
-    if constexpr (S::kPremultiplied) {
-      if constexpr (BuildTraits::kIsInteger) {
-        const int alpha = p.alpha;
-        sums.a += w * float(alpha);
-        sums.r += w * float(PremultiplyChannel(p.red, alpha));
-        sums.g += w * float(PremultiplyChannel(p.green, alpha));
-        sums.b += w * float(PremultiplyChannel(p.blue, alpha));
-      } else {
-        const float wa = w * p.alpha;
-        sums.a += wa;
-        sums.r += wa * p.red;
-        sums.g += wa * p.green;
-        sums.b += wa * p.blue;
-      }
+    if constexpr (!BuildTraits::kIsInteger) {
+      // Nearest reads weight colour by the pixel's own alpha.
+      const __m128 v = Channels(p);
+      const __m128 c = S::kPremultiplied ? _mm_mul_ps(v, _mm_blend_ps(_mm_shuffle_ps(v, v, 0), One(), 1)) : v;
+      Accumulate(sums, _mm_mul_ps(_mm_set1_ps(w), c));
+    } else if constexpr (S::kPremultiplied) {
+      const int alpha = p.alpha;
+      sums.v[0] += w * float(alpha);
+      sums.v[1] += w * float(PremultiplyChannel(p.red, alpha));
+      sums.v[2] += w * float(PremultiplyChannel(p.green, alpha));
+      sums.v[3] += w * float(PremultiplyChannel(p.blue, alpha));
     } else {
-      sums.a += w * float(p.alpha);
-      sums.r += w * float(p.red);
-      sums.g += w * float(p.green);
-      sums.b += w * float(p.blue);
+      sums.v[0] += w * float(p.alpha);
+      sums.v[1] += w * float(p.red);
+      sums.v[2] += w * float(p.green);
+      sums.v[3] += w * float(p.blue);
     }
   }
+
+  // The float build's channels, alpha in lane 0.
+  static __m128 Channels(const Pix& p) { return _mm_loadu_ps(reinterpret_cast<const float*>(&p)); }
+  static __m128 One() { return _mm_set1_ps(1.0f); }
+  static void Accumulate(TapSums& sums, __m128 add) { _mm_storeu_ps(sums.v, _mm_add_ps(_mm_loadu_ps(sums.v), add)); }
 
   // The float build's bilinear read, the sampler's arithmetic inlined: weights in 256ths of
   // the position in 256ths of a pixel; the premultiplied form adds the sample's alpha times its
@@ -154,26 +158,19 @@ class TapReader {
     const Pix* top = Row(v0);
     const Pix* bottom = Row(v1);
     const Pix* n[4] = {top + h0, top + h1, bottom + h0, bottom + h1};
-    const float weight[4] = {float(256 - fx - fy + d) * 0.00390625f, float(fx - d) * 0.00390625f,
-                             float(fy - d) * 0.00390625f, float(d) * 0.00390625f};
-    float a = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
+    const int32_t weight[4] = {256 - fx - fy + d, fx - d, fy - d, d};
+    __m128 sum = _mm_setzero_ps();
     for (int i = 0; i < 4; ++i) {
-      const Pix& p = *n[i];
+      __m128 v = Channels(*n[i]);
       // Alpha above 1 weights colour as 1.
-      const float m = S::kPremultiplied ? std::min(float(p.alpha), 1.0f) : 1.0f;
-      a += weight[i] * p.alpha;
-      r += (m * p.red) * weight[i];
-      g += (m * p.green) * weight[i];
-      b += (m * p.blue) * weight[i];
+      if constexpr (S::kPremultiplied) v = _mm_mul_ps(v, _mm_blend_ps(_mm_min_ps(_mm_shuffle_ps(v, v, 0), One()), One(), 1));
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(float(weight[i]) * 0.00390625f), v));
     }
+    // A sample of alpha below the smallest normal float is transparent.
     if constexpr (S::kPremultiplied) {
-      // A sample of alpha below the smallest normal float is transparent.
-      if (!(a >= FLT_MIN)) return;
+      if (!(_mm_cvtss_f32(sum) >= FLT_MIN)) return;
     }
-    sums.a += w * a;
-    sums.r += w * r;
-    sums.g += w * g;
-    sums.b += w * b;
+    Accumulate(sums, _mm_mul_ps(_mm_set1_ps(w), sum));
   }
 
   ImageView mView;
@@ -189,33 +186,33 @@ template <bool kPremultiplied>
 inline Pix FinishTaps(const TapSums& s) {
   Pix out;
   if constexpr (BuildTraits::kIsInteger) {
-    const BuildTraits::Channel alpha = LimitedSum(s.a);
+    const BuildTraits::Channel alpha = LimitedSum(s.v[0]);
     if constexpr (kPremultiplied) {
       if (alpha == 0) return Pix::Transparent;
       out.alpha = alpha;
-      out.red = DivideByAlphaSum(LimitedSum(s.r), alpha);
-      out.green = DivideByAlphaSum(LimitedSum(s.g), alpha);
-      out.blue = DivideByAlphaSum(LimitedSum(s.b), alpha);
+      out.red = DivideByAlphaSum(LimitedSum(s.v[1]), alpha);
+      out.green = DivideByAlphaSum(LimitedSum(s.v[2]), alpha);
+      out.blue = DivideByAlphaSum(LimitedSum(s.v[3]), alpha);
     } else {
       out.alpha = alpha;
-      out.red = LimitedSum(s.r);
-      out.green = LimitedSum(s.g);
-      out.blue = LimitedSum(s.b);
+      out.red = LimitedSum(s.v[1]);
+      out.green = LimitedSum(s.v[2]);
+      out.blue = LimitedSum(s.v[3]);
     }
   } else {
     if constexpr (kPremultiplied) {
-      const float k = std::min(s.a, 1.0f);
+      const float k = std::min(s.v[0], 1.0f);
       if (!(k >= FLT_MIN)) return Pix::Transparent;
       const float inverse = 1.0f / k;
       out.alpha = k;
-      out.red = s.r * inverse;
-      out.green = s.g * inverse;
-      out.blue = s.b * inverse;
+      out.red = s.v[1] * inverse;
+      out.green = s.v[2] * inverse;
+      out.blue = s.v[3] * inverse;
     } else {
-      out.alpha = std::clamp(s.a, 0.0f, 1.0f);
-      out.red = s.r;
-      out.green = s.g;
-      out.blue = s.b;
+      out.alpha = std::clamp(s.v[0], 0.0f, 1.0f);
+      out.red = s.v[1];
+      out.green = s.v[2];
+      out.blue = s.v[3];
     }
   }
   return out;
@@ -257,6 +254,34 @@ class BlockJitter {
 // A pass's stop check at the rows divisible by 16.
 inline bool RowAsksToStop(Host* host, long row) {
   return row % 16 == 0 && host != nullptr && host->ProgressReport(0, 0, true);
+}
+
+// row(y) for the rows top..bottom-1 in order, asking the host at the rows divisible by 16; a
+// stop leaves the remaining rows unwritten.
+template <typename Row>
+void ForEachRow(Host* host, long top, long bottom, Row&& row) {
+  for (long y = top; y < bottom; ++y) {
+    if (RowAsksToStop(host, y)) return;
+    row(y);
+  }
+}
+
+// pixel(x, y) for every pixel of the rows top..bottom-1 and columns 0..width-1, the same stop
+// checks as ForEachRow: the rows between two checks go in tiles of columns, so the taps of
+// neighbouring rows (a turned or scaled copy of the row) stay in the cache.
+template <typename Pixel>
+void ForEachPixelInTiles(Host* host, long top, long bottom, long width, Pixel&& pixel) {
+  constexpr long kTileColumns = 64;
+  for (long stripe = top; stripe < bottom;) {
+    if (RowAsksToStop(host, stripe)) return;
+    const long end = std::min(bottom, (stripe / 16 + 1) * 16);
+    for (long left = 0; left < width; left += kTileColumns) {
+      const long right = std::min(width, left + kTileColumns);
+      for (long y = stripe; y < end; ++y)
+        for (long x = left; x < right; ++x) pixel(x, y);
+    }
+    stripe = end;
+  }
 }
 
 }  // namespace blurfamily

@@ -261,30 +261,35 @@ void SpiralBlurPass::RenderBlock(ShortRect& block, int32_t) {
   const float halfW = float(width) / 2.0f, halfH = float(height) / 2.0f;
   // Sample position = tap offset / factor + these.
   const float originX = p.mCenterX * inverseFx + halfW, originY = p.mCenterY * inverseFy + halfH;
+  if (p.mPassIsCopy) {
+    blurfamily::ForEachRow(mHost, top, std::min(bottom, reader.Height()), [&](long y) {
+      blurfamily::CopyRowWithGain(reader.Row(y), out.PixelRow<Pix>(y), std::min(width, reader.Width()), p.mPassGain);
+    });
+    return;
+  }
   const TapJitter jitter(p);
   blurfamily::BlockJitter random;
   blurfamily::WithTapSampling(p.mInterpolation == 1, p.mPremultiplied, [&](auto sampling) {
     using S = decltype(sampling);
-    for (long y = top; y < bottom; ++y) {
-      if (blurfamily::RowAsksToStop(mHost, y)) return;
-      Pix* o = out.PixelRow<Pix>(y);
-      if (p.mPassIsCopy) {
-        if (y < reader.Height()) blurfamily::CopyRowWithGain(reader.Row(y), o, std::min(width, reader.Width()), p.mPassGain);
-        continue;
+    auto pixel = [&](long x, long y) {
+      const float dx = (float(x) - halfW) * fx - p.mCenterX, dy = (float(y) - halfH) * fy - p.mCenterY;
+      blurfamily::TapSums sums = blurfamily::TapSums::Start();
+      for (int i = 0; i < n; ++i) {
+        const size_t k = size_t(i);
+        float a = p.mMatrixA[k], b = p.mMatrixB[k], c = p.mMatrixC[k], d = p.mMatrixD[k];
+        if (p.mJitter) jitter.Apply(random, a, b, c, d);
+        const float tx = a * dx + b * dy, ty = c * dx + d * dy;
+        reader.Add<S>(tx * inverseFx + originX, ty * inverseFy + originY, p.mWeights[k], sums);
       }
-      const float dy = (float(y) - halfH) * fy - p.mCenterY;
-      for (long x = 0; x < width; ++x) {
-        const float dx = (float(x) - halfW) * fx - p.mCenterX;
-        blurfamily::TapSums sums = blurfamily::TapSums::Start();
-        for (int i = 0; i < n; ++i) {
-          const size_t k = size_t(i);
-          float a = p.mMatrixA[k], b = p.mMatrixB[k], c = p.mMatrixC[k], d = p.mMatrixD[k];
-          if (p.mJitter) jitter.Apply(random, a, b, c, d);
-          const float tx = a * dx + b * dy, ty = c * dx + d * dy;
-          reader.Add<S>(tx * inverseFx + originX, ty * inverseFy + originY, p.mWeights[k], sums);
-        }
-        o[x] = blurfamily::FinishTaps<S::kPremultiplied>(sums);
-      }
+      out.PixelRow<Pix>(y)[x] = blurfamily::FinishTaps<S::kPremultiplied>(sums);
+    };
+    // The jitter's generator runs through the taps, columns and rows in order.
+    if (p.mJitter) {
+      blurfamily::ForEachRow(mHost, top, bottom, [&](long y) {
+        for (long x = 0; x < width; ++x) pixel(x, y);
+      });
+    } else {
+      blurfamily::ForEachPixelInTiles(mHost, top, bottom, width, pixel);
     }
   });
 }

@@ -143,26 +143,23 @@ void ZoomBlurPass::RenderBlock(ShortRect& block, int32_t) {
   // The centre in pixels of the image.
   const float cx = 0.5f * float(width) + p.mCenterOffsetX / p.FactorX();
   const float cy = 0.5f * float(height) + p.mCenterOffsetY / p.FactorY();
+  if (p.mPassIsCopy) {
+    blurfamily::ForEachRow(mHost, top, std::min(bottom, reader.Height()), [&](long y) {
+      blurfamily::CopyRowWithGain(reader.Row(y), out.PixelRow<Pix>(y), std::min(width, reader.Width()), p.mPassGain);
+    });
+    return;
+  }
   blurfamily::WithTapSampling(p.mInterpolation == 1, p.mPremultiplied, [&](auto sampling) {
     using S = decltype(sampling);
-    for (long y = top; y < bottom; ++y) {
-      if (blurfamily::RowAsksToStop(mHost, y)) return;
-      Pix* o = out.PixelRow<Pix>(y);
-      if (p.mPassIsCopy) {
-        if (y < reader.Height()) blurfamily::CopyRowWithGain(reader.Row(y), o, std::min(width, reader.Width()), p.mPassGain);
-        continue;
+    blurfamily::ForEachPixelInTiles(mHost, top, bottom, width, [&](long x, long y) {
+      const float dx = float(x) - cx, dy = float(y) - cy;
+      blurfamily::TapSums sums = blurfamily::TapSums::Start();
+      for (int i = 0; i < n; ++i) {
+        const float s = p.mTapScales[size_t(i)];
+        reader.Add<S>(cx + s * dx, cy + s * dy, p.mTapWeights[size_t(i)], sums);
       }
-      const float dy = float(y) - cy;
-      for (long x = 0; x < width; ++x) {
-        const float dx = float(x) - cx;
-        blurfamily::TapSums sums = blurfamily::TapSums::Start();
-        for (int i = 0; i < n; ++i) {
-          const float s = p.mTapScales[size_t(i)];
-          reader.Add<S>(cx + s * dx, cy + s * dy, p.mTapWeights[size_t(i)], sums);
-        }
-        o[x] = blurfamily::FinishTaps<S::kPremultiplied>(sums);
-      }
-    }
+      out.PixelRow<Pix>(y)[x] = blurfamily::FinishTaps<S::kPremultiplied>(sums);
+    });
   });
 }
 
