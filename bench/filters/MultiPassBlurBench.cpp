@@ -1,6 +1,7 @@
 // The multi-pass blurs on a 3840 x 2160 RGBA float image of random values at 16 workers, against
-// the same taps done the OpenCV way: one cv::warpAffine (bilinear, edges repeated) per tap of
-// each pass, accumulated with cv::scaleAdd, the passes ping-ponging. "KRV Zoom Blur" at zoom 100
+// the same taps done the OpenCV way on one thread (as the channel blur's benchmark): one
+// cv::warpAffine (bilinear, edges repeated) per tap of each pass, accumulated with cv::scaleAdd,
+// the passes ping-ponging. "KRV Zoom Blur" at zoom 100
 // is timed as its whole render (fresh copy, passes, road); the spin blur (spiral renderer mode 0
 // at 90 degrees, 22 taps per pixel in 6 passes) as the renderer's Render on a fresh copy.
 #include <benchmark/benchmark.h>

@@ -331,6 +331,21 @@ TEST(SpiralBlurRenderer, AStopInsideAPassLeavesRowsUnwrittenAndNothingElse) {
   EXPECT_TRUE(sawPartial);
 }
 
+// A stop skips every pass but the driver still counts them: an even plan still ends with its
+// copy, here of the untouched scratch copy of the source.
+TEST(SpiralBlurRenderer, AStoppedEvenCascadeStillEndsWithItsCopy) {
+  const PixWorld source = SmoothPicture();
+  TapHost host;
+  host.stopFrom = 0;
+  const Settings s{kModeSpin, kKindBlur, 20.8f};  // 8 angle steps: two 3-tap passes
+  const PixWorld dest = MakeWorld(kW, kH, [](long, long) { return Px{0.25, 0.75, 0.0, 1.0}; });
+  SpiralBlurParams seen(&host, dest);
+  RenderInto(host, source, dest, s, &seen);
+  KeyFrame key(&host);
+  EXPECT_EQ(blurfamily::PlanSamplePasses(SpiralBlurRenderer(&host, key, seen).WantedTapCount()).PassTotal(), 2);
+  EXPECT_TRUE(SamePixels(dest, source));
+}
+
 // Modes 0 to 3 at spin 60 and zoom 50, "Blur" above and "Smear" below, on the built-in picture,
 // for a person to look at.
 TEST(SpiralBlurRenderer, WritesTheModesContactSheet) {

@@ -90,6 +90,9 @@ TEST_F(ZoomBlurFilterTest, TableStorageAndAnswers) {
   EXPECT_EQ(filter.GetDefaultValue(kGainID).Float(), 1.0f);
   EXPECT_EQ(filter.GetDefaultValue(kGainTimesFourID).Int(), 0);
   EXPECT_EQ(filter.GetDefaultValue(kCenterYID).Float(), 0.5f);
+  // The renderer's colour-style switch is not described here: it reads 0.
+  EXPECT_EQ(filter.GetParameterType(kColourStyleID), kParamTypeUndescribed);
+  EXPECT_EQ(filter.GetDefaultValue(kColourStyleID).Int(), 0);
 }
 
 // Records the one-parameter handles a filter registers.
