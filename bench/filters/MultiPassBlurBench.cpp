@@ -14,6 +14,7 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "compat/Multiprocessing.h"
@@ -50,6 +51,8 @@ using TapMap = std::function<cv::Mat(int n, int i, const std::array<double, 2>& 
 
 // The plan's passes, each tap warped from the image before and added with its weight 1/n.
 struct WarpPerTap {
+  WarpPerTap(blurfamily::SamplePlan p, std::array<double, 2> e, TapMap m) : plan(p), extents(e), map(std::move(m)) {}
+
   blurfamily::SamplePlan plan;
   std::array<double, 2> extents;
   TapMap map;

@@ -122,7 +122,9 @@ TEST(SamplePlan, OddPlansEndInTheDestinationEvenOnesWithOneCopy) {
     EXPECT_EQ(copied, passes % 2 == 0) << wanted;
     EXPECT_EQ(last, float(passes)) << wanted;
     // With an even count the source handed in holds the result as well.
-    if (passes % 2 == 0) EXPECT_EQ(float(source.Line(0).pixels[0].red), float(passes)) << wanted;
+    if (passes % 2 == 0) {
+      EXPECT_EQ(float(source.Line(0).pixels[0].red), float(passes)) << wanted;
+    }
     // Each step is the one before divided by the pass's tap count, the first the extent's.
     const std::vector<int> order = PassOrder(PlanSamplePasses(wanted));
     double expected = 60.0;

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "filters/FilterHostFixture.h"
-#include "image/BuildPixel.h"
+#include "CenteredFilterHarness.h"
 #include "filters/blur/zoomblur/ZoomBlurFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/registry/AERegistry.h"
-#include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 
 using namespace ZoomBlurFilterNS;
+using centredtest::Distance;
+using centredtest::Largest;
+using centredtest::RecordingContainer;
+using centredtest::Widgets;
 
 namespace {
 
@@ -42,7 +44,9 @@ TEST_F(ZoomBlurFilterTest, TableStorageAndAnswers) {
     EXPECT_STREQ(row.mName, own[i].name);
     EXPECT_EQ(row.mNumber, own[i].number) << own[i].name;
     EXPECT_EQ(row.mFlags, i == 0 ? 2 : 32) << own[i].name;
-    if (own[i].text != nullptr) EXPECT_STREQ(row.mText, own[i].text);
+    if (own[i].text != nullptr) {
+      EXPECT_STREQ(row.mText, own[i].text);
+    }
   }
   EXPECT_EQ(table[14].mParamID, 0x400828);  // the tracker group follows
   // The chooser's "Shape" offers "Distance to Effect Center".
@@ -95,31 +99,6 @@ TEST_F(ZoomBlurFilterTest, TableStorageAndAnswers) {
   EXPECT_EQ(filter.GetDefaultValue(kColourStyleID).Int(), 0);
 }
 
-// Records the one-parameter handles a filter registers.
-class RecordingContainer : public ContainerOverlay {
- public:
-  struct Call {
-    int param, centre;
-    Pix32 colour;
-    float angle;
-  };
-  using ContainerOverlay::ContainerOverlay;
-  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2) override {
-    calls.push_back({param, centre, colour, angle});
-  }
-  std::vector<Call> calls;
-};
-
-std::vector<RecordingContainer::Call> Widgets(filtertest::HostedFilter& hosted) {
-  std::vector<RecordingContainer::Call> calls;
-  filtertest::InCall(hosted, [&](FilterShell& shell) {
-    RecordingContainer container(nullptr, shell);
-    shell.RegisterGenericWidgets(nullptr, container);
-    calls = container.calls;
-  });
-  return calls;
-}
-
 TEST_F(ZoomBlurFilterTest, FalloffAndItsHandleExistOnlyForSmear) {
   filtertest::HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
@@ -170,37 +149,13 @@ struct Look {
 };
 
 std::vector<Pix> RenderLook(const Look& look) {
-  filtertest::HostedFilter hosted(kFilterID);
-  hosted.BindSource(Picture());
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  hosted.SetPopup(kKindID, look.kind);
-  hosted.SetSlider(kZoomID, look.zoom);
-  hosted.SetSlider(kFalloffID, look.falloff);
-  hosted.SetSlider(0x74, look.mix);
-  hosted.effect.Params().SetPoint(hosted.IndexOf(kCenterXID), look.centerX, look.centerY);
-  testhost::OwnedWorld out;
-  EXPECT_EQ(hosted.Render(out), 0);
-  std::vector<Pix> pixels;
-  const PF_LayerDef& w = out.World();
-  for (int y = 0; y < w.height; ++y) {
-    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-    pixels.insert(pixels.end(), row, row + w.width);
-  }
-  out.Release();
-  hosted.Finish();
-  return pixels;
-}
-
-double Distance(const Pix& a, const Pix& b) {
-  return std::max({std::fabs(double(a.alpha) - double(b.alpha)), std::fabs(double(a.red) - double(b.red)),
-                   std::fabs(double(a.green) - double(b.green)), std::fabs(double(a.blue) - double(b.blue))});
-}
-
-double Largest(const std::vector<Pix>& a, const std::vector<Pix>& b) {
-  EXPECT_EQ(a.size(), b.size());
-  double worst = 0.0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) worst = std::max(worst, Distance(a[i], b[i]));
-  return worst;
+  return centredtest::RenderPixels(kFilterID, Picture(), [&](filtertest::HostedFilter& hosted) {
+    hosted.SetPopup(kKindID, look.kind);
+    hosted.SetSlider(kZoomID, look.zoom);
+    hosted.SetSlider(kFalloffID, look.falloff);
+    hosted.SetSlider(0x74, look.mix);
+    hosted.effect.Params().SetPoint(hosted.IndexOf(kCenterXID), look.centerX, look.centerY);
+  });
 }
 
 double Brightness(const std::vector<Pix>& pixels, int x, int y) {

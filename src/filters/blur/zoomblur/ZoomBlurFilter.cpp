@@ -1,6 +1,5 @@
 #include "filters/blur/zoomblur/ZoomBlurFilter.h"
 
-#include <new>
 #include <vector>
 
 #include "filters/blur/common/BlurParamTable.h"
@@ -21,7 +20,7 @@ using blurfamily::OwnRow;
 constexpr const char* kDisplayName = "KRV Zoom Blur";
 
 constexpr AEParamInfo kOwnRows[] = {
-    OwnRow(kKindID, "Kind", 2, "Blur|Smear"),
+    OwnRow(kKindID, "Kind", 2, blurfamily::kGeometricBlurTypePopupStrings),
     OwnRow(kZoomID, "Zoom", 2),
     OwnRow(kFalloffID, "Falloff", 1),
     OwnRow(kCenterXID, "Center", 0),
@@ -38,63 +37,30 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-ZoomBlurFilter::ZoomBlurFilter() : BlurSharpenFilter(kFilterID, sParamArray()) {
+ZoomBlurFilter::ZoomBlurFilter() : CenteredBlurFilter(kFilterID, sParamArray(), "Falloff") {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
-  AEPixelChooserFilter::InitParameterMap(map, kChooserOptions);
+  AEPixelChooserFilter::InitParameterMap(map, blurfamily::kCenteredChooserOptions);
 }
 
 void ZoomBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kKindID] = ParamDescriptor(unsigned(kKindBlur), kParamTypePopup, false);
+  DescribeSharedParameters(map);
   const float sliderLimit = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
   map[kZoomID] = ParamDescriptor(-1000.0f, 1000.0f, -sliderLimit, sliderLimit, 0.0f, kParamTypeSlider, 0);
-  map[kFalloffID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
-  map[kCenterXID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0);
-  map[kCenterYID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0);
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
-  // Described without a control: renders always read these defaults.
-  map[kInterpolationID] = ParamDescriptor(1u, kParamTypePopup, false);
-  map[kGainID] = ParamDescriptor(1.0f, 200.0f, 1.0f, 200.0f, 1.0f, kParamTypeSlider, 0);
-  map[kGainTimesFourID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
-}
-
-PF_Err ZoomBlurFilter::HandleUserChangedSupervisorParameter() {
-  return SuperviseControls([this] {
-    if (GetParameterPopup(kKindID) != kKindBlur) {
-      EnableParameter(long(kFalloffID), "Falloff", true, UseUnusedNamingConvention());
-    } else {
-      DisableParameter(long(kFalloffID), UseUnusedNamingConvention());
-    }
-  });
 }
 
 void ZoomBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
   if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kZoomID), kOverlayColorRed, 15.0f, int(kCenterXID), Vector2{0.5f, 0.5f});
-  if (GetParameterPopup(kKindID) != kKindBlur) {
+  if (Smears()) {
     container.AddXYMasterOverlay(int(kFalloffID), kOverlayColorBlue, -15.0f, int(kCenterXID), Vector2{0.5f, 0.5f});
   }
 }
 
-int ZoomBlurFilter::GetPCSpecialControlNumber() {
-  const std::span<const AEParamInfo> table = sParamArray();
-  for (size_t n = 0; n < table.size(); ++n) {
-    if (table[n].mParamID == kCenterXID) return int(n);
-  }
-  return -1;
-}
-
 PF_Err ZoomBlurFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
-    BaseKeyFrame* keyFrame = GetKeyFrame();
-    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
-    // The passes overwrite the image they are handed.
-    PixWorld scratch(input.GetWidth(), input.GetHeight());
-    if (scratch.GetBaseAddress() == nullptr) throw std::bad_alloc();
-    scratch.Duplicate(input);
+  return RenderFromCopy(source, dest, [&](const PixWorld& scratch, BaseKeyFrame& keyFrame) {
     ZoomBlurParams params(*this, dest);
-    ZoomBlurRenderer renderer(GetHost(), *keyFrame, params);
+    ZoomBlurRenderer renderer(GetHost(), keyFrame, params);
     renderer.Render(scratch, dest, true, false, 1.0f);
   });
 }

@@ -6,31 +6,23 @@
 #include <cstdint>
 #include <span>
 
-#include "filters/blur/common/BlurSharpenFilter.h"
+#include "filters/blur/common/CenteredBlurFilter.h"
 #include "filters/blur/zoomblur/ZoomBlurParams.h"
 
 namespace ZoomBlurFilterNS {
 
 inline constexpr int32_t kFilterID = 224;
-// The pixel chooser's options: its "Distance to Effect Center" measures from "Center".
-inline constexpr unsigned kChooserOptions = 1280;
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class ZoomBlurFilter : public BlurSharpenFilter {
+class ZoomBlurFilter : public CenteredBlurFilter {
  public:
   ZoomBlurFilter();
 
   void InitParameterMap(ParamDescription& map, unsigned options) override;
-  PF_Err HandleUserChangedSupervisorParameter() override;
-  using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
-  int GetPCSpecialControlNumber() override;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
-
- protected:
-  bool OffersCenterTarget() const override { return true; }
 };
 
 }  // namespace ZoomBlurFilterNS
