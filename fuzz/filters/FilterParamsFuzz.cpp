@@ -15,6 +15,7 @@
 #include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "filters/blur/spinblur/SpinBlurFilter.h"
+#include "filters/blur/spiralblur/SpiralBlurFilter.h"
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
 #include "filters/blur/zoomblur/ZoomBlurFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
@@ -38,7 +39,8 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
                              ChromaLumaBlurFilterNS::kFilterID,    KRVUnsharpMaskFilterNS::kFilterID,
                              SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
                              BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
-                             ZoomBlurFilterNS::kFilterID,          SpinBlurFilterNS::kFilterID};
+                             ZoomBlurFilterNS::kFilterID,          SpinBlurFilterNS::kFilterID,
+                             KRVSpiralBlurFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -49,6 +51,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZoomBlur = ZoomBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpinBlur = SpinBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpiralBlur = KRVSpiralBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
