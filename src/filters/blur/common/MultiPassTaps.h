@@ -266,6 +266,13 @@ void ForEachRow(Host* host, long top, long bottom, Row&& row) {
   }
 }
 
+// The copy pass over the rows top..bottom-1 of `out` from the same rows of the image read.
+inline void CopyRowsWithGain(Host* host, const TapReader& reader, const ImageView& out, long top, long bottom, float g) {
+  const long width = std::min(out.width, reader.Width());
+  ForEachRow(host, top, std::min(bottom, reader.Height()),
+             [&](long y) { CopyRowWithGain(reader.Row(y), out.PixelRow<Pix>(y), width, g); });
+}
+
 // pixel(x, y) for every pixel of the rows top..bottom-1 and columns 0..width-1, the same stop
 // checks as ForEachRow: the rows between two checks go in tiles of columns, so the taps of
 // neighbouring rows (a turned or scaled copy of the row) stay in the cache.

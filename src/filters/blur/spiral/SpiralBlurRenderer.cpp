@@ -262,9 +262,7 @@ void SpiralBlurPass::RenderBlock(ShortRect& block, int32_t) {
   // Sample position = tap offset / factor + these.
   const float originX = p.mCenterX * inverseFx + halfW, originY = p.mCenterY * inverseFy + halfH;
   if (p.mPassIsCopy) {
-    blurfamily::ForEachRow(mHost, top, std::min(bottom, reader.Height()), [&](long y) {
-      blurfamily::CopyRowWithGain(reader.Row(y), out.PixelRow<Pix>(y), std::min(width, reader.Width()), p.mPassGain);
-    });
+    blurfamily::CopyRowsWithGain(mHost, reader, out, top, bottom, p.mPassGain);
     return;
   }
   const TapJitter jitter(p);

@@ -144,9 +144,7 @@ void ZoomBlurPass::RenderBlock(ShortRect& block, int32_t) {
   const float cx = 0.5f * float(width) + p.mCenterOffsetX / p.FactorX();
   const float cy = 0.5f * float(height) + p.mCenterOffsetY / p.FactorY();
   if (p.mPassIsCopy) {
-    blurfamily::ForEachRow(mHost, top, std::min(bottom, reader.Height()), [&](long y) {
-      blurfamily::CopyRowWithGain(reader.Row(y), out.PixelRow<Pix>(y), std::min(width, reader.Width()), p.mPassGain);
-    });
+    blurfamily::CopyRowsWithGain(mHost, reader, out, top, bottom, p.mPassGain);
     return;
   }
   blurfamily::WithTapSampling(p.mInterpolation == 1, p.mPremultiplied, [&](auto sampling) {
