@@ -13,6 +13,7 @@
 #include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
 #include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
+#include "filters/blur/directional/DirectionalBlurFilter.h"
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "filters/blur/spinblur/SpinBlurFilter.h"
 #include "filters/blur/spiralblur/SpiralBlurFilter.h"
@@ -40,7 +41,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
                              SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
                              BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
                              ZoomBlurFilterNS::kFilterID,          SpinBlurFilterNS::kFilterID,
-                             KRVSpiralBlurFilterNS::kFilterID};
+                             KRVSpiralBlurFilterNS::kFilterID,     DirectionalBlurFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -52,6 +53,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedZoomBlur = ZoomBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpinBlur = SpinBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpiralBlur = KRVSpiralBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDirectionalBlur = DirectionalBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -6,12 +6,12 @@
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
 
-CenteredBlurFilter::CenteredBlurFilter(int32_t filterId, std::span<const AEParamInfo> table, const char* falloffName)
+SmearBlurFilter::SmearBlurFilter(int32_t filterId, std::span<const AEParamInfo> table, const char* falloffName)
     : BlurSharpenFilter(filterId, table), mFalloffName(falloffName) {}
 
-bool CenteredBlurFilter::Smears() { return GetParameterPopup(blurfamily::kKindID) != 0; }
+bool SmearBlurFilter::Smears() { return GetParameterPopup(blurfamily::kKindID) != 0; }
 
-PF_Err CenteredBlurFilter::HandleUserChangedSupervisorParameter() {
+PF_Err SmearBlurFilter::HandleUserChangedSupervisorParameter() {
   return SuperviseControls([this] {
     const bool rename = UseUnusedNamingConvention();
     if (Smears()) {
@@ -29,21 +29,27 @@ int CenteredBlurFilter::GetPCSpecialControlNumber() {
   return -1;
 }
 
-void CenteredBlurFilter::DescribeSharedParameters(ParamDescription& map) {
+void SmearBlurFilter::DescribeSmearParameters(ParamDescription& map) {
   using namespace blurfamily;
   map[kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kKindID] = ParamDescriptor(0u, kParamTypePopup, false);
   map[kFalloffID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
+  map[kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  // Described without a control: renders always read the default.
+  map[kInterpolationID] = ParamDescriptor(1u, kParamTypePopup, false);
+}
+
+void CenteredBlurFilter::DescribeSharedParameters(ParamDescription& map) {
+  using namespace blurfamily;
+  DescribeSmearParameters(map);
   map[kCenterID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0);
   map[kCenterYID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0);
-  map[kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
   // Described without a control: renders always read these defaults.
-  map[kInterpolationID] = ParamDescriptor(1u, kParamTypePopup, false);
   map[kGainID] = ParamDescriptor(1.0f, 200.0f, 1.0f, 200.0f, 1.0f, kParamTypeSlider, 0);
   map[kGainTimesFourID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
 }
 
-PF_Err CenteredBlurFilter::RenderFromCopy(const PixWorld& source, const PixWorld& dest,
+PF_Err SmearBlurFilter::RenderFromCopy(const PixWorld& source, const PixWorld& dest,
                                           const std::function<void(const PixWorld&, BaseKeyFrame&)>& renderer) {
   return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
     BaseKeyFrame* keyFrame = GetKeyFrame();

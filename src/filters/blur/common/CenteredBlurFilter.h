@@ -1,7 +1,7 @@
-// What the blurs about a "Center" point share (Zoom, Spin and Spiral Blur): the tracker and the
-// chooser's "Distance to Effect Center" measure from "Center", "Falloff" serves only "Smear",
-// the renderer's fixed settings are described without controls, and the multi-pass renderers
-// get a fresh copy of their input, which their passes overwrite.
+// What the multi-pass blurs share: "Falloff" serves only "Smear", the renderers' fixed settings
+// are described without controls, and the renderers get a fresh copy of their input, which
+// their passes overwrite. Those about a "Center" point (Zoom, Spin and Spiral Blur) also let the
+// tracker and the chooser's "Distance to Effect Center" use it.
 #pragma once
 
 #include <cstdint>
@@ -25,22 +25,21 @@ inline constexpr unsigned kCenteredChooserOptions = 1280;
 
 }  // namespace blurfamily
 
-class CenteredBlurFilter : public BlurSharpenFilter {
+// The multi-pass blurs with a "Kind" of "Blur" or "Smear" (Directional, Zoom, Spin and Spiral
+// Blur).
+class SmearBlurFilter : public BlurSharpenFilter {
  public:
-  CenteredBlurFilter(int32_t filterId, std::span<const AEParamInfo> table, const char* falloffName);
+  SmearBlurFilter(int32_t filterId, std::span<const AEParamInfo> table, const char* falloffName);
 
   PF_Err HandleUserChangedSupervisorParameter() override;
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
-  // The control number of "Center".
-  int GetPCSpecialControlNumber() override;
 
  protected:
-  bool OffersCenterTarget() const override { return true; }
   // "Kind" is "Smear".
   bool Smears();
-  // "Show Overlay Controls", "Kind", "Falloff", "Center" and "Mix with Original", and the
-  // renderer's fixed interpolation and gain.
-  void DescribeSharedParameters(ParamDescription& map);
+  // "Show Overlay Controls", "Kind", "Falloff" and "Mix with Original", and the renderer's fixed
+  // interpolation.
+  void DescribeSmearParameters(ParamDescription& map);
   // The road of Render with the renderer handed a fresh copy of its input (the source, or the
   // chooser-weighted copy) and the filter's key frame.
   PF_Err RenderFromCopy(const PixWorld& source, const PixWorld& dest,
@@ -48,4 +47,17 @@ class CenteredBlurFilter : public BlurSharpenFilter {
 
  private:
   const char* mFalloffName;
+};
+
+class CenteredBlurFilter : public SmearBlurFilter {
+ public:
+  using SmearBlurFilter::SmearBlurFilter;
+
+  // The control number of "Center".
+  int GetPCSpecialControlNumber() override;
+
+ protected:
+  bool OffersCenterTarget() const override { return true; }
+  // The smear parameters, "Center", and the renderer's fixed gain.
+  void DescribeSharedParameters(ParamDescription& map);
 };
