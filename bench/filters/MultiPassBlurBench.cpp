@@ -1,10 +1,10 @@
 // The multi-pass blurs on a 3840 x 2160 RGBA float image of random values at 16 workers, against
 // the same taps done the OpenCV way on one thread (as the channel blur's benchmark): one
 // cv::warpAffine (bilinear, edges repeated) per tap of each pass, accumulated with cv::scaleAdd,
-// the passes ping-ponging. "KRV Zoom Blur" at zoom 100 and "KRV Spiral Blur" at zoom 50 and 90
-// degrees are timed as their whole renders (fresh copy, passes, road); the spin blur (spiral
-// renderer mode 0 at 90 degrees, 22 taps per pixel in 6 passes) as the renderer's Render on a
-// fresh copy.
+// the passes ping-ponging. "KRV Zoom Blur" at zoom 100, "KRV Spiral Blur" at zoom 50 and 90
+// degrees and "KRV Directional Blur" at length 50 are timed as their whole renders (fresh copy,
+// passes, road); the spin blur (spiral renderer mode 0 at 90 degrees, 22 taps per pixel in 6
+// passes) as the renderer's Render on a fresh copy.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -21,6 +21,7 @@
 
 #include "compat/Multiprocessing.h"
 #include "filters/blur/common/SamplePlan.h"
+#include "filters/blur/directional/DirectionalBlurFilter.h"
 #include "filters/blur/spiral/SpiralBlurRenderer.h"
 #include "filters/blur/spiralblur/SpiralBlurFilter.h"
 #include "filters/blur/zoomblur/ZoomBlurFilter.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   // Linking the tables links the filters' classes.
   [[maybe_unused]] const auto linkedZoom = ZoomBlurFilterNS::sParamArray();
   [[maybe_unused]] const auto linkedSpiral = KRVSpiralBlurFilterNS::sParamArray();
+  [[maybe_unused]] const auto linkedDirectional = DirectionalBlurFilterNS::sParamArray();
   cv::setNumThreads(1);
   const PixWorld source = RandomImage();
   const cv::Mat sourceMat = AsMat(source);
@@ -158,6 +160,14 @@ int main(int argc, char** argv) {
                   {{"Zoom", 50.0}, {"Spin Amount", 90.0}, {"Mix with Original", 0.0}}, source, reference, sourceMat);
   }
 
+  {
+    // 50 pixels down: 100 taps, the passes 4, 5, 5, each tap a shift along the line.
+    WarpPerTap reference(blurfamily::PlanSamplePasses(100), {50.0, 0.0}, [](int n, int i, const std::array<double, 2>& steps) {
+      return cv::Mat((cv::Mat_<double>(2, 3) << 1, 0, 0, 0, 1, ((n - 1) / 2.0 - i) * steps[0]));
+    });
+    CompareRender("directional_blur_l50_float_t16_vs_opencv_warp_per_tap", DirectionalBlurFilterNS::kFilterID,
+                  {{"Blur Length", 50.0}, {"Mix with Original", 0.0}}, source, reference, sourceMat);
+  }
   {
     MPSetProcessorsForTesting(kThreads);
     SetBankQueueProvider(&GetGlobalBankQueue);
