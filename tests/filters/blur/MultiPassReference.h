@@ -10,7 +10,6 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -186,7 +185,7 @@ inline void ExpectNear(const PixWorld& got, const Image& want, double tolerance,
         ADD_FAILURE() << what << ": channel " << c << " at (" << long(i) % want.w << ", " << long(i) / want.w << ") is "
                       << h << ", expected " << w;
     }
-  if (reported > 0 || getenv("KRV_TEST_SHOW_WORST")) ADD_FAILURE() << what << ": largest difference " << worst;
+  if (reported > 0) ADD_FAILURE() << what << ": largest difference " << worst;
 }
 
 inline bool SamePixels(const PixWorld& a, const PixWorld& b) {

@@ -208,6 +208,21 @@ TEST(SpiralBlurRenderer, FalloffLengthsOfSpinAndSpiral) {
   EXPECT_FALSE(setup({kModeSpin, kKindBlur, 120.0f}).OneSided());
 }
 
+// 100 turns across 16383 + 16 pixels: about 2.6 million angle steps, whose square needs more than
+// 32 bits.
+TEST(SpiralBlurRenderer, ManyTurnsCountTheirStepsWithoutOverflow) {
+  TapHost host;
+  const PixWorld dest(16383, 16);
+  KeyFrame key(&host);
+  Fill(key, {kModeSpin, kKindBlur, 35999.0f});
+  SpiralBlurParams params(&host, dest);
+  SpiralBlurRenderer renderer(&host, key, params);
+  renderer.SetupSpiralParams(dest, kModeSpin, 1.0f);
+  const double steps = double(params.mSpin) / double(params.mAngleStep) + 0.5;
+  EXPECT_GT(steps, 2.5e6);
+  EXPECT_NEAR(renderer.WantedTapCount(), steps, 1.0);
+}
+
 TEST(SpiralBlurRenderer, NoSpinCopiesWithAlphaLimited) {
   // Alpha beyond 0..1 reaches only the float build.
   const PixWorld source = MakeWorld(16, 12, [](long x, long y) {
