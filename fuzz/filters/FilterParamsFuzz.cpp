@@ -13,9 +13,13 @@
 #include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
 #include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
+#include "filters/blur/directional/DirectionalBlurFilter.h"
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
+#include "filters/blur/spinblur/SpinBlurFilter.h"
+#include "filters/blur/spiralblur/SpiralBlurFilter.h"
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
 #include "filters/blur/vectorblur/VectorBlurFilter.h"
+#include "filters/blur/zoomblur/ZoomBlurFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "filters/color/colorbalancehls/ColorBalanceHLSFilter.h"
@@ -51,6 +55,10 @@ const int32_t kFilters[] = {
     KRVInvertFilterNS::kFilterID,
     KRVInvertFilterObsNS::kFilterID,
     ReplaceColorFilterNS::kFilterID,
+    ZoomBlurFilterNS::kFilterID,
+    SpinBlurFilterNS::kFilterID,
+    KRVSpiralBlurFilterNS::kFilterID,
+    DirectionalBlurFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -65,6 +73,10 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedInvert = KRVInvertFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedInvertObs = KRVInvertFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedReplaceColor = ReplaceColorFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZoomBlur = ZoomBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpinBlur = SpinBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpiralBlur = KRVSpiralBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDirectionalBlur = DirectionalBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -1,0 +1,89 @@
+#include "filters/blur/directional/DirectionalBlurFilter.h"
+
+#include <vector>
+
+#include "filters/blur/common/BlurParamTable.h"
+#include "filters/blur/directional/DirectionalBlurRenderer.h"
+#include "image/PixWorld.h"
+#include "params/KeyFrame.h"
+#include "params/ParamDescription.h"
+#include "reactor/AudioGraphOverlay.h"
+#include "reactor/ReactorKeyFrameOutput.h"
+#include "reactor/ReactorRows.h"
+#include "shell/registry/AERegistry.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
+
+namespace DirectionalBlurFilterNS {
+
+namespace {
+
+using blurfamily::OwnRow;
+
+constexpr const char* kDisplayName = "KRV Directional Blur";
+
+constexpr AEParamInfo kOwnRows[] = {
+    OwnRow(kKindID, "Kind", 2, blurfamily::kGeometricBlurTypePopupStrings),
+    OwnRow(kDirectionID, "Direction", 0),
+    OwnRow(kBlurLengthID, "Blur Length", 1),
+    OwnRow(kFalloffID, "Falloff", 1),
+    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+};
+
+constexpr int32_t kReactiveCount = int32_t(std::size(s_ReactiveParamArray));
+
+TAEFilterRegistrar<DirectionalBlurFilter> sRegistrar(kFilterID);
+
+}  // namespace
+
+std::span<const AEParamInfo> sParamArray() {
+  static const std::vector<AEParamInfo> sReactorRows =
+      GEN2::MakeAudioReactorRows(1, GEN2::ReactorApplyItems({"Blur Length"}));
+  static const std::vector<AEParamInfo> sTable =
+      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::B, sReactorRows});
+  return sTable;
+}
+
+DirectionalBlurFilter::DirectionalBlurFilter() : SmearBlurFilter(kFilterID, sParamArray(), "Falloff") {
+  ParamDescription& map = GetParamDescription();
+  InitParameterMap(map, 0);
+  AEPixelChooserFilter::InitParameterMap(map, 0);
+  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
+  Internal_InitAudioReactorParams(map);
+}
+
+void DirectionalBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
+  DescribeSmearParameters(map);
+  map[kDirectionID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
+  map[kBlurLengthID] = ParamDescriptor(0.0f, 200.0f, 0.0f, 200.0f, 0.0f, kParamTypeSlider, 0);
+}
+
+void DirectionalBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
+  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  container.AddXYMasterOverlay(int(kBlurLengthID), kOverlayColorBlue, 0.0f, -1, Vector2{0.5f, 0.5f});
+  container.AddRotationOverlay(int(kDirectionID), 0.0f, kOverlayColorRed, kRotationRadiusNormal, -1);
+}
+
+void DirectionalBlurFilter::EnableDisableReactorControls() { Internal_EnableDisableIntegratedAudioReactor(*this, -1); }
+
+bool DirectionalBlurFilter::OutputReactorToKeyFrame(const PixWorld& dest) {
+  InternalReactorParams params(this, this, this);
+  bool done = false;
+  Internal_OutputAudioToKeyFrame(GetKeyFrame(), s_ReactiveParamArray, kReactiveCount, params, dest, &done);
+  return done;
+}
+
+void DirectionalBlurFilter::RenderReactorGraph(const PixWorld& dest) {
+  InternalReactorParams params(this, this, this);
+  Internal_RenderAudioGraph(dest, params);
+}
+
+PF_Err DirectionalBlurFilter::Render(const PixWorld& source, const PixWorld& dest) {
+  return RenderFromCopy(source, dest, [&](const PixWorld& scratch, BaseKeyFrame& keyFrame) {
+    DirectionalBlurParams params(*this, dest);
+    DirectionalBlurRenderer renderer(GetHost(), keyFrame, params);
+    renderer.Render(scratch, dest);
+  });
+}
+
+}  // namespace DirectionalBlurFilterNS

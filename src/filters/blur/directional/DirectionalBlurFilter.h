@@ -1,0 +1,38 @@
+// "KRV Directional Blur": blurs evenly along a line of a direction and length centred on each
+// pixel, or smears it into a fading one-sided trail; the Beat Reactor may drive the length.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "filters/blur/common/CenteredBlurFilter.h"
+#include "filters/blur/directional/DirectionalBlurParams.h"
+#include "reactor/SupportsAudioReactor.h"
+
+namespace DirectionalBlurFilterNS {
+
+inline constexpr int32_t kFilterID = 219;
+
+// The parameters the Beat Reactor may drive, by "Apply Parameter" item.
+inline constexpr uint32_t s_ReactiveParamArray[] = {0, kBlurLengthID};
+
+// The static parameter table, indexed by control number.
+std::span<const AEParamInfo> sParamArray();
+
+class DirectionalBlurFilter : public SmearBlurFilter, public SupportsAudioReactor {
+ public:
+  DirectionalBlurFilter();
+
+  void InitParameterMap(ParamDescription& map, unsigned options) override;
+  PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
+  bool HasAudioReactor() override { return true; }
+  void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
+  PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
+
+ protected:
+  void EnableDisableReactorControls() override;
+  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
+  void RenderReactorGraph(const PixWorld& dest) override;
+};
+
+}  // namespace DirectionalBlurFilterNS

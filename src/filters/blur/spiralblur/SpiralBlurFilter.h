@@ -1,0 +1,43 @@
+// "KRV Spiral Blur": a spin with a zoom, so every pixel is averaged or smeared along a piece of
+// a logarithmic spiral about a centre, with the spiral blur renderer's spiral mode; the Beat
+// Reactor may drive the zoom and the spin.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "filters/blur/common/CenteredBlurFilter.h"
+#include "reactor/SupportsAudioReactor.h"
+
+namespace KRVSpiralBlurFilterNS {
+
+inline constexpr int32_t kFilterID = 221;
+inline constexpr uint32_t kKindID = blurfamily::kKindID;
+inline constexpr uint32_t kZoomID = 0x8F001F;
+inline constexpr uint32_t kSpinAmountID = 0x8F001E;
+inline constexpr uint32_t kFalloffID = blurfamily::kFalloffID;
+inline constexpr uint32_t kCenterID = blurfamily::kCenterID;
+
+// The parameters the Beat Reactor may drive, by "Apply Parameter" item.
+inline constexpr uint32_t s_ReactiveParamArray[] = {0, kZoomID, kSpinAmountID};
+
+// The static parameter table, indexed by control number.
+std::span<const AEParamInfo> sParamArray();
+
+class SpiralBlurFilter : public CenteredBlurFilter, public SupportsAudioReactor {
+ public:
+  SpiralBlurFilter();
+
+  void InitParameterMap(ParamDescription& map, unsigned options) override;
+  PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
+  bool HasAudioReactor() override { return true; }
+  void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
+  PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
+
+ protected:
+  void EnableDisableReactorControls() override;
+  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
+  void RenderReactorGraph(const PixWorld& dest) override;
+};
+
+}  // namespace KRVSpiralBlurFilterNS

@@ -1,0 +1,203 @@
+// "KRV Directional Blur": its renderer against a double-precision model of the cascade (plan,
+// one-sided or centred offsets along the line, weights halving every u pixels, the renderers'
+// sampling and the draft jitter), and the filter through the test host.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "CenteredFilterHarness.h"
+#include "MultiPassReference.h"
+#include "filters/blur/common/SamplePlan.h"
+#include "filters/blur/directional/DirectionalBlurFilter.h"
+#include "filters/blur/directional/DirectionalBlurRenderer.h"
+#include "params/KeyFrame.h"
+#include "params/ParamDescriptionSlots.h"
+#include "shell/registry/AERegistry.h"
+#include "ui/OverlayColors.h"
+
+namespace {
+
+using namespace DirectionalBlurFilterNS;
+using namespace multipasstest;
+
+struct Settings {
+  int kind = kKindBlur;
+  float direction = 0.0f, length = 0.0f, falloff = 50.0f;
+};
+
+PixWorld Render(TapHost& host, const PixWorld& source, const Settings& s, DirectionalBlurParams* seen = nullptr) {
+  PixWorld scratch(source.GetWidth(), source.GetHeight()), dest(source.GetWidth(), source.GetHeight());
+  scratch.Duplicate(source);
+  KeyFrame key(&host);
+  key.SetParamValue(kKindID, ParameterValue::FromInt(s.kind));
+  key.SetParamValue(kDirectionID, ParameterValue::FromFloat(s.direction));
+  key.SetParamValue(kBlurLengthID, ParameterValue::FromFloat(s.length));
+  key.SetParamValue(kFalloffID, ParameterValue::FromFloat(s.falloff));
+  key.SetParamValue(kInterpolationID, ParameterValue::FromInt(1));
+  DirectionalBlurParams params(&host, dest);
+  DirectionalBlurRenderer(&host, key, params).Render(scratch, dest);
+  if (seen != nullptr) *seen = params;
+  return dest;
+}
+
+// The cascade in double precision from the settings; the draft's generator over one block.
+Image Reference(const Image& source, const Settings& s, const DirectionalBlurParams& p, bool draft, int* passes) {
+  // Positions are single-precision sums, as the renderer's sampling makes them: at 0 degrees the
+  // angle's cosine is -4.4e-8, not 0, which moves a bilinear read by a 256th of a pixel where the
+  // column is small enough to keep it.
+  const double length = s.length;
+  const float theta = float(std::numbers::pi - (90.0 - s.direction) * std::numbers::pi / 180.0);
+  const bool smear = s.kind != kKindBlur;
+  const double u = smear ? std::max((1.0 - s.falloff / 100.0) * length, double(FLT_MIN)) : 0.0;
+  const blurfamily::SamplePlan plan = blurfamily::PlanSamplePasses(int32_t(length / 0.5));
+  *passes = plan.PassTotal();
+  const float ex = std::cos(theta) / p.FactorX(), ey = std::sin(theta) / p.FactorY();
+  Image image = source;
+  float step = float(length);
+  for (size_t kind = 0; kind < 4; ++kind) {
+    const int n = blurfamily::kPassKinds[kind];
+    for (int pass = 0; pass < plan.passes[kind]; ++pass) {
+      step /= float(n);
+      if (step < 0.005f) {
+        image = CopyPass(image, 1.0);
+        continue;
+      }
+      std::vector<double> offsets, weights;
+      double sum = 0.0;
+      for (int j = 0; j < n; ++j) {
+        offsets.push_back(smear ? j : (n - 1) / 2.0 - j);
+        weights.push_back(smear ? std::exp(-j * step * std::log(2.0) / u) : 1.0);
+        sum += weights.back();
+      }
+      for (double& w : weights) w /= sum;
+      const double root = std::sqrt(1.0 + step), spread = std::fabs(root - 1.0 / root);
+      uint32_t state = 1;
+      auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return double((state >> 16) & 0x7FFF) / 32767.0;
+      };
+      const float stepX = ex * step, stepY = ey * step;
+      image = Pass(image, weights, !draft, true, [&](long x, long y, int i) {
+        float px = float(x) + stepX * float(offsets[size_t(i)]), py = float(y) + stepY * float(offsets[size_t(i)]);
+        if (draft) {
+          px += float(next() * spread * ex);
+          py += float(next() * spread * ey);
+        }
+        return std::array<double, 2>{px, py};
+      });
+    }
+  }
+  return image;
+}
+
+double Tolerance(int passes) {
+  if constexpr (!kInteger) return 1e-4;
+  else return (BuildTraits::kWhiteLevel == 255 ? 2.0 : 2.5) * passes + 1.0;
+}
+
+TEST(DirectionalBlurRenderer, MatchesTheCascadeInDoublePrecision) {
+  constexpr long kW = 48, kH = 36;
+  const PixWorld source = MakeWorld(kW, kH, [](long x, long y) { return Smooth(x, y, kW, kH); });
+  const Settings cases[] = {{kKindBlur, 0.0f, 0.0f},  {kKindBlur, 0.0f, 20.0f},  {kKindBlur, 30.0f, 35.0f},
+                            {kKindBlur, 90.0f, 12.0f}, {kKindSmear, 0.0f, 25.0f, 0.0f}, {kKindSmear, -120.0f, 40.0f, 50.0f},
+                            {kKindSmear, 45.0f, 18.0f, 80.0f}};
+  for (const Settings& s : cases) {
+    for (int quality : {2, 0}) {
+      TapHost host;
+      host.quality = quality;
+      host.withQueue = false;  // one block: the draft jitter runs over the whole image
+      DirectionalBlurParams seen(&host, source);
+      const PixWorld got = Render(host, source, s, &seen);
+      int passes = 0;
+      const Image want = Reference(Read(source), s, seen, quality != 2, &passes);
+      ExpectNear(got, want, Tolerance(passes),
+                 "kind " + std::to_string(s.kind) + " direction " + std::to_string(s.direction) + " length " +
+                     std::to_string(s.length) + (quality == 2 ? " bilinear" : " draft"),
+                 kInteger);
+    }
+  }
+}
+
+// An opaque black picture with one white pixel in the middle.
+PixWorld Dot() {
+  return MakeWorld(31, 31, [](long x, long y) {
+    const double v = x == 15 && y == 15 ? 1.0 : 0.0;
+    return Px{1.0, v, v, v};
+  });
+}
+
+TEST(DirectionalBlurRenderer, DirectionAndKindPlaceTheTrail) {
+  const PixWorld dot = Dot();
+  TapHost host;
+  const Image vertical = Read(Render(host, dot, {kKindBlur, 0.0f, 10.0f}));
+  EXPECT_GT(vertical.at(15, 19)[1], 0.0);
+  EXPECT_GT(vertical.at(15, 11)[1], 0.0);
+  EXPECT_EQ(vertical.at(19, 15)[1], 0.0);
+  const Image horizontal = Read(Render(host, dot, {kKindBlur, 90.0f, 10.0f}));
+  EXPECT_GT(horizontal.at(19, 15)[1], 0.0);
+  EXPECT_EQ(horizontal.at(15, 19)[1], 0.0);
+  // A smear at 0 takes each pixel from itself and the pixels below: the dot trails upwards.
+  const Image smear = Read(Render(host, dot, {kKindSmear, 0.0f, 10.0f, 0.0f}));
+  EXPECT_GT(smear.at(15, 11)[1], 0.0);
+  EXPECT_EQ(smear.at(15, 19)[1], 0.0);
+  // Falloff 100 keeps only the first tap: the source.
+  ExpectNear(Render(host, dot, {kKindSmear, 0.0f, 10.0f, 100.0f}), Read(dot), kInteger ? 1.0 : 1e-5, "falloff 100");
+}
+
+TEST(DirectionalBlurRenderer, DraftIsDeterministicForFixedBlocks) {
+  const PixWorld source = MakeWorld(40, 40, [](long x, long y) { return Smooth(x, y, 40, 40); });
+  TapHost draft;
+  draft.quality = 0;
+  const PixWorld a = Render(draft, source, {kKindBlur, 30.0f, 20.0f});
+  EXPECT_TRUE(SamePixels(a, Render(draft, source, {kKindBlur, 30.0f, 20.0f})));
+  TapHost high;
+  EXPECT_TRUE(SamePixels(Render(high, source, {kKindBlur, 30.0f, 20.0f}), Render(high, source, {kKindBlur, 30.0f, 20.0f})));
+}
+
+class DirectionalBlurFilterTest : public filtertest::FilterHostTest {};
+
+TEST_F(DirectionalBlurFilterTest, TableStorageOverlaysAndSupervision) {
+  const std::span<const AEParamInfo> table = sParamArray();
+  ASSERT_EQ(table.size(), 124u);
+  const uint32_t own[] = {kKindID, kDirectionID, kBlurLengthID, kFalloffID, 0x74};
+  for (size_t i = 0; i < std::size(own); ++i) EXPECT_EQ(table[9 + i].mParamID, own[i]) << i;
+  EXPECT_STREQ(table[11].mName, "Blur Length");
+  const auto apply = std::count_if(table.begin(), table.end(), [](const AEParamInfo& r) {
+    return r.mText != nullptr && std::string(r.mText) == "Unused|Blur Length";
+  });
+  EXPECT_EQ(apply, 1);
+
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
+  EXPECT_NE(callbacks, nullptr);
+  for (uint32_t stored = 1; stored <= 4; ++stored) EXPECT_EQ(hosted.StoredID(own[stored - 1]), stored);
+  EXPECT_EQ(hosted.Declared(kDirectionID).param_type, PF_Param_ANGLE);
+  ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
+  for (int kind : {1, 0}) {
+    hosted.SetPopup(kKindID, kind);
+    ASSERT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(kKindID)), 0);
+    EXPECT_EQ(hosted.Enabled(kFalloffID), kind == 1);
+  }
+  const auto calls = centredtest::Widgets(hosted);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(calls[0].dial);
+  EXPECT_EQ(calls[0].param, int(kBlurLengthID));
+  EXPECT_TRUE(centredtest::SameColour(calls[0].colour, kOverlayColorBlue));
+  EXPECT_TRUE(calls[1].dial);
+  EXPECT_EQ(calls[1].param, int(kDirectionID));
+  EXPECT_TRUE(centredtest::SameColour(calls[1].colour, kOverlayColorRed));
+  hosted.Finish();
+
+  SetCurrentParamDesciption(kFilterID, true, true);
+  DirectionalBlurFilter filter;
+  EXPECT_TRUE(filter.HasAudioReactor());
+  EXPECT_EQ(filter.GetFilterNameStringID(), 210);
+  std::string items;
+  EXPECT_EQ(filter.BuildDynamicPopupString(items, 0), 2);
+}
+
+}  // namespace
