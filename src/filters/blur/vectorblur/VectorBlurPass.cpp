@@ -160,12 +160,22 @@ Pix VectorBlurPass::VectRIPDir(int32_t x, int32_t y, float c, float w) const {
 #if defined(KRV_BUILD_FLOAT)
 void VectorBlurPass::RenderCenterRow(int32_t y, const float* map, const MapCell* weights, Pix* out,
                                      int32_t width, RowPlanes& planes) const {
+  const VectorBlurParams& p = mParams;
+  // Without "Texture" and the chooser's modulation every pixel has the row's one vector: its
+  // plan is the first pixel's moved along (the start's whole-pixel offset is exact in double).
+  const bool oneVector = p.mTextureTurns == 0.0f && (weights == nullptr || (!p.mScaleLengthOn && !p.mAngularShiftOn));
+  const DirSampling rowPlan = oneVector ? PlanDir(0, y, 0.0f, 1.0f) : DirSampling{};
   int32_t x = 0;
-  if (mParams.mHighQuality) {
+  if (p.mHighQuality) {
     for (; x + kBatch <= width; x += kBatch) {
       DirSampling plans[kBatch];
       for (int32_t i = 0; i < kBatch; ++i) {
-        plans[i] = PlanDir(x + i, y, MapValue(map[x + i]), weights != nullptr ? Weight(weights[x + i]) : 1.0f);
+        if (oneVector) {
+          plans[i] = rowPlan;
+          plans[i].x += double(x + i);
+        } else {
+          plans[i] = PlanDir(x + i, y, MapValue(map[x + i]), weights != nullptr ? Weight(weights[x + i]) : 1.0f);
+        }
       }
       if (SampleCenterAlongRow(plans, planes, out + x) || SampleCenterBatch(plans, out + x)) continue;
       for (int32_t i = 0; i < kBatch; ++i) {
