@@ -96,6 +96,13 @@ inline Pix FromSums(float alpha, Lanes sums) {
   return MakePix(alpha, sums[1] / k, sums[2] / k, sums[3] / k);
 }
 
+// The clamp sampler's pixel from its sums: alpha the mean over the covered samples when edge
+// pixels are left out, else the sum times 1/n; transparent when no sample had alpha.
+inline Pix ClampPixel(Lanes sums, float covered, float s, bool ignoreEdges) {
+  if (sums[0] == 0.0f) return Pix::Transparent;
+  return FromSums(ignoreEdges ? sums[0] / covered : sums[0] * s, sums);
+}
+
 }  // namespace
 
 inline Lanes VectorBlurPass::SampleInside(Fixed24Point p) const {
@@ -189,8 +196,7 @@ Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, 
       p.v += dv;
     }
   }
-  if (sums[0] == 0.0f) return Pix::Transparent;
-  return FromSums(ignoreEdges ? sums[0] / covered : sums[0] * s, sums);
+  return ClampPixel(sums, covered, s, ignoreEdges);
 }
 
 namespace {
@@ -268,8 +274,7 @@ bool VectorBlurPass::SampleCenterAlongRow(const DirSampling* plans, RowPlanes& p
   }
   const bool ignoreEdges = IgnoresEdges();
   for (int32_t i = 0; i < kBatch; ++i) {
-    const Lanes q{sumA[i], sumR[i], sumG[i], sumB[i]};
-    out[i] = q[0] == 0.0f ? Pix::Transparent : FromSums(ignoreEdges ? q[0] / float(n) : q[0] * plans[i].s, q);
+    out[i] = ClampPixel(Lanes{sumA[i], sumR[i], sumG[i], sumB[i]}, float(n), plans[i].s, ignoreEdges);
   }
   return true;
 }
@@ -313,8 +318,7 @@ bool VectorBlurPass::SampleCenterBatch(const DirSampling* plans, Pix* out) const
   }
   const bool ignoreEdges = IgnoresEdges();
   for (int32_t i = 0; i < kBatch; ++i) {
-    const Lanes& q = sums[i];
-    out[i] = q[0] == 0.0f ? Pix::Transparent : FromSums(ignoreEdges ? q[0] / float(n) : q[0] * plans[i].s, q);
+    out[i] = ClampPixel(sums[i], float(n), plans[i].s, ignoreEdges);
   }
   return true;
 }
