@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "chooser/ProcessMap.h"
 #include "filters/blur/vectorblur/VectorBlurParams.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorldAccessor.h"
-#include "chooser/ProcessMap.h"
 #include "image/render/GenericXYProcess.h"
 #include "resample/geometry/Transform2Df.h"
 
