@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
 #include "VectorBlurReference.h"
+#include "filters/blur/vectorblur/VectorBlurPass.h"
 #include "filters/blur/vectorblur/VectorBlurRenderer.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
@@ -105,8 +108,11 @@ struct Modulation {
   float shift = 0.0f;
 };
 
+// afterRender sees the parameters as the render left them, its map still held.
+using AfterRender = std::function<void(Host*, const VectorBlurParams&, const PixWorld& dest)>;
+
 PixWorld Render(const PixWorld& source, const PixWorld& mapSource, const Settings& s, const Modulation& mod = {},
-                float softness = 0.0f, int baseMapOn = kMapRed) {
+                float softness = 0.0f, int baseMapOn = kMapRed, const AfterRender& afterRender = nullptr) {
   VectorHost host;
   host.quality = s.highQuality ? 2 : 1;
   KeyFrame key(&host);
@@ -135,6 +141,7 @@ PixWorld Render(const PixWorld& source, const PixWorld& mapSource, const Setting
   params.mAngularShift = mod.shift;
   VectorBlurRenderer renderer(&host, key, source, dest, params);
   renderer.Render();
+  if (afterRender) afterRender(&host, params, dest);
   return dest;
 }
 
@@ -269,6 +276,47 @@ TEST(VectorBlurRenderer, IgnoringEdgePixelsKeepsEdgesWholeAtHighQualityOnly) {
   // At draft quality the option changes nothing.
   ExpectSame(Render(flat, map, With(3, 12.0f, Flat(0.0f), false, true)),
              Render(flat, map, With(3, 12.0f, Flat(0.0f), false, false)), "draft");
+}
+
+TEST(VectorBlurRenderer, DirectionCenterRowsEqualThePixelByPixelSamplerToTheBit) {
+  if (kInteger) GTEST_SKIP() << "the float build samples rows in batches";
+  // Wide enough for whole batches inside; transparent pixels and alphas so small that a
+  // sample's summed alpha falls below the normal range break the runs.
+  constexpr int w = 83, h = 9;
+  PixWorld source(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float a = x % 11 == 4 ? 0.0f : x % 13 == 6 ? 1e-39f : 0.2f + 0.8f * float((x * 5 + y * 3) % 7) / 6.0f;
+      source.Line(y).pixels[x] = Level(a, 0.5 + 0.45 * std::sin(x * 0.3), double(y) / (h - 1), ((x * 7 + y) % 10) / 9.0);
+    }
+  const std::vector<float> flat = Flat(0.0f, w, h), bumps = Bumps(w, h);
+  struct Case {
+    float offsetDegrees, texture, length;
+    const std::vector<float>* map;
+    bool ignoreEdges;
+  };
+  // Along the row both ways, slanted, a vector per pixel, and one short enough to take two samples.
+  for (const Case& c : {Case{0, 0, 20, &flat, false}, Case{0, 0, -9.5f, &flat, true}, Case{180, 0, 13, &flat, false},
+                        Case{35, 0, 20, &flat, false}, Case{0, 3, 12, &bumps, true}, Case{0, 0, 0.5f, &flat, false}}) {
+    Settings s = With(kDirectionCenter, c.length, *c.map, true, c.ignoreEdges);
+    s.offsetDegrees = c.offsetDegrees;
+    s.texture = c.texture;
+    const std::string what = "offset " + std::to_string(c.offsetDegrees) + " texture " + std::to_string(c.texture) +
+                             " length " + std::to_string(c.length);
+    const PixWorld map = MapSource(*c.map, w, h);
+    const AfterRender samePerPixel = [&](Host* host, const VectorBlurParams& params, const PixWorld& dest) {
+      const VectorBlurPass pass(host, &source, &dest, params);
+      int reported = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Pix want = pass.VectRIPDir(x, y, params.mMap->Row(y)[x], 1.0f);
+          if (std::memcmp(&want, &dest.Line(y).pixels[x], sizeof want) != 0 && reported++ < 4)
+            ADD_FAILURE() << what << ": differs at (" << x << ", " << y << ")";
+        }
+    };
+    const PixWorld out = Render(source, map, s, {}, 0.0f, kMapRed, samePerPixel);
+    ExpectNear(out, vectorblurtest::Reference(ImageOf(source), s).Render(), what);
+  }
 }
 
 TEST(VectorBlurRenderer, DirectionFadingCutsAtTheBorderAndCentreReadsTransparentOutside) {

@@ -99,27 +99,38 @@ Pix VectorBlurPass::VectRIP(int32_t x, int32_t y, float c, float left, float up,
   return SampleVectorPMClamp(n, s, startX, startY, vx * s, vy * s);
 }
 
-Pix VectorBlurPass::VectRIPDir(int32_t x, int32_t y, float c, float w) const {
+VectorBlurPass::DirSampling VectorBlurPass::PlanDir(int32_t x, int32_t y, float c, float w) const {
   const VectorBlurParams& p = mParams;
+  DirSampling plan;
+  plan.keepSource = true;
   float length = p.mLength;
   int32_t n = p.mDefaultSampleCount;
   float s = p.mDefaultSampleWeight;
   if (p.mScaleLengthOn) {
     length = (1.0f - (1.0f - w) * p.mScale) * p.mLength;
     const float magnitude = std::fabs(length);
-    if (!(magnitude >= kMinLength)) return SourcePixel(x, y);
-    if (!(magnitude < kMaxSampleExtent)) return SourcePixel(x, y);
+    if (!(magnitude >= kMinLength)) return plan;
+    if (!(magnitude < kMaxSampleExtent)) return plan;
     n = int32_t(magnitude) + 2;
     s = p.Reciprocal(n);
   }
   float theta = kSlopeScale * c * p.mTextureTurns + p.mAngularOffset;
   if (p.mAngularShiftOn) theta += w * p.mAngularShift;
   const float vx = length * std::cos(theta), vy = length * std::sin(theta);
-  if (!std::isfinite(vx) || !std::isfinite(vy)) return SourcePixel(x, y);
-  const float stepX = vx * s, stepY = vy * s;
+  if (!std::isfinite(vx) || !std::isfinite(vy)) return plan;
+  plan.keepSource = false;
+  plan.n = n;
+  plan.m = n;
+  plan.s = s;
+  plan.stepX = vx * s;
+  plan.stepY = vy * s;
   if (p.mVectorType == kDirectionCenter) {
-    return SampleVectorPMClamp(n, s, double(x) - double(vx) / 2.0, double(y) - double(vy) / 2.0, stepX, stepY);
+    plan.x = double(x) - double(vx) / 2.0;
+    plan.y = double(y) - double(vy) / 2.0;
+    return plan;
   }
+  plan.x = x;
+  plan.y = y;
   // The samples stop where the vector leaves the image.
   const int32_t width = mAccessor.Width(), height = mAccessor.Height();
   int32_t m = n;
@@ -135,8 +146,47 @@ Pix VectorBlurPass::VectRIPDir(int32_t x, int32_t y, float c, float w) const {
     const float my = float(-int64_t(n) * y) * (1.0f / vy) + 2.0f;
     m = int32_t(std::min(float(m), my));
   }
-  return SampleVectorPMFade(n, m, x, y, stepX, stepY);
+  plan.m = m;
+  return plan;
 }
+
+Pix VectorBlurPass::VectRIPDir(int32_t x, int32_t y, float c, float w) const {
+  const DirSampling d = PlanDir(x, y, c, w);
+  if (d.keepSource) return SourcePixel(x, y);
+  if (mParams.mVectorType == kDirectionCenter) return SampleVectorPMClamp(d.n, d.s, d.x, d.y, d.stepX, d.stepY);
+  return SampleVectorPMFade(d.n, d.m, d.x, d.y, d.stepX, d.stepY);
+}
+
+#if defined(KRV_BUILD_FLOAT)
+void VectorBlurPass::RenderCenterRow(int32_t y, const float* map, const MapCell* weights, Pix* out,
+                                     int32_t width, RowPlanes& planes) const {
+  const VectorBlurParams& p = mParams;
+  // Without "Texture" and the chooser's modulation every pixel has the row's one vector: its
+  // plan is the first pixel's moved along (the start's whole-pixel offset is exact in double).
+  const bool oneVector = p.mTextureTurns == 0.0f && (weights == nullptr || (!p.mScaleLengthOn && !p.mAngularShiftOn));
+  const DirSampling rowPlan = oneVector ? PlanDir(0, y, 0.0f, 1.0f) : DirSampling{};
+  int32_t x = 0;
+  if (p.mHighQuality) {
+    for (; x + kBatch <= width; x += kBatch) {
+      DirSampling plans[kBatch];
+      for (int32_t i = 0; i < kBatch; ++i) {
+        if (oneVector) {
+          plans[i] = rowPlan;
+          plans[i].x += double(x + i);
+        } else {
+          plans[i] = PlanDir(x + i, y, MapValue(map[x + i]), weights != nullptr ? Weight(weights[x + i]) : 1.0f);
+        }
+      }
+      if (SampleCenterAlongRow(plans, planes, out + x) || SampleCenterBatch(plans, out + x)) continue;
+      for (int32_t i = 0; i < kBatch; ++i) {
+        const DirSampling& d = plans[i];
+        out[x + i] = d.keepSource ? SourcePixel(x + i, y) : SampleVectorPMClamp(d.n, d.s, d.x, d.y, d.stepX, d.stepY);
+      }
+    }
+  }
+  for (; x < width; ++x) out[x] = VectRIPDir(x, y, MapValue(map[x]), weights != nullptr ? Weight(weights[x]) : 1.0f);
+}
+#endif
 
 // ---- rows ----
 
@@ -155,12 +205,21 @@ void VectorBlurPass::RenderBlock(ShortRect& block, int32_t) {
                      p.mVectorType == kConstantWithOffset;
   const bool direction = p.mVectorType == kDirectionCenter || p.mVectorType == kDirectionFading;
   float w = 1.0f;
+#if defined(KRV_BUILD_FLOAT)
+  RowPlanes planes;
+#endif
   for (int32_t y = top; y < bottom; ++y) {
     if (mHost != nullptr && y % kRowsPerPoll == 0 && mHost->ProgressReport(0, 0, true)) return;
     const float* current = map.Row(y);
     const float* above = map.Row(y > 0 ? y - 1 : 0);
     const MapCell* weights = p.mChooserWeights != nullptr ? p.mChooserWeights->Row(y) : nullptr;
     Pix* out = reinterpret_cast<Pix*>(rows.first + y * rows.step);
+#if defined(KRV_BUILD_FLOAT)
+    if (p.mVectorType == kDirectionCenter) {
+      RenderCenterRow(y, current, weights, out, width, planes);
+      continue;
+    }
+#endif
     for (int32_t x = 0; x < width; ++x) {
       if (weights != nullptr) w = Weight(weights[x]);
       const float c = MapValue(current[x]);

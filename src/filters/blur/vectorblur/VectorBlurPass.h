@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "chooser/ProcessMap.h"
 #include "filters/blur/vectorblur/VectorBlurParams.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorldAccessor.h"
@@ -36,6 +38,17 @@ class VectorBlurPass : public BaseGenericXYPass {
   // One pixel of the direction types (3, 4).
   Pix VectRIPDir(int32_t x, int32_t y, float c, float w) const;
 
+  // What VectRIPDir does for one pixel: keep the source, or take n samples (fading: the
+  // first m of them) from (x, y) on by the step.
+  struct DirSampling {
+    bool keepSource = false;
+    int32_t n = 0, m = 0;
+    float s = 0.0f;
+    double x = 0.0, y = 0.0;
+    float stepX = 0.0f, stepY = 0.0f;
+  };
+  DirSampling PlanDir(int32_t x, int32_t y, float c, float w) const;
+
   // The alpha-weighted mean of n samples from (x, y) on by (stepX, stepY); s is 1/n.
   Pix SampleVectorPMClamp(int32_t n, float s, double x, double y, float stepX, float stepY) const;
   // The first m of n samples weighted n, n - 1, ...; alpha over the full triangular sum.
@@ -63,6 +76,25 @@ class VectorBlurPass : public BaseGenericXYPass {
   Lanes SampleOnRow(Fixed24Point p) const;
   // Whether every sample from p on by the step reads only pixels inside.
   bool Inside(Fixed24Point p, int32_t count, int32_t dh, int32_t dv) const;
+
+  // Pixels sampled at once by the "Direction Center" rows: their sums are independent, so
+  // their additions overlap instead of each waiting on the one before.
+  static constexpr int32_t kBatch = 8;
+  // One source row split into planes of each channel (in the pixel's order), so that
+  // neighbouring pixels' samples along the row load side by side.
+  struct RowPlanes {
+    int32_t row = -1;
+    std::vector<float> channels[4];
+  };
+  // A row of "Direction Center", kBatch pixels at a time where a batch can be sampled so.
+  void RenderCenterRow(int32_t y, const float* map, const MapCell* weights, Pix* out, int32_t width,
+                       RowPlanes& planes) const;
+  // The kBatch pixels' results into out when they share a sample count and every sample lies
+  // inside at high quality, each equal to SampleVectorPMClamp's; false, writing nothing, if not.
+  bool SampleCenterBatch(const DirSampling* plans, Pix* out) const;
+  // The same for a batch whose samples all fall on one row, at the same fractions for every
+  // pixel (one vector for all, along the row): sampled from the row's planes.
+  bool SampleCenterAlongRow(const DirSampling* plans, RowPlanes& planes, Pix* out) const;
 #endif
 
   const VectorBlurParams& mParams;

@@ -96,6 +96,13 @@ inline Pix FromSums(float alpha, Lanes sums) {
   return MakePix(alpha, sums[1] / k, sums[2] / k, sums[3] / k);
 }
 
+// The clamp sampler's pixel from its sums: alpha the mean over the covered samples when edge
+// pixels are left out, else the sum times 1/n; transparent when no sample had alpha.
+inline Pix ClampPixel(Lanes sums, float covered, float s, bool ignoreEdges) {
+  if (sums[0] == 0.0f) return Pix::Transparent;
+  return FromSums(ignoreEdges ? sums[0] / covered : sums[0] * s, sums);
+}
+
 }  // namespace
 
 inline Lanes VectorBlurPass::SampleInside(Fixed24Point p) const {
@@ -189,8 +196,131 @@ Pix VectorBlurPass::SampleVectorPMClamp(int32_t n, float s, double x, double y, 
       p.v += dv;
     }
   }
-  if (sums[0] == 0.0f) return Pix::Transparent;
-  return FromSums(ignoreEdges ? sums[0] / covered : sums[0] * s, sums);
+  return ClampPixel(sums, covered, s, ignoreEdges);
+}
+
+namespace {
+
+// Four neighbouring pixels' values of one channel.
+using Quad = float __attribute__((vector_size(16)));
+using QuadMask = int32_t __attribute__((vector_size(16)));
+
+inline Quad LoadQuad(const float* p) {
+  Quad v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// One channel's sums for the batch, in two halves of four pixels.
+struct BatchSums {
+  Quad low{}, high{};
+  float operator[](int32_t i) const { return i < 4 ? low[i] : high[i - 4]; }
+};
+
+}  // namespace
+
+bool VectorBlurPass::SampleCenterAlongRow(const DirSampling* plans, RowPlanes& planes, Pix* out) const {
+  static_assert(kBatch == 2 * sizeof(Quad) / sizeof(float));
+  const int32_t n = plans[0].n;
+  if (plans[0].keepSource || n <= 0) return false;
+  const Fixed24Point start = StartPoint(plans[0].x, plans[0].y);
+  const int32_t dh = Fixed(plans[0].stepX);
+  if (Fixed(plans[0].stepY) != 0 || (start.v & 0xFF) != 0) return false;
+  // Each pixel one further along the row than the one before, by the same vector.
+  for (int32_t i = 0; i < kBatch; ++i) {
+    const DirSampling& d = plans[i];
+    if (d.keepSource || d.n != n || Fixed(d.stepX) != dh || Fixed(d.stepY) != 0) return false;
+    const Fixed24Point p = StartPoint(d.x, d.y);
+    if (p.v != start.v || p.h != start.h + 256 * i) return false;
+  }
+  Fixed24Point last = start;
+  last.h += 256 * (kBatch - 1);
+  if (!Inside(start, n, dh, 0) || !Inside(last, n, dh, 0)) return false;
+
+  const int32_t row = start.v >> 8;
+  if (planes.row != row) {
+    const Pix* pixels = reinterpret_cast<const Pix*>(mTopRow + row * mRowStep);
+    for (int32_t c = 0; c < 4; ++c) {
+      std::vector<float>& plane = planes.channels[c];
+      plane.resize(size_t(mWidth));
+      for (int32_t x = 0; x < mWidth; ++x) plane[size_t(x)] = reinterpret_cast<const float*>(pixels + x)[c];
+    }
+    planes.row = row;
+  }
+  const float* a = planes.channels[0].data();
+  const float* r = planes.channels[1].data();
+  const float* g = planes.channels[2].data();
+  const float* b = planes.channels[3].data();
+  // Lane by lane the operations of SampleOnRow, summed in SampleVectorPMClamp's order: every
+  // pixel's result is its own to the bit.
+  BatchSums sumA, sumR, sumG, sumB;
+  const auto addSamples = [&](int32_t j, float w0, float w1, Quad& toA, Quad& toR, Quad& toG, Quad& toB) {
+    const Quad wa0 = w0 * LoadQuad(a + j), wa1 = w1 * LoadQuad(a + j + 1);
+    const Quad alpha = wa0 + wa1;
+    // A sample whose summed alpha is not a normal positive number adds nothing.
+    const QuadMask keep = alpha >= 1.1754944e-38f;
+    const auto kept = [keep](Quad v) { return Quad(QuadMask(v) & keep); };
+    toA += kept(alpha);
+    toR += kept(LoadQuad(r + j) * wa0 + LoadQuad(r + j + 1) * wa1);
+    toG += kept(LoadQuad(g + j) * wa0 + LoadQuad(g + j + 1) * wa1);
+    toB += kept(LoadQuad(b + j) * wa0 + LoadQuad(b + j + 1) * wa1);
+  };
+  int32_t h = start.h;
+  for (int32_t k = 0; k < n; ++k, h += dh) {
+    const int32_t j = h >> 8, fx = h & 0xFF;
+    const float w0 = float(256 - fx) * 0.00390625f, w1 = float(fx) * 0.00390625f;
+    addSamples(j, w0, w1, sumA.low, sumR.low, sumG.low, sumB.low);
+    addSamples(j + 4, w0, w1, sumA.high, sumR.high, sumG.high, sumB.high);
+  }
+  const bool ignoreEdges = IgnoresEdges();
+  for (int32_t i = 0; i < kBatch; ++i) {
+    out[i] = ClampPixel(Lanes{sumA[i], sumR[i], sumG[i], sumB[i]}, float(n), plans[i].s, ignoreEdges);
+  }
+  return true;
+}
+
+bool VectorBlurPass::SampleCenterBatch(const DirSampling* plans, Pix* out) const {
+  const int32_t n = plans[0].n;
+  int32_t h[kBatch], v[kBatch], dh[kBatch], dv[kBatch];
+  int32_t onRow = 0;
+  for (int32_t i = 0; i < kBatch; ++i) {
+    const DirSampling& d = plans[i];
+    if (d.keepSource || d.n != n || n <= 0) return false;
+    const Fixed24Point start = StartPoint(d.x, d.y);
+    h[i] = start.h;
+    v[i] = start.v;
+    dh[i] = Fixed(d.stepX);
+    dv[i] = Fixed(d.stepY);
+    if (!Inside(start, n, dh[i], dv[i])) return false;
+    if (dv[i] == 0 && (v[i] & 0xFF) == 0) ++onRow;
+  }
+  // One sampler for the whole batch, the one SampleVectorPMClamp picks for each pixel.
+  if (onRow != 0 && onRow != kBatch) return false;
+  // Each pixel's sum gathers its samples in SampleVectorPMClamp's order: the same result to
+  // the bit.
+  Lanes sums[kBatch] = {};
+  const auto gather = [&](auto sample) {
+    for (int32_t k = 0; k < n; ++k) {
+      for (int32_t i = 0; i < kBatch; ++i) {
+        Fixed24Point p;
+        p.h = h[i];
+        p.v = v[i];
+        sums[i] += sample(p);
+        h[i] += dh[i];
+        v[i] += dv[i];
+      }
+    }
+  };
+  if (onRow == kBatch) {
+    gather([this](Fixed24Point p) { return SampleOnRow(p); });
+  } else {
+    gather([this](Fixed24Point p) { return SampleInside(p); });
+  }
+  const bool ignoreEdges = IgnoresEdges();
+  for (int32_t i = 0; i < kBatch; ++i) {
+    out[i] = ClampPixel(sums[i], float(n), plans[i].s, ignoreEdges);
+  }
+  return true;
 }
 
 Pix VectorBlurPass::SampleVectorPMFade(int32_t n, int32_t m, double x, double y, float stepX, float stepY) const {
