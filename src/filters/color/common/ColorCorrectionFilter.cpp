@@ -64,13 +64,37 @@ PF_Err ColorCorrectionFilter::HandleUserChangedSupervisorParameter() {
   return AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
 }
 
+PF_Err ColorCorrectionFilter::SuperviseControls(const std::function<void()>& ownEnabling) {
+  const PF_Err result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
+  if (PrepareToUpdateContextualControls() != 0 || result != 0) return result;
+  ownEnabling();
+  return 0;
+}
+
+void ColorCorrectionFilter::EnableControls(std::span<const NamedControl> controls, bool enable) {
+  const bool rename = UseUnusedNamingConvention();
+  for (const NamedControl& control : controls) {
+    if (enable) {
+      EnableParameter(long(control.id), control.name, true, rename);
+    } else {
+      DisableParameter(long(control.id), rename);
+    }
+  }
+}
+
+ColorCorrectionFilter::FinalMix ColorCorrectionFilter::GetFinalMix() {
+  return {GetParamFloat(colorfamily::kMixWithOriginalID) / 100.0f, true};
+}
+
 void ColorCorrectionFilter::MixWithSource(const PixWorld& source, const PixWorld& dest) {
+  const FinalMix mix = GetFinalMix();
   // Amounts in 256ths: 256 gives the source back.
-  float amount = GetParamFloat(colorfamily::kMixWithOriginalID) / 100.0f * 256.0f;
+  float amount = mix.keep * 256.0f;
   if (ChannelProcessMap* map = mPixelChooserMap.get()) {
     if constexpr (BuildTraits::kIsInteger) amount = std::clamp(std::trunc(amount), 0.0f, 256.0f);
     map->MixPixMaps(source, dest, amount);
-  } else if (amount != 0.0f) {
+  } else if (mix.withoutMap && amount != 0.0f) {
     MixPixMapsNoComposite(source, dest, amount);
   }
 }

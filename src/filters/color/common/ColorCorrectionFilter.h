@@ -47,7 +47,28 @@ class ColorCorrectionFilter : public ParamDescriptionOwner, public AEPixelChoose
   // copy alpha, so yes unless a filter's settings say otherwise.
   virtual bool WouldPreserveOpacity() { return true; }
 
+  // A control the filter enables and disables, with the name it carries while enabled.
+  struct NamedControl {
+    uint32_t id;
+    const char* name;
+  };
+
  protected:
+  // What the final mix keeps of the source, 0 to 1, and whether it runs where no chooser map
+  // weighs it (else only the map's mix runs).
+  struct FinalMix {
+    float keep;
+    bool withoutMap;
+  };
+  // "Mix with Original" in percent by default.
+  virtual FinalMix GetFinalMix();
+
+  // The pixel chooser's supervision, then the filter's own enabling and disabling with the
+  // host's parameter utilities at hand (the shell holds them until the filter object goes).
+  PF_Err SuperviseControls(const std::function<void()>& ownEnabling);
+  // Enables or disables controls together, passing the host's naming convention on.
+  void EnableControls(std::span<const NamedControl> controls, bool enable);
+
   // The plain road of Render around the filter's renderer, which draws the effect of source
   // into dest. Returns 517 for a stop before the renderer, else the shell's error code.
   PF_Err RenderRoad(const PixWorld& source, const PixWorld& dest, const std::function<void()>& renderer);

@@ -7,12 +7,19 @@ namespace {
 constexpr int32_t kNoControls[] = {-1};
 constexpr int32_t kBrightnessContrastEZModeControls[] = {1, 2, 116, -1};
 constexpr int32_t kColorBalanceRGBEZModeControls[] = {1, 2, 3, 116, -1};
+constexpr int32_t kGammaPedestalGainEZModeControls[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 116, -1};
+constexpr int32_t kTintEZModeControls[] = {1, 2, 3, -1};
+constexpr int32_t kTonerEZModeControls[] = {1, 2, 3, 4, -1};
 
 constexpr Identity kIdentities[] = {
     {209, "KRV Brightness-Contrast", 200, "KRV Brightness and Contrast", 79, 0, kBrightnessContrastEZModeControls,
      kNoControls, true, false, false},
     {211, "KRV Color Balance RGB", 202, "KRV Color Balance RGB", 80, 0, kColorBalanceRGBEZModeControls, kNoControls,
      true, false, false},
+    {208, "KRV Gamma-Pedestal-Gain", 199, "KRV Gamma-Pedestal-Gain", 88, 0, kGammaPedestalGainEZModeControls,
+     kNoControls, true, false, false},
+    {214, "KRV Tint", 205, "KRV Tint", 79, 0, kTintEZModeControls, kNoControls, true, false, false},
+    {215, "KRV Toner", 206, "KRV Toner", 80, 0, kTonerEZModeControls, kNoControls, true, false, false},
 };
 
 }  // namespace
