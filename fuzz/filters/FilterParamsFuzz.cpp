@@ -17,6 +17,9 @@
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
+#include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
+#include "filters/color/tint/TintFilter.h"
+#include "filters/color/toner/TonerFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -35,7 +38,9 @@ using fuzzsupport::Input;
 const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterNS::kFilterID,
                              ChromaLumaBlurFilterNS::kFilterID,    KRVUnsharpMaskFilterNS::kFilterID,
                              SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
-                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID};
+                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
+                             GammaPedestalGainFilterNS::kFilterID, TintFilterNS::kFilterID,
+                             TonerFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -44,6 +49,9 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedSoften = SoftenFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBrightnessContrast = BrightnessContrastFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGammaPedestalGain = GammaPedestalGainFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedTint = TintFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedToner = TonerFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -43,14 +43,19 @@ struct Position {
   float upper;
 };
 
-// The position of v among the entries k/32768. NaN and negative inputs read entry 0, inputs of
-// 1 and above entry 32768, each with no weight on the next: no input leaves the table and none
-// reaches an undefined float-to-integer conversion.
-inline Position PositionOf(float v) {
-  if (!(v >= 0.0f)) return {0, 0.0f};
-  const float p = 32768.0f * std::min(v, 1.0f);
+// The position of a v known to lie within 0..1.
+inline Position PositionInside(float v) {
+  const float p = 32768.0f * v;
   const int i = int(p);
   return {i, p - float(i)};
+}
+
+// The position of any v among the entries k/32768. NaN and negative inputs read entry 0,
+// inputs of 1 and above entry 32768, each with no weight on the next: no input leaves the
+// table and none reaches an undefined float-to-integer conversion.
+inline Position PositionOf(float v) {
+  if (!(v >= 0.0f)) return {0, 0.0f};
+  return PositionInside(std::min(v, 1.0f));
 }
 
 inline float Read(const float* table, Position at) {

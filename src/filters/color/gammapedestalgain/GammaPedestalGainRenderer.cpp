@@ -22,7 +22,7 @@ void FillTable(const FloatGPG& c, colorlut::Entry* table) {
 }
 
 float Apply(const FloatGPG& c, float v) {
-  if (v >= 0.0f && v <= 1.0f) return colorlut::Read(c.mTable, colorlut::PositionOf(v));
+  if (v >= 0.0f && v <= 1.0f) return colorlut::Read(c.mTable, colorlut::PositionInside(v));
   // Super-whites, negatives and NaN: the formula itself.
   return GammaPedestalGainCurve(v, c.mGamma, c.mPedestal, c.mGain, c.mBlackStretch);
 }
