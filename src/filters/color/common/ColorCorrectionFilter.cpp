@@ -68,6 +68,7 @@ PF_Err ColorCorrectionFilter::SuperviseControls(const std::function<void()>& own
   const PF_Err result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
   if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
   if (PrepareToUpdateContextualControls() != 0 || result != 0) return result;
+  if (HasAudioReactor()) EnableDisableReactorControls();
   ownEnabling();
   return 0;
 }
@@ -104,12 +105,18 @@ PF_Err ColorCorrectionFilter::RenderRoad(const PixWorld& source, const PixWorld&
   Host* host = GetHost();
   auto stopRequested = [host] { return host != nullptr && host->ProgressReport(0, 0, true); };
   if (stopRequested()) return PF_Interrupt_CANCEL;
-  if (MakePixChooserMap(source, dest, false, nullptr, false, false)) return PF_Err(GetErrorStatus());
+  if (MakePixChooserMap(source, dest, false, nullptr, false, false)) {
+    RenderReactorGraph(dest);
+    return PF_Err(GetErrorStatus());
+  }
   if (stopRequested()) return PF_Interrupt_CANCEL;
+  if (OutputReactorToKeyFrame(dest)) return 0;
+  // Asked after the reactor step, which decides whether a graph will be drawn over alpha.
   if (HostSupportsPreservesOpacity() && WouldPreserveOpacity() && GetOutData() != nullptr) {
     GetOutData()->out_flags2 |= colorfamily::kOutFlag2PreservesOpacity;
   }
   renderer();
   if (!stopRequested()) MixWithSource(source, dest);
+  RenderReactorGraph(dest);
   return PF_Err(GetErrorStatus());
 }

@@ -10,6 +10,7 @@ constexpr int32_t kColorBalanceRGBEZModeControls[] = {1, 2, 3, 116, -1};
 constexpr int32_t kGammaPedestalGainEZModeControls[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 116, -1};
 constexpr int32_t kTintEZModeControls[] = {1, 2, 3, -1};
 constexpr int32_t kTonerEZModeControls[] = {1, 2, 3, 4, -1};
+constexpr int32_t kColorOffsetEZModeControls[] = {1, 2, 3, 4, 116, -1};
 
 constexpr Identity kIdentities[] = {
     {209, "KRV Brightness-Contrast", 200, "KRV Brightness and Contrast", 79, 0, kBrightnessContrastEZModeControls,
@@ -20,6 +21,8 @@ constexpr Identity kIdentities[] = {
      kNoControls, true, false, false},
     {214, "KRV Tint", 205, "KRV Tint", 79, 0, kTintEZModeControls, kNoControls, true, false, false},
     {215, "KRV Toner", 206, "KRV Toner", 80, 0, kTonerEZModeControls, kNoControls, true, false, false},
+    {212, "KRV Color Offset", 203, "KRV Color Offset", 149, 0x100004, kColorOffsetEZModeControls, kNoControls, true,
+     false, true},
 };
 
 }  // namespace

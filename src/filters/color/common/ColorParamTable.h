@@ -11,7 +11,8 @@
 
 namespace colorfamily {
 
+// reactorRows: the Beat Reactor group after the pixel chooser, for the filters that have it.
 std::vector<AEParamInfo> BuildColorParamTable(const char* presetTitle, std::span<const AEParamInfo> ownRows,
-                                              int64_t showOverlayFlags);
+                                              int64_t showOverlayFlags, std::span<const AEParamInfo> reactorRows = {});
 
 }  // namespace colorfamily
