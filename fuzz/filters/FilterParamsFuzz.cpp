@@ -17,6 +17,7 @@
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
+#include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
@@ -40,7 +41,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
                              SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
                              BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
                              GammaPedestalGainFilterNS::kFilterID, TintFilterNS::kFilterID,
-                             TonerFilterNS::kFilterID};
+                             TonerFilterNS::kFilterID,             ColorOffsetFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -52,6 +53,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedGammaPedestalGain = GammaPedestalGainFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTint = TintFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedToner = TonerFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedColorOffset = ColorOffsetFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
