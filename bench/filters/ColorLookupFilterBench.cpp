@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
 #include "filters/color/tint/TintFilter.h"
 #include "support/FilterRenderTimer.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   // Naming the tables links the filters' classes.
   [[maybe_unused]] const auto tint = TintFilterNS::sParamArray();
   [[maybe_unused]] const auto gpg = GammaPedestalGainFilterNS::sParamArray();
+  [[maybe_unused]] const auto offset = ColorOffsetFilterNS::sParamArray();
   const PixWorld source = Picture();
   // The pass mixes by the amount itself: no chooser.
   Compare("tint_a100_float_t16_vs_memcpy", TintFilterNS::kFilterID, source, {{"Tint Amount", 100.0}});
@@ -65,6 +67,13 @@ int main(int argc, char** argv) {
            {"Green Gamma", 1.4},
            {"Blue Pedestal", 0.1},
            {"Black Stretch", 1.5},
+           {"Mix with Original", 0.0}});
+  // Three offsets, one of each size, folded back; the Beat Reactor off by default.
+  Compare("color_offset_float_t16_vs_memcpy", ColorOffsetFilterNS::kFilterID, source,
+          {{"Overflow Behavior", 1.0},
+           {"Red Offset", 90.0},
+           {"Green Offset", -200.0},
+           {"Blue Offset", 400.0},
            {"Mix with Original", 0.0}});
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

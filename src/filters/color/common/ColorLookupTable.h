@@ -54,8 +54,8 @@ inline Position PositionInside(float v) {
 // inputs of 1 and above entry 32768, each with no weight on the next: no input leaves the
 // table and none reaches an undefined float-to-integer conversion.
 inline Position PositionOf(float v) {
-  if (!(v >= 0.0f)) return {0, 0.0f};
-  return PositionInside(std::min(v, 1.0f));
+  // std::max(0, NaN) is 0; without branches the loops over pixels can vectorise.
+  return PositionInside(std::min(std::max(0.0f, v), 1.0f));
 }
 
 inline float Read(const float* table, Position at) {
