@@ -19,6 +19,7 @@
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
+#include "filters/color/threshold/ThresholdFilter.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -41,7 +42,8 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
                              SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
                              BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
                              GammaPedestalGainFilterNS::kFilterID, TintFilterNS::kFilterID,
-                             TonerFilterNS::kFilterID,             ColorOffsetFilterNS::kFilterID};
+                             TonerFilterNS::kFilterID,             ColorOffsetFilterNS::kFilterID,
+                             ThresholdFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -54,6 +56,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedTint = TintFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedToner = TonerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedColorOffset = ColorOffsetFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThreshold = ThresholdFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -11,6 +11,7 @@ constexpr int32_t kGammaPedestalGainEZModeControls[] = {1, 2, 3, 4, 5, 6, 7, 8, 
 constexpr int32_t kTintEZModeControls[] = {1, 2, 3, -1};
 constexpr int32_t kTonerEZModeControls[] = {1, 2, 3, 4, -1};
 constexpr int32_t kColorOffsetEZModeControls[] = {1, 2, 3, 4, 116, -1};
+constexpr int32_t kThresholdEZModeControls[] = {0x7C0001, 0x7C0006, 0x7C0008, 0x7C0009, 0x74, -1};
 
 constexpr Identity kIdentities[] = {
     {209, "KRV Brightness-Contrast", 200, "KRV Brightness and Contrast", 79, 0, kBrightnessContrastEZModeControls,
@@ -23,6 +24,7 @@ constexpr Identity kIdentities[] = {
     {215, "KRV Toner", 206, "KRV Toner", 80, 0, kTonerEZModeControls, kNoControls, true, false, false},
     {212, "KRV Color Offset", 203, "KRV Color Offset", 149, 0x100004, kColorOffsetEZModeControls, kNoControls, true,
      false, true},
+    {188, "KRV Threshold", 178, "KRV Threshold", 84, 0, kThresholdEZModeControls, kNoControls, false, false, false},
 };
 
 }  // namespace
