@@ -1,6 +1,7 @@
-// The lookup-table colour filters' whole renders (chooser step, table fill, the pass with its
-// interpolated table reads, final mix) at 16 workers on a 3840 x 2160 RGBA float image, against
-// a 16-thread memcpy of the same bytes: how close they come to the bandwidth ceiling.
+// The per-pixel colour filters' whole renders (chooser step, table fill, the pass with its
+// interpolated table reads or threshold ramps, final mix) at 16 workers on a 3840 x 2160 RGBA
+// float image, against a 16-thread memcpy of the same bytes: how close they come to the
+// bandwidth ceiling.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
+#include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/tint/TintFilter.h"
 #include "support/FilterRenderTimer.h"
 #include "support/ParallelCopy.h"
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   [[maybe_unused]] const auto tint = TintFilterNS::sParamArray();
   [[maybe_unused]] const auto gpg = GammaPedestalGainFilterNS::sParamArray();
   [[maybe_unused]] const auto offset = ColorOffsetFilterNS::sParamArray();
+  [[maybe_unused]] const auto thresholdRGB = ThresholdRGBFilterNS::sParamArray();
   const PixWorld source = Picture();
   // The pass mixes by the amount itself: no chooser.
   Compare("tint_a100_float_t16_vs_memcpy", TintFilterNS::kFilterID, source, {{"Tint Amount", 100.0}});
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
            {"Green Offset", -200.0},
            {"Blue Offset", 400.0},
            {"Mix with Original", 0.0}});
+  // Three thresholds of their own with the shared softness; the Beat Reactor off by default.
+  Compare("threshold_rgb_float_t16_vs_memcpy", ThresholdRGBFilterNS::kFilterID, source,
+          {{"Red Threshold", 30.0}, {"Green Threshold", 50.0}, {"Blue Threshold", 70.0}, {"Mix with Original", 0.0}});
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -20,6 +20,7 @@
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
 #include "filters/color/threshold/ThresholdFilter.h"
+#include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -43,7 +44,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
                              BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
                              GammaPedestalGainFilterNS::kFilterID, TintFilterNS::kFilterID,
                              TonerFilterNS::kFilterID,             ColorOffsetFilterNS::kFilterID,
-                             ThresholdFilterNS::kFilterID};
+                             ThresholdFilterNS::kFilterID,         ThresholdRGBFilterNS::kFilterID};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -57,6 +58,7 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedToner = TonerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedColorOffset = ColorOffsetFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThreshold = ThresholdFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThresholdRGB = ThresholdRGBFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -1,6 +1,5 @@
 // Color Offset through the test host: its identity and table with the Beat Reactor rows, the
-// dials, the Beat Reactor driving "Red Offset" from a sound layer, and when it would have the
-// host keep the source's opacity.
+// dials and the Beat Reactor driving "Red Offset" from a sound layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include "filters/color/LookupTestSupport.h"
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "reactor/ReactorParamIds.h"
-#include "shell/common/HostIdentification.h"
 #include "shell/registry/AERegistry.h"
 #include "testhost/LayerSource.h"
 #include "ui/ContainerOverlay.h"
@@ -141,22 +139,6 @@ TEST_F(ColorOffsetHost, ThreeConcentricDialsBlueInnermost) {
   }
   hosted.SetCheckbox(0x84002E, false);
   EXPECT_TRUE(dials().empty());
-  hosted.Finish();
-}
-
-TEST_F(ColorOffsetHost, OpacityIsKeptOnlyWhereNoGraphWillBeDrawn) {
-  HostedFilter hosted(kFilterID);  // registers the suite
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  std::unique_ptr<FilterShell> f = Build();
-  auto& filter = dynamic_cast<ColorOffsetFilter&>(*f);
-  // The reactor step leaves graph values exactly when the graph is to be drawn.
-  EXPECT_TRUE(filter.WouldPreserveOpacity());
-  float values[4] = {};
-  filter.mGraphValues = values;
-  EXPECT_FALSE(filter.WouldPreserveOpacity());
-  filter.mGraphValues = nullptr;
-  EXPECT_FALSE(HostSupportsPreservesOpacity());  // no host here gets the bit
-  f.reset();
   hosted.Finish();
 }
 

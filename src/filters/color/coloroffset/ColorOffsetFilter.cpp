@@ -7,8 +7,6 @@
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
-#include "reactor/AudioGraphOverlay.h"
-#include "reactor/ReactorKeyFrameOutput.h"
 #include "reactor/ReactorRows.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
@@ -29,8 +27,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
 };
 
-constexpr int32_t kReactiveCount = int32_t(std::size(s_ReactiveParamArray));
-
 TAEFilterRegistrar<ColorOffsetFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -45,12 +41,12 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-ColorOffsetFilter::ColorOffsetFilter() : ColorCorrectionFilter(kFilterID, sParamArray()) {
+ColorOffsetFilter::ColorOffsetFilter()
+    : ReactiveColorFilter(kFilterID, sParamArray(), s_ReactiveParamArray, sParamIDToHostIDMap) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
-  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
-  Internal_InitAudioReactorParams(map);
+  DescribeReactor(map);
 }
 
 void ColorOffsetFilter::InitParameterMap(ParamDescription& map, unsigned) {
@@ -60,10 +56,6 @@ void ColorOffsetFilter::InitParameterMap(ParamDescription& map, unsigned) {
   }
   map[kOverflowBehaviorID] = ParamDescriptor(unsigned(kSolarize), kParamTypePopup, false);
   map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
-}
-
-PF_OutFlags ColorOffsetFilter::GetMyOutFlags() const {
-  return OutFlagsForIntegratedAudio(ColorCorrectionFilter::GetMyOutFlags(), this);
 }
 
 void ColorOffsetFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
@@ -77,24 +69,6 @@ void ColorOffsetFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay&
 PF_Err ColorOffsetFilter::HandleUserChangedSupervisorParameter() {
   // None of the filter's own controls is ever disabled.
   return SuperviseControls([] {});
-}
-
-void ColorOffsetFilter::InitStaticParamIDToHostIndexMap() {
-  if (sParamIDToHostIDMap.empty()) InitGenericStaticParamIDToHostIndexMap(sParamIDToHostIDMap);
-}
-
-void ColorOffsetFilter::EnableDisableReactorControls() { Internal_EnableDisableIntegratedAudioReactor(*this, -1); }
-
-bool ColorOffsetFilter::OutputReactorToKeyFrame(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  bool done = false;
-  Internal_OutputAudioToKeyFrame(GetKeyFrame(), s_ReactiveParamArray, kReactiveCount, params, dest, &done);
-  return done;
-}
-
-void ColorOffsetFilter::RenderReactorGraph(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  Internal_RenderAudioGraph(dest, params);
 }
 
 PF_Err ColorOffsetFilter::Render(const PixWorld& source, const PixWorld& dest) {

@@ -8,8 +8,7 @@
 #include <span>
 
 #include "filters/color/coloroffset/ColorOffsetRenderer.h"
-#include "filters/color/common/ColorCorrectionFilter.h"
-#include "reactor/SupportsAudioReactor.h"
+#include "filters/color/common/ReactiveColorFilter.h"
 
 namespace ColorOffsetFilterNS {
 
@@ -21,30 +20,18 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kRedOffsetID, kGreenOffse
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class ColorOffsetFilter : public ColorCorrectionFilter, public SupportsAudioReactor {
+class ColorOffsetFilter : public ReactiveColorFilter {
  public:
   ColorOffsetFilter();
 
   void InitParameterMap(ParamDescription& map, unsigned options) override;
-  PF_OutFlags GetMyOutFlags() const override;
-  bool HasAudioReactor() override { return true; }
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
   PF_Err HandleUserChangedSupervisorParameter() override;
   using ColorCorrectionFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
-  void InitStaticParamIDToHostIndexMap() override;
-
-  // The graph the reactor may draw over the output changes alpha: only a render that will
-  // draw none keeps the source's opacity. Asked after the reactor step.
-  bool WouldPreserveOpacity() override { return mGraphValues == nullptr; }
 
   // Parameter identifier to host index, filled by the first render of the process.
   static std::map<uint32_t, long> sParamIDToHostIDMap;
-
- protected:
-  void EnableDisableReactorControls() override;
-  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
-  void RenderReactorGraph(const PixWorld& dest) override;
 };
 
 }  // namespace ColorOffsetFilterNS

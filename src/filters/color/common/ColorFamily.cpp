@@ -12,6 +12,8 @@ constexpr int32_t kTintEZModeControls[] = {1, 2, 3, -1};
 constexpr int32_t kTonerEZModeControls[] = {1, 2, 3, 4, -1};
 constexpr int32_t kColorOffsetEZModeControls[] = {1, 2, 3, 4, 116, -1};
 constexpr int32_t kThresholdEZModeControls[] = {0x7C0001, 0x7C0006, 0x7C0008, 0x7C0009, 0x74, -1};
+constexpr int32_t kThresholdRGBEZModeControls[] = {0x7C0002, 0x7C0003, 0x7C0004, 0x7C0005, 0x7C0006,
+                                                   0x7C000A, 0x7C000B, 0x7C000C, 0x74,     -1};
 
 constexpr Identity kIdentities[] = {
     {209, "KRV Brightness-Contrast", 200, "KRV Brightness and Contrast", 79, 0, kBrightnessContrastEZModeControls,
@@ -25,6 +27,8 @@ constexpr Identity kIdentities[] = {
     {212, "KRV Color Offset", 203, "KRV Color Offset", 149, 0x100004, kColorOffsetEZModeControls, kNoControls, true,
      false, true},
     {188, "KRV Threshold", 178, "KRV Threshold", 84, 0, kThresholdEZModeControls, kNoControls, false, false, false},
+    {189, "KRV ThresholdRGB", 179, "KRV ThresholdRGB", 156, 0x100004, kThresholdRGBEZModeControls, kNoControls, false,
+     false, true},
 };
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "filters/color/threshold/ThresholdFilter.h"
 
-#include <cmath>
 #include <vector>
 
 #include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
+#include "filters/color/threshold/ApplyModeComposite.h"
 #include "image/PixWorld.h"
 #include "params/ParamDescription.h"
-#include "pixelops/blend/ModeConversions.h"
-#include "pixelops/rgbmix/CompositeDataBlock.h"
-#include "pixelops/rgbmix/LayeredComposite.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
@@ -26,10 +23,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kClampSoftnessID, "Clamp Softness", 0, ""),
     OwnRow(kMeasureID, "Threshold", 9, "Luminance|Lightness|Saturation|R|G|B|RGB Channels|Alpha|Alpha Channel"),
     OwnRow(kInvertID, "Invert", 0, ""),
-    OwnRow(kApplyModeID, "Apply Mode", 27,
-           "Normal|Lighten|Darken|Multiply|Screen|Difference|Lighter|Darker|Scale Multiply|Scale Screen|"
-           "Difference X 2|Difference X 4|Add|Subtract|Overlay|Soft Light|Hard Light|Hue|Saturation|Color|"
-           "Lightness|Boost Expo 1|Boost Expo 2|Boost Eq Power +|Boost Eq Power -|Boost Bias|50 50 Mix"),
+    OwnRow(kApplyModeID, "Apply Mode", 27, thresholdfamily::kApplyModeItems),
     OwnRow(kApplyMixID, "Apply Mix", 1),
     OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
 };
@@ -93,16 +87,7 @@ PF_Err ThresholdFilter::Render(const PixWorld& source, const PixWorld& dest) {
     ThresholdParams params = ReadThresholdParams();
     Threshold::Render(GetHost(), source, dest, params);
     if (GetErrorStatus() != 0) return;
-    // "Normal" lays nothing over the source: "Apply Mix" has no effect there.
-    const PixelApplyMode mode = ConvertCompositeApplyMode(CompositeApplyMode(GetParameterPopup(kApplyModeID)));
-    if (mode == kApplyNormal) return;
-    LayeredCompositeDataBlock block;
-    block.composite.firstMode = mode;
-    float weight = GetParamFloat(kApplyMixID) * 2.56f;
-    if constexpr (BuildTraits::kIsInteger) weight = std::trunc(weight);
-    block.composite.modeMix = weight;
-    LayeredComposite composite(source, dest, dest, block);
-    composite.Render(nullptr);
+    thresholdfamily::ComposeApplyMode(source, dest, GetParameterPopup(kApplyModeID), GetParamFloat(kApplyMixID));
   });
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "filters/color/common/ColorCorrectionFilter.h"
+#include "filters/color/threshold/ApplyModeComposite.h"
 #include "pixelops/threshold/Threshold.h"
 
 namespace ThresholdFilterNS {
@@ -18,8 +19,8 @@ inline constexpr uint32_t kSoftnessID = 0x7C0006;
 inline constexpr uint32_t kClampSoftnessID = 0x7C0007;
 inline constexpr uint32_t kMeasureID = 0x7C0008;  // also named "Threshold"
 inline constexpr uint32_t kInvertID = 0x7C0009;
-inline constexpr uint32_t kApplyModeID = 0x840027;
-inline constexpr uint32_t kApplyMixID = 0x840028;
+using thresholdfamily::kApplyMixID;
+using thresholdfamily::kApplyModeID;
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
