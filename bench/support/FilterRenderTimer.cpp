@@ -54,7 +54,7 @@ void Apply(testhost::ParamStore& params, const FilterSetting& setting) {
     if (setting.name != def.name) continue;
     switch (def.param_type) {
       case PF_Param_FIX_SLIDER:
-      case PF_Param_ANGLE: params.SetFixed(i, setting.value); return;  // angles in degrees
+      case PF_Param_ANGLE: params.SetFixed(i, setting.value); return;
       case PF_Param_POPUP: params.SetPopup(i, int(setting.value) + 1); return;
       case PF_Param_CHECKBOX: params.SetCheckbox(i, setting.value != 0.0); return;
       default: throw std::runtime_error("the timer cannot set " + setting.name);

@@ -15,7 +15,7 @@ namespace krvbench {
 
 struct FilterSetting {
   std::string name;  // as declared to the host
-  double value;      // sliders in their units, angles in degrees, popups by 0-based item, checkboxes 0 or 1
+  double value;      // sliders and angles in their units, popups by 0-based item, checkboxes 0 or 1
 };
 
 class FilterRenderTimer {

@@ -15,10 +15,15 @@
 #include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "filters/blur/unsharpmask/KRVUnsharpMaskFilter.h"
+#include "filters/blur/vectorblur/VectorBlurFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
+#include "filters/color/colorbalancehls/ColorBalanceHLSFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
+#include "filters/color/invert/KRVInvertFilter.h"
+#include "filters/color/invert/KRVInvertFilterObs.h"
+#include "filters/color/replacecolor/ReplaceColorFilter.h"
 #include "filters/color/threshold/ThresholdFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/tint/TintFilter.h"
@@ -38,13 +43,27 @@ using fuzzsupport::Check;
 using fuzzsupport::Input;
 
 // The filters this target renders; linking their tables links their classes.
-const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterNS::kFilterID,
-                             ChromaLumaBlurFilterNS::kFilterID,    KRVUnsharpMaskFilterNS::kFilterID,
-                             SharpenFilterNS::kFilterID,           SoftenFilterNS::kFilterID,
-                             BrightnessContrastFilterNS::kFilterID, ColorBalanceRGBFilterNS::kFilterID,
-                             GammaPedestalGainFilterNS::kFilterID, TintFilterNS::kFilterID,
-                             TonerFilterNS::kFilterID,             ColorOffsetFilterNS::kFilterID,
-                             ThresholdFilterNS::kFilterID,         ThresholdRGBFilterNS::kFilterID};
+const int32_t kFilters[] = {
+    ChannelBlurFilterNS::kFilterID,
+    KRVBlurFilterNS::kFilterID,
+    ChromaLumaBlurFilterNS::kFilterID,
+    KRVUnsharpMaskFilterNS::kFilterID,
+    SharpenFilterNS::kFilterID,
+    SoftenFilterNS::kFilterID,
+    BrightnessContrastFilterNS::kFilterID,
+    ColorBalanceRGBFilterNS::kFilterID,
+    VectorBlurFilterNS::kFilterID,
+    ColorBalanceHLSFilterNS::kFilterID,
+    KRVInvertFilterNS::kFilterID,
+    KRVInvertFilterObsNS::kFilterID,
+    ReplaceColorFilterNS::kFilterID,
+    GammaPedestalGainFilterNS::kFilterID,
+    TintFilterNS::kFilterID,
+    TonerFilterNS::kFilterID,
+    ColorOffsetFilterNS::kFilterID,
+    ThresholdFilterNS::kFilterID,
+    ThresholdRGBFilterNS::kFilterID,
+};
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChromaLuma = ChromaLumaBlurFilterNS::sParamArray();
@@ -53,6 +72,11 @@ const int32_t kFilters[] = {ChannelBlurFilterNS::kFilterID,       KRVBlurFilterN
 [[maybe_unused]] const auto kLinkedSoften = SoftenFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBrightnessContrast = BrightnessContrastFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedColorBalanceRGB = ColorBalanceRGBFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVectorBlur = VectorBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedColorBalanceHLS = ColorBalanceHLSFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedInvert = KRVInvertFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedInvertObs = KRVInvertFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedReplaceColor = ReplaceColorFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGammaPedestalGain = GammaPedestalGainFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTint = TintFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedToner = TonerFilterNS::sParamArray();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <random>
+#include <string>
 
 #include "ResampleTestSupport.h"
 #include "resample/area/BaseResample.h"
+#include "resample/motion/MotionBlurResample.h"
 
 using namespace resampletest;
 
@@ -118,6 +122,111 @@ TEST(BaseResample, CellMixerEqualsBoundingBoxesOfTheCorners) {
       }
       EXPECT_TRUE(Same(mixed, r.MixFootprint(x0, x1, y0, y1))) << "line " << line << " cell " << i;
     }
+  }
+}
+
+// The classification and widening of a footprint, written out from the rule: against the
+// source rectangle [left, right) x [top, bottom) in 1/256 pixel, a footprint misses when it
+// lies wholly beside it; one narrower or lower than 256 units (sizes taken as unsigned) grows
+// by (257 − size) >> 1 on each side; it is inside when, widened, it lies within the rectangle.
+struct Prepared {
+  bool meets = false, inside = false;
+  int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+Prepared PrepareByRule(int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t left, int64_t top, int64_t right,
+                       int64_t bottom) {
+  Prepared p;
+  p.meets = x1 >= left && x0 < right && y1 >= top && y0 < bottom;
+  auto widen = [](int64_t& a, int64_t& b) {
+    const uint32_t size = uint32_t(b) - uint32_t(a);
+    if (size > 255) return;
+    a -= (257 - int64_t(size)) >> 1;
+    b += (257 - int64_t(size)) >> 1;
+  };
+  widen(x0, x1);
+  widen(y0, y1);
+  p.inside = p.meets && x0 >= left && x1 < right && y0 >= top && y1 < bottom;
+  p.x0 = x0, p.x1 = x1, p.y0 = y0, p.y1 = y1;
+  return p;
+}
+
+void ExpectPreparedByRule(const BaseResample& r, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+  const Prepared want =
+      PrepareByRule(x0, x1, y0, y1, r.BoundLeft(), r.BoundTop(), r.BoundRight(), r.BoundBottom());
+  const std::string where = std::to_string(x0) + "," + std::to_string(x1) + " x " + std::to_string(y0) + "," +
+                            std::to_string(y1);
+  bool inside = !want.inside;
+  const bool meets = r.PrepareFootprint(x0, x1, y0, y1, inside);
+  ASSERT_EQ(meets, want.meets) << where;
+  if (!meets) return;
+  EXPECT_EQ(inside, want.inside) << where;
+  EXPECT_EQ(x0, want.x0) << where;
+  EXPECT_EQ(x1, want.x1) << where;
+  EXPECT_EQ(y0, want.y0) << where;
+  EXPECT_EQ(y1, want.y1) << where;
+}
+
+// On the whole source and on a source rectangle inside it (as a layer's rectangle sets), at
+// the rectangle's edges, one unit either side of them, for sizes either side of the widening
+// limit, reversed and spanning the whole 32-bit range.
+TEST(BaseResample, FootprintsAreClassifiedAndWidenedByTheRule) {
+  PixWorld source(12, 10);
+  FillRandom(source, 2);
+  BaseResample whole(nullptr, &source, nullptr, true, 12);
+  MotionBlurResample part(nullptr, source, 12, 0, kMotionBlurNone, FloatRect{2.5f, 1.0f, 9.25f, 8.0f}, kLayerNormal,
+                          nullptr, nullptr);
+  for (const BaseResample* r : {static_cast<const BaseResample*>(&whole), static_cast<const BaseResample*>(&part)}) {
+    const int32_t xs[] = {r->BoundLeft(), r->BoundRight()}, ys[] = {r->BoundTop(), r->BoundBottom()};
+    const int32_t sizes[] = {0, 1, 100, 254, 255, 256, 257, 600, -1, -300, INT32_MAX};
+    for (int32_t ex : xs)
+      for (int32_t ey : ys)
+        for (int32_t dx : {-300, -129, -128, -1, 0, 1, 128, 129})
+          for (int32_t w : sizes) {
+            const int32_t x0 = ex + dx, y0 = ey - dx;
+            const int32_t h = sizes[size_t(w & 7) % std::size(sizes)];
+            ExpectPreparedByRule(*r, x0, int32_t(uint32_t(x0) + uint32_t(w)), y0, int32_t(uint32_t(y0) + uint32_t(h)));
+            ExpectPreparedByRule(*r, int32_t(uint32_t(x0) - uint32_t(w)), x0, y0, y0 + 300);
+          }
+    ExpectPreparedByRule(*r, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX);
+    ExpectPreparedByRule(*r, INT32_MIN, INT32_MIN + 100, 512, 700);
+    ExpectPreparedByRule(*r, 512, 700, INT32_MAX - 100, INT32_MAX);
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int32_t> at(-3 * 256, 15 * 256), size(-64, 3 * 256);
+    for (int i = 0; i < 4000; ++i) {
+      const int32_t x0 = at(random), y0 = at(random);
+      ExpectPreparedByRule(*r, x0, x0 + size(random), y0, y0 + size(random));
+    }
+  }
+}
+
+// A line of cells mixed at once gives what the cell mixer gives cell by cell, and leaves the
+// remembered span as the mixer leaves it; corners without a source point included.
+TEST(BaseResample, CellLineEqualsTheCellMixer) {
+  PixWorld source(24, 24);
+  FillRandom(source, 5);
+  BaseResample line(nullptr, &source, nullptr, true, 24), cells(nullptr, &source, nullptr, true, 24);
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int32_t> jitter(-300, 300), pick(0, 40);
+  constexpr int kCells = 30;
+  Fixed24Point top[kCells + 1], bottom[kCells + 1];
+  for (int l = 0; l < 40; ++l) {
+    const int32_t scale = 150 + 10 * l;  // from enlarging to shrinking, past the source's right edge
+    for (int i = 0; i <= kCells; ++i) {
+      top[i] = Fixed24Point{(l % 24) * 256 + jitter(random), i * scale + jitter(random)};
+      bottom[i] = Fixed24Point{(l % 24 + 1) * 256 + jitter(random), i * scale + jitter(random)};
+      if (pick(random) == 0) top[i] = Fixed24Point{INT32_MIN, INT32_MIN};
+      if (pick(random) == 0) bottom[i] = Fixed24Point{INT32_MAX, INT32_MAX};
+    }
+    const int first = l % 5, end = kCells - l % 3;
+    Pix byLine[kCells], byCell[kCells];
+    line.MixCellLine(top, bottom, first, end, byLine);
+    cells.ComputeFirstRightVSpan(top[first], bottom[first]);
+    for (int i = first; i < end; ++i) {
+      cells.MixPixelNoMotionBlurComposite(top[i], top[i + 1], bottom[i], bottom[i + 1], byCell[i]);
+      EXPECT_TRUE(Same(byLine[i], byCell[i])) << "line " << l << " cell " << i;
+    }
+    EXPECT_EQ(line.SpanTop(), cells.SpanTop()) << l;
+    EXPECT_EQ(line.SpanBottom(), cells.SpanBottom()) << l;
   }
 }
 

@@ -179,6 +179,8 @@ TEST(SmallFootprint, OutOfRangePixelsMatchTheGeneralPath) {
         p.alpha = (x + y) % 4 == 0 ? 0.0f : 0.5f;
         p.red = std::numeric_limits<float>::infinity();
         p.green = std::numeric_limits<float>::quiet_NaN();
+        // Alphas that are not numbers, or below 0, beside them.
+        if (x + 1 < kWidth) At(source, x + 1, y).alpha = x % 4 == 0 ? std::numeric_limits<float>::quiet_NaN() : -0.5f;
       }
     }
   AreaResample r(nullptr, source, true);

@@ -416,11 +416,15 @@ void RunDemo(const ParsedArgs& args, Report& report)
         plan.mFolder = folder;
         plan.mFilter = *manifest.Find(filter.mId);
         plan.mFrames = {0};
-        plan.mOutput.mPrefix = (fs::path(out) / (FileStem(plan.mFilter->mName) + ".png")).string();
+        // An obsolete twin shares its current filter's display name and sheet: its own file
+        // carries its identifier, and the sheet is the current filter's alone.
+        const bool twin = plan.mFilter->mTwin != 0;
+        const std::string stem = FileStem(plan.mFilter->mName) + (twin ? "_" + std::to_string(filter.mId) : "");
+        plan.mOutput.mPrefix = (fs::path(out) / (stem + ".png")).string();
         plan.mOutType = SampleType::UInt16;
         ParsedArgs none;
         Render(plan, none, report);
-        const std::string sheetFile = SheetFileFor(plan.mFilter->mName);
+        const std::string sheetFile = twin ? std::string() : SheetFileFor(plan.mFilter->mName);
         if (!sheetFile.empty()) {
             ParsedArgs sheetArgs;
             sheetArgs.mPositional = {std::to_string(filter.mId)};

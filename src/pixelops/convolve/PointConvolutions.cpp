@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "pixelops/blend/ThresholdMix.h"
 #include "pixelops/channel/EdgePadding.h"
 #include "pixelops/convolve/ConvolveJobs.h"
@@ -32,6 +34,24 @@ struct Cross {
   const Pix *top, *left, *centre, *right, *bottom;
 };
 
+#if defined(KRV_BUILD_FLOAT)
+// The premultiplied float sums of the taps four at once, lane 0 alpha: each tap adds w·a
+// times (1, r, g, b), in the order and rounding of the sums taken one channel at a time.
+Pix ConvolvePremultipliedFloat(const Pix* const px[5], const float w[5]) {
+  __m128 sum = _mm_setzero_ps();
+  for (int i = 0; i < 5; ++i) {
+    const __m128 tap = _mm_move_ss(_mm_loadu_ps(&px[i]->alpha), _mm_set_ss(1.0f));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(w[i] * px[i]->alpha), tap));
+  }
+  const float alphaSum = _mm_cvtss_f32(sum);
+  if (!(alphaSum >= kSmallestNormal)) return Pix::Transparent;
+  const __m128 colours = _mm_mul_ps(sum, _mm_set1_ps(1.0f / alphaSum));
+  Pix out;
+  _mm_storeu_ps(&out.alpha, _mm_move_ss(colours, sum));
+  return out;
+}
+#endif
+
 Pix ConvolveCross(const Cross& c, const FivePointConvolutionParams& p) {
   const Pix* px[5] = {c.top, c.left, c.centre, c.right, c.bottom};
   const float w[5] = {p.weightTop, p.weightLeft, p.weightCentre, p.weightRight, p.weightBottom};
@@ -46,29 +66,26 @@ Pix ConvolveCross(const Cross& c, const FivePointConvolutionParams& p) {
     out.green = Store(g, 0, kFull), out.blue = Store(b, 0, kFull);
     return out;
   }
+#if defined(KRV_BUILD_FLOAT)
+  return ConvolvePremultipliedFloat(px, w);
+#else
   float alphaSum = 0, r = 0, g = 0, b = 0;
   for (int i = 0; i < 5; ++i) {
     const float wa = w[i] * float(px[i]->alpha);
     alphaSum += wa;
     r += wa * float(px[i]->red), g += wa * float(px[i]->green), b += wa * float(px[i]->blue);
   }
-  if constexpr (BuildTraits::kIsInteger) {
-    // Alpha and the premultiplied colours at full scale, then divided by alpha.
-    const float alpha = std::clamp(std::floor(alphaSum + 0.5f), 0.0f, kFull);
-    if (alpha <= 0) return Pix::Transparent;
-    auto colour = [&](float sum) {
-      const float premultiplied = std::clamp(std::floor(sum / kFull + 0.5f), 0.0f, alpha);
-      return Chan(std::min(std::floor(premultiplied * kFull / alpha + 0.5f), kFull));
-    };
-    out.alpha = Chan(alpha);
-    out.red = colour(r), out.green = colour(g), out.blue = colour(b);
-  } else {
-    if (!(alphaSum >= kSmallestNormal)) return Pix::Transparent;
-    const float inverse = 1.0f / alphaSum;
-    out.alpha = alphaSum;
-    out.red = r * inverse, out.green = g * inverse, out.blue = b * inverse;
-  }
+  // Alpha and the premultiplied colours at full scale, then divided by alpha.
+  const float alpha = std::clamp(std::floor(alphaSum + 0.5f), 0.0f, kFull);
+  if (alpha <= 0) return Pix::Transparent;
+  auto colour = [&](float sum) {
+    const float premultiplied = std::clamp(std::floor(sum / kFull + 0.5f), 0.0f, alpha);
+    return Chan(std::min(std::floor(premultiplied * kFull / alpha + 0.5f), kFull));
+  };
+  out.alpha = Chan(alpha);
+  out.red = colour(r), out.green = colour(g), out.blue = colour(b);
   return out;
+#endif
 }
 
 // The result's channels the mode names, the centre's elsewhere.
@@ -155,16 +172,13 @@ void Render(Host* host, const PixWorld& source, const PixWorld& destination, con
   PixWorld copy;
   const PixWorld* from = Unfiltered(source, destination, copy);
   Convolve::RunUnits(host, height, kMaxGroups, kCheckEvery, [&](long y) {
-    thread_local std::vector<Pix> above, line, below;
-    for (auto* b : {&above, &line, &below}) b->resize(size_t(width) + 2);
-    ig2iPadRow(int(width), RowOf(*from, std::max(y - 1, 0L)), 1, above.data(), kEdgeReplicate, Pix::Transparent);
-    ig2iPadRow(int(width), RowOf(*from, y), 1, line.data(), kEdgeReplicate, Pix::Transparent);
-    ig2iPadRow(int(width), RowOf(*from, std::min(y + 1, height - 1)), 1, below.data(), kEdgeReplicate,
-               Pix::Transparent);
+    // Neighbours beyond the image repeat its edge pixels; read in place, not padded copies.
+    const Pix* above = RowOf(*from, std::max(y - 1, 0L));
+    const Pix* line = RowOf(*from, y);
+    const Pix* below = RowOf(*from, std::min(y + 1, height - 1));
     Pix* out = RowOf(destination, y);
     for (long x = 0; x < width; ++x) {
-      const Cross cross{&above[size_t(x) + 1], &line[size_t(x)], &line[size_t(x) + 1], &line[size_t(x) + 2],
-                        &below[size_t(x) + 1]};
+      const Cross cross{&above[x], &line[std::max(x - 1, 0L)], &line[x], &line[std::min(x + 1, width - 1)], &below[x]};
       out[x] = ByMode(ConvolveCross(cross, params), *cross.centre, params.mode);
     }
   });

@@ -74,7 +74,25 @@ inline float LimitHalfSize(float half) {
 
 }  // namespace arearesample
 
-inline void AreaResample::ResamplePix(float x, float y, float halfWidth, float halfHeight, Pix& out) const {
+[[gnu::always_inline]] inline void AreaResample::ResamplePix(float x, float y, float halfWidth, float halfHeight,
+                                                             Pix& out) const {
+#if defined(__SSE4_1__)
+  // The edges (x − halfWidth, x + halfWidth, y − halfHeight, y + halfHeight) in one vector.
+  // max takes its second operand for a NaN, so a half-size that is not a number counts as 0.
+  __m128 half = _mm_max_ps(_mm_setr_ps(halfWidth, halfWidth, halfHeight, halfHeight), _mm_setzero_ps());
+  half = _mm_min_ps(half, _mm_set1_ps(kLargestHalfSize));
+  const __m128 edges = _mm_add_ps(_mm_setr_ps(x, x, y, y), _mm_xor_ps(half, _mm_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f)));
+  // An edge too far off to convert, or not a number, converts to the lowest integer, far left
+  // or far above: the footprint misses the source as anywhere that far off, and the sums never
+  // see such edges (ToFixed's limit is not needed here).
+  const __m128i fixed = _mm_cvttps_epi32(_mm_mul_ps(edges, _mm_set1_ps(256.0f)));
+  if (mMode == kLayerSparse && ProbeFindsNothing(_mm_cvtsi128_si32(fixed), _mm_extract_epi32(fixed, 1),
+                                                 _mm_extract_epi32(fixed, 2), _mm_extract_epi32(fixed, 3))) {
+    out = Pix::Transparent;
+    return;
+  }
+  out = MixFootprintEdges(fixed);
+#else
   halfWidth = arearesample::LimitHalfSize(halfWidth);
   halfHeight = arearesample::LimitHalfSize(halfHeight);
   int32_t fixed[4];
@@ -85,4 +103,5 @@ inline void AreaResample::ResamplePix(float x, float y, float halfWidth, float h
     return;
   }
   out = MixFootprint(x0, x1, y0, y1);
+#endif
 }

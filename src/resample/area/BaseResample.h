@@ -4,6 +4,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
+
 #include "image/BuildPixel.h"
 #include "platform/math/Geometry.h"
 #include "resample/area/AlphaProbe.h"
@@ -12,6 +16,9 @@
 #include "shell/common/HostDependent.h"
 
 class PixWorld;
+
+// Where a footprint lies against the source rectangle.
+enum class FootprintPlace { kOutside, kAcrossEdge, kInside };
 
 // The source view every resampler samples, and exact area sampling over it.
 //
@@ -57,6 +64,12 @@ class BaseResample : public HostDependent {
   // Classifies the footprint against the source rectangle (inside tells whether it lies
   // wholly inside) and widens it to at least one pixel; false when it misses the source.
   bool PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const;
+#if defined(__SSE4_1__)
+  // The same for the edges (x0, x1, y0, y1) in one vector, and the pixel of such edges.
+  FootprintPlace PlaceFootprint(__m128i& edges) const;
+  Pix MixFootprintEdges(__m128i edges) const;
+  static __m128i CellEdges(const Fixed24Point* top, const Fixed24Point* bottom);
+#endif
   // The pixel of one mapped cell from its four corners (the cell's bounding box, its left edge
   // taken from the previous cell's right edge). Cells of a line go left to right.
   void MixPixelNoMotionBlurComposite(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft,
@@ -64,6 +77,10 @@ class BaseResample : public HostDependent {
   // The footprint of that cell, remembering its right edge for the next cell.
   void CellFootprint(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft, Fixed24Point bottomRight,
                      int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1);
+  // The pixels [first, end) of a line of cells as MixPixelNoMotionBlurComposite mixes them
+  // left to right from ComputeFirstRightVSpan on the first cell's left edge: cell x has the
+  // corners top[x], top[x + 1], bottom[x] and bottom[x + 1].
+  void MixCellLine(const Fixed24Point* top, const Fixed24Point* bottom, int first, int end, Pix* out);
 
   // Alpha coverage of the box [x0, x1) x [y0, y1), in 1/65536 square pixel (alpha as a
   // fraction of full).
@@ -141,6 +158,108 @@ inline uint32_t FootprintSize(int32_t start, int32_t end) {
   return static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
 }
 
+#if defined(__SSE4_1__)
+
+// Inline: the samplers call it once per destination pixel. Both tests and the widening run on
+// all four edges at once.
+[[gnu::always_inline]] inline FootprintPlace BaseResample::PlaceFootprint(__m128i& edges) const {
+  // Meets the source: x0 < right, x1 ≥ left, y0 < bottom, y1 ≥ top.
+  const __m128i far = _mm_setr_epi32(mBoundRight, mBoundLeft, mBoundBottom, mBoundTop);
+  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(edges, far))) != 0b0101) return FootprintPlace::kOutside;
+  // Footprints narrower or lower than one pixel grow symmetrically to at least one pixel:
+  // by (257 − size) >> 1 on each side, which is 0 from a size of 256 on. Sizes are unsigned:
+  // a box between cells without a source point spans the whole 32-bit range.
+  const __m128i sizes = _mm_sub_epi32(_mm_shuffle_epi32(edges, 0xF5), _mm_shuffle_epi32(edges, 0xA0));
+  const __m128i pad = _mm_srli_epi32(_mm_sub_epi32(_mm_set1_epi32(257), _mm_min_epu32(sizes, _mm_set1_epi32(256))), 1);
+  edges = _mm_add_epi32(edges, _mm_sign_epi32(pad, _mm_setr_epi32(-1, 1, -1, 1)));
+  // Wholly inside, widened: x0 ≥ left, x1 < right, y0 ≥ top, y1 < bottom.
+  const __m128i near = _mm_setr_epi32(mBoundLeft, mBoundRight, mBoundTop, mBoundBottom);
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(edges, near))) == 0b1010 ? FootprintPlace::kInside
+                                                                                   : FootprintPlace::kAcrossEdge;
+}
+
+inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const {
+  __m128i edges = _mm_setr_epi32(x0, x1, y0, y1);
+  const FootprintPlace place = PlaceFootprint(edges);
+  if (place == FootprintPlace::kOutside) return false;
+  x0 = _mm_cvtsi128_si32(edges);
+  x1 = _mm_extract_epi32(edges, 1);
+  y0 = _mm_extract_epi32(edges, 2);
+  y1 = _mm_extract_epi32(edges, 3);
+  inside = place == FootprintPlace::kInside;
+  return true;
+}
+
+[[gnu::always_inline]] inline Pix BaseResample::MixFootprintEdges(__m128i edges) const {
+  const FootprintPlace place = PlaceFootprint(edges);
+  if (place == FootprintPlace::kOutside) return Pix::Transparent;
+  if (place == FootprintPlace::kInside) {
+    // Cells touched per axis less 2, (c1 − c0 − 1, the same, r1 − r0 − 1, the same): 0 or 1
+    // for a footprint of 2 or 3 cells. Zero tests on it and on it without its lowest bit give
+    // the shape (bits 0 and 2: only two columns, only two rows) and whether it is small (bits 1
+    // and 3); a reversed footprint, which no caller makes, wraps around and is not small.
+    const __m128i cells = _mm_srai_epi32(edges, 8);
+    const __m128i spans = _mm_sub_epi32(_mm_shuffle_epi32(cells, 0xF5), _mm_shuffle_epi32(cells, 0xA0));
+    const __m128i extra = _mm_and_si128(_mm_sub_epi32(spans, _mm_set1_epi32(1)), _mm_setr_epi32(-1, -2, -1, -2));
+    const int zeros = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(extra, _mm_setzero_si128())));
+    if ((zeros & 0b1010) == 0b1010) {
+      const int shape = zeros & 0b0101;
+      const Pix* const* table = mRows.data();
+#if defined(KRV_BUILD_FLOAT)
+      const int32_t c0 = _mm_cvtsi128_si32(cells), r0 = _mm_extract_epi32(cells, 2);
+      Pix out;
+      bool done;
+      switch (shape) {
+        case 0b0101: done = smallfootprint::MixSmallInside<2, 2>(table, mRowStride, edges, c0, r0, out); break;
+        case 0b0001: done = smallfootprint::MixSmallInside<2, 3>(table, mRowStride, edges, c0, r0, out); break;
+        case 0b0100: done = smallfootprint::MixSmallInside<3, 2>(table, mRowStride, edges, c0, r0, out); break;
+        default: done = smallfootprint::MixSmallInside<3, 3>(table, mRowStride, edges, c0, r0, out); break;
+      }
+      if (done) return out;
+#else
+      const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
+      const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
+      switch (shape) {
+        case 0b0101: return smallfootprint::MixInside<2, 2>(table, mRowStride, x0, x1, y0, y1);
+        case 0b0001: return smallfootprint::MixInside<2, 3>(table, mRowStride, x0, x1, y0, y1);
+        case 0b0100: return smallfootprint::MixInside<3, 2>(table, mRowStride, x0, x1, y0, y1);
+        default: return smallfootprint::MixInside<3, 3>(table, mRowStride, x0, x1, y0, y1);
+      }
+#endif
+    }
+  }
+  const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
+  const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
+  return place == FootprintPlace::kInside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
+}
+
+inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  return MixFootprintEdges(_mm_setr_epi32(x0, x1, y0, y1));
+}
+
+// The bounding box (x0, x1, y0, y1) of the cell with the top corners top[0], top[1] and the
+// bottom corners bottom[0], bottom[1]. Along a line it is the cell mixer's footprint: the
+// remembered right edge of the cell before is this cell's left edge.
+inline __m128i BaseResample::CellEdges(const Fixed24Point* top, const Fixed24Point* bottom) {
+  // (v, h) of the left corner, then of the right one.
+  const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+  __m128i low = _mm_min_epi32(t, b), high = _mm_max_epi32(t, b);
+  low = _mm_min_epi32(low, _mm_shuffle_epi32(low, 0x4E));
+  high = _mm_max_epi32(high, _mm_shuffle_epi32(high, 0x4E));
+  // (low v, high v, low h, high h), halves swapped into (x0, x1, y0, y1).
+  return _mm_shuffle_epi32(_mm_unpacklo_epi32(low, high), 0x4E);
+}
+
+inline void BaseResample::MixCellLine(const Fixed24Point* top, const Fixed24Point* bottom, int first, int end,
+                                      Pix* out) {
+  if (first >= end) return;
+  for (int x = first; x < end; ++x) out[x] = MixFootprintEdges(CellEdges(top + x, bottom + x));
+  ComputeFirstRightVSpan(top[end], bottom[end]);  // the right edge of the last cell, as the mixer leaves it
+}
+
+#else
+
 // Inline: the samplers call it once per destination pixel.
 inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const {
   inside = x1 < mBoundRight && x0 >= mBoundLeft && y1 < mBoundBottom && y0 >= mBoundTop;
@@ -163,6 +282,13 @@ inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0
   return true;
 }
 
+inline void BaseResample::MixCellLine(const Fixed24Point* top, const Fixed24Point* bottom, int first, int end,
+                                      Pix* out) {
+  if (first >= end) return;
+  ComputeFirstRightVSpan(top[first], bottom[first]);
+  for (int x = first; x < end; ++x) MixPixelNoMotionBlurComposite(top[x], top[x + 1], bottom[x], bottom[x + 1], out[x]);
+}
+
 inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   bool inside = false;
   if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
@@ -181,3 +307,5 @@ inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_
   }
   return MixInside(x0, x1, y0, y1);
 }
+
+#endif

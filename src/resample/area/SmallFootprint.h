@@ -7,8 +7,9 @@
 //
 // The float sums are formed in the order of the general direct path (each row's pixels left
 // to right, the row sum scaled by the row's coverage, rows top to bottom), so the results are
-// those of the general path, and an opaque footprint's alpha is exactly 1 because the alpha
-// and the area are summed alike. The integer sums are exact in any order.
+// those of the general path to within the rounding of the final division, with the same clear
+// and opaque pixels: an opaque footprint's alpha is exactly 1 because its alpha sum and its
+// area are exact. The integer sums are exact in any order.
 
 #include <algorithm>
 #include <cstdint>
@@ -138,6 +139,80 @@ inline PixFloat MixInside(const PixFloat* const* rows, std::ptrdiff_t stride, in
   }
   return Finish(total, area);
 }
+
+#if defined(__SSE4_1__)
+
+// (a, a·r, a·g, a·b) of one pixel times the coverage w, as Weighted forms it but without its
+// clear-pixel mask: a clear pixel of finite colour adds zeros all the same, and one whose
+// colour is not finite leaves sums that are not finite, which send the footprint to the
+// general path. A coverage of 1 is left out (the product is the same).
+[[gnu::always_inline]] inline __m128 AlphaScale(__m128 v) {
+  return _mm_blend_ps(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), 0)), _mm_set1_ps(1.0f), 1);
+}
+[[gnu::always_inline]] inline __m128 WeightedUnmasked(const PixFloat* p, __m128 w) {
+  const __m128 v = _mm_loadu_ps(&p->alpha);
+  return _mm_mul_ps(v, _mm_mul_ps(AlphaScale(v), w));
+}
+[[gnu::always_inline]] inline __m128 WeightedUnmasked(const PixFloat* p) {
+  const __m128 v = _mm_loadu_ps(&p->alpha);
+  return _mm_mul_ps(v, AlphaScale(v));
+}
+
+template <int kLane>
+[[gnu::always_inline]] inline __m128 Broadcast(__m128 v) {
+  return _mm_shuffle_ps(v, v, kLane * 0x55);
+}
+
+// The pixel of the sums (a, a·r, a·g, a·b) of an inside footprint with the edges (x0, x1,
+// y0, y1); false when a sum is not finite or there is no weight: the general path, which also
+// gives the clear pixel.
+[[gnu::always_inline]] inline bool FinishSmall(__m128 total, __m128i edges, PixFloat& out) {
+  const __m128 spread = _mm_sub_ps(total, total);
+  const __m128 bad = _mm_or_ps(_mm_cmpunord_ps(spread, spread), _mm_cmple_ss(total, _mm_setzero_ps()));
+  if (_mm_movemask_ps(bad) != 0) return false;
+  // Size in pixels per axis: (x1 − x0) / 256 in lane 0, (y1 − y0) / 256 in lane 2.
+  const __m128 size = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(_mm_shuffle_epi32(edges, 0xF5), edges)),
+                                 _mm_set1_ps(1.0f / 256.0f));
+  const __m128 area = _mm_mul_ss(size, _mm_movehl_ps(size, size));
+  // (alpha / area, red / weight, green / weight, blue / weight), alpha at most 1.
+  const __m128 divisors = _mm_move_ss(Broadcast<0>(total), area);
+  const __m128 limits = _mm_setr_ps(1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                                    std::numeric_limits<float>::infinity());
+  _mm_storeu_ps(&out.alpha, _mm_min_ps(_mm_div_ps(total, divisors), limits));
+  return true;
+}
+
+// The pixel of a footprint inside the source, at least one pixel wide and high, whose edges
+// (x0, x1, y0, y1) touch kColumns columns and kRows rows (2 or 3 each), from the sums the
+// general direct path forms, in its order: each row's pixels left to right, the row sum
+// scaled by the row's coverage, rows top to bottom. A first cell is covered by
+// 256 − (start & 255), a last one by end & 255 (perhaps 0, as in the general path), a middle
+// one wholly. Coverages are multiples of 1/256 whose products and sums over 3 x 3 cells float
+// holds exactly, so an opaque footprint's alpha sum equals its area. Channels are divided by
+// the weight rather than multiplied by its inverse, which may differ from the general path in
+// the last bit; the sums are the same. False for the general path (see FinishSmall).
+template <int kColumns, int kRows>
+[[gnu::always_inline]] inline bool MixSmallInside(const PixFloat* const* rows, std::ptrdiff_t stride, __m128i edges,
+                                                  int32_t c0, int32_t r0, PixFloat& out) {
+  const PixFloat* top = rows[r0] + c0;
+  PrefetchAhead<kRows>(top, stride);
+  // (first column, last column, first row, last row) coverages.
+  const __m128i within = _mm_and_si128(edges, _mm_set1_epi32(255));
+  const __m128i cover = _mm_add_epi32(_mm_setr_epi32(256, 0, 256, 0), _mm_sign_epi32(within, _mm_setr_epi32(-1, 1, -1, 1)));
+  const __m128 w = _mm_mul_ps(_mm_cvtepi32_ps(cover), _mm_set1_ps(1.0f / 256.0f));
+  const __m128 firstColumn = Broadcast<0>(w), lastColumn = Broadcast<1>(w);
+  auto rowSum = [&](const PixFloat* row) {
+    __m128 acc = WeightedUnmasked(row, firstColumn);
+    if constexpr (kColumns == 3) acc = _mm_add_ps(acc, WeightedUnmasked(row + 1));
+    return _mm_add_ps(acc, WeightedUnmasked(row + kColumns - 1, lastColumn));
+  };
+  __m128 total = _mm_mul_ps(rowSum(top), Broadcast<2>(w));
+  if constexpr (kRows == 3) total = _mm_add_ps(total, rowSum(rows[r0 + 1] + c0));
+  total = _mm_add_ps(total, _mm_mul_ps(rowSum(rows[r0 + kRows - 1] + c0), Broadcast<3>(w)));
+  return FinishSmall(total, edges, out);
+}
+
+#endif
 
 #else
 

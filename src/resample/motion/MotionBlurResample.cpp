@@ -212,7 +212,7 @@ void MotionBlurResample::ResampleNoMotionBlurLine(int line, Pix* out, const Fixe
   ComputeFirstRightVSpan(row[first], nextRow[first]);
   switch (mTransparency) {
     case kLayerNormal:
-      for (int x = first; x < end; ++x) MixPixelNoMotionBlurComposite(row[x], row[x + 1], nextRow[x], nextRow[x + 1], out[x]);
+      MixCellLine(row, nextRow, first, end, out);
       break;
     case kLayerOpaque:
       for (int x = first; x < end; ++x)

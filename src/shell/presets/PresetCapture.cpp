@@ -125,6 +125,36 @@ bool LoadHostValue(FilterShell& shell, const PresetRecord& stored, bool keepAlph
   }
 }
 
+// Presets of filters that once numbered their own parameters 1 to 63 were written with
+// either numbering: plain, or within group 0x95.
+constexpr int32_t kSmallNumberGroup = 0x950000;
+constexpr int32_t kSmallNumberCount = 64;
+
+// The identifier a stored record loads into and its host record, or a null record when the
+// filter has no control for it. A filter that converts small numbers tries the other
+// numbering of an identifier it lacks; one that does not never loads identifier 1, which
+// there is the preset header.
+PF_ParamDef* ResolveStoredIdentifier(FilterShell& shell, int32_t stored, int32_t& identifier, long& hostIndex) {
+  const bool converts = shell.ConvertsKRVSmallNumberParams();
+  const auto recordOf = [&](int32_t id) -> PF_ParamDef* {
+    const long controlNumber = shell.GetControlNumber(static_cast<uint32_t>(id));
+    if (controlNumber < 1) return nullptr;
+    hostIndex = shell.GetHostIndex(controlNumber);
+    return HostRecordAt(shell, hostIndex);
+  };
+  identifier = stored;
+  if (!converts && stored == 1) return nullptr;
+  if (PF_ParamDef* record = recordOf(stored)) return record;
+  if (!converts) return nullptr;
+  if (stored > 0 && stored < kSmallNumberCount)
+    identifier = stored + kSmallNumberGroup;
+  else if (stored > kSmallNumberGroup && stored < kSmallNumberGroup + kSmallNumberCount)
+    identifier = stored - kSmallNumberGroup;
+  else
+    return nullptr;
+  return recordOf(identifier);
+}
+
 }  // namespace
 
 void CopyAEParametersToPreset(FilterShell& shell, PresetParametersBase& preset, long eventArgument,
@@ -163,19 +193,18 @@ uint32_t ApplyPresetToHost(FilterShell& shell, const PresetParametersBase& prese
   const PresetImportOptions options{preset.mStretch, preset.mAtCurrentFrame};
   StoreFreehandBlockList(shell, preset.mFreehandBlocks, loadKind);
   for (const PresetRecord& stored : preset.Records()) {
-    if (accept && !accept(stored.identifier)) continue;
-    const long controlNumber = shell.GetControlNumber(static_cast<uint32_t>(stored.identifier));
-    PF_ParamDef* record = controlNumber < 1 ? nullptr : HostRecordAt(shell, shell.GetHostIndex(controlNumber));
-    if (record == nullptr) continue;
+    int32_t identifier = 0;
+    long hostIndex = -1;
+    PF_ParamDef* record = ResolveStoredIdentifier(shell, stored.identifier, identifier, hostIndex);
+    if (record == nullptr || (accept && !accept(identifier))) continue;
     if (stored.type != kTypeUnset && stored.type != static_cast<uint32_t>(record->param_type)) continue;
-    const long hostIndex = shell.GetHostIndex(controlNumber);
     if (preset.mAnimated) DeleteAllKeyframesForOneParameter(shell, hostIndex);
     if (preset.mAnimated && !stored.keyFrames.empty()) {
       CopyOnePresetParameterToHostAnimated(shell, hostIndex, stored, preset.mDuration, options);
       continue;
     }
     if (record->param_type == PF_Param_ARBITRARY_DATA) {
-      if (!stored.customData.empty()) ApplyArbitraryPresetValue(shell, stored.identifier, stored.customData);
+      if (!stored.customData.empty()) ApplyArbitraryPresetValue(shell, identifier, stored.customData);
       continue;
     }
     // After its key frames were deleted a parameter takes its static value whatever it held.

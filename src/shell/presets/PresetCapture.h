@@ -22,7 +22,8 @@ void CopyAEParametersToPreset(FilterShell& shell, krv::presets::PresetParameters
 // test accepts (all when none): static values where they differ (colours always), and for an
 // animated preset the key frames of each parameter in place of its old ones. Records for
 // parameters the filter lacks, or whose stored type differs from the host's, are passed
-// over. Freehand curves (blocks or custom data) go to the curve control. Answers the
+// over; a filter converting small numbers finds identifiers 1 to 63 and 0x950001 to
+// 0x95003F under the other numbering too, one that does not never loads identifier 1. Freehand curves (blocks or custom data) go to the curve control. Answers the
 // preset error: 6 for a preset without records (nothing changed), else 0.
 uint32_t ApplyPresetToHost(FilterShell& shell, const krv::presets::PresetParametersBase& preset,
                            const std::function<bool(int32_t identifier)>& accept = {},

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/ChannelBlurRows.h"
 #include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
+#include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "reactor/ReactorParamIds.h"
 #include "reactor/ReactorRows.h"
@@ -69,7 +71,9 @@ TEST_F(BlurFilterParams, TheTableHoldsItsRowsInOrder) {
     EXPECT_EQ(Text(row.mName), own[k].name);
     EXPECT_EQ(row.mFlags, 0x20);
     EXPECT_EQ(row.mNumber, own[k].number);
-    if (own[k].items != nullptr) EXPECT_EQ(Text(row.mText), own[k].items);
+    if (own[k].items != nullptr) {
+      EXPECT_EQ(Text(row.mText), own[k].items);
+    }
   }
   // The tracker's and the chooser's rows, as "KRV Channel Blur" (variant B) declares them.
   const std::span<const AEParamInfo> channel = ChannelBlurFilterNS::sParamArray();
@@ -111,10 +115,16 @@ TEST_F(BlurFilterParams, IsRegisteredAndDeclaresItsRows) {
 }
 
 TEST_F(BlurFilterParams, FinalCutWidensTheAmountSliders) {
-  filtertest::HostedFilter hosted(kFilterID, testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  for (uint32_t id : {kHorizontalID, kVerticalID}) EXPECT_EQ(hosted.Declared(id).u.fd.slider_max, 300 << 16);
-  hosted.Finish();
+  for (int32_t filterId : {kFilterID, ChromaLumaBlurFilterNS::kFilterID}) {
+    const testhost::HostProfile finalCut = testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2);
+    filtertest::HostedFilter hosted(uint32_t(filterId), finalCut);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    for (uint32_t id : {kHorizontalID, kVerticalID}) {
+      EXPECT_EQ(hosted.Declared(id).u.fd.valid_max, 1000 << 16) << filterId;
+      EXPECT_EQ(hosted.Declared(id).u.fd.slider_max, 300 << 16) << filterId;
+    }
+    hosted.Finish();
+  }
 }
 
 TEST_F(BlurFilterParams, StoresEarlierVersionsIdentifiersAndAnswersItsFlags) {
@@ -158,6 +168,68 @@ TEST_F(BlurFilterParams, DrivesVerticalOnlyWhenOnAndASlotNamesIt) {
     EXPECT_EQ(drives, c.drives) << "slot " << c.slot << " item " << c.item << " enabled " << c.enabled;
     hosted.Finish();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Through the host: "KRV Blur" answers the dynamic-flags query from its callbacks without a
+// filter object being built (the selected description map stays another filter's), setting
+// "varies without parameter change" only before After Effects 7; "KRV Chroma Luma Blur" has no
+// callbacks. The Beat Reactor rows a host cannot use are not declared: After Effects 13.2
+// declares all rows but the three of the external file's source.
+TEST_F(BlurFilterParams, TheDynamicQueryAndTheDeclaredRowsFollowTheHost) {
+  struct Case {
+    int32_t filterId;
+    testhost::HostProfile profile;
+    PF_OutFlags setupFlags, queryFlags;
+    int declared;  // -1: not checked
+    std::vector<uint32_t> absent;
+  };
+  constexpr PF_OutFlags kAudio = PF_OutFlag_I_USE_AUDIO, kVary = PF_OutFlag_NON_PARAM_VARY;
+  const Case cases[] = {
+      {kFilterID, testhost::HostProfile::AfterEffects(13, 2), kAudio | kVary, 0, 148,
+       {GEN2::kBRAudioSource, GEN2::kBRExternalFile, GEN2::kBRWatchFolder}},
+      // After Effects 6 takes 128 parameters: the declaration ends within slot C.
+      {kFilterID, testhost::HostProfile::AfterEffects(12, 11), kAudio | kVary, kVary, 128,
+       {GEN2::kBRAudioSource, GEN2::kBRHostSoundLayer}},
+      // Premiere Pro is told the filter does not use audio.
+      {kFilterID, testhost::HostProfile::Premiere(13, 2), kVary, kVary, -1, {GEN2::kBRHostSoundLayer}},
+      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(13, 2), 0, 0, 83, {}},
+      {ChromaLumaBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(12, 11), 0, 0, 83, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.filterId << " on " << c.profile.Describe());
+    filtertest::HostedFilter hosted(uint32_t(c.filterId), c.profile);
+    ASSERT_EQ(hosted.dispatcher.GlobalSetup(), 0);
+    EXPECT_EQ(hosted.dispatcher.LastOut().out_flags & (kAudio | kVary), c.setupFlags);
+    ASSERT_EQ(hosted.dispatcher.ParamsSetup(), 0);
+    ASSERT_EQ(hosted.dispatcher.SequenceSetup(), 0);
+    if (c.declared >= 0) {
+      EXPECT_EQ(hosted.effect.Params().Count(), c.declared);
+    }
+    for (uint32_t id : c.absent) EXPECT_FALSE(hosted.Has(id)) << id;
+
+    SetCurrentParamDesciption(ChannelBlurFilterNS::kFilterID, true, false);
+    EXPECT_EQ(hosted.dispatcher.QueryDynamicFlags(), 0);
+    EXPECT_EQ(hosted.dispatcher.LastOut().out_flags, c.queryFlags);
+    EXPECT_EQ(GetCurrentParamMapSlot(), ChannelBlurFilterNS::kFilterID) << "a filter object was built";
+    hosted.Finish();
+  }
+}
+
+// The tracker's "Apply" offers two items; a third, which only damaged data holds, drives nothing.
+TEST_F(BlurFilterParams, TheTrackersThirdApplyItemDrivesNothing) {
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  PF_ParamDef apply = hosted.Declared(0x40082F);
+  apply.u.pd.value = 3;
+  hosted.effect.Params().SetRecord(hosted.IndexOf(0x40082F), apply);
+  int driven = -1;
+  filtertest::InCall(hosted, [&](FilterShell& shell) { driven = shell.GetMTApplyParam(0); });
+  EXPECT_EQ(driven, 0);
+  hosted.Finish();
 }
 
 }  // namespace

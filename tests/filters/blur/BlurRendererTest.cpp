@@ -86,7 +86,9 @@ TEST(BlurRenderer, HandsEachKindItsRadii) {
     ASSERT_EQ(plan.count, c.count);
     if (c.count == 0) continue;
     EXPECT_FLOAT_EQ(plan.horizontal[0], c.first);
-    if (c.count == 2) EXPECT_FLOAT_EQ(plan.horizontal[1], c.second);
+    if (c.count == 2) {
+      EXPECT_FLOAT_EQ(plan.horizontal[1], c.second);
+    }
   }
   EXPECT_NEAR(PlanBlurPasses(kBlurGaussian, 10.0f, 10.0f).vertical[1], 6.1457f, 1e-4f);
   const BlurPassPlan fast = PlanBlurPasses(kBlurFast, 10.0f, 0.0f);
@@ -114,6 +116,21 @@ TEST(BlurRenderer, KindsMatchTheWeightedSumModelOnAnOpaqueImage) {
     const std::array<float, 8> amount = {h, v, h, v, h, v, h, v};
     ExpectMatches(Render(host, source, {type, kRGBA, false, h, v}),
                   channelblurtest::Reference(PlanesOf(source), type, amount, false), "type " + std::to_string(type));
+  }
+}
+
+// A stop between the stages of "Fast" and "Gaussian" leaves dest with the first stage.
+TEST(BlurRenderer, AStopBetweenTheStagesLeavesTheFirst) {
+  const PixWorld source = Opaque(RandomImage(kWidth, kHeight, 15));
+  for (int type : {kBlurFast, kBlurGaussian}) {
+    BlurHost host;
+    host.stopFrom = 0;
+    const float h = 5.0f, v = 2.5f;
+    const std::array<float, 8> amount = {h, v, h, v, h, v, h, v};
+    ExpectMatches(Render(host, source, {type, kRGBA, false, h, v}),
+                  channelblurtest::Reference(PlanesOf(source), type, amount, false, {1, 1, 1, 1}),
+                  "type " + std::to_string(type));
+    EXPECT_EQ(host.polls, 1);
   }
 }
 

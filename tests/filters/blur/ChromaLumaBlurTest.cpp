@@ -128,11 +128,33 @@ TEST(ChromaLumaBlurRenderer, ADamagedChannelLeavesTheBlurredYIQForm) {
       ASSERT_NEAR(out[size_t(k)].v[i], want[size_t(k)].v[i], tolerance) << k;
 }
 
-TEST(ChromaLumaBlurRenderer, ANaNHorizontalRendersCleanly) {
-  const PixWorld source = RandomImage(kWidth, kHeight, 23);
+// A NaN amount counts as large; the passes leave its direction alone and blur the other:
+// columns of one colour each come back as the YIQ round trip alone gives them (the earlier
+// pair's inverse is not exact).
+TEST(ChromaLumaBlurRenderer, ANaNHorizontalBlursVerticallyOnly) {
+  PixWorld source(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Pix& p = source.Line(y).pixels[x];
+      p.red = Level(x % 2 ? 0.9 : 0.1);
+      p.green = Level(x % 3 ? 0.2 : 0.7);
+      p.blue = Level(0.5);
+      p.alpha = Level(1.0);
+    }
+  PixWorld roundTrip(kWidth, kHeight);
+  ConvertRGBtoYIQObsolete(nullptr, source, roundTrip);
+  ConvertYIQtoRGBObsolete(nullptr, roundTrip, roundTrip);
+  const auto in = PlanesOf(roundTrip);
   FieldHost host;
-  Render(host, source, {0, false, std::numeric_limits<float>::quiet_NaN(), 10.0f});
-  Render(host, source, {1, false, std::numeric_limits<float>::infinity(), 10.0f});
+  for (int channel = 0; channel < 4; ++channel) {
+    const auto out = PlanesOf(Render(host, source, {channel, false, std::numeric_limits<float>::quiet_NaN(), 10.0f}));
+    for (int k = 0; k < 4; ++k)
+      for (size_t i = 0; i < in[size_t(k)].v.size(); ++i)
+        ASSERT_NEAR(out[size_t(k)].v[i], in[size_t(k)].v[i], channelblurtest::kInteger ? 1.0 : 1e-5)
+            << "channel " << channel << " sample " << k;
+    // An infinite amount renders too (the passes limit the radius).
+    Render(host, source, {channel, false, std::numeric_limits<float>::infinity(), 10.0f});
+  }
 }
 
 class ChromaLumaBlurParamsTest : public filtertest::FilterHostTest {};

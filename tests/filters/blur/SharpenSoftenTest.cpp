@@ -2,15 +2,23 @@
 // and the convolution's results on small pictures checked against hand-worked values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/ChannelBlurRows.h"
+#include "filters/color/ColorTestSupport.h"
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamsTestHost.h"
+#include "platform/files/FileDescriptor.h"
+#include "shell/FilterShell.h"
+#include "shell/presets/PresetFiles.h"
 #include "shell/registry/AERegistry.h"
+#include "support/TempFolder.h"
 
 using namespace sharpensoften;
 using channelblurtest::DocumentedRow;
@@ -88,6 +96,94 @@ TEST_F(SharpenSoften, AmountRangesFollowTheHost) {
     EXPECT_EQ(amount.u.fd.dephault, 0);
     EXPECT_FALSE(hosted.Has(0x74));
     hosted.Finish();
+  }
+}
+
+// Presets of either numbering: "Channels" stored under 1, as saved today, or under 0x950001.
+TEST_F(SharpenSoften, PresetsLoadChannelsUnderEitherNumbering) {
+  krvtest::TempFolder folder;
+  for (int32_t id : {SharpenFilterNS::kFilterID, SoftenFilterNS::kFilterID}) {
+    SCOPED_TRACE(id);
+    filtertest::HostedFilter hosted{uint32_t(id)};
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const std::string plain = (folder.path() / "plain.kvs").string();
+    const std::string grouped = (folder.path() / "grouped.kvs").string();
+    hosted.SetPopup(kChannelsID, kG);
+    filtertest::InCall(hosted, [&](FilterShell& f) {
+      FileDescriptor file(plain.c_str());
+      EXPECT_TRUE(SavePresetFile(f, file));
+    });
+    std::ifstream in(plain, std::ios::binary);
+    std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = document.find("<ID>1</ID>");
+    ASSERT_NE(at, std::string::npos);
+    document.replace(at, 10, "<ID>" + std::to_string(0x950001) + "</ID>");
+    std::ofstream(grouped, std::ios::binary) << document;
+
+    for (const std::string& path : {plain, grouped}) {
+      SCOPED_TRACE(path);
+      hosted.SetPopup(kChannelsID, kRGBA);
+      filtertest::InCall(hosted, [&](FilterShell& f) {
+        FileDescriptor file(path.c_str());
+        EXPECT_TRUE(LoadPresetFile(f, file));
+      });
+      EXPECT_EQ(hosted.effect.Params().ValueAt(hosted.IndexOf(kChannelsID), 0).u.pd.value, kG + 1);
+    }
+    hosted.Finish();
+  }
+}
+
+// With the chooser on, the result goes back toward the source by the weights alone and
+// straight: where alpha changes, the colours move by the same weight as alpha does.
+TEST_F(SharpenSoften, AChooserMapMixesStraightByItsWeights) {
+  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "weights read back from rounded alphas are too coarse";
+  constexpr int kW = 64, kH = 48;
+  constexpr uint32_t kViewModeID = 0x610021, kShapeID = 0x610004;
+  // Alpha varies, so a mix weighted by alpha would move colours unlike alpha.
+  const colortest::Picture picture = colortest::MakePicture(kW, kH, [](int x, int y) {
+    Pix p;
+    p.alpha = (x + y) % 3 == 0 ? 0.25f : 1.0f;
+    p.red = float(x) / kW, p.green = float(y) / kH, p.blue = float((x * 7 + y * 3) % 10) / 10;
+    return p;
+  });
+  const auto render = [&](int32_t id, bool chooser) {
+    filtertest::HostedFilter hosted{uint32_t(id)};
+    hosted.BindSource(colortest::LayerOf(picture));
+    EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+    hosted.SetSlider(kAmountID, 30.0);
+    if (chooser) {
+      hosted.SetPopup(kViewModeID, 1);  // on
+      hosted.SetPopup(kShapeID, 1);     // a rectangle from the centre, soft at its edge
+    }
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.Render(out), 0);
+    std::vector<Pix> pixels = colortest::PixelsOf(out);
+    out.Release();
+    hosted.Finish();
+    return pixels;
+  };
+  for (int32_t id : {SharpenFilterNS::kFilterID, SoftenFilterNS::kFilterID}) {
+    SCOPED_TRACE(id);
+    const std::vector<Pix> effect = render(id, false), mixed = render(id, true);
+    int sourcePixels = 0, effectPixels = 0, between = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const size_t i = size_t(y * kW + x);
+        const Pix& src = picture.pixels[i];
+        const Pix& fx = effect[i];
+        const Pix& got = mixed[i];
+        if (std::abs(fx.alpha - src.alpha) < 0.05f) continue;
+        const float w = (got.alpha - src.alpha) / (fx.alpha - src.alpha);
+        sourcePixels += w < 1e-6f;
+        effectPixels += w > 1 - 1e-6f;
+        between += w > 0.01f && w < 0.99f;
+        EXPECT_NEAR(got.red, src.red + (fx.red - src.red) * w, 1e-4) << x << "," << y;
+        EXPECT_NEAR(got.blue, src.blue + (fx.blue - src.blue) * w, 1e-4) << x << "," << y;
+      }
+    }
+    EXPECT_GT(sourcePixels, 0);
+    EXPECT_GT(effectPixels, 0);
+    EXPECT_GT(between, 0);
   }
 }
 
@@ -196,6 +292,63 @@ TEST(SharpenSoftenRender, EdgeBesideTransparencyByChannelChoice) {
   const PixWorld alphaOnly = Convolve(image, Kind::kSharpen, 100.0f, kA);
   EXPECT_NEAR(alphaOnly.Line(1).pixels[1].alpha, 1.0 + c, 1e-5);
   EXPECT_FLOAT_EQ(alphaOnly.Line(1).pixels[1].red, 0.5f);
+}
+
+// The integer builds round the weighted sums, limit alpha to the channel range and each
+// premultiplied colour to the new alpha before dividing: pinned results of both builds.
+TEST(SharpenSoftenRender, IntegerBuildsRoundAndLimitAsPinned) {
+  if constexpr (!BuildTraits::kIsInteger) GTEST_SKIP() << "the float build neither rounds nor limits";
+  using C = BuildTraits::Channel;
+  constexpr bool k8 = kBuildWhiteLevel == 255;
+  const C W = C(kBuildWhiteLevel);
+  const auto pix = [](long a, long r, long g, long b) {
+    Pix p;
+    p.alpha = C(a), p.red = C(r), p.green = C(g), p.blue = C(b);
+    return p;
+  };
+  // A white dot on opaque black.
+  PixWorld dot = Uniform(5, 5, pix(W, 0, 0, 0));
+  dot.Line(2).pixels[2] = pix(W, W, W, W);
+  // Two opaque columns beside two others.
+  const Pix left = k8 ? pix(W, 101, 51, 0) : pix(W, 12979, 6553, 0);
+  const Pix right = k8 ? pix(W, 200, 51, 240) : pix(W, 25700, 6553, 30000);
+  PixWorld step = Uniform(4, 3, left);
+  for (int y = 0; y < 3; ++y) step.Line(y).pixels[2] = step.Line(y).pixels[3] = right;
+  // A transparent column beside opaque grey.
+  const long grey = k8 ? 128 : 16448;
+  PixWorld edge = Uniform(4, 3, pix(W, grey, grey, grey));
+  for (int y = 0; y < 3; ++y) edge.Line(y).pixels[0] = Pix{};
+
+  struct Case {
+    const char* what;
+    const PixWorld* image;
+    Kind kind;
+    float amount;
+    int x, y;
+    long want8[4], want16[4];  // alpha, red, green, blue
+  };
+  const Case cases[] = {
+      {"dot, Sharpen 100", &dot, Kind::kSharpen, 100, 2, 2, {255, 255, 255, 255}, {32768, 32768, 32768, 32768}},
+      {"above the dot", &dot, Kind::kSharpen, 100, 2, 1, {255, 0, 0, 0}, {32768, 0, 0, 0}},
+      {"step, Soften 50, left", &step, Kind::kSoften, 50, 1, 1, {255, 111, 51, 24}, {32768, 14251, 6553, 3000}},
+      {"step, Soften 50, right", &step, Kind::kSoften, 50, 2, 1, {255, 190, 51, 216}, {32768, 24428, 6553, 27000}},
+      {"step, Sharpen 25, left", &step, Kind::kSharpen, 25, 1, 1, {255, 62, 51, 0}, {32768, 7990, 6553, 0}},
+      {"step, Sharpen 25, right", &step, Kind::kSharpen, 25, 2, 1, {255, 239, 51, 255}, {32768, 30689, 6553, 32768}},
+      // Alpha 1 + c limited to white, and the premultiplied grey limited to it: white.
+      {"edge, Sharpen 100", &edge, Kind::kSharpen, 100, 1, 1, {255, 255, 255, 255}, {32768, 32768, 32768, 32768}},
+      {"edge, Soften 100", &edge, Kind::kSoften, 100, 1, 1, {204, 128, 128, 128}, {26214, 16448, 16448, 16448}},
+      // The premultiplied sum rounds up before the division: a shade above the grey.
+      {"transparent, Soften 100", &edge, Kind::kSoften, 100, 0, 1, {51, 130, 130, 130}, {6554, 16449, 16449, 16449}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Pix got = Convolve(*c.image, c.kind, c.amount, kRGBA).Line(c.y).pixels[c.x];
+    const long* want = k8 ? c.want8 : c.want16;
+    EXPECT_EQ(long(got.alpha), want[0]);
+    EXPECT_EQ(long(got.red), want[1]);
+    EXPECT_EQ(long(got.green), want[2]);
+    EXPECT_EQ(long(got.blue), want[3]);
+  }
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
+#include "filters/blur/ChannelBlurRows.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastRenderer.h"
@@ -16,8 +19,11 @@
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
+#include "platform/files/FileDescriptor.h"
 #include "shell/common/HostIdentification.h"
+#include "shell/presets/PresetFiles.h"
 #include "shell/registry/AERegistry.h"
+#include "support/TempFolder.h"
 #include "ui/ContainerOverlay.h"
 
 namespace {
@@ -115,6 +121,67 @@ TEST_F(ColorFrame, IdentitiesAndTablesRowByRow) {
   }
 }
 
+// The rows every family shares ("Compare", tracker, chooser without "Apply PixelChooser") as
+// the blur family documents them, and every control kept in the host under its identifier.
+TEST_F(ColorFrame, SharedRowsAsDocumentedAndStoredUnderTheirIdentifiers) {
+  const std::vector<channelblurtest::DocumentedRow> documented = channelblurtest::DocumentedRows();
+  std::vector<channelblurtest::DocumentedRow> compare(documented.begin() + 2, documented.begin() + 8), after;
+  for (size_t i = 21; i < documented.size(); ++i)
+    if (documented[i].id != 0x610022) after.push_back(documented[i]);
+  ASSERT_EQ(after.size(), 67u);
+  const auto expectRow = [](const AEParamInfo& row, const channelblurtest::DocumentedRow& want) {
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(row.mParamID, want.id);
+    EXPECT_STREQ(row.mName != nullptr ? row.mName : "", want.name);
+    EXPECT_EQ(row.mFlags, want.flags);
+    EXPECT_EQ(row.mNumber, want.number);
+    if (want.items != nullptr) EXPECT_STREQ(row.mText, want.items);
+  };
+  for (const Documented& d : kFilters) {
+    SCOPED_TRACE(d.name);
+    const std::span<const AEParamInfo> rows = d.table();
+    for (size_t i = 0; i < compare.size(); ++i) expectRow(rows[2 + i], compare[i]);
+    const size_t tracker = 9 + d.own.size();
+    for (size_t i = 0; i < after.size(); ++i) expectRow(rows[tracker + i], after[i]);
+
+    filtertest::HostedFilter hosted(d.id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    ASSERT_EQ(hosted.effect.Params().Count(), d.rows);
+    EXPECT_EQ(uint32_t(hosted.effect.Params().Declared(1).uu.id), 0x840013u);
+    for (int i = 2; i < d.rows; ++i)
+      EXPECT_EQ(uint32_t(hosted.effect.Params().Declared(i).uu.id), rows[size_t(i)].mParamID) << i;
+    hosted.Finish();
+  }
+}
+
+// A preset that stored "Contrast" under the other numbering, 0x950002, loads into 2.
+TEST_F(ColorFrame, PresetsLoadSmallNumbersUnderEitherNumbering) {
+  krvtest::TempFolder folder;
+  filtertest::HostedFilter hosted(BrightnessContrastFilterNS::kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const std::string plain = (folder.path() / "plain.kvs").string();
+  const std::string grouped = (folder.path() / "grouped.kvs").string();
+  hosted.SetSlider(2, 37.0);
+  filtertest::InCall(hosted, [&](FilterShell& f) {
+    FileDescriptor file(plain.c_str());
+    EXPECT_TRUE(SavePresetFile(f, file));
+  });
+  std::ifstream in(plain, std::ios::binary);
+  std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = document.find("<ID>2</ID>");
+  ASSERT_NE(at, std::string::npos);
+  document.replace(at, 10, "<ID>" + std::to_string(0x950002) + "</ID>");
+  std::ofstream(grouped, std::ios::binary) << document;
+
+  hosted.SetSlider(2, 0.0);
+  filtertest::InCall(hosted, [&](FilterShell& f) {
+    FileDescriptor file(grouped.c_str());
+    EXPECT_TRUE(LoadPresetFile(f, file));
+  });
+  EXPECT_EQ(hosted.effect.Params().ValueAt(hosted.IndexOf(2), 0).u.fd.value, testhost::ToFixed(37.0));
+  hosted.Finish();
+}
+
 TEST_F(ColorFrame, TrackerDrivesTheChoosersFirstPoint) {
   filtertest::HostedFilter hosted(BrightnessContrastFilterNS::kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
@@ -129,23 +196,6 @@ TEST_F(ColorFrame, TrackerDrivesTheChoosersFirstPoint) {
   filtertest::InCall(hosted, [](FilterShell& f) { EXPECT_EQ(f.GetMTApplyParam(0), 0); });
   hosted.Finish();
 }
-
-// Records what a filter registers instead of building the widgets.
-class RecordingContainer : public ContainerOverlay {
- public:
-  struct Call {
-    int param;
-    Pix32 colour;
-    float angle;
-    int centre;
-  };
-  using ContainerOverlay::ContainerOverlay;
-  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2) override {
-    calls.push_back({param, colour, angle, centre});
-  }
-  void AddXYMasterOverlay(int, int, int, Pix32, float, float, int) override { ADD_FAILURE(); }
-  std::vector<Call> calls;
-};
 
 TEST_F(ColorFrame, OverlaysPerOwnParameter) {
   struct Expected {
@@ -286,11 +336,12 @@ TEST_F(ColorFrame, AbortBeforeRenderingAnswers517) {
 TEST_F(ColorFrame, WouldPreserveOpacityButNoHostGetsTheBit) {
   filtertest::HostedFilter hosted(BrightnessContrastFilterNS::kFilterID);  // registers the suite
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  std::unique_ptr<FilterShell> f = Build(BrightnessContrastFilterNS::kFilterID);
-  ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(static_cast<ColorCorrectionFilter&>(*f).WouldPreserveOpacity());
+  for (const Documented& d : kFilters) {
+    std::unique_ptr<FilterShell> f = Build(d.id);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(static_cast<ColorCorrectionFilter&>(*f).WouldPreserveOpacity()) << d.name;
+  }
   EXPECT_FALSE(HostSupportsPreservesOpacity());
-  f.reset();
   hosted.Finish();
 }
 

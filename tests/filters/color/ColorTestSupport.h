@@ -7,6 +7,7 @@
 
 #include "filters/FilterHostFixture.h"
 #include "image/BuildPixel.h"
+#include "ui/ContainerOverlay.h"
 
 namespace colortest {
 
@@ -53,5 +54,33 @@ inline std::vector<Pix> PixelsOf(const testhost::OwnedWorld& out) {
 inline bool Same(const Pix& a, const Pix& b) {
   return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
+
+inline bool Same32(const Pix32& a, const Pix32& b) {
+  return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// Records the overlays a filter registers instead of building the widgets.
+class RecordingContainer : public ContainerOverlay {
+ public:
+  struct Call {
+    int param;
+    Pix32 colour;
+    float angle;  // the oval's handle angle, or the dial's offset
+    int centre;
+    bool dial;
+  };
+  using ContainerOverlay::ContainerOverlay;
+  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2 at) override {
+    EXPECT_EQ(at.x, 0.5f);
+    EXPECT_EQ(at.y, 0.5f);
+    calls.push_back({param, colour, angle, centre, false});
+  }
+  void AddXYMasterOverlay(int, int, int, Pix32, float, float, int) override { ADD_FAILURE(); }
+  void AddRotationOverlay(int param, float offset, Pix32 colour, RotationWidgetRadius radius, int centre) override {
+    EXPECT_EQ(radius, kRotationRadiusNormal);
+    calls.push_back({param, colour, offset, centre, true});
+  }
+  std::vector<Call> calls;
+};
 
 }  // namespace colortest

@@ -38,6 +38,8 @@ struct TableSpec {
   // The filter's host-index-to-control table, when it keeps one.
   bool keepsHostIndexTable = false;
   std::vector<int> hostIndexTable;
+  // Whether presets may store the own parameters under the other small-number numbering.
+  bool convertsSmallNumbers = false;
 };
 TableSpec& Filter();
 
@@ -60,6 +62,7 @@ class TableFilter : public FilterShell {
   // The table identifier of a control number (0 for the input layer).
   int MapControlID(short controlNumber) override;
   std::vector<int>* GetStaticHostIndexToControlIndexMap() override;
+  bool ConvertsKRVSmallNumberParams() override { return Filter().convertsSmallNumbers; }
   // Aligned with the control numbers: entry 0 stands for the input layer.
   const AEParamInfo* GetAEParamInfoArray() override { return mAligned.data(); }
 

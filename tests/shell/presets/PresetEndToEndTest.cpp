@@ -424,6 +424,66 @@ TEST_F(PresetEndToEnd, HostileKeyFrameNumbersStayWithinWhatTheHostTakes) {
   EXPECT_TRUE(Alerts().empty());
 }
 
+// A filter whose own parameters were once numbered 1 to 63 finds a stored value under the
+// other numbering when it converts small numbers; one that does not never loads identifier 1.
+TEST_F(PresetEndToEnd, SmallNumbersLoadUnderEitherNumberingOnlyWhereTheFilterConverts) {
+  constexpr uint32_t kGroup = 0x950000;
+  auto& descriptions = Filter().descriptions;
+  // Sliders throughout: the description map outlives the test and may know identifier 1 already.
+  for (uint32_t id : {1u, kGroup + 1, 2u, kGroup + 2, 64u, kGroup + 64})
+    descriptions.emplace_back(id, Slider(0.0f, 100.0f, 0.0f));
+  // Controls 1 to 3 take the small numbers, 4 is the gain every table keeps.
+  const auto useTable = [](uint32_t channels, uint32_t amount, uint32_t edge) {
+    Filter().table = {Entry(channels, "Channels"), Entry(amount, "Amount"), Entry(edge, "Edge"),
+                      Entry(kGain, "Gain")};
+  };
+  const auto values = [](Instance& instance) {
+    const testhost::ParamStore& params = instance.Params();
+    std::ostringstream text;
+    for (int index = 1; index <= 4; ++index)
+      text << (index > 1 ? " " : "") << params.ValueAt(index, 0).u.fd.value / 65536;
+    return text.str();
+  };
+
+  // Written with "Channels" under 1, "Amount" under 0x950002, and beside the converted range
+  // a value under 0x950040 that never loads into 64.
+  useTable(1, kGroup + 2, kGroup + 64);
+  Instance source(mHost);
+  source.Params().SetFixed(1, 4.0);
+  source.Params().SetFixed(2, 40.0);
+  source.Params().SetFixed(3, 60.0);
+  source.Params().SetFixed(4, 7.0);
+  ASSERT_EQ(values(source), "4 40 60 7");
+  for (const char* name : {"small.kvs", "small.kva", "small.kvp"}) ASSERT_TRUE(Save(source, name));
+
+  struct Case {
+    bool converts;
+    uint32_t channels, amount;
+    const char* loaded;  // before loading: 9, 9, 9, gain 1
+  };
+  const Case cases[] = {
+      {true, kGroup + 1, 2, "4 40 9 7"},  // both moved to the other numbering
+      {true, 1, kGroup + 2, "4 40 9 7"},  // found as stored, identifier 1 included
+      {false, kGroup + 1, 2, "9 9 9 7"},  // no retry
+      {false, 1, kGroup + 2, "9 40 9 7"},  // identifier 1 is never loaded
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"small.kvs", "small.kva", "small.kvp"}) {
+      SCOPED_TRACE(testing::Message() << name << " converts " << c.converts << " channels " << std::hex
+                                      << c.channels);
+      Filter().convertsSmallNumbers = c.converts;
+      useTable(c.channels, c.amount, 64);
+      Instance fresh(mHost);
+      for (int index = 1; index <= 3; ++index) fresh.Params().SetFixed(index, 9.0);
+      mUi.AnswerOpenFile({PathOf(name)});
+      mUi.AnswerLoadOptions(ui::LoadOptionsAnswer{true, 1, 1});
+      ASSERT_TRUE(Load(fresh));
+      EXPECT_EQ(values(fresh), c.loaded);
+    }
+  }
+  EXPECT_TRUE(Alerts().empty());
+}
+
 // Curves handed to the freehand curve control, as identifier and bytes.
 std::vector<std::pair<int32_t, std::vector<uint8_t>>>& AppliedCurves() {
   static std::vector<std::pair<int32_t, std::vector<uint8_t>>> sCurves;

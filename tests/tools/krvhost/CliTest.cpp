@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -451,27 +452,47 @@ TEST_F(KrvhostCli, SheetsHaveARowPerDepthAndACellPerSetting)
     EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
 }
 
-TEST(KrvhostBuiltModules, GoldenSheetsOfTheServedFilters)
+// One test per sheet file, so the sheets render side by side and each has its own time limit.
+std::vector<std::string> SheetFileStems()
+{
+    std::vector<std::string> stems;
+    for (const auto& entry : fs::directory_iterator(KRVHOST_SHEET_DIR)) {
+        if (entry.path().extension() == ".sheet") stems.push_back(entry.path().stem().string());
+    }
+    std::sort(stems.begin(), stems.end());
+    return stems;
+}
+
+class KrvhostGoldenSheet : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KrvhostGoldenSheet, RendersInEveryDepthWhenServed)
 {
     TempFolder temp;
+    std::string name = GetParam();
+    std::replace(name.begin(), name.end(), '_', ' ');
     const RunResult list = RunKrvhost(temp, {"list", "--served", "--json", "--modules", KRVHOST_BUILT_MODULES});
     const JsonValue served = Document(list);
+    const bool isServed = std::any_of(served["result"].mArray.begin(), served["result"].mArray.end(),
+                                      [&name](const JsonValue& row) { return row["name"].mString == name; });
+    if (!isServed) GTEST_SKIP() << name << " is not served";
     const std::string golden = std::string(KRVHOST_BUILT_MODULES) + "/golden";
     fs::create_directories(golden);
-    for (const auto& entry : fs::directory_iterator(KRVHOST_SHEET_DIR)) {
-        if (entry.path().extension() != ".sheet") continue;
-        std::string name = entry.path().stem().string();
-        std::replace(name.begin(), name.end(), '_', ' ');
-        const bool isServed = std::any_of(served["result"].mArray.begin(), served["result"].mArray.end(),
-                                          [&name](const JsonValue& row) { return row["name"].mString == name; });
-        if (!isServed) continue;
-        const std::string out = golden + "/" + entry.path().stem().string() + ".png";
-        const RunResult run = RunKrvhost(temp, {"sheet", name, "--cells", entry.path().string(), "--depth", "all", "-o", out,
-                                                "--modules", KRVHOST_BUILT_MODULES});
-        EXPECT_EQ(run.mExit, 0) << name << ": " << run.mErr;
-        EXPECT_TRUE(fs::exists(out)) << out;
-    }
+    const std::string sheet = std::string(KRVHOST_SHEET_DIR) + "/" + GetParam() + ".sheet";
+    const std::string out = golden + "/" + GetParam() + ".png";
+    const RunResult run = RunKrvhost(temp, {"sheet", name, "--cells", sheet, "--depth", "all", "-o", out,
+                                            "--modules", KRVHOST_BUILT_MODULES});
+    EXPECT_EQ(run.mExit, 0) << name << ": " << run.mErr;
+    EXPECT_TRUE(fs::exists(out)) << out;
 }
+
+INSTANTIATE_TEST_SUITE_P(SheetFiles, KrvhostGoldenSheet, ::testing::ValuesIn(SheetFileStems()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string id = info.param;
+                             for (char& c : id) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return id;
+                         });
 
 TEST_F(KrvhostCli, EveryCommandHasAManPageNamingEachOption)
 {

@@ -97,7 +97,8 @@ void ExpectRange(const JsonValue& row, double validMin, double validMax, double 
 // a test host of its own.
 void ExpectInfoShowsTheDeclaredRecords(const TempFolder& temp, const std::string& modules, int id, const std::string& name)
 {
-    const RunResult info = RunKrvhost(temp, {"info", name, "--json", "--modules", modules});
+    // By identifier: an obsolete twin shares its current filter's display name.
+    const RunResult info = RunKrvhost(temp, {"info", std::to_string(id), "--json", "--modules", modules});
     ASSERT_EQ(info.mExit, 0) << name << ": " << info.mErr;
     const JsonValue json = Document(info);
     const std::vector<JsonValue>& rows = json["result"]["params"].mArray;

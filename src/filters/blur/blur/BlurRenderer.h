@@ -11,6 +11,10 @@ namespace KRVBlurFilterNS {
 using blurfamily::BlurPassPlan;
 using blurfamily::PlanBlurPasses;
 
+// Storage of dest's size for an image every pixel of which is written before it is read: not
+// cleared, so the workers that write it first touch its pages. Throws 4 without storage.
+PixWorld UnclearedImageLike(const PixWorld& dest);
+
 // Runs a plan from source into dest. A two-stage plan blurs alpha in both stages and puts the
 // source's back afterwards without blurAlpha; a stop between the stages leaves the first.
 void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
@@ -18,7 +22,7 @@ void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, c
 
 // Puts back into dest the YIQ channels (red Y, green I, blue Q) of work that a luma or chroma
 // mode does not blur; false, touching nothing, for any other channel value.
-bool RestoreUnblurredYIQ(int32_t channel, const PixWorld& work, const PixWorld& dest);
+bool RestoreUnblurredYIQ(Host* host, int32_t channel, const PixWorld& work, const PixWorld& dest);
 
 // Blurs by separate horizontal and vertical amounts with a box, fast or Gaussian kind, on the
 // colour channels or on the luma or chroma of a YIQ form. Other families build it on their own

@@ -35,13 +35,12 @@ void ChromaLumaBlurRenderer::Render() {
     return;
   }
   // Owned here, so it is freed on every exit, a throwing pass included.
-  PixWorld work(mDest.GetWidth(), mDest.GetHeight());
-  if (work.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
+  const PixWorld work = KRVBlurFilterNS::UnclearedImageLike(mDest);
   Host* host = GetHost();
   ConvertRGBtoYIQObsolete(host, mSource, work);
   RenderBlur(work, mDest, mParams.mBlurAlpha);
   // A damaged channel value leaves dest holding the blurred YIQ form.
-  if (!KRVBlurFilterNS::RestoreUnblurredYIQ(mParams.mChannel, work, mDest)) return;
+  if (!KRVBlurFilterNS::RestoreUnblurredYIQ(host, mParams.mChannel, work, mDest)) return;
   ConvertYIQtoRGBObsolete(host, mDest, mDest);
 }
 

@@ -1,6 +1,5 @@
 #include "filters/blur/common/BlurSharpenFilter.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <memory>
@@ -9,11 +8,8 @@
 #include "chooser/PixelChooserSetup.h"
 #include "params/KeyFrame.h"
 #include "pixelops/composite/CompositePixMaps.h"
-#include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/Host.h"
-#include "shell/controls/LayerControls.h"
-#include "shell/presets/PresetHeaderControls.h"
 
 namespace {
 
@@ -23,6 +19,12 @@ const blurfamily::Member& MemberOf(int32_t filterId) {
   return *member;
 }
 
+FamilyIdentity IdentityOf(const blurfamily::Member& member) {
+  return {member.displayName, blurfamily::kCategory, member.nameString, 0, member.displayName};
+}
+
+constexpr FamilyFilter::TrackerTarget kCenterTarget[] = {{"Center", blurfamily::kCenterID}};
+
 // "Apply PixelChooser": 0 Post-Effect, 1 Pre-Effect, 2 Both.
 constexpr unsigned kApplyPostEffect = 0;
 constexpr unsigned kApplyPreEffect = 1;
@@ -31,11 +33,10 @@ constexpr unsigned kApplyBoth = 2;
 }  // namespace
 
 BlurSharpenFilter::BlurSharpenFilter(int32_t filterId, std::span<const AEParamInfo> table)
-    : ParamDescriptionOwner(true),
+    : FamilyFilter(true, IdentityOf(MemberOf(filterId)), table),
       mMember(MemberOf(filterId)),
-      mTable(table),
       mHistoricalIDs(blurfamily::FindHistoricalIDMap(filterId)) {
-  assert(int(mTable.size()) == mMember.paramCount && "the table's rows are the filter's parameters");
+  assert(GetNumberOfParams() == mMember.paramCount && "the table's rows are the filter's parameters");
 }
 
 BlurSharpenFilter::~BlurSharpenFilter() = default;
@@ -43,19 +44,6 @@ BlurSharpenFilter::~BlurSharpenFilter() = default;
 PF_Err BlurSharpenFilter::About(char* text) const {
   std::snprintf(text, 256, "%s\rKRV 7 effects suite\rA %s effect.", mMember.displayName, blurfamily::kCategory);
   return 0;
-}
-
-PF_Err BlurSharpenFilter::InitParamObjects() {
-  SetControl(0, new AEInputLayerControl(0));
-  SetControl(1, new AEPresetHeaderControl(1, mMember.displayName, 0, kPixSepStartOpen));
-  InitParamObjectArray(mTable.data() + 2, 2, GetNumberOfParams() - 2);
-  SetSupervisorParameters();
-  return 0;
-}
-
-int BlurSharpenFilter::MapControlID(short controlNumber) {
-  if (controlNumber < 0 || controlNumber >= GetNumberOfParams()) return 0;
-  return int(mTable[size_t(controlNumber)].mParamID);
 }
 
 int BlurSharpenFilter::MapControlIDForHostStorage(short controlNumber) {
@@ -66,18 +54,9 @@ int BlurSharpenFilter::MapControlIDForHostStorage(short controlNumber) {
   return MapControlID(controlNumber);
 }
 
-int BlurSharpenFilter::BuildDynamicPopupString(std::string& text, int) {
-  text = OffersCenterTarget() ? "None|PixelChooser|Center" : "None|PixelChooser";
-  return OffersCenterTarget() ? 3 : 2;
-}
-
-int BlurSharpenFilter::GetMTApplyParam(unsigned tracker) {
-  if (tracker >= unsigned(std::max(GetNumMotionTrackers(), 0))) return 0;
-  switch (GetParameterPopup(AEMotionTrackerFilter::kApplyID + tracker)) {
-    case 1: return int(pixelchooser::kPoint1ID);
-    case 2: return OffersCenterTarget() ? int(blurfamily::kCenterID) : 0;
-    default: return 0;
-  }
+std::span<const FamilyFilter::TrackerTarget> BlurSharpenFilter::ExtraTrackerTargets() const {
+  if (OffersCenterTarget()) return kCenterTarget;
+  return {};
 }
 
 // ---- supervision ----
@@ -111,37 +90,21 @@ void BlurSharpenFilter::FollowLinkVertical(std::span<const LinkedVertical> verti
 void BlurSharpenFilter::MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix,
                                       bool chooserAfterEffect) {
   using Mix = BlurRoadOptions::Mix;
-  // Amounts in 256ths: 256 gives the source back.
-  const float amount = GetParamFloat(blurfamily::kMixWithOriginalID) / 100.0f * 256.0f;
-  ChannelProcessMap* map = mPixelChooserMap.get();
   const bool straight = mix == Mix::kStraight;
-  const bool weighted = map != nullptr && (mix == Mix::kAlphaAwareWithMap || straight ||
-                                           (mix == Mix::kAlphaAware && chooserAfterEffect));
-  if (weighted) {
-    if (straight) {
-      map->MixPixMaps(source, dest, amount);
-    } else {
-      map->MixPixMapsAlphaAware(source, dest, amount);
-    }
-  } else if (amount != 0.0f) {
-    if (straight) {
-      MixPixMapsNoComposite(source, dest, amount);
-    } else {
-      MixPixMapsAlphaAware(source, dest, amount);
-    }
-  }
+  const bool byWeightMap = mix == Mix::kAlphaAwareWithMap || straight || (mix == Mix::kAlphaAware && chooserAfterEffect);
+  MixTowardSource(source, dest, MixWithOriginalAmount(), straight ? MixKind::kStraight : MixKind::kAlphaAware,
+                  byWeightMap);
 }
 
 PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
                                      const std::function<void(const PixWorld& input)>& renderer) {
   Host* host = GetHost();
-  auto stopRequested = [host] { return host != nullptr && host->ProgressReport(0, 0, true); };
-  if (stopRequested()) return PF_Interrupt_CANCEL;
+  if (StopRequested()) return PF_Interrupt_CANCEL;
   if (MakePixChooserMap(source, dest, options.alwaysMakeMap, nullptr, false, false)) {
     RenderReactorGraph(dest);
     return PF_Err(GetErrorStatus());
   }
-  if (stopRequested()) return PF_Interrupt_CANCEL;
+  if (StopRequested()) return PF_Interrupt_CANCEL;
   if (OutputReactorToKeyFrame(dest)) return 0;
 
   KeyFrame chooserSettings(host);
@@ -164,7 +127,7 @@ PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& des
     ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, masked);
   }
   renderer(pre ? masked : source);
-  if (!stopRequested()) {
+  if (!StopRequested()) {
     // The effect of the weighted copy goes over the untouched source before the final mix:
     // mixed first, a partly transparent source would be laid over itself, covering it twice
     // where the chooser left it alone. Over an opaque source both orders give the same pixels.

@@ -1,7 +1,7 @@
-// The frame every filter of the "KRV Blur & Sharpen" family is built on: its bases, the
-// controls built from the filter's table, the host storage identifiers of earlier versions,
-// the tracker targets, the supervision of the filter's own controls and the render road
-// around the filter's renderer (abort checks, pixel chooser, renderer, final mix).
+// The frame every filter of the "KRV Blur & Sharpen" family is built on, over the families'
+// common base: the family's identities, the host storage identifiers of earlier versions,
+// the "Center" tracker target, the supervision of the filter's own controls and the render
+// road around the filter's renderer (abort checks, pixel chooser, renderer, final mix).
 //
 // The Beat Reactor's steps appear as hook points that do nothing until the reactor filters
 // fill them in.
@@ -10,12 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 
-#include "chooser/AEPixelChooserFilter.h"
 #include "filters/blur/common/BlurFamily.h"
-#include "params/ParamDescriptionOwner.h"
-#include "shell/params/ShellParamTypes.h"
+#include "filters/common/FamilyFilter.h"
 
 // How a filter's render differs from the fullest road.
 struct BlurRoadOptions {
@@ -38,34 +35,21 @@ struct LinkedVertical {
   const char* name;
 };
 
-class BlurSharpenFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
+class BlurSharpenFilter : public FamilyFilter {
  public:
   // The family member `filterId` declaring the rows of `table` (control number = row).
   BlurSharpenFilter(int32_t filterId, std::span<const AEParamInfo> table);
   ~BlurSharpenFilter() override;
 
-  const char* GetFilterName() const override { return mMember.displayName; }
-  const char* GetFilterCategory() const override { return blurfamily::kCategory; }
-  int GetFilterNameStringID() override { return mMember.nameString; }
-  int GetThumbnailId() override { return 0; }
-  int GetNumberOfParams() const override { return int(mTable.size()); }
   PF_OutFlags GetMyOutFlags() const override { return 0; }
   PF_OutFlags2 GetOutFlags2() const override { return PF_OutFlag2_FLOAT_COLOR_AWARE; }
   PF_Err About(char* text) const override;
-  PF_Err InitParamObjects() override;
-  const AEParamInfo* GetAEParamInfoArray() override { return mTable.data(); }
-  int MapControlID(short controlNumber) override;
   int MapControlIDForHostStorage(short controlNumber) override;
-  bool HasSplitScreenAuto() override { return true; }
-  bool NeedsTransparentDestImage() const override { return false; }
-  bool UsesNewPCScheme() const override { return true; }
-  int BuildDynamicPopupString(std::string& text, int id) override;
-  using AEPixelChooserFilter::BuildDynamicPopupString;
-  int GetMTApplyParam(unsigned tracker) override;
 
  protected:
   // Spin, Spiral and Zoom Blur let a tracker drive "Center".
   virtual bool OffersCenterTarget() const { return false; }
+  std::span<const TrackerTarget> ExtraTrackerTargets() const override;
 
   // The supervision of a change: the chooser's rules, then (with the host's effect reference
   // and its parameter utilities) the Beat Reactor's and the filter's own enabling.
@@ -91,6 +75,5 @@ class BlurSharpenFilter : public ParamDescriptionOwner, public AEPixelChooserFil
   void MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix, bool chooserAfterEffect);
 
   const blurfamily::Member& mMember;
-  std::span<const AEParamInfo> mTable;
   const blurfamily::HistoricalIDMap* mHistoricalIDs;
 };

@@ -4,7 +4,6 @@
 
 #include "filters/blur/common/BlurParamTable.h"
 #include "params/ParamDescription.h"
-#include "shell/common/HostIdentification.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
@@ -19,8 +18,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kChannelsID, "Channels", 6, "RGBA|RGB|R|G|B|A"),
     OwnRow(kAmountID, "Amount", 1),
 };
-
-constexpr PF_OutFlags2 kPreservesOpacityFlag = 0x20000000;
 
 }  // namespace
 
@@ -78,10 +75,7 @@ PF_Err SharpenSoftenFilter::Render(const PixWorld& source, const PixWorld& dest)
   options.mix = BlurRoadOptions::Mix::kStraight;
   return RenderRoad(source, dest, options, [&](const PixWorld& input) {
     const int32_t channels = int32_t(GetOption(kChannelsID));
-    PF_OutData* out = GetOutData();
-    if (PreservesOpacity(channels) && HostSupportsPreservesOpacity() && out != nullptr) {
-      out->out_flags2 |= kPreservesOpacityFlag;
-    }
+    PreserveOpacityWhere(PreservesOpacity(channels));
     FivePointConvolutionParams params = KernelFor(mKind, GetParamFloat(kAmountID));
     params.mode = channels;
     FivePointConvolution::Render(GetHost(), input, dest, params);

@@ -5,6 +5,7 @@
 
 #include "filters/blur/common/BlurAmountCurve.h"
 #include "image/BuildPixel.h"
+#include "image/ImageGeometry.h"
 #include "image/ImageView.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/blur/PixWorldBlur.h"
@@ -19,8 +20,12 @@ constexpr float kRadiusWidening = 1.7f;
 constexpr float kCurveToTriangle = 0.43f;
 constexpr float kTriangleFactor = 0.7037037f;
 constexpr double kMinRadius = 0.01;
+constexpr int kOutOfMemory = -108;
 
 float WorkingRadius(float r) { return BlurAmountCurve(kRadiusWidening * r, BlurCurveForm::kFloatSquare) * kCurveToTriangle; }
+
+// Only the integer passes tell opaque sources apart; finding out scans the whole source.
+constexpr SourceAlpha kBlurSourceAlpha = BuildTraits::kIsInteger ? kSourceAlphaDecide : kSourceAlphaTransparent;
 
 using Channel = BuildTraits::Channel;
 constexpr float kWhite = float(kBuildWhiteLevel);
@@ -36,9 +41,11 @@ inline Channel Sharpen(Channel s, Channel b, float threshold, float amount) {
     if (!(v > 0.0f)) return 0;
     return Channel(std::min(v, kWhite));
   } else {
-    float d = s - b;
-    d = d > 0.0f ? std::max(d - threshold, 0.0f) : std::min(d + threshold, 0.0f);
-    return std::clamp(s + d * amount, 0.0f, 1.0f);
+    // Without branches, so that rows of channels vectorise: for a threshold of at least 0
+    // at most one of the two terms is not 0.
+    const float d = s - b;
+    const float shrunk = std::max(d - threshold, 0.0f) + std::min(d + threshold, 0.0f);
+    return std::clamp(s + shrunk * amount, 0.0f, 1.0f);
   }
 }
 
@@ -80,9 +87,16 @@ void KRVUnsharpMaskRenderer::Render() {
   if (double(rh) >= kMinRadius || double(rv) >= kMinRadius) {
     ProgressReporter silent(nullptr, 0.0f, 0.0f, 500);
     ReporterPassProgress progress(silent);
-    PixWorldTriangleBlur first(progress, mDest, mSource, host, kSourceAlphaDecide);
+    // The first blur lands in a copy of its own, so that neither blur works in place: each
+    // then runs both its passes at once over tiles. The pixels are those of blurring into
+    // the destination and again within it.
+    // The blur writes every pixel of it, so it is not cleared first.
+    PixWorld once;
+    const Rect bounds = ToToolboxRect(ShortRect{0, 0, int16_t(mDest.GetHeight()), int16_t(mDest.GetWidth())});
+    if (!once.ReSize(&bounds) || once.GetBaseAddress() == nullptr) throw kOutOfMemory;
+    PixWorldTriangleBlur first(progress, once, mSource, host, kBlurSourceAlpha);
     first.blur(kTriangleFactor * rh, kTriangleFactor * rv, true, false);
-    PixWorldTriangleBlur second(progress, mDest, mDest, host, kSourceAlphaDecide);
+    PixWorldTriangleBlur second(progress, mDest, once, host, kBlurSourceAlpha);
     second.blur(kTriangleFactor * rh, kTriangleFactor * rv, true, false);
   } else {
     mDest.Duplicate(mSource);
@@ -108,16 +122,12 @@ void KRVUnsharpMaskPass::RenderBlock(ShortRect& block, int32_t) {
   const long bottom = std::min({long(block.bottom), s.height, d.height});
   const long width = std::min(s.width, d.width);
   const float t = ThresholdLevel(mParams.mThresholdRatio), a = mParams.mAmount;
+  // Every channel alike: a row is a run of channels.
+  const long channels = width * 4;
   for (long y = top; y < bottom; ++y) {
-    const Pix* in = s.PixelRow<const Pix>(y);
-    Pix* out = d.PixelRow<Pix>(y);
-    for (long x = 0; x < width; ++x) {
-      const Pix p = in[x], b = out[x];
-      out[x].alpha = Sharpen(p.alpha, b.alpha, t, a);
-      out[x].red = Sharpen(p.red, b.red, t, a);
-      out[x].green = Sharpen(p.green, b.green, t, a);
-      out[x].blue = Sharpen(p.blue, b.blue, t, a);
-    }
+    const Channel* in = reinterpret_cast<const Channel*>(s.PixelRow<const Pix>(y));
+    Channel* out = reinterpret_cast<Channel*>(d.PixelRow<Pix>(y));
+    for (long i = 0; i < channels; ++i) out[i] = Sharpen(in[i], out[i], t, a);
   }
 }
 

@@ -1,45 +1,27 @@
-// The frame every filter of the "KRV Color Correction" family is built on: its bases, the
-// identity answers from the family's data, the controls built from the filter's table, the
-// tracker target and the plain render road (abort checks, pixel chooser, preserves-opacity,
-// renderer, straight final mix with the source).
+// The frame every filter of the "KRV Color Correction" family is built on, over the families'
+// common base: the identity answers from the family's data and the plain render road (abort
+// checks, pixel chooser, preserves-opacity, renderer, straight final mix with the source).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 
-#include "chooser/AEPixelChooserFilter.h"
 #include "filters/color/common/ColorFamily.h"
-#include "params/ParamDescriptionOwner.h"
-#include "shell/params/ShellParamTypes.h"
+#include "filters/common/FamilyFilter.h"
 
-class ColorCorrectionFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
+class ColorCorrectionFilter : public FamilyFilter {
  public:
   // The family member `filterId` declaring the rows of `table` (control number = row).
   ColorCorrectionFilter(int32_t filterId, std::span<const AEParamInfo> table);
   ~ColorCorrectionFilter() override;
 
-  const char* GetFilterName() const override { return mIdentity.displayName; }
-  const char* GetFilterCategory() const override { return colorfamily::kCategory; }
-  int GetFilterNameStringID() override { return mIdentity.nameString; }
-  int GetThumbnailId() override { return colorfamily::kThumbnailID; }
-  int GetNumberOfParams() const override { return int(mTable.size()); }
   PF_OutFlags GetMyOutFlags() const override { return mIdentity.outFlags; }
   PF_OutFlags2 GetOutFlags2() const override { return mIdentity.obsolete ? 0 : colorfamily::kOutFlags2Current; }
   const int* GetEZModeControls() const override { return mIdentity.ezModeControls.data(); }
   const int* GetCheckOutControls() const override { return mIdentity.checkOutControls.data(); }
   bool ConvertsKRVSmallNumberParams() override { return mIdentity.smallNumbers; }
   PF_Err About(char* text) const override;
-  PF_Err InitParamObjects() override;
-  const AEParamInfo* GetAEParamInfoArray() override { return mTable.data(); }
-  int MapControlID(short controlNumber) override;
-  bool HasSplitScreenAuto() override { return true; }
-  bool NeedsTransparentDestImage() const override { return false; }
-  bool UsesNewPCScheme() const override { return true; }
-  int BuildDynamicPopupString(std::string& text, int id) override;
-  using AEPixelChooserFilter::BuildDynamicPopupString;
-  int GetMTApplyParam(unsigned tracker) override;
   PF_Err HandleUserChangedSupervisorParameter() override;
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
 
@@ -54,15 +36,6 @@ class ColorCorrectionFilter : public ParamDescriptionOwner, public AEPixelChoose
   };
 
  protected:
-  // What the final mix keeps of the source, 0 to 1, and whether it runs where no chooser map
-  // weighs it (else only the map's mix runs).
-  struct FinalMix {
-    float keep;
-    bool withoutMap;
-  };
-  // "Mix with Original" in percent by default.
-  virtual FinalMix GetFinalMix();
-
   // The pixel chooser's supervision, then the filter's own enabling and disabling with the
   // host's parameter utilities at hand (the shell holds them until the filter object goes).
   PF_Err SuperviseControls(const std::function<void()>& ownEnabling);
@@ -85,5 +58,4 @@ class ColorCorrectionFilter : public ParamDescriptionOwner, public AEPixelChoose
   void MixWithSource(const PixWorld& source, const PixWorld& dest);
 
   const colorfamily::Identity& mIdentity;
-  std::span<const AEParamInfo> mTable;
 };

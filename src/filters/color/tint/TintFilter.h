@@ -23,8 +23,9 @@ class TintFilter : public ColorCorrectionFilter {
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
  protected:
-  // The pass mixes by the amount itself; only a chooser map mixes afterwards.
-  FinalMix GetFinalMix() override { return {KeepFactor(), false}; }
+  // The pass mixes by the amount itself; only a chooser map mixes afterwards, by the keep
+  // factor in 256ths.
+  float MixWithOriginalAmount() override { return mPixelChooserMap ? KeepFactor() * 256.0f : 0.0f; }
 
  private:
   // The source's share, 1 - amount / 100.

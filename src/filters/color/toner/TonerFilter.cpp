@@ -56,7 +56,7 @@ void TonerFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& conta
   container.AddXYMasterOverlay(int(kMixWithOriginalID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
 }
 
-ColorCorrectionFilter::FinalMix TonerFilter::GetFinalMix() { return {GetParamFloat(kMixWithOriginalID), true}; }
+float TonerFilter::MixWithOriginalAmount() { return GetParamFloat(kMixWithOriginalID) * 256.0f; }
 
 PF_Err TonerFilter::Render(const PixWorld& source, const PixWorld& dest) {
   // Always toned first, also at "Mix with Original" 1.

@@ -23,8 +23,8 @@ class TonerFilter : public ColorCorrectionFilter {
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
  protected:
-  // "Mix with Original" is this filter's own fraction, 0 to 1.
-  FinalMix GetFinalMix() override;
+  // "Mix with Original" is this filter's own fraction, 0 to 1, here in 256ths.
+  float MixWithOriginalAmount() override;
 };
 
 }  // namespace TonerFilterNS

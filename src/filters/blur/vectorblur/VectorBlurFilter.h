@@ -1,0 +1,54 @@
+// "KRV Vector Blur": blurs every pixel along a vector of its own, taken from the slope of a
+// softened one-channel map of a chosen layer or from the map value as a direction; the result
+// may be composited over the source in one of 27 modes. The pixel chooser modulates the length
+// and the direction; the Beat Reactor may drive "Blur length".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+
+#include "filters/blur/common/BlurSharpenFilter.h"
+#include "filters/blur/vectorblur/VectorBlurParams.h"
+#include "reactor/SupportsAudioReactor.h"
+
+namespace VectorBlurFilterNS {
+
+inline constexpr int32_t kFilterID = 223;
+
+// The parameters the Beat Reactor may drive, by "Apply Parameter" item.
+inline constexpr uint32_t s_ReactiveParamArray[] = {0, kBlurLengthID};
+
+// The static parameter table, indexed by control number.
+std::span<const AEParamInfo> sParamArray();
+
+class VectorBlurFilter : public BlurSharpenFilter, public SupportsAudioReactor {
+ public:
+  VectorBlurFilter();
+
+  void InitParameterMap(ParamDescription& map, unsigned options) override;
+  PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
+  bool HasAudioReactor() override { return true; }
+  PF_Err HandleUserChangedSupervisorParameter() override;
+  using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
+  void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
+  PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
+  void InitStaticParamIDToHostIndexMap() override;
+
+  // Parameter identifier to host index, filled at the first render of the process.
+  static const std::map<uint32_t, long>& ParamIDToHostIDMap();
+
+ protected:
+  void EnableDisableReactorControls() override;
+  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
+  void RenderReactorGraph(const PixWorld& dest) override;
+
+ private:
+  // The chooser's modulation of the snapshot: its weights where "Scale Length" or
+  // "Angular Shift" does anything, else none.
+  void FillChooserModulation(VectorBlurParams& params);
+  // The blurred result in dest composited over the source by "Apply Mode" and "Apply Mix".
+  void ApplyModeOverSource(const PixWorld& source, const PixWorld& dest);
+};
+
+}  // namespace VectorBlurFilterNS

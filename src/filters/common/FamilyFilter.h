@@ -1,0 +1,74 @@
+// What the frames of the filter families share: the bases every filter of a family sits on,
+// the answers that follow from its identity and its static table, the tracker's "Apply"
+// targets, the abort check, the preserves-opacity step and the final mix with the source.
+// The family frames (BlurSharpenFilter, ColorCorrectionFilter) add their own render roads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "chooser/AEPixelChooserFilter.h"
+#include "params/ParamDescriptionOwner.h"
+#include "shell/params/ShellParamTypes.h"
+
+// The constants a family member answers the host with.
+struct FamilyIdentity {
+  const char* displayName;  // also the preset match name
+  const char* category;
+  int nameString;           // entry of the filter-name string list
+  int thumbnailId;
+  const char* presetTitle;  // the preset header's title; null: no header, controls from row 1
+};
+
+class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
+ public:
+  // A parameter a tracker may drive beyond the chooser's "Point 1", with its popup item.
+  struct TrackerTarget {
+    const char* item;
+    uint32_t id;
+  };
+  // The preserves-opacity bit of the second output-flag word of one call.
+  static constexpr PF_OutFlags2 kOutFlag2PreservesOpacity = 0x20000000;
+
+  // `bindDescriptions` as ParamDescriptionOwner takes it; `table` declares the controls
+  // (control number = row).
+  FamilyFilter(bool bindDescriptions, const FamilyIdentity& identity, std::span<const AEParamInfo> table);
+  ~FamilyFilter() override;
+
+  const char* GetFilterName() const override { return mIdentity.displayName; }
+  const char* GetFilterCategory() const override { return mIdentity.category; }
+  int GetFilterNameStringID() override { return mIdentity.nameString; }
+  int GetThumbnailId() override { return mIdentity.thumbnailId; }
+  int GetNumberOfParams() const override { return int(mTable.size()); }
+  PF_Err InitParamObjects() override;
+  const AEParamInfo* GetAEParamInfoArray() override { return mTable.data(); }
+  int MapControlID(short controlNumber) override;
+  bool HasSplitScreenAuto() override { return true; }
+  bool NeedsTransparentDestImage() const override { return false; }
+  bool UsesNewPCScheme() const override { return true; }
+  int BuildDynamicPopupString(std::string& text, int id) override;
+  using AEPixelChooserFilter::BuildDynamicPopupString;
+  int GetMTApplyParam(unsigned tracker) override;
+
+ protected:
+  // Targets after "None" and "PixelChooser", in popup order.
+  virtual std::span<const TrackerTarget> ExtraTrackerTargets() const { return {}; }
+
+  // True when the host asks the render to stop.
+  bool StopRequested();
+  // Has the host keep the source's opacity where the host knows the bit and `wanted`.
+  void PreserveOpacityWhere(bool wanted);
+
+  // "Mix with Original" in 256ths: 256 gives the source back. A filter keeping its amount
+  // under another identifier answers it instead.
+  virtual float MixWithOriginalAmount();
+  enum class MixKind { kStraight, kAlphaAware };
+  // Mixes dest toward the source: by the chooser's weight map when `byWeightMap` and the map
+  // exists, otherwise by `amount` alone when it is not 0.
+  void MixTowardSource(const PixWorld& source, const PixWorld& dest, float amount, MixKind kind, bool byWeightMap);
+
+ private:
+  FamilyIdentity mIdentity;
+  std::span<const AEParamInfo> mTable;
+};
