@@ -21,11 +21,17 @@
 #include "filters/blur/vectorblur/VectorBlurFilter.h"
 #include "filters/blur/zoomblur/ZoomBlurFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
-#include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "filters/color/colorbalancehls/ColorBalanceHLSFilter.h"
+#include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
+#include "filters/color/coloroffset/ColorOffsetFilter.h"
+#include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
 #include "filters/color/invert/KRVInvertFilter.h"
 #include "filters/color/invert/KRVInvertFilterObs.h"
 #include "filters/color/replacecolor/ReplaceColorFilter.h"
+#include "filters/color/threshold/ThresholdFilter.h"
+#include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
+#include "filters/color/tint/TintFilter.h"
+#include "filters/color/toner/TonerFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "image/render/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -59,6 +65,12 @@ const int32_t kFilters[] = {
     SpinBlurFilterNS::kFilterID,
     KRVSpiralBlurFilterNS::kFilterID,
     DirectionalBlurFilterNS::kFilterID,
+    GammaPedestalGainFilterNS::kFilterID,
+    TintFilterNS::kFilterID,
+    TonerFilterNS::kFilterID,
+    ColorOffsetFilterNS::kFilterID,
+    ThresholdFilterNS::kFilterID,
+    ThresholdRGBFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -77,6 +89,12 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpinBlur = SpinBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpiralBlur = KRVSpiralBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDirectionalBlur = DirectionalBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGammaPedestalGain = GammaPedestalGainFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedTint = TintFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedToner = TonerFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedColorOffset = ColorOffsetFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThreshold = ThresholdFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThresholdRGB = ThresholdRGBFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

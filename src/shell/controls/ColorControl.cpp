@@ -13,6 +13,8 @@ long AEColorControl::Param_Setup() {
   const ParamDescriptionOwner description;
   const Pix32 source = mHasColour ? mColour : description.GetDefaultValue(mParamID).Colour();
   mParamDef.u.cd.dephault = PF_Pixel{255, source.red, source.green, source.blue};
+  // A new colour starts at its default, as the other controls' values do.
+  mParamDef.u.cd.value = mParamDef.u.cd.dephault;
   mParamDef.ui_flags |= static_cast<PF_ParamUIFlags>(description.GetParamUIFlags(mParamID));
   return mOwner != nullptr ? mOwner->AddParam(this, mParamDef) : 0;
 }

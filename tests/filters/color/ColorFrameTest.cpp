@@ -16,6 +16,9 @@
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastRenderer.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
+#include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
+#include "filters/color/tint/TintFilter.h"
+#include "filters/color/toner/TonerFilter.h"
 #include "platform/files/FileDescriptor.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/presets/PresetFiles.h"
@@ -40,6 +43,7 @@ struct Documented {
   std::vector<int> ezMode;
   // The filter's table; naming it also links the filter's registrar into this program.
   std::span<const AEParamInfo> (*table)();
+  std::vector<int64_t> ownFlags = {};  // empty: 0x20 in every own row
 };
 
 const Documented kFilters[] = {
@@ -47,6 +51,11 @@ const Documented kFilters[] = {
      &BrightnessContrastFilterNS::sParamArray},
     {211, "KRV Color Balance RGB", "KRV Color Balance RGB", 80, {1, 2, 3, 116}, {1, 1, 1, 1}, 0x02, {1, 2, 3, 116, -1},
      &ColorBalanceRGBFilterNS::sParamArray},
+    {208, "KRV Gamma-Pedestal-Gain", "KRV Gamma-Pedestal-Gain", 88, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 116},
+     {2, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, 0x02, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 116, -1},
+     &GammaPedestalGainFilterNS::sParamArray, {0x20, 0x40, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20}},
+    {214, "KRV Tint", "KRV Tint", 79, {1, 2, 3}, {0, 0, 1}, 0x02, {1, 2, 3, -1}, &TintFilterNS::sParamArray},
+    {215, "KRV Toner", "KRV Toner", 80, {1, 2, 3, 4}, {0, 0, 0, 1}, 0x02, {1, 2, 3, 4, -1}, &TonerFilterNS::sParamArray},
 };
 
 std::unique_ptr<FilterShell> Build(int32_t id) { return std::unique_ptr<FilterShell>(AERegistry::BuildFilter(id, false)); }
@@ -92,7 +101,7 @@ TEST_F(ColorFrame, IdentitiesAndTablesRowByRow) {
     for (size_t i = 0; i < own; ++i) {
       EXPECT_EQ(rows[9 + i].mParamID, d.own[i]) << i;
       EXPECT_EQ(rows[9 + i].mNumber, d.ownPrecision[i]) << i;
-      EXPECT_EQ(rows[9 + i].mFlags, 0x20) << i;
+      EXPECT_EQ(rows[9 + i].mFlags, d.ownFlags.empty() ? 0x20 : d.ownFlags[i]) << i;
     }
     // 37 tracker rows, then the 30 rows of the chooser.
     const int tracker = 9 + int(own);
@@ -197,6 +206,9 @@ TEST_F(ColorFrame, OverlaysPerOwnParameter) {
   const std::pair<int32_t, std::vector<Expected>> cases[] = {
       {209, {{1, 0, 15.0f}, {2, 2, -15.0f}}},
       {211, {{1, 0, 0.0f}, {2, 1, 30.0f}, {3, 2, -30.0f}}},
+      {208, {{3, 0, 0.0f}, {4, 1, 30.0f}, {5, 2, -30.0f}}},
+      {214, {{3, 0, 0.0f}}},
+      {215, {{4, 0, 0.0f}}},
   };
   const Pix32 colours[] = {{{255, 230, 32, 32}}, {{255, 32, 192, 32}}, {{255, 32, 32, 230}}};
   for (const auto& [id, expected] : cases) {

@@ -39,6 +39,26 @@ PF_Err ColorCorrectionFilter::HandleUserChangedSupervisorParameter() {
   return AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
 }
 
+PF_Err ColorCorrectionFilter::SuperviseControls(const std::function<void()>& ownEnabling) {
+  const PF_Err result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
+  if (PrepareToUpdateContextualControls() != 0 || result != 0) return result;
+  if (HasAudioReactor()) EnableDisableReactorControls();
+  ownEnabling();
+  return 0;
+}
+
+void ColorCorrectionFilter::EnableControls(std::span<const NamedControl> controls, bool enable) {
+  const bool rename = UseUnusedNamingConvention();
+  for (const NamedControl& control : controls) {
+    if (enable) {
+      EnableParameter(long(control.id), control.name, true, rename);
+    } else {
+      DisableParameter(long(control.id), rename);
+    }
+  }
+}
+
 void ColorCorrectionFilter::MixWithSource(const PixWorld& source, const PixWorld& dest) {
   float amount = MixWithOriginalAmount();
   // The integer weight-map mix takes whole 256ths; the mix without a map keeps the fraction.
@@ -51,10 +71,16 @@ void ColorCorrectionFilter::MixWithSource(const PixWorld& source, const PixWorld
 PF_Err ColorCorrectionFilter::RenderRoad(const PixWorld& source, const PixWorld& dest,
                                          const std::function<void()>& renderer) {
   if (StopRequested()) return PF_Interrupt_CANCEL;
-  if (MakePixChooserMap(source, dest, false, nullptr, false, false)) return PF_Err(GetErrorStatus());
+  if (MakePixChooserMap(source, dest, false, nullptr, false, false)) {
+    RenderReactorGraph(dest);
+    return PF_Err(GetErrorStatus());
+  }
   if (StopRequested()) return PF_Interrupt_CANCEL;
+  if (OutputReactorToKeyFrame(dest)) return 0;
+  // Asked after the reactor step, which decides whether a graph will be drawn over alpha.
   PreserveOpacityWhere(WouldPreserveOpacity());
   renderer();
   if (!StopRequested()) MixWithSource(source, dest);
+  RenderReactorGraph(dest);
   return PF_Err(GetErrorStatus());
 }

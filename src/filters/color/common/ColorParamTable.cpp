@@ -6,9 +6,10 @@
 namespace colorfamily {
 
 std::vector<AEParamInfo> BuildColorParamTable(const char* presetTitle, std::span<const AEParamInfo> ownRows,
-                                              int64_t showOverlayFlags) {
+                                              int64_t showOverlayFlags, std::span<const AEParamInfo> reactorRows,
+                                              uint32_t presetHeaderID) {
   std::vector<AEParamInfo> table =
-      blurfamily::BuildParamTable({presetTitle, kPresetHeaderID, ownRows, pixelchooser::PCVariant::A, {}});
+      blurfamily::BuildParamTable({presetTitle, presetHeaderID, ownRows, pixelchooser::PCVariant::A, reactorRows});
   for (AEParamInfo& row : table)
     if (row.mParamID == kShowOverlayControlsID) row.mFlags = showOverlayFlags;
   return table;

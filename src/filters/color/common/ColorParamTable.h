@@ -7,11 +7,15 @@
 #include <span>
 #include <vector>
 
+#include "filters/color/common/ColorFamily.h"
 #include "shell/params/ShellParamTypes.h"
 
 namespace colorfamily {
 
+// reactorRows: the Beat Reactor group after the pixel chooser, for the filters that have it.
+// presetHeaderID: 1 in the filters whose header keeps the oldest identifier.
 std::vector<AEParamInfo> BuildColorParamTable(const char* presetTitle, std::span<const AEParamInfo> ownRows,
-                                              int64_t showOverlayFlags);
+                                              int64_t showOverlayFlags, std::span<const AEParamInfo> reactorRows = {},
+                                              uint32_t presetHeaderID = kPresetHeaderID);
 
 }  // namespace colorfamily

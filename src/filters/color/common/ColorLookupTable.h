@@ -1,0 +1,72 @@
+// The lookup tables of the colour filters that map each channel level through a curve filled
+// once per render. The float build keeps 32770 entries for the inputs k/32768 and reads them
+// with linear interpolation between entry i and i + 1 (the last entry is only ever the
+// zero-weight neighbour of 1.0); the integer builds keep one entry per level, 256 bytes or
+// 32769 words, read directly.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "image/BuildPixel.h"
+
+namespace colorlut {
+
+// 1/32768: the float table's step, exact in single precision.
+inline constexpr float kFloatStep = 0.000030517578125f;
+inline constexpr size_t kFloatTableLength = 32770;
+
+#if defined(KRV_BUILD_FLOAT)
+using Entry = float;
+inline constexpr size_t kTableLength = kFloatTableLength;
+#else
+using Entry = BuildTraits::Channel;
+inline constexpr size_t kTableLength = size_t(kBuildWhiteLevel) + 1;
+#endif
+
+// One channel's table. The parameter snapshot owns its tables, so the tables allocated before
+// a failing one are freed with it.
+using Table = std::unique_ptr<Entry[]>;
+
+// A table of kTableLength entries, not filled; throws the out-of-memory code 4 without room.
+Table AllocateTable();
+
+// The tables this process has allocated so far: renders that must build none can be checked.
+uint64_t TablesAllocated();
+
+#if defined(KRV_BUILD_FLOAT)
+// Where a float input falls between two entries: the lower entry and the weight of the upper.
+struct Position {
+  int index;
+  float upper;
+};
+
+// The position of a v known to lie within 0..1.
+inline Position PositionInside(float v) {
+  const float p = 32768.0f * v;
+  const int i = int(p);
+  return {i, p - float(i)};
+}
+
+// The position of any v among the entries k/32768. NaN and negative inputs read entry 0,
+// inputs of 1 and above entry 32768, each with no weight on the next: no input leaves the
+// table and none reaches an undefined float-to-integer conversion.
+inline Position PositionOf(float v) {
+  // std::max(0, NaN) is 0; without branches the loops over pixels can vectorise.
+  return PositionInside(std::min(std::max(0.0f, v), 1.0f));
+}
+
+inline float Read(const float* table, Position at) {
+  return (1.0f - at.upper) * table[at.index] + at.upper * table[at.index + 1];
+}
+#else
+// The entry of an integer level, limited to the table: the 16-bit builds can be handed levels
+// above white (32768), which other effects write and hosts may pass in.
+inline size_t IndexOf(long level) { return size_t(std::clamp<long>(level, 0, long(kTableLength) - 1)); }
+
+inline Entry Read(const Entry* table, long level) { return table[IndexOf(level)]; }
+#endif
+
+}  // namespace colorlut

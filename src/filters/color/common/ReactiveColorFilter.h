@@ -1,0 +1,40 @@
+// A colour filter whose parameters the Beat Reactor may drive: the reactor's steps around the
+// family's render road, its controls' supervision, the audio out flags, and the opacity
+// decision the graph it draws over the output takes part in.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+
+#include "filters/color/common/ColorCorrectionFilter.h"
+#include "reactor/SupportsAudioReactor.h"
+
+class ReactiveColorFilter : public ColorCorrectionFilter, public SupportsAudioReactor {
+ public:
+  // reactive: the parameters by "Apply Parameter" item (item 0, "Unused", drives nothing);
+  // idMap: the filter class's parameter identifier to host index map, filled once.
+  ReactiveColorFilter(int32_t filterId, std::span<const AEParamInfo> table, std::span<const uint32_t> reactive,
+                      std::map<uint32_t, long>& idMap);
+
+  PF_OutFlags GetMyOutFlags() const override;
+  bool HasAudioReactor() override { return true; }
+  void InitStaticParamIDToHostIndexMap() override;
+
+  // The graph the reactor may draw over the output changes alpha: only a render that will
+  // draw none keeps the source's opacity. Asked after the reactor step.
+  bool WouldPreserveOpacity() override { return mGraphValues == nullptr; }
+
+ protected:
+  // Completes the description map with the reactor's group; the filter's constructor calls it
+  // after describing its own parameters and the chooser's.
+  void DescribeReactor(ParamDescription& map);
+
+  void EnableDisableReactorControls() override;
+  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
+  void RenderReactorGraph(const PixWorld& dest) override;
+
+ private:
+  std::span<const uint32_t> mReactive;
+  std::map<uint32_t, long>& mIDMap;
+};
