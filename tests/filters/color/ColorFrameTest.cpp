@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,15 +11,14 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/ChannelBlurRows.h"
 #include "filters/color/ColorTestSupport.h"
+#include "filters/color/PresetRenumbering.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastRenderer.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
-#include "platform/files/FileDescriptor.h"
 #include "shell/common/HostIdentification.h"
-#include "shell/presets/PresetFiles.h"
 #include "shell/registry/AERegistry.h"
 #include "support/TempFolder.h"
 #include "ui/ContainerOverlay.h"
@@ -159,25 +156,12 @@ TEST_F(ColorFrame, PresetsLoadSmallNumbersUnderEitherNumbering) {
   krvtest::TempFolder folder;
   filtertest::HostedFilter hosted(BrightnessContrastFilterNS::kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  const std::string plain = (folder.path() / "plain.kvs").string();
-  const std::string grouped = (folder.path() / "grouped.kvs").string();
   hosted.SetSlider(2, 37.0);
-  filtertest::InCall(hosted, [&](FilterShell& f) {
-    FileDescriptor file(plain.c_str());
-    EXPECT_TRUE(SavePresetFile(f, file));
-  });
-  std::ifstream in(plain, std::ios::binary);
-  std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t at = document.find("<ID>2</ID>");
-  ASSERT_NE(at, std::string::npos);
-  document.replace(at, 10, "<ID>" + std::to_string(0x950002) + "</ID>");
-  std::ofstream(grouped, std::ios::binary) << document;
+  std::string document = SavedPreset(hosted, folder.path() / "plain.kvs");
+  ASSERT_TRUE(Renumber(document, 2, 0x950002));
 
   hosted.SetSlider(2, 0.0);
-  filtertest::InCall(hosted, [&](FilterShell& f) {
-    FileDescriptor file(grouped.c_str());
-    EXPECT_TRUE(LoadPresetFile(f, file));
-  });
+  EXPECT_TRUE(LoadPreset(hosted, folder.path() / "grouped.kvs", document));
   EXPECT_EQ(hosted.effect.Params().ValueAt(hosted.IndexOf(2), 0).u.fd.value, testhost::ToFixed(37.0));
   hosted.Finish();
 }

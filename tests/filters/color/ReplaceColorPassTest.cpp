@@ -271,6 +271,44 @@ TEST(ReplaceColorPass, IntegerBuildsBlendByFixedPointWeights) {
   }
 }
 
+// Across the soft hue band the blend is exactly source + ((w (new - source)) >> shift), w the
+// match in 1/65536 truncated (halved in 16-bit), so it floors where a float blend would not.
+TEST(ReplaceColorPass, IntegerBlendIsExactFixedPoint) {
+  ReplaceColorControls band;
+  band.keyColor = kGreen;
+  band.hueTransform = 200;
+  band.lightnessTransform = -0.2f;
+  band.hueTolerance = 30;
+  ReplaceColorControls everywhere = band;  // the same correction with every pixel fully selected
+  everywhere.hueTolerance = everywhere.lightnessTolerance = everywhere.saturationTolerance = 100;
+  everywhere.softness = 0;
+#if defined(KRV_BUILD_8BIT)
+  const int shift = 16;
+#else
+  const int shift = 15;
+#endif
+  int exact = 0, differsFromFloat = 0;
+  for (int step = 0; step <= 40; ++step) {
+    const ARGB in = Colour(1, 0.0, 1.0, 0.6 + 0.01 * step);  // hues 156 to 180 across the band's soft edge
+    const double k = Match(band, in[1], in[2], in[3]);
+    const double scaled = k * 65536;
+    if (k < 0.02 || k > 0.98 || scaled - std::floor(scaled) < 0.05 || scaled - std::floor(scaled) > 0.95) continue;
+    const long w = shift == 16 ? long(scaled) : long(scaled) >> 1;
+    const ARGB full = Through(everywhere, in);
+    const ARGB got = Through(band, in);
+    SCOPED_TRACE(testing::Message() << "blue " << in[3] << " k " << k);
+    EXPECT_EQ(got[0], in[0]);
+    for (size_t i = 1; i < 4; ++i) {
+      const long difference = long(full[i]) - long(in[i]);
+      EXPECT_EQ(got[i], double(long(in[i]) + ((w * difference) >> shift))) << i;
+      if (got[i] != std::trunc(in[i] + k * difference)) ++differsFromFloat;
+    }
+    ++exact;
+  }
+  EXPECT_GE(exact, 10);
+  EXPECT_GT(differsFromFloat, 0);
+}
+
 #endif
 
 }  // namespace
