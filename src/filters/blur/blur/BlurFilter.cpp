@@ -6,8 +6,6 @@
 #include "filters/blur/common/BlurParamTable.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
-#include "reactor/AudioGraphOverlay.h"
-#include "reactor/ReactorKeyFrameOutput.h"
 #include "reactor/ReactorParamIds.h"
 #include "reactor/ReactorRows.h"
 #include "shell/registry/AERegistry.h"
@@ -48,7 +46,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-BlurFilter::BlurFilter() : BlurSharpenFilter(kFilterID, sParamArray()) {
+BlurFilter::BlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFilterID, sParamArray()) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
@@ -88,20 +86,6 @@ bool BlurFilter::driveVertical() {
     if (item < unsigned(kReactiveCount) && s_ReactiveParamArray[item] == kVerticalID) return true;
   }
   return false;
-}
-
-void BlurFilter::EnableDisableReactorControls() { Internal_EnableDisableIntegratedAudioReactor(*this, -1); }
-
-bool BlurFilter::OutputReactorToKeyFrame(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  bool done = false;
-  Internal_OutputAudioToKeyFrame(GetKeyFrame(), s_ReactiveParamArray, kReactiveCount, params, dest, &done);
-  return done;
-}
-
-void BlurFilter::RenderReactorGraph(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  Internal_RenderAudioGraph(dest, params);
 }
 
 PF_Err BlurFilter::Render(const PixWorld& source, const PixWorld& dest) {

@@ -8,7 +8,7 @@
 
 #include "filters/blur/blur/BlurParams.h"
 #include "filters/blur/common/BlurSharpenFilter.h"
-#include "reactor/SupportsAudioReactor.h"
+#include "filters/common/WithBeatReactor.h"
 
 namespace KRVBlurFilterNS {
 
@@ -20,13 +20,12 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kHorizontalID, kVerticalI
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class BlurFilter : public BlurSharpenFilter, public SupportsAudioReactor {
+class BlurFilter : public WithBeatReactor<BlurSharpenFilter> {
  public:
   BlurFilter();
 
   void InitParameterMap(ParamDescription& map, unsigned options) override;
   PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
-  bool HasAudioReactor() override { return true; }
   PF_Err HandleUserChangedSupervisorParameter() override;
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
@@ -35,10 +34,6 @@ class BlurFilter : public BlurSharpenFilter, public SupportsAudioReactor {
   // Whether the Beat Reactor is on and one of its apply slots names "Vertical".
   bool driveVertical();
 
- protected:
-  void EnableDisableReactorControls() override;
-  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
-  void RenderReactorGraph(const PixWorld& dest) override;
 };
 
 }  // namespace KRVBlurFilterNS

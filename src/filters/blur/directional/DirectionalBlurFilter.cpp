@@ -7,8 +7,6 @@
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
-#include "reactor/AudioGraphOverlay.h"
-#include "reactor/ReactorKeyFrameOutput.h"
 #include "reactor/ReactorRows.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
@@ -30,8 +28,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
 };
 
-constexpr int32_t kReactiveCount = int32_t(std::size(s_ReactiveParamArray));
-
 TAEFilterRegistrar<DirectionalBlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -44,7 +40,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-DirectionalBlurFilter::DirectionalBlurFilter() : SmearBlurFilter(kFilterID, sParamArray(), "Falloff") {
+DirectionalBlurFilter::DirectionalBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFilterID, sParamArray(), "Falloff") {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
@@ -62,20 +58,6 @@ void DirectionalBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOver
   if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kBlurLengthID), kOverlayColorBlue, 0.0f, -1, Vector2{0.5f, 0.5f});
   container.AddRotationOverlay(int(kDirectionID), 0.0f, kOverlayColorRed, kRotationRadiusNormal, -1);
-}
-
-void DirectionalBlurFilter::EnableDisableReactorControls() { Internal_EnableDisableIntegratedAudioReactor(*this, -1); }
-
-bool DirectionalBlurFilter::OutputReactorToKeyFrame(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  bool done = false;
-  Internal_OutputAudioToKeyFrame(GetKeyFrame(), s_ReactiveParamArray, kReactiveCount, params, dest, &done);
-  return done;
-}
-
-void DirectionalBlurFilter::RenderReactorGraph(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  Internal_RenderAudioGraph(dest, params);
 }
 
 PF_Err DirectionalBlurFilter::Render(const PixWorld& source, const PixWorld& dest) {

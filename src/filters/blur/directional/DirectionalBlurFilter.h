@@ -7,7 +7,7 @@
 
 #include "filters/blur/common/CenteredBlurFilter.h"
 #include "filters/blur/directional/DirectionalBlurParams.h"
-#include "reactor/SupportsAudioReactor.h"
+#include "filters/common/WithBeatReactor.h"
 
 namespace DirectionalBlurFilterNS {
 
@@ -19,20 +19,15 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kBlurLengthID};
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class DirectionalBlurFilter : public SmearBlurFilter, public SupportsAudioReactor {
+class DirectionalBlurFilter : public WithBeatReactor<SmearBlurFilter> {
  public:
   DirectionalBlurFilter();
 
   void InitParameterMap(ParamDescription& map, unsigned options) override;
   PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
-  bool HasAudioReactor() override { return true; }
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
- protected:
-  void EnableDisableReactorControls() override;
-  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
-  void RenderReactorGraph(const PixWorld& dest) override;
 };
 
 }  // namespace DirectionalBlurFilterNS

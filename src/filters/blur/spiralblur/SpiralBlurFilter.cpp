@@ -7,8 +7,6 @@
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
-#include "reactor/AudioGraphOverlay.h"
-#include "reactor/ReactorKeyFrameOutput.h"
 #include "reactor/ReactorRows.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
@@ -31,8 +29,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
 };
 
-constexpr int32_t kReactiveCount = int32_t(std::size(s_ReactiveParamArray));
-
 TAEFilterRegistrar<SpiralBlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -45,7 +41,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-SpiralBlurFilter::SpiralBlurFilter() : CenteredBlurFilter(kFilterID, sParamArray(), "Falloff") {
+SpiralBlurFilter::SpiralBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFilterID, sParamArray(), "Falloff") {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, blurfamily::kCenteredChooserOptions);
@@ -67,20 +63,6 @@ void SpiralBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& 
   if (Smears()) {
     container.AddXYMasterOverlay(int(kFalloffID), kOverlayColorGreen, -15.0f, int(kCenterID), Vector2{0.5f, 0.5f});
   }
-}
-
-void SpiralBlurFilter::EnableDisableReactorControls() { Internal_EnableDisableIntegratedAudioReactor(*this, -1); }
-
-bool SpiralBlurFilter::OutputReactorToKeyFrame(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  bool done = false;
-  Internal_OutputAudioToKeyFrame(GetKeyFrame(), s_ReactiveParamArray, kReactiveCount, params, dest, &done);
-  return done;
-}
-
-void SpiralBlurFilter::RenderReactorGraph(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  Internal_RenderAudioGraph(dest, params);
 }
 
 PF_Err SpiralBlurFilter::Render(const PixWorld& source, const PixWorld& dest) {

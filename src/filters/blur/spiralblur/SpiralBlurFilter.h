@@ -7,7 +7,7 @@
 #include <span>
 
 #include "filters/blur/common/CenteredBlurFilter.h"
-#include "reactor/SupportsAudioReactor.h"
+#include "filters/common/WithBeatReactor.h"
 
 namespace KRVSpiralBlurFilterNS {
 
@@ -24,20 +24,15 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kZoomID, kSpinAmountID};
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class SpiralBlurFilter : public CenteredBlurFilter, public SupportsAudioReactor {
+class SpiralBlurFilter : public WithBeatReactor<CenteredBlurFilter> {
  public:
   SpiralBlurFilter();
 
   void InitParameterMap(ParamDescription& map, unsigned options) override;
   PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
-  bool HasAudioReactor() override { return true; }
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
- protected:
-  void EnableDisableReactorControls() override;
-  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
-  void RenderReactorGraph(const PixWorld& dest) override;
 };
 
 }  // namespace KRVSpiralBlurFilterNS

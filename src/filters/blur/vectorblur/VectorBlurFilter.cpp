@@ -11,8 +11,6 @@
 #include "pixelops/blend/ModeConversions.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "pixelops/rgbmix/LayeredComposite.h"
-#include "reactor/AudioGraphOverlay.h"
-#include "reactor/ReactorKeyFrameOutput.h"
 #include "reactor/ReactorRows.h"
 #include "shell/common/Host.h"
 #include "shell/layers/ShellLayer.h"
@@ -68,8 +66,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kChooserGroupEndID, "", 0),
 };
 
-constexpr int32_t kReactiveCount = int32_t(std::size(s_ReactiveParamArray));
-
 // The chooser acts only through the length and the direction, never in the final mix; its
 // weight map is made even where it chooses everything.
 constexpr BlurRoadOptions kRoad{false, BlurRoadOptions::Mix::kAlphaAwareNoMap, true};
@@ -94,7 +90,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-VectorBlurFilter::VectorBlurFilter() : BlurSharpenFilter(kFilterID, sParamArray()) {
+VectorBlurFilter::VectorBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFilterID, sParamArray()) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
@@ -163,20 +159,6 @@ void VectorBlurFilter::InitStaticParamIDToHostIndexMap() {
 }
 
 const std::map<uint32_t, long>& VectorBlurFilter::ParamIDToHostIDMap() { return ParamIDMap(); }
-
-void VectorBlurFilter::EnableDisableReactorControls() { Internal_EnableDisableIntegratedAudioReactor(*this, -1); }
-
-bool VectorBlurFilter::OutputReactorToKeyFrame(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  bool done = false;
-  Internal_OutputAudioToKeyFrame(GetKeyFrame(), s_ReactiveParamArray, kReactiveCount, params, dest, &done);
-  return done;
-}
-
-void VectorBlurFilter::RenderReactorGraph(const PixWorld& dest) {
-  InternalReactorParams params(this, this, this);
-  Internal_RenderAudioGraph(dest, params);
-}
 
 void VectorBlurFilter::FillChooserModulation(VectorBlurParams& params) {
   const ChannelProcessMap* weights = mPixelChooserMap.get();

@@ -10,7 +10,7 @@
 
 #include "filters/blur/common/BlurSharpenFilter.h"
 #include "filters/blur/vectorblur/VectorBlurParams.h"
-#include "reactor/SupportsAudioReactor.h"
+#include "filters/common/WithBeatReactor.h"
 
 namespace VectorBlurFilterNS {
 
@@ -22,13 +22,12 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kBlurLengthID};
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class VectorBlurFilter : public BlurSharpenFilter, public SupportsAudioReactor {
+class VectorBlurFilter : public WithBeatReactor<BlurSharpenFilter> {
  public:
   VectorBlurFilter();
 
   void InitParameterMap(ParamDescription& map, unsigned options) override;
   PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
-  bool HasAudioReactor() override { return true; }
   PF_Err HandleUserChangedSupervisorParameter() override;
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
@@ -38,10 +37,6 @@ class VectorBlurFilter : public BlurSharpenFilter, public SupportsAudioReactor {
   // Parameter identifier to host index, filled at the first render of the process.
   static const std::map<uint32_t, long>& ParamIDToHostIDMap();
 
- protected:
-  void EnableDisableReactorControls() override;
-  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
-  void RenderReactorGraph(const PixWorld& dest) override;
 
  private:
   // The chooser's modulation of the snapshot: its weights where "Scale Length" or

@@ -8,9 +8,9 @@
 #include <span>
 
 #include "filters/color/common/ColorCorrectionFilter.h"
-#include "reactor/SupportsAudioReactor.h"
+#include "filters/common/WithBeatReactor.h"
 
-class ReactiveColorFilter : public ColorCorrectionFilter, public SupportsAudioReactor {
+class ReactiveColorFilter : public WithBeatReactor<ColorCorrectionFilter> {
  public:
   // reactive: the parameters by "Apply Parameter" item (item 0, "Unused", drives nothing);
   // idMap: the filter class's parameter identifier to host index map, filled once.
@@ -18,7 +18,6 @@ class ReactiveColorFilter : public ColorCorrectionFilter, public SupportsAudioRe
                       std::map<uint32_t, long>& idMap);
 
   PF_OutFlags GetMyOutFlags() const override;
-  bool HasAudioReactor() override { return true; }
   void InitStaticParamIDToHostIndexMap() override;
 
   // The graph the reactor may draw over the output changes alpha: only a render that will
@@ -30,11 +29,6 @@ class ReactiveColorFilter : public ColorCorrectionFilter, public SupportsAudioRe
   // after describing its own parameters and the chooser's.
   void DescribeReactor(ParamDescription& map);
 
-  void EnableDisableReactorControls() override;
-  bool OutputReactorToKeyFrame(const PixWorld& dest) override;
-  void RenderReactorGraph(const PixWorld& dest) override;
-
  private:
-  std::span<const uint32_t> mReactive;
   std::map<uint32_t, long>& mIDMap;
 };
