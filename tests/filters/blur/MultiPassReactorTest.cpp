@@ -156,3 +156,39 @@ TEST_F(MultiPassReactor, TheLevelIsWrittenToTheDrivenParameterBeforeTheRender) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Beat Reactor rows a host cannot use are not declared (as for "KRV Blur"): After Effects
+// 13.2 declares all but the three of the external file's source; After Effects 6 has no sound
+// layer and takes 128 parameters; Premiere Pro has no sound layer either. Directional Blur's one
+// slot makes 124 rows, Spiral Blur's three 151.
+TEST_F(MultiPassReactor, TheDeclaredReactorRowsFollowTheHost) {
+  struct Case {
+    int32_t filterId;
+    testhost::HostProfile profile;
+    int declared;
+    std::vector<uint32_t> absent, present;
+  };
+  const std::vector<uint32_t> externalSource = {kBRAudioSource, kBRExternalFile, kBRWatchFolder};
+  const Case cases[] = {
+      {DirectionalBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(13, 2), 121, externalSource, {kBRHostSoundLayer}},
+      {KRVSpiralBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(13, 2), 148, externalSource, {kBRHostSoundLayer}},
+      {DirectionalBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(12, 11), 122, {kBRAudioSource, kBRHostSoundLayer}, {}},
+      {KRVSpiralBlurFilterNS::kFilterID, testhost::HostProfile::AfterEffects(12, 11), 128, {kBRAudioSource, kBRHostSoundLayer}, {}},
+      {DirectionalBlurFilterNS::kFilterID, testhost::HostProfile::Premiere(13, 2), 121, {kBRHostSoundLayer}, {kBRExternalFile}},
+      {KRVSpiralBlurFilterNS::kFilterID, testhost::HostProfile::Premiere(13, 2), 148, {kBRHostSoundLayer}, {kBRExternalFile}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.filterId << " on " << c.profile.Describe());
+    filtertest::HostedFilter hosted(uint32_t(c.filterId), c.profile);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    EXPECT_EQ(hosted.effect.Params().Count(), c.declared);
+    for (uint32_t id : c.absent) EXPECT_FALSE(hosted.Has(id)) << id;
+    for (uint32_t id : c.present) EXPECT_TRUE(hosted.Has(id)) << id;
+    EXPECT_TRUE(hosted.Has(kBRApplyParameter));
+    hosted.Finish();
+  }
+}
+
+}  // namespace

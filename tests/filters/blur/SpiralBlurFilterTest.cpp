@@ -10,6 +10,7 @@
 
 #include "CenteredFilterHarness.h"
 #include "filters/blur/spiralblur/SpiralBlurFilter.h"
+#include "filters/blur/zoomblur/ZoomBlurFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/OverlayColors.h"
@@ -97,6 +98,27 @@ TEST_F(SpiralBlurFilterTest, FalloffDialAndHandlesFollowTheKind) {
     }
   }
   hosted.Finish();
+}
+
+// Where typed values cannot leave the slider (Final Cut), the "Zoom" slider of Spiral and Zoom
+// Blur reaches 300 either way; the valid range stays.
+TEST_F(SpiralBlurFilterTest, FinalCutWidensTheZoomSlider) {
+  static_assert(ZoomBlurFilterNS::kZoomID == kZoomID);
+  for (uint32_t filterId : {uint32_t(kFilterID), uint32_t(ZoomBlurFilterNS::kFilterID)}) {
+    for (bool finalCut : {false, true}) {
+      SCOPED_TRACE(testing::Message() << filterId << (finalCut ? " in Final Cut" : ""));
+      filtertest::HostedFilter hosted(filterId, finalCut ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
+                                                         : testhost::HostProfile::AfterEffects());
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      const PF_ParamDef zoom = hosted.Declared(kZoomID);
+      const int32_t reach = finalCut ? 300 : 100;
+      EXPECT_EQ(zoom.u.fd.slider_min, -reach * 65536);
+      EXPECT_EQ(zoom.u.fd.slider_max, reach * 65536);
+      EXPECT_EQ(zoom.u.fd.valid_min, -1000 << 16);
+      EXPECT_EQ(zoom.u.fd.valid_max, 1000 << 16);
+      hosted.Finish();
+    }
+  }
 }
 
 constexpr int kW = 40, kH = 30;
