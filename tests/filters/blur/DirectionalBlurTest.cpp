@@ -157,6 +157,49 @@ TEST(DirectionalBlurRenderer, DraftIsDeterministicForFixedBlocks) {
   EXPECT_TRUE(SamePixels(Render(high, source, {kKindBlur, 30.0f, 20.0f}), Render(high, source, {kKindBlur, 30.0f, 20.0f})));
 }
 
+// One horizontal 3-tap "Blur" pass at nearest pixels, worked by hand: pixel 2 of the middle row
+// reads pixels 3 (transparent), 2 (half covered) and 1 (opaque) with weights 1/3. The integer
+// builds premultiply each sample, sum from 0.5, truncate and divide colour by the alpha sum.
+TEST(DirectionalBlurRenderer, OnePassIntegerArithmeticIsPinned) {
+  PixWorld source = MakeWorld(5, 5, [](long, long) { return Px{0, 0, 0, 0}; });
+  PutPinnedPixels(source, 1, 2);
+  TapHost host;
+  KeyFrame key(&host);
+  key.SetParamValue(kKindID, ParameterValue::FromInt(kKindBlur));
+  key.SetParamValue(kBlurLengthID, ParameterValue::FromFloat(2.0f));
+  PixWorld dest(5, 5);
+  DirectionalBlurParams params(&host, dest);
+  DirectionalBlurRenderer renderer(&host, key, params);
+  renderer.SetupParams(dest);
+  params.mAngle = 0.0f;  // along the row
+  params.mInterpolation = 0;
+  params.mLowQuality = false;
+  params.mTapOffsets = {1.0f, 0.0f, -1.0f};  // centred, as the plan lays them out for a blur
+  renderer.RenderOnePass(source, dest, 3, 1.0f, 1.0f);
+  const Pix got = dest.Line(2).pixels[2];
+  if constexpr (BuildTraits::kWhiteLevel == 255) {
+    // Premultiplied (128, 128, 32, 5) and (255, 200, 100, 0): a third of their sum plus 0.5,
+    // truncated, is 128, 109, 44, 2; colour times 255 / 128, truncated.
+    EXPECT_EQ(got.alpha, 128);
+    EXPECT_EQ(got.red, 217);
+    EXPECT_EQ(got.green, 87);
+    EXPECT_EQ(got.blue, 3);
+  } else if constexpr (BuildTraits::kWhiteLevel == 32768) {
+    // (c a) >> 15: (16384, 16320, 4096, 640) and (32768, 25600, 12800, 0); sums 16384, 13973,
+    // 5632, 213; each colour times 2^31 / 16384, shifted right by 16.
+    EXPECT_EQ(got.alpha, 16384);
+    EXPECT_EQ(got.red, 27946);
+    EXPECT_EQ(got.green, 11264);
+    EXPECT_EQ(got.blue, 426);
+  } else {
+    const double a0 = 1.0, a1 = 128.0 / 255.0, alpha = (a0 + a1) / 3.0;
+    EXPECT_NEAR(got.alpha, alpha, 1e-6);
+    EXPECT_NEAR(got.red, (a0 * 200 + a1 * 255) / 255.0 / 3.0 / alpha, 1e-6);
+    EXPECT_NEAR(got.green, (a0 * 100 + a1 * 64) / 255.0 / 3.0 / alpha, 1e-6);
+    EXPECT_NEAR(got.blue, (a1 * 10) / 255.0 / 3.0 / alpha, 1e-6);
+  }
+}
+
 class DirectionalBlurFilterTest : public filtertest::FilterHostTest {};
 
 TEST_F(DirectionalBlurFilterTest, TableStorageOverlaysAndSupervision) {
