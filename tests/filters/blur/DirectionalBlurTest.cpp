@@ -147,6 +147,31 @@ TEST(DirectionalBlurRenderer, DirectionAndKindPlaceTheTrail) {
   ExpectNear(Render(host, dot, {kKindSmear, 0.0f, 10.0f, 100.0f}), Read(dot), kInteger ? 1.0 : 1e-5, "falloff 100");
 }
 
+// Every path of taps through a smear's cascade carries a weight that halves every
+// u = (1 - falloff / 100) * length pixels of its displacement; how many paths reach a distance
+// is the plan's affair. A falloff far below the slider's range makes the weights even, so the
+// trail of a white row divided by that even trail halves every u pixels up the column.
+TEST(DirectionalBlurRenderer, ASmearsWeightHalvesEveryFalloffDistance) {
+  if constexpr (kInteger) GTEST_SKIP() << "the ratio of faint trails needs float levels";
+  constexpr long kSide = 96, kLine = 80;
+  const PixWorld line = MakeWorld(8, kSide, [](long, long y) {
+    const double v = y == kLine ? 1.0 : 0.0;
+    return Px{1.0, v, v, v};
+  });
+  TapHost host;
+  for (const auto& [length, falloff] : {std::pair{40.0f, 0.0f}, {40.0f, 50.0f}, {60.0f, 75.0f}}) {
+    SCOPED_TRACE(testing::Message() << "length " << length << " falloff " << falloff);
+    const Image trail = Read(Render(host, line, {kKindSmear, 0.0f, length, falloff}));
+    const Image even = Read(Render(host, line, {kKindSmear, 0.0f, length, -1e7f}));
+    auto ratio = [&](long d) { return trail.at(4, kLine - d)[1] / even.at(4, kLine - d)[1]; };
+    const double u = (1.0 - falloff / 100.0) * length;
+    for (long d : {long(u) / 2, long(u), 2 * long(u), long(length) - 1}) {
+      if (d < long(length)) EXPECT_NEAR(ratio(d) / ratio(0), std::pow(0.5, double(d) / u), 0.02) << d;
+    }
+    EXPECT_EQ(trail.at(4, kLine + 1)[1], 0.0) << "nothing below the row";
+  }
+}
+
 TEST(DirectionalBlurRenderer, DraftIsDeterministicForFixedBlocks) {
   const PixWorld source = MakeWorld(40, 40, [](long x, long y) { return Smooth(x, y, 40, 40); });
   TapHost draft;
