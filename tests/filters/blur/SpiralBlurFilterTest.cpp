@@ -154,3 +154,54 @@ TEST_F(SpiralBlurFilterTest, DefaultsGiveTheSourceAndABlurZoomsBothWaysAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// A white dot 16 pixels right of "Center" (placed off the middle) on opaque black; brightness
+// along the ray through it, `d` pixels from the centre.
+constexpr int kRayW = 64, kRayH = 24;
+constexpr double kRayCentreX = 12.0, kRayCentreY = 12.0;
+constexpr int kDotDistance = 16;
+
+std::vector<double> Ray(int kind, double zoom) {
+  testhost::LayerSource layer;
+  layer.mWidth = kRayW;
+  layer.mHeight = kRayH;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
+    const float v = x == int(kRayCentreX) + kDotDistance && y == int(kRayCentreY) ? 1.0f : 0.0f;
+    return PF_PixelFloat{1.0f, v, v, v};
+  };
+  const std::vector<Pix> out = centredtest::RenderPixels(kFilterID, layer, [&](filtertest::HostedFilter& hosted) {
+    hosted.SetPopup(kKindID, kind);
+    hosted.SetSlider(kZoomID, zoom);
+    hosted.SetSlider(kFalloffID, 0.0);
+    hosted.effect.Params().SetPoint(hosted.IndexOf(kCenterID), kRayCentreX, kRayCentreY);
+  });
+  std::vector<double> ray;
+  for (int d = 0; int(kRayCentreX) + d < kRayW; ++d)
+    ray.push_back(double(out[size_t(int(kRayCentreY) * kRayW + int(kRayCentreX) + d)].red) / double(kBuildWhiteLevel));
+  return ray;
+}
+
+// "Zoom" 100 with no spin: a "Blur" averages each pixel over 0.71 to 1.41 times its distance
+// from "Center", so the dot lights the ray from about 11 to 23 pixels out, for +100 and -100
+// alike; a "Smear" at +100 takes the trail between the pixel and the centre (the dot is drawn
+// outward, 16 to 32), at -100 beyond the pixel (drawn inward, 8 to 16). Bilinear reads at the
+// ends of a range leave a trace under a thousandth.
+TEST_F(SpiralBlurFilterTest, ZoomSpreadsAlongTheRayFromTheCentre) {
+  struct Case {
+    int kind;
+    double zoom;
+    std::vector<int> lit, dark;
+  };
+  const Case cases[] = {{0, 100.0, {12, 16, 22}, {9, 25}},  {0, -100.0, {12, 16, 22}, {9, 25}},
+                        {1, 100.0, {17, 24, 31}, {13, 35}}, {1, -100.0, {9, 12, 15}, {6, 18}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " zoom " << c.zoom);
+    const std::vector<double> ray = Ray(c.kind, c.zoom);
+    for (int d : c.lit) EXPECT_GT(ray[size_t(d)], 0.005) << d;
+    for (int d : c.dark) EXPECT_LT(ray[size_t(d)], 0.001) << d;
+  }
+}
+
+}  // namespace
