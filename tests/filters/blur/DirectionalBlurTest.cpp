@@ -45,16 +45,15 @@ PixWorld Render(TapHost& host, const PixWorld& source, const Settings& s, Direct
 
 // The cascade in double precision from the settings; the draft's generator over one block.
 Image Reference(const Image& source, const Settings& s, const DirectionalBlurParams& p, bool draft, int* passes) {
-  // Positions are single-precision sums, as the renderer's sampling makes them: at 0 degrees the
-  // angle's cosine is -4.4e-8, not 0, which moves a bilinear read by a 256th of a pixel where the
-  // column is small enough to keep it.
+  // Positions are single-precision sums, as the renderer's sampling makes them, of the angle's
+  // cosine and sine taken in double precision (so that 0 and 90 degrees stay on their axes).
   const double length = s.length;
-  const float theta = float(std::numbers::pi - (90.0 - s.direction) * std::numbers::pi / 180.0);
+  const double theta = std::numbers::pi - (90.0 - s.direction) * std::numbers::pi / 180.0;
   const bool smear = s.kind != kKindBlur;
   const double u = smear ? std::max((1.0 - s.falloff / 100.0) * length, double(FLT_MIN)) : 0.0;
   const blurfamily::SamplePlan plan = blurfamily::PlanSamplePasses(int32_t(length / 0.5));
   *passes = plan.PassTotal();
-  const float ex = std::cos(theta) / p.FactorX(), ey = std::sin(theta) / p.FactorY();
+  const float ex = float(std::cos(theta)) / p.FactorX(), ey = float(std::sin(theta)) / p.FactorY();
   Image image = source;
   float step = float(length);
   for (size_t kind = 0; kind < 4; ++kind) {
@@ -172,6 +171,31 @@ TEST(DirectionalBlurRenderer, ASmearsWeightHalvesEveryFalloffDistance) {
   }
 }
 
+// Taps beyond the edges read the edge pixels, and a blur along the rows stays on its row: a
+// horizontal blur of a picture whose rows each have one colour leaves it as it is (a tap a hair
+// above its row once took 1/256 of the row above). Where every tap reads transparent pixels the output is
+// transparent, whatever colour they hold.
+TEST(DirectionalBlurRenderer, EdgesExtendAndTransparencyStays) {
+  const PixWorld rows = MakeWorld(12, 12, [](long, long y) { return Px{1.0, y < 6 ? 0.2 : 0.9, 0.5, 0.1}; });
+  TapHost host;
+  const Image along = Read(Render(host, rows, {kKindBlur, 90.0f, 30.0f}));
+  const Image source = Read(rows);
+  for (long y : {0L, 5L, 6L, 11L}) {
+    for (long x : {0L, 6L, 11L}) {
+      for (int c = 0; c < 4; ++c) EXPECT_NEAR(along.at(x, y)[c], source.at(x, y)[c], kInteger ? 1.0 : 1e-5) << x << "," << y;
+    }
+  }
+  // Opaque in the right quarter only; a vertical blur keeps every column's alpha.
+  const PixWorld partly = MakeWorld(16, 16, [](long x, long) { return Px{x >= 12 ? 1.0 : 0.0, 0.7, 0.3, 0.9}; });
+  for (float direction : {0.0f, 90.0f}) {
+    const Image out = Read(Render(host, partly, {kKindBlur, direction, 6.0f}));
+    for (long y : {0L, 8L, 15L}) {
+      EXPECT_EQ(out.at(2, y), (Px{0.0, 0.0, 0.0, 0.0})) << direction;
+      EXPECT_GT(out.at(14, y)[0], 0.0) << direction;
+    }
+  }
+}
+
 TEST(DirectionalBlurRenderer, DraftIsDeterministicForFixedBlocks) {
   const PixWorld source = MakeWorld(40, 40, [](long x, long y) { return Smooth(x, y, 40, 40); });
   TapHost draft;
@@ -196,7 +220,7 @@ TEST(DirectionalBlurRenderer, OnePassIntegerArithmeticIsPinned) {
   DirectionalBlurParams params(&host, dest);
   DirectionalBlurRenderer renderer(&host, key, params);
   renderer.SetupParams(dest);
-  params.mAngle = 0.0f;  // along the row
+  params.mAngle = 0.0;  // along the row
   params.mInterpolation = 0;
   params.mLowQuality = false;
   params.mTapOffsets = {1.0f, 0.0f, -1.0f};  // centred, as the plan lays them out for a blur
