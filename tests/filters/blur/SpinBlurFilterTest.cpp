@@ -134,26 +134,4 @@ TEST_F(SpinBlurFilterTest, DefaultsGiveTheSourceAndAFullTurnAveragesRoundTheCirc
   EXPECT_NEAR(double(at(0.0).red) / double(kBuildWhiteLevel), 0.5, 0.03);
 }
 
-// The tracker's "Apply" on "Center": without a track its point is the tracker's own, and the
-// render spins about it as about a "Center" placed there.
-TEST_F(SpinBlurFilterTest, TheTrackerAppliedToCenterMovesTheCentre) {
-  constexpr uint32_t kTrackerPointID = 0x400002;
-  constexpr double kX = 12.0, kY = 27.0;
-  const std::vector<Pix> tracked = centredtest::RenderPixels(kFilterID, Picture(), [&](filtertest::HostedFilter& hosted) {
-    hosted.effect.Params().SetFixed(hosted.IndexOf(kSpinAmountID), 60.0);
-    hosted.SetPopup(AEMotionTrackerFilter::kApplyID, 2);
-    ASSERT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(AEMotionTrackerFilter::kApplyID)), 0);
-    hosted.effect.Params().SetPoint(hosted.IndexOf(kTrackerPointID), kX, kY);
-  });
-  const auto placed = [&](double x, double y) {
-    return centredtest::RenderPixels(kFilterID, Picture(), [&](filtertest::HostedFilter& hosted) {
-      hosted.effect.Params().SetFixed(hosted.IndexOf(kSpinAmountID), 60.0);
-      hosted.effect.Params().SetPoint(hosted.IndexOf(kCenterID), x, y);
-      hosted.effect.Params().SetPoint(hosted.IndexOf(kTrackerPointID), kX, kY);
-    });
-  };
-  EXPECT_LE(Largest(tracked, placed(kX, kY)), BuildTraits::kIsInteger ? 0.0 : 1e-6);
-  EXPECT_GT(Largest(tracked, placed(20.0, 20.0)), 0.05 * double(kBuildWhiteLevel));
-}
-
 }  // namespace

@@ -1,6 +1,7 @@
-// The chooser's "Distance to Effect Center" in the blurs about a "Center" (Zoom, Spin and Spiral
-// Blur): it weights the effect as "Distance to Point" does with "Point 1" on "Center", so the
-// effect is neither dropped nor applied everywhere.
+// What else uses "Center" in the blurs about it (Zoom, Spin and Spiral Blur): the chooser's
+// "Distance to Effect Center" weights the effect as "Distance to Point" does with "Point 1" on
+// "Center", so the effect is neither dropped nor applied everywhere; the tracker's "Apply" item
+// "Center" moves the centre.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,12 +13,13 @@
 #include "filters/blur/spinblur/SpinBlurFilter.h"
 #include "filters/blur/spiralblur/SpiralBlurFilter.h"
 #include "filters/blur/zoomblur/ZoomBlurFilter.h"
+#include "tracker/AEMotionTrackerFilter.h"
 
 using centredtest::Largest;
 
 namespace {
 
-class CenteredChooser : public filtertest::FilterHostTest {};
+class CenterTargets : public filtertest::FilterHostTest {};
 
 constexpr int kW = 48, kH = 36;
 constexpr int kChooserOn = 1;
@@ -67,7 +69,7 @@ std::vector<Pix> Render(const Case& c, int shape, bool pointOnCentre) {
   });
 }
 
-TEST_F(CenteredChooser, DistanceToEffectCenterWeightsFromTheCentre) {
+TEST_F(CenterTargets, DistanceToEffectCenterWeightsFromTheCentre) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::vector<Pix> full = Render(c, -1, false);
@@ -82,6 +84,30 @@ TEST_F(CenteredChooser, DistanceToEffectCenterWeightsFromTheCentre) {
     EXPECT_GT(Largest(fromCentre, full), visible) << "the effect is weighted";
     // Measured from "Point 1" where it stays, the weights differ.
     EXPECT_GT(Largest(fromCentre, Render(c, kDistanceToPoint, false)), visible);
+  }
+}
+
+// Without a track the tracker's point is its own control's: the render is the one with "Center"
+// placed there.
+TEST_F(CenterTargets, TheTrackerAppliedToCenterMovesTheCentre) {
+  constexpr uint32_t kTrackerPointID = 0x400002;
+  constexpr int kApplyCenter = 2;  // "None|PixelChooser|Center"
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](bool tracked, double x, double y) {
+      return centredtest::RenderPixels(c.filterId, Picture(), [&](filtertest::HostedFilter& hosted) {
+        c.amount(hosted);
+        hosted.effect.Params().SetPoint(hosted.IndexOf(kTrackerPointID), kCentreX, kCentreY);
+        hosted.effect.Params().SetPoint(hosted.IndexOf(c.centreId), x, y);
+        if (tracked) {
+          hosted.SetPopup(AEMotionTrackerFilter::kApplyID, kApplyCenter);
+          ASSERT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(AEMotionTrackerFilter::kApplyID)), 0);
+        }
+      });
+    };
+    const std::vector<Pix> tracked = render(true, 0.5 * kW, 0.5 * kH);
+    EXPECT_LE(Largest(tracked, render(false, kCentreX, kCentreY)), BuildTraits::kIsInteger ? 0.0 : 1e-6);
+    EXPECT_GT(Largest(tracked, render(false, 0.5 * kW, 0.5 * kH)), 0.02 * double(kBuildWhiteLevel));
   }
 }
 
