@@ -1,9 +1,9 @@
 // Arbitrary bytes as a damaged project or preset hands them to an effect: each parameter's
 // value anywhere in its valid range (popups on any item 0 to 255, checkboxes any word, any
 // colour bytes) and a 16 x 16 float source whose samples may leave 0..1 or be NaN or infinite;
-// the effect renders once, possibly stopped by the user. No render may crash, read or write
-// outside its images, convert a non-finite float to an integer, or leave a suite, handle or
-// world behind.
+// the effect renders once at high or draft quality, possibly stopped by the user. No render may
+// crash, read or write outside its images, convert a non-finite float to an integer, or leave a
+// suite, handle or world behind.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -157,6 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testhost::Dispatcher dispatcher(effect);
   if (dispatcher.Setup() == 0) {
     for (int i = 1; i < effect.Params().Count(); ++i) SetParameter(effect.Params(), i, in);
+    // Taken last, so inputs made before it still render at high quality.
+    if (in.Take<uint8_t>() % 2 == 1) effect.Settings().mQuality = PF_Quality_LO;
     // A user who stops at some check (none for 0).
     if (stopAt != 0) host.Abort().AtCall(stopAt);
     testhost::OwnedWorld out;

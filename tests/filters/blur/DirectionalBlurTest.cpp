@@ -45,16 +45,15 @@ PixWorld Render(TapHost& host, const PixWorld& source, const Settings& s, Direct
 
 // The cascade in double precision from the settings; the draft's generator over one block.
 Image Reference(const Image& source, const Settings& s, const DirectionalBlurParams& p, bool draft, int* passes) {
-  // Positions are single-precision sums, as the renderer's sampling makes them: at 0 degrees the
-  // angle's cosine is -4.4e-8, not 0, which moves a bilinear read by a 256th of a pixel where the
-  // column is small enough to keep it.
+  // Positions are single-precision sums, as the renderer's sampling makes them, of the angle's
+  // cosine and sine taken in double precision (so that 0 and 90 degrees stay on their axes).
   const double length = s.length;
-  const float theta = float(std::numbers::pi - (90.0 - s.direction) * std::numbers::pi / 180.0);
+  const double theta = std::numbers::pi - (90.0 - s.direction) * std::numbers::pi / 180.0;
   const bool smear = s.kind != kKindBlur;
   const double u = smear ? std::max((1.0 - s.falloff / 100.0) * length, double(FLT_MIN)) : 0.0;
   const blurfamily::SamplePlan plan = blurfamily::PlanSamplePasses(int32_t(length / 0.5));
   *passes = plan.PassTotal();
-  const float ex = std::cos(theta) / p.FactorX(), ey = std::sin(theta) / p.FactorY();
+  const float ex = float(std::cos(theta)) / p.FactorX(), ey = float(std::sin(theta)) / p.FactorY();
   Image image = source;
   float step = float(length);
   for (size_t kind = 0; kind < 4; ++kind) {
@@ -147,6 +146,56 @@ TEST(DirectionalBlurRenderer, DirectionAndKindPlaceTheTrail) {
   ExpectNear(Render(host, dot, {kKindSmear, 0.0f, 10.0f, 100.0f}), Read(dot), kInteger ? 1.0 : 1e-5, "falloff 100");
 }
 
+// Every path of taps through a smear's cascade carries a weight that halves every
+// u = (1 - falloff / 100) * length pixels of its displacement; how many paths reach a distance
+// is the plan's affair. A falloff far below the slider's range makes the weights even, so the
+// trail of a white row divided by that even trail halves every u pixels up the column.
+TEST(DirectionalBlurRenderer, ASmearsWeightHalvesEveryFalloffDistance) {
+  if constexpr (kInteger) GTEST_SKIP() << "the ratio of faint trails needs float levels";
+  constexpr long kSide = 96, kLine = 80;
+  const PixWorld line = MakeWorld(8, kSide, [](long, long y) {
+    const double v = y == kLine ? 1.0 : 0.0;
+    return Px{1.0, v, v, v};
+  });
+  TapHost host;
+  for (const auto& [length, falloff] : {std::pair{40.0f, 0.0f}, {40.0f, 50.0f}, {60.0f, 75.0f}}) {
+    SCOPED_TRACE(testing::Message() << "length " << length << " falloff " << falloff);
+    const Image trail = Read(Render(host, line, {kKindSmear, 0.0f, length, falloff}));
+    const Image even = Read(Render(host, line, {kKindSmear, 0.0f, length, -1e7f}));
+    auto ratio = [&](long d) { return trail.at(4, kLine - d)[1] / even.at(4, kLine - d)[1]; };
+    const double u = (1.0 - falloff / 100.0) * length;
+    for (long d : {long(u) / 2, long(u), 2 * long(u), long(length) - 1}) {
+      if (d < long(length)) EXPECT_NEAR(ratio(d) / ratio(0), std::pow(0.5, double(d) / u), 0.02) << d;
+    }
+    EXPECT_EQ(trail.at(4, kLine + 1)[1], 0.0) << "nothing below the row";
+  }
+}
+
+// Taps beyond the edges read the edge pixels, and a blur along the rows stays on its row: a
+// horizontal blur of a picture whose rows each have one colour leaves it as it is (a tap a hair
+// above its row once took 1/256 of the row above). Where every tap reads transparent pixels the output is
+// transparent, whatever colour they hold.
+TEST(DirectionalBlurRenderer, EdgesExtendAndTransparencyStays) {
+  const PixWorld rows = MakeWorld(12, 12, [](long, long y) { return Px{1.0, y < 6 ? 0.2 : 0.9, 0.5, 0.1}; });
+  TapHost host;
+  const Image along = Read(Render(host, rows, {kKindBlur, 90.0f, 30.0f}));
+  const Image source = Read(rows);
+  for (long y : {0L, 5L, 6L, 11L}) {
+    for (long x : {0L, 6L, 11L}) {
+      for (int c = 0; c < 4; ++c) EXPECT_NEAR(along.at(x, y)[c], source.at(x, y)[c], kInteger ? 1.0 : 1e-5) << x << "," << y;
+    }
+  }
+  // Opaque in the right quarter only; a vertical blur keeps every column's alpha.
+  const PixWorld partly = MakeWorld(16, 16, [](long x, long) { return Px{x >= 12 ? 1.0 : 0.0, 0.7, 0.3, 0.9}; });
+  for (float direction : {0.0f, 90.0f}) {
+    const Image out = Read(Render(host, partly, {kKindBlur, direction, 6.0f}));
+    for (long y : {0L, 8L, 15L}) {
+      EXPECT_EQ(out.at(2, y), (Px{0.0, 0.0, 0.0, 0.0})) << direction;
+      EXPECT_GT(out.at(14, y)[0], 0.0) << direction;
+    }
+  }
+}
+
 TEST(DirectionalBlurRenderer, DraftIsDeterministicForFixedBlocks) {
   const PixWorld source = MakeWorld(40, 40, [](long x, long y) { return Smooth(x, y, 40, 40); });
   TapHost draft;
@@ -155,6 +204,49 @@ TEST(DirectionalBlurRenderer, DraftIsDeterministicForFixedBlocks) {
   EXPECT_TRUE(SamePixels(a, Render(draft, source, {kKindBlur, 30.0f, 20.0f})));
   TapHost high;
   EXPECT_TRUE(SamePixels(Render(high, source, {kKindBlur, 30.0f, 20.0f}), Render(high, source, {kKindBlur, 30.0f, 20.0f})));
+}
+
+// One horizontal 3-tap "Blur" pass at nearest pixels, worked by hand: pixel 2 of the middle row
+// reads pixels 3 (transparent), 2 (half covered) and 1 (opaque) with weights 1/3. The integer
+// builds premultiply each sample, sum from 0.5, truncate and divide colour by the alpha sum.
+TEST(DirectionalBlurRenderer, OnePassIntegerArithmeticIsPinned) {
+  PixWorld source = MakeWorld(5, 5, [](long, long) { return Px{0, 0, 0, 0}; });
+  PutPinnedPixels(source, 1, 2);
+  TapHost host;
+  KeyFrame key(&host);
+  key.SetParamValue(kKindID, ParameterValue::FromInt(kKindBlur));
+  key.SetParamValue(kBlurLengthID, ParameterValue::FromFloat(2.0f));
+  PixWorld dest(5, 5);
+  DirectionalBlurParams params(&host, dest);
+  DirectionalBlurRenderer renderer(&host, key, params);
+  renderer.SetupParams(dest);
+  params.mAngle = 0.0;  // along the row
+  params.mInterpolation = 0;
+  params.mLowQuality = false;
+  params.mTapOffsets = {1.0f, 0.0f, -1.0f};  // centred, as the plan lays them out for a blur
+  renderer.RenderOnePass(source, dest, 3, 1.0f, 1.0f);
+  const Pix got = dest.Line(2).pixels[2];
+  if constexpr (BuildTraits::kWhiteLevel == 255) {
+    // Premultiplied (128, 128, 32, 5) and (255, 200, 100, 0): a third of their sum plus 0.5,
+    // truncated, is 128, 109, 44, 2; colour times 255 / 128, truncated.
+    EXPECT_EQ(got.alpha, 128);
+    EXPECT_EQ(got.red, 217);
+    EXPECT_EQ(got.green, 87);
+    EXPECT_EQ(got.blue, 3);
+  } else if constexpr (BuildTraits::kWhiteLevel == 32768) {
+    // (c a) >> 15: (16384, 16320, 4096, 640) and (32768, 25600, 12800, 0); sums 16384, 13973,
+    // 5632, 213; each colour times 2^31 / 16384, shifted right by 16.
+    EXPECT_EQ(got.alpha, 16384);
+    EXPECT_EQ(got.red, 27946);
+    EXPECT_EQ(got.green, 11264);
+    EXPECT_EQ(got.blue, 426);
+  } else {
+    const double a0 = 1.0, a1 = 128.0 / 255.0, alpha = (a0 + a1) / 3.0;
+    EXPECT_NEAR(got.alpha, alpha, 1e-6);
+    EXPECT_NEAR(got.red, (a0 * 200 + a1 * 255) / 255.0 / 3.0 / alpha, 1e-6);
+    EXPECT_NEAR(got.green, (a0 * 100 + a1 * 64) / 255.0 / 3.0 / alpha, 1e-6);
+    EXPECT_NEAR(got.blue, (a1 * 10) / 255.0 / 3.0 / alpha, 1e-6);
+  }
 }
 
 class DirectionalBlurFilterTest : public filtertest::FilterHostTest {};

@@ -63,6 +63,27 @@ struct Image {
   const Px& at(long x, long y) const { return p[size_t(y * w + x)]; }
 };
 
+// The three pixels the hand-worked one-pass cases read (alpha, red, green, blue in 8-bit units):
+// opaque, half covered and transparent.
+inline constexpr Px kPinnedPixels[3] = {{255, 200, 100, 0}, {128, 255, 64, 10}, {0, 50, 60, 70}};
+
+// Writes kPinnedPixels to row y from column x on. The 16-bit build takes alpha 255 as white and
+// scales the other levels by 128.
+inline void PutPinnedPixels(PixWorld& world, long x, long y) {
+  auto level = [](double v, bool alpha) {
+    if constexpr (BuildTraits::kWhiteLevel == 255) return BuildTraits::Channel(v);
+    else if constexpr (kInteger) return BuildTraits::Channel(alpha ? (v == 255 ? 32768 : v * 128) : v * 128);
+    else return float(v / 255.0);
+  };
+  for (long k = 0; k < 3; ++k) {
+    Pix& p = world.Line(int(y)).pixels[x + k];
+    p.alpha = level(kPinnedPixels[k][0], true);
+    p.red = level(kPinnedPixels[k][1], false);
+    p.green = level(kPinnedPixels[k][2], false);
+    p.blue = level(kPinnedPixels[k][3], false);
+  }
+}
+
 // An image of the build's depth from f(x, y) in 0..1 units (integers rounded to levels).
 inline PixWorld MakeWorld(long w, long h, const std::function<Px(long, long)>& f) {
   PixWorld world{int(w), int(h)};

@@ -10,6 +10,7 @@
 
 #include "CenteredFilterHarness.h"
 #include "filters/blur/spiralblur/SpiralBlurFilter.h"
+#include "filters/blur/zoomblur/ZoomBlurFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/OverlayColors.h"
@@ -99,6 +100,27 @@ TEST_F(SpiralBlurFilterTest, FalloffDialAndHandlesFollowTheKind) {
   hosted.Finish();
 }
 
+// Where typed values cannot leave the slider (Final Cut), the "Zoom" slider of Spiral and Zoom
+// Blur reaches 300 either way; the valid range stays.
+TEST_F(SpiralBlurFilterTest, FinalCutWidensTheZoomSlider) {
+  static_assert(ZoomBlurFilterNS::kZoomID == kZoomID);
+  for (uint32_t filterId : {uint32_t(kFilterID), uint32_t(ZoomBlurFilterNS::kFilterID)}) {
+    for (bool finalCut : {false, true}) {
+      SCOPED_TRACE(testing::Message() << filterId << (finalCut ? " in Final Cut" : ""));
+      filtertest::HostedFilter hosted(filterId, finalCut ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
+                                                         : testhost::HostProfile::AfterEffects());
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      const PF_ParamDef zoom = hosted.Declared(kZoomID);
+      const int32_t reach = finalCut ? 300 : 100;
+      EXPECT_EQ(zoom.u.fd.slider_min, -reach * 65536);
+      EXPECT_EQ(zoom.u.fd.slider_max, reach * 65536);
+      EXPECT_EQ(zoom.u.fd.valid_min, -1000 << 16);
+      EXPECT_EQ(zoom.u.fd.valid_max, 1000 << 16);
+      hosted.Finish();
+    }
+  }
+}
+
 constexpr int kW = 40, kH = 30;
 
 testhost::LayerSource Picture() {
@@ -129,6 +151,57 @@ TEST_F(SpiralBlurFilterTest, DefaultsGiveTheSourceAndABlurZoomsBothWaysAlike) {
   EXPECT_GT(Largest(in, source), 0.05 * double(kBuildWhiteLevel));
   // A smear outward differs from one inward.
   EXPECT_GT(Largest(RenderSpiral(1, 100.0, 30.0), RenderSpiral(1, -100.0, 30.0)), 0.05 * double(kBuildWhiteLevel));
+}
+
+}  // namespace
+
+namespace {
+
+// A white dot 16 pixels right of "Center" (placed off the middle) on opaque black; brightness
+// along the ray through it, `d` pixels from the centre.
+constexpr int kRayW = 64, kRayH = 24;
+constexpr double kRayCentreX = 12.0, kRayCentreY = 12.0;
+constexpr int kDotDistance = 16;
+
+std::vector<double> Ray(int kind, double zoom) {
+  testhost::LayerSource layer;
+  layer.mWidth = kRayW;
+  layer.mHeight = kRayH;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
+    const float v = x == int(kRayCentreX) + kDotDistance && y == int(kRayCentreY) ? 1.0f : 0.0f;
+    return PF_PixelFloat{1.0f, v, v, v};
+  };
+  const std::vector<Pix> out = centredtest::RenderPixels(kFilterID, layer, [&](filtertest::HostedFilter& hosted) {
+    hosted.SetPopup(kKindID, kind);
+    hosted.SetSlider(kZoomID, zoom);
+    hosted.SetSlider(kFalloffID, 0.0);
+    hosted.effect.Params().SetPoint(hosted.IndexOf(kCenterID), kRayCentreX, kRayCentreY);
+  });
+  std::vector<double> ray;
+  for (int d = 0; int(kRayCentreX) + d < kRayW; ++d)
+    ray.push_back(double(out[size_t(int(kRayCentreY) * kRayW + int(kRayCentreX) + d)].red) / double(kBuildWhiteLevel));
+  return ray;
+}
+
+// "Zoom" 100 with no spin: a "Blur" averages each pixel over 0.71 to 1.41 times its distance
+// from "Center", so the dot lights the ray from about 11 to 23 pixels out, for +100 and -100
+// alike; a "Smear" at +100 takes the trail between the pixel and the centre (the dot is drawn
+// outward, 16 to 32), at -100 beyond the pixel (drawn inward, 8 to 16). Bilinear reads at the
+// ends of a range leave a trace under a thousandth.
+TEST_F(SpiralBlurFilterTest, ZoomSpreadsAlongTheRayFromTheCentre) {
+  struct Case {
+    int kind;
+    double zoom;
+    std::vector<int> lit, dark;
+  };
+  const Case cases[] = {{0, 100.0, {12, 16, 22}, {9, 25}},  {0, -100.0, {12, 16, 22}, {9, 25}},
+                        {1, 100.0, {17, 24, 31}, {13, 35}}, {1, -100.0, {9, 12, 15}, {6, 18}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " zoom " << c.zoom);
+    const std::vector<double> ray = Ray(c.kind, c.zoom);
+    for (int d : c.lit) EXPECT_GT(ray[size_t(d)], 0.005) << d;
+    for (int d : c.dark) EXPECT_LT(ray[size_t(d)], 0.001) << d;
+  }
 }
 
 }  // namespace

@@ -225,21 +225,8 @@ TEST(ZoomBlurRenderer, StraightModeSumsAnOpaqueRegionToTheGain) {
 // by the alpha sum; straight sums keep the channels as they are.
 TEST(ZoomBlurRenderer, OnePassIntegerArithmeticIsPinned) {
   // Pixel 2 reads pixel 2 (transparent), pixel 1 (half covered) and pixel 0 (opaque).
-  const Px pixels[3] = {{255, 200, 100, 0}, {128, 255, 64, 10}, {0, 50, 60, 70}};
-  // Levels given in 8-bit units: 16-bit alpha 255 is white, colours scale by 128.
-  auto level = [](double v, bool alpha) {
-    if constexpr (BuildTraits::kWhiteLevel == 255) return BuildTraits::Channel(v);
-    else if constexpr (kInteger) return BuildTraits::Channel(alpha ? (v == 255 ? 32768 : v * 128) : v * 128);
-    else return float(v / 255.0);
-  };
   PixWorld source(5, 1);
-  for (long x = 0; x < 3; ++x) {
-    Pix& p = source.Line(0).pixels[x];
-    p.alpha = level(pixels[x][0], true);
-    p.red = level(pixels[x][1], false);
-    p.green = level(pixels[x][2], false);
-    p.blue = level(pixels[x][3], false);
-  }
+  PutPinnedPixels(source, 0, 0);
   for (bool premultiplied : {true, false}) {
     TapHost host;
     host.quality = 0;  // nearest pixels

@@ -36,7 +36,7 @@ class DirectionalBlurParams : public BaseGenericXYParams {
   float FactorY() const { return mInverseScaleY; }
 
   int32_t mKind = kKindBlur;
-  float mAngle = 0.0f;         // theta: the line runs along (cos, sin), y down
+  double mAngle = 0.0;         // theta: the line runs along (cos, sin), y down
   float mLength = 0.0f;        // L, full-resolution pixels
   float mFalloffDistance = 0.0f;  // u: a smear's weight halves every u pixels; 0 for a blur
   float mTapSpacing = 0.5f;

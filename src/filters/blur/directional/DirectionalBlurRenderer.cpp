@@ -30,7 +30,7 @@ void DirectionalBlurRenderer::SetupParams(const PixWorld&) {
   DirectionalBlurParams& p = mParams;
   p.mKind = keys.GetParamValue(kKindID).Int();
   const double direction = keys.GetParamValue(kDirectionID).Float();
-  p.mAngle = float(std::numbers::pi - (90.0 - direction) * std::numbers::pi / 180.0);
+  p.mAngle = std::numbers::pi - (90.0 - direction) * std::numbers::pi / 180.0;
   p.mLength = keys.GetParamValue(kBlurLengthID).Float();
   p.mFalloffDistance = (keys.GetParamValue(kFalloffID).Float() * -0.01f + 1.0f) * p.mLength;
   p.mTapSpacing = 0.5f;
@@ -97,9 +97,13 @@ void DirectionalBlurPass::RenderBlock(ShortRect& block, int32_t) {
   }
   const int n = std::min(p.mPassTaps, kMaxPassTaps);
   // The line's direction in image pixels, times the pass step.
-  const float stepX = std::cos(p.mAngle) / p.FactorX() * p.mPassStep, stepY = std::sin(p.mAngle) / p.FactorY() * p.mPassStep;
+  // Taken in double precision, the cosine and sine of the axes' angles are exact enough that a
+  // tap along a row or column stays on it; the sampler's 256ths would otherwise truncate a
+  // position a hair above or left of a pixel into 1/256 of its neighbour.
+  const float cosine = float(std::cos(p.mAngle)), sine = float(std::sin(p.mAngle));
+  const float stepX = cosine / p.FactorX() * p.mPassStep, stepY = sine / p.FactorY() * p.mPassStep;
   const float root = std::sqrt(1.0f + p.mPassStep), spread = std::fabs(root - 1.0f / root);
-  const float jitterX = spread * std::cos(p.mAngle) / p.FactorX(), jitterY = spread * std::sin(p.mAngle) / p.FactorY();
+  const float jitterX = spread * cosine / p.FactorX(), jitterY = spread * sine / p.FactorY();
   blurfamily::BlockJitter random;
   blurfamily::WithTapSampling(p.mInterpolation == 1, true, [&](auto sampling) {
     using S = decltype(sampling);
