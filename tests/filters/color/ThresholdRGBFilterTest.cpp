@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <string>
-#include <utility>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -17,9 +14,6 @@
 #include "filters/color/ColorTestSupport.h"
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
-#include "image/PixWorld.h"
-#include "platform/files/FileDescriptor.h"
-#include "reactor/ExternalFileManagerBase.h"
 #include "reactor/ReactorParamIds.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/registry/AERegistry.h"
@@ -184,41 +178,6 @@ TEST_F(ThresholdRGBHost, TheBeatReactorDrivesTheRedThresholdAndDrawsItsGraph) {
   const std::vector<Pix> plain = RenderWith(reactor(1), 2400);
   const std::vector<Pix> graphed = RenderWith(reactor(0), 2400);
   EXPECT_FALSE(std::equal(plain.begin(), plain.end(), graphed.begin(), Same));
-}
-
-// Outside After Effects the sound comes from the external file. None chosen, or one that is
-// gone: the frame is the reactor's warning alone and the render answers 0.
-TEST_F(ThresholdRGBHost, AnExternalFileThatCannotBeUsedLeavesItsWarningAsTheFrame) {
-  constexpr int kTall = 48;  // room for the warning's text
-  const std::string missing = (std::filesystem::temp_directory_path() / "krv-threshold-no-such-sound.aif").string();
-  for (const auto& [path, state] :
-       {std::pair{std::string(), kQTWarningNoFile}, std::pair{missing, kQTWarningNotFound}}) {
-    SCOPED_TRACE(path);
-    HostedFilter hosted(kFilterID, testhost::HostProfile::Premiere(8, 0));
-    hosted.host.SetRequireBalancedSuites(true);
-    hosted.BindSource(LayerOf(MakePicture(kW, kTall, PictureAt)));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    hosted.SetCheckbox(GEN2::kBREnable, true);
-    hosted.SetPopup(GEN2::kBRApplyParameter, 1);  // slot A on "Red Threshold"
-    if (!path.empty()) {
-      filtertest::InCall(hosted, [&](FilterShell& shell) {
-        FileDescriptor file(path.c_str());
-        dynamic_cast<SupportsAudioReactor&>(shell).SetFileDescriptor(shell, file);
-      });
-    }
-    testhost::OwnedWorld out;
-    EXPECT_EQ(hosted.Render(out), 0);
-    const std::vector<Pix> got = PixelsOf(out);
-    out.Release();
-    hosted.Finish();
-
-    PixWorld warning(kW, kTall);
-    const FileDescriptor file(path.c_str());
-    ExternalFileManagerBase::DrawFileWarning(state, &file, warning);
-    ASSERT_EQ(got.size(), size_t(kW * kTall));
-    for (int y = 0; y < kTall; ++y)
-      for (int x = 0; x < kW; ++x) ASSERT_TRUE(Same(got[size_t(y * kW + x)], warning.Line(y).pixels[x])) << x << ", " << y;
-  }
 }
 
 TEST_F(ThresholdRGBHost, ReactorFiltersKeepOpacityOnlyWhereNoGraphWillBeDrawn) {

@@ -86,7 +86,9 @@ TEST_F(ThresholdTwins, OldThresholdCountsIn256thsAndIsHard) {
     ASSERT_EQ(got.blue, got.red);
     ASSERT_EQ(got.alpha, src.alpha);
   }
-  if (!BuildTraits::kIsInteger || kBuildWhiteLevel % 256 == 0) EXPECT_EQ(luminance[0].red, 0);
+  if (!BuildTraits::kIsInteger || kBuildWhiteLevel % 256 == 0) {
+    EXPECT_EQ(luminance[0].red, 0);
+  }
 
   // "RGB Channels" with "Invert": each channel against the one threshold, inverted.
   const std::vector<Pix> channels = RenderWith(kFilterID, [](HostedFilter& h) {
