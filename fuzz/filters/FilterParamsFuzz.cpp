@@ -29,7 +29,9 @@
 #include "filters/color/invert/KRVInvertFilterObs.h"
 #include "filters/color/replacecolor/ReplaceColorFilter.h"
 #include "filters/color/threshold/ThresholdFilter.h"
+#include "filters/color/threshold/ThresholdFilterObs.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
+#include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -71,6 +73,8 @@ const int32_t kFilters[] = {
     ColorOffsetFilterNS::kFilterID,
     ThresholdFilterNS::kFilterID,
     ThresholdRGBFilterNS::kFilterID,
+    ThresholdFilterObsNS::kFilterID,
+    ThresholdRGBFilterObsNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -95,6 +99,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedColorOffset = ColorOffsetFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThreshold = ThresholdFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThresholdRGB = ThresholdRGBFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThresholdObs = ThresholdFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThresholdRGBObs = ThresholdRGBFilterObsNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

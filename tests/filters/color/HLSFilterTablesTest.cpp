@@ -1,5 +1,5 @@
-// The HLS colour filters through the test host: identities, their own rows and descriptions
-// row by row, and where the shared groups sit.
+// The HLS colour filters and the threshold filters' obsolete twins through the test host:
+// identities, their own rows and descriptions row by row, and where the shared groups sit.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,8 @@
 #include "filters/color/invert/KRVInvertFilter.h"
 #include "filters/color/invert/KRVInvertFilterObs.h"
 #include "filters/color/replacecolor/ReplaceColorFilter.h"
+#include "filters/color/threshold/ThresholdFilterObs.h"
+#include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
 #include "params/ParamDescriptionOwner.h"
 #include "shell/registry/AERegistry.h"
 
@@ -83,6 +85,22 @@ const Documented kFilters[] = {
        kPopup, 0, 0, 0, 0, 0, 0},
       {2, "Mix with Original", 1, 0x20, nullptr, kPercent, 0, 100, 0, 100, 0, 0}},
      &KRVInvertFilterObsNS::sParamArray},
+    {306, "KRV Threshold", 178, 72, 0x200000, 0, false, 0, {0x7C0001, 0x7C0006, 0x7C0008, 0x7C0009, 0x74, -1},
+     {{1, "Threshold", 0, 0x20, nullptr, kSlider, 0, 256, 0, 256, 127, 0},
+      {2, "Threshold", 2, 0x20, "Luminance|RGB Channels", kPopup, 0, 0, 0, 0, 0, 0},
+      {3, "Invert", 0, 0x20, "", kCheckbox, 0, 0, 0, 0, 0, 0},
+      {4, "Mix with Original", 1, 0x20, nullptr, kPercent, 0, 1, 0, 1, 0, 0}},
+     &ThresholdFilterObsNS::sParamArray},
+    {307, "KRV ThresholdRGB", 179, 75, 0x200000, 0, false, 0,
+     {0x7C0002, 0x7C0003, 0x7C0004, 0x7C0005, 0x7C0006, 0x7C000A, 0x7C000B, 0x7C000C, 0x74, -1},
+     {{1, "Red Threshold", 1, 0x20, nullptr, kSlider, 0, 256, 0, 256, 127, 0},
+      {2, "Green Threshold", 1, 0x20, nullptr, kSlider, 0, 256, 0, 256, 127, 0},
+      {3, "Blue Threshold", 1, 0x20, nullptr, kSlider, 0, 256, 0, 256, 127, 0},
+      {4, "Invert Red Channel", 0, 0x20, "", kCheckbox, 0, 0, 0, 0, 0, 0},
+      {5, "Invert Green Channel", 0, 0x20, "", kCheckbox, 0, 0, 0, 0, 0, 0},
+      {6, "Invert Blue Channel", 0, 0x20, "", kCheckbox, 0, 0, 0, 0, 0, 0},
+      {7, "Mix with Original", 1, 0x20, nullptr, kPercent, 0, 1, 0, 1, 0, 0}},
+     &ThresholdRGBFilterObsNS::sParamArray},
 };
 
 void ExpectOwnRow(const AEParamInfo& row, const OwnRow& d, const ParamDescriptionOwner& descriptions) {

@@ -38,6 +38,10 @@ constexpr Identity kIdentities[] = {
     {188, "KRV Threshold", 178, "KRV Threshold", 84, 0, kThresholdEZModeControls, kNoControls, false, false, false},
     {189, "KRV ThresholdRGB", 179, "KRV ThresholdRGB", 156, 0x100004, kThresholdRGBEZModeControls, kNoControls, false,
      false, true},
+    {306, "KRV Threshold", 178, nullptr, 72, kOutFlagObsolete, kThresholdEZModeControls, kNoControls, false, true,
+     false},
+    {307, "KRV ThresholdRGB", 179, nullptr, 75, kOutFlagObsolete, kThresholdRGBEZModeControls, kNoControls, false,
+     true, false},
 };
 
 }  // namespace

@@ -18,4 +18,9 @@ std::vector<AEParamInfo> BuildColorParamTable(const char* presetTitle, std::span
                                               int64_t showOverlayFlags, std::span<const AEParamInfo> reactorRows = {},
                                               uint32_t presetHeaderID = kPresetHeaderID);
 
+// The table of an obsolete twin: the input layer, the twin's own rows (small identifiers, its
+// mix parameter last), the tracker and the pixel chooser of variant A; no preset header,
+// "Compare" or "Show Overlay Controls".
+std::vector<AEParamInfo> BuildObsoleteParamTable(std::span<const AEParamInfo> ownRows);
+
 }  // namespace colorfamily

@@ -3,14 +3,13 @@
 #include <iterator>
 #include <vector>
 
-#include "chooser/PixelChooserDescriptors.h"
 #include "filters/blur/common/BlurParamTable.h"
+#include "filters/color/common/ColorParamTable.h"
 #include "filters/color/invert/KRVInvertRenderer.h"
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
 #include "shell/registry/AERegistry.h"
-#include "tracker/TrackerDescriptors.h"
 
 namespace KRVInvertFilterObsNS {
 
@@ -35,9 +34,6 @@ constexpr int32_t kCurrentOfOld[] = {kInvertRGB,   kInvertRed,       kInvertGree
                                      kInvertSaturation, kCopy,       kInvertYIQ,        kInvertLuminance,
                                      kInvertInPhase, kInvertQuadrature, kCopy,          kInvertAlpha};
 
-// Description type of a slider shown as a percentage.
-constexpr uint8_t kParamTypePercentSlider = 39;
-
 TAEFilterRegistrar<KRVInvertFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -47,17 +43,7 @@ int32_t CurrentChannel(unsigned oldChoice) {
 }
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = [] {
-    // No preset header, "Compare" or "Show Overlay Controls": the own rows follow the input.
-    std::vector<AEParamInfo> table;
-    table.reserve(70);
-    auto append = [&table](std::span<const AEParamInfo> rows) { table.insert(table.end(), rows.begin(), rows.end()); };
-    table.push_back(OwnRow(0, "", 0, nullptr, 0));
-    append(kOwnRows);
-    append(std::span<const AEParamInfo>(kMTParamInfo, kMTParamInfoCount));
-    append(pixelchooser::PixelChooserParamInfo(pixelchooser::PCVariant::A));
-    return table;
-  }();
+  static const std::vector<AEParamInfo> sTable = colorfamily::BuildObsoleteParamTable(kOwnRows);
   return sTable;
 }
 
@@ -69,7 +55,7 @@ KRVInvertFilter::KRVInvertFilter() : ColorCorrectionFilter(kFilterID, sParamArra
 
 void KRVInvertFilter::InitParameterMap(ParamDescription& map, unsigned) {
   map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypePercentSlider, 0);
+  map[kMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, colorfamily::kParamTypePercentSlider, 0);
 }
 
 bool KRVInvertFilter::WouldPreserveOpacity() { return GetParameterPopup(kChannelID) != kOldAlpha; }
