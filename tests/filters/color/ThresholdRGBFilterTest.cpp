@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -14,6 +15,9 @@
 #include "filters/color/ColorTestSupport.h"
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
+#include "image/PixWorld.h"
+#include "platform/files/FileDescriptor.h"
+#include "reactor/ExternalFileManagerBase.h"
 #include "reactor/ReactorParamIds.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/registry/AERegistry.h"
@@ -195,6 +199,45 @@ TEST_F(ThresholdRGBHost, ReactorFiltersKeepOpacityOnlyWhereNoGraphWillBeDrawn) {
     hosted.Finish();
   }
   EXPECT_FALSE(HostSupportsPreservesOpacity());
+}
+
+// Outside After Effects the sound comes from the external file. None chosen, or one that is
+// gone: the frame is the warning alone and the render answers 0. (An older Premiere Pro takes
+// fewer parameters than this filter declares and shows the source with its notice instead.)
+TEST_F(ThresholdRGBHost, AnExternalFileThatCannotBeUsedLeavesItsWarningAsTheFrame) {
+  const std::string missing = (std::filesystem::temp_directory_path() / "krv-threshold-no-such-sound.aif").string();
+  for (const auto& [path, state] :
+       {std::pair{std::string(), kQTWarningNoFile}, std::pair{missing, kQTWarningNotFound}}) {
+    SCOPED_TRACE(path);
+    HostedFilter hosted(kFilterID, testhost::HostProfile::Premiere(13, 2));
+    hosted.BindSource(LayerOf(MakePicture(kW, kH, PictureAt)));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    hosted.SetCheckbox(GEN2::kBREnable, true);
+    hosted.SetPopup(GEN2::kBRApplyParameter, 1);
+    if (!path.empty()) {
+      filtertest::InCall(hosted, [&](FilterShell& shell) {
+        FileDescriptor file(path.c_str());
+        dynamic_cast<SupportsAudioReactor&>(shell).SetFileDescriptor(shell, file);
+      });
+    }
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.Render(out), 0);
+    const std::vector<Pix> got = PixelsOf(out);
+    out.Release();
+    hosted.Finish();
+
+    PixWorld warning(kW, kH);
+    const FileDescriptor file(path.c_str());
+    ExternalFileManagerBase::DrawFileWarning(state, &file, warning);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const Pix want = warning.Line(y).pixels[x], have = got[size_t(y * kW + x)];
+        ASSERT_TRUE(want.alpha == have.alpha && want.red == have.red && want.green == have.green &&
+                    want.blue == have.blue)
+            << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace
