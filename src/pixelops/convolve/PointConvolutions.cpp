@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -36,19 +37,50 @@ struct Cross {
 
 #if defined(KRV_BUILD_FLOAT)
 // The premultiplied float sums of the taps four at once, lane 0 alpha: each tap adds w·a
-// times (1, r, g, b), in the order and rounding of the sums taken one channel at a time.
-Pix ConvolvePremultipliedFloat(const Pix* const px[5], const float w[5]) {
+// times (1, r, g, b), in the order and rounding of the sums taken one channel at a time;
+// the colours are then divided by the alpha sum, and a sum under the smallest normal float
+// gives a transparent pixel.
+inline __m128 PremultipliedCrossFloat(const Pix* const px[5], const __m128 w[5]) {
+  const __m128 one = _mm_set_ss(1.0f);
   __m128 sum = _mm_setzero_ps();
   for (int i = 0; i < 5; ++i) {
-    const __m128 tap = _mm_move_ss(_mm_loadu_ps(&px[i]->alpha), _mm_set_ss(1.0f));
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(w[i] * px[i]->alpha), tap));
+    const __m128 v = _mm_loadu_ps(&px[i]->alpha);
+    const __m128 wa = _mm_mul_ps(w[i], _mm_shuffle_ps(v, v, 0));
+    sum = _mm_add_ps(sum, _mm_mul_ps(wa, _mm_move_ss(v, one)));
   }
-  const float alphaSum = _mm_cvtss_f32(sum);
-  if (!(alphaSum >= kSmallestNormal)) return Pix::Transparent;
-  const __m128 colours = _mm_mul_ps(sum, _mm_set1_ps(1.0f / alphaSum));
+  const __m128 alphaSum = _mm_shuffle_ps(sum, sum, 0);
+  const __m128 colours = _mm_mul_ps(sum, _mm_div_ps(_mm_set1_ps(1.0f), alphaSum));
+  return _mm_and_ps(_mm_move_ss(colours, sum), _mm_cmpge_ps(alphaSum, _mm_set1_ps(kSmallestNormal)));
+}
+
+Pix ConvolvePremultipliedFloat(const Pix* const px[5], const float w[5]) {
+  const __m128 weights[5] = {_mm_set1_ps(w[0]), _mm_set1_ps(w[1]), _mm_set1_ps(w[2]), _mm_set1_ps(w[3]),
+                             _mm_set1_ps(w[4])};
   Pix out;
-  _mm_storeu_ps(&out.alpha, _mm_move_ss(colours, sum));
+  _mm_storeu_ps(&out.alpha, PremultipliedCrossFloat(px, weights));
   return out;
+}
+
+// One row's inner pixels (1 .. width - 2) through the same sums with the weights broadcast
+// once and the mode's channels picked by a lane mask, as ConvolveCross then ByMode give them.
+void ConvolveInnerRowPremultipliedFloat(const Pix* above, const Pix* line, const Pix* below, Pix* out, long width,
+                                        const float w[5], int mode) {
+  const __m128 weights[5] = {_mm_set1_ps(w[0]), _mm_set1_ps(w[1]), _mm_set1_ps(w[2]), _mm_set1_ps(w[3]),
+                             _mm_set1_ps(w[4])};
+  const __m128 takes = _mm_castsi128_ps(_mm_set_epi32(PointModeTakesChannel(mode, 2) ? -1 : 0,
+                                                      PointModeTakesChannel(mode, 1) ? -1 : 0,
+                                                      PointModeTakesChannel(mode, 0) ? -1 : 0,
+                                                      PointModeTakesAlpha(mode) ? -1 : 0));
+  const bool aligned = reinterpret_cast<uintptr_t>(out) % alignof(__m128) == 0;
+  for (long x = 1; x < width - 1; ++x) {
+    const Pix* const px[5] = {above + x, line + x - 1, line + x, line + x + 1, below + x};
+    const __m128 picked = _mm_blendv_ps(_mm_loadu_ps(&line[x].alpha), PremultipliedCrossFloat(px, weights), takes);
+    // Streamed past the cache where aligned: the row is not read again, and a plain store
+    // would first fetch the destination's old pixels.
+    if (aligned) _mm_stream_ps(&out[x].alpha, picked);
+    else _mm_storeu_ps(&out[x].alpha, picked);
+  }
+  if (aligned) _mm_sfence();
 }
 #endif
 
@@ -171,16 +203,27 @@ void Render(Host* host, const PixWorld& source, const PixWorld& destination, con
   if (!Overlap(source, destination, width, height)) return;
   PixWorld copy;
   const PixWorld* from = Unfiltered(source, destination, copy);
+  [[maybe_unused]] const float weights[5] = {params.weightTop, params.weightLeft, params.weightCentre,
+                                             params.weightRight, params.weightBottom};
   Convolve::RunUnits(host, height, kMaxGroups, kCheckEvery, [&](long y) {
     // Neighbours beyond the image repeat its edge pixels; read in place, not padded copies.
     const Pix* above = RowOf(*from, std::max(y - 1, 0L));
     const Pix* line = RowOf(*from, y);
     const Pix* below = RowOf(*from, std::min(y + 1, height - 1));
     Pix* out = RowOf(destination, y);
-    for (long x = 0; x < width; ++x) {
+    auto at = [&](long x) {
       const Cross cross{&above[x], &line[std::max(x - 1, 0L)], &line[x], &line[std::min(x + 1, width - 1)], &below[x]};
       out[x] = ByMode(ConvolveCross(cross, params), *cross.centre, params.mode);
+    };
+#if defined(KRV_BUILD_FLOAT)
+    if (params.premultiplied && width > 2) {
+      at(0);
+      ConvolveInnerRowPremultipliedFloat(above, line, below, out, width, weights, params.mode);
+      at(width - 1);
+      return;
     }
+#endif
+    for (long x = 0; x < width; ++x) at(x);
   });
   if (params.thresholdLow != 0.0f || params.thresholdHigh != 255.0f)
     MixPixMapsThreshold(*from, destination, params.thresholdLow, params.thresholdHigh);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "ConvolveTestSupport.h"
@@ -70,6 +71,59 @@ TEST(FivePointConvolution, EveryModeWritesItsChannelsByTheFormula) {
     }
   EXPECT_TRUE(PointModeTakesAlpha(5) && !PointModeTakesChannel(5, 0) && !PointModeTakesChannel(5, 2));
   EXPECT_TRUE(!PointModeTakesAlpha(1) && PointModeTakesChannel(1, 0) && PointModeTakesChannel(1, 2));
+}
+
+// The float premultiplied cross one channel at a time in single precision, taps in the order
+// top, left, centre, right, bottom: the rounding every float render must reproduce exactly.
+Pix FloatCrossBitForBit(const PixWorld& src, long x, long y, const FivePointConvolutionParams& p) {
+  const long w = src.GetWidth(), h = src.GetHeight();
+  const Pix* taps[5] = {&At(src, x, std::max(y - 1, 0L)), &At(src, std::max(x - 1, 0L), y), &At(src, x, y),
+                        &At(src, std::min(x + 1, w - 1), y), &At(src, x, std::min(y + 1, h - 1))};
+  const float weight[5] = {p.weightTop, p.weightLeft, p.weightCentre, p.weightRight, p.weightBottom};
+  float a = 0, r = 0, g = 0, b = 0;
+  for (int i = 0; i < 5; ++i) {
+    const float wa = weight[i] * float(taps[i]->alpha);
+    a += wa * 1.0f;
+    r += wa * float(taps[i]->red), g += wa * float(taps[i]->green), b += wa * float(taps[i]->blue);
+  }
+  Pix result = Pix::Transparent;
+  if (a >= 1.1754944e-38f) {
+    const float inverse = 1.0f / a;
+    result.alpha = a, result.red = r * inverse, result.green = g * inverse, result.blue = b * inverse;
+  }
+  Pix out = *taps[2];
+  if (PointModeTakesAlpha(p.mode)) out.alpha = result.alpha;
+  if (PointModeTakesChannel(p.mode, 0)) out.red = result.red;
+  if (PointModeTakesChannel(p.mode, 1)) out.green = result.green;
+  if (PointModeTakesChannel(p.mode, 2)) out.blue = result.blue;
+  return out;
+}
+
+TEST(FivePointConvolution, FloatPremultipliedRowsMatchTheScalarSumsBitForBit) {
+  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "float rounding only";
+  FivePointConvolutionParams params;
+  // Sharpen-like negative neighbours, so alpha sums cancel to zero, tiny and negative values.
+  params.weightTop = -0.784314f, params.weightLeft = -0.7f, params.weightCentre = 4.137255f;
+  params.weightRight = -0.9f, params.weightBottom = -0.75f;
+  // Widths around the edge columns and the inner row pass; one picture of tiny alphas.
+  for (long width : {1L, 2L, 3L, 4L, 5L, 33L})
+    for (unsigned seed : {3u, 4u}) {
+      PixWorld source(width, 6), destination(width, 6);
+      FillRandom(source, seed, true);
+      if (seed == 4u)
+        for (long y = 0; y < 6; ++y)
+          for (long x = 0; x < width; ++x) At(source, x, y).alpha *= 1e-37f * float((x + y) % 3);
+      for (int mode = 0; mode <= 5; ++mode) {
+        params.mode = mode;
+        FivePointConvolution::Render(nullptr, source, destination, params);
+        for (long y = 0; y < 6; ++y)
+          for (long x = 0; x < width; ++x) {
+            const Pix want = FloatCrossBitForBit(source, x, y, params), got = At(destination, x, y);
+            ASSERT_EQ(std::memcmp(&want, &got, sizeof(Pix)), 0)
+                << "width " << width << " seed " << seed << " mode " << mode << " at " << x << "," << y;
+          }
+      }
+    }
 }
 
 TEST(FivePointConvolution, UniformStaysAndClearCrossIsTransparent) {
