@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 #include "image/ImageView.h"
 #include "pixelops/floatmap/Float32MapChannels.h"
 
@@ -69,62 +73,126 @@ ThresholdPass::ThresholdPass(Host* host, const PixWorld& source, const PixWorld&
 
 ThresholdPass::~ThresholdPass() = default;
 
-ThresholdPass::Channel ThresholdPass::Level(Ramp which, float measure) const {
+namespace {
+
+// The single-ramp modes: one measure of each pixel, its level written to R = G = B.
+template <typename Level, typename Measure>
+void MeasureRow(const Pix* in, Pix* out, long width, const Level& level, Measure measure) {
+  for (long x = 0; x < width; ++x) {
+    Pix o = in[x];
+    o.red = o.green = o.blue = level(measure(o));
+    out[x] = o;
+  }
+}
+
+}  // namespace
+
+ThresholdPass::RampLevel ThresholdPass::LevelOf(Ramp which) const {
 #if defined(KRV_BUILD_FLOAT)
-  return mRamps[which].Apply(measure, mInverts[which]);
+  return {mRamps[which], mInverts[which]};
 #else
-  // Out-of-range stored values (16-bit words above full) read the table's end.
-  const long index = std::clamp(long(measure), 0L, kWhite);
-  return mTables[which][size_t(index)];
+  return {mTables[which].data()};
 #endif
 }
 
+// The mode is chosen once per row and each loop computes only its own measure.
 void ThresholdPass::RenderLine(uint32_t line, int32_t) {
   const Pix* in;
   Pix* out;
   long width;
   if (!Rows(*mSource, *mDestination, line, in, out, width)) return;
   const int32_t mode = mParams->mMode;
-  if (mode < kThresholdLuminance || mode > kThresholdAlphaKeepColour) return;
-  for (long x = 0; x < width; ++x) {
-    const Pix p = in[x];
-#if defined(KRV_BUILD_FLOAT)
-    const float r = p.red, g = p.green, b = p.blue;
-    const float luminance = (77.0f * r + 150.0f * g + 29.0f * b) * (1.0f / 256.0f);
-    const float average = (r + g + b) * 0.333333f;
-    const float saturation = Float32MapChannels::SaturationOf(p);
+  const RampLevel single = LevelOf(kSingle);
+  switch (mode) {
+    case kThresholdEachChannel: {
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+      return EachChannelRow(in, out, width);
 #else
-    const long r = p.red, g = p.green, b = p.blue;
-    const float luminance = float((150 * g + 77 * r + 29 * b) >> 8);
-    const float average = float((86 * g + 85 * r + 85 * b) >> 8);
-    const float saturation = float(Float32MapChannels::Saturation(p));
-#endif
-    Pix o = p;
-    switch (mode) {
-      case kThresholdEachChannel:
-        o.red = Level(kRedRamp, float(p.red));
-        o.green = Level(kGreenRamp, float(p.green));
-        o.blue = Level(kBlueRamp, float(p.blue));
-        break;
-      case kThresholdAlphaWhite:
-        o.alpha = Level(kSingle, float(p.alpha));
-        o.red = o.green = o.blue = Channel(kWhite);
-        break;
-      case kThresholdAlphaKeepColour: o.alpha = Level(kSingle, float(p.alpha)); break;
-      default: {
-        const float m = mode == kThresholdLuminance ? luminance
-                        : mode == kThresholdAverage ? average
-                        : mode == kThresholdSaturation ? saturation
-                        : mode == kThresholdRed ? float(p.red)
-                        : mode == kThresholdGreen ? float(p.green)
-                                                  : float(p.blue);
-        o.red = o.green = o.blue = Level(kSingle, m);
-        break;
+      const RampLevel red = LevelOf(kRedRamp), green = LevelOf(kGreenRamp), blue = LevelOf(kBlueRamp);
+      for (long x = 0; x < width; ++x) {
+        Pix o = in[x];
+        o.red = red(float(o.red));
+        o.green = green(float(o.green));
+        o.blue = blue(float(o.blue));
+        out[x] = o;
       }
+      return;
+#endif
     }
-    out[x] = o;
+    case kThresholdAlphaWhite:
+      for (long x = 0; x < width; ++x) {
+        Pix o = in[x];
+        o.alpha = single(float(o.alpha));
+        o.red = o.green = o.blue = Channel(kWhite);
+        out[x] = o;
+      }
+      return;
+    case kThresholdAlphaKeepColour:
+      for (long x = 0; x < width; ++x) {
+        Pix o = in[x];
+        o.alpha = single(float(o.alpha));
+        out[x] = o;
+      }
+      return;
+#if defined(KRV_BUILD_FLOAT)
+    case kThresholdLuminance:
+      return MeasureRow(in, out, width, single, [](const Pix& p) {
+        return (77.0f * p.red + 150.0f * p.green + 29.0f * p.blue) * (1.0f / 256.0f);
+      });
+    case kThresholdAverage:
+      return MeasureRow(in, out, width, single, [](const Pix& p) { return (p.red + p.green + p.blue) * 0.333333f; });
+    case kThresholdSaturation:
+      return MeasureRow(in, out, width, single, [](const Pix& p) { return Float32MapChannels::SaturationOf(p); });
+#else
+    case kThresholdLuminance:
+      return MeasureRow(in, out, width, single, [](const Pix& p) {
+        return float((150 * long(p.green) + 77 * long(p.red) + 29 * long(p.blue)) >> 8);
+      });
+    case kThresholdAverage:
+      return MeasureRow(in, out, width, single, [](const Pix& p) {
+        return float((86 * long(p.green) + 85 * long(p.red) + 85 * long(p.blue)) >> 8);
+      });
+    case kThresholdSaturation:
+      return MeasureRow(in, out, width, single,
+                        [](const Pix& p) { return float(Float32MapChannels::Saturation(p)); });
+#endif
+    case kThresholdRed: return MeasureRow(in, out, width, single, [](const Pix& p) { return float(p.red); });
+    case kThresholdGreen: return MeasureRow(in, out, width, single, [](const Pix& p) { return float(p.green); });
+    case kThresholdBlue: return MeasureRow(in, out, width, single, [](const Pix& p) { return float(p.blue); });
+    default: return;  // an unknown mode leaves the row as it was
   }
 }
+
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+// ThresholdRamp::Apply on red, green and blue at once, one ramp per lane, alpha kept. Every
+// branch's value is computed and the lanes pick theirs, with the same comparisons in the same
+// order, so the bits are those of Apply.
+void ThresholdPass::EachChannelRow(const Pix* in, Pix* out, long width) const {
+  const ThresholdRamp& r = mRamps[kRedRamp];
+  const ThresholdRamp& g = mRamps[kGreenRamp];
+  const ThresholdRamp& b = mRamps[kBlueRamp];
+  const __m128 low = _mm_set_ps(b.mLow, g.mLow, r.mLow, 0.0f);
+  const __m128 high = _mm_set_ps(b.mHigh, g.mHigh, r.mHigh, 0.0f);
+  const __m128 scale = _mm_set_ps(b.mScale, g.mScale, r.mScale, 1.0f);
+  auto mask = [](bool red, bool green, bool blue) {
+    return _mm_castsi128_ps(_mm_set_epi32(blue ? -1 : 0, green ? -1 : 0, red ? -1 : 0, 0));
+  };
+  const __m128 allHigh = mask(r.AllHigh(), g.AllHigh(), b.AllHigh());
+  const __m128 invert = mask(mInverts[kRedRamp], mInverts[kGreenRamp], mInverts[kBlueRamp]);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  for (long x = 0; x < width; ++x) {
+    const __m128 m = _mm_loadu_ps(&in[x].alpha);
+    // min(0, m) and max(1, m) in this operand order give std::min(m, 0) and std::max(m, 1),
+    // signed zeros included.
+    __m128 t = _mm_mul_ps(_mm_sub_ps(m, low), scale);
+    t = _mm_blendv_ps(t, _mm_max_ps(one, m), _mm_cmpge_ps(m, high));
+    t = _mm_blendv_ps(t, _mm_min_ps(zero, m), _mm_cmple_ps(m, low));
+    t = _mm_blendv_ps(t, one, allHigh);
+    t = _mm_blendv_ps(t, _mm_sub_ps(one, t), invert);
+    _mm_storeu_ps(&out[x].alpha, _mm_blend_ps(t, m, 1));
+  }
+}
+#endif
 
 Threshold::~Threshold() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -50,7 +51,26 @@ class ThresholdPass : public BaseGenericXYPass {
 
  private:
   using Channel = BuildTraits::Channel;
-  Channel Level(Ramp which, float measure) const;
+
+  // One ramp held by value in the row loops: output stores cannot alias it, so nothing is
+  // reloaded per pixel.
+  struct RampLevel {
+#if defined(KRV_BUILD_FLOAT)
+    ThresholdRamp ramp;
+    bool invert;
+    Channel operator()(float measure) const { return ramp.Apply(measure, invert); }
+#else
+    const Channel* table;
+    // Out-of-range stored values (16-bit words above full) read the table's end.
+    Channel operator()(float measure) const {
+      return table[size_t(std::clamp(long(measure), 0L, long(kBuildWhiteLevel)))];
+    }
+#endif
+  };
+  RampLevel LevelOf(Ramp which) const;
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+  void EachChannelRow(const Pix* in, Pix* out, long width) const;
+#endif
 
   ThresholdParams* mParams;
   ThresholdRamp mRamps[4];

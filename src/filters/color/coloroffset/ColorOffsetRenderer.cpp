@@ -122,9 +122,7 @@ ColorOffsetPass::ColorOffsetPass(const ColorOffsetRenderer& renderer)
 
 void ColorOffsetPass::operator()(const Pix& in, Pix& out) const {
 #if defined(KRV_BUILD_FLOAT)
-  out.red = colorlut::Read(mRed, colorlut::PositionOf(in.red));
-  out.green = colorlut::Read(mGreen, colorlut::PositionOf(in.green));
-  out.blue = colorlut::Read(mBlue, colorlut::PositionOf(in.blue));
+  colorlut::ReadColours(mRed, mGreen, mBlue, in, out);
 #else
   out.red = colorlut::Read(mRed, long(in.red));
   out.green = colorlut::Read(mGreen, long(in.green));

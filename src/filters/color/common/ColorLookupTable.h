@@ -12,6 +12,10 @@
 
 #include "image/BuildPixel.h"
 
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 namespace colorlut {
 
 // 1/32768: the float table's step, exact in single precision.
@@ -60,6 +64,29 @@ inline Position PositionOf(float v) {
 
 inline float Read(const float* table, Position at) {
   return (1.0f - at.upper) * table[at.index] + at.upper * table[at.index + 1];
+}
+
+// One pixel's red, green and blue each read through its own table at PositionOf, alpha kept:
+// the same arithmetic as Read, with the positions and weights of the three found at once.
+inline void ReadColours(const float* red, const float* green, const float* blue, const Pix& in, Pix& out) {
+#if defined(__SSE4_1__)
+  const __m128 v = _mm_loadu_ps(&in.alpha);
+  // maxps returns its second operand for NaN: NaN reads entry 0, as in PositionOf.
+  const __m128 p = _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f)), _mm_set1_ps(32768.0f));
+  const __m128i i = _mm_cvttps_epi32(p);
+  const __m128 upper = _mm_sub_ps(p, _mm_cvtepi32_ps(i));
+  const int r = _mm_extract_epi32(i, 1), g = _mm_extract_epi32(i, 2), b = _mm_extract_epi32(i, 3);
+  const __m128 low = _mm_set_ps(blue[b], green[g], red[r], 0.0f);
+  const __m128 high = _mm_set_ps(blue[b + 1], green[g + 1], red[r + 1], 0.0f);
+  const __m128 mixed = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), upper), low), _mm_mul_ps(upper, high));
+  _mm_storeu_ps(&out.alpha, _mm_blend_ps(mixed, v, 1));
+#else
+  const Pix p = in;
+  out.alpha = p.alpha;
+  out.red = Read(red, PositionOf(p.red));
+  out.green = Read(green, PositionOf(p.green));
+  out.blue = Read(blue, PositionOf(p.blue));
+#endif
 }
 #else
 // The entry of an integer level, limited to the table: the 16-bit builds can be handed levels

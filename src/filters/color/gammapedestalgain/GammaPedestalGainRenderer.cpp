@@ -107,6 +107,14 @@ GammaPedestalGainPass::GammaPedestalGainPass(const GammaPedestalGainRenderer& re
       mBlue(allFollowRed ? renderer.mRed : renderer.mBlue) {}
 
 void GammaPedestalGainPass::operator()(const Pix& in, Pix& out) const {
+#if defined(KRV_BUILD_FLOAT)
+  // Colours inside 0..1, nearly all of them, read the three tables at once.
+  const auto inside = [](float v) { return v >= 0.0f && v <= 1.0f; };
+  if (inside(in.red) && inside(in.green) && inside(in.blue)) {
+    colorlut::ReadColours(mRed.mTable, mGreen.mTable, mBlue.mTable, in, out);
+    return;
+  }
+#endif
   out.red = Apply(mRed, in.red);
   out.green = Apply(mGreen, in.green);
   out.blue = Apply(mBlue, in.blue);
