@@ -7,6 +7,7 @@
 
 #include "filters/FilterHostFixture.h"
 #include "image/BuildPixel.h"
+#include "shell/FilterShell.h"
 #include "ui/ContainerOverlay.h"
 
 namespace colortest {
@@ -82,5 +83,16 @@ class RecordingContainer : public ContainerOverlay {
   }
   std::vector<Call> calls;
 };
+
+// The overlay widgets the hosted filter registers now, in order.
+inline std::vector<RecordingContainer::Call> RegisteredWidgets(filtertest::HostedFilter& hosted) {
+  std::vector<RecordingContainer::Call> calls;
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    RecordingContainer container(nullptr, shell);
+    shell.RegisterGenericWidgets(nullptr, container);
+    calls = container.calls;
+  });
+  return calls;
+}
 
 }  // namespace colortest

@@ -107,16 +107,7 @@ TEST_F(ReplaceColorFilterTest, HueDialAndTwoOvalsWhenOverlaysAreShown) {
     SCOPED_TRACE(id);
     filtertest::HostedFilter hosted(id);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    auto widgets = [&] {
-      std::vector<RecordingContainer::Call> calls;
-      filtertest::InCall(hosted, [&](FilterShell& shell) {
-        RecordingContainer container(nullptr, shell);
-        shell.RegisterGenericWidgets(nullptr, container);
-        calls = container.calls;
-      });
-      return calls;
-    };
-    const auto on = widgets();
+    const auto on = RegisteredWidgets(hosted);
     ASSERT_EQ(on.size(), expected.size());
     for (size_t i = 0; i < on.size(); ++i) {
       EXPECT_EQ(on[i].param, expected[i].param) << i;
@@ -126,7 +117,7 @@ TEST_F(ReplaceColorFilterTest, HueDialAndTwoOvalsWhenOverlaysAreShown) {
       EXPECT_EQ(on[i].dial, expected[i].dial) << i;
     }
     hosted.SetCheckbox(0x84002E, false);
-    EXPECT_TRUE(widgets().empty());
+    EXPECT_TRUE(RegisteredWidgets(hosted).empty());
     hosted.Finish();
   }
 }
