@@ -6,6 +6,7 @@
 #include <new>
 
 #include "image/BuildPixel.h"
+#include "image/HugePageAdvice.h"
 
 namespace {
 // No image needs more; larger requests fail as memory errors before reaching the allocator.
@@ -56,6 +57,7 @@ int XIImageNative::MakePix(long depth, long width, long height) {
   // calloc: fresh pages come zeroed from the system without touching them.
   void* block = std::calloc(bytes, 1);
   if (!block) return kImageMemFullErr;
+  AdviseHugePages(block, bytes);
   auto* record = new (std::nothrow) NativeImageRecord{width, static_cast<long>(rows), depth, rowBytes, block};
   if (!record) {
     std::free(block);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
+#include "image/HugePageAdvice.h"
 
 namespace {
 constexpr size_t kLine = 64;
@@ -20,7 +20,7 @@ void* AllocateChannelStorage(size_t bytes, bool clear) {
   const size_t rounded = (bytes + alignment - 1) / alignment * alignment;
   void* block = std::aligned_alloc(alignment, rounded);
   if (!block) throw std::bad_alloc();
-  if (huge) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+  if (huge) AdviseHugePages(block, rounded);
   if (clear) std::memset(block, 0, bytes);
   return block;
 }
