@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/color/common/ColorLookupRows.h"
 #include "filters/color/common/ColorPixelPass.h"
 #include "filters/color/common/ColorTableFill.h"
 #include "params/BaseKeyFrame.h"
@@ -117,17 +118,11 @@ GammaPedestalGainPass::GammaPedestalGainPass(const GammaPedestalGainRenderer& re
 
 #if defined(KRV_BUILD_FLOAT)
 void GammaPedestalGainPass::Row(const Pix* in, Pix* out, long width) const {
-  const float* red = mRed.mTable;
-  const float* green = mGreen.mTable;
-  const float* blue = mBlue.mTable;
-  for (long x = 0; x < width; ++x) {
-    if (colorlut::ColoursInside(in[x])) {
-      colorlut::ReadColours(red, green, blue, in[x], out[x]);
-    } else {
-      out[x].alpha = in[x].alpha;
-      (*this)(in[x], out[x]);
-    }
-  }
+  auto outside = [](const void* pass, const Pix& p, Pix& o) {
+    o.alpha = p.alpha;
+    (*static_cast<const GammaPedestalGainPass*>(pass))(p, o);
+  };
+  colorlut::ReadColoursRow(mRed.mTable, mGreen.mTable, mBlue.mTable, in, out, width, outside, this);
 }
 #endif
 

@@ -1,7 +1,7 @@
 #include "filters/color/tint/TintRenderer.h"
 
 #include "filters/color/common/ColorPixelPass.h"
-#include "filters/color/common/ColorRampRow.h"
+#include "filters/color/common/ColorLookupRows.h"
 #include "filters/color/common/ColorTableFill.h"
 #include "filters/color/common/ColourParameter.h"
 #include "params/BaseKeyFrame.h"
