@@ -67,7 +67,13 @@ struct Positions8 {
 // Read at eight positions, the entries gathered. Without FMA the products and the sum are
 // rounded apart, as in the scalar read.
 [[gnu::always_inline]] inline __m256 Read8(const float* table, const Positions8& at) {
-  const __m256 low = _mm256_i32gather_ps(table, at.index, 4), high = _mm256_i32gather_ps(table + 1, at.index, 4);
+  // Entries i and i + 1 side by side are one 64-bit element: four pairs a gather.
+  const auto* pairs = reinterpret_cast<const long long*>(table);
+  const __m256 first = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(at.index), 4));
+  const __m256 last = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(at.index, 1), 4));
+  // Within each half: the lower entries of pixels 0, 1, 4, 5 and 2, 3, 6, 7; reordered by quarters.
+  auto order = [](__m256 v) { return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), 0xD8)); };
+  const __m256 low = order(_mm256_shuffle_ps(first, last, 0x88)), high = order(_mm256_shuffle_ps(first, last, 0xDD));
   return _mm256_add_ps(_mm256_mul_ps(at.lower, low), _mm256_mul_ps(at.upper, high));
 }
 
