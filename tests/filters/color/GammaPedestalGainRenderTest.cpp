@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "compat/Multiprocessing.h"
+#include "filters/color/LookupReadReference.h"
 #include "filters/color/LookupTestSupport.h"
 #include "filters/color/common/ColorLookupTable.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainRenderer.h"
@@ -48,7 +50,7 @@ struct Rendered {
   uint64_t tables;  // allocated by this render
 };
 
-Rendered Render(const Settings& s, const std::vector<Pix>& in) {
+ValueKeyFrame MakeKeyFrame(const Settings& s) {
   ValueKeyFrame keyFrame;
   auto set = [&](uint32_t id, double v) { keyFrame.SetParamValue(id, ParameterValue::FromFloat(float(v))); };
   set(kBlackStretchID, s.blackStretch);
@@ -59,6 +61,11 @@ Rendered Render(const Settings& s, const std::vector<Pix>& in) {
     set(kRedPedestalID + 3 * c, curves[c]->pedestal);
     set(kRedGainID + 3 * c, curves[c]->gain);
   }
+  return keyFrame;
+}
+
+Rendered Render(const Settings& s, const std::vector<Pix>& in) {
+  ValueKeyFrame keyFrame = MakeKeyFrame(s);
   Rendered r{};
   const uint64_t before = colorlut::TablesAllocated();
   r.pixels = colortest::RenderPixels(in, [&](const PixWorld& source, const PixWorld& dest) {
@@ -174,6 +181,49 @@ TEST(GammaPedestalGainRender, FloatComputesOutsideTheTableFromTheFormula) {
   EXPECT_TRUE(std::isnan(out[2].red));        // NaN goes to the formula, not to an index
   EXPECT_NEAR(out[2].green, std::sqrt(0.5), 1e-6);
   EXPECT_NEAR(out[2].blue, std::sqrt(1.5), 1e-6);
+}
+
+// The tables, filled in ranges on the job queue, against the curve at each entry; the row pass
+// against the table read written out directly inside 0..1 and the formula outside, bit for bit.
+TEST(GammaPedestalGainRender, FloatTablesHoldTheCurveAndTheRowReadsThemExactly) {
+  const Settings s = {{0.8, 0.0, 1.0}, {1.4, -0.2, 1.3}, {2.5, 0.1, 0.9}, 1.5, false};
+  const Curve* curves[] = {&s.red, &s.green, &s.blue};
+  auto curve = [&](int c, float v) {
+    return GammaPedestalGainCurve(v, float(curves[c]->gamma), float(curves[c]->pedestal), float(curves[c]->gain),
+                                  float(s.blackStretch));
+  };
+  const std::vector<float> v = colortest::AwkwardInputs(20000);
+  std::vector<Pix> in;
+  for (size_t n = 0; n < v.size(); ++n) in.push_back(Pix{{0.5f, v[n], v[(n * 7 + 3) % v.size()], v[(n * 13 + 5) % v.size()]}});
+
+  ValueKeyFrame keyFrame = MakeKeyFrame(s);
+  MPSetProcessorsForTesting(16);
+  std::vector<float> tables[3];
+  const std::vector<Pix> out = colortest::RenderPixels(in, [&](const PixWorld& source, const PixWorld& dest) {
+    GammaPedestalGainParams params(nullptr, &dest);
+    GammaPedestalGainRenderer renderer(nullptr, keyFrame, source, dest, params);
+    renderer.Render();
+    for (const auto& [c, table] : {std::pair{0, params.mRedTable.get()}, std::pair{1, params.mGreenTable.get()},
+                                   std::pair{2, params.mBlueTable.get()}})
+      tables[c].assign(table, table + colorlut::kTableLength);
+  });
+  MPSetProcessorsForTesting(0);
+
+  for (int c = 0; c < 3; ++c) {
+    for (size_t i = 0; i <= 32768; ++i)
+      ASSERT_EQ(colortest::Bits(tables[c][i]), colortest::Bits(curve(c, float(i) * colorlut::kFloatStep))) << c << " " << i;
+    ASSERT_EQ(tables[c][32769], 0.0f);
+  }
+  for (size_t n = 0; n < in.size(); ++n) {
+    ASSERT_EQ(colortest::Bits(out[n].alpha), colortest::Bits(in[n].alpha)) << n;
+    const float channels[] = {in[n].red, in[n].green, in[n].blue};
+    const float got[] = {out[n].red, out[n].green, out[n].blue};
+    for (int c = 0; c < 3; ++c) {
+      const float x = channels[c];
+      const float want = x >= 0.0f && x <= 1.0f ? colortest::DirectRead(tables[c], x) : curve(c, x);
+      ASSERT_EQ(colortest::Bits(got[c]), colortest::Bits(want)) << n << " channel " << c << " of " << x;
+    }
+  }
 }
 
 TEST(GammaPedestalGainRender, SettingsPastTheSlidersGiveFiniteValues) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
 
+#include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/color/common/ColorLookupTable.h"
@@ -249,6 +251,35 @@ TEST_F(LookupFiltersHost, TonerMixesTheSourceBackAndTheChooserWeighsIt) {
   }
   const Rendered chosen = RenderPicture(TonerFilterNS::kFilterID, ChooserOn);
   EXPECT_GT(ExpectWeighedBetween(chosen.pixels, toned.pixels, Tolerance()), 0u);
+}
+
+// The tables filled in ranges and the rows split over sixteen workers give the pixels of one.
+TEST_F(LookupFiltersHost, SixteenWorkersGiveTheResultOfOne) {
+  const std::pair<uint32_t, std::function<void(HostedFilter&)>> renders[] = {
+      {GammaPedestalGainFilterNS::kFilterID,
+       [](HostedFilter& h) {
+         h.SetSlider(GammaPedestalGainFilterNS::kRedGammaID, 0.7);
+         h.SetSlider(GammaPedestalGainFilterNS::kGreenPedestalID, 0.2);
+         h.SetSlider(GammaPedestalGainFilterNS::kBlueGainID, 1.3);
+         h.SetSlider(GammaPedestalGainFilterNS::kBlackStretchID, 2.5);
+       }},
+      {TintFilterNS::kFilterID, [](HostedFilter& h) { h.SetSlider(3, 60); }},
+      {TonerFilterNS::kFilterID, [](HostedFilter& h) { h.SetSlider(4, 0.3); }},
+  };
+  for (const auto& [id, set] : renders) {
+    SCOPED_TRACE(id);
+    Rendered r[2];
+    const unsigned long counts[2] = {1, 16};
+    for (int i = 0; i < 2; ++i) {
+      MPSetProcessorsForTesting(counts[i]);
+      r[i] = RenderPicture(id, set);
+    }
+    MPSetProcessorsForTesting(0);
+    ASSERT_EQ(r[0].err, 0);
+    ASSERT_EQ(r[1].err, 0);
+    ASSERT_EQ(r[0].pixels.size(), r[1].pixels.size());
+    EXPECT_EQ(std::memcmp(r[0].pixels.data(), r[1].pixels.data(), r[0].pixels.size() * sizeof(Pix)), 0);
+  }
 }
 
 #if defined(KRV_BUILD_FLOAT)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "filters/color/common/ColorLookupRows.h"
 #include "filters/color/common/ColorPixelPass.h"
 #include "params/BaseKeyFrame.h"
 
@@ -119,6 +120,12 @@ void ColorOffsetRenderer::Render() { RunColorPixelPass(GetHost(), mSource, mDest
 
 ColorOffsetPass::ColorOffsetPass(const ColorOffsetRenderer& renderer)
     : mRed(renderer.mRed.mTable), mGreen(renderer.mGreen.mTable), mBlue(renderer.mBlue.mTable) {}
+
+#if defined(KRV_BUILD_FLOAT)
+void ColorOffsetPass::Row(const Pix* in, Pix* out, long width) const {
+  colorlut::ReadColoursRow(mRed, mGreen, mBlue, in, out, width);
+}
+#endif
 
 void ColorOffsetPass::operator()(const Pix& in, Pix& out) const {
 #if defined(KRV_BUILD_FLOAT)

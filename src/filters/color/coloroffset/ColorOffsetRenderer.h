@@ -63,6 +63,10 @@ class ColorOffsetPass {
  public:
   explicit ColorOffsetPass(const ColorOffsetRenderer& renderer);
   void operator()(const Pix& in, Pix& out) const;
+#if defined(KRV_BUILD_FLOAT)
+  // The same for a row, several pixels at once.
+  void Row(const Pix* in, Pix* out, long width) const;
+#endif
 
  private:
   const colorlut::Entry* mRed;

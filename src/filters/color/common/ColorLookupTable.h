@@ -66,6 +66,18 @@ inline float Read(const float* table, Position at) {
   return (1.0f - at.upper) * table[at.index] + at.upper * table[at.index + 1];
 }
 
+// Whether red, green and blue all lie within 0..1 (NaN does not).
+inline bool ColoursInside(const Pix& p) {
+#if defined(__SSE4_1__)
+  const __m128 v = _mm_loadu_ps(&p.alpha);
+  const __m128 inside = _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), _mm_cmple_ps(v, _mm_set1_ps(1.0f)));
+  return (_mm_movemask_ps(inside) & 0xE) == 0xE;
+#else
+  const auto inside = [](float v) { return v >= 0.0f && v <= 1.0f; };
+  return inside(p.red) && inside(p.green) && inside(p.blue);
+#endif
+}
+
 // One pixel's red, green and blue each read through its own table at PositionOf, alpha kept:
 // the same arithmetic as Read, with the positions and weights of the three found at once.
 inline void ReadColours(const float* red, const float* green, const float* blue, const Pix& in, Pix& out) {

@@ -1,6 +1,8 @@
 // The per-pixel pass every colour filter runs over row blocks: alpha copied, the colour
 // channels of each pixel given by the filter's arithmetic. A filter writes only `Op`, an
 // object with `void operator()(const Pix& in, Pix& out) const` that sets red, green and blue.
+// An Op that also has `void Row(const Pix* in, Pix* out, long width) const` is handed whole
+// rows instead, to work on several pixels at once; it writes alpha too.
 #pragma once
 
 #include "image/BuildPixel.h"
@@ -19,9 +21,13 @@ class ColorPixelPass : public BaseGenericXYPass {
       const Pix* in = mSource->Line(y).pixels;
       Pix* out = mDestination->Line(y).pixels;
       if (in == nullptr || out == nullptr) return;
-      for (int x = 0; x < width; ++x) {
-        out[x].alpha = in[x].alpha;
-        mOp(in[x], out[x]);
+      if constexpr (requires { mOp.Row(in, out, long(width)); }) {
+        mOp.Row(in, out, long(width));
+      } else {
+        for (int x = 0; x < width; ++x) {
+          out[x].alpha = in[x].alpha;
+          mOp(in[x], out[x]);
+        }
       }
     }
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/color/common/ColorLookupRows.h"
 #include "filters/color/common/ColorPixelPass.h"
+#include "filters/color/common/ColorTableFill.h"
 #include "params/BaseKeyFrame.h"
 
 namespace GammaPedestalGainFilterNS {
@@ -15,10 +17,11 @@ float LimitGamma(float gamma) { return gamma >= kMinGamma ? std::min(gamma, kMax
 
 #if defined(KRV_BUILD_FLOAT)
 
-void FillTable(const FloatGPG& c, colorlut::Entry* table) {
-  for (size_t i = 0; i <= 32768; ++i)
+// Entries first .. end-1 of the curve's table.
+void FillEntries(const FloatGPG& c, colorlut::Entry* table, size_t first, size_t end) {
+  for (size_t i = first; i < std::min<size_t>(end, 32769); ++i)
     table[i] = GammaPedestalGainCurve(float(i) * colorlut::kFloatStep, c.mGamma, c.mPedestal, c.mGain, c.mBlackStretch);
-  table[32769] = 0.0f;  // only ever the zero-weight neighbour of entry 32768
+  if (end == colorlut::kTableLength) table[32769] = 0.0f;  // only ever the zero-weight neighbour of entry 32768
 }
 
 float Apply(const FloatGPG& c, float v) {
@@ -37,12 +40,13 @@ constexpr float kLevelStep = colorlut::kFloatStep;
 constexpr float kHalf = 16384.0f;
 #endif
 
-// The integer curve in levels, rounded half up and limited to the channel; the clamp comes
-// before the conversion, so extreme settings convert no out-of-range float.
-void FillTable(const FloatGPG& c, colorlut::Entry* table) {
+// Entries first .. end-1 of the integer curve in levels, rounded half up and limited to the
+// channel; the clamp comes before the conversion, so extreme settings convert no out-of-range
+// float.
+void FillEntries(const FloatGPG& c, colorlut::Entry* table, size_t first, size_t end) {
   const float white = float(kBuildWhiteLevel);
   const float exponent = 1.0f / c.mGamma;
-  for (size_t i = 0; i < colorlut::kTableLength; ++i) {
+  for (size_t i = first; i < end; ++i) {
     const float w = std::pow(float(i) * kLevelStep, exponent) * white;
     float a = (white - w) * c.mPedestal + w * c.mGain;
     if (a < kHalf) {
@@ -86,15 +90,21 @@ GammaPedestalGainRenderer::GammaPedestalGainRenderer(Host* host, BaseKeyFrame& k
   mParams.mBluePedestal = value(kBluePedestalID);
   mParams.mBlueGain = value(kBlueGainID);
 
-  auto build = [&](FloatGPG& holder, colorlut::Table& table, float gamma, float pedestal, float gain) {
+  auto allocate = [&](FloatGPG& holder, colorlut::Table& table, float gamma, float pedestal, float gain) {
     table = colorlut::AllocateTable();
     holder = FloatGPG{gamma, gain, pedestal, mParams.mBlackStretch, table.get()};
-    FillTable(holder, table.get());
   };
-  build(mRed, mParams.mRedTable, mParams.mRedGamma, mParams.mRedPedestal, mParams.mRedGain);
-  if (mParams.mAllFollowRed != 0) return;
-  build(mGreen, mParams.mGreenTable, mParams.mGreenGamma, mParams.mGreenPedestal, mParams.mGreenGain);
-  build(mBlue, mParams.mBlueTable, mParams.mBlueGamma, mParams.mBluePedestal, mParams.mBlueGain);
+  allocate(mRed, mParams.mRedTable, mParams.mRedGamma, mParams.mRedPedestal, mParams.mRedGain);
+  const bool own = mParams.mAllFollowRed == 0;
+  if (own) {
+    allocate(mGreen, mParams.mGreenTable, mParams.mGreenGamma, mParams.mGreenPedestal, mParams.mGreenGain);
+    allocate(mBlue, mParams.mBlueTable, mParams.mBlueGamma, mParams.mBluePedestal, mParams.mBlueGain);
+  }
+  const FloatGPG* curves[] = {&mRed, &mGreen, &mBlue};
+  colorlut::Entry* tables[] = {mParams.mRedTable.get(), mParams.mGreenTable.get(), mParams.mBlueTable.get()};
+  colorlut::FillInParallel(host, colorlut::kTableLength, [&](size_t first, size_t end) {
+    for (int c = 0; c < (own ? 3 : 1); ++c) FillEntries(*curves[c], tables[c], first, end);
+  });
 }
 
 void GammaPedestalGainRenderer::Render() {
@@ -106,11 +116,20 @@ GammaPedestalGainPass::GammaPedestalGainPass(const GammaPedestalGainRenderer& re
       mGreen(allFollowRed ? renderer.mRed : renderer.mGreen),
       mBlue(allFollowRed ? renderer.mRed : renderer.mBlue) {}
 
+#if defined(KRV_BUILD_FLOAT)
+void GammaPedestalGainPass::Row(const Pix* in, Pix* out, long width) const {
+  auto outside = [](const void* pass, const Pix& p, Pix& o) {
+    o.alpha = p.alpha;
+    (*static_cast<const GammaPedestalGainPass*>(pass))(p, o);
+  };
+  colorlut::ReadColoursRow(mRed.mTable, mGreen.mTable, mBlue.mTable, in, out, width, outside, this);
+}
+#endif
+
 void GammaPedestalGainPass::operator()(const Pix& in, Pix& out) const {
 #if defined(KRV_BUILD_FLOAT)
   // Colours inside 0..1, nearly all of them, read the three tables at once.
-  const auto inside = [](float v) { return v >= 0.0f && v <= 1.0f; };
-  if (inside(in.red) && inside(in.green) && inside(in.blue)) {
+  if (colorlut::ColoursInside(in)) {
     colorlut::ReadColours(mRed.mTable, mGreen.mTable, mBlue.mTable, in, out);
     return;
   }

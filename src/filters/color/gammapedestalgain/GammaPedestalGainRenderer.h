@@ -75,6 +75,10 @@ class GammaPedestalGainPass {
  public:
   explicit GammaPedestalGainPass(const GammaPedestalGainRenderer& renderer, bool allFollowRed);
   void operator()(const Pix& in, Pix& out) const;
+#if defined(KRV_BUILD_FLOAT)
+  // The same for a row, alpha copied: pixels inside 0..1 read the tables several at once.
+  void Row(const Pix* in, Pix* out, long width) const;
+#endif
 
  private:
   const FloatGPG& mRed;

@@ -1,6 +1,8 @@
 #include "filters/color/tint/TintRenderer.h"
 
 #include "filters/color/common/ColorPixelPass.h"
+#include "filters/color/common/ColorLookupRows.h"
+#include "filters/color/common/ColorTableFill.h"
 #include "filters/color/common/ColourParameter.h"
 #include "params/BaseKeyFrame.h"
 
@@ -10,20 +12,20 @@ namespace {
 
 using colorlut::Entry;
 
-// Entry i of one channel's ramp from black to white.
-void FillTable(Entry* table, BuildTraits::Channel black, BuildTraits::Channel white) {
+// Entries first .. end-1 of one channel's ramp from black to white.
+void FillEntries(Entry* table, BuildTraits::Channel black, BuildTraits::Channel white, size_t first, size_t end) {
 #if defined(KRV_BUILD_FLOAT)
-  for (size_t i = 0; i < colorlut::kTableLength; ++i) table[i] = black + (white - black) * (float(i) * colorlut::kFloatStep);
+  for (size_t i = first; i < end; ++i) table[i] = black + (white - black) * (float(i) * colorlut::kFloatStep);
 #elif defined(KRV_BUILD_8BIT)
   const int64_t span = int64_t(white) - int64_t(black);
-  for (size_t i = 0; i < colorlut::kTableLength; ++i) {
+  for (size_t i = first; i < end; ++i) {
     // i / 255 in 65536ths, as single precision gives it.
     const int64_t s = int64_t(float(i) * PixelConvert::kOneOver255 * 65536.0f);
     table[i] = Entry(black + ((s * span) >> 16));
   }
 #else
   const int64_t span = int64_t(white) - int64_t(black);
-  for (size_t i = 0; i < colorlut::kTableLength; ++i) table[i] = Entry(black + ((int64_t(i) * span) >> 15));
+  for (size_t i = first; i < end; ++i) table[i] = Entry(black + ((int64_t(i) * span) >> 15));
 #endif
 }
 
@@ -40,9 +42,11 @@ TintRenderer::TintRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& s
   mParams.mRedTable = colorlut::AllocateTable();
   mParams.mGreenTable = colorlut::AllocateTable();
   mParams.mBlueTable = colorlut::AllocateTable();
-  FillTable(mParams.mRedTable.get(), mParams.mBlack.red, mParams.mWhite.red);
-  FillTable(mParams.mGreenTable.get(), mParams.mBlack.green, mParams.mWhite.green);
-  FillTable(mParams.mBlueTable.get(), mParams.mBlack.blue, mParams.mWhite.blue);
+  colorlut::FillInParallel(host, colorlut::kTableLength, [&](size_t first, size_t end) {
+    FillEntries(mParams.mRedTable.get(), mParams.mBlack.red, mParams.mWhite.red, first, end);
+    FillEntries(mParams.mGreenTable.get(), mParams.mBlack.green, mParams.mWhite.green, first, end);
+    FillEntries(mParams.mBlueTable.get(), mParams.mBlack.blue, mParams.mWhite.blue, first, end);
+  });
   mRed.mTable = mParams.mRedTable.get();
   mGreen.mTable = mParams.mGreenTable.get();
   mBlue.mTable = mParams.mBlueTable.get();
@@ -65,17 +69,15 @@ TintPass::TintPass(const TintRenderer& renderer, const TintParams& params)
 #endif
 }
 
+#if defined(KRV_BUILD_FLOAT)
+void TintPass::Row(const Pix* in, Pix* out, long width) const {
+  colorlut::ReadRampRow(mRed, mGreen, mBlue, in, out, width, mMixInPass, mKeep);
+}
+#endif
+
 void TintPass::operator()(const Pix& in, Pix& out) const {
 #if defined(KRV_BUILD_FLOAT)
-  const colorlut::Position at = colorlut::PositionOf(0.3f * in.red + 0.59f * in.green + 0.11f * in.blue);
-  const Pix ramp{{0.0f, colorlut::Read(mRed, at), colorlut::Read(mGreen, at), colorlut::Read(mBlue, at)}};
-  if (!mMixInPass) {
-    out.red = ramp.red, out.green = ramp.green, out.blue = ramp.blue;
-    return;
-  }
-  out.red = ramp.red + (in.red - ramp.red) * mKeep;
-  out.green = ramp.green + (in.green - ramp.green) * mKeep;
-  out.blue = ramp.blue + (in.blue - ramp.blue) * mKeep;
+  colorlut::ReadRamp(mRed, mGreen, mBlue, in, out, mMixInPass, mKeep);
 #else
   const long level = (77 * long(in.red) + 150 * long(in.green) + 29 * long(in.blue)) >> 8;
   const long ramp[3] = {colorlut::Read(mRed, level), colorlut::Read(mGreen, level), colorlut::Read(mBlue, level)};

@@ -59,6 +59,10 @@ class TonerPass {
  public:
   explicit TonerPass(const TonerRenderer& renderer);
   void operator()(const Pix& in, Pix& out) const;
+#if defined(KRV_BUILD_FLOAT)
+  // The same for a row, several pixels at once.
+  void Row(const Pix* in, Pix* out, long width) const;
+#endif
 
  private:
   const colorlut::Entry* mRed;
