@@ -1,6 +1,7 @@
 // The mixes of an effect back toward its source through the chooser's weights.
 #include <algorithm>
 
+#include "chooser/ChooserMatteWide.h"
 #include "chooser/PixelChooser.h"
 #include "image/render/KRVRenderProcess.h"
 #include "pixelops/mix/MixLine.h"
@@ -57,9 +58,12 @@ int WidthOf(const PixWorld& w) { return w.GetBaseAddress() ? int(std::max(w.GetW
 
 int PixelChooser::MapWidth() const { return mOwnMap ? std::min(mWidth, mOwnMap->Columns()) : mWidth; }
 
-void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int width, MixAmount amount) const {
+void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int first, int width, MixAmount amount) const {
   const MixAmount keep = kMixAll - amount;
   const bool alpha = amount == 0 || (keep >= 0 && keep <= kMixAll);
+  first = std::max(first, 0);
+  if (width <= first) return;
+  s += first, r += first, width -= first;
   if (mAllPixels) {
     MixPixels(s, r, width, alpha, [keep](int) { return keep; });
     return;
@@ -69,8 +73,9 @@ void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int width, MixAmount a
     return;
   }
   if (!mOwnMap || line < 0 || line >= mOwnMap->Rows()) return;
-  const MapCell* w = mOwnMap->Row(line);
-  width = std::min(width, mOwnMap->Columns());
+  const MapCell* w = mOwnMap->Row(line) + first;
+  width = std::min(width, mOwnMap->Columns() - first);
+  if (width <= 0) return;
 #if defined(KRV_BUILD_FLOAT)
   MixLine::Normalize(s, r, w, width, amount);
 #else
@@ -82,7 +87,7 @@ void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int width, MixAmount a
 void PixelChooser::MixLine(const Pix* source, Pix* result, int line) {
   if (mAllPixels) return;
   if (mMode != kChooseNothing) EnsureOwnMap();
-  MixRow(source, result, line, MapWidth(), 0);
+  MixRow(source, result, line, 0, MapWidth(), 0);
 }
 
 void PixelChooser::MixLineNormalize(const Pix* source, Pix* result, const Pix*, int line, MixAmount amount) {
@@ -91,7 +96,7 @@ void PixelChooser::MixLineNormalize(const Pix* source, Pix* result, const Pix*, 
     return;
   }
   if (!mAllPixels && mMode != kChooseNothing) EnsureOwnMap();
-  MixRow(source, result, line, MapWidth(), amount);
+  MixRow(source, result, line, 0, MapWidth(), amount);
 }
 
 void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& result, float amount) {
@@ -108,8 +113,10 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
   const bool makeWhileMixing =
       !mAllPixels && !mOwnMap && !mMakingMap && mMixRows > 0 && mMixColumns > 0 && MapMadeRowByRow();
   if (makeWhileMixing) {
-    mOwnMap = std::make_unique<ChannelProcessMap>(mHeight, mWidth, mFieldRender != 0, true);
+    // Every cell is written in the strips, so the cells are not cleared first.
+    mOwnMap = std::make_unique<ChannelProcessMap>(mHeight, mWidth, mFieldRender != 0, true, CellStart::kUnwritten);
     mCurrentMap = mOwnMap.get();
+    mRowsMade.assign(size_t(mOwnMap->Rows()), 0);
   } else if (!mAllPixels) {
     EnsureOwnMap();
   }
@@ -133,6 +140,10 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
       ~Making() { flag = false; }
     } making{mMakingMap = true};
     process.Process(kStripMakeAndMix, false, kStyleStrip);
+    // Rows no strip made (beyond the strips' lines, or of a stopped render) stay 0.
+    for (int y = 0; y < mOwnMap->Rows(); ++y)
+      if (!mRowsMade[size_t(y)]) mOwnMap->ClearLine(y);
+    std::vector<uint8_t>().swap(mRowsMade);
     mMapMade = true;
   } else {
     process.Process(kStripMixMap, false, kStyleStrip);
@@ -143,18 +154,34 @@ void PixelChooser::MixPixMaps(const PixWorld& source, const PixWorld& result, fl
   MixPixMapsNormalize(source, result, amount);
 }
 
+void PixelChooser::MakeAndMixRow(int y) {
+  const bool mixed = y < mMixRows;
+  const Pix* s = mixed ? mMixSource->Line(y).pixels : nullptr;
+  Pix* r = mixed ? mMixResult->Line(y).pixels : nullptr;
+  MapCell* row = mOwnMap->Row(y);
+  // The luma and channel mattes weigh and mix the pixels they share in one go, the vector
+  // form as far as it reaches; the rest is weighed, then mixed, on its own.
+  int done = 0;
+  if (mixed && mSource && !mByLocation && y < mSrcHeight) {
+    const int n = std::min({mMixColumns, mWidth, mOwnMap->Columns(), mSrcWidth});
+    done = WeighAndMixRowWide(mMode, mEdgeMode, mSource->Line(y).pixels, s, r, row, n, Range(), mMixAmount);
+  }
+  MakeWholeMapRow(y, done);
+  if (mixed) MixRow(s, r, y, done, mMixColumns, mMixAmount);
+}
+
 void PixelChooser::RenderStrip(ShortRect& strip, uint32_t kind, KRVRenderLineSequence*) {
   if (!mMixSource || !mMixResult) return;
   const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, mMixRows);
   if (kind == kStripMakeAndMix) {
     // Every row of the map is made, those beyond the images too.
     for (int y = top; y < std::min<int>(strip.bottom, mOwnMap->Rows()); ++y) {
-      RenderLine(uint32_t(y));
-      if (y < bottom) MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, mMixColumns, mMixAmount);
+      MakeAndMixRow(y);
+      mRowsMade[size_t(y)] = 1;
     }
   } else if (kind == kStripMixMap) {
     for (int y = top; y < bottom; ++y)
-      MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, mMixColumns, mMixAmount);
+      MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, 0, mMixColumns, mMixAmount);
   } else if (kind == kStripMixFade && mMixAmount != 0) {
     const float weight = 1.0f - float(mMixAmount) / float(kMixAll);
     for (int y = top; y < bottom; ++y)

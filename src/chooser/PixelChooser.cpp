@@ -190,6 +190,19 @@ void PixelChooser::RenderLine(uint32_t line) {
   }
 }
 
+void PixelChooser::MakeWholeMapRow(int line, int first) {
+  MapCell* row = mOwnMap->Row(line);
+  const int columns = mOwnMap->Columns();
+  int written = columns;
+  if (mMode != kChooseAll && mMode != kChooseNothing && !mByLocation) {
+    written = std::max(RenderMatteRow(uint32_t(line), row, std::min(mWidth, columns), first), first);
+  } else {
+    std::fill(row, row + columns, MapCell(0));
+    RenderLine(uint32_t(line));
+  }
+  std::fill(row + written, row + columns, MapCell(0));
+}
+
 void PixelChooser::MakePixelChooserMap(bool extend, ChannelProcessMap* map) {
   if (mMode == kChooseNothing || mMode == kChooseAll) return;
   struct Making {

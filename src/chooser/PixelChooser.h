@@ -191,14 +191,23 @@ class PixelChooser : public BaseKRVRenderer,
   void MPRenderLineByLocation(uint32_t line, MapCell* weights);
   // A line of weights while the map is being made (mode 23's path), width values.
   void LineBlendsWhileMaking(int line, MapCell* weights, int width);
-  void RenderMatteRow(uint32_t line, MapCell* weights, int width);
+  // Weights first .. of the line's width, those before first already written. Returns the
+  // end of the weights written (none beyond the source's rows, for mode 10 or unknown modes).
+  int RenderMatteRow(uint32_t line, MapCell* weights, int width, int first = 0);
+  // Every cell of the own map's row past first, those before it already written: what the
+  // renderer leaves unwritten becomes 0, as in a zeroed map (the map made while mixing
+  // starts unwritten).
+  void MakeWholeMapRow(int line, int first);
+  // One row of the map made while mixing, and the row mixed through it.
+  void MakeAndMixRow(int line);
   // Builds the chooser's own map when it has none and one can be made.
   void EnsureOwnMap();
   // The own map to multiply by: mode 99's is all 0 (scaled by the intensity).
   void EnsureScalingMap();
   void ExtendMap(ChannelProcessMap& map) const;
-  // MixLineNormalize over width pixels of a line whose map (when one is needed) is made.
-  void MixRow(const Pix* source, Pix* result, int line, int width, MixAmount amount) const;
+  // MixLineNormalize over pixels first .. width of a line whose map (when one is needed) is
+  // made.
+  void MixRow(const Pix* source, Pix* result, int line, int first, int width, MixAmount amount) const;
   // The columns a line mix may touch: the chooser's width within its map.
   int MapWidth() const;
 
@@ -208,5 +217,6 @@ class PixelChooser : public BaseKRVRenderer,
   MixAmount mMixAmount = 0;
   int mMixRows = 0;
   int mMixColumns = 0;
+  std::vector<uint8_t> mRowsMade;  // per own-map row, while it is made in the mix's strips
   std::vector<MapCell> mZeroRow;  // the weights of mode 99 for readers of rows
 };
