@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "pixelops/mix/MixLine.h"
 #include "platform/cpu/CpuFeatures.h"
 
@@ -142,6 +144,17 @@ int WeighOnly(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, 
 int WeighAndMix(PixelChoice mode, int32_t edgeMode, const Pix* matte, const Pix* s, Pix* r, MapCell* out, int n,
                 const MatteRange& range, MixLine::Weighting mix) {
   const __m256 k = Splat(mix.keep);
+  // Nothing reads the weights back while mixing: a row that starts on a vector boundary
+  // streams them past the cache.
+  if ((reinterpret_cast<uintptr_t>(out) & 31) == 0) {
+    auto use = [=](int x, __m256 w) {
+      _mm256_stream_ps(out + x, w);
+      Mix8(s + x, r + x, _mm256_mul_ps(w, k), mix.alpha);
+    };
+    const int done = Weigh(mode, edgeMode, matte, n, range, use);
+    _mm_sfence();
+    return done;
+  }
   auto use = [=](int x, __m256 w) {
     _mm256_storeu_ps(out + x, w);
     Mix8(s + x, r + x, _mm256_mul_ps(w, k), mix.alpha);

@@ -14,17 +14,20 @@ enum class CellStart : uint8_t {
   // Zero, from calloc: a fresh block from the system is already zero; a block the heap
   // recycles is cleared by calloc, on the calling thread.
   kZeroed,
-  // As the heap hands them over (malloc): for a maker that writes every cell before anything
-  // reads one, so that a recycled block is not cleared first on the calling thread.
+  // As the heap hands them over, from a cache line on: for a maker that writes every cell
+  // before anything reads one, so that a recycled block is not cleared first on the calling
+  // thread.
   kUnwritten,
 };
 
-// A map's cells taken from calloc or malloc as CellStart says. Elements made without a value
+// A map's cells taken from calloc or aligned_alloc as CellStart says. Elements made without a value
 // keep what the block holds, so the storage is only ever sized by construction, never by
 // resize.
 template <typename T>
 struct MapCellAllocator {
   using value_type = T;
+  // Unwritten cells start on a cache line, so that rows of whole lines can be streamed.
+  static constexpr size_t kAlignment = 64;
   using propagate_on_container_move_assignment = std::true_type;
   using propagate_on_container_swap = std::true_type;
   MapCellAllocator() = default;
@@ -32,8 +35,9 @@ struct MapCellAllocator {
   template <typename U>
   MapCellAllocator(const MapCellAllocator<U>& other) : start(other.start) {}
   T* allocate(size_t n) {
-    if (n > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_alloc();
-    void* block = start == CellStart::kZeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T));
+    if (n > (std::numeric_limits<size_t>::max() - kAlignment) / sizeof(T)) throw std::bad_alloc();
+    const size_t lines = (n * sizeof(T) + kAlignment - 1) / kAlignment;
+    void* block = start == CellStart::kZeroed ? std::calloc(n, sizeof(T)) : std::aligned_alloc(kAlignment, lines * kAlignment);
     if (!block) throw std::bad_alloc();
     return static_cast<T*>(block);
   }
