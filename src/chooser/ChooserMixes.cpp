@@ -1,5 +1,6 @@
 // The mixes of an effect back toward its source through the chooser's weights.
 #include <algorithm>
+#include <optional>
 
 #include "chooser/ChooserMatteWide.h"
 #include "chooser/PixelChooser.h"
@@ -112,14 +113,10 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
   // weighed and mixed while its source pixels are in the cache. The same map, the same mix.
   const bool makeWhileMixing =
       !mAllPixels && !mOwnMap && !mMakingMap && mMixRows > 0 && mMixColumns > 0 && MapMadeRowByRow();
-  if (makeWhileMixing) {
-    // Every cell is written in the strips, so the cells are not cleared first.
-    mOwnMap = std::make_unique<ChannelProcessMap>(mHeight, mWidth, mFieldRender != 0, true, CellStart::kUnwritten);
-    mCurrentMap = mOwnMap.get();
-    mRowsMade.assign(size_t(mOwnMap->Rows()), 0);
-  } else if (!mAllPixels) {
-    EnsureOwnMap();
-  }
+  // Every cell of a map made while mixing is written in the strips.
+  std::optional<UnwrittenOwnMap> own;
+  if (makeWhileMixing) own.emplace(*this, mHeight, mWidth);
+  else if (!mAllPixels) EnsureOwnMap();
   if (!mAllPixels) {
     if (!mOwnMap) return;
     mMixRows = std::min(mMixRows, mOwnMap->Rows());
@@ -140,10 +137,7 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
       ~Making() { flag = false; }
     } making{mMakingMap = true};
     process.Process(kStripMakeAndMix, false, kStyleStrip);
-    // Rows no strip made (beyond the strips' lines, or of a stopped render) stay 0.
-    for (int y = 0; y < mOwnMap->Rows(); ++y)
-      if (!mRowsMade[size_t(y)]) mOwnMap->ClearLine(y);
-    std::vector<uint8_t>().swap(mRowsMade);
+    own.reset();
     mMapMade = true;
   } else {
     process.Process(kStripMixMap, false, kStyleStrip);

@@ -194,10 +194,21 @@ class PixelChooser : public BaseKRVRenderer,
   // Weights first .. of the line's width, those before first already written. Returns the
   // end of the weights written (none beyond the source's rows, for mode 10 or unknown modes).
   int RenderMatteRow(uint32_t line, MapCell* weights, int width, int first = 0);
+  // The current map's row as far as the mode's renderer writes it.
+  void RenderMapRow(uint32_t line);
   // Every cell of the own map's row past first, those before it already written: what the
-  // renderer leaves unwritten becomes 0, as in a zeroed map (the map made while mixing
-  // starts unwritten).
+  // renderer leaves unwritten becomes 0, as in a zeroed map.
   void MakeWholeMapRow(int line, int first);
+  // While it lives, the own map (new, its cells unwritten, and the current map) is made whole
+  // row by row, each row's making recorded; at its end the rows not made (beyond the renderer's
+  // lines, or of a stopped render) are cleared, as in a zeroed map.
+  struct UnwrittenOwnMap {
+    UnwrittenOwnMap(PixelChooser& chooser, int rows, int columns);
+    ~UnwrittenOwnMap();
+    UnwrittenOwnMap(const UnwrittenOwnMap&) = delete;
+    UnwrittenOwnMap& operator=(const UnwrittenOwnMap&) = delete;
+    PixelChooser& c;
+  };
   // One row of the map made while mixing, and the row mixed through it.
   void MakeAndMixRow(int line);
   // Builds the chooser's own map when it has none and one can be made.
@@ -217,6 +228,6 @@ class PixelChooser : public BaseKRVRenderer,
   MixAmount mMixAmount = 0;
   int mMixRows = 0;
   int mMixColumns = 0;
-  std::vector<uint8_t> mRowsMade;  // per own-map row, while it is made in the mix's strips
+  std::vector<uint8_t> mRowsMade;  // per own-map row while an UnwrittenOwnMap lives
   std::vector<MapCell> mZeroRow;  // the weights of mode 99 for readers of rows
 };

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstring>
-#include <limits>
 #include <random>
 
 #include "PixelChooserTestSupport.h"
@@ -15,12 +13,6 @@ namespace {
 using namespace ChooserTest;
 
 double F(double c) { return c / double(kBuildWhiteLevel); }
-
-PixWorld Noise(int width, int height, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> u(0, 1);
-  return ImageOf(width, height, [&](int, int) { return Rgb(u(random), u(random), u(random), u(random)); });
-}
 
 PixWorld Copy(const PixWorld& image) {
   PixWorld copy(int(image.GetWidth()), int(image.GetHeight()));
@@ -150,30 +142,6 @@ TEST(ChooserMix, RendersAreIdenticalAtOneAndSixteenWorkers) {
 
 namespace {
 
-// Freshly allocated blocks hold garbage (glibc's perturbation bytes) for the test's life, so
-// that a map cell made while mixing and never written cannot pass as a zero.
-struct GarbageInNewBlocks {
-  GarbageInNewBlocks() { mallopt(M_PERTURB, 0x5A); }
-  ~GarbageInNewBlocks() { mallopt(M_PERTURB, 0); }
-};
-
-// Noise with, in the float build, values beyond 0..1, signed zeros, infinities and NaNs in
-// every seventh pixel.
-PixWorld NoiseWithSpecials(int width, int height, unsigned seed) {
-  PixWorld image = Noise(width, height, seed);
-#if defined(KRV_BUILD_FLOAT)
-  const float specials[] = {-0.0f, 0.0f, 1.5f, -0.25f, std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::quiet_NaN(), 1.0f};
-  std::mt19937 random(seed);
-  for (int y = 0; y < height; ++y)
-    for (int x = (y % 7); x < width; x += 7) {
-      float* samples = &image.Line(y).pixels[x].alpha;
-      samples[random() % 4] = specials[random() % 7];
-    }
-#endif
-  return image;
-}
-
 bool SameBits(const PixWorld& a, const PixWorld& b) {
   if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
   for (int y = 0; y < a.GetHeight(); ++y)
@@ -244,9 +212,13 @@ TEST(ChooserMix, MapMadeWhileMixingMatchesTheMapMadeFirst) {
         ASSERT_TRUE(a && b);
         ASSERT_EQ(a->Rows(), b->Rows());
         ASSERT_EQ(a->Columns(), b->Columns());
-        for (int y = 0; y < a->Rows(); ++y)
-          ASSERT_EQ(0, std::memcmp(a->Row(y), b->Row(y), sizeof(MapCell) * size_t(a->Columns())))
-              << "mode " << c.parms.mode << " row " << y;
+        EXPECT_TRUE(SameCells(*a, *b)) << "mode " << c.parms.mode;
+        // The old way: into a caller's zeroed map.
+        PixelChooser reference(0, c.parms, matte, &host, c.intensity, nullptr);
+        reference.Construct(rect);
+        ChannelProcessMap zeroed(a->Rows(), a->Columns(), false, true);
+        reference.MakePixelChooserMap(false, &zeroed);
+        EXPECT_TRUE(SameCells(*a, zeroed)) << "mode " << c.parms.mode;
         // The cases weigh some pixels fully and leave others.
         if (c.parms.mode != kChooseUnused) {
           int chosen = 0, left = 0;
