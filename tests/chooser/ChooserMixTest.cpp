@@ -232,4 +232,23 @@ TEST(ChooserMix, MapMadeWhileMixingMatchesTheMapMadeFirst) {
   }
 }
 
+// The effect rendered into the chooser's own source: each pixel is weighed before it is mixed,
+// as when the map is made first.
+TEST(ChooserMix, MixingIntoTheMatteSourceWeighsEachPixelBeforeMixingIt) {
+  GarbageInNewBlocks garbage;
+  Workers workers(16);
+  MatteHost host;
+  const PixWorld source = NoiseWithSpecials(45, 19, 21);
+  for (const PcParms& parms : {MatteParms(kChooseLuma, 60, 200, 50), MatteParms(kChooseGreen, 0, 150, 40, true),
+                               MatteParms(kChooseSaturation, 40, 200, 60)}) {
+    PixWorld expected = NoiseWithSpecials(45, 19, 22), got = Copy(expected);
+    PixelChooser first(0, parms, expected, &host, 100, nullptr), whileMixing(0, parms, got, &host, 100, nullptr);
+    first.MakePixelChooserMap(false, nullptr);
+    first.MixPixMapsNormalize(source, expected, 0.0f);
+    whileMixing.MixPixMapsNormalize(source, got, 0.0f);
+    EXPECT_TRUE(SameBits(got, expected)) << "mode " << parms.mode;
+    EXPECT_TRUE(SameCells(*first.OwnMap(), *whileMixing.OwnMap())) << "mode " << parms.mode;
+  }
+}
+
 }  // namespace
