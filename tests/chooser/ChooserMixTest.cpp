@@ -232,6 +232,27 @@ TEST(ChooserMix, MapMadeWhileMixingMatchesTheMapMadeFirst) {
   }
 }
 
+// A render stopped before its workers start makes no row: a map made first and a map made
+// while mixing are all 0, as a zeroed map would be, and the effect is not mixed.
+TEST(ChooserMix, AStoppedRenderLeavesTheMapZeroAndTheEffectAsItWas) {
+  GarbageInNewBlocks garbage;
+  Workers workers(16);
+  MatteHost host;
+  host.abort = true;
+  const PixWorld source = Noise(41, 37, 31);
+  for (bool whileMixing : {false, true}) {
+    PixelChooser chooser(0, MatteParms(kChooseLuma, 0, 150, 40), source, &host, 100, nullptr);
+    PixWorld effect = Noise(41, 37, 32);
+    const PixWorld before = Copy(effect);
+    if (!whileMixing) chooser.MakePixelChooserMap(false, nullptr);
+    chooser.MixPixMapsNormalize(source, effect, 0.0f);
+    EXPECT_TRUE(SameBits(effect, before)) << whileMixing;
+    ASSERT_NE(chooser.OwnMap(), nullptr);
+    ChannelProcessMap zeroed(37, 41, false, true);
+    EXPECT_TRUE(SameCells(*chooser.OwnMap(), zeroed)) << whileMixing;
+  }
+}
+
 // The effect rendered into the chooser's own source: each pixel is weighed before it is mixed,
 // as when the map is made first.
 TEST(ChooserMix, MixingIntoTheMatteSourceWeighsEachPixelBeforeMixingIt) {
