@@ -200,11 +200,14 @@ MatteValue PixelChooser::ChromaDiff(const Pix& p) const {
 
 void PixelChooser::MPRenderLineByPixel(uint32_t line, MapCell* weights) { RenderMatteRow(line, weights, mWidth); }
 
-void PixelChooser::RenderMatteRow(uint32_t line, MapCell* out, int width) {
-  if (!mSource || line >= uint32_t(std::max(mSrcHeight, 0))) return;
-  int n = std::min(width, mSrcWidth);
-  if (n <= 0) return;
-  const Pix* src = mSource->Line(int(line)).pixels;
+int PixelChooser::RenderMatteRow(uint32_t line, MapCell* out, int width, int first) {
+  if (!mSource || line >= uint32_t(std::max(mSrcHeight, 0))) return 0;
+  const int written = std::min(width, mSrcWidth);
+  first = std::max(first, 0);
+  int n = written - first;
+  if (n <= 0) return std::max(written, 0);
+  const Pix* src = mSource->Line(int(line)).pixels + first;
+  out += first;
   const MatteRange& r = mRange;
   // The vector form weighs what it can; the loops below weigh the rest.
   const int wide = WeighMatteRowWide(PixelChoice(mMode), mEdgeMode, src, out, n, r);
@@ -232,6 +235,7 @@ void PixelChooser::RenderMatteRow(uint32_t line, MapCell* out, int width) {
       else Weigh<HueInside>(src, out, n, r, [](const Pix& p) { return Hue(p); });
       break;
     case kChooseNothing: std::fill(out, out + n, MapCell(0)); break;
-    default: break;  // mode 10 and unknown modes write nothing
+    default: return 0;  // mode 10 and unknown modes write nothing
   }
+  return written;
 }

@@ -4,6 +4,9 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
+#include "pixelops/mix/MixLine.h"
 #include "platform/cpu/CpuFeatures.h"
 
 namespace {
@@ -90,32 +93,73 @@ struct Outside8 {
   return _mm256_mul_ps(sum, Splat(0.00390625f));
 }
 
-template <typename Edge, typename Value>
-int Weigh8(const Pix* src, MapCell* out, int n, const MatteRange& r, Value value) {
+// Each run of eight weights goes to use(x, weights).
+template <typename Edge, typename Value, typename Use>
+int Weigh8(const Pix* src, int n, const MatteRange& r, Value value, Use use) {
   int x = 0;
-  for (; x + 8 <= n; x += 8) _mm256_storeu_ps(out + x, Edge::W(value(Load8(src + x)), r));
+  for (; x + 8 <= n; x += 8) use(x, Edge::W(value(Load8(src + x)), r));
   return x;
 }
 
-template <typename Value>
-int WeighByEdge8(int32_t edgeMode, const Pix* src, MapCell* out, int n, const MatteRange& r, Value value) {
+template <typename Value, typename Use>
+int WeighByEdge8(int32_t edgeMode, const Pix* src, int n, const MatteRange& r, Value value, Use use) {
   switch (edgeMode) {
-    case PixelChooser::kEdgeAboveHigh: return Weigh8<AboveHigh8>(src, out, n, r, value);
-    case PixelChooser::kEdgeUpToHigh: return Weigh8<UpToHigh8>(src, out, n, r, value);
-    case PixelChooser::kEdgeInside: return Weigh8<Inside8>(src, out, n, r, value);
-    default: return Weigh8<Outside8>(src, out, n, r, value);
+    case PixelChooser::kEdgeAboveHigh: return Weigh8<AboveHigh8>(src, n, r, value, use);
+    case PixelChooser::kEdgeUpToHigh: return Weigh8<UpToHigh8>(src, n, r, value, use);
+    case PixelChooser::kEdgeInside: return Weigh8<Inside8>(src, n, r, value, use);
+    default: return Weigh8<Outside8>(src, n, r, value, use);
   }
 }
 
-int Weigh(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int n, const MatteRange& r) {
+template <typename Use>
+int Weigh(PixelChoice mode, int32_t edgeMode, const Pix* src, int n, const MatteRange& r, Use use) {
   switch (mode) {
-    case kChooseLuma: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return Luma8(s); });
-    case kChooseRed: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.red; });
-    case kChooseGreen: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.green; });
-    case kChooseBlue: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.blue; });
-    case kChooseAlpha: return WeighByEdge8(edgeMode, src, out, n, r, [](const Samples8& s) { return s.alpha; });
+    case kChooseLuma: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return Luma8(s); }, use);
+    case kChooseRed: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.red; }, use);
+    case kChooseGreen: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.green; }, use);
+    case kChooseBlue: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.blue; }, use);
+    case kChooseAlpha: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.alpha; }, use);
     default: return 0;
   }
+}
+
+int WeighOnly(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int n, const MatteRange& r) {
+  return Weigh(mode, edgeMode, src, n, r, [out](int x, __m256 w) { _mm256_storeu_ps(out + x, w); });
+}
+
+// Pixels x .. x + 7 of r mixed toward s by the weights, two pixels to a vector:
+// s + (r - s) x w per sample, as MixLine::Normalize; without alpha the result's alpha stays.
+[[gnu::always_inline]] inline void Mix8(const Pix* s, Pix* r, __m256 w, bool alpha) {
+  for (int pair = 0; pair < 4; ++pair) {
+    const __m256i lanes = _mm256_setr_epi32(2 * pair, 2 * pair, 2 * pair, 2 * pair, 2 * pair + 1, 2 * pair + 1,
+                                            2 * pair + 1, 2 * pair + 1);
+    const __m256 wp = _mm256_permutevar8x32_ps(w, lanes);
+    const __m256 sv = _mm256_loadu_ps(&s[2 * pair].alpha), rv = _mm256_loadu_ps(&r[2 * pair].alpha);
+    __m256 mixed = _mm256_add_ps(sv, _mm256_mul_ps(_mm256_sub_ps(rv, sv), wp));
+    if (!alpha) mixed = _mm256_blend_ps(mixed, rv, 0x11);
+    _mm256_storeu_ps(&r[2 * pair].alpha, mixed);
+  }
+}
+
+int WeighAndMix(PixelChoice mode, int32_t edgeMode, const Pix* matte, const Pix* s, Pix* r, MapCell* out, int n,
+                const MatteRange& range, MixLine::Weighting mix) {
+  const __m256 k = Splat(mix.keep);
+  // Nothing reads the weights back while mixing: a row that starts on a vector boundary
+  // streams them past the cache.
+  if ((reinterpret_cast<uintptr_t>(out) & 31) == 0) {
+    auto use = [=](int x, __m256 w) {
+      _mm256_stream_ps(out + x, w);
+      Mix8(s + x, r + x, _mm256_mul_ps(w, k), mix.alpha);
+    };
+    const int done = Weigh(mode, edgeMode, matte, n, range, use);
+    _mm_sfence();
+    return done;
+  }
+  auto use = [=](int x, __m256 w) {
+    _mm256_storeu_ps(out + x, w);
+    Mix8(s + x, r + x, _mm256_mul_ps(w, k), mix.alpha);
+  };
+  return Weigh(mode, edgeMode, matte, n, range, use);
 }
 
 #if defined(__clang__)
@@ -128,11 +172,21 @@ int Weigh(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int 
 
 int WeighMatteRowWide(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int n,
                       const MatteRange& range) {
-  return CpuHasAvx2() ? Weigh(mode, edgeMode, src, out, n, range) : 0;
+  return CpuHasAvx2() ? WeighOnly(mode, edgeMode, src, out, n, range) : 0;
+}
+
+int WeighAndMixRowWide(PixelChoice mode, int32_t edgeMode, const Pix* matte, const Pix* source, Pix* result,
+                       MapCell* out, int n, const MatteRange& range, MixAmount amount) {
+  return CpuHasAvx2() ? WeighAndMix(mode, edgeMode, matte, source, result, out, n, range, MixLine::WeightingOf(amount))
+                      : 0;
 }
 
 #else
 
 int WeighMatteRowWide(PixelChoice, int32_t, const Pix*, MapCell*, int, const MatteRange&) { return 0; }
+int WeighAndMixRowWide(PixelChoice, int32_t, const Pix*, const Pix*, Pix*, MapCell*, int, const MatteRange&,
+                       MixAmount) {
+  return 0;
+}
 
 #endif

@@ -8,3 +8,9 @@
 // integer builds, for other modes, or without AVX2); the caller weighs the rest.
 int WeighMatteRowWide(PixelChoice mode, int32_t edgeMode, const Pix* src, MapCell* out, int n,
                       const MatteRange& range);
+
+// The same weights of a row's first n pixels of matte, each run of eight at once mixing
+// result toward source through them as MixLine::Normalize does with amount (bit for bit),
+// while they are stored in out. Returns the pixels done, as WeighMatteRowWide.
+int WeighAndMixRowWide(PixelChoice mode, int32_t edgeMode, const Pix* matte, const Pix* source, Pix* result,
+                       MapCell* out, int n, const MatteRange& range, MixAmount amount);

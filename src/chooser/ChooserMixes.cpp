@@ -1,6 +1,8 @@
 // The mixes of an effect back toward its source through the chooser's weights.
 #include <algorithm>
+#include <optional>
 
+#include "chooser/ChooserMatteWide.h"
 #include "chooser/PixelChooser.h"
 #include "image/render/KRVRenderProcess.h"
 #include "pixelops/mix/MixLine.h"
@@ -57,9 +59,12 @@ int WidthOf(const PixWorld& w) { return w.GetBaseAddress() ? int(std::max(w.GetW
 
 int PixelChooser::MapWidth() const { return mOwnMap ? std::min(mWidth, mOwnMap->Columns()) : mWidth; }
 
-void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int width, MixAmount amount) const {
+void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int first, int width, MixAmount amount) const {
   const MixAmount keep = kMixAll - amount;
   const bool alpha = amount == 0 || (keep >= 0 && keep <= kMixAll);
+  first = std::max(first, 0);
+  if (width <= first) return;
+  s += first, r += first, width -= first;
   if (mAllPixels) {
     MixPixels(s, r, width, alpha, [keep](int) { return keep; });
     return;
@@ -69,8 +74,9 @@ void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int width, MixAmount a
     return;
   }
   if (!mOwnMap || line < 0 || line >= mOwnMap->Rows()) return;
-  const MapCell* w = mOwnMap->Row(line);
-  width = std::min(width, mOwnMap->Columns());
+  const MapCell* w = mOwnMap->Row(line) + first;
+  width = std::min(width, mOwnMap->Columns() - first);
+  if (width <= 0) return;
 #if defined(KRV_BUILD_FLOAT)
   MixLine::Normalize(s, r, w, width, amount);
 #else
@@ -82,7 +88,7 @@ void PixelChooser::MixRow(const Pix* s, Pix* r, int line, int width, MixAmount a
 void PixelChooser::MixLine(const Pix* source, Pix* result, int line) {
   if (mAllPixels) return;
   if (mMode != kChooseNothing) EnsureOwnMap();
-  MixRow(source, result, line, MapWidth(), 0);
+  MixRow(source, result, line, 0, MapWidth(), 0);
 }
 
 void PixelChooser::MixLineNormalize(const Pix* source, Pix* result, const Pix*, int line, MixAmount amount) {
@@ -91,7 +97,7 @@ void PixelChooser::MixLineNormalize(const Pix* source, Pix* result, const Pix*, 
     return;
   }
   if (!mAllPixels && mMode != kChooseNothing) EnsureOwnMap();
-  MixRow(source, result, line, MapWidth(), amount);
+  MixRow(source, result, line, 0, MapWidth(), amount);
 }
 
 void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& result, float amount) {
@@ -107,12 +113,10 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
   // weighed and mixed while its source pixels are in the cache. The same map, the same mix.
   const bool makeWhileMixing =
       !mAllPixels && !mOwnMap && !mMakingMap && mMixRows > 0 && mMixColumns > 0 && MapMadeRowByRow();
-  if (makeWhileMixing) {
-    mOwnMap = std::make_unique<ChannelProcessMap>(mHeight, mWidth, mFieldRender != 0, true);
-    mCurrentMap = mOwnMap.get();
-  } else if (!mAllPixels) {
-    EnsureOwnMap();
-  }
+  // Every cell of a map made while mixing is written in the strips.
+  std::optional<UnwrittenOwnMap> own;
+  if (makeWhileMixing) own.emplace(*this, mHeight, mWidth);
+  else if (!mAllPixels) EnsureOwnMap();
   if (!mAllPixels) {
     if (!mOwnMap) return;
     mMixRows = std::min(mMixRows, mOwnMap->Rows());
@@ -133,6 +137,7 @@ void PixelChooser::MixPixMapsNormalize(const PixWorld& source, const PixWorld& r
       ~Making() { flag = false; }
     } making{mMakingMap = true};
     process.Process(kStripMakeAndMix, false, kStyleStrip);
+    own.reset();
     mMapMade = true;
   } else {
     process.Process(kStripMixMap, false, kStyleStrip);
@@ -143,18 +148,34 @@ void PixelChooser::MixPixMaps(const PixWorld& source, const PixWorld& result, fl
   MixPixMapsNormalize(source, result, amount);
 }
 
+void PixelChooser::MakeAndMixRow(int y) {
+  const bool mixed = y < mMixRows;
+  const Pix* s = mixed ? mMixSource->Line(y).pixels : nullptr;
+  Pix* r = mixed ? mMixResult->Line(y).pixels : nullptr;
+  MapCell* row = mOwnMap->Row(y);
+  // The luma and channel mattes weigh and mix the pixels they share in one go, the vector
+  // form as far as it reaches; the rest is weighed, then mixed, on its own.
+  int done = 0;
+  if (mixed && mSource && !mByLocation && y < mSrcHeight) {
+    const int n = std::min({mMixColumns, mWidth, mOwnMap->Columns(), mSrcWidth});
+    done = WeighAndMixRowWide(mMode, mEdgeMode, mSource->Line(y).pixels, s, r, row, n, Range(), mMixAmount);
+  }
+  MakeWholeMapRow(y, done);
+  if (mixed) MixRow(s, r, y, done, mMixColumns, mMixAmount);
+}
+
 void PixelChooser::RenderStrip(ShortRect& strip, uint32_t kind, KRVRenderLineSequence*) {
   if (!mMixSource || !mMixResult) return;
   const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, mMixRows);
   if (kind == kStripMakeAndMix) {
     // Every row of the map is made, those beyond the images too.
     for (int y = top; y < std::min<int>(strip.bottom, mOwnMap->Rows()); ++y) {
-      RenderLine(uint32_t(y));
-      if (y < bottom) MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, mMixColumns, mMixAmount);
+      MakeAndMixRow(y);
+      mRowsMade[size_t(y)] = 1;
     }
   } else if (kind == kStripMixMap) {
     for (int y = top; y < bottom; ++y)
-      MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, mMixColumns, mMixAmount);
+      MixRow(mMixSource->Line(y).pixels, mMixResult->Line(y).pixels, y, 0, mMixColumns, mMixAmount);
   } else if (kind == kStripMixFade && mMixAmount != 0) {
     const float weight = 1.0f - float(mMixAmount) / float(kMixAll);
     for (int y = top; y < bottom; ++y)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chooser/SplineMaskLines.h"
 #include "image/render/KRVRenderProcess.h"
@@ -168,6 +169,17 @@ void PixelChooser::ConstructMatte() {
 // ---- The map ------------------------------------------------------------------------------
 
 void PixelChooser::RenderLine(uint32_t line) {
+  if (!mRowsMade.empty() && mCurrentMap == mOwnMap.get()) {
+    if (line < mRowsMade.size()) {
+      MakeWholeMapRow(int(line), 0);
+      mRowsMade[line] = 1;
+    }
+    return;
+  }
+  RenderMapRow(line);
+}
+
+void PixelChooser::RenderMapRow(uint32_t line) {
   ChannelProcessMap* map = mCurrentMap;
   if (!map || line >= uint32_t(std::max(map->Rows(), 0))) return;
   MapCell* row = map->Row(int(line));
@@ -190,6 +202,31 @@ void PixelChooser::RenderLine(uint32_t line) {
   }
 }
 
+void PixelChooser::MakeWholeMapRow(int line, int first) {
+  MapCell* row = mOwnMap->Row(line);
+  const int columns = mOwnMap->Columns();
+  int written = columns;
+  if (mMode != kChooseAll && mMode != kChooseNothing && !mByLocation) {
+    written = std::max(RenderMatteRow(uint32_t(line), row, std::min(mWidth, columns), first), first);
+  } else {
+    std::fill(row, row + columns, MapCell(0));
+    RenderMapRow(uint32_t(line));
+  }
+  std::fill(row + written, row + columns, MapCell(0));
+}
+
+PixelChooser::UnwrittenOwnMap::UnwrittenOwnMap(PixelChooser& chooser, int rows, int columns) : c(chooser) {
+  c.mOwnMap = std::make_unique<ChannelProcessMap>(rows, columns, c.mFieldRender != 0, true, CellStart::kUnwritten);
+  c.mCurrentMap = c.mOwnMap.get();
+  c.mRowsMade.assign(size_t(c.mOwnMap->Rows()), 0);
+}
+
+PixelChooser::UnwrittenOwnMap::~UnwrittenOwnMap() {
+  for (int y = 0; y < int(c.mRowsMade.size()); ++y)
+    if (!c.mRowsMade[size_t(y)]) c.mOwnMap->ClearLine(y);
+  std::vector<uint8_t>().swap(c.mRowsMade);
+}
+
 void PixelChooser::MakePixelChooserMap(bool extend, ChannelProcessMap* map) {
   if (mMode == kChooseNothing || mMode == kChooseAll) return;
   struct Making {
@@ -197,9 +234,15 @@ void PixelChooser::MakePixelChooserMap(bool extend, ChannelProcessMap* map) {
     explicit Making(bool& f) : flag(f) { flag = true; }
     ~Making() { flag = false; }
   } making(mMakingMap);
+  // The chooser's own map: the renderer's rows write every cell, so none is cleared first;
+  // the mask path's lines hold what its renderer writes, over zeros.
+  std::optional<UnwrittenOwnMap> own;
   if (!map) {
     const int grow = extend ? 1 : 0;
-    mOwnMap = std::make_unique<ChannelProcessMap>(mHeight + grow, mWidth + grow, mFieldRender != 0, true);
+    if (mMode == kChooseMaskPath)
+      mOwnMap = std::make_unique<ChannelProcessMap>(mHeight + grow, mWidth + grow, mFieldRender != 0, true);
+    else
+      own.emplace(*this, mHeight + grow, mWidth + grow);
     map = mOwnMap.get();
   }
   mCurrentMap = map;
@@ -210,6 +253,7 @@ void PixelChooser::MakePixelChooserMap(bool extend, ChannelProcessMap* map) {
     KRVRenderProcess process(GetHost(), this);
     process.Process();
   }
+  own.reset();
   if (extend) ExtendMap(*map);
   mMapMade = true;
 

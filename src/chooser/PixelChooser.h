@@ -191,14 +191,34 @@ class PixelChooser : public BaseKRVRenderer,
   void MPRenderLineByLocation(uint32_t line, MapCell* weights);
   // A line of weights while the map is being made (mode 23's path), width values.
   void LineBlendsWhileMaking(int line, MapCell* weights, int width);
-  void RenderMatteRow(uint32_t line, MapCell* weights, int width);
+  // Weights first .. of the line's width, those before first already written. Returns the
+  // end of the weights written (none beyond the source's rows, for mode 10 or unknown modes).
+  int RenderMatteRow(uint32_t line, MapCell* weights, int width, int first = 0);
+  // The current map's row as far as the mode's renderer writes it.
+  void RenderMapRow(uint32_t line);
+  // Every cell of the own map's row past first, those before it already written: what the
+  // renderer leaves unwritten becomes 0, as in a zeroed map.
+  void MakeWholeMapRow(int line, int first);
+  // While it lives, the own map (new, its cells unwritten, and the current map) is made whole
+  // row by row, each row's making recorded; at its end the rows not made (beyond the renderer's
+  // lines, or of a stopped render) are cleared, as in a zeroed map.
+  struct UnwrittenOwnMap {
+    UnwrittenOwnMap(PixelChooser& chooser, int rows, int columns);
+    ~UnwrittenOwnMap();
+    UnwrittenOwnMap(const UnwrittenOwnMap&) = delete;
+    UnwrittenOwnMap& operator=(const UnwrittenOwnMap&) = delete;
+    PixelChooser& c;
+  };
+  // One row of the map made while mixing, and the row mixed through it.
+  void MakeAndMixRow(int line);
   // Builds the chooser's own map when it has none and one can be made.
   void EnsureOwnMap();
   // The own map to multiply by: mode 99's is all 0 (scaled by the intensity).
   void EnsureScalingMap();
   void ExtendMap(ChannelProcessMap& map) const;
-  // MixLineNormalize over width pixels of a line whose map (when one is needed) is made.
-  void MixRow(const Pix* source, Pix* result, int line, int width, MixAmount amount) const;
+  // MixLineNormalize over pixels first .. width of a line whose map (when one is needed) is
+  // made.
+  void MixRow(const Pix* source, Pix* result, int line, int first, int width, MixAmount amount) const;
   // The columns a line mix may touch: the chooser's width within its map.
   int MapWidth() const;
 
@@ -208,5 +228,6 @@ class PixelChooser : public BaseKRVRenderer,
   MixAmount mMixAmount = 0;
   int mMixRows = 0;
   int mMixColumns = 0;
+  std::vector<uint8_t> mRowsMade;  // per own-map row while an UnwrittenOwnMap lives
   std::vector<MapCell> mZeroRow;  // the weights of mode 99 for readers of rows
 };

@@ -8,12 +8,13 @@
 #include "platform/streams/LException.h"
 #include "platform/streams/StreamErrors.h"
 
-ProcessMap::ProcessMap(int rows, int columns, bool halfVertical, bool full, ProcessMapDataType type)
+ProcessMap::ProcessMap(int rows, int columns, bool halfVertical, bool full, ProcessMapDataType type,
+                       CellStart cells)
     : SimpleMPRenderer(std::max(columns, 0), std::max(rows, 0), nullptr, false, nullptr, nullptr),
       mDataType(type),
       mHalfVertical(halfVertical),
       mFull(full) {
-  AllocateMapMem(std::max(rows, 0), std::max(columns, 0));
+  AllocateMapMem(std::max(rows, 0), std::max(columns, 0), cells);
   mAllocated = true;
   for (int r = 0; r < mRows; ++r) mRowTable[size_t(r)] = mCells.data() + size_t(r) * size_t(mColumns);
   if (full) {
@@ -24,12 +25,12 @@ ProcessMap::ProcessMap(int rows, int columns, bool halfVertical, bool full, Proc
 
 ProcessMap::~ProcessMap() { CleanUp(); }
 
-bool ProcessMap::AllocateMapMem(int rows, int columns) {
+bool ProcessMap::AllocateMapMem(int rows, int columns, CellStart cells) {
   CleanUp();
   mRows = rows, mColumns = columns;
   mLastRow = rows - 1, mLastColumn = columns - 1;
   try {
-    mCells = ZeroedCells<MapCell>(size_t(rows) * size_t(columns));
+    mCells = MapCells<MapCell>(size_t(rows) * size_t(columns), MapCellAllocator<MapCell>(cells));
     mSpanFirst.assign(size_t(rows), 0);
     mActive.assign(size_t(rows), 0);
     mSpanEnd.assign(size_t(rows), 0);
@@ -42,7 +43,7 @@ bool ProcessMap::AllocateMapMem(int rows, int columns) {
 }
 
 void ProcessMap::CleanUp() {
-  ZeroedCells<MapCell>().swap(mCells);
+  MapCells<MapCell>().swap(mCells);
   std::vector<uint8_t>().swap(mActive);
   std::vector<int32_t>().swap(mSpanFirst);
   std::vector<int32_t>().swap(mSpanEnd);

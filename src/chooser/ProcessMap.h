@@ -6,7 +6,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/XIImage.h"
-#include "chooser/ZeroedCells.h"
+#include "chooser/MapCells.h"
 #include "image/render/SimpleMPRenderer.h"
 #include "platform/math/Geometry.h"
 
@@ -50,9 +50,11 @@ class ProcessMap : public SimpleMPRenderer, public XIImage {
   // Blur radii are widened by this factor, the horizontal one divided by the pixel aspect.
   static constexpr float kRadiusWidening = 1.54f;
 
-  // With full every row is in use and spans every column. Values start at 0. A negative
-  // row or column count makes an empty map. Throws LException (-108) without memory.
-  ProcessMap(int rows, int columns, bool halfVertical, bool full, ProcessMapDataType type = kProcessMapValues);
+  // With full every row is in use and spans every column. Values start at 0, or unwritten
+  // for a maker that writes every one (CellStart). A negative row or column count makes an
+  // empty map. Throws LException (-108) without memory.
+  ProcessMap(int rows, int columns, bool halfVertical, bool full, ProcessMapDataType type = kProcessMapValues,
+             CellStart cells = CellStart::kZeroed);
   ~ProcessMap() override;
   ProcessMap(const ProcessMap&) = delete;
   ProcessMap& operator=(const ProcessMap&) = delete;
@@ -142,16 +144,16 @@ class ProcessMap : public SimpleMPRenderer, public XIImage {
   void* GetNative() const override { return nullptr; }
 
  protected:
-  // Sizes the storage (rows x columns x 4 bytes, computed in size_t), zeroed; throws
-  // LException(-108) when it cannot be had.
-  bool AllocateMapMem(int rows, int columns);
+  // Sizes the storage (rows x columns x 4 bytes, computed in size_t), zeroed or unwritten;
+  // throws LException(-108) when it cannot be had.
+  bool AllocateMapMem(int rows, int columns, CellStart cells);
   void CleanUp();
 
   int mRows = 0;
   int mColumns = 0;
   int mLastRow = -1;
   int mLastColumn = -1;
-  ZeroedCells<MapCell> mCells;
+  MapCells<MapCell> mCells;
   std::vector<uint8_t> mActive;
   std::vector<int32_t> mSpanFirst;
   std::vector<int32_t> mSpanEnd;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <thread>
@@ -199,6 +200,61 @@ TEST(ChooserMap, CallerMapsOfOtherSizesAreFilledOnTheOverlap) {
   a.MakeLineBlends(2, line.data(), false);
   ASSERT_NE(a.OwnMap(), nullptr);
   EXPECT_EQ(line[10], whole.OwnMap()->Row(2)[10]);
+}
+
+// The chooser's own map starts unwritten and its rows write every cell: the same cells, bit
+// for bit, as the same chooser's map made into a caller's zeroed map, with and without extend,
+// for a chooser larger than its source (cells and rows no renderer writes), in matte, position
+// and post-processed modes, at 1 and 16 workers.
+TEST(ChooserMap, OwnMapsMatchAZeroedCallersMap) {
+  GarbageInNewBlocks garbage;
+  PcParms hsl = MatteParms(kChooseHSLDiff, 20, 160, 40);
+  hsl.color = PcColor{255, 10, 200, 90};
+  PcParms oval = MatteParms(kChooseOval, 3, 9, 4);
+  oval.centerH = 0.3f, oval.centerV = 0.5f;
+  PcParms blurred = MatteParms(kChooseLuma, 60, 200, 50, true);
+  blurred.blur = 2;
+  PcParms choked = MatteParms(kChooseRed, 40, 180, 30);
+  choked.choke = 4;
+  struct Case {
+    PcParms parms;
+    float intensity;
+  };
+  const Case cases[] = {{kRamp, 100},
+                        {MatteParms(kChooseLuma, 0, 150, 40, true), 100},
+                        {MatteParms(kChooseBlue, 30, 220, 0), 100},
+                        {MatteParms(kChooseSaturation, 40, 200, 60), 100},
+                        {MatteParms(kChooseHue, 20, 200, 30, true), 100},
+                        {hsl, 100},
+                        {MatteParms(kChooseUnused, 20, 200, 30), 100},
+                        {oval, 100},
+                        {kRamp, 60},
+                        {blurred, 100},
+                        {choked, 100}};
+  std::vector<MapCell> cells[2];
+  for (int i = 0; i < 2; ++i) {
+    Workers workers(i == 0 ? 1 : 16);
+    MatteHost host;
+    const PixWorld source = NoiseWithSpecials(29, 21, 5);
+    for (const Case& c : cases)
+      for (int grow : {0, 4})
+        for (bool extend : {false, true}) {
+          const ShortRect rect{0, 0, int16_t(21 + grow), int16_t(29 + grow)};
+          PixelChooser own(0, c.parms, source, &host, c.intensity, nullptr), given(0, c.parms, source, &host,
+                                                                                    c.intensity, nullptr);
+          own.Construct(rect);
+          given.Construct(rect);
+          own.MakePixelChooserMap(extend, nullptr);
+          const ChannelProcessMap* map = own.OwnMap();
+          ASSERT_NE(map, nullptr);
+          ChannelProcessMap zeroed(map->Rows(), map->Columns(), false, true);
+          given.MakePixelChooserMap(extend, &zeroed);
+          EXPECT_TRUE(SameCells(*map, zeroed)) << "mode " << c.parms.mode << " grow " << grow << " extend " << extend;
+          for (int y = 0; y < map->Rows(); ++y) cells[i].insert(cells[i].end(), map->Row(y), map->Row(y) + map->Columns());
+        }
+  }
+  ASSERT_EQ(cells[0].size(), cells[1].size());
+  EXPECT_EQ(0, std::memcmp(cells[0].data(), cells[1].data(), sizeof(MapCell) * cells[0].size()));
 }
 
 TEST(ChooserMap, OneAndSixteenWorkersAgree) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "PixelChooserTestSupport.h"
@@ -12,12 +13,6 @@ namespace {
 using namespace ChooserTest;
 
 double F(double c) { return c / double(kBuildWhiteLevel); }
-
-PixWorld Noise(int width, int height, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> u(0, 1);
-  return ImageOf(width, height, [&](int, int) { return Rgb(u(random), u(random), u(random), u(random)); });
-}
 
 PixWorld Copy(const PixWorld& image) {
   PixWorld copy(int(image.GetWidth()), int(image.GetHeight()));
@@ -147,44 +142,133 @@ TEST(ChooserMix, RendersAreIdenticalAtOneAndSixteenWorkers) {
 
 namespace {
 
-// A chooser whose map is still to be made makes it row by row inside the mix: the same map,
-// every row of it (beyond a smaller result's too), and the same mixed pixels as a chooser
-// that made its map first. Choosers with a blur, a choke or an intensity make the whole map
-// first, as before.
+bool SameBits(const PixWorld& a, const PixWorld& b) {
+  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+  for (int y = 0; y < a.GetHeight(); ++y)
+    if (std::memcmp(a.Line(y).pixels, b.Line(y).pixels, sizeof(Pix) * size_t(a.GetWidth())) != 0) return false;
+  return true;
+}
+
+// A chooser whose map is still to be made makes it row by row inside the mix: the same map
+// bit for bit, every row and column of it (beyond a smaller result's, beyond a smaller matte
+// source's), and the same mixed pixels as a chooser that made its map first, at 1 and 16
+// workers. The luma and channel mattes weigh and mix in one pass there, in each edge mode;
+// the other modes weigh, then mix. Choosers with a blur, a choke or an intensity make the
+// whole map first, as before.
 TEST(ChooserMix, MapMadeWhileMixingMatchesTheMapMadeFirst) {
-  for (int processors : {1, 16}) {
-    Workers workers(processors);
-    MatteHost host;
-    const PixWorld source = Noise(37, 29, 12);
-    struct Case {
-      PcParms parms;
-      float intensity;
-      bool rowByRow;
-    };
-    PcParms blurred = MatteParms(kChooseLuma, 60, 200, 50);
-    blurred.blur = 3;
-    const Case cases[] = {{MatteParms(kChooseLuma, 60, 200, 50), 100, true},
-                          {MatteParms(kChooseRed, 40, 180, 30, true), 100, true},
-                          {MatteParms(kChooseSaturation, 40, 200, 60), 100, true},
-                          {MatteParms(kChooseLuma, 60, 200, 50), 70, false},
-                          {blurred, 100, false}};
-    for (const Case& c : cases) {
-      PixelChooser first(0, c.parms, source, &host, c.intensity, nullptr);
-      PixelChooser whileMixing(0, c.parms, source, &host, c.intensity, nullptr);
-      EXPECT_EQ(whileMixing.MapMadeRowByRow(), c.rowByRow) << c.parms.mode;
-      first.MakePixelChooserMap(false, nullptr);
-      PixWorld expected = Noise(31, 23, 13), got = Copy(expected);
-      first.MixPixMapsNormalize(source, expected, 0.25f);
-      whileMixing.MixPixMapsNormalize(source, got, 0.25f);
-      EXPECT_TRUE(SameImage(got, expected)) << c.parms.mode;
-      const ChannelProcessMap* a = first.OwnMap();
-      const ChannelProcessMap* b = whileMixing.OwnMap();
-      ASSERT_TRUE(a && b);
-      ASSERT_EQ(a->Rows(), b->Rows());
-      for (int y = 0; y < a->Rows(); ++y)
-        for (int x = 0; x < a->Columns(); ++x)
-          ASSERT_EQ(a->Row(y)[x], b->Row(y)[x]) << "mode " << c.parms.mode << " at " << x << "," << y;
+  GarbageInNewBlocks garbage;
+  PcParms blurred = MatteParms(kChooseLuma, 60, 200, 50);
+  blurred.blur = 3;
+  PcParms rectangle = MatteParms(kChooseRectangle, 4, 12, 3);
+  rectangle.centerH = 0.4f, rectangle.centerV = 0.6f;
+  struct Case {
+    PcParms parms;
+    float intensity;
+    bool rowByRow;
+    int grow;          // the chooser this many columns and rows larger than its matte source
+    bool ownSource;    // the mix's source is not the matte source
+  };
+  const Case cases[] = {
+      {MatteParms(kChooseLuma, 60, 200, 50), 100, true, 0, false},
+      {MatteParms(kChooseLuma, 50, 1448.1547f, 150), 100, true, 0, false},
+      {MatteParms(kChooseLuma, 0, 150, 40), 100, true, 0, true},
+      {MatteParms(kChooseLuma, 0, 150, 40, true), 100, true, 5, false},
+      {MatteParms(kChooseLuma, 60, 200, 50, true), 100, true, 11, true},
+      {MatteParms(kChooseRed, 40, 180, 30, true), 100, true, 0, false},
+      {MatteParms(kChooseGreen, 40, 180, 0), 100, true, 3, false},
+      {MatteParms(kChooseBlue, 0, 160, 40), 100, true, 0, true},
+      {MatteParms(kChooseAlpha, 30, 220, 40), 100, true, 0, false},
+      {MatteParms(kChooseSaturation, 40, 200, 60), 100, true, 0, false},
+      {MatteParms(kChooseHue, 20, 200, 30), 100, true, 6, true},
+      {MatteParms(kChooseUnused, 20, 200, 30), 100, true, 0, false},
+      {rectangle, 100, true, 4, false},
+      {MatteParms(kChooseLuma, 60, 200, 50), 70, false, 0, false},
+      {blurred, 100, false, 0, false},
+  };
+  constexpr int kWidth = 37, kHeight = 29;
+  for (const Case& c : cases) {
+    for (float amount : {0.0f, 0.25f, 1.5f}) {
+      PixWorld mixed[2] = {PixWorld(1, 1), PixWorld(1, 1)};
+      for (int i = 0; i < 2; ++i) {
+        Workers workers(i == 0 ? 1 : 16);
+        MatteHost host;
+        const PixWorld matte = NoiseWithSpecials(kWidth, kHeight, 12);
+        const ShortRect rect{0, 0, int16_t(kHeight + c.grow), int16_t(kWidth + c.grow)};
+        PixelChooser first(0, c.parms, matte, &host, c.intensity, nullptr);
+        PixelChooser whileMixing(0, c.parms, matte, &host, c.intensity, nullptr);
+        first.Construct(rect);
+        whileMixing.Construct(rect);
+        EXPECT_EQ(whileMixing.MapMadeRowByRow(), c.rowByRow) << c.parms.mode;
+        first.MakePixelChooserMap(false, nullptr);
+        const int mixWidth = kWidth + c.grow - 6, mixHeight = kHeight + c.grow - 6;
+        const PixWorld source = c.ownSource ? NoiseWithSpecials(kWidth + c.grow, kHeight + c.grow, 14) : Copy(matte);
+        PixWorld expected = NoiseWithSpecials(mixWidth, mixHeight, 13), got = Copy(expected);
+        first.MixPixMapsNormalize(source, expected, amount);
+        whileMixing.MixPixMapsNormalize(source, got, amount);
+        EXPECT_TRUE(SameBits(got, expected)) << "mode " << c.parms.mode << " amount " << amount;
+        mixed[i] = Copy(got);
+        const ChannelProcessMap* a = first.OwnMap();
+        const ChannelProcessMap* b = whileMixing.OwnMap();
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->Rows(), b->Rows());
+        ASSERT_EQ(a->Columns(), b->Columns());
+        EXPECT_TRUE(SameCells(*a, *b)) << "mode " << c.parms.mode;
+        // The old way: into a caller's zeroed map.
+        PixelChooser reference(0, c.parms, matte, &host, c.intensity, nullptr);
+        reference.Construct(rect);
+        ChannelProcessMap zeroed(a->Rows(), a->Columns(), false, true);
+        reference.MakePixelChooserMap(false, &zeroed);
+        EXPECT_TRUE(SameCells(*a, zeroed)) << "mode " << c.parms.mode;
+        // The cases weigh some pixels fully and leave others.
+        if (c.parms.mode != kChooseUnused) {
+          int chosen = 0, left = 0;
+          for (int y = 0; y < a->Rows(); ++y)
+            for (int x = 0; x < a->Columns(); ++x) (a->Row(y)[x] == kMapCellFull ? chosen : left) += 1;
+          EXPECT_TRUE(chosen > 0 && left > 0) << c.parms.mode;
+        }
+      }
+      EXPECT_TRUE(SameBits(mixed[0], mixed[1])) << "mode " << c.parms.mode << " amount " << amount;
     }
+  }
+}
+
+// A render stopped before its workers start makes no row: a map made first and a map made
+// while mixing are all 0, as a zeroed map would be, and the effect is not mixed.
+TEST(ChooserMix, AStoppedRenderLeavesTheMapZeroAndTheEffectAsItWas) {
+  GarbageInNewBlocks garbage;
+  Workers workers(16);
+  MatteHost host;
+  host.abort = true;
+  const PixWorld source = Noise(41, 37, 31);
+  for (bool whileMixing : {false, true}) {
+    PixelChooser chooser(0, MatteParms(kChooseLuma, 0, 150, 40), source, &host, 100, nullptr);
+    PixWorld effect = Noise(41, 37, 32);
+    const PixWorld before = Copy(effect);
+    if (!whileMixing) chooser.MakePixelChooserMap(false, nullptr);
+    chooser.MixPixMapsNormalize(source, effect, 0.0f);
+    EXPECT_TRUE(SameBits(effect, before)) << whileMixing;
+    ASSERT_NE(chooser.OwnMap(), nullptr);
+    ChannelProcessMap zeroed(37, 41, false, true);
+    EXPECT_TRUE(SameCells(*chooser.OwnMap(), zeroed)) << whileMixing;
+  }
+}
+
+// The effect rendered into the chooser's own source: each pixel is weighed before it is mixed,
+// as when the map is made first.
+TEST(ChooserMix, MixingIntoTheMatteSourceWeighsEachPixelBeforeMixingIt) {
+  GarbageInNewBlocks garbage;
+  Workers workers(16);
+  MatteHost host;
+  const PixWorld source = NoiseWithSpecials(45, 19, 21);
+  for (const PcParms& parms : {MatteParms(kChooseLuma, 60, 200, 50), MatteParms(kChooseGreen, 0, 150, 40, true),
+                               MatteParms(kChooseSaturation, 40, 200, 60)}) {
+    PixWorld expected = NoiseWithSpecials(45, 19, 22), got = Copy(expected);
+    PixelChooser first(0, parms, expected, &host, 100, nullptr), whileMixing(0, parms, got, &host, 100, nullptr);
+    first.MakePixelChooserMap(false, nullptr);
+    first.MixPixMapsNormalize(source, expected, 0.0f);
+    whileMixing.MixPixMapsNormalize(source, got, 0.0f);
+    EXPECT_TRUE(SameBits(got, expected)) << "mode " << parms.mode;
+    EXPECT_TRUE(SameCells(*first.OwnMap(), *whileMixing.OwnMap())) << "mode " << parms.mode;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -20,7 +21,7 @@ class MatteHost : public ParamsTestHost {
   bool fields = false;
   int quality = 2;
   bool abort = false;
-  int progressCalls = 0;
+  std::atomic<int> progressCalls{0};  // the workers ask too, at their stop checks
   float GetPixelAspect() override { return aspect; }
   float GetAspectX() override { return fullWidth; }
   bool GetFieldRendering() override { return fields; }

@@ -16,8 +16,8 @@ int32_t AmountLevels(float fraction) { return int32_t(std::lround(double(fractio
 
 }  // namespace
 
-ChannelProcessMap::ChannelProcessMap(int height, int width, bool halfVertical, bool allRows)
-    : ProcessMap(height, width, halfVertical, allRows), mLevelTable(kLevels) {
+ChannelProcessMap::ChannelProcessMap(int height, int width, bool halfVertical, bool allRows, CellStart cells)
+    : ProcessMap(height, width, halfVertical, allRows, kProcessMapValues, cells), mLevelTable(kLevels) {
   for (int i = 0; i < kLevels; ++i) {
 #if defined(KRV_BUILD_16BIT)
     mLevelTable[size_t(i)] = float(i * 32);

@@ -21,7 +21,7 @@ class ChannelProcessMap : public ProcessMap {
   static constexpr uint32_t kAlphaAwareMixStrip = 8;
   static constexpr int kLevels = 1025;
 
-  ChannelProcessMap(int height, int width, bool halfVertical, bool allRows);
+  ChannelProcessMap(int height, int width, bool halfVertical, bool allRows, CellStart cells = CellStart::kZeroed);
 
   // Fills the map from the source's channel. The map is the source's size plus the inset
   // margins (top, left, bottom, right), which are cleared; turned reads the source half

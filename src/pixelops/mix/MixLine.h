@@ -10,11 +10,23 @@
 // "Mix with Original" fraction.
 namespace MixLine {
 
+// The float mix's weight map x keep, and whether alpha mixes: amount 0..1 mixes all four
+// samples, outside 0..1 only the colours.
+struct Weighting {
+  float keep;
+  bool alpha;
+};
+inline Weighting WeightingOf(float amount) {
+  const float keep = 1.0f - amount;
+  if (amount == 0.0f || (keep >= 0.0f && keep <= 1.0f)) return {amount == 0.0f ? 1.0f : keep, true};
+  return {keep, false};
+}
+
 // Float: amount 0..1. Outside 0..1 only the colours mix; the result's alpha stays.
 inline void Normalize(const PixFloat* s, PixFloat* r, const float* m, int n, float amount) {
-  const float keep = 1.0f - amount;
-  if (amount == 0.0f || (keep >= 0.0f && keep <= 1.0f)) {
-    const float k = amount == 0.0f ? 1.0f : keep;
+  const Weighting mix = WeightingOf(amount);
+  const float k = mix.keep;
+  if (mix.alpha) {
     for (int x = 0; x < n; ++x) {
       const float w = m[x] * k;
       r[x].alpha = s[x].alpha + (r[x].alpha - s[x].alpha) * w;
@@ -25,7 +37,7 @@ inline void Normalize(const PixFloat* s, PixFloat* r, const float* m, int n, flo
     return;
   }
   for (int x = 0; x < n; ++x) {
-    const float w = m[x] * keep;
+    const float w = m[x] * k;
     r[x].red = s[x].red + (r[x].red - s[x].red) * w;
     r[x].green = s[x].green + (r[x].green - s[x].green) * w;
     r[x].blue = s[x].blue + (r[x].blue - s[x].blue) * w;
