@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "image/PixelPlanes8.h"
 #include "pixelops/mix/MixLine.h"
 #include "platform/cpu/CpuFeatures.h"
 
@@ -17,22 +18,6 @@ namespace {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #endif
-
-struct Samples8 {
-  __m256 alpha, red, green, blue;
-};
-
-// Pixels 0 .. 7 as one vector per sample.
-[[gnu::always_inline]] inline Samples8 Load8(const Pix* p) {
-  auto pair = [p](int i) {
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(&p[i].alpha)), _mm_loadu_ps(&p[i + 4].alpha), 1);
-  };
-  const __m256 v0 = pair(0), v1 = pair(1), v2 = pair(2), v3 = pair(3);
-  const __m256 t0 = _mm256_unpacklo_ps(v0, v1), t1 = _mm256_unpackhi_ps(v0, v1);
-  const __m256 t2 = _mm256_unpacklo_ps(v2, v3), t3 = _mm256_unpackhi_ps(v2, v3);
-  return Samples8{_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
-                  _mm256_shuffle_ps(t1, t3, 0xEE)};
-}
 
 [[gnu::always_inline]] inline __m256 Splat(float v) { return _mm256_set1_ps(v); }
 template <int kPredicate>
@@ -87,7 +72,7 @@ struct Outside8 {
 };
 
 // (red x 77 + green x 150 + blue x 29) / 256, summed left to right.
-[[gnu::always_inline]] inline __m256 Luma8(const Samples8& s) {
+[[gnu::always_inline]] inline __m256 Luma8(const Planes8& s) {
   const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s.red, Splat(77.0f)), _mm256_mul_ps(s.green, Splat(150.0f))),
                                    _mm256_mul_ps(s.blue, Splat(29.0f)));
   return _mm256_mul_ps(sum, Splat(0.00390625f));
@@ -97,7 +82,7 @@ struct Outside8 {
 template <typename Edge, typename Value, typename Use>
 int Weigh8(const Pix* src, int n, const MatteRange& r, Value value, Use use) {
   int x = 0;
-  for (; x + 8 <= n; x += 8) use(x, Edge::W(value(Load8(src + x)), r));
+  for (; x + 8 <= n; x += 8) use(x, Edge::W(value(LoadPlanes8(src + x)), r));
   return x;
 }
 
@@ -111,14 +96,24 @@ int WeighByEdge8(int32_t edgeMode, const Pix* src, int n, const MatteRange& r, V
   }
 }
 
+// The sample a mode weighs. Named members rather than lambdas: GCC compiles a lambda's body
+// without the enclosing AVX2 target, which changes how it returns a vector.
+struct LumaOf {
+  [[gnu::always_inline]] __m256 operator()(const Planes8& s) const { return Luma8(s); }
+};
+template <__m256 Planes8::*kSample>
+struct SampleOf {
+  [[gnu::always_inline]] __m256 operator()(const Planes8& s) const { return s.*kSample; }
+};
+
 template <typename Use>
 int Weigh(PixelChoice mode, int32_t edgeMode, const Pix* src, int n, const MatteRange& r, Use use) {
   switch (mode) {
-    case kChooseLuma: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return Luma8(s); }, use);
-    case kChooseRed: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.red; }, use);
-    case kChooseGreen: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.green; }, use);
-    case kChooseBlue: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.blue; }, use);
-    case kChooseAlpha: return WeighByEdge8(edgeMode, src, n, r, [](const Samples8& s) { return s.alpha; }, use);
+    case kChooseLuma: return WeighByEdge8(edgeMode, src, n, r, LumaOf{}, use);
+    case kChooseRed: return WeighByEdge8(edgeMode, src, n, r, SampleOf<&Planes8::red>{}, use);
+    case kChooseGreen: return WeighByEdge8(edgeMode, src, n, r, SampleOf<&Planes8::green>{}, use);
+    case kChooseBlue: return WeighByEdge8(edgeMode, src, n, r, SampleOf<&Planes8::blue>{}, use);
+    case kChooseAlpha: return WeighByEdge8(edgeMode, src, n, r, SampleOf<&Planes8::alpha>{}, use);
     default: return 0;
   }
 }

@@ -3,7 +3,7 @@
 #if defined(KRV_BUILD_FLOAT)
 
 #include "filters/color/common/ColorLookupTable.h"
-#include "filters/color/common/PixelPlanes8.h"
+#include "filters/color/common/ColorLookup8.h"
 #include "platform/cpu/CpuFeatures.h"
 
 namespace colorlut {
