@@ -6,13 +6,15 @@
 #include <xmmintrin.h>
 
 #include "pixelops/blur/BlurPassKernels.h"
+#include "pixelops/blur/BlurPixelStages.h"
 
 // Both passes of a blur over one tile of the image in one go: the horizontal results of the
 // tile's rows stay in a small ring of rows (in cache) while the vertical sums run down its
 // columns, so the image is read once and written once. Each tile is a stripe of columns, one
 // horizontal segment wide, over a band of whole vertical segments; the segments restart their
 // sums exactly as the two separate passes do, so the pixels are those of the two passes.
-// Source and destination have the same size.
+// Source and destination have the same size. Stages (BlurPixelStages) convert the source
+// pixels as they are read and finish the pixels before they are written.
 namespace BlurPasses {
 
 struct FusedTile {
@@ -38,13 +40,22 @@ struct FusedScratch {
 
 // Only the integer triangle below radius 1 mixes its result with the pass's source pixel.
 template <typename Arith>
-inline constexpr bool kReadsSourcePixel = !std::is_same_v<Arith, FloatArith<typename Arith::Pixel>>;
+inline constexpr bool kReadsSourcePixel = !kIsFloatArith<Arith>;
 
 // Float pixels in float arithmetic: the horizontal result goes to the ring premultiplied
 // straight from the sums, with the rounding a stored and reloaded pixel has.
 template <typename Arith>
-inline constexpr bool kStoredSamples = std::is_same_v<Arith, FloatArith<typename Arith::Pixel>> &&
+inline constexpr bool kStoredSamples = kIsFloatArith<Arith> &&
                                        !PixelTraits<typename Arith::Pixel>::kIsInteger;
+
+// A float pixel held as four lanes (alpha first), finished by the stages.
+template <typename Stages, typename P>
+inline __m128 FinishLanes(const Stages& stages, __m128 lanes, const P& original) {
+  P value;
+  _mm_storeu_ps(&value.alpha, lanes);
+  stages.Finish(value, original);
+  return _mm_loadu_ps(&value.alpha);
+}
 
 // The float box with stored samples on 256-bit registers: the horizontal steps of kRows rows
 // of a tile, their results premultiplied into the ring (out[b][x] for outputs x0 .. x1-1).
@@ -74,10 +85,11 @@ KRV_BLUR_AVX2 void BoxRowsWide(const FloatArith<P>& arith, const LineSums<BlurSh
 
 // One vertical step of every column of a tile; with a target row, its pixels are written
 // (streamed past the cache when aligned: the destination is not read again).
-template <typename P>
+template <typename P, typename Stages>
 KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape::kBox, FloatArith<P>>* sums,
                                   const typename FloatArith<P>::Sample* in,
-                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target) {
+                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target,
+                                  const Stages& stages, const P* original) {
   const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
   for (long c = 0; c < columns; ++c) {
     __m256d sum = _mm256_load_pd(sums[c].a.v), carry = _mm256_load_pd(sums[c].b.v);
@@ -85,7 +97,9 @@ KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape
     _mm256_store_pd(sums[c].a.v, sum);
     _mm256_store_pd(sums[c].b.v, carry);
     if (!target) continue;
-    const __m128 value = arith.StoreLanesWide(sum);
+    __m128 value = arith.StoreLanesWide(sum);
+    if constexpr (Stages::kActive)
+      if (original) value = FinishLanes(stages, value, original[c]);
     if (aligned)
       _mm_stream_ps(&target[c].alpha, value);
     else
@@ -93,9 +107,9 @@ KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape
   }
 }
 
-template <BlurShape kShape, typename P, typename Arith>
+template <BlurShape kShape, typename P, typename Arith, typename Stages = NoPixelStages>
 void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kShape, P, Arith>& pass,
-                  const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch) {
+                  const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch, const Stages& stages = {}) {
   using Sample = typename Arith::Sample;
   // Copies the loops can keep in registers: the stores through the scratch could otherwise
   // change them, as far as the compiler knows.
@@ -116,8 +130,9 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
   constexpr bool kPixels = kReadsSourcePixel<Arith>;
   constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(P))) - 1;  // pixels per cache line - 1
-  constexpr bool kCanWiden = kShape == BlurShape::kBox && kStoredSamples<Arith>;
+  constexpr bool kCanWiden = kShape == BlurShape::kBox && kStoredSamples<Arith> && std::is_same_v<Arith, FloatArith<P>>;
   const bool wide = kCanWiden && UseWideKernels();
+  const bool finishes = stages.Finishes();
   scratch.samples.resize(size_t(width * kRowBatch));
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
@@ -137,7 +152,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
     const P* ahead[kRows];
     for (int b = 0; b < kRows; ++b) {
       rows[b] = src.PixelRow<P>(y + b);
-      for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
+      for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(stages.Load(rows[b][x]));
       // The rows of the next batch are fetched while this one runs, a cache line per row every
       // few steps: a tile reads short spans of rows far apart, which the hardware does not
       // foresee, and a burst of fetches would stall on the full queue of misses.
@@ -169,7 +184,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
           out[b][x] = hArith.StoredSample(Result(sums[b]));
         } else {
           P value;
-          hArith.Store(Result(sums[b]), rows[b][x], value);
+          hArith.Store(Result(sums[b]), stages.Load(rows[b][x]), value);
           out[b][x] = Arith::Load(value);
           if constexpr (kPixels) outPixels[b][x] = value;
         }
@@ -204,9 +219,12 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       const Sample* middle = kShape == BlurShape::kBox ? in : ringRow(at.middle);  // the box has none
       const Sample* out = ringRow(at.out);
       const long y = j - vWhole;
+      // The original's pixels at the outputs, where the stages finish them.
+      const P* original = finishes && y >= y0 ? stages.original.template PixelRow<P>(y) + tile.x0 : nullptr;
       if constexpr (kCanWiden) {
         if (wide) {
-          BoxColumnsWide<P>(vArith, sums, in, out, columns, y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0);
+          BoxColumnsWide<P>(vArith, sums, in, out, columns, y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0, stages,
+                            original);
           if (y + 1 >= y1) break;
           continue;
         }
@@ -220,7 +238,11 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
         const P* centre = pixelRow(y);
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          vArith.Store(Result(sums[c]), centre[c], target[c]);
+          P value;
+          vArith.Store(Result(sums[c]), centre[c], value);
+          if constexpr (Stages::kActive)
+            if (original) stages.Finish(value, original[c]);
+          target[c] = value;
         }
       } else if constexpr (kStoredSamples<Arith>) {
         // The destination is not read again: aligned pixels bypass the cache, sparing the
@@ -228,7 +250,9 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
         const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          const __m128 value = vArith.StoreLanes(Result(sums[c]));
+          __m128 value = vArith.StoreLanes(Result(sums[c]));
+          if constexpr (Stages::kActive)
+            if (original) value = FinishLanes(stages, value, original[c]);
           if (aligned)
             _mm_stream_ps(&target[c].alpha, value);
           else
@@ -237,7 +261,11 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       } else {
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          vArith.Store(Result(sums[c]), none, target[c]);
+          P value;
+          vArith.Store(Result(sums[c]), none, value);
+          if constexpr (Stages::kActive)
+            if (original) stages.Finish(value, original[c]);
+          target[c] = value;
         }
       }
       if (y + 1 >= y1) break;

@@ -85,10 +85,10 @@ constexpr long kFusedBandRows = 512;
 
 // Both passes as tiles spread over the job queue; each group takes the next tile until none
 // is left.
-template <BlurShape kShape, typename Arith>
+template <BlurShape kShape, typename Arith, typename Stages>
 void RunFused(Host* host, const ImageView& dst, const ImageView& src, float horizontal, float vertical,
               const BlurPasses::SplitRadius& hRadius, const Arith& hArith, const BlurPasses::SplitRadius& vRadius,
-              const Arith& vArith) {
+              const Arith& vArith, const Stages& stages) {
   BlurPasses::FusedPass<kShape, Pix, Arith> pass{hRadius, vRadius, hArith, vArith,
                                                  SegmentLength(vertical, src.height)};
   const long stripe = SegmentLength(horizontal, src.width);
@@ -106,7 +106,8 @@ void RunFused(Host* host, const ImageView& dst, const ImageView& src, float hori
   std::atomic<size_t> next{0};
   RowJobs::RunGroups(host, groups, [&](int) {
     BlurPasses::FusedScratch<Arith, Pix, kShape> scratch;
-    for (size_t t = next++; t < tiles.size(); t = next++) BlurPasses::RunFusedTile(dst, src, pass, tiles[t], scratch);
+    for (size_t t = next++; t < tiles.size(); t = next++)
+      BlurPasses::RunFusedTile(dst, src, pass, tiles[t], scratch, stages);
   });
 }
 
@@ -132,7 +133,7 @@ PixWorldBlur::~PixWorldBlur() = default;
 void PixWorldBlur::blur(float horizontal, float vertical, bool blurAlpha, bool forceFloat) {
   mForceFloat = forceFloat;
   if (CanFuse(horizontal, vertical)) {
-    RunFusedPasses(ChoosePass(horizontal, true), horizontal, vertical);
+    RunFusedPasses(ChoosePass(horizontal, true), horizontal, vertical, nullptr);
     if (!blurAlpha) mDestination.DuplicateAlpha(mSource);
     return;
   }
@@ -146,6 +147,33 @@ void PixWorldBlur::blur(float horizontal, float vertical, bool blurAlpha, bool f
   else
     CopyTransposed(mDestination, mIntermediate);
   if (!blurAlpha) mDestination.DuplicateAlpha(mSource);
+}
+
+bool PixWorldBlur::ResolveStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                                 const PixWorld* original, BlurPasses::BlurPixelStages& resolved) const {
+  if (mForceFloat || !CanFuse(horizontal, vertical)) return false;
+  resolved = stages;
+  resolved.Prepare();
+  if (!resolved.Finishes()) return true;
+  // The original is read at the destination's pixels, upright as both are, never written.
+  const ImageView dst = UprightView(mDestination);
+  resolved.original = original ? UprightView(*original) : ImageView{};
+  return resolved.original.HasPixels() && resolved.original.width == dst.width &&
+         resolved.original.height == dst.height && !SharePixels(resolved.original, dst);
+}
+
+bool PixWorldBlur::canBlurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                                     const PixWorld* original) const {
+  BlurPasses::BlurPixelStages resolved;
+  return ResolveStages(horizontal, vertical, stages, original, resolved);
+}
+
+bool PixWorldBlur::blurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                                  const PixWorld* original) {
+  BlurPasses::BlurPixelStages resolved;
+  if (!ResolveStages(horizontal, vertical, stages, original, resolved)) return false;
+  RunFusedPasses(ChoosePass(horizontal, true), horizontal, vertical, &resolved);
+  return true;
 }
 
 PixWorldBlur::PassKind PixWorldBlur::ChoosePass(float radius, bool inJob) const {
@@ -210,12 +238,23 @@ void PixWorldShapedBlur<kShape>::RunPass(PassKind kind, const PixWorld& destinat
 }
 
 template <BlurShape kShape>
-void PixWorldShapedBlur<kShape>::RunFusedPasses(PassKind kind, float horizontal, float vertical) {
+void PixWorldShapedBlur<kShape>::RunFusedPasses(PassKind kind, float horizontal, float vertical,
+                                                const BlurPasses::BlurPixelStages* stages) {
   const ImageView dst = UprightView(mDestination), src = UprightView(mSource);
   BlurPasses::SplitRadius hRadius = BlurPasses::Split(horizontal), vRadius = BlurPasses::Split(vertical);
+  // With stages or without: the plain blur keeps its kernels free of the per-pixel steps.
+  auto run = [&](const auto& hArith, const auto& vArith) {
+    if (stages)
+      RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, hArith, vRadius, vArith, *stages);
+    else
+      RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, hArith, vRadius, vArith,
+                       BlurPasses::NoPixelStages{});
+  };
   if (kind == PassKind::kFloat || !BuildTraits::kIsInteger) {
-    RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, BlurPasses::FloatArithOf<Pix>(kShape, hRadius),
-                     vRadius, BlurPasses::FloatArithOf<Pix>(kShape, vRadius));
+    if (!BuildTraits::kIsInteger && stages && stages->greenBlueUnused)
+      run(BlurPasses::FloatArithOf<Pix, 2>(kShape, hRadius), BlurPasses::FloatArithOf<Pix, 2>(kShape, vRadius));
+    else
+      run(BlurPasses::FloatArithOf<Pix>(kShape, hRadius), BlurPasses::FloatArithOf<Pix>(kShape, vRadius));
     return;
   }
   if constexpr (BuildTraits::kIsInteger) {
@@ -223,7 +262,7 @@ void PixWorldShapedBlur<kShape>::RunFusedPasses(PassKind kind, float horizontal,
       constexpr bool kOpaque = decltype(opaqueTag)::value;
       const auto hArith = BlurPasses::IntArithOf<Pix, kOpaque>(kShape, horizontal, hRadius);
       const auto vArith = BlurPasses::IntArithOf<Pix, kOpaque>(kShape, vertical, vRadius);
-      RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, hArith, vRadius, vArith);
+      run(hArith, vArith);
     });
   }
 }

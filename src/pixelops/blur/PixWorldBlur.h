@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/PixWorld.h"
+#include "pixelops/blur/BlurPixelStages.h"
 #include "pixelops/blur/BlurShape.h"
 
 class Host;
@@ -37,6 +38,14 @@ class PixWorldBlur {
   // Blurs the source into the destination; without blurAlpha the destination keeps the
   // source's alpha. forceFloat makes the integer builds take the float passes.
   virtual void blur(float horizontal, float vertical, bool blurAlpha, bool forceFloat);
+  // Both passes fused over tiles with the stages around them (the original, the destination's
+  // size, is what they finish against); alpha is blurred unless the stages keep it. False,
+  // touching nothing, where the blur does not run fused (see CanFuse) or the original does
+  // not fit: the caller then takes the separate steps.
+  bool blurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                      const PixWorld* original);
+  bool canBlurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                         const PixWorld* original) const;
   // One pass over a group of source rows first .. end-1, written transposed.
   virtual void blurPassMP(const PixWorld& destination, const PixWorld& source, float radius, long first,
                           long end) = 0;
@@ -59,7 +68,11 @@ class PixWorldBlur {
                        long first, long end, bool reportProgress) = 0;
   // Both passes in one over tiles on the job queue (see CanFuse).
   bool CanFuse(float horizontal, float vertical) const;
-  virtual void RunFusedPasses(PassKind kind, float horizontal, float vertical) = 0;
+  // The stages with the original's view set; false where they cannot run.
+  bool ResolveStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                     const PixWorld* original, BlurPasses::BlurPixelStages& resolved) const;
+  virtual void RunFusedPasses(PassKind kind, float horizontal, float vertical,
+                              const BlurPasses::BlurPixelStages* stages) = 0;
 
   PixWorld mSource;
   PixWorld mDestination;
@@ -87,7 +100,8 @@ class PixWorldShapedBlur : public PixWorldBlur {
  protected:
   void RunPass(PassKind kind, const PixWorld& destination, const PixWorld& source, float radius, long first,
                long end, bool reportProgress) override;
-  void RunFusedPasses(PassKind kind, float horizontal, float vertical) override;
+  void RunFusedPasses(PassKind kind, float horizontal, float vertical,
+                      const BlurPasses::BlurPixelStages* stages) override;
 };
 
 extern template class PixWorldShapedBlur<BlurShape::kBox>;
