@@ -36,6 +36,7 @@ struct FusedScratch {
   std::vector<typename Arith::Sample> ring;     // horizontal results premultiplied, ring of rows
   std::vector<P> pixels;                        // and as pixels, where the arithmetic reads them
   std::vector<LineSums<kShape, Arith>> sums;    // vertical sums, one per column
+  std::vector<P> finishing;                     // an output row the stages finish
 };
 
 // Only the integer triangle below radius 1 mixes its result with the pass's source pixel.
@@ -48,13 +49,22 @@ template <typename Arith>
 inline constexpr bool kStoredSamples = kIsFloatArith<Arith> &&
                                        !PixelTraits<typename Arith::Pixel>::kIsInteger;
 
-// A float pixel held as four lanes (alpha first), finished by the stages.
-template <typename Stages, typename P>
-inline __m128 FinishLanes(const Stages& stages, __m128 lanes, const P& original) {
-  P value;
-  _mm_storeu_ps(&value.alpha, lanes);
-  stages.Finish(value, original);
-  return _mm_loadu_ps(&value.alpha);
+// The float pixels of one output row of a tile, finished by the stages where they finish,
+// then written to the destination (streamed when aligned: it is not read again). The row is
+// finished whole before it is written: a pixel reloaded right after its channels were stored
+// one by one would wait for those stores.
+template <typename P, typename Stages>
+inline void FinishAndWriteRow(P* row, const Stages& stages, const P* original, long columns, P* target) {
+  if constexpr (Stages::kActive)
+    for (long c = 0; c < columns; ++c) stages.Finish(row[c], original[c]);
+  const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
+  for (long c = 0; c < columns; ++c) {
+    const __m128 value = _mm_loadu_ps(&row[c].alpha);
+    if (aligned)
+      _mm_stream_ps(&target[c].alpha, value);
+    else
+      _mm_storeu_ps(&target[c].alpha, value);
+  }
 }
 
 // The float box with stored samples on 256-bit registers: the horizontal steps of kRows rows
@@ -85,11 +95,10 @@ KRV_BLUR_AVX2 void BoxRowsWide(const FloatArith<P>& arith, const LineSums<BlurSh
 
 // One vertical step of every column of a tile; with a target row, its pixels are written
 // (streamed past the cache when aligned: the destination is not read again).
-template <typename P, typename Stages>
+template <typename P>
 KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape::kBox, FloatArith<P>>* sums,
                                   const typename FloatArith<P>::Sample* in,
-                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target,
-                                  const Stages& stages, const P* original) {
+                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target) {
   const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
   for (long c = 0; c < columns; ++c) {
     __m256d sum = _mm256_load_pd(sums[c].a.v), carry = _mm256_load_pd(sums[c].b.v);
@@ -97,9 +106,7 @@ KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape
     _mm256_store_pd(sums[c].a.v, sum);
     _mm256_store_pd(sums[c].b.v, carry);
     if (!target) continue;
-    __m128 value = arith.StoreLanesWide(sum);
-    if constexpr (Stages::kActive)
-      if (original) value = FinishLanes(stages, value, original[c]);
+    const __m128 value = arith.StoreLanesWide(sum);
     if (aligned)
       _mm_stream_ps(&target[c].alpha, value);
     else
@@ -137,6 +144,8 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
   scratch.sums.resize(size_t(columns));
+  if (finishes) scratch.finishing.resize(size_t(columns));
+  P* finishing = scratch.finishing.data();
   Sample* samples = scratch.samples.data();
   auto ringRow = [&](long y) { return scratch.ring.data() + (y % ringRows) * columns; };
   auto pixelRow = [&](long y) { return scratch.pixels.data() + (y % ringRows) * columns; };
@@ -223,8 +232,9 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       const P* original = finishes && y >= y0 ? stages.original.template PixelRow<P>(y) + tile.x0 : nullptr;
       if constexpr (kCanWiden) {
         if (wide) {
-          BoxColumnsWide<P>(vArith, sums, in, out, columns, y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0, stages,
-                            original);
+          P* target = y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0;
+          BoxColumnsWide<P>(vArith, sums, in, out, columns, original ? finishing : target);
+          if (original) FinishAndWriteRow(finishing, stages, original, columns, target);
           if (y + 1 >= y1) break;
           continue;
         }
@@ -245,14 +255,21 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
           target[c] = value;
         }
       } else if constexpr (kStoredSamples<Arith>) {
+        if (original) {
+          for (long c = 0; c < columns; ++c) {
+            StepSums(sums[c], in[c], middle[c], out[c], vArith);
+            _mm_storeu_ps(&finishing[c].alpha, vArith.StoreLanes(Result(sums[c])));
+          }
+          FinishAndWriteRow(finishing, stages, original, columns, target);
+          if (y + 1 >= y1) break;
+          continue;
+        }
         // The destination is not read again: aligned pixels bypass the cache, sparing the
         // fetch of each line before it is written over.
         const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          __m128 value = vArith.StoreLanes(Result(sums[c]));
-          if constexpr (Stages::kActive)
-            if (original) value = FinishLanes(stages, value, original[c]);
+          const __m128 value = vArith.StoreLanes(Result(sums[c]));
           if (aligned)
             _mm_stream_ps(&target[c].alpha, value);
           else
