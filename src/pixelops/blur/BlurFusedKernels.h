@@ -37,6 +37,7 @@ struct FusedScratch {
   std::vector<P> pixels;                        // and as pixels, where the arithmetic reads them
   std::vector<LineSums<kShape, Arith>> sums;    // vertical sums, one per column
   std::vector<P> finishing;                     // an output row the stages finish
+  std::vector<P> loaded;                        // source rows the stages convert as they are read
 };
 
 // Only the integer triangle below radius 1 mixes its result with the pass's source pixel.
@@ -49,14 +50,20 @@ template <typename Arith>
 inline constexpr bool kStoredSamples = kIsFloatArith<Arith> &&
                                        !PixelTraits<typename Arith::Pixel>::kIsInteger;
 
+// One output row of a tile in integer pixels, finished by the stages, then written.
+template <typename P, typename Stages>
+inline void FinishRow(const Stages& stages, P* row, const P* original, long columns, P* target) {
+  stages.FinishRow(row, original, columns);
+  std::copy(row, row + columns, target);
+}
+
 // The float pixels of one output row of a tile, finished by the stages where they finish,
 // then written to the destination (streamed when aligned: it is not read again). The row is
 // finished whole before it is written: a pixel reloaded right after its channels were stored
 // one by one would wait for those stores.
 template <typename P, typename Stages>
 inline void FinishAndWriteRow(P* row, const Stages& stages, const P* original, long columns, P* target) {
-  if constexpr (Stages::kActive)
-    for (long c = 0; c < columns; ++c) stages.Finish(row[c], original[c]);
+  stages.FinishRow(row, original, columns);
   const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
   for (long c = 0; c < columns; ++c) {
     const __m128 value = _mm_loadu_ps(&row[c].alpha);
@@ -146,6 +153,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   scratch.sums.resize(size_t(columns));
   if (finishes) scratch.finishing.resize(size_t(columns));
   P* finishing = scratch.finishing.data();
+  if constexpr (Stages::kActive) scratch.loaded.resize(size_t(width * kRowBatch));
   Sample* samples = scratch.samples.data();
   auto ringRow = [&](long y) { return scratch.ring.data() + (y % ringRows) * columns; };
   auto pixelRow = [&](long y) { return scratch.pixels.data() + (y % ringRows) * columns; };
@@ -160,8 +168,10 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
     LineSums<kShape, Arith> sums[kRows];
     const P* ahead[kRows];
     for (int b = 0; b < kRows; ++b) {
-      rows[b] = src.PixelRow<P>(y + b);
-      for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(stages.Load(rows[b][x]));
+      P* converted = nullptr;  // where the stages convert the row, if they do
+      if constexpr (Stages::kActive) converted = scratch.loaded.data() + b * width;
+      rows[b] = stages.LoadRow(src.PixelRow<P>(y + b), hStart, loadEnd, converted);
+      for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
       // The rows of the next batch are fetched while this one runs, a cache line per row every
       // few steps: a tile reads short spans of rows far apart, which the hardware does not
       // foresee, and a burst of fetches would stall on the full queue of misses.
@@ -193,7 +203,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
           out[b][x] = hArith.StoredSample(Result(sums[b]));
         } else {
           P value;
-          hArith.Store(Result(sums[b]), stages.Load(rows[b][x]), value);
+          hArith.Store(Result(sums[b]), rows[b][x], value);
           out[b][x] = Arith::Load(value);
           if constexpr (kPixels) outPixels[b][x] = value;
         }
@@ -246,14 +256,12 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       P* target = dst.PixelRow<P>(y) + tile.x0;
       if constexpr (kPixels) {
         const P* centre = pixelRow(y);
+        P* written = original ? finishing : target;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          P value;
-          vArith.Store(Result(sums[c]), centre[c], value);
-          if constexpr (Stages::kActive)
-            if (original) stages.Finish(value, original[c]);
-          target[c] = value;
+          vArith.Store(Result(sums[c]), centre[c], written[c]);
         }
+        if (original) FinishRow(stages, finishing, original, columns, target);
       } else if constexpr (kStoredSamples<Arith>) {
         if (original) {
           for (long c = 0; c < columns; ++c) {
@@ -276,14 +284,12 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
             _mm_storeu_ps(&target[c].alpha, value);
         }
       } else {
+        P* written = original ? finishing : target;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          P value;
-          vArith.Store(Result(sums[c]), none, value);
-          if constexpr (Stages::kActive)
-            if (original) stages.Finish(value, original[c]);
-          target[c] = value;
+          vArith.Store(Result(sums[c]), none, written[c]);
         }
+        if (original) FinishRow(stages, finishing, original, columns, target);
       }
       if (y + 1 >= y1) break;
     }

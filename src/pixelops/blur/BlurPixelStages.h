@@ -38,30 +38,37 @@ struct BlurPixelStages {
     return keepAlpha || keepRed || keepGreen || keepBlue || resultConversion != kNoConversion || mix != Mix::kNone;
   }
 
-  Pix Load(const Pix& p) const {
-    if (loadConversion == kNoConversion) return p;
-    Pix out = p;
-    ColorConversionPixel::ConvertPixel(loadConversion, p, out);
+  // Pixels first .. end-1 of a source row, converted as they are read, into `out` (indexed
+  // as the row); the row itself where nothing converts.
+  const Pix* LoadRow(const Pix* row, long first, long end, Pix* out) const {
+    if (loadConversion == kNoConversion) return row;
+    ColorConversionPixel::WithMode(loadConversion, [&](auto m) {
+      for (long x = first; x < end; ++x) ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(row[x], out[x]);
+    });
     return out;
   }
 
-  void Finish(Pix& v, const Pix& o) const {
+  // A row of blurred pixels finished against the original's pixels at their places, step by
+  // step over the whole row (each step the per-pixel function of its whole-image step).
+  void FinishRow(Pix* v, const Pix* o, long count) const {
     if (keepAlpha || keepRed || keepGreen || keepBlue) {
-      Pix w = o;
-      if (originalConversion != kNoConversion) ColorConversionPixel::ConvertPixel(originalConversion, o, w);
-      if (keepAlpha) v.alpha = w.alpha;
-      if (keepRed) v.red = w.red;
-      if (keepGreen) v.green = w.green;
-      if (keepBlue) v.blue = w.blue;
+      const bool converted = ColorConversionPixel::WithMode(originalConversion, [&](auto m) {
+        for (long c = 0; c < count; ++c) {
+          Pix w;
+          ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(o[c], w);
+          Keep(v[c], w);
+        }
+      });
+      if (!converted)
+        for (long c = 0; c < count; ++c) Keep(v[c], o[c]);
     }
-    if (resultConversion != kNoConversion) {
-      const Pix blurred = v;
-      ColorConversionPixel::ConvertPixel(resultConversion, blurred, v);
-    }
+    ColorConversionPixel::WithMode(resultConversion, [&](auto m) {
+      for (long c = 0; c < count; ++c) ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(v[c], v[c]);
+    });
     if (mix == Mix::kAlphaAware) {
-      PixelMix::MixAlphaAware(o, v, mWeight);
+      for (long c = 0; c < count; ++c) PixelMix::MixAlphaAware(o[c], v[c], mWeight);
     } else if (mix == Mix::kStraight) {
-      PixelMix::MixNoComposite(o, v, mWeight, mLimitAlpha);
+      for (long c = 0; c < count; ++c) PixelMix::MixNoComposite(o[c], v[c], mWeight, mLimitAlpha);
     }
   }
 
@@ -75,6 +82,13 @@ struct BlurPixelStages {
   }
 
  private:
+  void Keep(Pix& v, const Pix& w) const {
+    if (keepAlpha) v.alpha = w.alpha;
+    if (keepRed) v.red = w.red;
+    if (keepGreen) v.green = w.green;
+    if (keepBlue) v.blue = w.blue;
+  }
+
   float mWeight = 1.0f;
   bool mLimitAlpha = false;
 };
@@ -85,11 +99,11 @@ struct NoPixelStages {
   ImageView original;
   bool Finishes() const { return false; }
   template <typename P>
-  const P& Load(const P& p) const {
-    return p;
+  const P* LoadRow(const P* row, long, long, P*) const {
+    return row;
   }
   template <typename P>
-  void Finish(P&, const P&) const {}
+  void FinishRow(P*, const P*, long) const {}
 };
 
 }  // namespace BlurPasses

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "image/BuildPixel.h"
 #include "pixelops/threshold/ColorConversion.h"
@@ -29,35 +30,47 @@ inline Channel Forward(float v) { return Limited(v); }
 inline Channel Inverse(float v) { return Channel(std::clamp(long(v), 0L, long(kBuildWhiteLevel))); }
 #endif
 
-// `in` converted by a ColorConversionMode into `out` (which may be `in`); alpha is copied.
-// Other modes leave `out` as it was.
-inline void ConvertPixel(int32_t mode, const Pix& in, Pix& out) {
+// `in` converted by the ColorConversionMode kMode into `out` (which may be `in`); alpha is
+// copied.
+template <int32_t kMode>
+inline void ConvertPixelAs(const Pix& in, Pix& out) {
   using namespace ColorConversionTables;
   const float r = float(in.red), g = float(in.green), b = float(in.blue);
   out.alpha = in.alpha;
-  switch (mode) {
-    case kRGBtoYIQ:
-      out.red = Forward(Dot(RGBtoYIV[0], r, g, b));
-      out.green = Limited((Dot(RGBtoYIV[1], r, g, b) + 0.596f * kWhite) * kIScale);
-      out.blue = Limited((Dot(RGBtoYIV[2], r, g, b) + 0.523f * kWhite) * kQScale);
-      break;
-    case kRGBtoYIQObsolete:
-      out.red = Forward(Dot(RGBtoYIV[0], r, g, b));
-      out.green = Limited(Dot(RGBtoYIV[1], r, g, b) + 0.5f * kWhite);
-      out.blue = Limited(Dot(RGBtoYIV[2], r, g, b) + 0.5f * kWhite);
-      break;
-    case kYIQtoRGB:
-    case kYIQtoRGBObsolete: {
-      const bool current = mode == kYIQtoRGB;
-      const float i = current ? 1.192f * g - 0.596f * kWhite : g - 0.5f * kWhite;
-      const float q = current ? 1.046f * b - 0.523f * kWhite : b - 0.5f * kWhite;
-      out.red = Inverse(Dot(YIVtoRGB[0], r, i, q));
-      out.green = Inverse(Dot(YIVtoRGB[1], r, i, q));
-      out.blue = Inverse(Dot(YIVtoRGB[2], r, i, q));
-      break;
-    }
-    default: break;
+  if constexpr (kMode == kRGBtoYIQ) {
+    out.red = Forward(Dot(RGBtoYIV[0], r, g, b));
+    out.green = Limited((Dot(RGBtoYIV[1], r, g, b) + 0.596f * kWhite) * kIScale);
+    out.blue = Limited((Dot(RGBtoYIV[2], r, g, b) + 0.523f * kWhite) * kQScale);
+  } else if constexpr (kMode == kRGBtoYIQObsolete) {
+    out.red = Forward(Dot(RGBtoYIV[0], r, g, b));
+    out.green = Limited(Dot(RGBtoYIV[1], r, g, b) + 0.5f * kWhite);
+    out.blue = Limited(Dot(RGBtoYIV[2], r, g, b) + 0.5f * kWhite);
+  } else {
+    static_assert(kMode == kYIQtoRGB || kMode == kYIQtoRGBObsolete);
+    constexpr bool kCurrent = kMode == kYIQtoRGB;
+    const float i = kCurrent ? 1.192f * g - 0.596f * kWhite : g - 0.5f * kWhite;
+    const float q = kCurrent ? 1.046f * b - 0.523f * kWhite : b - 0.5f * kWhite;
+    out.red = Inverse(Dot(YIVtoRGB[0], r, i, q));
+    out.green = Inverse(Dot(YIVtoRGB[1], r, i, q));
+    out.blue = Inverse(Dot(YIVtoRGB[2], r, i, q));
   }
+}
+
+// Calls f with the mode as a compile-time constant; false, calling nothing, for other values.
+template <typename F>
+inline bool WithMode(int32_t mode, F&& f) {
+  switch (mode) {
+    case kRGBtoYIQ: f(std::integral_constant<int32_t, kRGBtoYIQ>{}); return true;
+    case kYIQtoRGB: f(std::integral_constant<int32_t, kYIQtoRGB>{}); return true;
+    case kRGBtoYIQObsolete: f(std::integral_constant<int32_t, kRGBtoYIQObsolete>{}); return true;
+    case kYIQtoRGBObsolete: f(std::integral_constant<int32_t, kYIQtoRGBObsolete>{}); return true;
+    default: return false;
+  }
+}
+
+// The same with the mode given at run time; other modes leave `out` as it was (alpha copied).
+inline void ConvertPixel(int32_t mode, const Pix& in, Pix& out) {
+  if (!WithMode(mode, [&](auto m) { ConvertPixelAs<decltype(m)::value>(in, out); })) out.alpha = in.alpha;
 }
 
 }  // namespace ColorConversionPixel
