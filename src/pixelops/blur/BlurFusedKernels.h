@@ -29,16 +29,28 @@ struct FusedPass {
   long vSegment = 0;
 };
 
-// Scratch a worker keeps from tile to tile.
-template <typename Arith, typename P, BlurShape kShape>
+// Scratch a worker keeps from tile to tile (P the destination's pixels, S the source's).
+template <typename Arith, typename P, BlurShape kShape, typename S = P>
 struct FusedScratch {
   std::vector<typename Arith::Sample> samples;  // one source row, premultiplied
   std::vector<typename Arith::Sample> ring;     // horizontal results premultiplied, ring of rows
   std::vector<P> pixels;                        // and as pixels, where the arithmetic reads them
   std::vector<LineSums<kShape, Arith>> sums;    // vertical sums, one per column
   std::vector<P> finishing;                     // an output row the stages finish
-  std::vector<P> loaded;                        // source rows the stages convert as they are read
+  std::vector<S> loaded;                        // source rows the stages convert as they are read
 };
+
+// Four float lanes (alpha first) into a pixel: streamed past the cache when aligned.
+inline void WriteLanes(PixFloat* target, __m128 value, bool aligned) {
+  if (aligned)
+    _mm_stream_ps(&target->alpha, value);
+  else
+    _mm_storeu_ps(&target->alpha, value);
+}
+// Alpha and red alone, streamed.
+inline void WriteLanes(PixAlphaRed* target, __m128 value, bool) {
+  _mm_stream_si64(reinterpret_cast<long long*>(target), _mm_cvtsi128_si64(_mm_castps_si128(value)));
+}
 
 // Only the integer triangle below radius 1 mixes its result with the pass's source pixel.
 template <typename Arith>
@@ -65,13 +77,7 @@ template <typename P, typename Stages>
 inline void FinishAndWriteRow(P* row, const Stages& stages, const P* original, long columns, P* target) {
   stages.FinishRow(row, original, columns);
   const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
-  for (long c = 0; c < columns; ++c) {
-    const __m128 value = _mm_loadu_ps(&row[c].alpha);
-    if (aligned)
-      _mm_stream_ps(&target[c].alpha, value);
-    else
-      _mm_storeu_ps(&target[c].alpha, value);
-  }
+  for (long c = 0; c < columns; ++c) WriteLanes(target + c, _mm_loadu_ps(&row[c].alpha), aligned);
 }
 
 // The float box with stored samples on 256-bit registers: the horizontal steps of kRows rows
@@ -121,9 +127,12 @@ KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape
   }
 }
 
-template <BlurShape kShape, typename P, typename Arith, typename Stages = NoPixelStages>
+// P is the destination's pixel, S the source's: either may be alpha and red alone (PixAlphaRed)
+// between two stages of two-lane float arithmetic; such an image is neither converted nor
+// finished.
+template <BlurShape kShape, typename P, typename Arith, typename Stages = NoPixelStages, typename S = P>
 void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kShape, P, Arith>& pass,
-                  const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch, const Stages& stages = {}) {
+                  const FusedTile& tile, FusedScratch<Arith, P, kShape, S>& scratch, const Stages& stages = {}) {
   using Sample = typename Arith::Sample;
   // Copies the loops can keep in registers: the stores through the scratch could otherwise
   // change them, as far as the compiler knows.
@@ -143,10 +152,11 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   const long ringRows = std::min(2 * vWhole + 1 + kRowBatch, height);
   const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
   constexpr bool kPixels = kReadsSourcePixel<Arith>;
-  constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(P))) - 1;  // pixels per cache line - 1
+  constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(S))) - 1;  // pixels per cache line - 1
   constexpr bool kCanWiden = kShape == BlurShape::kBox && kStoredSamples<Arith> && std::is_same_v<Arith, FloatArith<P>>;
   const bool wide = kCanWiden && UseWideKernels();
-  const bool finishes = stages.Finishes();
+  constexpr bool kWholePixels = !std::is_same_v<P, PixAlphaRed>;
+  const bool finishes = kWholePixels && stages.Finishes();
   scratch.samples.resize(size_t(width * kRowBatch));
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
@@ -162,20 +172,20 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   // pass reads them (the two passes premultiply the stored intermediate the same way).
   auto horizontalRows = [&](auto rowsTag, long y) {
     constexpr int kRows = decltype(rowsTag)::value;
-    const P* rows[kRows];
+    const S* rows[kRows];
     Sample* out[kRows];
     P* outPixels[kRows];
     LineSums<kShape, Arith> sums[kRows];
-    const P* ahead[kRows];
+    const S* ahead[kRows];
     for (int b = 0; b < kRows; ++b) {
-      P* converted = nullptr;  // where the stages convert the row, if they do
+      S* converted = nullptr;  // where the stages convert the row, if they do
       if constexpr (Stages::kActive) converted = scratch.loaded.data() + b * width;
-      rows[b] = stages.LoadRow(src.PixelRow<P>(y + b), hStart, loadEnd, converted);
+      rows[b] = stages.LoadRow(src.PixelRow<S>(y + b), hStart, loadEnd, converted);
       for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
       // The rows of the next batch are fetched while this one runs, a cache line per row every
       // few steps: a tile reads short spans of rows far apart, which the hardware does not
       // foresee, and a burst of fetches would stall on the full queue of misses.
-      ahead[b] = y + kRows + b < lastRow ? src.PixelRow<P>(y + kRows + b) : nullptr;
+      ahead[b] = y + kRows + b < lastRow ? src.PixelRow<S>(y + kRows + b) : nullptr;
       out[b] = ringRow(y + b) - tile.x0;
       outPixels[b] = kPixels ? pixelRow(y + b) - tile.x0 : nullptr;
       InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, hArith);
@@ -263,25 +273,23 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
         }
         if (original) FinishRow(stages, finishing, original, columns, target);
       } else if constexpr (kStoredSamples<Arith>) {
-        if (original) {
-          for (long c = 0; c < columns; ++c) {
-            StepSums(sums[c], in[c], middle[c], out[c], vArith);
-            _mm_storeu_ps(&finishing[c].alpha, vArith.StoreLanes(Result(sums[c])));
+        if constexpr (kWholePixels) {
+          if (original) {
+            for (long c = 0; c < columns; ++c) {
+              StepSums(sums[c], in[c], middle[c], out[c], vArith);
+              _mm_storeu_ps(&finishing[c].alpha, vArith.StoreLanes(Result(sums[c])));
+            }
+            FinishAndWriteRow(finishing, stages, original, columns, target);
+            if (y + 1 >= y1) break;
+            continue;
           }
-          FinishAndWriteRow(finishing, stages, original, columns, target);
-          if (y + 1 >= y1) break;
-          continue;
         }
         // The destination is not read again: aligned pixels bypass the cache, sparing the
         // fetch of each line before it is written over.
         const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          const __m128 value = vArith.StoreLanes(Result(sums[c]));
-          if (aligned)
-            _mm_stream_ps(&target[c].alpha, value);
-          else
-            _mm_storeu_ps(&target[c].alpha, value);
+          WriteLanes(target + c, vArith.StoreLanes(Result(sums[c])), aligned);
         }
       } else {
         P* written = original ? finishing : target;

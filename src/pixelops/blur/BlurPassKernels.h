@@ -69,6 +69,12 @@ using ChannelOf = typename PixelTraits<P>::Channel;
 
 // --- Float arithmetic ------------------------------------------------------------------
 
+// Alpha and red alone, in the float arithmetic's units: the image between two stages that sum
+// nothing else.
+struct PixAlphaRed {
+  float alpha, red;
+};
+
 // Premultiplied samples in single precision, sums in double. Channel units are the
 // pixel's own (white 1, 255 or 32768), so the integer builds run the same pass. With kLanes 2
 // only alpha and red are summed, for a caller that takes green and blue from elsewhere: they
@@ -116,6 +122,13 @@ struct FloatArith {
       const float k = a * float(1.0 / kWhite);
       return Sample{{a, float(p.red) * k, float(p.green) * k, float(p.blue) * k}};
     }
+  }
+  // A pixel of alpha and red alone, as Load makes the same two lanes of a whole pixel; green
+  // and blue are 0.
+  static Sample Load(const PixAlphaRed& p) {
+    Sample s;
+    _mm_store_ps(s.v, Premultiply(_mm_setr_ps(p.alpha, p.red, 0.0f, 0.0f)));
+    return s;
   }
   // Alpha, and each colour × alpha / white, in single precision (lane 0 is alpha).
   static __m128 Premultiply(__m128 v) {

@@ -48,6 +48,12 @@ struct BlurPixelStages {
     return out;
   }
 
+  // Rows of alpha and red alone are never converted.
+  template <typename S>
+  const S* LoadRow(const S* row, long, long, S*) const {
+    return row;
+  }
+
   // A row of blurred pixels finished against the original's pixels at their places, step by
   // step over the whole row (each step the per-pixel function of its whole-image step).
   void FinishRow(Pix* v, const Pix* o, long count) const {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include <sys/mman.h>
+
 #include "image/queue/BankQueue.h"
 #include "image/ImageView.h"
 #include "pixelops/maputil/RowJobs.h"
@@ -85,12 +87,12 @@ constexpr long kFusedBandRows = 512;
 
 // Both passes as tiles spread over the job queue; each group takes the next tile until none
 // is left.
-template <BlurShape kShape, typename Arith, typename Stages>
+// P and S: the destination's and the source's pixels (see RunFusedTile).
+template <BlurShape kShape, typename Arith, typename Stages, typename P = Pix, typename S = Pix>
 void RunFused(Host* host, const ImageView& dst, const ImageView& src, float horizontal, float vertical,
               const BlurPasses::SplitRadius& hRadius, const Arith& hArith, const BlurPasses::SplitRadius& vRadius,
               const Arith& vArith, const Stages& stages) {
-  BlurPasses::FusedPass<kShape, Pix, Arith> pass{hRadius, vRadius, hArith, vArith,
-                                                 SegmentLength(vertical, src.height)};
+  BlurPasses::FusedPass<kShape, P, Arith> pass{hRadius, vRadius, hArith, vArith, SegmentLength(vertical, src.height)};
   const long stripe = SegmentLength(horizontal, src.width);
   const long band = std::max(1L, (kFusedBandRows + pass.vSegment / 2) / pass.vSegment) * pass.vSegment;
   std::vector<BlurPasses::FusedTile> tiles;
@@ -105,13 +107,101 @@ void RunFused(Host* host, const ImageView& dst, const ImageView& src, float hori
   const int groups = int(std::min<size_t>(size_t(std::max(processors, 1)), tiles.size()));
   std::atomic<size_t> next{0};
   RowJobs::RunGroups(host, groups, [&](int) {
-    BlurPasses::FusedScratch<Arith, Pix, kShape> scratch;
+    BlurPasses::FusedScratch<Arith, P, kShape, S> scratch;
     for (size_t t = next++; t < tiles.size(); t = next++)
-      BlurPasses::RunFusedTile(dst, src, pass, tiles[t], scratch, stages);
+      BlurPasses::RunFusedTile<kShape, P, Arith, Stages, S>(dst, src, pass, tiles[t], scratch, stages);
   });
 }
 
+#if defined(KRV_BUILD_FLOAT)
+// One fused stage of either shape in two-lane float arithmetic, from S pixels to P pixels.
+template <typename P, typename S>
+void RunTwoLaneStage(Host* host, BlurShape shape, const ImageView& dst, const ImageView& src, float horizontal,
+                     float vertical, const BlurPasses::BlurPixelStages& stages) {
+  const BlurPasses::SplitRadius hRadius = BlurPasses::Split(horizontal), vRadius = BlurPasses::Split(vertical);
+  auto run = [&](auto shapeTag) {
+    constexpr BlurShape kShape = decltype(shapeTag)::value;
+    RunFused<kShape, BlurPasses::FloatArith<Pix, 2>, BlurPasses::BlurPixelStages, P, S>(
+        host, dst, src, horizontal, vertical, hRadius, BlurPasses::FloatArithOf<Pix, 2>(kShape, hRadius), vRadius,
+        BlurPasses::FloatArithOf<Pix, 2>(kShape, vRadius), stages);
+  };
+  if (shape == BlurShape::kBox)
+    run(std::integral_constant<BlurShape, BlurShape::kBox>{});
+  else
+    run(std::integral_constant<BlurShape, BlurShape::kTriangle>{});
+}
+#endif
+
 }  // namespace
+
+void AdviseLargePages(const PixWorld& image) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+  const auto first = reinterpret_cast<uintptr_t>(image.GetBaseAddress());
+  const uintptr_t bytes = uintptr_t(image.GetRowBytes()) * uintptr_t(image.GetHeight());
+  const uintptr_t start = (first + kLargePage - 1) & ~(kLargePage - 1), end = (first + bytes) & ~(kLargePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)image;
+#endif
+}
+
+bool BlurStagesThroughAlphaRed(Host* host, const TwoStages& plan, const PixWorld& source, const PixWorld& dest,
+                               const BlurPasses::BlurPixelStages& load, const BlurPasses::BlurPixelStages& finish,
+                               const PixWorld* original, const std::function<bool()>& between, bool& stopped) {
+  stopped = false;
+#if !defined(KRV_BUILD_FLOAT)
+  (void)host, (void)plan, (void)source, (void)dest, (void)load, (void)finish, (void)original, (void)between;
+  return false;
+#else
+  {
+    if (host == nullptr || host->GetBankQueue() == nullptr || dest.GetHeight() < PixWorldBlur::kMinRowsForJobs)
+      return false;
+    for (int i = 0; i < 2; ++i)
+      if (!(plan.horizontal[i] >= PixWorldBlur::kMinRadius) || !(plan.vertical[i] >= PixWorldBlur::kMinRadius))
+        return false;
+    const ImageView src = UprightView(source), dst = UprightView(dest);
+    if (!src.HasPixels() || !dst.HasPixels() || src.width != dst.width || src.height != dst.height ||
+        SharePixels(src, dst))
+      return false;
+    BlurPasses::BlurPixelStages first = load, second = finish;
+    first.Prepare();
+    second.Prepare();
+    if (first.Finishes() || !first.greenBlueUnused || !second.greenBlueUnused ||
+        second.loadConversion != BlurPasses::BlurPixelStages::kNoConversion)
+      return false;
+    if (second.Finishes()) {
+      second.original = original ? UprightView(*original) : ImageView{};
+      if (!second.original.HasPixels() || second.original.width != dst.width ||
+          second.original.height != dst.height || SharePixels(second.original, dst))
+        return false;
+    }
+    // Two alpha and red pairs to a whole pixel of storage.
+    PixWorld pairs;
+    const ShortRect box{0, 0, int16_t(dst.height), int16_t((dst.width + 1) / 2)};
+    const Rect bounds = ToToolboxRect(box);
+    if (!pairs.ReSize(&bounds) || pairs.GetBaseAddress() == nullptr) throw kOutOfMemory;
+    AdviseLargePages(pairs);
+    ImageView middle = ViewOf(&pairs);
+    middle.width = dst.width;
+    RunTwoLaneStage<BlurPasses::PixAlphaRed, Pix>(host, plan.shape[0], middle, src, plan.horizontal[0],
+                                                  plan.vertical[0], first);
+    _mm_sfence();
+    if (between && between()) {
+      stopped = true;
+      for (long y = 0; y < dst.height; ++y) {
+        const auto* from = middle.PixelRow<BlurPasses::PixAlphaRed>(y);
+        Pix* to = dst.PixelRow<Pix>(y);
+        for (long x = 0; x < dst.width; ++x) to[x] = Pix{{from[x].alpha, from[x].red, 0.0f, 0.0f}};
+      }
+      return true;
+    }
+    RunTwoLaneStage<Pix, BlurPasses::PixAlphaRed>(host, plan.shape[1], dst, middle, plan.horizontal[1],
+                                                  plan.vertical[1], second);
+    return true;
+  }
+#endif
+}
 
 PixWorldBlur::PixWorldBlur(PassProgress& progress, const PixWorld& destination, const PixWorld& source, Host* host,
                            SourceAlpha sourceAlpha)

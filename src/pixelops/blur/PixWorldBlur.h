@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "image/PixWorld.h"
 #include "pixelops/blur/BlurPixelStages.h"
 #include "pixelops/blur/BlurShape.h"
@@ -117,3 +119,24 @@ class PixWorldTriangleBlur : public PixWorldShapedBlur<BlurShape::kTriangle> {
   using PixWorldShapedBlur::PixWorldShapedBlur;
   bool MPIsImplemented() const override { return true; }
 };
+
+// A work image of a large frame is written once by every worker and freed at the end of the
+// render: in pages of 4 KB its first writes and its release cost as much as a blur pass, in
+// large pages a few hundred times less. Only advice: the system may decline it.
+void AdviseLargePages(const PixWorld& image);
+
+// The two stages of a plan whose green and blue are not wanted (see
+// BlurPasses::BlurPixelStages::greenBlueUnused), through an image of alpha and red alone, half
+// the bytes of whole pixels: both passes of each stage fused over tiles on the job queue, the
+// first stage with the loads of `load`, the second with the finish of `finish` against the
+// original. The float build only. False, touching nothing, where the stages cannot run so.
+// `between` is asked after the first stage; when it answers true, dest gets the first stage
+// as whole pixels (green and blue 0, as the two lanes leave them), `stopped` is set and the
+// second stage does not run.
+struct TwoStages {
+  BlurShape shape[2] = {BlurShape::kTriangle, BlurShape::kTriangle};
+  float horizontal[2] = {}, vertical[2] = {};
+};
+bool BlurStagesThroughAlphaRed(Host* host, const TwoStages& stages, const PixWorld& source, const PixWorld& dest,
+                               const BlurPasses::BlurPixelStages& load, const BlurPasses::BlurPixelStages& finish,
+                               const PixWorld* original, const std::function<bool()>& between, bool& stopped);

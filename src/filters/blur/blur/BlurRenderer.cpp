@@ -1,7 +1,5 @@
 #include "filters/blur/blur/BlurRenderer.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -22,21 +20,6 @@ namespace {
 // Both amounts below it make the render a copy.
 constexpr float kMinAmount = 0.01f;
 bool StopRequested(Host* host) { return host != nullptr && host->ProgressReport(0, 0, true); }
-
-// A work image of a large frame is written once by every worker and freed at the end of the
-// render: in pages of 4 KB its first writes and its release cost as much as a blur pass, in
-// large pages a few hundred times less. Only advice: the system may decline it.
-void AskForLargePages(const PixWorld& image) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
-  const auto first = reinterpret_cast<uintptr_t>(image.GetBaseAddress());
-  const uintptr_t bytes = uintptr_t(image.GetRowBytes()) * uintptr_t(image.GetHeight());
-  const uintptr_t start = (first + kLargePage - 1) & ~(kLargePage - 1), end = (first + bytes) & ~(kLargePage - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  (void)image;
-#endif
-}
 
 }  // namespace
 
@@ -162,7 +145,7 @@ PixWorld UnclearedImageLike(const PixWorld& dest) {
   PixWorld image;
   const Rect bounds = ToToolboxRect(dest.Box());
   if (!image.ReSize(&bounds) || image.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
-  AskForLargePages(image);
+  AdviseLargePages(image);
   return image;
 }
 
@@ -211,6 +194,19 @@ StagedPlanEnd RunStagedBlurPlan(const BlurPassPlan& plan, PassProgress& progress
   load.loadConversion = stages.loadConversion;
   load.greenBlueUnused = stages.greenBlueUnused || (stages.keepGreen && stages.keepBlue);
   finish.loadConversion = BlurPasses::BlurPixelStages::kNoConversion;
+  if (load.greenBlueUnused) {
+    // Only alpha and red pass between the stages: half the bytes of whole pixels.
+    TwoStages two;
+    for (int i = 0; i < 2; ++i) {
+      two.shape[i] = plan.shape[i];
+      two.horizontal[i] = plan.horizontal[i];
+      two.vertical[i] = plan.vertical[i];
+    }
+    bool stopped = false;
+    if (BlurStagesThroughAlphaRed(host, two, source, dest, load, finish, &source,
+                                  [host] { return StopRequested(host); }, stopped))
+      return stopped ? StagedPlanEnd::kStoppedBetweenStages : StagedPlanEnd::kDone;
+  }
   const PixWorld first = UnclearedImageLike(dest);
   const auto firstBlur = make(0, source, first);
   // Decided before anything is written. Whether a stage fuses does not depend on its pixels,
