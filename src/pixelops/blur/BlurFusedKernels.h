@@ -107,12 +107,14 @@ KRV_BLUR_AVX2 void BoxRowsWide(const FloatArith<P>& arith, const LineSums<BlurSh
 }
 
 // One vertical step of every column of a tile; with a target row, its pixels are written
-// (streamed past the cache when aligned: the destination is not read again).
+// (into the destination streamed past the cache when aligned: it is not read again; into a
+// row the stages finish next, through the cache).
 template <typename P>
 KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape::kBox, FloatArith<P>>* sums,
                                   const typename FloatArith<P>::Sample* in,
-                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target) {
-  const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
+                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target,
+                                  bool readNext) {
+  const bool aligned = !readNext && (reinterpret_cast<uintptr_t>(target) & 15) == 0;
   for (long c = 0; c < columns; ++c) {
     __m256d sum = _mm256_load_pd(sums[c].a.v), carry = _mm256_load_pd(sums[c].b.v);
     arith.BoxStepWide(sum, carry, in[c], leaving[c]);
@@ -253,7 +255,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       if constexpr (kCanWiden) {
         if (wide) {
           P* target = y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0;
-          BoxColumnsWide<P>(vArith, sums, in, out, columns, original ? finishing : target);
+          BoxColumnsWide<P>(vArith, sums, in, out, columns, original ? finishing : target, original != nullptr);
           if (original) FinishAndWriteRow(finishing, stages, original, columns, target);
           if (y + 1 >= y1) break;
           continue;

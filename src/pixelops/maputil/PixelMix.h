@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <smmintrin.h>
+
 #include "pixelops/maputil/MapChannels.h"
 
 namespace PixelMix {
@@ -14,6 +16,24 @@ inline float ResultWeight(float amount) { return 1.0f - amount / 256.0f; }
 // Premultiplied, so a transparent side contributes no colour; f within 0 .. 1.
 inline void MixAlphaAware(const Pix& s, Pix& d, float f) {
   using namespace MapChannels;
+#if defined(KRV_BUILD_FLOAT)
+  {
+    // The float channels need no rounding: the three colours in the lanes of one register,
+    // each lane the operations of the channel-by-channel form below.
+    const __m128 sv = _mm_loadu_ps(&s.alpha), dv = _mm_loadu_ps(&d.alpha);
+    const float sa = s.alpha, da = d.alpha;
+    const float a = sa + (da - sa) * f;
+    if (a != 0.0f) {
+      const __m128 sp = _mm_mul_ps(sv, _mm_set1_ps(sa));
+      const __m128 dp = _mm_mul_ps(dv, _mm_set1_ps(da));
+      const __m128 mixed = _mm_add_ps(sp, _mm_mul_ps(_mm_sub_ps(dp, sp), _mm_set1_ps(f)));
+      _mm_storeu_ps(&d.alpha, _mm_blend_ps(_mm_mul_ps(mixed, _mm_set1_ps(1.0f / a)), _mm_set_ss(a), 1));
+    } else {
+      d.alpha = a;
+    }
+    return;
+  }
+#endif
   const float sa = Unit(s.alpha), da = Unit(d.alpha);
   const float a = sa + (da - sa) * f;
   if (a != 0.0f) {

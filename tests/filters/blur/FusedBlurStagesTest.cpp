@@ -136,7 +136,9 @@ TEST_F(FusedBlurStages, BlurMatchesTheSeparateStepsInEveryChannelMode) {
             const PixWorld separate = RenderBlur(source, c, Route{false}, mixAmount, separateMixed);
             EXPECT_FALSE(separateMixed) << what;
             // The sub-unit amounts may leave a direction unblurred, which the fused route does not take.
-            if (amount[0] > 1.0f) EXPECT_EQ(fusedMixed, mixAmount > 0.0f && Fusable(channel, kAlpha)) << what;
+            if (amount[0] > 1.0f) {
+              EXPECT_EQ(fusedMixed, mixAmount > 0.0f && Fusable(channel, kAlpha)) << what;
+            }
             ExpectSameBits(fused, separate, what);
           }
 }
