@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <type_traits>
 
 #include "MapTestSupport.h"
 #include "pixelops/maputil/MapChannels.h"
@@ -16,23 +17,22 @@ namespace {
 using MapChannels::Store;
 using MapChannels::Unit;
 
-// The formula written out channel by channel.
+// The formula over the three colours in turn: c = (s sa + (d da - s sa) f) / a as c times 1 / a,
+// with a = sa + (da - sa) f; both alphas 0 keep the result's colours.
 Pix Formula(const Pix& s, const Pix& d, float f) {
   Pix out = d;
   const float sa = Unit(s.alpha), da = Unit(d.alpha);
   const float a = sa + (da - sa) * f;
-  if (a != 0.0f) {
-    const float inv = 1.0f / a;
-    auto colour = [&](auto sc, auto dc) {
-      const float sp = Unit(sc) * sa;
-      const float dp = Unit(dc) * da;
-      return Store((sp + (dp - sp) * f) * inv);
-    };
-    out.red = colour(s.red, d.red);
-    out.green = colour(s.green, d.green);
-    out.blue = colour(s.blue, d.blue);
-  }
   out.alpha = Store(a);
+  if (a == 0.0f) return out;
+  const float inverse = 1.0f / a;
+  using Channel = std::remove_cvref_t<decltype(s.red)>;
+  Channel Pix::*const colours[] = {&Pix::red, &Pix::green, &Pix::blue};
+  for (auto colour : colours) {
+    const float premultipliedSource = Unit(s.*colour) * sa;
+    const float premultipliedResult = Unit(d.*colour) * da;
+    out.*colour = Store((premultipliedSource + (premultipliedResult - premultipliedSource) * f) * inverse);
+  }
   return out;
 }
 
