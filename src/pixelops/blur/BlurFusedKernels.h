@@ -165,7 +165,8 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   scratch.sums.resize(size_t(columns));
   if (finishes) scratch.finishing.resize(size_t(columns));
   P* finishing = scratch.finishing.data();
-  if constexpr (Stages::kActive) scratch.loaded.resize(size_t(width * kRowBatch));
+  const bool converts = stages.ConvertsOnLoad();
+  if (converts) scratch.loaded.resize(size_t(width * kRowBatch));
   Sample* samples = scratch.samples.data();
   auto ringRow = [&](long y) { return scratch.ring.data() + (y % ringRows) * columns; };
   auto pixelRow = [&](long y) { return scratch.pixels.data() + (y % ringRows) * columns; };
@@ -181,7 +182,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
     const S* ahead[kRows];
     for (int b = 0; b < kRows; ++b) {
       S* converted = nullptr;  // where the stages convert the row, if they do
-      if constexpr (Stages::kActive) converted = scratch.loaded.data() + b * width;
+      if (converts) converted = scratch.loaded.data() + b * width;
       rows[b] = stages.LoadRow(src.PixelRow<S>(y + b), hStart, loadEnd, converted);
       for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
       // The rows of the next batch are fetched while this one runs, a cache line per row every

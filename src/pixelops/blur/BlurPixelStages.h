@@ -34,6 +34,7 @@ struct BlurPixelStages {
   float mixAmount = 0.0f;  // as the whole-image mixes take it: 256 is the original
 
   static constexpr bool kActive = true;
+  bool ConvertsOnLoad() const { return loadConversion != kNoConversion; }
   bool Finishes() const {
     return keepAlpha || keepRed || keepGreen || keepBlue || resultConversion != kNoConversion || mix != Mix::kNone;
   }
@@ -103,6 +104,7 @@ struct BlurPixelStages {
 struct NoPixelStages {
   static constexpr bool kActive = false;
   ImageView original;
+  bool ConvertsOnLoad() const { return false; }
   bool Finishes() const { return false; }
   template <typename P>
   const P* LoadRow(const P* row, long, long, P*) const {
