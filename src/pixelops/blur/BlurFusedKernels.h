@@ -6,13 +6,15 @@
 #include <xmmintrin.h>
 
 #include "pixelops/blur/BlurPassKernels.h"
+#include "pixelops/blur/BlurPixelStages.h"
 
 // Both passes of a blur over one tile of the image in one go: the horizontal results of the
 // tile's rows stay in a small ring of rows (in cache) while the vertical sums run down its
 // columns, so the image is read once and written once. Each tile is a stripe of columns, one
 // horizontal segment wide, over a band of whole vertical segments; the segments restart their
 // sums exactly as the two separate passes do, so the pixels are those of the two passes.
-// Source and destination have the same size.
+// Source and destination have the same size. Stages (BlurPixelStages) convert the source
+// pixels as they are read and finish the pixels before they are written.
 namespace BlurPasses {
 
 struct FusedTile {
@@ -27,24 +29,56 @@ struct FusedPass {
   long vSegment = 0;
 };
 
-// Scratch a worker keeps from tile to tile.
-template <typename Arith, typename P, BlurShape kShape>
+// Scratch a worker keeps from tile to tile (P the destination's pixels, S the source's).
+template <typename Arith, typename P, BlurShape kShape, typename S = P>
 struct FusedScratch {
   std::vector<typename Arith::Sample> samples;  // one source row, premultiplied
   std::vector<typename Arith::Sample> ring;     // horizontal results premultiplied, ring of rows
   std::vector<P> pixels;                        // and as pixels, where the arithmetic reads them
   std::vector<LineSums<kShape, Arith>> sums;    // vertical sums, one per column
+  std::vector<P> finishing;                     // an output row the stages finish
+  std::vector<S> loaded;                        // source rows the stages convert as they are read
 };
+
+// Four float lanes (alpha first) into a pixel: streamed past the cache when aligned.
+inline void WriteLanes(PixFloat* target, __m128 value, bool aligned) {
+  if (aligned)
+    _mm_stream_ps(&target->alpha, value);
+  else
+    _mm_storeu_ps(&target->alpha, value);
+}
+// Alpha and red alone, streamed.
+inline void WriteLanes(PixAlphaRed* target, __m128 value, bool) {
+  _mm_stream_si64(reinterpret_cast<long long*>(target), _mm_cvtsi128_si64(_mm_castps_si128(value)));
+}
 
 // Only the integer triangle below radius 1 mixes its result with the pass's source pixel.
 template <typename Arith>
-inline constexpr bool kReadsSourcePixel = !std::is_same_v<Arith, FloatArith<typename Arith::Pixel>>;
+inline constexpr bool kReadsSourcePixel = !kIsFloatArith<Arith>;
 
 // Float pixels in float arithmetic: the horizontal result goes to the ring premultiplied
 // straight from the sums, with the rounding a stored and reloaded pixel has.
 template <typename Arith>
-inline constexpr bool kStoredSamples = std::is_same_v<Arith, FloatArith<typename Arith::Pixel>> &&
+inline constexpr bool kStoredSamples = kIsFloatArith<Arith> &&
                                        !PixelTraits<typename Arith::Pixel>::kIsInteger;
+
+// One output row of a tile in integer pixels, finished by the stages, then written.
+template <typename P, typename Stages>
+inline void FinishRow(const Stages& stages, P* row, const P* original, long columns, P* target) {
+  stages.FinishRow(row, original, columns);
+  std::copy(row, row + columns, target);
+}
+
+// The float pixels of one output row of a tile, finished by the stages where they finish,
+// then written to the destination (streamed when aligned: it is not read again). The row is
+// finished whole before it is written: a pixel reloaded right after its channels were stored
+// one by one would wait for those stores.
+template <typename P, typename Stages>
+inline void FinishAndWriteRow(P* row, const Stages& stages, const P* original, long columns, P* target) {
+  stages.FinishRow(row, original, columns);
+  const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
+  for (long c = 0; c < columns; ++c) WriteLanes(target + c, _mm_loadu_ps(&row[c].alpha), aligned);
+}
 
 // The float box with stored samples on 256-bit registers: the horizontal steps of kRows rows
 // of a tile, their results premultiplied into the ring (out[b][x] for outputs x0 .. x1-1).
@@ -73,12 +107,14 @@ KRV_BLUR_AVX2 void BoxRowsWide(const FloatArith<P>& arith, const LineSums<BlurSh
 }
 
 // One vertical step of every column of a tile; with a target row, its pixels are written
-// (streamed past the cache when aligned: the destination is not read again).
+// (into the destination streamed past the cache when aligned: it is not read again; into a
+// row the stages finish next, through the cache).
 template <typename P>
 KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape::kBox, FloatArith<P>>* sums,
                                   const typename FloatArith<P>::Sample* in,
-                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target) {
-  const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
+                                  const typename FloatArith<P>::Sample* leaving, long columns, P* target,
+                                  bool readNext) {
+  const bool aligned = !readNext && (reinterpret_cast<uintptr_t>(target) & 15) == 0;
   for (long c = 0; c < columns; ++c) {
     __m256d sum = _mm256_load_pd(sums[c].a.v), carry = _mm256_load_pd(sums[c].b.v);
     arith.BoxStepWide(sum, carry, in[c], leaving[c]);
@@ -93,9 +129,12 @@ KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape
   }
 }
 
-template <BlurShape kShape, typename P, typename Arith>
+// P is the destination's pixel, S the source's: either may be alpha and red alone (PixAlphaRed)
+// between two stages of two-lane float arithmetic; such an image is neither converted nor
+// finished.
+template <BlurShape kShape, typename P, typename Arith, typename Stages = NoPixelStages, typename S = P>
 void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kShape, P, Arith>& pass,
-                  const FusedTile& tile, FusedScratch<Arith, P, kShape>& scratch) {
+                  const FusedTile& tile, FusedScratch<Arith, P, kShape, S>& scratch, const Stages& stages = {}) {
   using Sample = typename Arith::Sample;
   // Copies the loops can keep in registers: the stores through the scratch could otherwise
   // change them, as far as the compiler knows.
@@ -115,13 +154,19 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   const long ringRows = std::min(2 * vWhole + 1 + kRowBatch, height);
   const long lastRow = std::min(height, tile.y1 + vWhole);  // rows the tile reads: below this
   constexpr bool kPixels = kReadsSourcePixel<Arith>;
-  constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(P))) - 1;  // pixels per cache line - 1
-  constexpr bool kCanWiden = kShape == BlurShape::kBox && kStoredSamples<Arith>;
+  constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(S))) - 1;  // pixels per cache line - 1
+  constexpr bool kCanWiden = kShape == BlurShape::kBox && kStoredSamples<Arith> && std::is_same_v<Arith, FloatArith<P>>;
   const bool wide = kCanWiden && UseWideKernels();
+  constexpr bool kWholePixels = !std::is_same_v<P, PixAlphaRed>;
+  const bool finishes = kWholePixels && stages.Finishes();
   scratch.samples.resize(size_t(width * kRowBatch));
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
   scratch.sums.resize(size_t(columns));
+  if (finishes) scratch.finishing.resize(size_t(columns));
+  P* finishing = scratch.finishing.data();
+  const bool converts = stages.ConvertsOnLoad();
+  if (converts) scratch.loaded.resize(size_t(width * kRowBatch));
   Sample* samples = scratch.samples.data();
   auto ringRow = [&](long y) { return scratch.ring.data() + (y % ringRows) * columns; };
   auto pixelRow = [&](long y) { return scratch.pixels.data() + (y % ringRows) * columns; };
@@ -130,18 +175,20 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   // pass reads them (the two passes premultiply the stored intermediate the same way).
   auto horizontalRows = [&](auto rowsTag, long y) {
     constexpr int kRows = decltype(rowsTag)::value;
-    const P* rows[kRows];
+    const S* rows[kRows];
     Sample* out[kRows];
     P* outPixels[kRows];
     LineSums<kShape, Arith> sums[kRows];
-    const P* ahead[kRows];
+    const S* ahead[kRows];
     for (int b = 0; b < kRows; ++b) {
-      rows[b] = src.PixelRow<P>(y + b);
+      S* converted = nullptr;  // where the stages convert the row, if they do
+      if (converts) converted = scratch.loaded.data() + b * width;
+      rows[b] = stages.LoadRow(src.PixelRow<S>(y + b), hStart, loadEnd, converted);
       for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
       // The rows of the next batch are fetched while this one runs, a cache line per row every
       // few steps: a tile reads short spans of rows far apart, which the hardware does not
       // foresee, and a burst of fetches would stall on the full queue of misses.
-      ahead[b] = y + kRows + b < lastRow ? src.PixelRow<P>(y + kRows + b) : nullptr;
+      ahead[b] = y + kRows + b < lastRow ? src.PixelRow<S>(y + kRows + b) : nullptr;
       out[b] = ringRow(y + b) - tile.x0;
       outPixels[b] = kPixels ? pixelRow(y + b) - tile.x0 : nullptr;
       InitSums<kShape, P>(sums[b], samples[hStart * kRows + b], pass.horizontal, hArith);
@@ -204,9 +251,13 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       const Sample* middle = kShape == BlurShape::kBox ? in : ringRow(at.middle);  // the box has none
       const Sample* out = ringRow(at.out);
       const long y = j - vWhole;
+      // The original's pixels at the outputs, where the stages finish them.
+      const P* original = finishes && y >= y0 ? stages.original.template PixelRow<P>(y) + tile.x0 : nullptr;
       if constexpr (kCanWiden) {
         if (wide) {
-          BoxColumnsWide<P>(vArith, sums, in, out, columns, y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0);
+          P* target = y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0;
+          BoxColumnsWide<P>(vArith, sums, in, out, columns, original ? finishing : target, original != nullptr);
+          if (original) FinishAndWriteRow(finishing, stages, original, columns, target);
           if (y + 1 >= y1) break;
           continue;
         }
@@ -218,27 +269,38 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       P* target = dst.PixelRow<P>(y) + tile.x0;
       if constexpr (kPixels) {
         const P* centre = pixelRow(y);
+        P* written = original ? finishing : target;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          vArith.Store(Result(sums[c]), centre[c], target[c]);
+          vArith.Store(Result(sums[c]), centre[c], written[c]);
         }
+        if (original) FinishRow(stages, finishing, original, columns, target);
       } else if constexpr (kStoredSamples<Arith>) {
+        if constexpr (kWholePixels) {
+          if (original) {
+            for (long c = 0; c < columns; ++c) {
+              StepSums(sums[c], in[c], middle[c], out[c], vArith);
+              _mm_storeu_ps(&finishing[c].alpha, vArith.StoreLanes(Result(sums[c])));
+            }
+            FinishAndWriteRow(finishing, stages, original, columns, target);
+            if (y + 1 >= y1) break;
+            continue;
+          }
+        }
         // The destination is not read again: aligned pixels bypass the cache, sparing the
         // fetch of each line before it is written over.
         const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          const __m128 value = vArith.StoreLanes(Result(sums[c]));
-          if (aligned)
-            _mm_stream_ps(&target[c].alpha, value);
-          else
-            _mm_storeu_ps(&target[c].alpha, value);
+          WriteLanes(target + c, vArith.StoreLanes(Result(sums[c])), aligned);
         }
       } else {
+        P* written = original ? finishing : target;
         for (long c = 0; c < columns; ++c) {
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
-          vArith.Store(Result(sums[c]), none, target[c]);
+          vArith.Store(Result(sums[c]), none, written[c]);
         }
+        if (original) FinishRow(stages, finishing, original, columns, target);
       }
       if (y + 1 >= y1) break;
     }

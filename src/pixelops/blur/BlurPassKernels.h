@@ -69,11 +69,21 @@ using ChannelOf = typename PixelTraits<P>::Channel;
 
 // --- Float arithmetic ------------------------------------------------------------------
 
+// Alpha and red alone, in the float arithmetic's units: the image between two stages that sum
+// nothing else.
+struct PixAlphaRed {
+  float alpha, red;
+};
+
 // Premultiplied samples in single precision, sums in double. Channel units are the
-// pixel's own (white 1, 255 or 32768), so the integer builds run the same pass.
-template <typename P>
+// pixel's own (white 1, 255 or 32768), so the integer builds run the same pass. With kLanes 2
+// only alpha and red are summed, for a caller that takes green and blue from elsewhere: they
+// come out 0, and alpha and red are those of the four-channel arithmetic (the lanes never mix).
+template <typename P, int kLanes = 4>
 struct FloatArith {
+  static_assert(kLanes == 4 || kLanes == 2);
   using Pixel = P;
+  static constexpr int kSummedLanes = kLanes;
   struct alignas(16) Sample {
     float v[4];
   };
@@ -113,6 +123,13 @@ struct FloatArith {
       return Sample{{a, float(p.red) * k, float(p.green) * k, float(p.blue) * k}};
     }
   }
+  // A pixel of alpha and red alone, as Load makes the same two lanes of a whole pixel; green
+  // and blue are 0.
+  static Sample Load(const PixAlphaRed& p) {
+    Sample s;
+    _mm_store_ps(s.v, Premultiply(_mm_setr_ps(p.alpha, p.red, 0.0f, 0.0f)));
+    return s;
+  }
   // Alpha, and each colour × alpha / white, in single precision (lane 0 is alpha).
   static __m128 Premultiply(__m128 v) {
     const __m128 k = _mm_mul_ps(_mm_shuffle_ps(v, v, 0), _mm_set1_ps(float(1.0 / kWhite)));
@@ -135,9 +152,15 @@ struct FloatArith {
                                                _mm_mul_pd(oPair, fractionPair)));
       return _mm_sub_pd(_mm_mul_pd(kPair, fractionPair), _mm_mul_pd(oPair, keepPair));
     };
-    const Pairs next{step(s.lo, c.lo, k.lo, o.lo), step(s.hi, c.hi, k.hi, o.hi)};
-    Put(sum, s);
-    Put(carry, next);
+    if constexpr (kLanes == 2) {
+      const __m128d next = step(s.lo, c.lo, k.lo, o.lo);
+      _mm_store_pd(sum.v, s.lo);
+      _mm_store_pd(carry.v, next);
+    } else {
+      const Pairs next{step(s.lo, c.lo, k.lo, o.lo), step(s.hi, c.hi, k.hi, o.hi)};
+      Put(sum, s);
+      Put(carry, next);
+    }
   }
   // The box step on all four channels at once, the same operations lane by lane.
   KRV_BLUR_AVX2 void BoxStepWide(__m256d& sum, __m256d& carry, const Sample& in, const Sample& out) const {
@@ -166,6 +189,12 @@ struct FloatArith {
       p2 = _mm_sub_pd(p2, oo);
     };
     step(a.lo, b.lo, c.lo, kp.lo, mp.lo, op.lo);
+    if constexpr (kLanes == 2) {
+      _mm_store_pd(s1.v, a.lo);
+      _mm_store_pd(s2.v, b.lo);
+      _mm_store_pd(t.v, c.lo);
+      return;
+    }
     step(a.hi, b.hi, c.hi, kp.hi, mp.hi, op.hi);
     Put(s1, a);
     Put(s2, b);
@@ -192,7 +221,8 @@ struct FloatArith {
     const bool full = a > kWhite;
     const __m128d k = _mm_set1_pd(full ? invNorm : kWhite / sum.v[0]);
     const Pairs s = Get(sum);
-    const __m128 colours = _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(s.lo, k)), _mm_cvtpd_ps(_mm_mul_pd(s.hi, k)));
+    const __m128 hi = kLanes == 2 ? _mm_setzero_ps() : _mm_cvtpd_ps(_mm_mul_pd(s.hi, k));
+    const __m128 colours = _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(s.lo, k)), hi);
     return _mm_blend_ps(colours, _mm_set_ss(float(full ? kWhite : a)), 1);
   }
   // StoreLanes on a sum held in a register.
@@ -237,6 +267,12 @@ struct FloatArith {
     out.blue = ToChannel(sum.v[3] * k);
   }
 };
+
+// Whether a pass's arithmetic is the float one (of either lane count).
+template <typename Arith>
+inline constexpr bool kIsFloatArith = false;
+template <typename P, int kLanes>
+inline constexpr bool kIsFloatArith<FloatArith<P, kLanes>> = true;
 
 // --- Integer arithmetic ------------------------------------------------------------------
 
@@ -437,12 +473,12 @@ inline void InitSums(LineSums<kShape, Arith>& sums, const typename Arith::Sample
                      const Arith& arith) {
   const long whole = radius.whole;
   if constexpr (kShape == BlurShape::kBox) {
-    if constexpr (std::is_same_v<Arith, FloatArith<P>>)
+    if constexpr (kIsFloatArith<Arith>)
       arith.BoxInit(sums.a, sums.b, first, double(2 * whole + 1) - 2.0 * radius.fraction);
     else
       arith.BoxInit(sums.a, sums.b, first, whole);
   } else {
-    if constexpr (std::is_same_v<Arith, FloatArith<P>>) {
+    if constexpr (kIsFloatArith<Arith>) {
       const double norm = double((whole + 1) * (whole + 1)) - double(2 * whole + 1) * radius.fraction;
       arith.TriInit(sums.a, sums.b, sums.c, first, whole, norm);
     } else {
@@ -532,9 +568,9 @@ void RunPass(const ImageView& dst, const ImageView& src, long first, long end, c
 
 // The split radius a pass runs with and its arithmetic, for either shape; the separate
 // passes and the fused one build theirs here.
-template <typename P>
-FloatArith<P> FloatArithOf(BlurShape shape, const SplitRadius& radius) {
-  FloatArith<P> arith;
+template <typename P, int kLanes = 4>
+FloatArith<P, kLanes> FloatArithOf(BlurShape shape, const SplitRadius& radius) {
+  FloatArith<P, kLanes> arith;
   arith.fraction = radius.fraction;
   arith.keep = 1.0 - radius.fraction;
   const long w = radius.whole;
@@ -543,10 +579,10 @@ FloatArith<P> FloatArithOf(BlurShape shape, const SplitRadius& radius) {
     // Not above zero, allowing for the rounding the running sums keep after a bright run:
     // a transparent stretch there would otherwise get alpha of about 1e-16 and colours of
     // that rounding noise over it, out of range.
-    arith.threshold = 1e-9 * FloatArith<P>::kWhite;
+    arith.threshold = 1e-9 * FloatArith<P, kLanes>::kWhite;
   } else {
     arith.invNorm = 1.0 / (double((w + 1) * (w + 1)) - double(2 * w + 1) * radius.fraction);
-    arith.threshold = 0.001 * FloatArith<P>::kWhite;
+    arith.threshold = 0.001 * FloatArith<P, kLanes>::kWhite;
   }
   return arith;
 }

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include <sys/mman.h>
+
 #include "image/queue/BankQueue.h"
 #include "image/ImageView.h"
 #include "pixelops/maputil/RowJobs.h"
@@ -85,12 +87,12 @@ constexpr long kFusedBandRows = 512;
 
 // Both passes as tiles spread over the job queue; each group takes the next tile until none
 // is left.
-template <BlurShape kShape, typename Arith>
+// P and S: the destination's and the source's pixels (see RunFusedTile).
+template <BlurShape kShape, typename Arith, typename Stages, typename P = Pix, typename S = Pix>
 void RunFused(Host* host, const ImageView& dst, const ImageView& src, float horizontal, float vertical,
               const BlurPasses::SplitRadius& hRadius, const Arith& hArith, const BlurPasses::SplitRadius& vRadius,
-              const Arith& vArith) {
-  BlurPasses::FusedPass<kShape, Pix, Arith> pass{hRadius, vRadius, hArith, vArith,
-                                                 SegmentLength(vertical, src.height)};
+              const Arith& vArith, const Stages& stages) {
+  BlurPasses::FusedPass<kShape, P, Arith> pass{hRadius, vRadius, hArith, vArith, SegmentLength(vertical, src.height)};
   const long stripe = SegmentLength(horizontal, src.width);
   const long band = std::max(1L, (kFusedBandRows + pass.vSegment / 2) / pass.vSegment) * pass.vSegment;
   std::vector<BlurPasses::FusedTile> tiles;
@@ -105,12 +107,101 @@ void RunFused(Host* host, const ImageView& dst, const ImageView& src, float hori
   const int groups = int(std::min<size_t>(size_t(std::max(processors, 1)), tiles.size()));
   std::atomic<size_t> next{0};
   RowJobs::RunGroups(host, groups, [&](int) {
-    BlurPasses::FusedScratch<Arith, Pix, kShape> scratch;
-    for (size_t t = next++; t < tiles.size(); t = next++) BlurPasses::RunFusedTile(dst, src, pass, tiles[t], scratch);
+    BlurPasses::FusedScratch<Arith, P, kShape, S> scratch;
+    for (size_t t = next++; t < tiles.size(); t = next++)
+      BlurPasses::RunFusedTile<kShape, P, Arith, Stages, S>(dst, src, pass, tiles[t], scratch, stages);
   });
 }
 
+#if defined(KRV_BUILD_FLOAT)
+// One fused stage of either shape in two-lane float arithmetic, from S pixels to P pixels.
+template <typename P, typename S>
+void RunTwoLaneStage(Host* host, BlurShape shape, const ImageView& dst, const ImageView& src, float horizontal,
+                     float vertical, const BlurPasses::BlurPixelStages& stages) {
+  const BlurPasses::SplitRadius hRadius = BlurPasses::Split(horizontal), vRadius = BlurPasses::Split(vertical);
+  auto run = [&](auto shapeTag) {
+    constexpr BlurShape kShape = decltype(shapeTag)::value;
+    RunFused<kShape, BlurPasses::FloatArith<Pix, 2>, BlurPasses::BlurPixelStages, P, S>(
+        host, dst, src, horizontal, vertical, hRadius, BlurPasses::FloatArithOf<Pix, 2>(kShape, hRadius), vRadius,
+        BlurPasses::FloatArithOf<Pix, 2>(kShape, vRadius), stages);
+  };
+  if (shape == BlurShape::kBox)
+    run(std::integral_constant<BlurShape, BlurShape::kBox>{});
+  else
+    run(std::integral_constant<BlurShape, BlurShape::kTriangle>{});
+}
+#endif
+
 }  // namespace
+
+void AdviseLargePages(const PixWorld& image) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+  const auto first = reinterpret_cast<uintptr_t>(image.GetBaseAddress());
+  const uintptr_t bytes = uintptr_t(image.GetRowBytes()) * uintptr_t(image.GetHeight());
+  const uintptr_t start = (first + kLargePage - 1) & ~(kLargePage - 1), end = (first + bytes) & ~(kLargePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)image;
+#endif
+}
+
+bool BlurStagesThroughAlphaRed(Host* host, const TwoStages& plan, const PixWorld& source, const PixWorld& dest,
+                               const BlurPasses::BlurPixelStages& load, const BlurPasses::BlurPixelStages& finish,
+                               const PixWorld* original, const std::function<bool()>& between, bool& stopped) {
+  stopped = false;
+#if !defined(KRV_BUILD_FLOAT)
+  (void)host, (void)plan, (void)source, (void)dest, (void)load, (void)finish, (void)original, (void)between;
+  return false;
+#else
+  {
+    if (host == nullptr || host->GetBankQueue() == nullptr || dest.GetHeight() < PixWorldBlur::kMinRowsForJobs)
+      return false;
+    for (int i = 0; i < 2; ++i)
+      if (!(plan.horizontal[i] >= PixWorldBlur::kMinRadius) || !(plan.vertical[i] >= PixWorldBlur::kMinRadius))
+        return false;
+    const ImageView src = UprightView(source), dst = UprightView(dest);
+    if (!src.HasPixels() || !dst.HasPixels() || src.width != dst.width || src.height != dst.height ||
+        SharePixels(src, dst))
+      return false;
+    BlurPasses::BlurPixelStages first = load, second = finish;
+    first.Prepare();
+    second.Prepare();
+    if (first.Finishes() || !first.greenBlueUnused || !second.greenBlueUnused ||
+        second.loadConversion != BlurPasses::BlurPixelStages::kNoConversion)
+      return false;
+    if (second.Finishes()) {
+      second.original = original ? UprightView(*original) : ImageView{};
+      if (!second.original.HasPixels() || second.original.width != dst.width ||
+          second.original.height != dst.height || SharePixels(second.original, dst))
+        return false;
+    }
+    // Two alpha and red pairs to a whole pixel of storage.
+    PixWorld pairs;
+    const ShortRect box{0, 0, int16_t(dst.height), int16_t((dst.width + 1) / 2)};
+    const Rect bounds = ToToolboxRect(box);
+    if (!pairs.ReSize(&bounds) || pairs.GetBaseAddress() == nullptr) throw kOutOfMemory;
+    AdviseLargePages(pairs);
+    ImageView middle = ViewOf(&pairs);
+    middle.width = dst.width;
+    RunTwoLaneStage<BlurPasses::PixAlphaRed, Pix>(host, plan.shape[0], middle, src, plan.horizontal[0],
+                                                  plan.vertical[0], first);
+    _mm_sfence();
+    if (between && between()) {
+      stopped = true;
+      for (long y = 0; y < dst.height; ++y) {
+        const auto* from = middle.PixelRow<BlurPasses::PixAlphaRed>(y);
+        Pix* to = dst.PixelRow<Pix>(y);
+        for (long x = 0; x < dst.width; ++x) to[x] = Pix{{from[x].alpha, from[x].red, 0.0f, 0.0f}};
+      }
+      return true;
+    }
+    RunTwoLaneStage<Pix, BlurPasses::PixAlphaRed>(host, plan.shape[1], dst, middle, plan.horizontal[1],
+                                                  plan.vertical[1], second);
+    return true;
+  }
+#endif
+}
 
 PixWorldBlur::PixWorldBlur(PassProgress& progress, const PixWorld& destination, const PixWorld& source, Host* host,
                            SourceAlpha sourceAlpha)
@@ -132,7 +223,7 @@ PixWorldBlur::~PixWorldBlur() = default;
 void PixWorldBlur::blur(float horizontal, float vertical, bool blurAlpha, bool forceFloat) {
   mForceFloat = forceFloat;
   if (CanFuse(horizontal, vertical)) {
-    RunFusedPasses(ChoosePass(horizontal, true), horizontal, vertical);
+    RunFusedPasses(ChoosePass(horizontal, true), horizontal, vertical, nullptr);
     if (!blurAlpha) mDestination.DuplicateAlpha(mSource);
     return;
   }
@@ -146,6 +237,33 @@ void PixWorldBlur::blur(float horizontal, float vertical, bool blurAlpha, bool f
   else
     CopyTransposed(mDestination, mIntermediate);
   if (!blurAlpha) mDestination.DuplicateAlpha(mSource);
+}
+
+bool PixWorldBlur::ResolveStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                                 const PixWorld* original, BlurPasses::BlurPixelStages& resolved) const {
+  if (mForceFloat || !CanFuse(horizontal, vertical)) return false;
+  resolved = stages;
+  resolved.Prepare();
+  if (!resolved.Finishes()) return true;
+  // The original is read at the destination's pixels, upright as both are, never written.
+  const ImageView dst = UprightView(mDestination);
+  resolved.original = original ? UprightView(*original) : ImageView{};
+  return resolved.original.HasPixels() && resolved.original.width == dst.width &&
+         resolved.original.height == dst.height && !SharePixels(resolved.original, dst);
+}
+
+bool PixWorldBlur::canBlurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                                     const PixWorld* original) const {
+  BlurPasses::BlurPixelStages resolved;
+  return ResolveStages(horizontal, vertical, stages, original, resolved);
+}
+
+bool PixWorldBlur::blurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                                  const PixWorld* original) {
+  BlurPasses::BlurPixelStages resolved;
+  if (!ResolveStages(horizontal, vertical, stages, original, resolved)) return false;
+  RunFusedPasses(ChoosePass(horizontal, true), horizontal, vertical, &resolved);
+  return true;
 }
 
 PixWorldBlur::PassKind PixWorldBlur::ChoosePass(float radius, bool inJob) const {
@@ -210,12 +328,23 @@ void PixWorldShapedBlur<kShape>::RunPass(PassKind kind, const PixWorld& destinat
 }
 
 template <BlurShape kShape>
-void PixWorldShapedBlur<kShape>::RunFusedPasses(PassKind kind, float horizontal, float vertical) {
+void PixWorldShapedBlur<kShape>::RunFusedPasses(PassKind kind, float horizontal, float vertical,
+                                                const BlurPasses::BlurPixelStages* stages) {
   const ImageView dst = UprightView(mDestination), src = UprightView(mSource);
   BlurPasses::SplitRadius hRadius = BlurPasses::Split(horizontal), vRadius = BlurPasses::Split(vertical);
+  // With stages or without: the plain blur keeps its kernels free of the per-pixel steps.
+  auto run = [&](const auto& hArith, const auto& vArith) {
+    if (stages)
+      RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, hArith, vRadius, vArith, *stages);
+    else
+      RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, hArith, vRadius, vArith,
+                       BlurPasses::NoPixelStages{});
+  };
   if (kind == PassKind::kFloat || !BuildTraits::kIsInteger) {
-    RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, BlurPasses::FloatArithOf<Pix>(kShape, hRadius),
-                     vRadius, BlurPasses::FloatArithOf<Pix>(kShape, vRadius));
+    if (!BuildTraits::kIsInteger && stages && stages->greenBlueUnused)
+      run(BlurPasses::FloatArithOf<Pix, 2>(kShape, hRadius), BlurPasses::FloatArithOf<Pix, 2>(kShape, vRadius));
+    else
+      run(BlurPasses::FloatArithOf<Pix>(kShape, hRadius), BlurPasses::FloatArithOf<Pix>(kShape, vRadius));
     return;
   }
   if constexpr (BuildTraits::kIsInteger) {
@@ -223,7 +352,7 @@ void PixWorldShapedBlur<kShape>::RunFusedPasses(PassKind kind, float horizontal,
       constexpr bool kOpaque = decltype(opaqueTag)::value;
       const auto hArith = BlurPasses::IntArithOf<Pix, kOpaque>(kShape, horizontal, hRadius);
       const auto vArith = BlurPasses::IntArithOf<Pix, kOpaque>(kShape, vertical, vRadius);
-      RunFused<kShape>(mHost, dst, src, horizontal, vertical, hRadius, hArith, vRadius, vArith);
+      run(hArith, vArith);
     });
   }
 }

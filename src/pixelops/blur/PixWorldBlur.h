@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "image/PixWorld.h"
+#include "pixelops/blur/BlurPixelStages.h"
 #include "pixelops/blur/BlurShape.h"
 
 class Host;
@@ -37,6 +40,14 @@ class PixWorldBlur {
   // Blurs the source into the destination; without blurAlpha the destination keeps the
   // source's alpha. forceFloat makes the integer builds take the float passes.
   virtual void blur(float horizontal, float vertical, bool blurAlpha, bool forceFloat);
+  // Both passes fused over tiles with the stages around them (the original, the destination's
+  // size, is what they finish against); alpha is blurred unless the stages keep it. False,
+  // touching nothing, where the blur does not run fused (see CanFuse) or the original does
+  // not fit: the caller then takes the separate steps.
+  bool blurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                      const PixWorld* original);
+  bool canBlurWithStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                         const PixWorld* original) const;
   // One pass over a group of source rows first .. end-1, written transposed.
   virtual void blurPassMP(const PixWorld& destination, const PixWorld& source, float radius, long first,
                           long end) = 0;
@@ -59,7 +70,11 @@ class PixWorldBlur {
                        long first, long end, bool reportProgress) = 0;
   // Both passes in one over tiles on the job queue (see CanFuse).
   bool CanFuse(float horizontal, float vertical) const;
-  virtual void RunFusedPasses(PassKind kind, float horizontal, float vertical) = 0;
+  // The stages with the original's view set; false where they cannot run.
+  bool ResolveStages(float horizontal, float vertical, const BlurPasses::BlurPixelStages& stages,
+                     const PixWorld* original, BlurPasses::BlurPixelStages& resolved) const;
+  virtual void RunFusedPasses(PassKind kind, float horizontal, float vertical,
+                              const BlurPasses::BlurPixelStages* stages) = 0;
 
   PixWorld mSource;
   PixWorld mDestination;
@@ -87,7 +102,8 @@ class PixWorldShapedBlur : public PixWorldBlur {
  protected:
   void RunPass(PassKind kind, const PixWorld& destination, const PixWorld& source, float radius, long first,
                long end, bool reportProgress) override;
-  void RunFusedPasses(PassKind kind, float horizontal, float vertical) override;
+  void RunFusedPasses(PassKind kind, float horizontal, float vertical,
+                      const BlurPasses::BlurPixelStages* stages) override;
 };
 
 extern template class PixWorldShapedBlur<BlurShape::kBox>;
@@ -103,3 +119,24 @@ class PixWorldTriangleBlur : public PixWorldShapedBlur<BlurShape::kTriangle> {
   using PixWorldShapedBlur::PixWorldShapedBlur;
   bool MPIsImplemented() const override { return true; }
 };
+
+// A work image of a large frame is written once by every worker and freed at the end of the
+// render: in pages of 4 KB its first writes and its release cost as much as a blur pass, in
+// large pages a few hundred times less. Only advice: the system may decline it.
+void AdviseLargePages(const PixWorld& image);
+
+// The two stages of a plan whose green and blue are not wanted (see
+// BlurPasses::BlurPixelStages::greenBlueUnused), through an image of alpha and red alone, half
+// the bytes of whole pixels: both passes of each stage fused over tiles on the job queue, the
+// first stage with the loads of `load`, the second with the finish of `finish` against the
+// original. The float build only. False, touching nothing, where the stages cannot run so.
+// `between` is asked after the first stage; when it answers true, dest gets the first stage
+// as whole pixels (green and blue 0, as the two lanes leave them), `stopped` is set and the
+// second stage does not run.
+struct TwoStages {
+  BlurShape shape[2] = {BlurShape::kTriangle, BlurShape::kTriangle};
+  float horizontal[2] = {}, vertical[2] = {};
+};
+bool BlurStagesThroughAlphaRed(Host* host, const TwoStages& stages, const PixWorld& source, const PixWorld& dest,
+                               const BlurPasses::BlurPixelStages& load, const BlurPasses::BlurPixelStages& finish,
+                               const PixWorld* original, const std::function<bool()>& between, bool& stopped);

@@ -90,12 +90,12 @@ bool BlurFilter::driveVertical() {
 
 PF_Err BlurFilter::Render(const PixWorld& source, const PixWorld& dest) {
   const bool drivesVertical = driveVertical();
-  return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
+  return RenderRoadWithFusedMix(source, dest, BlurRoadOptions{}, [&](const PixWorld& input, const FusedMix& mix) {
     BaseKeyFrame* keyFrame = GetKeyFrame();
     if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
     BlurParams params(*this, dest);
     BlurRenderer renderer(GetHost(), *keyFrame, input, dest, params, drivesVertical);
-    renderer.Render();
+    return renderer.Render(mix);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "filters/blur/blur/BlurParams.h"
 #include "filters/blur/common/BlurPassPlan.h"
+#include "filters/blur/common/FusedMix.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseRenderer.h"
 #include "pixelops/blur/PixWorldBlur.h"
@@ -20,6 +21,26 @@ PixWorld UnclearedImageLike(const PixWorld& dest);
 void RunBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
                  const PixWorld& dest, bool blurAlpha);
 
+// How a staged plan ended.
+enum class StagedPlanEnd {
+  kNotFused,             // a stage cannot run fused: nothing was touched
+  kDone,                 // dest holds the finished blur
+  kStoppedBetweenStages  // dest holds the first stage of the loaded source, not finished
+};
+
+// Runs a plan from source into dest with both passes of each stage fused, the stages' load on
+// the first stage and their finish (against the source) on the last. Every stage blurs alpha;
+// the stages keep the source's where it is not wanted.
+StagedPlanEnd RunStagedBlurPlan(const BlurPassPlan& plan, PassProgress& progress, Host* host, const PixWorld& source,
+                                const PixWorld& dest, const BlurPasses::BlurPixelStages& stages);
+
+// The YIQ channels (red Y, green I, blue Q) a luma or chroma mode does not blur; false for any
+// other channel value.
+struct UnblurredYIQ {
+  bool y = false, i = false, q = false;
+};
+bool UnblurredYIQOf(int32_t channel, UnblurredYIQ& kept);
+
 // Puts back into dest the YIQ channels (red Y, green I, blue Q) of work that a luma or chroma
 // mode does not blur; false, touching nothing, for any other channel value.
 bool RestoreUnblurredYIQ(Host* host, int32_t channel, const PixWorld& work, const PixWorld& dest);
@@ -34,13 +55,18 @@ class BlurRenderer : public BaseRenderer {
                bool driveVertical);
 
   // Source into dest. Throws 4 when the YIQ work image cannot be had, -108 from a pass that
-  // cannot allocate, 517 on a stop inside a pass.
-  void Render();
+  // cannot allocate, 517 on a stop inside a pass. True when it made the offered mix too.
+  bool Render(const FusedMix& mix = {});
   // One blur of source into dest by the snapshot's type and amounts.
   void RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha);
 
  private:
+  bool RenderFused(const FusedMix& mix, bool& mixed);
   void RenderYIQ();
+  // The colour channels the mode does not blur, back from the source.
+  void KeepUnblurredColours();
+  // The YIQ channels the mode does not blur back from the work image, then RGB again.
+  void FinishYIQ(const PixWorld& work);
 
   const PixWorld& mSource;
   const PixWorld& mDest;

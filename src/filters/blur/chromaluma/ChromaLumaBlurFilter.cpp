@@ -71,12 +71,12 @@ void ChromaLumaBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverl
 }
 
 PF_Err ChromaLumaBlurFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
+  return RenderRoadWithFusedMix(source, dest, BlurRoadOptions{}, [&](const PixWorld& input, const FusedMix& mix) {
     BaseKeyFrame* keyFrame = GetKeyFrame();
     if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
     ChromaLumaBlurParams params(*this, dest);
     ChromaLumaBlurRenderer renderer(GetHost(), *keyFrame, input, dest, params);
-    renderer.Render();
+    return renderer.Render(mix);
   });
 }
 

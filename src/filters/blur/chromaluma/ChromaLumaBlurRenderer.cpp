@@ -28,29 +28,68 @@ ChromaLumaBlurRenderer::ChromaLumaBlurRenderer(Host* host, BaseKeyFrame& keyFram
   mParams.mBlurAlpha = keyFrame.GetParamValue(kBlurAlphaID).Int() != 0;
 }
 
-void ChromaLumaBlurRenderer::Render() {
+bool ChromaLumaBlurRenderer::Render(const FusedMix& mix) {
   // A NaN amount compares false, so it counts as large.
   if (mParams.mHorizontal < kMinAmount && mParams.mVertical < kMinAmount) {
     mDest.Duplicate(mSource);
-    return;
+    return false;
   }
+  bool mixed = false;
+  if (RenderFused(mix, mixed)) return mixed;
   // Owned here, so it is freed on every exit, a throwing pass included.
   const PixWorld work = KRVBlurFilterNS::UnclearedImageLike(mDest);
   Host* host = GetHost();
   ConvertRGBtoYIQObsolete(host, mSource, work);
   RenderBlur(work, mDest, mParams.mBlurAlpha);
   // A damaged channel value leaves dest holding the blurred YIQ form.
-  if (!KRVBlurFilterNS::RestoreUnblurredYIQ(host, mParams.mChannel, work, mDest)) return;
+  if (!KRVBlurFilterNS::RestoreUnblurredYIQ(host, mParams.mChannel, work, mDest)) return false;
   ConvertYIQtoRGBObsolete(host, mDest, mDest);
+  return false;
 }
 
-void ChromaLumaBlurRenderer::RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha) {
+// The same steps with the conversions and the restore done by the blur as it reads the
+// source and writes dest, so no YIQ image is made.
+bool ChromaLumaBlurRenderer::RenderFused(const FusedMix& mix, bool& mixed) {
+  KRVBlurFilterNS::UnblurredYIQ kept;
+  if (!KRVBlurFilterNS::UnblurredYIQOf(mParams.mChannel, kept)) return false;
+  BlurPasses::BlurPixelStages stages;
+  stages.loadConversion = kRGBtoYIQObsolete;
+  stages.originalConversion = kRGBtoYIQObsolete;
+  stages.keepAlpha = !mParams.mBlurAlpha;
+  stages.keepRed = kept.y;
+  stages.keepGreen = kept.i;
+  stages.keepBlue = kept.q;
+  stages.resultConversion = kYIQtoRGBObsolete;
+  if (mix.offered) {
+    stages.mix = BlurPasses::BlurPixelStages::Mix::kAlphaAware;
+    stages.mixAmount = mix.amount;
+  }
+  Host* host = GetHost();
+  switch (KRVBlurFilterNS::RunStagedBlurPlan(Plan(), *mParams.Progress(), host, mSource, mDest, stages)) {
+    case KRVBlurFilterNS::StagedPlanEnd::kNotFused: return false;
+    case KRVBlurFilterNS::StagedPlanEnd::kDone: mixed = mix.offered; return true;
+    case KRVBlurFilterNS::StagedPlanEnd::kStoppedBetweenStages: break;
+  }
+  // Dest holds the first stage in YIQ form: finished as the separate steps finish it after a
+  // stop (their work image was made before it, so it is made here without the host's stop).
+  const PixWorld work = KRVBlurFilterNS::UnclearedImageLike(mDest);
+  ConvertRGBtoYIQObsolete(nullptr, mSource, work);
+  KRVBlurFilterNS::RestoreUnblurredYIQ(host, mParams.mChannel, work, mDest);
+  ConvertYIQtoRGBObsolete(host, mDest, mDest);
+  return true;
+}
+
+KRVBlurFilterNS::BlurPassPlan ChromaLumaBlurRenderer::Plan() const {
   KRVBlurFilterNS::BlurPassPlan plan;
   plan.count = 2;
   plan.shape[0] = plan.shape[1] = BlurShape::kTriangle;
   plan.horizontal[0] = plan.horizontal[1] = ChromaLumaRadius(mParams.mHorizontal);
   plan.vertical[0] = plan.vertical[1] = ChromaLumaRadius(mParams.mVertical);
-  KRVBlurFilterNS::RunBlurPlan(plan, *mParams.Progress(), GetHost(), source, dest, blurAlpha);
+  return plan;
+}
+
+void ChromaLumaBlurRenderer::RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha) {
+  KRVBlurFilterNS::RunBlurPlan(Plan(), *mParams.Progress(), GetHost(), source, dest, blurAlpha);
 }
 
 }  // namespace ChromaLumaBlurFilterNS

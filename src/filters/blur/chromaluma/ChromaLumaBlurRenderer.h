@@ -1,6 +1,8 @@
 #pragma once
 
+#include "filters/blur/blur/BlurRenderer.h"
 #include "filters/blur/chromaluma/ChromaLumaBlurParams.h"
+#include "filters/blur/common/FusedMix.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseRenderer.h"
 
@@ -17,11 +19,14 @@ class ChromaLumaBlurRenderer : public BaseRenderer {
                          ChromaLumaBlurParams& params);
 
   // Source into dest. Throws 4 when the work image cannot be had, -108 from a pass that
-  // cannot allocate, 517 on a stop inside a pass.
-  void Render();
+  // cannot allocate, 517 on a stop inside a pass. True when it made the offered mix too.
+  bool Render(const FusedMix& mix = {});
   void RenderBlur(const PixWorld& source, const PixWorld& dest, bool blurAlpha);
 
  private:
+  bool RenderFused(const FusedMix& mix, bool& mixed);
+  KRVBlurFilterNS::BlurPassPlan Plan() const;
+
   const PixWorld& mSource;
   const PixWorld& mDest;
   ChromaLumaBlurParams& mParams;

@@ -87,17 +87,30 @@ void BlurSharpenFilter::FollowLinkVertical(std::span<const LinkedVertical> verti
 
 // ---- the render road ----
 
+bool BlurSharpenFilter::ByWeightMap(BlurRoadOptions::Mix mix, bool chooserAfterEffect) {
+  using Mix = BlurRoadOptions::Mix;
+  return mix == Mix::kAlphaAwareWithMap || mix == Mix::kStraight || (mix == Mix::kAlphaAware && chooserAfterEffect);
+}
+
 void BlurSharpenFilter::MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix,
                                       bool chooserAfterEffect) {
-  using Mix = BlurRoadOptions::Mix;
-  const bool straight = mix == Mix::kStraight;
-  const bool byWeightMap = mix == Mix::kAlphaAwareWithMap || straight || (mix == Mix::kAlphaAware && chooserAfterEffect);
+  const bool straight = mix == BlurRoadOptions::Mix::kStraight;
+  const bool byWeightMap = ByWeightMap(mix, chooserAfterEffect);
   MixTowardSource(source, dest, MixWithOriginalAmount(), straight ? MixKind::kStraight : MixKind::kAlphaAware,
                   byWeightMap);
 }
 
 PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
                                      const std::function<void(const PixWorld& input)>& renderer) {
+  return RenderRoadWithFusedMix(source, dest, options, [&](const PixWorld& input, const FusedMix&) {
+    renderer(input);
+    return false;
+  });
+}
+
+PF_Err BlurSharpenFilter::RenderRoadWithFusedMix(
+    const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
+    const std::function<bool(const PixWorld& input, const FusedMix& mix)>& renderer) {
   Host* host = GetHost();
   if (StopRequested()) return PF_Interrupt_CANCEL;
   if (MakePixChooserMap(source, dest, options.alwaysMakeMap, nullptr, false, false)) {
@@ -126,7 +139,12 @@ PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& des
     }
     ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, masked);
   }
-  renderer(pre ? masked : source);
+  FusedMix fused;
+  if (!pre && !ByWeightMap(options.mix, post) && options.mix != BlurRoadOptions::Mix::kStraight) {
+    fused.offered = true;
+    fused.amount = MixWithOriginalAmount();
+  }
+  const bool mixed = renderer(pre ? masked : source, fused);
   if (!StopRequested()) {
     // The effect of the weighted copy goes over the untouched source before the final mix:
     // mixed first, a partly transparent source would be laid over itself, covering it twice
@@ -135,7 +153,7 @@ PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& des
       dest.CopyTo(masked);
       CompositeSourceUnderDest(source, dest, masked, host);
     }
-    MixWithSource(source, dest, options.mix, post);
+    if (!mixed) MixWithSource(source, dest, options.mix, post);
   }
   RenderReactorGraph(dest);
   return PF_Err(GetErrorStatus());

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "filters/blur/common/BlurFamily.h"
+#include "filters/blur/common/FusedMix.h"
 #include "filters/common/FamilyFilter.h"
 
 // How a filter's render differs from the fullest road.
@@ -62,6 +63,9 @@ class BlurSharpenFilter : public FamilyFilter {
   // else the shell's error code.
   PF_Err RenderRoad(const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
                     const std::function<void(const PixWorld& input)>& renderer);
+  // The same road with the final mix offered to the renderer, which answers whether it made it.
+  PF_Err RenderRoadWithFusedMix(const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
+                                const std::function<bool(const PixWorld& input, const FusedMix& mix)>& renderer);
 
   // Beat Reactor hook points; nothing happens in filters without the reactor.
   virtual void EnableDisableReactorControls() {}
@@ -71,6 +75,8 @@ class BlurSharpenFilter : public FamilyFilter {
   virtual void RenderReactorGraph(const PixWorld&) {}
 
  private:
+  // Whether the road's final mix goes by the weight map (where one exists).
+  static bool ByWeightMap(BlurRoadOptions::Mix mix, bool chooserAfterEffect);
   // The road's final mix of dest toward the source by "Mix with Original" and the weight map.
   void MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix, bool chooserAfterEffect);
 

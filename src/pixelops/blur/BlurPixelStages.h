@@ -1,0 +1,117 @@
+// Per-pixel steps a fused blur runs around its two passes, so that a filter's colour
+// conversions, channel restores and final mix happen while the pixels are in cache instead of
+// as whole-image passes of their own. Each source pixel may be converted as the blur reads
+// it; each blurred pixel may be finished, before it is written, against the pixel at its
+// place in an original image (the destination's size): channels taken back from the
+// original (converted first when asked), a conversion of the result, then a mix toward the
+// original. Every step is the per-pixel function of the whole-image step it stands for, in
+// the same order, so the pixels are those of the separate steps.
+#pragma once
+
+#include <cstdint>
+
+#include "image/BuildPixel.h"
+#include "image/ImageView.h"
+#include "pixelops/maputil/PixelMix.h"
+#include "pixelops/threshold/ColorConversionPixel.h"
+
+namespace BlurPasses {
+
+struct BlurPixelStages {
+  static constexpr int32_t kNoConversion = -1;
+  enum class Mix { kNone, kAlphaAware, kStraight };
+
+  int32_t loadConversion = kNoConversion;  // a ColorConversionMode for each source pixel read
+  // The blurred green and blue are not wanted (this finish, or a later stage's, takes them
+  // from the original): the float build then sums alpha and red only.
+  bool greenBlueUnused = false;
+  // The finish. The original's view is set by the blur from the world it is given.
+  ImageView original;
+  int32_t originalConversion = kNoConversion;  // before channels are taken from the original
+  bool keepAlpha = false, keepRed = false, keepGreen = false, keepBlue = false;
+  int32_t resultConversion = kNoConversion;
+  Mix mix = Mix::kNone;
+  float mixAmount = 0.0f;  // as the whole-image mixes take it: 256 is the original
+
+  static constexpr bool kActive = true;
+  bool ConvertsOnLoad() const { return loadConversion != kNoConversion; }
+  bool Finishes() const {
+    return keepAlpha || keepRed || keepGreen || keepBlue || resultConversion != kNoConversion || mix != Mix::kNone;
+  }
+
+  // Pixels first .. end-1 of a source row, converted as they are read, into `out` (indexed
+  // as the row); the row itself where nothing converts.
+  const Pix* LoadRow(const Pix* row, long first, long end, Pix* out) const {
+    if (loadConversion == kNoConversion) return row;
+    ColorConversionPixel::WithMode(loadConversion, [&](auto m) {
+      for (long x = first; x < end; ++x) ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(row[x], out[x]);
+    });
+    return out;
+  }
+
+  // Rows of alpha and red alone are never converted.
+  template <typename S>
+  const S* LoadRow(const S* row, long, long, S*) const {
+    return row;
+  }
+
+  // A row of blurred pixels finished against the original's pixels at their places, step by
+  // step over the whole row (each step the per-pixel function of its whole-image step).
+  void FinishRow(Pix* v, const Pix* o, long count) const {
+    if (keepAlpha || keepRed || keepGreen || keepBlue) {
+      const bool converted = ColorConversionPixel::WithMode(originalConversion, [&](auto m) {
+        for (long c = 0; c < count; ++c) {
+          Pix w;
+          ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(o[c], w);
+          Keep(v[c], w);
+        }
+      });
+      if (!converted)
+        for (long c = 0; c < count; ++c) Keep(v[c], o[c]);
+    }
+    ColorConversionPixel::WithMode(resultConversion, [&](auto m) {
+      for (long c = 0; c < count; ++c) ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(v[c], v[c]);
+    });
+    if (mix == Mix::kAlphaAware) {
+      for (long c = 0; c < count; ++c) PixelMix::MixAlphaAware(o[c], v[c], mWeight);
+    } else if (mix == Mix::kStraight) {
+      for (long c = 0; c < count; ++c) PixelMix::MixNoComposite(o[c], v[c], mWeight, mLimitAlpha);
+    }
+  }
+
+  // The mix's weight, worked out once as the whole-image mixes do; an alpha-aware mix whose
+  // weight lies outside 0 .. 1, or an amount of 0, mixes nothing.
+  void Prepare() {
+    if (keepGreen && keepBlue) greenBlueUnused = true;
+    mWeight = PixelMix::ResultWeight(mixAmount);
+    mLimitAlpha = !(mWeight >= 0.0f && mWeight <= 1.0f);
+    if (mixAmount == 0.0f || (mix == Mix::kAlphaAware && mLimitAlpha)) mix = Mix::kNone;
+  }
+
+ private:
+  void Keep(Pix& v, const Pix& w) const {
+    if (keepAlpha) v.alpha = w.alpha;
+    if (keepRed) v.red = w.red;
+    if (keepGreen) v.green = w.green;
+    if (keepBlue) v.blue = w.blue;
+  }
+
+  float mWeight = 1.0f;
+  bool mLimitAlpha = false;
+};
+
+// The plain blur: nothing around the passes.
+struct NoPixelStages {
+  static constexpr bool kActive = false;
+  ImageView original;
+  bool ConvertsOnLoad() const { return false; }
+  bool Finishes() const { return false; }
+  template <typename P>
+  const P* LoadRow(const P* row, long, long, P*) const {
+    return row;
+  }
+  template <typename P>
+  void FinishRow(P*, const P*, long) const {}
+};
+
+}  // namespace BlurPasses

@@ -1,0 +1,76 @@
+// The YIQ conversions of one pixel, inline so that passes which convert as they read or
+// write (the fused blurs) make exactly the pixels the whole-image conversions make.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include "image/BuildPixel.h"
+#include "pixelops/threshold/ColorConversion.h"
+
+namespace ColorConversionPixel {
+
+using Channel = BuildTraits::Channel;
+
+inline constexpr float kWhite = float(kBuildWhiteLevel);
+inline constexpr float kIScale = 0.83892614f;  // 1 / (2 x 0.596): I of -0.596 .. 0.596 onto 0 .. 1
+inline constexpr float kQScale = 0.9560229f;   // 1 / (2 x 0.523)
+
+inline float Dot(const float row[3], float a, float b, float c) { return row[0] * a + row[1] * b + row[2] * c; }
+
+#if defined(KRV_BUILD_FLOAT)
+inline float Limited(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Forward(float v) { return v; }  // forward results: Y unlimited, chroma limited above
+inline float Inverse(float v) { return v; }  // inverse results are not limited
+#else
+// Forward results go to the nearest integer, inverse results are truncated; both limited.
+inline Channel Limited(float v) { return Channel(std::clamp(long(v + 0.5f), 0L, long(kBuildWhiteLevel))); }
+inline Channel Forward(float v) { return Limited(v); }
+inline Channel Inverse(float v) { return Channel(std::clamp(long(v), 0L, long(kBuildWhiteLevel))); }
+#endif
+
+// `in` converted by the ColorConversionMode kMode into `out` (which may be `in`); alpha is
+// copied.
+template <int32_t kMode>
+inline void ConvertPixelAs(const Pix& in, Pix& out) {
+  using namespace ColorConversionTables;
+  const float r = float(in.red), g = float(in.green), b = float(in.blue);
+  out.alpha = in.alpha;
+  if constexpr (kMode == kRGBtoYIQ) {
+    out.red = Forward(Dot(RGBtoYIV[0], r, g, b));
+    out.green = Limited((Dot(RGBtoYIV[1], r, g, b) + 0.596f * kWhite) * kIScale);
+    out.blue = Limited((Dot(RGBtoYIV[2], r, g, b) + 0.523f * kWhite) * kQScale);
+  } else if constexpr (kMode == kRGBtoYIQObsolete) {
+    out.red = Forward(Dot(RGBtoYIV[0], r, g, b));
+    out.green = Limited(Dot(RGBtoYIV[1], r, g, b) + 0.5f * kWhite);
+    out.blue = Limited(Dot(RGBtoYIV[2], r, g, b) + 0.5f * kWhite);
+  } else {
+    static_assert(kMode == kYIQtoRGB || kMode == kYIQtoRGBObsolete);
+    constexpr bool kCurrent = kMode == kYIQtoRGB;
+    const float i = kCurrent ? 1.192f * g - 0.596f * kWhite : g - 0.5f * kWhite;
+    const float q = kCurrent ? 1.046f * b - 0.523f * kWhite : b - 0.5f * kWhite;
+    out.red = Inverse(Dot(YIVtoRGB[0], r, i, q));
+    out.green = Inverse(Dot(YIVtoRGB[1], r, i, q));
+    out.blue = Inverse(Dot(YIVtoRGB[2], r, i, q));
+  }
+}
+
+// Calls f with the mode as a compile-time constant; false, calling nothing, for other values.
+template <typename F>
+inline bool WithMode(int32_t mode, F&& f) {
+  switch (mode) {
+    case kRGBtoYIQ: f(std::integral_constant<int32_t, kRGBtoYIQ>{}); return true;
+    case kYIQtoRGB: f(std::integral_constant<int32_t, kYIQtoRGB>{}); return true;
+    case kRGBtoYIQObsolete: f(std::integral_constant<int32_t, kRGBtoYIQObsolete>{}); return true;
+    case kYIQtoRGBObsolete: f(std::integral_constant<int32_t, kYIQtoRGBObsolete>{}); return true;
+    default: return false;
+  }
+}
+
+// The same with the mode given at run time; other modes leave `out` as it was (alpha copied).
+inline void ConvertPixel(int32_t mode, const Pix& in, Pix& out) {
+  if (!WithMode(mode, [&](auto m) { ConvertPixelAs<decltype(m)::value>(in, out); })) out.alpha = in.alpha;
+}
+
+}  // namespace ColorConversionPixel
