@@ -6,8 +6,6 @@
 
 #include <atomic>
 
-#include <sys/mman.h>
-
 #include "image/queue/BankQueue.h"
 #include "image/ImageView.h"
 #include "pixelops/maputil/RowJobs.h"
@@ -134,18 +132,6 @@ void RunTwoLaneStage(Host* host, BlurShape shape, const ImageView& dst, const Im
 
 }  // namespace
 
-void AdviseLargePages(const PixWorld& image) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
-  const auto first = reinterpret_cast<uintptr_t>(image.GetBaseAddress());
-  const uintptr_t bytes = uintptr_t(image.GetRowBytes()) * uintptr_t(image.GetHeight());
-  const uintptr_t start = (first + kLargePage - 1) & ~(kLargePage - 1), end = (first + bytes) & ~(kLargePage - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  (void)image;
-#endif
-}
-
 bool BlurStagesThroughAlphaRed(Host* host, const TwoStages& plan, const PixWorld& source, const PixWorld& dest,
                                const BlurPasses::BlurPixelStages& load, const BlurPasses::BlurPixelStages& finish,
                                const PixWorld* original, const std::function<bool()>& between, bool& stopped) {
@@ -181,7 +167,6 @@ bool BlurStagesThroughAlphaRed(Host* host, const TwoStages& plan, const PixWorld
     const ShortRect box{0, 0, int16_t(dst.height), int16_t((dst.width + 1) / 2)};
     const Rect bounds = ToToolboxRect(box);
     if (!pairs.ReSize(&bounds) || pairs.GetBaseAddress() == nullptr) throw kOutOfMemory;
-    AdviseLargePages(pairs);
     ImageView middle = ViewOf(&pairs);
     middle.width = dst.width;
     RunTwoLaneStage<BlurPasses::PixAlphaRed, Pix>(host, plan.shape[0], middle, src, plan.horizontal[0],

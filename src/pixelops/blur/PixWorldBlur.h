@@ -120,11 +120,6 @@ class PixWorldTriangleBlur : public PixWorldShapedBlur<BlurShape::kTriangle> {
   bool MPIsImplemented() const override { return true; }
 };
 
-// A work image of a large frame is written once by every worker and freed at the end of the
-// render: in pages of 4 KB its first writes and its release cost as much as a blur pass, in
-// large pages a few hundred times less. Only advice: the system may decline it.
-void AdviseLargePages(const PixWorld& image);
-
 // The two stages of a plan whose green and blue are not wanted (see
 // BlurPasses::BlurPixelStages::greenBlueUnused), through an image of alpha and red alone, half
 // the bytes of whole pixels: both passes of each stage fused over tiles on the job queue, the

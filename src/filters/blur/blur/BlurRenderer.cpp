@@ -145,7 +145,6 @@ PixWorld UnclearedImageLike(const PixWorld& dest) {
   PixWorld image;
   const Rect bounds = ToToolboxRect(dest.Box());
   if (!image.ReSize(&bounds) || image.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
-  AdviseLargePages(image);
   return image;
 }
 
