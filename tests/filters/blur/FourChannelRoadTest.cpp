@@ -69,7 +69,7 @@ const RoadCase kCases[] = {
 
 TEST(FourChannelRoad, MatchesTheChannelByChannelRoadBitForBit) {
   // The tall picture runs the sweep through more rows than its ring holds.
-  for (const PixWorld& source : {Fixture(), Fixture(301, 41), Fixture(53, 333)})
+  for (const PixWorld& source : {Fixture(), Fixture(301, 41), Fixture(29, 1200)})
   for (bool queue : {true, false})
     for (const RoadCase& c : kCases)
       for (bool inPlace : {false, true}) {
