@@ -24,7 +24,7 @@ inline constexpr long kSweepStreamBytes = 16L << 20;  // outputs at least this l
 // The ring and the sums of one sweep. Columns are of pixels: four lanes each.
 struct RingSweep {
   long columns = 0;
-  SweepShape shape;  // its height, bands, the window down (set from `down`), the rows across
+  SweepShape shape;  // its height, bands, window down (down.whole), blocks across, ring
   WideLanes down;
   // ringRows rows blurred across, row y in ring row y % ringRows, holding samples as the pass
   // down loads them: sanitised in the lanes it blurs.
