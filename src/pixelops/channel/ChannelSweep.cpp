@@ -55,10 +55,10 @@ void Deinterleave(const Pix* in, float* const rows[4], long width) {
 }
 
 // Rows first .. end - 1 (first on a block of eight) of src across into the ring, through two
-// interleaved rows of scratch.
-template <BlurShape kShape>
-void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const ImageView& scratch, long first,
-            long end) {
+// interleaved rows of scratch, each result stored as keep(result).
+template <BlurShape kShape, typename Keep>
+void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const Keep& keep, const ImageView& scratch,
+            long first, long end) {
   const long width = src.width;
   const ImageView lanes = RowsFrom(scratch, 0), blurred = RowsFrom(scratch, 2);
   for (long y = first; y < end; y += kAcrossRows) {
@@ -68,7 +68,7 @@ void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const 
       for (long l = 0; l < 4; ++l) in[l] = reinterpret_cast<const float*>(src.Row(std::min(y + 4 * q + l, end - 1)));
       Interleave(in, lanes.PixelRow<Pix>(q), width);
     }
-    BlockWide<kShape, 2>(RowLines{lanes, blurred, 0}, width, w, false);
+    BlockWide<kShape, 2>(RowLines{lanes, blurred, 0}, width, w, false, keep);
     for (long q = 0; q < 2; ++q) {
       float* out[4];
       for (long l = 0; l < 4; ++l) {
@@ -101,27 +101,30 @@ bool Blur(const ImageView& dst, const ImageView& src, BlurShape shape, float hor
   const WideLanes across = Uniform(shape, horizontal);
   RingSweep s;
   s.columns = (src.width + 3) / 4;
-  s.height = src.height;
-  s.acrossBlock = kAcrossRows;
   s.down = Uniform(shape, vertical);
+  s.shape.height = src.height;
+  s.shape.whole = s.down.whole;
+  s.shape.acrossBlock = kAcrossRows;
+  s.shape.band = 128;  // sixteen blocks of rows across per band
+  s.shape.slack = s.shape.lead = 1;
   s.dst = dst;
   s.tailLanes = src.width - 4 * (s.columns - 1);
   s.stream = Aligned16(dst) && src.width * src.height * long(sizeof(float)) >= kSweepStreamBytes;
-  s.clean = shape == BlurShape::kBox;
   const int groups = SweepGroups(useJobs);
   // Four rows of interleaved scratch per group: two of samples, two blurred.
-  const RingStorage storage(s, s.down.whole, 4L * groups, src.width);
+  const RingStorage storage(s, 4L * groups, src.width);
   const ImageView scratch = storage.Extra();
-  auto run = [&](auto shapeTag) {
+  auto run = [&](auto shapeTag, const auto& keep) {
     constexpr BlurShape kShape = decltype(shapeTag)::value;
     RunRingSweep<kShape>(s, host, useJobs, nullptr, [&](long first, long end, int g) {
-      Across<kShape>(s, src, across, RowsFrom(scratch, 4L * g), first, end);
+      Across<kShape>(s, src, across, keep, RowsFrom(scratch, 4L * g), first, end);
     });
   };
+  // Box results lie within 0 .. 1, where sanitising changes nothing.
   if (shape == BlurShape::kBox)
-    run(std::integral_constant<BlurShape, BlurShape::kBox>{});
+    run(std::integral_constant<BlurShape, BlurShape::kBox>{}, StoreAsIs{});
   else
-    run(std::integral_constant<BlurShape, BlurShape::kTriangle>{});
+    run(std::integral_constant<BlurShape, BlurShape::kTriangle>{}, StoreForDown{_mm_setzero_ps()});
   return true;
 }
 

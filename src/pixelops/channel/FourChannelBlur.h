@@ -41,10 +41,10 @@ void Pass(const ImageView& dst, const ImageView& src, BlurShape shape, const Rad
 // overlap's size followed by the vertical pass into dst.
 //
 // Where every blurred channel of each direction shares one window (float build, AVX2), the
-// rows blurred across go into a ring of rows that stays in the cache instead of a scratch
-// image: each step blurs the next band of rows across while the band above, whose rows are
-// all in the ring by then, is blurred down, each column carrying its sums from step to step.
-// The image crosses memory once each way instead of twice. Elsewhere the two passes run.
+// rows blurred across go into a ring of rows instead of a scratch image: bands of rows go
+// across ahead of the bands going down out of the ring, each column carrying its sums from
+// band to band, all of it one round of jobs that take the next task as they come free. The
+// image crosses memory once each way instead of twice. Elsewhere the two passes run.
 // Threads, progress and the stop as for Pass; on one thread progress is told step by step.
 void Blur(const ImageView& dst, const ImageView& src, BlurShape shape, const Radii& horizontal, const Radii& vertical,
           Host* host, bool useJobs, PassProgress* progress);

@@ -91,6 +91,8 @@ struct RowLines {
   // Rows take ordinary stores: streaming a few bytes into each of several rows in turn runs
   // out of write-combining buffers and sends partial lines to memory.
   static constexpr bool kMayStream = false;
+  // Few rows at a time keep their widened samples in the first-level cache.
+  static constexpr bool kKeepsHistory = true;
 };
 
 struct ColumnLines {
@@ -115,6 +117,8 @@ struct ColumnLines {
   }
   // Each step writes a contiguous block of a row.
   static constexpr bool kMayStream = true;
+  // Blocks of many columns: their samples are read again from the cache as they are.
+  static constexpr bool kKeepsHistory = false;
 };
 
 #if defined(KRV_BUILD_FLOAT)
@@ -174,9 +178,8 @@ inline WideLanes Widen(const Lanes& lanes, BlurShape shape) {
   return w;
 }
 
-// FloatArith::Load on the four samples of a pixel, widened. Samples known to be finite and
-// within the sample limit (a box pass's results) skip the sanitising, which leaves them as
-// they are.
+// FloatArith::Load on the four samples of a pixel, widened. Samples sanitised already (stored
+// so by a pass across) skip the sanitising, which would leave them as they are.
 template <bool kSanitise = true>
 [[gnu::always_inline]] inline __m256d LoadWide(const Pix& p) {
   const __m128 v = _mm_loadu_ps(&p.alpha);
@@ -228,13 +231,66 @@ template <BlurShape kShape>
   return w.anyCopy ? _mm_blendv_ps(stored, _mm_loadu_ps(&source.alpha), w.copy) : stored;
 }
 
-// Outputs 0 .. outputs - 1 of kLines lines from sums started at sample 0. stream: the
-// destination's pixels lie on 16-byte boundaries and may bypass the cache.
-template <BlurShape kShape, int kLines, typename Lines>
-void BlockWide(const Lines& lines, long outputs, const WideLanes& w, bool stream) {
+// What a pass stores of each output: the samples as they are.
+struct StoreAsIs {
+  [[gnu::always_inline]] __m128 operator()(__m128 v) const { return v; }
+};
+
+// What a pass across stores into rows that the pass down loads without sanitising: the lanes
+// blurred down sanitised as their loads would be (sanitising twice changes nothing), the
+// lanes passed through down, which take their samples as they are, untouched.
+struct StoreForDown {
+  __m128 passedDown;  // all ones in the lanes passed through down
+  [[gnu::always_inline]] __m128 operator()(__m128 v) const {
+    return _mm_blendv_ps(ChannelPasses::SanitiseSamples(v), v, passedDown);
+  }
+};
+
+// Widened samples a line of a pass across keeps, for windows of up to kHistory - 2 samples:
+// each sample is loaded and sanitised once, as it enters, and read back from there as it
+// passes the middle and leaves.
+inline constexpr long kHistory = 64;
+
+// Outputs 0 .. outputs - 1 of kLines lines from sums started at sample 0, each stored as
+// keep(result). stream: the destination's pixels lie on 16-byte boundaries and may bypass
+// the cache.
+template <BlurShape kShape, int kLines, typename Lines, typename Keep = StoreAsIs>
+void BlockWide(const Lines& lines, long outputs, const WideLanes& w, bool stream, const Keep& keep = {}) {
   const long length = lines.Length(), whole = w.whole;
   WideSums sums[kLines];
   for (int b = 0; b < kLines; ++b) WideInit<kShape>(w, sums[b], LoadWide(lines.At(b, 0)));
+  auto output = [&](long x) {
+    for (int b = 0; b < kLines; ++b) {
+      const __m128 stored = keep(WideResult<kShape>(w, sums[b], lines.At(b, x)));
+      float* out = &lines.Out(b, x)->alpha;
+      if (Lines::kMayStream && stream)
+        _mm_stream_ps(out, stored);
+      else
+        _mm_storeu_ps(out, stored);
+    }
+  };
+  if (Lines::kKeepsHistory && 2 * whole + 2 <= kHistory) {
+    // The samples step j reads are those that entered at steps j - whole - 1 (middle) and
+    // j - 2 whole (box) or j - 2 whole - 1 (triangle) leaving, or at step 0 before those.
+    alignas(32) __m256d seen[kLines][kHistory];
+    constexpr long kMask = kHistory - 1;
+    const long leave = kShape == BlurShape::kBox ? 2 * whole : 2 * whole + 1;
+    for (long j = 0;; ++j) {
+      const long in = std::min(j, length - 1);
+      lines.template Prefetch<kLines>(in);
+      const long middle = std::max(0L, j - whole - 1) & kMask, out = std::max(0L, j - leave) & kMask;
+      for (int b = 0; b < kLines; ++b) {
+        const __m256d k = LoadWide(lines.At(b, in));
+        seen[b][j & kMask] = k;
+        WideStep<kShape>(w, sums[b], k, seen[b][middle], seen[b][out]);
+      }
+      const long x = j - whole;
+      if (x < 0) continue;
+      output(x);
+      if (x + 1 >= outputs) break;
+    }
+    return;
+  }
   for (long j = 0;; ++j) {
     const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, whole, length);
     lines.template Prefetch<kLines>(at.in);
@@ -245,14 +301,7 @@ void BlockWide(const Lines& lines, long outputs, const WideLanes& w, bool stream
     }
     const long x = j - whole;
     if (x < 0) continue;
-    for (int b = 0; b < kLines; ++b) {
-      const __m128 stored = WideResult<kShape>(w, sums[b], lines.At(b, x));
-      float* out = &lines.Out(b, x)->alpha;
-      if (Lines::kMayStream && stream)
-        _mm_stream_ps(out, stored);
-      else
-        _mm_storeu_ps(out, stored);
-    }
+    output(x);
     if (x + 1 >= outputs) break;
   }
 }

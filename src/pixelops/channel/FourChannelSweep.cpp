@@ -20,6 +20,11 @@ void TwoPasses(const ImageView& dst, const ImageView& src, BlurShape shape, cons
 #if defined(KRV_BUILD_FLOAT)
 
 constexpr int kAcrossBlock = 2;  // rows blurred across in lock step: enough to hide the sums' latency
+// Bands of 64 rows, the rows across taken one band ahead of those going down, a ring of ten
+// bands and the windows (40 MB of a 4K image's rows): the rows across then never wait for the
+// bands down, and the ring's rows are out of the other cores' caches by the time they are
+// written again.
+constexpr long kBand = 64, kLead = 1, kSlack = 8;
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -28,17 +33,18 @@ constexpr int kAcrossBlock = 2;  // rows blurred across in lock step: enough to 
 #pragma GCC target("avx2")
 #endif
 
-// Rows first .. end - 1 (first even) of src across into the ring.
-template <BlurShape kShape>
-void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, long first, long end) {
+// Rows first .. end - 1 (first even) of src across into the ring, each result stored as
+// keep(result).
+template <BlurShape kShape, typename Keep>
+void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const Keep& keep, long first, long end) {
   long y = first;
   for (; y + kAcrossBlock <= end; y += kAcrossBlock) {
     const ImageView in = RowsFrom(src, y), out = RowsFrom(s.ring, y % s.ringRows);
-    BlockWide<kShape, kAcrossBlock>(RowLines{in, out, 0}, s.columns, w, false);
+    BlockWide<kShape, kAcrossBlock>(RowLines{in, out, 0}, s.columns, w, false, keep);
   }
   for (; y < end; ++y) {
     const ImageView in = RowsFrom(src, y), out = RowsFrom(s.ring, y % s.ringRows);
-    BlockWide<kShape, 1>(RowLines{in, out, 0}, s.columns, w, false);
+    BlockWide<kShape, 1>(RowLines{in, out, 0}, s.columns, w, false, keep);
   }
 }
 
@@ -55,23 +61,31 @@ bool TrySweep(const ImageView& dst, const ImageView& src, BlurShape shape, const
   if (!SharedWindow(across) || !SharedWindow(down)) return false;
   RingSweep s;
   s.columns = src.width;
-  s.height = src.height;
-  s.acrossBlock = kAcrossBlock;
   s.down = Widen(down, shape);
+  s.shape.height = src.height;
+  s.shape.whole = s.down.whole;
+  s.shape.acrossBlock = kAcrossBlock;
+  s.shape.band = kBand;
+  s.shape.lead = kLead;
+  s.shape.slack = kSlack;
   s.dst = dst;
-  s.stream = Aligned16(dst) && s.columns * s.height * long(sizeof(Pix)) >= kSweepStreamBytes;
-  // Rows blurred across by the box in every lane hold samples within 0 .. 1 only.
+  s.stream = Aligned16(dst) && s.columns * src.height * long(sizeof(Pix)) >= kSweepStreamBytes;
   const WideLanes wide = Widen(across, shape);
-  s.clean = shape == BlurShape::kBox && !wide.anyCopy;
-  const RingStorage storage(s, s.down.whole);
-  if (shape == BlurShape::kBox)
-    RunRingSweep<BlurShape::kBox>(s, host, useJobs, progress, [&](long first, long end, int) {
-      Across<BlurShape::kBox>(s, src, wide, first, end);
-    });
+  const RingStorage storage(s);
+  auto run = [&](auto shapeTag, const auto& keep) {
+    constexpr BlurShape kShape = decltype(shapeTag)::value;
+    RunRingSweep<kShape>(s, host, useJobs, progress,
+                         [&](long first, long end, int) { Across<kShape>(s, src, wide, keep, first, end); });
+  };
+  // Box results lie within 0 .. 1, where sanitising changes nothing: with every lane blurred
+  // across, the rows go into the ring as they come.
+  const StoreForDown forDown{s.down.copy};
+  if (shape == BlurShape::kBox && !wide.anyCopy)
+    run(std::integral_constant<BlurShape, BlurShape::kBox>{}, StoreAsIs{});
+  else if (shape == BlurShape::kBox)
+    run(std::integral_constant<BlurShape, BlurShape::kBox>{}, forDown);
   else
-    RunRingSweep<BlurShape::kTriangle>(s, host, useJobs, progress, [&](long first, long end, int) {
-      Across<BlurShape::kTriangle>(s, src, wide, first, end);
-    });
+    run(std::integral_constant<BlurShape, BlurShape::kTriangle>{}, forDown);
   return true;
 }
 

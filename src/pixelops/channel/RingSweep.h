@@ -1,8 +1,8 @@
 #pragma once
 
 // The float build's sweep of a separable blur through a ring of rows (see FourChannelBlur::Blur):
-// each step blurs the next band of rows across into the ring while the band above is blurred
-// down out of it, each column of four lanes carrying its sums from step to step. Only the
+// bands of rows go across into the ring ahead of the bands going down out of it, each column
+// of four lanes carrying its sums from band to band (see SweepSchedule). Only the
 // four-channel blur's and the one-channel blur's sweeps include this.
 
 #if defined(KRV_BUILD_FLOAT)
@@ -13,33 +13,30 @@
 #include "image/queue/BankQueue.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "pixelops/channel/FourChannelKernels.h"
+#include "pixelops/channel/SweepSchedule.h"
 #include "pixelops/maputil/RowJobs.h"
 
 namespace FourChannelBlur::detail {
 
-inline constexpr long kSweepBand = 128;          // rows blurred down per step: each step is a round of jobs
 inline constexpr long kSweepColumnUnit = 16;     // a group's columns start on a 256-byte boundary
 inline constexpr long kSweepStreamBytes = 16L << 20;  // outputs at least this large bypass the cache
 
 // The ring and the sums of one sweep. Columns are of pixels: four lanes each.
 struct RingSweep {
-  long columns = 0, height = 0;
-  long acrossBlock = 1;  // rows blurred across together; the ring and each step's rows align to it
+  long columns = 0;
+  SweepShape shape;  // its height, bands, window down (down.whole), blocks across, ring
   WideLanes down;
-  ImageView ring;  // ringRows rows blurred across; row y in ring row y % ringRows
+  // ringRows rows blurred across, row y in ring row y % ringRows, holding samples as the pass
+  // down loads them: sanitised in the lanes it blurs.
+  ImageView ring;
   long ringRows = 0;
   WideSums* sums = nullptr;  // each column's sums down
   ImageView dst;
   long tailLanes = 4;  // lanes of the last column that dst holds
   bool stream = false;
-  bool clean = false;  // the ring holds box results only: samples within 0 .. 1
 
+  long Height() const { return shape.height; }
   const Pix* RingRow(long y) const { return ring.PixelRow<Pix>(y % ringRows); }
-  // The rows blurred across before a band is blurred down: its own and the window below.
-  long AcrossEnd(long band) const {
-    const long end = (band + 1) * kSweepBand + down.whole;
-    return std::min(height, (end + acrossBlock - 1) / acrossBlock * acrossBlock);
-  }
 };
 
 inline ImageView RowsFrom(const ImageView& image, long y) {
@@ -53,12 +50,9 @@ inline ImageView RowsFrom(const ImageView& image, long y) {
 // extraWidth pixels), in one block kept for the next sweep.
 class RingStorage {
  public:
-  // Sizes the ring for the window down (whole) and the block across.
-  RingStorage(RingSweep& s, long whole, long extraRows = 0, long extraWidth = 0) {
-    // Live at once: the band going down with the window around it, and the next band going
-    // across (a block of rows more for the aligned starts).
-    const long live = 2 * kSweepBand + 2 * whole + 2 * s.acrossBlock;
-    s.ringRows = live < s.height ? (live + s.acrossBlock - 1) / s.acrossBlock * s.acrossBlock : s.height;
+  // Sizes the ring for the sweep's shape.
+  explicit RingStorage(RingSweep& s, long extraRows = 0, long extraWidth = 0) {
+    s.ringRows = s.shape.RingRows();
     auto lines = [](long bytes) { return (bytes + 63) / 64 * 64; };
     const long ringRowBytes = lines(s.columns * long(sizeof(Pix))), extraRowBytes = lines(extraWidth * long(sizeof(Pix)));
     const long ringBytes = ringRowBytes * s.ringRows, sumBytes = lines(s.columns * long(sizeof(WideSums)));
@@ -85,7 +79,7 @@ class RingStorage {
 
 // Output rows y0 .. y1 - 1 of columns xa .. xb - 1 down from the ring: the steps of
 // BlockWide along a column, the sums carried in s.sums from the band above.
-template <BlurShape kShape, bool kStream, bool kSanitise>
+template <BlurShape kShape, bool kStream>
 void SweepDown(const RingSweep& s, long y0, long y1, long xa, long xb) {
   const WideLanes& w = s.down;
   const long whole = w.whole;
@@ -97,17 +91,17 @@ void SweepDown(const RingSweep& s, long y0, long y1, long xa, long xb) {
   long j = y0 + whole;
   if (y0 == 0) {
     const Pix* top = s.RingRow(0);
-    for (long x = xa; x < xb; ++x) WideInit<kShape>(w, sums[x], LoadWide<kSanitise>(top[x]));
+    for (long x = xa; x < xb; ++x) WideInit<kShape>(w, sums[x], LoadWide<false>(top[x]));
     j = 0;
   }
   for (; j < y1 + whole; ++j) {
-    const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, whole, s.height);
+    const BlurPasses::StepSamples at = BlurPasses::SamplesOfStep<kShape>(j, 0, whole, s.Height());
     const Pix* in = s.RingRow(at.in);
     const Pix* middle = s.RingRow(at.middle);
     const Pix* out = s.RingRow(at.out);
     auto step = [&](long x) {
-      const __m256d k = LoadWide<kSanitise>(in[x]), o = LoadWide<kSanitise>(out[x]);
-      const __m256d m = kShape == BlurShape::kBox ? k : LoadWide<kSanitise>(middle[x]);
+      const __m256d k = LoadWide<false>(in[x]), o = LoadWide<false>(out[x]);
+      const __m256d m = kShape == BlurShape::kBox ? k : LoadWide<false>(middle[x]);
       WideStep<kShape>(w, sums[x], k, m, o);
     };
     const long y = j - whole;
@@ -135,10 +129,10 @@ void SweepDown(const RingSweep& s, long y0, long y1, long xa, long xb) {
 template <BlurShape kShape>
 void SweepDownColumns(const RingSweep& s, long y0, long y1, long xa, long xb) {
   if (s.stream) {
-    s.clean ? SweepDown<kShape, true, false>(s, y0, y1, xa, xb) : SweepDown<kShape, true, true>(s, y0, y1, xa, xb);
+    SweepDown<kShape, true>(s, y0, y1, xa, xb);
     _mm_sfence();  // the streamed rows are visible before the step reports done
   } else {
-    s.clean ? SweepDown<kShape, false, false>(s, y0, y1, xa, xb) : SweepDown<kShape, false, true>(s, y0, y1, xa, xb);
+    SweepDown<kShape, false>(s, y0, y1, xa, xb);
   }
 }
 
@@ -153,34 +147,44 @@ inline int SweepGroups(bool useJobs) {
   return useJobs ? int(std::clamp<long>(long(BankQueue::CountProcessors()), 1, RowJobs::kMaxGroups)) : 1;
 }
 
-// The steps: step 0 blurs the first rows across; step k >= 1 blurs band k - 1 down beside the
-// next rows across, each group taking a share of both. across(first, end, group) blurs rows
-// first .. end - 1 (first on a block) into the ring.
+// The bands across and down as one round of jobs (see SweepSchedule), or in list order on the
+// calling thread, telling progress (which may be null) step by step. across(first, end, group)
+// blurs rows first .. end - 1 (first on a block) into the ring, group naming the job.
 template <BlurShape kShape, typename Across>
 void RunRingSweep(const RingSweep& s, Host* host, bool useJobs, PassProgress* progress, const Across& across) {
-  const long bands = (s.height + kSweepBand - 1) / kSweepBand;
-  const int groups = SweepGroups(useJobs);
-  const long units = (s.columns + kSweepColumnUnit - 1) / kSweepColumnUnit;
-  for (long step = 0; step <= bands; ++step) {
-    const long acrossFirst = step == 0 ? 0 : s.AcrossEnd(step - 1);
-    const long acrossEnd = step < bands ? s.AcrossEnd(step) : acrossFirst;
-    const long blocks = (acrossEnd - acrossFirst + s.acrossBlock - 1) / s.acrossBlock;
-    auto run = [&](int g) {
-      const long b0 = blocks * g / groups, b1 = blocks * (g + 1) / groups;
-      if (b0 < b1)
-        across(acrossFirst + b0 * s.acrossBlock, std::min(acrossFirst + b1 * s.acrossBlock, acrossEnd), g);
-      if (step == 0) return;
-      const long xa = units * g / groups * kSweepColumnUnit;
-      const long xb = std::min(units * (g + 1) / groups * kSweepColumnUnit, s.columns);
-      if (xa < xb) SweepDownColumns<kShape>(s, (step - 1) * kSweepBand, std::min(s.height, step * kSweepBand), xa, xb);
-    };
-    if (useJobs) {
-      RowJobs::RunGroups(host, groups, run);
-    } else {
-      if (progress) progress->progress(step, bands + 1, 0.0, 1.0);
-      run(0);
+  SweepSchedule schedule(s.shape, SweepGroups(useJobs));
+  const int parts = schedule.Parts();
+  const long units = (s.columns + kSweepColumnUnit - 1) / kSweepColumnUnit, band = s.shape.band;
+  auto run = [&](const SweepSchedule::Task& task, int group) {
+    if (task.index < 0) return;
+    if (task.across) {
+      if (task.first < task.end) across(task.first, task.end, group);
+      return;
     }
-  }
+    const long xa = units * task.part / parts * kSweepColumnUnit;
+    const long xb = std::min(units * (task.part + 1) / parts * kSweepColumnUnit, s.columns);
+    if (xa < xb) SweepDownColumns<kShape>(s, task.index * band, std::min(s.Height(), (task.index + 1) * band), xa, xb);
+  };
+  auto job = [&](int group) {
+    long acrossReady = 0, downReady = 0;  // bands this job has seen done
+    try {
+      for (long t; (t = schedule.Take()) >= 0;) {
+        if (!useJobs && progress && t % (2 * parts) == 0)
+          progress->progress(t / (2 * parts), schedule.Count() / (2 * parts), 0.0, 1.0);
+        const SweepSchedule::Task task = schedule.At(t);
+        if (!schedule.WaitToStart(task, acrossReady, downReady)) return;
+        run(task, group);
+        schedule.Done(task);
+      }
+    } catch (...) {
+      schedule.Abandon();
+      throw;
+    }
+  };
+  if (useJobs)
+    RowJobs::RunGroups(host, parts, job);
+  else
+    job(0);
 }
 
 }  // namespace FourChannelBlur::detail

@@ -9,7 +9,8 @@
 
 // The four-channel passes against the channel-by-channel road: every channel bit for bit the
 // same, in every depth, on the calling thread and on the job queue, for every kind, for equal
-// and unequal radii (shared and separate windows), pass-through channels, sub-unit triangles,
+// and unequal radii (shared windows narrow and wide, separate ones), channels and directions
+// passed through, sub-unit triangles,
 // radii where the integer builds take float passes, non-finite amounts and, in the float build,
 // samples beyond 0 .. 1, NaN and infinite ones.
 namespace {
@@ -55,6 +56,10 @@ const RoadCase kCases[] = {
     {"unequal amounts", kBlurFast, {10.0f, 0.5f, 2.0f, 0.0f, 0.0f, 0.0f, 4.0f, 30.0f}},
     {"unequal amounts", kBlurGaussian, {1.5f, 0.3f, 2.2f, 25.0f, 0.005f, 0.02f, 9.0f, 1.2f}},
     {"one channel", kBlurGaussian, {0, 0, 0, 0, 0, 0, 8.0f, 3.0f}},
+    {"one channel passed through", kBlurBox, {0, 0, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}},
+    {"one direction passed through", kBlurGaussian, {5.0f, 5.0f, 5.0f, 0.0f, 5.0f, 5.0f, 5.0f, 5.0f}},
+    {"wide shared window", kBlurBox, {60, 60, 60, 60, 60, 60, 60, 60}},
+    {"wide shared window", kBlurGaussian, {90, 90, 90, 90, 90, 90, 90, 90}},
     {"huge radii", kBlurGaussian, {300.0f, 280.0f, 2.0f, 2.0f, 300.0f, 300.0f, 0, 0}},
     {"huge radii", kBlurFast, {300.0f, 290.0f, 0, 0, 5.0f, 300.0f, 300.0f, 300.0f}},
     {"non-finite amounts", kBlurGaussian, {kNaN, 5.0f, kInf, 2.0f, -kInf, 3.0f, 4.0f, kNaN}},
@@ -64,7 +69,7 @@ const RoadCase kCases[] = {
 
 TEST(FourChannelRoad, MatchesTheChannelByChannelRoadBitForBit) {
   // The tall picture runs the sweep through more rows than its ring holds.
-  for (const PixWorld& source : {Fixture(), Fixture(301, 41), Fixture(53, 333)})
+  for (const PixWorld& source : {Fixture(), Fixture(301, 41), Fixture(29, 1200)})
   for (bool queue : {true, false})
     for (const RoadCase& c : kCases)
       for (bool inPlace : {false, true}) {
