@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "compat/HugePageAdvice.h"
+
 namespace testhost {
 
 namespace {
@@ -67,6 +69,7 @@ PF_Err WorldAllocator::Allocate(const WorldSpec& request, PF_LayerDef* world)
     if (block == nullptr) {
         return PF_Err_OUT_OF_MEMORY;
     }
+    AdviseHugePages(block, body + 2 * kGuardBytes);
     std::memset(block, kGuardByte, kGuardBytes);
     std::memset(block + kGuardBytes + body, kGuardByte, kGuardBytes);
     // Unclear pixels get a pattern, never zeros, so reads of unwritten pixels show.

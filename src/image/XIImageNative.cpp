@@ -6,7 +6,7 @@
 #include <new>
 
 #include "image/BuildPixel.h"
-#include "image/HugePageAdvice.h"
+#include "compat/HugePageAdvice.h"
 
 namespace {
 // No image needs more; larger requests fail as memory errors before reaching the allocator.

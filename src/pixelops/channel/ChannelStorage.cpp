@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "image/HugePageAdvice.h"
+#include "compat/HugePageAdvice.h"
 
 namespace {
 constexpr size_t kLine = 64;

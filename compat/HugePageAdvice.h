@@ -1,4 +1,4 @@
-// Advice that a large block of pixels be backed by 2 MB pages.
+// Advice that a large block of pixels be backed by 2 MB pages (the images, and the host's worlds).
 #pragma once
 
 #include <sys/mman.h>
