@@ -12,12 +12,7 @@
 
 namespace {
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 [[gnu::always_inline]] inline __m256 Splat(float v) { return _mm256_set1_ps(v); }
 template <int kPredicate>
@@ -157,11 +152,7 @@ int WeighAndMix(PixelChoice mode, int32_t edgeMode, const Pix* matte, const Pix*
   return Weigh(mode, edgeMode, matte, n, range, use);
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 }  // namespace
 

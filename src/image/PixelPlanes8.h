@@ -8,12 +8,7 @@
 
 #include "image/BuildPixel.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 struct Planes8 {
   __m256 alpha, red, green, blue;
@@ -46,10 +41,6 @@ struct Planes8 {
   _mm256_storeu_ps(o + 24, _mm256_permute2f128_ps(u2, u3, 0x31));
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 #endif

@@ -13,12 +13,7 @@ using namespace FourChannelBlur::detail;
 
 constexpr long kAcrossRows = 8;  // two vectors of four rows in lock step: enough to hide the sums' latency
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 // Sample x of four rows as the four lanes of pixel x, for x < width.
 void Interleave(const float* const rows[4], Pix* out, long width) {
@@ -80,11 +75,7 @@ void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const 
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 WideLanes Uniform(BlurShape shape, float radius) {
   return Widen(PlanLanes(shape, FourChannelBlur::Radii{radius, radius, radius, radius}), shape);

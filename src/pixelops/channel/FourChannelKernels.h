@@ -122,12 +122,7 @@ struct ColumnLines {
 };
 
 #if defined(KRV_BUILD_FLOAT)
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 // Float pixels whose blurred lanes share one window: the four lanes of a pixel in one vector.
 // The per-lane constants of FloatArith, four at a time; a passed-through lane computes
@@ -306,11 +301,7 @@ void BlockWide(const Lines& lines, long outputs, const WideLanes& w, bool stream
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 // Whether the vector form applies: AVX2 and one window shared by every blurred lane.
 inline bool SharedWindow(const Lanes& lanes) { return SharedWhole(lanes) >= 0 && CpuHasAvx2(); }

@@ -26,12 +26,7 @@ constexpr int kAcrossBlock = 2;  // rows blurred across in lock step: enough to 
 // written again.
 constexpr long kBand = 64, kLead = 1, kSlack = 8;
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 // Rows first .. end - 1 (first even) of src across into the ring, each result stored as
 // keep(result).
@@ -48,11 +43,7 @@ void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const 
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 // The sweep where both directions have one shared window; false leaves it to the passes.
 bool TrySweep(const ImageView& dst, const ImageView& src, BlurShape shape, const Radii& horizontal,

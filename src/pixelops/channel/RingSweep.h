@@ -70,12 +70,7 @@ class RingStorage {
   ImageView mExtra;
 };
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 // Output rows y0 .. y1 - 1 of columns xa .. xb - 1 down from the ring: the steps of
 // BlockWide along a column, the sums carried in s.sums from the band above.
@@ -136,11 +131,7 @@ void SweepDownColumns(const RingSweep& s, long y0, long y1, long xa, long xb) {
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 // The groups a sweep's steps run as.
 inline int SweepGroups(bool useJobs) {

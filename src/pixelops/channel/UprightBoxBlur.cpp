@@ -68,12 +68,7 @@ struct Plan {
 // are built for AVX2 (the build's baseline has no 256-bit registers); without AVX2 the blur
 // takes the two transposing passes. Nothing enables fused multiply-adds: the sums round as
 // written.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 // NaN to 0, everything else limited to the passes' sample limit.
 [[gnu::always_inline]] inline F4 Sanitise(F4 v) { return ChannelPasses::SanitiseSamples(v); }
@@ -325,11 +320,7 @@ template <bool kStream>
 
 [[gnu::flatten]] void RunBand(const Plan& p, double* scratch, long xa, long xb) { RunBandBody(p, scratch, xa, xb); }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 bool Overlap(const ImageView& a, const ImageView& b) {
   auto span = [](const ImageView& v, const uint8_t*& lo, const uint8_t*& hi) {

@@ -10,12 +10,7 @@
 #include "image/BuildPixel.h"
 #include "image/PixelPlanes8.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 namespace colorlut {
 
@@ -54,10 +49,6 @@ struct Positions8 {
 
 }  // namespace colorlut
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 #endif

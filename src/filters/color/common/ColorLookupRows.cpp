@@ -19,12 +19,7 @@ void ReadColoursPixel(OutsidePixel outside, const void* context, const float* re
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "platform/cpu/Avx2Begin.h"
 
 // The pixels of all eight-pixel groups; returns how many that is.
 long ColoursRowAvx2(const float* red, const float* green, const float* blue, const Pix* in, Pix* out, long width,
@@ -70,11 +65,7 @@ long RampRowAvx2(const float* red, const float* green, const float* blue, const 
   return x;
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx2End.h"
 
 }  // namespace
 

@@ -1,0 +1,6 @@
+// Ends the region platform/cpu/Avx2Begin.h opened. Included in pairs, so it has no include guard.
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
