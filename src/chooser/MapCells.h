@@ -20,9 +20,9 @@ enum class CellStart : uint8_t {
   kUnwritten,
 };
 
-// A map's cells taken from calloc or aligned_alloc as CellStart says. Elements made without a value
-// keep what the block holds, so the storage is only ever sized by construction, never by
-// resize.
+// A map's cells taken from calloc or aligned_alloc as CellStart says. Elements made without
+// a value keep what the block holds, so the storage is only ever sized by construction, never
+// by resize.
 template <typename T>
 struct MapCellAllocator {
   using value_type = T;
@@ -37,7 +37,8 @@ struct MapCellAllocator {
   T* allocate(size_t n) {
     if (n > (std::numeric_limits<size_t>::max() - kAlignment) / sizeof(T)) throw std::bad_alloc();
     const size_t lines = (n * sizeof(T) + kAlignment - 1) / kAlignment;
-    void* block = start == CellStart::kZeroed ? std::calloc(n, sizeof(T)) : std::aligned_alloc(kAlignment, lines * kAlignment);
+    void* block = start == CellStart::kZeroed ? std::calloc(n, sizeof(T))
+                                              : std::aligned_alloc(kAlignment, lines * kAlignment);
     if (!block) throw std::bad_alloc();
     return static_cast<T*>(block);
   }

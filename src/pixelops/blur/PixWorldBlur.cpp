@@ -140,51 +140,49 @@ bool BlurStagesThroughAlphaRed(Host* host, const TwoStages& plan, const PixWorld
   (void)host, (void)plan, (void)source, (void)dest, (void)load, (void)finish, (void)original, (void)between;
   return false;
 #else
-  {
-    if (host == nullptr || host->GetBankQueue() == nullptr || dest.GetHeight() < PixWorldBlur::kMinRowsForJobs)
+  if (host == nullptr || host->GetBankQueue() == nullptr || dest.GetHeight() < PixWorldBlur::kMinRowsForJobs)
+    return false;
+  for (int i = 0; i < 2; ++i)
+    if (!(plan.horizontal[i] >= PixWorldBlur::kMinRadius) || !(plan.vertical[i] >= PixWorldBlur::kMinRadius))
       return false;
-    for (int i = 0; i < 2; ++i)
-      if (!(plan.horizontal[i] >= PixWorldBlur::kMinRadius) || !(plan.vertical[i] >= PixWorldBlur::kMinRadius))
-        return false;
-    const ImageView src = UprightView(source), dst = UprightView(dest);
-    if (!src.HasPixels() || !dst.HasPixels() || src.width != dst.width || src.height != dst.height ||
-        SharePixels(src, dst))
+  const ImageView src = UprightView(source), dst = UprightView(dest);
+  if (!src.HasPixels() || !dst.HasPixels() || src.width != dst.width || src.height != dst.height ||
+      SharePixels(src, dst))
+    return false;
+  BlurPasses::BlurPixelStages first = load, second = finish;
+  first.Prepare();
+  second.Prepare();
+  if (first.Finishes() || !first.greenBlueUnused || !second.greenBlueUnused ||
+      second.loadConversion != BlurPasses::BlurPixelStages::kNoConversion)
+    return false;
+  if (second.Finishes()) {
+    second.original = original ? UprightView(*original) : ImageView{};
+    if (!second.original.HasPixels() || second.original.width != dst.width ||
+        second.original.height != dst.height || SharePixels(second.original, dst))
       return false;
-    BlurPasses::BlurPixelStages first = load, second = finish;
-    first.Prepare();
-    second.Prepare();
-    if (first.Finishes() || !first.greenBlueUnused || !second.greenBlueUnused ||
-        second.loadConversion != BlurPasses::BlurPixelStages::kNoConversion)
-      return false;
-    if (second.Finishes()) {
-      second.original = original ? UprightView(*original) : ImageView{};
-      if (!second.original.HasPixels() || second.original.width != dst.width ||
-          second.original.height != dst.height || SharePixels(second.original, dst))
-        return false;
+  }
+  // Two alpha and red pairs to a whole pixel of storage.
+  PixWorld pairs;
+  const ShortRect box{0, 0, int16_t(dst.height), int16_t((dst.width + 1) / 2)};
+  const Rect bounds = ToToolboxRect(box);
+  if (!pairs.ReSize(&bounds) || pairs.GetBaseAddress() == nullptr) throw kOutOfMemory;
+  ImageView middle = ViewOf(&pairs);
+  middle.width = dst.width;
+  RunTwoLaneStage<BlurPasses::PixAlphaRed, Pix>(host, plan.shape[0], middle, src, plan.horizontal[0],
+                                                plan.vertical[0], first);
+  _mm_sfence();
+  if (between && between()) {
+    stopped = true;
+    for (long y = 0; y < dst.height; ++y) {
+      const auto* from = middle.PixelRow<BlurPasses::PixAlphaRed>(y);
+      Pix* to = dst.PixelRow<Pix>(y);
+      for (long x = 0; x < dst.width; ++x) to[x] = Pix{{from[x].alpha, from[x].red, 0.0f, 0.0f}};
     }
-    // Two alpha and red pairs to a whole pixel of storage.
-    PixWorld pairs;
-    const ShortRect box{0, 0, int16_t(dst.height), int16_t((dst.width + 1) / 2)};
-    const Rect bounds = ToToolboxRect(box);
-    if (!pairs.ReSize(&bounds) || pairs.GetBaseAddress() == nullptr) throw kOutOfMemory;
-    ImageView middle = ViewOf(&pairs);
-    middle.width = dst.width;
-    RunTwoLaneStage<BlurPasses::PixAlphaRed, Pix>(host, plan.shape[0], middle, src, plan.horizontal[0],
-                                                  plan.vertical[0], first);
-    _mm_sfence();
-    if (between && between()) {
-      stopped = true;
-      for (long y = 0; y < dst.height; ++y) {
-        const auto* from = middle.PixelRow<BlurPasses::PixAlphaRed>(y);
-        Pix* to = dst.PixelRow<Pix>(y);
-        for (long x = 0; x < dst.width; ++x) to[x] = Pix{{from[x].alpha, from[x].red, 0.0f, 0.0f}};
-      }
-      return true;
-    }
-    RunTwoLaneStage<Pix, BlurPasses::PixAlphaRed>(host, plan.shape[1], dst, middle, plan.horizontal[1],
-                                                  plan.vertical[1], second);
     return true;
   }
+  RunTwoLaneStage<Pix, BlurPasses::PixAlphaRed>(host, plan.shape[1], dst, middle, plan.horizontal[1],
+                                                plan.vertical[1], second);
+  return true;
 #endif
 }
 
