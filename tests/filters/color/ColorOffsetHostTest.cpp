@@ -67,7 +67,9 @@ TEST_F(ColorOffsetHost, IdentityAndTableWithTheReactorRows) {
     EXPECT_STREQ(rows[r.row].mName, r.name);
     EXPECT_EQ(rows[r.row].mFlags, r.flags);
     EXPECT_EQ(rows[r.row].mNumber, r.number);
-    if (r.text != nullptr) EXPECT_STREQ(rows[r.row].mText, r.text);
+    if (r.text != nullptr) {
+      EXPECT_STREQ(rows[r.row].mText, r.text);
+    }
   }
   EXPECT_EQ(rows[14].mParamID, 0x400828u);
   EXPECT_EQ(rows[50].mParamID, 0x400829u);

@@ -45,19 +45,6 @@ double Red(double degrees, int32_t mode, double v) {
   return double(Render({degrees, 0, 0, mode}, {Grey(level)})[0].red) / kWhite;
 }
 
-// The behaviours written out for a value and an offset in turns.
-double Reference(int32_t mode, double v, double turns) {
-  const double c = v + turns;
-  switch (mode) {
-    case kWrap: return c - std::floor(c);
-    case kSolarize: {
-      const double r = std::fmod(std::fabs(c), 2.0);
-      return r > 1 ? 2 - r : r;
-    }
-    default: return (std::sin(std::asin(2 * v - 1) + turns * std::numbers::pi) + 1) / 2;
-  }
-}
-
 TEST(ColorOffsetRender, KnownValues) {
   const struct {
     const char* what;
@@ -103,6 +90,19 @@ TEST(ColorOffsetRender, ZeroOffsetsKeepEveryLevelOutsideWrap) {
 }
 
 #if defined(KRV_BUILD_FLOAT)
+
+// The behaviours written out for a value and an offset in turns.
+double Reference(int32_t mode, double v, double turns) {
+  const double c = v + turns;
+  switch (mode) {
+    case kWrap: return c - std::floor(c);
+    case kSolarize: {
+      const double r = std::fmod(std::fabs(c), 2.0);
+      return r > 1 ? 2 - r : r;
+    }
+    default: return (std::sin(std::asin(2 * v - 1) + turns * std::numbers::pi) + 1) / 2;
+  }
+}
 
 TEST(ColorOffsetRender, FloatTablesFollowTheFormulas) {
   std::vector<Pix> in;

@@ -114,7 +114,9 @@ TEST(GammaPedestalGainRender, KnownValues) {
     const double level = std::round(c.in * kWhite);
     const double want = BuildTraits::kIsInteger ? kWhite * Reference(c.settings.red, c.settings.blackStretch, level / kWhite)
                                                 : c.out;
-    if (kBuildWhiteLevel != 255) ASSERT_NEAR(want, c.out * kWhite, 1e-9 * kWhite);
+    if (kBuildWhiteLevel != 255) {
+      ASSERT_NEAR(want, c.out * kWhite, 1e-9 * kWhite);
+    }
     const Pix out = Render(c.settings, {Grey(BuildTraits::kIsInteger ? level : c.in)}).pixels[0];
     const double tolerance = BuildTraits::kIsInteger ? 1.0 : 1e-6;
     EXPECT_NEAR(double(out.red), want, tolerance);
