@@ -19,7 +19,9 @@ void TwoPasses(const ImageView& dst, const ImageView& src, BlurShape shape, cons
 
 #if defined(KRV_BUILD_FLOAT)
 
-constexpr int kAcrossBlock = 2;  // rows blurred across in lock step: enough to hide the sums' latency
+// Rows blurred across in lock step: enough to hide the sums' latency, and four share each
+// step's bookkeeping.
+constexpr int kAcrossBlock = 4;
 // Bands of 64 rows, a ring of ten bands and the windows (40 MB of a 4K image's rows): the rows
 // across then never wait for the bands down, and the ring's rows are out of the other cores'
 // caches by the time they are written again.

@@ -147,7 +147,10 @@ inline int SweepGroups(bool useJobs) {
 // job.
 template <BlurShape kShape, typename Across>
 void RunRingSweep(const RingSweep& s, Host* host, bool useJobs, PassProgress* progress, const Across& across) {
-  SweepSchedule schedule(s.shape, SweepGroups(useJobs));
+  // Half as many strips down, and tasks across per band, as jobs: longer tasks, fewer handed
+  // from job to job, while the jobs not going down take the rows across.
+  const int jobs = SweepGroups(useJobs);
+  SweepSchedule schedule(s.shape, (jobs + 1) / 2);
   const int parts = schedule.Parts();
   const long units = (s.columns + kSweepColumnUnit - 1) / kSweepColumnUnit, band = s.shape.band;
   auto run = [&](const SweepSchedule::Task& task, int group) {
@@ -173,7 +176,7 @@ void RunRingSweep(const RingSweep& s, Host* host, bool useJobs, PassProgress* pr
     }
   };
   if (useJobs)
-    RowJobs::RunGroups(host, parts, job);
+    RowJobs::RunGroups(host, jobs, job);
   else
     job(0);
 }
