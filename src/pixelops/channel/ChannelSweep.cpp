@@ -97,7 +97,7 @@ bool Blur(const ImageView& dst, const ImageView& src, BlurShape shape, float hor
   s.shape.whole = s.down.whole;
   s.shape.acrossBlock = kAcrossRows;
   s.shape.band = 128;  // sixteen blocks of rows across per band
-  s.shape.slack = s.shape.lead = 1;
+  s.shape.slack = 1;
   s.dst = dst;
   s.tailLanes = src.width - 4 * (s.columns - 1);
   s.stream = Aligned16(dst) && src.width * src.height * long(sizeof(float)) >= kSweepStreamBytes;

@@ -71,8 +71,8 @@ inline T& Element(Pix& p, size_t s) { return reinterpret_cast<T*>(&p)[s]; }
 // The lines of a pass: kLines neighbouring rows (horizontal) or columns (vertical) from the
 // first one; At(b, i) is sample i along line b, Write(x, values) stores output x of every line.
 struct RowLines {
-  const ImageView& src;
-  const ImageView& dst;
+  ImageView src;
+  ImageView dst;
   long first;
   long Length() const { return src.width; }
   const Pix& At(int b, long i) const { return src.PixelRow<Pix>(first + b)[i]; }
@@ -96,8 +96,8 @@ struct RowLines {
 };
 
 struct ColumnLines {
-  const ImageView& src;
-  const ImageView& dst;
+  ImageView src;
+  ImageView dst;
   long first;
   long Length() const { return src.height; }
   const Pix& At(int b, long i) const { return src.PixelRow<Pix>(i)[first + b]; }
@@ -250,7 +250,12 @@ inline constexpr long kHistory = 64;
 // keep(result). stream: the destination's pixels lie on 16-byte boundaries and may bypass
 // the cache.
 template <BlurShape kShape, int kLines, typename Lines, typename Keep = StoreAsIs>
-void BlockWide(const Lines& lines, long outputs, const WideLanes& w, bool stream, const Keep& keep = {}) {
+void BlockWide(const Lines& linesIn, long outputs, const WideLanes& wide, bool stream, const Keep& keepIn = {}) {
+  // Local copies: the vector stores may alias anything, and would otherwise have every
+  // constant and row address loaded again at each step.
+  const Lines lines = linesIn;
+  const WideLanes w = wide;
+  const Keep keep = keepIn;
   const long length = lines.Length(), whole = w.whole;
   WideSums sums[kLines];
   for (int b = 0; b < kLines; ++b) WideInit<kShape>(w, sums[b], LoadWide(lines.At(b, 0)));

@@ -19,12 +19,13 @@ void TwoPasses(const ImageView& dst, const ImageView& src, BlurShape shape, cons
 
 #if defined(KRV_BUILD_FLOAT)
 
-constexpr int kAcrossBlock = 2;  // rows blurred across in lock step: enough to hide the sums' latency
-// Bands of 64 rows, the rows across taken one band ahead of those going down, a ring of ten
-// bands and the windows (40 MB of a 4K image's rows): the rows across then never wait for the
-// bands down, and the ring's rows are out of the other cores' caches by the time they are
-// written again.
-constexpr long kBand = 64, kLead = 1, kSlack = 8;
+// Rows blurred across in lock step: enough to hide the sums' latency, and four share each
+// step's bookkeeping.
+constexpr int kAcrossBlock = 4;
+// Bands of 64 rows, a ring of ten bands and the windows (40 MB of a 4K image's rows): the rows
+// across then never wait for the bands down, and the ring's rows are out of the other cores'
+// caches by the time they are written again.
+constexpr long kBand = 64, kSlack = 8;
 
 #include "platform/cpu/Avx2Begin.h"
 
@@ -57,7 +58,6 @@ bool TrySweep(const ImageView& dst, const ImageView& src, BlurShape shape, const
   s.shape.whole = s.down.whole;
   s.shape.acrossBlock = kAcrossBlock;
   s.shape.band = kBand;
-  s.shape.lead = kLead;
   s.shape.slack = kSlack;
   s.dst = dst;
   s.stream = Aligned16(dst) && s.columns * src.height * long(sizeof(Pix)) >= kSweepStreamBytes;

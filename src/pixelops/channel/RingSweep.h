@@ -75,8 +75,11 @@ class RingStorage {
 // Output rows y0 .. y1 - 1 of columns xa .. xb - 1 down from the ring: the steps of
 // BlockWide along a column, the sums carried in s.sums from the band above.
 template <BlurShape kShape, bool kStream>
-void SweepDown(const RingSweep& s, long y0, long y1, long xa, long xb) {
-  const WideLanes& w = s.down;
+void SweepDown(const RingSweep& sweep, long y0, long y1, long xa, long xb) {
+  // Local copies: the vector stores may alias anything, and would otherwise have every
+  // constant and row address loaded again at each step.
+  const RingSweep s = sweep;
+  const WideLanes w = s.down;
   const long whole = w.whole;
   WideSums* sums = s.sums;
   // The last column of the image may hold fewer lanes than four: its stores are masked.
@@ -138,16 +141,19 @@ inline int SweepGroups(bool useJobs) {
   return useJobs ? int(std::clamp<long>(long(BankQueue::CountProcessors()), 1, RowJobs::kMaxGroups)) : 1;
 }
 
-// The bands across and down as one round of jobs (see SweepSchedule), or in list order on the
-// calling thread, telling progress (which may be null) step by step. across(first, end, group)
-// blurs rows first .. end - 1 (first on a block) into the ring, group naming the job.
+// The bands across and down as one round of jobs (see SweepSchedule), or one after the other
+// on the calling thread, telling progress (which may be null) task by task. across(first,
+// end, group) blurs rows first .. end - 1 (first on a block) into the ring, group naming the
+// job.
 template <BlurShape kShape, typename Across>
 void RunRingSweep(const RingSweep& s, Host* host, bool useJobs, PassProgress* progress, const Across& across) {
-  SweepSchedule schedule(s.shape, SweepGroups(useJobs));
+  // Half as many strips down, and tasks across per band, as jobs: longer tasks, fewer handed
+  // from job to job, while the jobs not going down take the rows across.
+  const int jobs = SweepGroups(useJobs);
+  SweepSchedule schedule(s.shape, (jobs + 1) / 2);
   const int parts = schedule.Parts();
   const long units = (s.columns + kSweepColumnUnit - 1) / kSweepColumnUnit, band = s.shape.band;
   auto run = [&](const SweepSchedule::Task& task, int group) {
-    if (task.index < 0) return;
     if (task.across) {
       if (task.first < task.end) across(task.first, task.end, group);
       return;
@@ -157,13 +163,10 @@ void RunRingSweep(const RingSweep& s, Host* host, bool useJobs, PassProgress* pr
     if (xa < xb) SweepDownColumns<kShape>(s, task.index * band, std::min(s.Height(), (task.index + 1) * band), xa, xb);
   };
   auto job = [&](int group) {
-    long acrossReady = 0, downReady = 0;  // bands this job has seen done
+    int strip = group % parts;  // the jobs start on strips of their own
     try {
-      for (long t; (t = schedule.Take()) >= 0;) {
-        if (!useJobs && progress && t % (2 * parts) == 0)
-          progress->progress(t / (2 * parts), schedule.Count() / (2 * parts), 0.0, 1.0);
-        const SweepSchedule::Task task = schedule.At(t);
-        if (!schedule.WaitToStart(task, acrossReady, downReady)) return;
+      for (SweepSchedule::Task task; schedule.Next(task, strip);) {
+        if (!useJobs && progress) progress->progress(schedule.BandsDown(), schedule.Bands(), 0.0, 1.0);
         run(task, group);
         schedule.Done(task);
       }
@@ -173,7 +176,7 @@ void RunRingSweep(const RingSweep& s, Host* host, bool useJobs, PassProgress* pr
     }
   };
   if (useJobs)
-    RowJobs::RunGroups(host, parts, job);
+    RowJobs::RunGroups(host, jobs, job);
   else
     job(0);
 }

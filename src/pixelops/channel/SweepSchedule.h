@@ -1,33 +1,34 @@
 #pragma once
 
-// The steps of a ring sweep (see RingSweep.h) as one round of jobs: every job takes the next
-// task of one list until none is left, instead of the queue running a round of jobs per step
-// with every step waiting for its slowest group. The work is split in bands of rows: across
-// k blurs the rows band k needs that no earlier band did, down k blurs band k down; each is
-// `parts` tasks (rows in blocks, columns in strips). List step t holds across t, then down
-// t - 1 - lead, so the rows across run ahead of the bands going down. A task waits only for
-// tasks before it in the list:
-// - part g of down k: across 0 .. k, and part g of down k - 1, whose sums it carries on;
-// - across into ring rows: every part of the last band down that still reads the rows they
-//   held. The ring holds 2 + slack bands and the windows; with slack >= lead that band is at
-//   most down k - 2 - slack, in an earlier list step.
-// A task is taken only by a job that is running, so whatever it waits for is taken already
-// and ends: one job alone runs the whole list in order. The samples do not depend on who
-// runs what: each row across and each column down is summed in one order.
+// The tasks of a ring sweep (see RingSweep.h) as one round of jobs. The work is split in bands
+// of rows: across k blurs the rows band k needs that no earlier band did, in `parts` tasks of
+// blocks of rows; down k blurs band k down in `parts` strips of columns, each strip carrying
+// its columns' sums from band to band. So strip g of band k goes down after strip g of band
+// k - 1 and after all of across 0 .. k; and an across task, whose rows overwrite ring rows of
+// earlier bands, runs after every strip of the last band that still reads them. The ring
+// holds 2 + slack bands and the windows, so that band lies slack bands behind.
+//
+// A job takes only a task that may run at once and holds none while it waits: a strip's bands
+// go down one after the other on whichever job is free, so no job sits on a task behind one
+// that was slow to wake or lost its core. Strips that may go down come first, then the next
+// task across in order while the ring has room. One job alone runs everything. The samples do
+// not depend on who runs what: each row across and each column down is summed in one order.
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 
 #include <immintrin.h>
+#include <sched.h>
 
 namespace FourChannelBlur::detail {
 
 // The shape of a sweep: height rows, bands of `band` rows, the window down (whole), rows
-// across in blocks of acrossBlock (ring rows and across tasks start on one).
+// across in blocks of acrossBlock (ring rows and across tasks start on one), and the bands
+// the rows across may run ahead of the bands down beyond the two the sweep needs.
 struct SweepShape {
   long height = 0, band = 32, whole = 0, acrossBlock = 1;
-  long slack = 0, lead = 0;  // lead <= slack
+  long slack = 0;
 
   long Bands() const { return (height + band - 1) / band; }
   // Rows of the ring: all of them where the ring would not be shorter.
@@ -46,10 +47,9 @@ struct SweepShape {
 
 class SweepSchedule {
  public:
-  // A task of the list: part `part` of across or down `index`, index -1 for none (the list's
-  // first and last steps are partly empty). Across: rows first .. end - 1, maybe none.
+  // Part `part` of across or down band `index`. Across: rows first .. end - 1, maybe none.
   struct Task {
-    long index = -1;
+    long index = 0;
     int part = 0;
     bool across = false;
     long first = 0, end = 0;
@@ -62,104 +62,139 @@ class SweepSchedule {
         mRingRows(shape.RingRows() < shape.height ? shape.RingRows() : 0),
         mAcrossDone(new Counter[size_t(mBands)]),
         mDownDone(new Counter[size_t(mBands)]),
-        mBandsOfPart(new Counter[size_t(parts)]) {}
+        mStrips(new Strip[size_t(parts)]) {}
 
-  long Count() const { return (mBands + 1 + mShape.lead) * 2 * mParts; }
   int Parts() const { return mParts; }
-  Task At(long t) const {
-    const long step = t / (2 * mParts), inStep = t % (2 * mParts);
-    Task task;
-    task.part = int(inStep % mParts);
-    task.across = inStep < mParts;
-    task.index = task.across ? step : step - 1 - mShape.lead;
-    if (task.index < 0 || task.index >= mBands) {
-      task.index = -1;
-    } else if (task.across) {
-      const long first = task.index == 0 ? 0 : mShape.AcrossEnd(task.index - 1), end = mShape.AcrossEnd(task.index);
-      const long block = mShape.acrossBlock, blocks = (end - first + block - 1) / block;
-      task.first = std::min(first + blocks * task.part / mParts * block, end);
-      task.end = std::min(first + blocks * (task.part + 1) / mParts * block, end);
-    }
-    return task;
-  }
-  // The next task for a job, or -1 when the list is done or abandoned.
-  long Take() {
-    const long t = mNext.fetch_add(1, std::memory_order_relaxed);
-    return t < Count() && !mAbandoned.load(std::memory_order_relaxed) ? t : -1;
-  }
+  long Bands() const { return mBands; }
+  // The leading bands every strip has gone down.
+  long BandsDown() { return Leading(mDownLeading, mDownDone.get()); }
 
-  // Waits until an across task may write its rows into the ring; acrossReady and downReady
-  // (0 at first) are what the calling job has seen done. False when the sweep was abandoned.
-  bool WaitToStart(const Task& task, long& acrossReady, long& downReady) const {
-    if (task.index < 0) return true;
-    if (!task.across) {
-      for (; acrossReady <= task.index; ++acrossReady)
-        if (!WaitFor(mAcrossDone[acrossReady].value, mParts)) return false;
-      return WaitFor(mBandsOfPart[task.part].value, task.index);
+  // A task that may run now, waiting while none may; false when every task is taken or the
+  // sweep was abandoned. strip: where the job looks for a strip to go down first, then the
+  // strip it took.
+  bool Next(Task& task, int& strip) {
+    for (long idle = 0;; ++idle) {
+      if (mAbandoned.load(std::memory_order_relaxed)) return false;
+      const int changes = mChanges.load(std::memory_order_acquire);
+      for (int i = 0; i < mParts; ++i) {
+        const int g = (strip + i) % mParts;
+        if (TakeDown(g, task)) {
+          strip = g;
+          return true;
+        }
+      }
+      if (TakeAcross(task)) return true;
+      if (mDownTaken.load(std::memory_order_relaxed) == mBands * mParts &&
+          mNextAcross.load(std::memory_order_relaxed) == mBands * mParts)
+        return false;
+      // A short spin for a task about to end, then turns given to the VM's other threads
+      // (an idle core's wakeup can take a millisecond), then sleep until a task ends.
+      if (idle < kSpins) {
+        _mm_pause();
+      } else if (idle < kSpins + kYields) {
+        sched_yield();
+      } else {
+        mChanges.wait(changes, std::memory_order_acquire);
+      }
     }
-    // The rows it overwrites reach end - 1 - ringRows; band k reads rows from k band - whole
-    // - 1 on.
-    if (mRingRows == 0 || task.end <= mRingRows || task.first == task.end) return true;
-    const long needed = std::min((task.end - mRingRows + mShape.whole) / mShape.band, mBands - 1);
-    for (; downReady <= needed; ++downReady)
-      if (!WaitFor(mDownDone[downReady].value, mParts)) return false;
-    return true;
   }
 
   void Done(const Task& task) {
-    if (task.index < 0) return;
     if (task.across) {
       Count(mAcrossDone[task.index]);
     } else {
-      Count(mBandsOfPart[task.part]);
+      Strip& strip = mStrips[task.part];
+      strip.next.store(task.index + 1, std::memory_order_relaxed);
+      strip.taken.store(false, std::memory_order_release);
       Count(mDownDone[task.index]);
     }
+    mChanges.fetch_add(1, std::memory_order_release);
+    mChanges.notify_all();
   }
-  // A task failed: the others stop waiting and the jobs end.
+
+  // A task failed: the jobs end instead of taking more.
   void Abandon() {
     mAbandoned.store(true, std::memory_order_relaxed);
-    // Every counter past any target wakes every waiter, which then sees the flag.
-    auto release = [](Counter* counters, long count) {
-      for (long i = 0; i < count; ++i) {
-        counters[i].value.fetch_add(kReleased, std::memory_order_release);
-        counters[i].value.notify_all();
-      }
-    };
-    release(mAcrossDone.get(), mBands);
-    release(mDownDone.get(), mBands);
-    release(mBandsOfPart.get(), mParts);
+    mChanges.fetch_add(1, std::memory_order_release);
+    mChanges.notify_all();
   }
 
  private:
   struct alignas(64) Counter {
     std::atomic<int> value{0};
   };
-  static constexpr int kReleased = 1 << 29;
+  // A strip of columns: the bands it has gone down, and whether a job is taking it down one.
+  struct alignas(64) Strip {
+    std::atomic<long> next{0};
+    std::atomic<bool> taken{false};
+  };
+  static constexpr long kSpins = 512, kYields = 2000;
 
-  static void Count(Counter& counter) {
-    counter.value.fetch_add(1, std::memory_order_release);
-    counter.value.notify_all();
+  static void Count(Counter& counter) { counter.value.fetch_add(1, std::memory_order_release); }
+
+  // The leading bands whose counters reached the parts: any job moves the mark on.
+  long Leading(std::atomic<long>& mark, const Counter* done) {
+    long c = mark.load(std::memory_order_acquire);
+    while (c < mBands && done[c].value.load(std::memory_order_acquire) >= mParts)
+      if (mark.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel)) ++c;
+    return c;
   }
 
-  bool WaitFor(const std::atomic<int>& counter, long target) const {
-    // A short spin for a task about to end; then the job sleeps, leaving the core to whoever
-    // runs that task.
-    for (int spins = 0; spins < 1024; ++spins) {
-      if (counter.load(std::memory_order_acquire) >= target) return !mAbandoned.load(std::memory_order_relaxed);
-      _mm_pause();
+  bool TakeDown(int part, Task& task) {
+    Strip& strip = mStrips[part];
+    if (strip.taken.load(std::memory_order_relaxed)) return false;
+    const long k = strip.next.load(std::memory_order_relaxed);
+    if (k >= mBands || k >= Leading(mAcrossLeading, mAcrossDone.get())) return false;
+    if (strip.taken.exchange(true, std::memory_order_acquire)) return false;
+    // Another job may have taken it down a band since.
+    if (strip.next.load(std::memory_order_relaxed) != k) {
+      strip.taken.store(false, std::memory_order_release);
+      return false;
     }
-    for (int seen; (seen = counter.load(std::memory_order_acquire)) < target;) counter.wait(seen, std::memory_order_acquire);
-    return !mAbandoned.load(std::memory_order_relaxed);
+    mDownTaken.fetch_add(1, std::memory_order_relaxed);
+    task = Task{k, part, false, 0, 0};
+    return true;
+  }
+
+  // Across task a: band a / parts, its blocks of rows split in parts.
+  Task Across(long a) const {
+    Task task{a / mParts, int(a % mParts), true, 0, 0};
+    const long first = task.index == 0 ? 0 : mShape.AcrossEnd(task.index - 1), end = mShape.AcrossEnd(task.index);
+    const long block = mShape.acrossBlock, blocks = (end - first + block - 1) / block;
+    task.first = std::min(first + blocks * task.part / mParts * block, end);
+    task.end = std::min(first + blocks * (task.part + 1) / mParts * block, end);
+    return task;
+  }
+
+  bool TakeAcross(Task& task) {
+    for (long a = mNextAcross.load(std::memory_order_relaxed); a < mBands * mParts;) {
+      const Task next = Across(a);
+      // The rows it overwrites reach end - 1 - ringRows; band k reads rows from k band -
+      // whole - 1 on.
+      if (mRingRows > 0 && next.end > mRingRows && next.first < next.end) {
+        const long needed = std::min((next.end - mRingRows + mShape.whole) / mShape.band, mBands - 1);
+        if (Leading(mDownLeading, mDownDone.get()) <= needed) return false;
+      }
+      if (mNextAcross.compare_exchange_weak(a, a + 1, std::memory_order_relaxed)) {
+        task = next;
+        return true;
+      }
+    }
+    return false;
   }
 
   SweepShape mShape;
   long mBands;
   int mParts;
   long mRingRows;
-  std::unique_ptr<Counter[]> mAcrossDone;   // across tasks ended, by band
-  std::unique_ptr<Counter[]> mDownDone;     // down tasks ended, by band
-  std::unique_ptr<Counter[]> mBandsOfPart;  // bands gone down, by part of the columns
-  alignas(64) std::atomic<long> mNext{0};
+  std::unique_ptr<Counter[]> mAcrossDone;  // across tasks ended, by band
+  std::unique_ptr<Counter[]> mDownDone;    // strips gone down, by band
+  std::unique_ptr<Strip[]> mStrips;
+  alignas(64) std::atomic<long> mNextAcross{0};
+  alignas(64) std::atomic<long> mDownTaken{0};
+  alignas(64) std::atomic<long> mAcrossLeading{0};  // leading bands blurred across
+  alignas(64) std::atomic<long> mDownLeading{0};    // leading bands gone down
+  alignas(64) std::atomic<int> mChanges{0};         // tasks ended: what a sleeping job waits on
   std::atomic<bool> mAbandoned{false};
 };
 

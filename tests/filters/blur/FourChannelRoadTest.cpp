@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ChannelBlurTestSupport.h"
+#include "compat/Multiprocessing.h"
 
 // The four-channel passes against the channel-by-channel road: every channel bit for bit the
 // same, in every depth, on the calling thread and on the job queue, for every kind, for equal
@@ -123,6 +124,29 @@ TEST(FourChannelRoad, StopsBetweenStagesLikeTheChannelByChannelRoad) {
       EXPECT_EQ(a.polls, 3) << "one poll per blurred channel";
       EXPECT_EQ(b.polls, 3);
     }
+}
+
+// Sixteen workers racing for the sweep's tasks leave the very pixels one worker does, on a
+// picture taller than the sweep's ring and wide enough for every strip of columns.
+TEST(FourChannelRoad, SixteenWorkersMatchOneWorker) {
+  const PixWorld source = Fixture(333, 1500);
+  for (int kind : {kBlurBox, kBlurFast, kBlurGaussian}) {
+    PixWorld out[2] = {PixWorld(source.GetWidth(), source.GetHeight()), PixWorld(source.GetWidth(), source.GetHeight())};
+    for (int workers : {1, 16}) {
+      MPSetProcessorsForTesting(workers);
+      RenderHost host;
+      Settings s;
+      s.kind = kind;
+      s.amount = {10, 10, 10, 10, 10, 10, 10, 10};
+      KeyFrame key(&host);
+      Fill(key, s);
+      PixWorld& dest = out[workers == 16];
+      ChannelBlurParams params(&host, dest);
+      ChannelBlurRenderer(&host, key, source, dest, params).RenderBlur(source, dest);
+    }
+    MPSetProcessorsForTesting(0);
+    EXPECT_TRUE(SameBits(out[0], out[1])) << "kind " << kind;
+  }
 }
 
 }  // namespace
