@@ -75,7 +75,7 @@ inline __m256 Pair(__m256 s, __m256 d, __m256 weight, __m256 a, __m256 inverse) 
 }  // namespace MixEight
 
 // s and d: eight pixels as four pairs; d is mixed toward s.
-inline void MixAlphaAwareEight(const __m256 s[4], __m256 d[4], float f) {
+[[gnu::always_inline]] inline void MixAlphaAwareEight(const __m256 s[4], __m256 d[4], float f) {
   const __m256 weight = _mm256_set1_ps(f);
   const __m256 sa = MixEight::Alphas(s), da = MixEight::Alphas(d);
   const __m256 a = _mm256_add_ps(sa, _mm256_mul_ps(_mm256_sub_ps(da, sa), weight));

@@ -83,7 +83,7 @@ inline __m256 ColourLanes(float green, float blue) {
 }  // namespace PairForms
 
 template <int32_t kMode>
-inline __m256 ConvertPairAs(__m256 in) {
+[[gnu::always_inline]] inline __m256 ConvertPairAs(__m256 in) {
   using namespace ColorConversionTables;
   using namespace PairForms;
   __m256 out;
