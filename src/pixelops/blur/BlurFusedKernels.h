@@ -87,45 +87,148 @@ KRV_BLUR_AVX2 void BoxRowsWide(const FloatArith<P>& arith, const LineSums<BlurSh
                                const typename FloatArith<P>::Sample* samples, long start, long whole, long width,
                                long loadEnd, long x0, long x1, typename FloatArith<P>::Sample* const* out,
                                const P* const* ahead, long lineMask) {
+  // Copies the stores cannot reach, as far as the compiler knows: kept in registers.
+  const FloatArith<P> steps = arith;
+  typename FloatArith<P>::Sample* rows[kRows];
   __m256d sum[kRows], carry[kRows];
   for (int b = 0; b < kRows; ++b) {
+    rows[b] = out[b];
     sum[b] = _mm256_load_pd(first[b].a.v);
     carry[b] = _mm256_load_pd(first[b].b.v);
   }
   for (long j = start;; ++j) {
     const auto* in = samples + std::min(j, width - 1) * kRows;
     const auto* leaving = samples + std::max(start, j - 2 * whole) * kRows;
-    for (int b = 0; b < kRows; ++b) arith.BoxStepWide(sum[b], carry[b], in[b], leaving[b]);
+    for (int b = 0; b < kRows; ++b) steps.BoxStepWide(sum[b], carry[b], in[b], leaving[b]);
     if ((j & lineMask) == 0 && j < loadEnd)
       for (int b = 0; b < kRows; ++b)
         if (ahead[b]) _mm_prefetch(reinterpret_cast<const char*>(ahead[b] + j), _MM_HINT_T1);
     const long x = j - whole;
     if (x < x0) continue;
-    for (int b = 0; b < kRows; ++b) _mm_store_ps(out[b][x].v, FloatArith<P>::Premultiply(arith.StoreLanesWide(sum[b])));
+    if constexpr (kRows == 4) {
+      __m128 pixels[4];
+      steps.template StoreLanes4<true>(sum, pixels);
+      for (int b = 0; b < kRows; ++b) _mm_store_ps(rows[b][x].v, pixels[b]);
+    } else {
+      for (int b = 0; b < kRows; ++b)
+        _mm_store_ps(rows[b][x].v, FloatArith<P>::Premultiply(steps.StoreLanesWide(sum[b])));
+    }
     if (x + 1 >= x1) break;
   }
 }
 
+// Alpha and red of two lines' two-lane sums or samples, as the two halves of a register.
+KRV_BLUR_AVX2 inline __m256d AlphaRedPair(const double* line0, const double* line1) {
+  return _mm256_set_m128d(_mm_loadu_pd(line1), _mm_loadu_pd(line0));
+}
+KRV_BLUR_AVX2 inline __m256d AlphaRedPair(const float* line0, const float* line1) {
+  const __m128d lo = _mm_load_sd(reinterpret_cast<const double*>(line0));
+  return _mm256_cvtps_pd(_mm_castpd_ps(_mm_loadh_pd(lo, reinterpret_cast<const double*>(line1))));
+}
+
+// The float triangle summing alpha and red alone, with stored samples, on 256-bit registers:
+// the horizontal steps of four rows of a tile, two rows to a register, their results
+// premultiplied into the ring (out[b][x] for outputs x0 .. x1-1). S: the source's pixels.
+template <typename S>
+KRV_BLUR_AVX2 void TriangleRowsTwoLaneWide(const FloatArith<Pix, 2>& arith,
+                                           const LineSums<BlurShape::kTriangle, FloatArith<Pix, 2>>* first,
+                                           const FloatArith<Pix, 2>::Sample* samples, long start, long whole,
+                                           long width, long loadEnd, long x0, long x1,
+                                           FloatArith<Pix, 2>::Sample* const* out, const S* const* ahead,
+                                           long lineMask) {
+  using Sample = FloatArith<Pix, 2>::Sample;
+  constexpr int kRows = 4;
+  const FloatArith<Pix, 2> steps = arith;
+  Sample* rows[kRows];
+  for (int b = 0; b < kRows; ++b) rows[b] = out[b];
+  __m256d s1[2], s2[2], t[2];
+  for (int h = 0; h < 2; ++h) {
+    s1[h] = AlphaRedPair(first[2 * h].a.v, first[2 * h + 1].a.v);
+    s2[h] = AlphaRedPair(first[2 * h].b.v, first[2 * h + 1].b.v);
+    t[h] = AlphaRedPair(first[2 * h].c.v, first[2 * h + 1].c.v);
+  }
+  for (long j = start;; ++j) {
+    const StepSamples at = SamplesOfStep<BlurShape::kTriangle>(j, start, whole, width);
+    const Sample* in = samples + at.in * kRows;
+    const Sample* middle = samples + at.middle * kRows;
+    const Sample* leaving = samples + at.out * kRows;
+    for (int h = 0; h < 2; ++h)
+      steps.TriStepPairs(s1[h], s2[h], t[h], AlphaRedPair(in[2 * h].v, in[2 * h + 1].v),
+                         AlphaRedPair(middle[2 * h].v, middle[2 * h + 1].v),
+                         AlphaRedPair(leaving[2 * h].v, leaving[2 * h + 1].v));
+    if ((j & lineMask) == 0 && j < loadEnd)
+      for (int b = 0; b < kRows; ++b)
+        if (ahead[b]) _mm_prefetch(reinterpret_cast<const char*>(ahead[b] + j), _MM_HINT_T1);
+    const long x = j - whole;
+    if (x < x0) continue;
+    steps.StoredSamplesOfPairs(t[0], t[1], rows, x);
+    if (x + 1 >= x1) break;
+  }
+}
+
+// Eight float pixels (alpha first) into the destination: streamed past the cache when aligned.
+KRV_BLUR_AVX2 inline void WriteEight(PixFloat* target, const __m128 value[8], bool aligned) {
+  for (int i = 0; i < 8; ++i) WriteLanes(target + i, value[i], aligned);
+}
+
+// The vertical step of one column: its sums, updated, and the new sum.
+template <typename P>
+KRV_BLUR_AVX2 inline __m256d BoxColumnStep(const FloatArith<P>& arith, LineSums<BlurShape::kBox, FloatArith<P>>& sums,
+                                           const typename FloatArith<P>::Sample& in,
+                                           const typename FloatArith<P>::Sample& leaving) {
+  __m256d sum = _mm256_load_pd(sums.a.v), carry = _mm256_load_pd(sums.b.v);
+  arith.BoxStepWide(sum, carry, in, leaving);
+  _mm256_store_pd(sums.a.v, sum);
+  _mm256_store_pd(sums.b.v, carry);
+  return sum;
+}
+
 // One vertical step of every column of a tile; with a target row, its pixels are written
 // (into the destination streamed past the cache when aligned: it is not read again; into a
-// row the stages finish next, through the cache).
+// row the stages finish next, through the cache). With the original's pixels at the outputs
+// (mixWith), each pixel is mixed toward them alpha-aware, keeping mixWeight of the blur, as
+// it is written: the finish of stages that only mix, made on the registers.
 template <typename P>
 KRV_BLUR_AVX2 void BoxColumnsWide(const FloatArith<P>& arith, LineSums<BlurShape::kBox, FloatArith<P>>* sums,
                                   const typename FloatArith<P>::Sample* in,
                                   const typename FloatArith<P>::Sample* leaving, long columns, P* target,
-                                  bool readNext) {
+                                  bool readNext, const P* mixWith = nullptr, float mixWeight = 1.0f) {
+  const FloatArith<P> steps = arith;
+  if (!target) {
+    for (long c = 0; c < columns; ++c) BoxColumnStep(steps, sums[c], in[c], leaving[c]);
+    return;
+  }
   const bool aligned = !readNext && (reinterpret_cast<uintptr_t>(target) & 15) == 0;
-  for (long c = 0; c < columns; ++c) {
-    __m256d sum = _mm256_load_pd(sums[c].a.v), carry = _mm256_load_pd(sums[c].b.v);
-    arith.BoxStepWide(sum, carry, in[c], leaving[c]);
-    _mm256_store_pd(sums[c].a.v, sum);
-    _mm256_store_pd(sums[c].b.v, carry);
-    if (!target) continue;
-    const __m128 value = arith.StoreLanesWide(sum);
-    if (aligned)
-      _mm_stream_ps(&target[c].alpha, value);
-    else
-      _mm_storeu_ps(&target[c].alpha, value);
+  long c = 0;
+  for (; c + 8 <= columns; c += 8) {
+    __m256d sum[8];
+    for (int i = 0; i < 8; ++i) sum[i] = BoxColumnStep(steps, sums[c + i], in[c + i], leaving[c + i]);
+    __m128 value[8];
+    steps.StoreLanes4(sum, value);
+    steps.StoreLanes4(sum + 4, value + 4);
+    if (mixWith) {
+      __m256 original[4], mixed[4];
+      for (int i = 0; i < 4; ++i) {
+        original[i] = _mm256_loadu_ps(&mixWith[c + 2 * i].alpha);
+        mixed[i] = _mm256_set_m128(value[2 * i + 1], value[2 * i]);
+      }
+      PixelMix::MixAlphaAwareEight(original, mixed, mixWeight);
+      for (int i = 0; i < 4; ++i) {
+        value[2 * i] = _mm256_castps256_ps128(mixed[i]);
+        value[2 * i + 1] = _mm256_extractf128_ps(mixed[i], 1);
+      }
+    }
+    WriteEight(target + c, value, aligned);
+  }
+  for (; c < columns; ++c) {
+    __m128 value = steps.StoreLanesWide(BoxColumnStep(steps, sums[c], in[c], leaving[c]));
+    if (mixWith) {
+      P mixed;
+      _mm_storeu_ps(&mixed.alpha, value);
+      PixelMix::MixAlphaAware(mixWith[c], mixed, mixWeight);
+      value = _mm_loadu_ps(&mixed.alpha);
+    }
+    WriteLanes(target + c, value, aligned);
   }
 }
 
@@ -157,8 +260,12 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
   constexpr long kLineMask = std::max<long>(1, 64 / long(sizeof(S))) - 1;  // pixels per cache line - 1
   constexpr bool kCanWiden = kShape == BlurShape::kBox && kStoredSamples<Arith> && std::is_same_v<Arith, FloatArith<P>>;
   const bool wide = kCanWiden && UseWideKernels();
+  constexpr bool kTwoLaneTriangleRows = kShape == BlurShape::kTriangle && kStoredSamples<Arith> &&
+                                        std::is_same_v<Arith, FloatArith<Pix, 2>>;
+  const bool twoLaneWide = kTwoLaneTriangleRows && UseWideKernels();
   constexpr bool kWholePixels = !std::is_same_v<P, PixAlphaRed>;
   const bool finishes = kWholePixels && stages.Finishes();
+  const bool mixesOnly = finishes && stages.OnlyMixesAlphaAware();  // the wide box then mixes on registers
   scratch.samples.resize(size_t(width * kRowBatch));
   scratch.ring.resize(size_t(ringRows * columns));
   if (kPixels) scratch.pixels.resize(size_t(ringRows * columns));
@@ -197,6 +304,13 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       if (wide) {
         BoxRowsWide<kRows, P>(hArith, sums, samples, hStart, hWhole, width, loadEnd, tile.x0, tile.x1, out, ahead,
                               kLineMask);
+        return;
+      }
+    }
+    if constexpr (kTwoLaneTriangleRows && kRows == 4) {
+      if (twoLaneWide) {
+        TriangleRowsTwoLaneWide<S>(hArith, sums, samples, hStart, hWhole, width, loadEnd, tile.x0, tile.x1, out,
+                                   ahead, kLineMask);
         return;
       }
     }
@@ -256,8 +370,12 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
       if constexpr (kCanWiden) {
         if (wide) {
           P* target = y < y0 ? nullptr : dst.PixelRow<P>(y) + tile.x0;
-          BoxColumnsWide<P>(vArith, sums, in, out, columns, original ? finishing : target, original != nullptr);
-          if (original) FinishAndWriteRow(finishing, stages, original, columns, target);
+          if (original && mixesOnly) {
+            BoxColumnsWide<P>(vArith, sums, in, out, columns, target, false, original, stages.MixWeight());
+          } else {
+            BoxColumnsWide<P>(vArith, sums, in, out, columns, original ? finishing : target, original != nullptr);
+            if (original) FinishAndWriteRow(finishing, stages, original, columns, target);
+          }
           if (y + 1 >= y1) break;
           continue;
         }

@@ -234,6 +234,77 @@ struct FloatArith {
     const __m128 colours = _mm256_cvtpd_ps(_mm256_mul_pd(sum, _mm256_set1_pd(full ? invNorm : kWhite / alphaSum)));
     return _mm_blend_ps(colours, _mm_set_ss(float(full ? kWhite : a)), 1);
   }
+  // What StoreLanes works out from the alpha sums of four pixels, without branches: which are
+  // kept (alpha above the threshold), the factor of their colour sums, their stored alphas (0
+  // where not kept).
+  struct FourAlphas {
+    __m256d kept, scale;
+    __m128 alpha;
+  };
+  KRV_BLUR_AVX2 FourAlphas AlphasOf4(__m256d alphaSum) const {
+    const __m256d norm = _mm256_set1_pd(invNorm), white = _mm256_set1_pd(kWhite);
+    const __m256d a = _mm256_mul_pd(alphaSum, norm);
+    const __m256d kept = _mm256_cmp_pd(a, _mm256_set1_pd(threshold), _CMP_GT_OQ);
+    const __m256d full = _mm256_cmp_pd(a, white, _CMP_GT_OQ);
+    return {kept, _mm256_blendv_pd(_mm256_div_pd(white, alphaSum), norm, full),
+            _mm256_cvtpd_ps(_mm256_and_pd(_mm256_blendv_pd(a, white, full), kept))};
+  }
+  // The triangle step of two lines of two-lane sums at once, each half of the registers a
+  // line's alpha and red: the same operations lane by lane as TriStep.
+  KRV_BLUR_AVX2 void TriStepPairs(__m256d& s1, __m256d& s2, __m256d& t, __m256d k, __m256d m, __m256d o) const {
+    const __m256d f = _mm256_set1_pd(fraction);
+    s1 = _mm256_add_pd(s1, _mm256_sub_pd(k, m));
+    s2 = _mm256_add_pd(s2, m);
+    t = _mm256_add_pd(t, _mm256_add_pd(_mm256_sub_pd(_mm256_sub_pd(s1, s2), _mm256_mul_pd(f, k)), _mm256_mul_pd(f, o)));
+    s2 = _mm256_sub_pd(s2, o);
+  }
+  // StoredSample of four lines of two-lane sums (alpha and red, lines 0 1 | 2 3 in the two
+  // registers) without branches: lane by lane the operations of StoreLanes and Premultiply,
+  // one division for the four, the unsummed lanes 0.
+  KRV_BLUR_AVX2 void StoredSamplesOfPairs(__m256d lines01, __m256d lines23, Sample* const out[4], long x) const {
+    static_assert(kLanes == 2);
+    // Lines in the order 0 1 2 3.
+    const __m256d alphaSum = _mm256_permute4x64_pd(_mm256_unpacklo_pd(lines01, lines23), 0xD8);
+    const __m256d redSum = _mm256_permute4x64_pd(_mm256_unpackhi_pd(lines01, lines23), 0xD8);
+    const FourAlphas four = AlphasOf4(alphaSum);
+    const __m128 red = _mm256_cvtpd_ps(_mm256_and_pd(_mm256_mul_pd(redSum, four.scale), four.kept));
+    const __m128 premultiplied = _mm_mul_ps(red, _mm_mul_ps(four.alpha, _mm_set1_ps(float(1.0 / kWhite))));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 lines01Out = _mm_unpacklo_ps(four.alpha, premultiplied);
+    const __m128 lines23Out = _mm_unpackhi_ps(four.alpha, premultiplied);
+    _mm_store_ps(out[0][x].v, _mm_movelh_ps(lines01Out, zero));
+    _mm_store_ps(out[1][x].v, _mm_movehl_ps(zero, lines01Out));
+    _mm_store_ps(out[2][x].v, _mm_movelh_ps(lines23Out, zero));
+    _mm_store_ps(out[3][x].v, _mm_movehl_ps(zero, lines23Out));
+  }
+  // StoreLanesWide on four sums at once, without branches (a stray guess about a sum's alpha
+  // costs more than the pixel): lane by lane the same operations, one division for the four.
+  // A sum left out is made 0 by a mask after its product, as the zeros StoreLanesWide returns.
+  // kPremultiplied: the pixels premultiplied as Premultiply does (the colours times alpha / white).
+  template <bool kPremultiplied = false>
+  KRV_BLUR_AVX2 void StoreLanes4(const __m256d sum[4], __m128 out[4]) const {
+    static_assert(kLanes == 4);
+    const __m256d alphaSum = _mm256_permute2f128_pd(_mm256_unpacklo_pd(sum[0], sum[1]),
+                                                    _mm256_unpacklo_pd(sum[2], sum[3]), 0x20);
+    const FourAlphas four = AlphasOf4(alphaSum);
+    const __m128 factor =
+        kPremultiplied ? _mm_mul_ps(four.alpha, _mm_set1_ps(float(1.0 / kWhite))) : _mm_set1_ps(1.0f);
+    out[0] = LaneOf4<0, kPremultiplied>(sum[0], four, factor);
+    out[1] = LaneOf4<1, kPremultiplied>(sum[1], four, factor);
+    out[2] = LaneOf4<2, kPremultiplied>(sum[2], four, factor);
+    out[3] = LaneOf4<3, kPremultiplied>(sum[3], four, factor);
+  }
+  // Pixel kLane of StoreLanes4, from its sum and lane kLane of the four alphas' values and
+  // premultiplying factors.
+  template <int kLane, bool kPremultiplied>
+  KRV_BLUR_AVX2 static __m128 LaneOf4(__m256d sum, const FourAlphas& four, __m128 factor) {
+    constexpr int kSpread = kLane * 0x55;
+    const __m256d product = _mm256_and_pd(_mm256_mul_pd(sum, _mm256_permute4x64_pd(four.scale, kSpread)),
+                                          _mm256_permute4x64_pd(four.kept, kSpread));
+    __m128 colours = _mm256_cvtpd_ps(product);
+    if constexpr (kPremultiplied) colours = _mm_mul_ps(colours, _mm_permute_ps(factor, kSpread));
+    return _mm_blend_ps(colours, _mm_permute_ps(four.alpha, kSpread), 1);
+  }
   // Store then Load in one: the premultiplied sample of the stored pixel, for a pass whose
   // result the next pass reads at once (float pixels only, which Store does not round).
   Sample StoredSample(const Acc& sum) const {

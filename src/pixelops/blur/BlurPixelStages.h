@@ -12,6 +12,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/ImageView.h"
+#include "pixelops/blur/BlurPassKernels.h"
 #include "pixelops/maputil/PixelMix.h"
 #include "pixelops/threshold/ColorConversionPixel.h"
 
@@ -39,10 +40,31 @@ struct BlurPixelStages {
     return keepAlpha || keepRed || keepGreen || keepBlue || resultConversion != kNoConversion || mix != Mix::kNone;
   }
 
+  // The finish is the alpha-aware mix alone, keeping MixWeight() of the blur (after Prepare).
+  bool OnlyMixesAlphaAware() const {
+    return mix == Mix::kAlphaAware && !(keepAlpha || keepRed || keepGreen || keepBlue) &&
+           resultConversion == kNoConversion;
+  }
+  float MixWeight() const { return mWeight; }
+
   // Pixels first .. end-1 of a source row, converted as they are read, into `out` (indexed
   // as the row); the row itself where nothing converts.
   const Pix* LoadRow(const Pix* row, long first, long end, Pix* out) const {
     if (loadConversion == kNoConversion) return row;
+#if defined(KRV_BUILD_FLOAT)
+    // Float arithmetic that sums alpha and red alone never reads the other two: they are
+    // not converted (the compiler drops their arithmetic).
+    if (greenBlueUnused) {
+      ColorConversionPixel::WithMode(loadConversion, [&](auto m) {
+        for (long x = first; x < end; ++x) {
+          Pix converted;
+          ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(row[x], converted);
+          out[x] = Pix{{converted.alpha, converted.red, 0.0f, 0.0f}};
+        }
+      });
+      return out;
+    }
+#endif
     ColorConversionPixel::WithMode(loadConversion, [&](auto m) {
       for (long x = first; x < end; ++x) ColorConversionPixel::ConvertPixelAs<decltype(m)::value>(row[x], out[x]);
     });
@@ -58,6 +80,19 @@ struct BlurPixelStages {
   // A row of blurred pixels finished against the original's pixels at their places, step by
   // step over the whole row (each step the per-pixel function of its whole-image step).
   void FinishRow(Pix* v, const Pix* o, long count) const {
+#if defined(KRV_BUILD_FLOAT)
+    if (UseWideKernels() && mix != Mix::kStraight) {
+      long done = 0;
+      WithModeOrNone(originalConversion, [&](auto original) {
+        WithModeOrNone(resultConversion, [&](auto result) {
+          done = FinishEights<decltype(original)::value, decltype(result)::value>(v, o, count);
+        });
+      });
+      v += done;
+      o += done;
+      count -= done;
+    }
+#endif
     if (keepAlpha || keepRed || keepGreen || keepBlue) {
       const bool converted = ColorConversionPixel::WithMode(originalConversion, [&](auto m) {
         for (long c = 0; c < count; ++c) {
@@ -96,6 +131,41 @@ struct BlurPixelStages {
     if (keepBlue) v.blue = w.blue;
   }
 
+#if defined(KRV_BUILD_FLOAT)
+  // Calls f with the conversion mode as a compile-time constant, kNoConversion for a value
+  // that converts nothing.
+  template <typename F>
+  static void WithModeOrNone(int32_t mode, F&& f) {
+    if (!ColorConversionPixel::WithMode(mode, f)) f(std::integral_constant<int32_t, kNoConversion>{});
+  }
+  // FinishRow's steps (but a straight mix) eight pixels at a time on 256-bit registers, in
+  // the same order pixel by pixel: the pixels finished (a multiple of 8).
+  template <int32_t kOriginalMode, int32_t kResultMode>
+  KRV_BLUR_AVX2 long FinishEights(Pix* v, const Pix* o, long count) const {
+    const bool keeps = keepAlpha || keepRed || keepGreen || keepBlue;
+    const __m256 kept = _mm256_castsi256_ps(_mm256_setr_epi32(-int(keepAlpha), -int(keepRed), -int(keepGreen),
+                                                              -int(keepBlue), -int(keepAlpha), -int(keepRed),
+                                                              -int(keepGreen), -int(keepBlue)));
+    long c = 0;
+    for (; c + 8 <= count; c += 8) {
+      __m256 s[4], d[4];
+      for (int i = 0; i < 4; ++i) {
+        s[i] = _mm256_loadu_ps(&o[c + 2 * i].alpha);
+        d[i] = _mm256_loadu_ps(&v[c + 2 * i].alpha);
+        if (keeps) {
+          __m256 w = s[i];
+          if constexpr (kOriginalMode != kNoConversion) w = ColorConversionPixel::ConvertPairAs<kOriginalMode>(w);
+          d[i] = _mm256_blendv_ps(d[i], w, kept);
+        }
+        if constexpr (kResultMode != kNoConversion) d[i] = ColorConversionPixel::ConvertPairAs<kResultMode>(d[i]);
+      }
+      if (mix == Mix::kAlphaAware) PixelMix::MixAlphaAwareEight(s, d, mWeight);
+      for (int i = 0; i < 4; ++i) _mm256_storeu_ps(&v[c + 2 * i].alpha, d[i]);
+    }
+    return c;
+  }
+#endif
+
   float mWeight = 1.0f;
   bool mLimitAlpha = false;
 };
@@ -106,6 +176,8 @@ struct NoPixelStages {
   ImageView original;
   bool ConvertsOnLoad() const { return false; }
   bool Finishes() const { return false; }
+  bool OnlyMixesAlphaAware() const { return false; }
+  float MixWeight() const { return 1.0f; }
   template <typename P>
   const P* LoadRow(const P* row, long, long, P*) const {
     return row;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include <immintrin.h>
+
 #include "image/BuildPixel.h"
 #include "pixelops/threshold/ColorConversion.h"
 
@@ -55,6 +57,59 @@ inline void ConvertPixelAs(const Pix& in, Pix& out) {
     out.blue = Inverse(Dot(YIVtoRGB[2], r, i, q));
   }
 }
+
+#if defined(KRV_BUILD_FLOAT)
+#include "platform/cpu/Avx2Begin.h"
+// ConvertPixelAs<kMode> on two float pixels at once (each half of the register a pixel, alpha
+// first): each lane the operations of the one-pixel form in the same order, the limits
+// included, so the bits are the same.
+namespace PairForms {
+// Column k of a 3 x 3 matrix in the colour lanes of both pixels.
+inline __m256 Column(const float m[3][3], int k) {
+  return _mm256_setr_ps(0.0f, m[0][k], m[1][k], m[2][k], 0.0f, m[0][k], m[1][k], m[2][k]);
+}
+// The three dot products of each pixel: lane 1 + k is m[k][0] x + m[k][1] y + m[k][2] z.
+inline __m256 Dots(const float m[3][3], __m256 x, __m256 y, __m256 z) {
+  return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(Column(m, 0), x), _mm256_mul_ps(Column(m, 1), y)),
+                       _mm256_mul_ps(Column(m, 2), z));
+}
+// std::clamp(v, 0, 1) lane by lane, a NaN kept.
+inline __m256 Limited(__m256 v) {
+  return _mm256_max_ps(_mm256_setzero_ps(), _mm256_min_ps(_mm256_set1_ps(1.0f), v));
+}
+inline __m256 ColourLanes(float green, float blue) {
+  return _mm256_setr_ps(0.0f, 0.0f, green, blue, 0.0f, 0.0f, green, blue);
+}
+}  // namespace PairForms
+
+template <int32_t kMode>
+[[gnu::always_inline]] inline __m256 ConvertPairAs(__m256 in) {
+  using namespace ColorConversionTables;
+  using namespace PairForms;
+  __m256 out;
+  if constexpr (kMode == kRGBtoYIQ || kMode == kRGBtoYIQObsolete) {
+    const __m256 yiq = Dots(RGBtoYIV, _mm256_permute_ps(in, 0x55), _mm256_permute_ps(in, 0xAA),
+                            _mm256_permute_ps(in, 0xFF));
+    __m256 chroma;
+    if constexpr (kMode == kRGBtoYIQ)
+      chroma = _mm256_mul_ps(_mm256_add_ps(yiq, ColourLanes(0.596f * kWhite, 0.523f * kWhite)),
+                             ColourLanes(kIScale, kQScale));
+    else
+      chroma = _mm256_add_ps(yiq, ColourLanes(0.5f * kWhite, 0.5f * kWhite));
+    out = _mm256_blend_ps(Limited(chroma), yiq, 0x22);  // Y unlimited, chroma limited
+  } else {
+    static_assert(kMode == kYIQtoRGB || kMode == kYIQtoRGBObsolete);
+    __m256 iq;
+    if constexpr (kMode == kYIQtoRGB)
+      iq = _mm256_sub_ps(_mm256_mul_ps(in, ColourLanes(1.192f, 1.046f)), ColourLanes(0.596f * kWhite, 0.523f * kWhite));
+    else
+      iq = _mm256_sub_ps(in, ColourLanes(0.5f * kWhite, 0.5f * kWhite));
+    out = Dots(YIVtoRGB, _mm256_permute_ps(in, 0x55), _mm256_permute_ps(iq, 0xAA), _mm256_permute_ps(iq, 0xFF));
+  }
+  return _mm256_blend_ps(out, in, 0x11);  // alpha copied
+}
+#include "platform/cpu/Avx2End.h"
+#endif
 
 // Calls f with the mode as a compile-time constant; false, calling nothing, for other values.
 template <typename F>

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "BlurWorlds.h"
+#include "OddPixels.h"
 #include "compat/Multiprocessing.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/BlurPassKernels.h"
@@ -26,6 +27,23 @@ void InlineRunner(Host*, int count, const std::function<void(int)>& run) {
   for (int g = 0; g < count; ++g) run(g);
 }
 
+// A job queue whose groups run one after another on the calling thread, as for 16 workers.
+struct InlineJobs {
+  InlineJobs() {
+    SetBankQueueProvider([](Host*) {
+      static int sQueue;
+      return reinterpret_cast<BankQueue*>(&sQueue);
+    });
+    RowJobs::SetGroupRunner(&InlineRunner);
+    MPSetProcessorsForTesting(16);
+  }
+  ~InlineJobs() {
+    MPSetProcessorsForTesting(0);
+    RowJobs::SetGroupRunner(nullptr);
+    SetBankQueueProvider(nullptr);
+  }
+};
+
 struct ImageSize {
   int w, h;
 };
@@ -41,12 +59,7 @@ void ExpectSame(const PixWorld& got, const PixWorld& want, const char* what, Ima
 
 TEST(FusedBlurWide, WideStepsMatchThePlainOnesAndTheSeparatePasses) {
   if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-  SetBankQueueProvider([](Host*) {
-    static int sQueue;
-    return reinterpret_cast<BankQueue*>(&sQueue);
-  });
-  RowJobs::SetGroupRunner(&InlineRunner);
-  MPSetProcessorsForTesting(16);
+  const InlineJobs jobs;
   ParamsTestHost host;
   NoProgress progress;
   const ImageSize kSizes[] = {{1, 300}, {2, 41}, {3, 20}, {37, 23}, {611, 529}};
@@ -70,7 +83,56 @@ TEST(FusedBlurWide, WideStepsMatchThePlainOnesAndTheSeparatePasses) {
         }
     }
   BlurPasses::AllowWideVectorsForTesting(true);
-  MPSetProcessorsForTesting(0);
-  RowJobs::SetGroupRunner(nullptr);
-  SetBankQueueProvider(nullptr);
+}
+
+// Where the wide kernels run, the fused box whose finish is the mix alone mixes on its
+// registers, and the triangle that sums alpha and red alone steps two rows to a register:
+// the pixels of the two-channel steps finishing a row at a time, pixel by pixel, on widths
+// that are not a multiple of eight and tiles with a short last stripe. Infinities make NaN
+// sums, but no NaN comes in: the two kinds of steps may order the operands of a sum
+// differently, and of two NaNs an addition keeps its first.
+TEST(FusedBlurWide, WideStagesMatchTheTwoChannelStepsFinishingRows) {
+  if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  const InlineJobs jobs;
+  ParamsTestHost host;
+  NoProgress progress;
+  struct Size {
+    int w, h;
+  };
+  struct Stage {
+    bool triangle, keepsGreenAndBlue;
+  };
+  for (const Size s : {Size{37, 23}, Size{611, 300}, Size{250, 41}}) {
+    PixWorld src(s.w, s.h);
+    const std::vector<Pix> pixels = OddPixels::OddPixels(size_t(s.w) * size_t(s.h), unsigned(s.w), false);
+    for (long y = 0; y < s.h; ++y)
+      for (long x = 0; x < s.w; ++x) BlurWorlds::At(src, x, y) = pixels[size_t(y * s.w + x)];
+    for (const Stage stage : {Stage{false, false}, Stage{true, true}, Stage{false, true}})
+      for (float radius : {2.5f, 7.4478185f})
+        for (float amount : {64.0f, 200.0f}) {
+          BlurPasses::BlurPixelStages stages;
+          stages.keepGreen = stages.keepBlue = stage.keepsGreenAndBlue;
+          stages.mix = BlurPasses::BlurPixelStages::Mix::kAlphaAware;
+          stages.mixAmount = amount;
+          PixWorld wide(s.w, s.h), plain(s.w, s.h);
+          for (bool allowed : {true, false}) {
+            BlurPasses::AllowWideVectorsForTesting(allowed);
+            const PixWorld& dest = allowed ? wide : plain;
+            const bool fused =
+                stage.triangle
+                    ? PixWorldTriangleBlur(progress, dest, src, &host, kSourceAlphaDecide)
+                          .blurWithStages(radius, radius, stages, &src)
+                    : PixWorldBoxBlur(progress, dest, src, &host, kSourceAlphaDecide)
+                          .blurWithStages(radius, radius, stages, &src);
+            BlurPasses::AllowWideVectorsForTesting(true);
+            ASSERT_TRUE(fused);
+          }
+          for (long y = 0; y < s.h; ++y)
+            for (long x = 0; x < s.w; ++x)
+              ASSERT_TRUE(OddPixels::SameBits(BlurWorlds::At(wide, x, y), BlurWorlds::At(plain, x, y)))
+                  << s.w << "x" << s.h << (stage.triangle ? " triangle" : " box")
+                  << (stage.keepsGreenAndBlue ? " alpha and red" : "") << " radius " << radius << " amount "
+                  << amount << " at " << x << "," << y;
+        }
+  }
 }
