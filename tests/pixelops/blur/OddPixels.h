@@ -2,6 +2,7 @@
 // channels, for the tests that hold a vector form of a blur step to its one-pixel form.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -15,7 +16,18 @@ namespace OddPixels {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-inline bool SameBits(const Pix& a, const Pix& b) { return std::memcmp(&a, &b, sizeof(Pix)) == 0; }
+// Channel by channel the same bits, where two NaNs count as the same whatever their signs: an
+// operation on two NaNs keeps the first operand's, and a compiler may put the operands of a
+// product or a sum either way round (clang does, in the one-pixel forms).
+inline bool SameBits(const Pix& a, const Pix& b) {
+  auto same = [](auto x, auto y) {
+    if constexpr (!BuildTraits::kIsInteger) {
+      if (std::isnan(x) && std::isnan(y)) return true;
+    }
+    return std::memcmp(&x, &y, sizeof(x)) == 0;
+  };
+  return same(a.alpha, b.alpha) && same(a.red, b.red) && same(a.green, b.green) && same(a.blue, b.blue);
+}
 
 // Pixels of every kind of alpha, with odd colours where the build holds them (NaN among them
 // unless withNaN is false).
