@@ -26,7 +26,8 @@
 // The row passes of the box and triangle blurs. A pass filters source rows first .. end-1
 // along x with running sums (a constant cost per pixel whatever the radius) and writes the
 // result transposed: pixel x of source row y lands in destination row x, column y. Samples
-// outside a row repeat its first or last pixel; sums are of premultiplied values.
+// outside a row repeat its first or last pixel; sums are of premultiplied values, a float
+// sample that is not finite counting as 0.
 //
 // Rows run in blocks of kBlock in lock step, so each step writes kBlock neighbouring pixels of
 // one destination row instead of one pixel per row. The float passes carry their sums in
@@ -115,7 +116,7 @@ struct FloatArith {
   static Sample Load(const P& p) {
     if constexpr (!PixelTraits<P>::kIsInteger) {
       Sample s;
-      _mm_store_ps(s.v, Premultiply(_mm_loadu_ps(&p.alpha)));
+      _mm_store_ps(s.v, FiniteOrZero(Premultiply(_mm_loadu_ps(&p.alpha))));
       return s;
     } else {
       const float a = float(p.alpha);
@@ -127,8 +128,16 @@ struct FloatArith {
   // and blue are 0.
   static Sample Load(const PixAlphaRed& p) {
     Sample s;
-    _mm_store_ps(s.v, Premultiply(_mm_setr_ps(p.alpha, p.red, 0.0f, 0.0f)));
+    _mm_store_ps(s.v, FiniteOrZero(Premultiply(_mm_setr_ps(p.alpha, p.red, 0.0f, 0.0f))));
     return s;
+  }
+  // A premultiplied sample that is not a number or is infinite (a NaN or infinite channel, an
+  // infinite alpha) enters the sums as 0: a running sum never loses it again, so one such
+  // pixel would spread over the rest of its line and, through the next pass, the frame.
+  // Finite lanes keep their bits. (v - v is 0 for a finite v, NaN otherwise.)
+  static __m128 FiniteOrZero(__m128 v) {
+    const __m128 difference = _mm_sub_ps(v, v);
+    return _mm_and_ps(v, _mm_cmpord_ps(difference, difference));
   }
   // Alpha, and each colour × alpha / white, in single precision (lane 0 is alpha).
   static __m128 Premultiply(__m128 v) {

@@ -88,9 +88,10 @@ TEST(FusedBlurWide, WideStepsMatchThePlainOnesAndTheSeparatePasses) {
 // Where the wide kernels run, the fused box whose finish is the mix alone mixes on its
 // registers, and the triangle that sums alpha and red alone steps two rows to a register:
 // the pixels of the two-channel steps finishing a row at a time, pixel by pixel, on widths
-// that are not a multiple of eight and tiles with a short last stripe. Infinities make NaN
-// sums, but no NaN comes in: the two kinds of steps may order the operands of a sum
-// differently, and of two NaNs an addition keeps its first.
+// that are not a multiple of eight and tiles with a short last stripe. The sums take infinite
+// samples as 0, but the mix toward the original's infinities makes NaN; no NaN comes in: the
+// two kinds of steps may order the operands of a sum differently, and of two NaNs an addition
+// keeps its first.
 TEST(FusedBlurWide, WideStagesMatchTheTwoChannelStepsFinishingRows) {
   if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   const InlineJobs jobs;
