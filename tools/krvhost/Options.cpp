@@ -31,7 +31,8 @@ const char* const kEnvironment =
     "KRV_MODULE_DIR       folder of the modules when --modules is not given\n"
     "KRV_MP_PROCESSORS    processors the suite uses (--threads sets it)\n"
     "LANGUAGE, KRV_SYSTEM_ENCODING  the suite's language and the encoding of its names\n"
-    "KRVHOST_TEST_FAIL_WORLD_AFTER  tests only: the host refuses worlds after N allocations\n";
+    "KRVHOST_TEST_FAIL_WORLD_AFTER  tests only: the host refuses worlds after N allocations\n"
+    "KRVHOST_TEST_PAUSE_BEFORE_RENAME_MS  tests only: each written frame waits N ms before its rename\n";
 
 std::vector<CommandSpec> BuildTable()
 {
