@@ -360,9 +360,13 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
     }
     if (!toFiles) {
         plan.mOutType = SampleType::Float;
-    } else if (!ChooseOutput(plan.mOutput.Name(plan.mFrames.front()), plan.mFormat, outType, &plan.mOutType,
-                             &plan.mChannels, &plan.mPremultiplied, &error)) {
-        throw Failure{kExitUsage, error};
+    } else {
+        // A folder named as the output is an output fault, whatever its name's extension says.
+        CheckFolder(plan.mOutput.Name(plan.mFrames.front()), "output");
+        if (!ChooseOutput(plan.mOutput.Name(plan.mFrames.front()), plan.mFormat, outType, &plan.mOutType,
+                          &plan.mChannels, &plan.mPremultiplied, &error)) {
+            throw Failure{kExitUsage, error};
+        }
     }
     double aspect = plan.mInput ? plan.mInput->mFacts.mPixelAspect : 0;
     if (args.Has("--pixel-aspect")) {
@@ -377,9 +381,6 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
     }
     if (aspect > 0) {
         plan.mPixelAspect = {int32_t(std::lround(aspect * 10000)), 10000};
-    }
-    if (toFiles) {
-        CheckFolder(plan.mOutput.Name(plan.mFrames.front()), "output");
     }
     if (args.Has("--save-state")) {
         CheckFolder(args.Get("--save-state"), "state file");
@@ -458,6 +459,9 @@ void RunDemo(const ParsedArgs& args, Report& report)
 
 void CheckFolder(const std::string& path, const char* what)
 {
+    if (fs::is_directory(path)) {
+        throw Failure{kExitOutput, std::string("the ") + what + " " + path + " is a folder"};
+    }
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw Failure{kExitOutput, std::string("the folder of the ") + what + " " + path + " does not exist"};
