@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <thread>
 
@@ -67,6 +68,8 @@ struct Moment {
     int mSignals;
 };
 
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.mName; }
+
 class KrvhostStopSignals : public KrvhostCli, public ::testing::WithParamInterface<Moment> {};
 
 TEST_P(KrvhostStopSignals, KeepOnlyWholeFramesTheLogCalledDone)
@@ -75,7 +78,7 @@ TEST_P(KrvhostStopSignals, KeepOnlyWholeFramesTheLogCalledDone)
     const std::string out = Out("out");
     fs::create_directories(out);
     std::vector<std::string> env = {"KRV_FAKE_SLOW_MS=150"};
-    if (moment.mWhileWriting) env.push_back("KRVHOST_TEST_PAUSE_BEFORE_RENAME_MS=1500");
+    if (moment.mWhileWriting) env.push_back("KRVHOST_TEST_PAUSE_BEFORE_RENAME_MS=3000");
     const int pid = StartKrvhost(mTemp, SequenceArgs(out + "/s.%03d.png", "1-" + std::to_string(kFrames), mModules), env);
     const auto inFlight = [&] { return !LeftoverTemporaries(out).empty(); };
     const bool reached = WaitFor([&] {
