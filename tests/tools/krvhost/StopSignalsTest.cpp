@@ -112,9 +112,9 @@ TEST_P(KrvhostStopSignals, KeepOnlyWholeFramesTheLogCalledDone)
     // A process ended at once may have renamed a frame without saying so; one that stopped
     // has said so of every frame it wrote.
     for (const auto& entry : fs::directory_iterator(out)) {
-        if (moment.mSignals == 2) break;
         const int frame = std::stoi(entry.path().filename().string().substr(2, 3));
-        EXPECT_NE(std::find(done.begin(), done.end(), frame), done.end()) << entry.path();
+        const bool calledDone = std::find(done.begin(), done.end(), frame) != done.end();
+        EXPECT_TRUE(calledDone || moment.mSignals == 2) << entry.path() << " was never called done";
     }
 }
 
