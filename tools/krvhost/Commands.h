@@ -39,7 +39,7 @@ void RunDemo(const ParsedArgs& args, Report& report);
 void RunSheet(const ParsedArgs& args, Report& report);
 void RunPreset(const ParsedArgs& args, Report& report);
 
-// Failure (output) when the folder of path does not exist; what names the file.
+// Failure (output) when path is a folder or its folder does not exist; what names the file.
 void CheckFolder(const std::string& path, const char* what);
 
 // The identifiers the float module serves, each with its out flags.

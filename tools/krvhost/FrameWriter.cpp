@@ -78,6 +78,9 @@ void FrameWriter::Work()
             error = "out of memory converting " + (mSink ? std::string("a frame") : job.mPath);
         }
         job.mWorld.Release();
+        if (written && job.mOnWritten) {
+            job.mOnWritten();
+        }
         lock.lock();
         --mBusy;
         if (!written) {

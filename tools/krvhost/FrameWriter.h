@@ -24,6 +24,9 @@ struct FinishedFrame {
     int32_t mHeight = 0;
     OutputImage mImage;          // its type, channels and premultiplication set; filled here
     std::string mPath;           // unused with a sink
+    // Called on the writer thread once the frame is in place (renamed, or taken by the sink),
+    // never for a frame that failed: a log line saying a frame is done is then true.
+    std::function<void()> mOnWritten;
 };
 
 class FrameWriter {

@@ -6,10 +6,15 @@
 #include <OpenImageIO/imageio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+
+#include "tools/krvhost/TemporaryFiles.h"
 
 namespace krvhost {
 
@@ -494,15 +499,24 @@ void KeepFrameMemory()
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
-std::string TemporaryPath(const std::string& path)
+namespace {
+
+// Tests only: a pause between writing a frame's temporary file and renaming it, so that a
+// signal can be sent while the file is in flight.
+std::chrono::milliseconds PauseBeforeRename()
 {
-    const fs::path target(path);
-    return (target.parent_path() / (".krvhost-" + std::to_string(getpid()) + "-" + target.filename().string())).string();
+    static const long pause = [] {
+        const char* text = std::getenv("KRVHOST_TEST_PAUSE_BEFORE_RENAME_MS");
+        return text != nullptr ? std::clamp(std::atol(text), 0L, 60000L) : 0L;
+    }();
+    return std::chrono::milliseconds(pause);
 }
+
+} // namespace
 
 bool WriteImage(const std::string& path, const OutputImage& image, std::string* error)
 {
-    const std::string temporary = TemporaryPath(path);
+    TemporaryFile temporary(path);
     auto output = ImageOutput::create(path);
     if (!output) {
         *error = "cannot write " + path + ": " + OIIO::geterror();
@@ -520,16 +534,15 @@ bool WriteImage(const std::string& path, const OutputImage& image, std::string* 
             imageSpec.attribute("oiio:UnassociatedAlpha", 1);
         }
     }
-    bool ok = output->open(temporary, imageSpec) && output->write_image(bufferType, image.mData.data());
+    bool ok = output->open(temporary.Path(), imageSpec) && output->write_image(bufferType, image.mData.data());
     ok = output->close() && ok;
     if (!ok) {
         *error = "cannot write " + path + ": " + output->geterror();
-        std::remove(temporary.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::this_thread::sleep_for(PauseBeforeRename());
+    if (!temporary.Commit()) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
         return false;
     }
     return true;

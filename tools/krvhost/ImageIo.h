@@ -98,7 +98,5 @@ void KeepFrameMemory();
 
 // Encodes to a temporary file beside path and renames it to path when complete.
 bool WriteImage(const std::string& path, const OutputImage& image, std::string* error);
-// ".krvhost-<pid>-<name>" in path's folder.
-std::string TemporaryPath(const std::string& path);
 
 } // namespace krvhost

@@ -13,13 +13,6 @@ namespace krvhost {
 
 namespace {
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 std::string Number(double value)
 {
     char text[64];

@@ -24,14 +24,15 @@ const char* const kExitStatus =
     "did not answer, or a host problem under --strict); 2 usage (sub-command, option, filter name,\n"
     "parameter, value, time, range, pattern); 3 input (INPUT, --layer, --preset, --load-state\n"
     "unreadable or refused, a frame of --frames missing); 4 output (an output, sheet or state file\n"
-    "cannot be written); 5 module (cannot be loaded, manifest missing or damaged, filter not served\n"
-    "by this build); 130 and 143 stopped by SIGINT or SIGTERM.\n";
+    "cannot be written, is a folder, or its folder is missing); 5 module (cannot be loaded, manifest\n"
+    "missing or damaged, filter not served by this build); 130 and 143 stopped by SIGINT or SIGTERM.\n";
 
 const char* const kEnvironment =
     "KRV_MODULE_DIR       folder of the modules when --modules is not given\n"
     "KRV_MP_PROCESSORS    processors the suite uses (--threads sets it)\n"
     "LANGUAGE, KRV_SYSTEM_ENCODING  the suite's language and the encoding of its names\n"
-    "KRVHOST_TEST_FAIL_WORLD_AFTER  tests only: the host refuses worlds after N allocations\n";
+    "KRVHOST_TEST_FAIL_WORLD_AFTER  tests only: the host refuses worlds after N allocations\n"
+    "KRVHOST_TEST_PAUSE_BEFORE_RENAME_MS  tests only: each written frame waits N ms before its rename\n";
 
 std::vector<CommandSpec> BuildTable()
 {
@@ -50,7 +51,7 @@ std::vector<CommandSpec> BuildTable()
          1, 1,
          {kSet, kKey, kPreset, {"--at", "T", false, "show the values at time T (2s or 48f)"}, kShot, kFps,
           kDepth, kJson, kQuiet, kModules, kHelp},
-         "krvhost info \"Channel Blur\"\nkrvhost info 217 --key \"Red Blurriness@0s=0\" --key \"Red Blurriness@2s=40\" --at 1s\n"},
+         "krvhost info \"Channel Blur\"\nkrvhost info 217 --key \"Red Horizontal@0s=0\" --key \"Red Horizontal@2s=40\" --at 1s\n"},
         {"render",
          "krvhost render FILTER [INPUT] -o OUTPUT [--set NAME=VALUE]... [--key NAME@T=VALUE]... [--time T | --frames A-B]\n"
          "               [--shot A-B] [--fps F] [--layer NAME=FILE]... [--depth 8|16|float] [--out-type TYPE]\n"
@@ -71,7 +72,7 @@ std::vector<CommandSpec> BuildTable()
           {"--load-state", "FILE", false, "start from sequence data saved by --save-state"},
           {"--save-state", "FILE", false, "save the sequence data after the last frame"}, kQuiet, kJson,
           {"--strict", nullptr, false, "fail on any problem the host notices"}, kModules, kHelp},
-         "krvhost render \"Channel Blur\" in.png -o out.png --set \"Red Blurriness=20\"\n"
+         "krvhost render \"Channel Blur\" in.png -o out.png --set \"Red Horizontal=20\" --set \"Blur Type=Gaussian\"\n"
          "krvhost render 217 shot.%04d.exr -o out.%04d.exr --frames 101-150 --shot 101-200\n"},
         {"sheet",
          "krvhost sheet FILTER [INPUT] -o SHEET.png [--vary NAME=V1,V2,...] [--cells FILE] [--set NAME=VALUE]...\n"
@@ -86,7 +87,7 @@ std::vector<CommandSpec> BuildTable()
           {"--depth", "8|16|float|all", false, "the rows: one depth, or all three"},
           {"--cell-size", "WxH", false, "the size of a cell (default 320x180)"},
           {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kQuiet, kJson, kModules, kHelp},
-         "krvhost sheet \"Channel Blur\" -o blur.png --vary \"Red Blurriness=0,10,40\" --depth all\n"},
+         "krvhost sheet \"Channel Blur\" -o blur.png --vary \"Red Horizontal=0,10,40\" --depth all\n"},
         {"preset", "krvhost preset save FILTER [--set NAME=VALUE]... [--key NAME@T=VALUE]... -o FILE.kvs|.kva|.kvp",
          "Saves a preset of FILTER with the values and key frames given, through the filter's own Save\n"
          "button: an animated preset for .kva (it needs at least one --key), a static one otherwise; the\n"
@@ -94,7 +95,7 @@ std::vector<CommandSpec> BuildTable()
          2, 2,
          {{"-o", "FILE", false, "the preset file to write (.kvs, .kva or .kvp)"}, kSet, kKey, kShot, kFps, kDepth,
           kQuiet, kJson, kModules, kHelp},
-         "krvhost preset save \"Channel Blur\" --set \"Red Blurriness=20\" -o soft.kvs\n"},
+         "krvhost preset save \"Channel Blur\" --set \"Red Horizontal=20\" -o soft.kvs\n"},
         {"demo", "krvhost demo [-o DIR] [--no-sheets]",
          "Renders every filter this build serves at its defaults on the built-in 1920x1080 picture in\n"
          "the float module into DIR/<display name>.png, with its contact sheet in the three depths into\n"

@@ -23,6 +23,13 @@ std::string Number(double value)
 
 } // namespace
 
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
 const char* KindName(PF_ParamType type)
 {
     switch (type) {

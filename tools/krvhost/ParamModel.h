@@ -23,6 +23,8 @@ struct ParamInfo {
 // Host indices 0 (the input layer) to Count()-1; group end records are listed too.
 std::vector<ParamInfo> DescribeParams(const testhost::ParamStore& store);
 
+// "0x7C0001": identifiers and flags as info shows them.
+std::string Hex(uint32_t value);
 // "slider", "angle", "popup"...
 const char* KindName(PF_ParamType type);
 // A popup item the user cannot choose.

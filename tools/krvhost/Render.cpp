@@ -17,6 +17,7 @@
 #include "tools/krvhost/Session.h"
 #include "tools/krvhost/Sheet.h"
 #include "tools/krvhost/StateFile.h"
+#include "tools/krvhost/TemporaryFiles.h"
 #include "tools/krvhost/ValueGrammar.h"
 
 namespace krvhost {
@@ -117,18 +118,16 @@ std::unique_ptr<LayerServer> ServeInput(const Input& input, PF_PixelFormat forma
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
-    const std::string temporary = TemporaryPath(path);
+    TemporaryFile temporary(path);
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream out(temporary.Path(), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), std::streamsize(bytes.size()));
         if (!out.flush()) {
             out.close();
-            std::remove(temporary.c_str());
             throw Failure{kExitOutput, "cannot write " + path};
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!temporary.Commit()) {
         throw Failure{kExitOutput, "cannot write " + path};
     }
 }
@@ -246,15 +245,17 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         if (const std::string error = writer.Error(); !error.empty()) {
             throw Failure{kExitOutput, error};
         }
-        FinishedFrame finished{std::move(output), server->Width(), server->Height(), {}, plan.mSink ? "" : plan.mOutput.Name(number)};
+        FinishedFrame finished{std::move(output), server->Width(), server->Height(), {}, plan.mSink ? "" : plan.mOutput.Name(number), {}};
         finished.mImage.mType = plan.mOutType;
         finished.mImage.mChannels = plan.mChannels;
         finished.mImage.mPremultiplied = plan.mPremultiplied;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (ProgressDisplay* display = report.mDisplay) {
+            finished.mOnWritten = [display, i, count, seconds] { display->FinishFrame(i + 1, count, seconds); };
+        }
         writer.Submit(std::move(finished));
         report.mFailedFrame.reset();
         report.mSuiteError = 0;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        if (report.mDisplay) report.mDisplay->FinishFrame(i + 1, count, seconds);
         session.Host().Log().TakeMessages();
     }
     writer.Drain();
@@ -359,9 +360,13 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
     }
     if (!toFiles) {
         plan.mOutType = SampleType::Float;
-    } else if (!ChooseOutput(plan.mOutput.Name(plan.mFrames.front()), plan.mFormat, outType, &plan.mOutType,
-                             &plan.mChannels, &plan.mPremultiplied, &error)) {
-        throw Failure{kExitUsage, error};
+    } else {
+        // A folder named as the output is an output fault, whatever its name's extension says.
+        CheckFolder(plan.mOutput.Name(plan.mFrames.front()), "output");
+        if (!ChooseOutput(plan.mOutput.Name(plan.mFrames.front()), plan.mFormat, outType, &plan.mOutType,
+                          &plan.mChannels, &plan.mPremultiplied, &error)) {
+            throw Failure{kExitUsage, error};
+        }
     }
     double aspect = plan.mInput ? plan.mInput->mFacts.mPixelAspect : 0;
     if (args.Has("--pixel-aspect")) {
@@ -376,9 +381,6 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
     }
     if (aspect > 0) {
         plan.mPixelAspect = {int32_t(std::lround(aspect * 10000)), 10000};
-    }
-    if (toFiles) {
-        CheckFolder(plan.mOutput.Name(plan.mFrames.front()), "output");
     }
     if (args.Has("--save-state")) {
         CheckFolder(args.Get("--save-state"), "state file");
@@ -457,6 +459,9 @@ void RunDemo(const ParsedArgs& args, Report& report)
 
 void CheckFolder(const std::string& path, const char* what)
 {
+    if (fs::is_directory(path)) {
+        throw Failure{kExitOutput, std::string("the ") + what + " " + path + " is a folder"};
+    }
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw Failure{kExitOutput, std::string("the folder of the ") + what + " " + path + " does not exist"};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "testhost/Problems.h"
+#include "tools/krvhost/EditDistance.h"
 #include "tools/krvhost/HostUiSuite.h"
 #include "tools/krvhost/TextEncoding.h"
 
@@ -23,22 +24,6 @@ std::string WithoutPrefix(const std::string& name)
 {
     const std::string lower = Lower(name);
     return lower.rfind("krv ", 0) == 0 ? lower.substr(4) : lower;
-}
-
-std::size_t EditDistance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/krvhost/TemporaryFiles.h"
+
 namespace krvhost {
 
 namespace {
@@ -135,10 +137,9 @@ void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const s
         }
     }
     Label(sheet, kMargin, 22, title, 18);
-    const std::string temporary = TemporaryPath(sheetPath);
+    TemporaryFile temporary(sheetPath);
     sheet.set_write_format(TypeDesc::UINT8);
-    if (!sheet.write(temporary, TypeDesc::UINT8, "png") || std::rename(temporary.c_str(), sheetPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!sheet.write(temporary.Path(), TypeDesc::UINT8, "png") || !temporary.Commit()) {
         throw Failure{kExitOutput, "cannot write the sheet " + sheetPath + ": " + sheet.geterror()};
     }
     report.mFiles.push_back(sheetPath);

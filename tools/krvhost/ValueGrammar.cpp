@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/krvhost/EditDistance.h"
 
 namespace krvhost {
 
 namespace {
+
+constexpr std::size_t kClosestNames = 3;
 
 std::string Lower(std::string_view text)
 {
@@ -152,35 +155,48 @@ int FindParam(const std::vector<ParamInfo>& params, std::string_view name, std::
         *error = "no parameter with identifier " + std::string(name);
         return -1;
     }
+    // A full path names one record unless records repeat it; a bare name then stands for the
+    // grouped records that carry it. Several matches are never settled by host order.
+    std::vector<int> byPath;
     std::vector<int> byName;
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (params[i].mDeclared.param_type == PF_Param_GROUP_END) {
             continue;
         }
         if (Lower(params[i].mPath) == wanted) {
-            return int(i);
-        }
-        if (Lower(params[i].mName) == wanted) {
+            byPath.push_back(int(i));
+        } else if (Lower(params[i].mName) == wanted) {
             byName.push_back(int(i));
         }
     }
-    if (byName.size() == 1) {
-        return byName.front();
+    const std::vector<int>& found = byPath.empty() ? byName : byPath;
+    if (found.size() == 1) {
+        return found.front();
     }
-    if (byName.size() > 1) {
-        *error = "parameter name \"" + std::string(name) + "\" is ambiguous; use one of:";
-        for (int i : byName) {
-            *error += " \"" + params[size_t(i)].mPath + "\"";
+    if (found.size() > 1) {
+        *error = "parameter name \"" + std::string(name) + "\" is ambiguous; it names";
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            const ParamInfo& param = params[size_t(found[k])];
+            *error += std::string(k ? "," : "") + " \"" + param.mPath + "\" (#" + std::to_string(param.mIndex) + ", " +
+                      Hex(uint32_t(param.mId)) + ")";
         }
+        *error += "; give the #index or the identifier";
         return -1;
     }
-    *error = "unknown parameter \"" + std::string(name) + "\"; the parameters are:";
+    std::vector<std::pair<std::size_t, const ParamInfo*>> ranked;
     for (const ParamInfo& param : params) {
         if (Settable(param) || param.mDeclared.param_type == PF_Param_ARBITRARY_DATA ||
             (param.mDeclared.param_type == PF_Param_LAYER && param.mIndex > 0)) {
-            *error += " \"" + param.mPath + "\"";
+            ranked.emplace_back(std::min(EditDistance(wanted, Lower(param.mPath)), EditDistance(wanted, Lower(param.mName))),
+                                &param);
         }
     }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    *error = "unknown parameter \"" + std::string(name) + "\"";
+    for (std::size_t k = 0; k < ranked.size() && k < kClosestNames; ++k) {
+        *error += (k ? ", \"" : "; closest: \"") + ranked[k].second->mPath + "\"";
+    }
+    *error += "; krvhost info lists them all";
     return -1;
 }
 

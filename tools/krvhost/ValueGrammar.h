@@ -26,7 +26,7 @@ bool ParseKey(std::string_view text, Assignment* assignment, std::string* error)
 
 // The position in params of the parameter a name means: its name (case-insensitive),
 // "Group/Name" where names repeat, "#index" or "0x" plus its identifier in hex. -1 with an
-// error naming the choices.
+// error: every record an ambiguous name matches, or the names closest to an unknown one.
 int FindParam(const std::vector<ParamInfo>& params, std::string_view name, std::string* error);
 
 struct ParamValue {

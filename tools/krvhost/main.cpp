@@ -10,6 +10,7 @@
 #include "tools/krvhost/Commands.h"
 #include "tools/krvhost/ImageIo.h"
 #include "tools/krvhost/Session.h"
+#include "tools/krvhost/TemporaryFiles.h"
 
 namespace {
 
@@ -17,8 +18,10 @@ using namespace krvhost;
 
 void OnSignal(int signal)
 {
-    // A second signal ends at once; the first lets the suite stop and the host tear down.
+    // A second signal ends at once, leaving no temporary file behind; the first lets the suite
+    // stop, the frames in flight be written and the host tear down.
     if (StopFlag().exchange(true)) {
+        RemoveTemporaryFiles();
         _exit(128 + signal);
     }
     StopSignal().store(signal);

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -74,6 +77,27 @@ RunResult WaitKrvhost(const TempFolder& folder, int pid)
     result.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.mOut = ReadFile(folder / "stdout.txt");
     result.mErr = ReadFile(folder / "stderr.txt");
+    return result;
+}
+
+RunResult WaitKrvhostFor(const TempFolder& folder, int pid, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto ended = [pid] {
+        siginfo_t info{};
+        return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    };
+    while (!ended() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool late = !ended();
+    if (late) {
+        kill(pid, SIGKILL);
+    }
+    RunResult result = WaitKrvhost(folder, pid);
+    if (late) {
+        result.mExit = -1;
+    }
     return result;
 }
 

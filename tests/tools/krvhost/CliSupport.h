@@ -32,6 +32,8 @@ RunResult RunKrvhost(const TempFolder& folder, const std::vector<std::string>& a
 int StartKrvhost(const TempFolder& folder, const std::vector<std::string>& args,
                  const std::vector<std::string>& env = {});
 RunResult WaitKrvhost(const TempFolder& folder, int pid);
+// As WaitKrvhost, but kills krvhost (exit -1) when it has not ended within seconds.
+RunResult WaitKrvhostFor(const TempFolder& folder, int pid, double seconds);
 
 // folder/modules: the test module under the three module names and a manifest with the row
 // 900 "KRV Test Gain"; returns the folder.

@@ -104,6 +104,8 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
     const std::string input = Out("in.png");
     ASSERT_TRUE(WriteTestImage(input, 8, 6, 4, OIIO::TypeDesc::UINT8, RampPicture(8, 6, 1)));
     const std::string out = Out("out.png");
+    fs::create_directories(Out("folder"));
+    fs::create_directories(Out("folder.png"));
     struct Case {
         std::vector<std::string> mArgs;
         int mExit;
@@ -123,6 +125,9 @@ TEST_F(KrvhostCli, ErrorsExitWithTheirCodeNameTheChoicesAndLeaveNothing)
         {{"render", "Test Gain", input, "-o", out, "--bogus"}, 2, {"--set", "--frames"}},
         {{"render", "Test Gain", Out("missing.png"), "-o", out}, 3, {"missing.png"}},
         {{"render", "Test Gain", input, "-o", Out("no/such/folder/out.png")}, 4, {"does not exist"}},
+        {{"render", "Test Gain", input, "-o", Out("folder")}, 4, {"folder is a folder"}},
+        {{"render", "Test Gain", input, "-o", Out("folder.png")}, 4, {"folder.png is a folder"}},
+        {{"sheet", "Test Gain", input, "-o", Out("folder.png")}, 4, {"folder.png is a folder"}},
         {{"render", "Test Missing", input, "-o", out}, 5, {"not served"}},
         {{"render", "Test Gain", input, "-o", out, "--set", "Gain=3.25"}, 1, {"Gain 3.25 is refused."}},
         // An alert frame posted through the host UI suite: the frame answered success.

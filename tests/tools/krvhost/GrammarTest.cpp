@@ -76,7 +76,7 @@ TEST(KrvhostGrammar, NamesAndValuesOfEveryKind)
         {"Wrap", "on", true, ""},
         {"Wrap", "FALSE", true, ""},
         {"Wrap", "maybe", false, "on, off"},
-        {"Colour", "1,2,3", false, "\"Chooser/Colour\" \"Tracker/Colour\""},
+        {"Colour", "1,2,3", false, "\"Chooser/Colour\" (#7, 0x16), \"Tracker/Colour\" (#11, 0x1A)"},
         {"Chooser/Colour", "255,128,0", true, ""},
         {"tracker/colour", "1.0,0.5,0,0.25", true, ""},
         {"Tracker/Colour", "256,0,0", false, "0 to 255"},
@@ -90,7 +90,8 @@ TEST(KrvhostGrammar, NamesAndValuesOfEveryKind)
         {"Curve", "1", false, "--preset"},
         {"Other Layer", "a.png", false, "--layer"},
         {"Chooser", "1", false, "no value"},
-        {"Nothing", "1", false, "\"Amount\""},
+        {"Sofness", "1", false, "closest: \"Softness\""},
+        {"Tracker/Color", "1", false, "closest: \"Tracker/Colour\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -111,6 +112,32 @@ TEST(KrvhostGrammar, NamesAndValuesOfEveryKind)
     EXPECT_EQ(value.mColour.green, 128);
     EXPECT_EQ(value.mColour.alpha, 64);
     EXPECT_EQ(params[size_t(FindParam(params, "Tracker/Colour", &error))].mGroup, "Tracker");
+}
+
+// Two top-level records of one name (a slider and a popup, as a filter may declare): the name
+// alone is refused with both candidates, which their index and identifier then reach.
+TEST(KrvhostGrammar, ANameOfSeveralRecordsIsAmbiguousEvenAtTheTopLevel)
+{
+    testhost::ParamStore store;
+    std::string reason;
+    PF_ParamDef slider = Record(PF_Param_FIX_SLIDER, "Threshold", 0x7C0001);
+    slider.u.fd = {0, 0, 100 << 16, 0, 100 << 16, 50 << 16, 1, 0, {}, {}};
+    PF_ParamDef popup = Record(PF_Param_POPUP, "Threshold", 0x7C0008);
+    popup.u.pd = {1, 2, 1, "Luminance|RGB Channels"};
+    for (const PF_ParamDef& def : {slider, Record(PF_Param_CHECKBOX, "Invert", 0x7C0002), popup}) {
+        ASSERT_EQ(store.Add(-1, def, {13, 2}, &reason), PF_Err_NONE) << reason;
+    }
+    const std::vector<ParamInfo> params = DescribeParams(store);
+    std::string error;
+    for (const char* name : {"Threshold", "threshold"}) {
+        EXPECT_EQ(FindParam(params, name, &error), -1) << name;
+        EXPECT_NE(error.find("ambiguous; it names \"Threshold\" (#1, 0x7C0001), \"Threshold\" (#3, 0x7C0008)"),
+                  std::string::npos)
+            << error;
+    }
+    EXPECT_EQ(params[size_t(FindParam(params, "#3", &error))].mDeclared.param_type, PF_Param_POPUP);
+    EXPECT_EQ(params[size_t(FindParam(params, "0x7C0008", &error))].mDeclared.param_type, PF_Param_POPUP);
+    EXPECT_EQ(params[size_t(FindParam(params, "0x7c0001", &error))].mDeclared.param_type, PF_Param_FIX_SLIDER);
 }
 
 TEST(KrvhostGrammar, SetAndKeyTexts)

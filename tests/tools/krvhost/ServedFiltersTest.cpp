@@ -183,6 +183,36 @@ std::string ValueOf(const JsonValue& json, const std::string& name)
     return "";
 }
 
+// "KRV Threshold" declares a slider and a popup both named "Threshold" at the top level: the
+// name alone is refused wherever a name is given, with both records, and never resolved to one.
+TEST(KrvhostServedFilters, ANameTwoRecordsShareIsRefusedWithBothCandidates)
+{
+    TempFolder temp;
+    if (!IsServed(temp, "KRV Threshold")) GTEST_SKIP() << "KRV Threshold is not served by this build";
+    WriteFile(temp / "cells.txt", "RGB | Threshold=RGB Channels\n");
+    const std::string sheet = temp / "sheet.png";
+    const std::vector<std::vector<std::string>> commands = {
+        {"render", "KRV Threshold", "-o", temp / "out.png", "--size", "32x18", "--set", "Threshold=RGB Channels"},
+        {"render", "KRV Threshold", "-o", temp / "out.png", "--size", "32x18", "--key", "Threshold@0s=30"},
+        {"info", "KRV Threshold", "--set", "threshold=40"},
+        {"sheet", "KRV Threshold", "-o", sheet, "--size", "32x18", "--vary", "Threshold=Luminance,RGB Channels"},
+        {"sheet", "KRV Threshold", "-o", sheet, "--size", "32x18", "--cells", temp / "cells.txt"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        const RunResult run = RunBuilt(temp, args);
+        EXPECT_EQ(run.mExit, 2) << args[0] << " " << args.back() << ": " << run.mErr;
+        EXPECT_NE(run.mErr.find("\"Threshold\" (#9, 0x7C0001), \"Threshold\" (#12, 0x7C0008)"), std::string::npos)
+            << run.mErr;
+    }
+    const RunResult byIdentifier = RunBuilt(temp, {"info", "KRV Threshold", "--set", "0x7C0008=RGB Channels", "--at", "0s"});
+    EXPECT_EQ(byIdentifier.mExit, 0) << byIdentifier.mErr;
+    const RunResult mistyped = RunBuilt(temp, {"info", "KRV Threshold", "--set", "Sofness=3"});
+    EXPECT_EQ(mistyped.mExit, 2);
+    EXPECT_NE(mistyped.mErr.find("closest: \"Softness\""), std::string::npos) << mistyped.mErr;
+    EXPECT_EQ(mistyped.mErr.find("Motion Tracker/"), std::string::npos) << "lists more than the closest: " << mistyped.mErr;
+    EXPECT_FALSE(fs::exists(sheet));
+}
+
 class KrvhostChannelBlur : public ::testing::Test {
 protected:
     void SetUp() override
