@@ -1,4 +1,4 @@
-#include "filters/blur/common/CenteredBlurFilter.h"
+#include "filters/blur/common/SmearBlurFilter.h"
 
 #include <new>
 
