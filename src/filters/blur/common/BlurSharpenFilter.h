@@ -28,6 +28,9 @@ struct BlurRoadOptions {
   Mix mix = Mix::kAlphaAware;
   // The weight map is made (all 1) also where no region or matte is chosen.
   bool alwaysMakeMap = false;
+  // The renderer overwrites its input, so it gets a working image of its own: the
+  // chooser-weighted copy, or else a plain copy of the source.
+  bool rendererOverwritesInput = false;
 };
 
 // A vertical amount that "Link Vertical" disables, with the name it gets back.
