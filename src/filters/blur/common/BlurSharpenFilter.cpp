@@ -135,6 +135,7 @@ PF_Err BlurSharpenFilter::RenderRoadWithFusedMix(
   const bool ownInput = pre || options.rendererOverwritesInput;
   PixWorld working;
   if (ownInput) {
+    if (options.rendererOverwritesInput && GetErrorStatus() != 0) throw int(GetErrorStatus());
     if (!working.Size(unsigned(source.GetWidth()), unsigned(source.GetHeight()), false) ||
         working.GetBaseAddress() == nullptr) {
       throw int(PF_Err_OUT_OF_MEMORY);

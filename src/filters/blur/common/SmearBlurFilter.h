@@ -42,7 +42,7 @@ class SmearBlurFilter : public BlurSharpenFilter {
   void DescribeSmearParameters(ParamDescription& map);
   // The road of Render with the renderer handed a working image of its own (the
   // chooser-weighted copy, or else a copy of the source), which it may overwrite, and the
-  // filter's key frame.
+  // filter's key frame. An error the shell holds by then is thrown before anything renders.
   PF_Err RenderFromCopy(const PixWorld& source, const PixWorld& dest,
                         const std::function<void(const PixWorld& working, BaseKeyFrame& keyFrame)>& renderer);
 
