@@ -27,17 +27,6 @@ constexpr int kDistanceToPoint = 5, kDistanceToEffectCenter = 10;
 // "Center" away from the layer's middle, where "Point 1" stays by default.
 constexpr double kCentreX = 14.0, kCentreY = 11.0;
 
-// Opaque stripes in both directions: spinning and zooming both change them.
-testhost::LayerSource Picture() {
-  testhost::LayerSource layer;
-  layer.mWidth = kW;
-  layer.mHeight = kH;
-  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
-    return PF_PixelFloat{1.0f, float(x % 6) / 5.0f, float(y % 5) / 4.0f, float((x + y) % 7) / 6.0f};
-  };
-  return layer;
-}
-
 struct Case {
   const char* name;
   uint32_t filterId, centreId;
@@ -58,7 +47,7 @@ const Case kCases[] = {
 
 // shape < 0: the chooser off. pointOnCentre: "Point 1" moved onto "Center".
 std::vector<Pix> Render(const Case& c, int shape, bool pointOnCentre) {
-  return centredtest::RenderPixels(c.filterId, Picture(), [&](filtertest::HostedFilter& hosted) {
+  return centredtest::RenderPixels(c.filterId, centredtest::Stripes(kW, kH), [&](filtertest::HostedFilter& hosted) {
     c.amount(hosted);
     hosted.effect.Params().SetPoint(hosted.IndexOf(c.centreId), kCentreX, kCentreY);
     if (shape >= 0) {
@@ -73,7 +62,7 @@ TEST_F(CenterTargets, DistanceToEffectCenterWeightsFromTheCentre) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::vector<Pix> full = Render(c, -1, false);
-    const std::vector<Pix> source = centredtest::RenderPixels(c.filterId, Picture(), [](filtertest::HostedFilter&) {});
+    const std::vector<Pix> source = centredtest::RenderPixels(c.filterId, centredtest::Stripes(kW, kH), [](filtertest::HostedFilter&) {});
     const std::vector<Pix> fromCentre = Render(c, kDistanceToEffectCenter, false);
     const std::vector<Pix> fromPoint = Render(c, kDistanceToPoint, true);
     const double visible = 0.02 * double(kBuildWhiteLevel);
@@ -95,7 +84,7 @@ TEST_F(CenterTargets, TheTrackerAppliedToCenterMovesTheCentre) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     auto render = [&](bool tracked, double x, double y) {
-      return centredtest::RenderPixels(c.filterId, Picture(), [&](filtertest::HostedFilter& hosted) {
+      return centredtest::RenderPixels(c.filterId, centredtest::Stripes(kW, kH), [&](filtertest::HostedFilter& hosted) {
         c.amount(hosted);
         hosted.effect.Params().SetPoint(hosted.IndexOf(kTrackerPointID), kCentreX, kCentreY);
         hosted.effect.Params().SetPoint(hosted.IndexOf(c.centreId), x, y);

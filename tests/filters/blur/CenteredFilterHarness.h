@@ -1,5 +1,5 @@
 // Helpers for the hosted tests of the blurs about a centre: the handles a filter registers, a
-// render of a picture with parameters set by identifier, and pixel distances.
+// striped picture and a render of it with parameters set by identifier, and pixel distances.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,6 +47,17 @@ inline std::vector<RecordingContainer::Call> Widgets(filtertest::HostedFilter& h
 
 inline bool SameColour(Pix32 a, Pix32 b) {
   return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// Opaque stripes in both directions: spinning, zooming and smearing all change them.
+inline testhost::LayerSource Stripes(int width, int height) {
+  testhost::LayerSource layer;
+  layer.mWidth = width;
+  layer.mHeight = height;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
+    return PF_PixelFloat{1.0f, float(x % 6) / 5.0f, float(y % 5) / 4.0f, float((x + y) % 7) / 6.0f};
+  };
+  return layer;
 }
 
 // One render of `layer` after `set` has set the parameters; the output's pixels, rows top first.

@@ -112,8 +112,8 @@ TEST_F(ColorFrame, IdentitiesAndTablesRowByRow) {
     EXPECT_EQ(f->MapControlID(short(d.rows)), 0);
     EXPECT_EQ(f->MapControlIDForHostStorage(9), int(d.own[0]));
     char about[256] = {};
-    f->About(about);
-    EXPECT_EQ(std::string(about).rfind(d.name, 0), 0u);
+    EXPECT_EQ(f->About(about), 0);
+    EXPECT_EQ(std::string(about).rfind("Kervala 7.0.0.377\r", 0), 0u) << about;
     hosted.Finish();
   }
 }

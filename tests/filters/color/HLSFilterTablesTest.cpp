@@ -128,6 +128,7 @@ void ExpectOwnRow(const AEParamInfo& row, const OwnRow& d, const ParamDescriptio
 }
 
 TEST_F(HLSFilterTables, IdentitiesAndOwnRowsAsDocumented) {
+  std::string currentAbout;
   for (const Documented& d : kFilters) {
     SCOPED_TRACE(d.id);
     ASSERT_EQ(d.table().size(), size_t(d.rows));
@@ -174,9 +175,16 @@ TEST_F(HLSFilterTables, IdentitiesAndOwnRowsAsDocumented) {
 
     EXPECT_EQ(f->MapControlID(1), int(d.headerID != 0 ? d.headerID : d.own[0].id));
     EXPECT_EQ(f->MapControlID(short(d.rows)), 0);
+    // The suite's version first; a twin's text is the current filters' after "Obsolete ".
     char about[256] = {};
-    f->About(about);
-    EXPECT_EQ(std::string(about).rfind(d.outFlags == 0x200000 ? std::string("Obsolete ") + d.name : d.name, 0), 0u);
+    EXPECT_EQ(f->About(about), 0);
+    if (d.outFlags == 0x200000) {
+      ASSERT_FALSE(currentAbout.empty()) << "a current filter comes first in the table";
+      EXPECT_EQ(std::string(about), "Obsolete " + currentAbout);
+    } else {
+      currentAbout = about;
+      EXPECT_EQ(currentAbout.rfind("Kervala 7.0.0.377\r", 0), 0u) << currentAbout;
+    }
     f.reset();
     hosted.Finish();
   }

@@ -120,38 +120,46 @@ PF_Err BlurSharpenFilter::RenderRoadWithFusedMix(
   if (StopRequested()) return PF_Interrupt_CANCEL;
   if (OutputReactorToKeyFrame(dest)) return 0;
 
-  KeyFrame chooserSettings(host);
-  StuffPixelChooserParmsInKeyframe(chooserSettings);
   bool pre = false, post = false;
   if (options.chooserBeforeEffect) {
+    KeyFrame chooserSettings(host);
+    StuffPixelChooserParmsInKeyframe(chooserSettings);
     const unsigned apply = GetOption(pixelchooser::kApplyID);
     const PixelChooserSetup setup(host, chooserSettings, dest);
     const bool inForce = setup.mActive != 0 && setup.mViewMode != kViewOff;
     pre = inForce && (apply == kApplyPreEffect || apply == kApplyBoth);
     post = inForce && (apply == kApplyPostEffect || apply == kApplyBoth);
   }
-  // The chooser weights the effect's input: the source with alpha times the weight.
-  PixWorld masked;
-  if (pre) {
-    if (!masked.Size(unsigned(source.GetWidth()), unsigned(source.GetHeight()), false) ||
-        masked.GetBaseAddress() == nullptr) {
+  // The renderer's own input where it needs one: the chooser weights the effect's input (the
+  // source with alpha times the weight), and a renderer that overwrites its input gets a copy.
+  const bool ownInput = pre || options.rendererOverwritesInput;
+  PixWorld working;
+  if (ownInput) {
+    if (options.rendererOverwritesInput && GetErrorStatus() != 0) throw int(GetErrorStatus());
+    if (!working.Size(unsigned(source.GetWidth()), unsigned(source.GetHeight()), false) ||
+        working.GetBaseAddress() == nullptr) {
       throw int(PF_Err_OUT_OF_MEMORY);
     }
-    ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, masked);
+    if (pre) {
+      ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, working);
+    } else {
+      working.Duplicate(source);
+    }
   }
   FusedMix fused;
   if (!pre && !ByWeightMap(options.mix, post) && options.mix != BlurRoadOptions::Mix::kStraight) {
     fused.offered = true;
     fused.amount = MixWithOriginalAmount();
   }
-  const bool mixed = renderer(pre ? masked : source, fused);
+  const bool mixed = renderer(ownInput ? working : source, fused);
   if (!StopRequested()) {
     // The effect of the weighted copy goes over the untouched source before the final mix:
     // mixed first, a partly transparent source would be laid over itself, covering it twice
     // where the chooser left it alone. Over an opaque source both orders give the same pixels.
+    // The renderer is done with the working image: it holds the composite's copy of dest.
     if (pre) {
-      dest.CopyTo(masked);
-      CompositeSourceUnderDest(source, dest, masked, host);
+      dest.CopyTo(working);
+      CompositeSourceUnderDest(source, dest, working, host);
     }
     if (!mixed) MixWithSource(source, dest, options.mix, post);
   }

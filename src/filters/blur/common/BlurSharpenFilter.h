@@ -28,6 +28,10 @@ struct BlurRoadOptions {
   Mix mix = Mix::kAlphaAware;
   // The weight map is made (all 1) also where no region or matte is chosen.
   bool alwaysMakeMap = false;
+  // The renderer overwrites its input, so it gets a working image of its own: the
+  // chooser-weighted copy, or else a plain copy of the source. A failure the shell already
+  // holds (a layer that could not be checked out) is thrown before the image is made.
+  bool rendererOverwritesInput = false;
 };
 
 // A vertical amount that "Link Vertical" disables, with the name it gets back.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "filters/blur/common/CenteredBlurFilter.h"
+#include "filters/blur/common/SmearBlurFilter.h"
 
 namespace SpinBlurFilterNS {
 

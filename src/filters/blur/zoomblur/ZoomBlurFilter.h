@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "filters/blur/common/CenteredBlurFilter.h"
+#include "filters/blur/common/SmearBlurFilter.h"
 #include "filters/blur/zoomblur/ZoomBlurParams.h"
 
 namespace ZoomBlurFilterNS {

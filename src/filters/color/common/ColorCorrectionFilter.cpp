@@ -30,8 +30,8 @@ ColorCorrectionFilter::ColorCorrectionFilter(int32_t filterId, std::span<const A
 ColorCorrectionFilter::~ColorCorrectionFilter() = default;
 
 PF_Err ColorCorrectionFilter::About(char* text) const {
-  std::snprintf(text, 256, "%s%s\rKervala 7.0.0.377\rAll rights reserved by the authors.\rColour, corrected.",
-                mIdentity.obsolete ? "Obsolete " : "", mIdentity.displayName);
+  std::snprintf(text, 256, "%sKervala 7.0.0.377\rAll rights reserved by the authors.\rColour, corrected.",
+                mIdentity.obsolete ? "Obsolete " : "");
   return 0;
 }
 

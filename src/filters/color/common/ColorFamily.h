@@ -20,8 +20,6 @@ inline constexpr int32_t kOutFlags2Current = 0x1000;
 inline constexpr int32_t kOutFlagObsolete = 0x200000;
 // Description type of a slider shown as a percentage (the twins' mix parameters).
 inline constexpr uint8_t kParamTypePercentSlider = 39;
-// The preserves-opacity bit of the second output-flag word of one call.
-inline constexpr int32_t kOutFlag2PreservesOpacity = 0x20000000;
 
 struct Identity {
   int32_t id;

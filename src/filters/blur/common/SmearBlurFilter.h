@@ -40,10 +40,11 @@ class SmearBlurFilter : public BlurSharpenFilter {
   // "Show Overlay Controls", "Kind", "Falloff" and "Mix with Original", and the renderer's fixed
   // interpolation.
   void DescribeSmearParameters(ParamDescription& map);
-  // The road of Render with the renderer handed a fresh copy of its input (the source, or the
-  // chooser-weighted copy) and the filter's key frame.
+  // The road of Render with the renderer handed a working image of its own (the
+  // chooser-weighted copy, or else a copy of the source), which it may overwrite, and the
+  // filter's key frame. An error the shell holds by then is thrown before anything renders.
   PF_Err RenderFromCopy(const PixWorld& source, const PixWorld& dest,
-                        const std::function<void(const PixWorld& scratch, BaseKeyFrame& keyFrame)>& renderer);
+                        const std::function<void(const PixWorld& working, BaseKeyFrame& keyFrame)>& renderer);
 
  private:
   const char* mFalloffName;

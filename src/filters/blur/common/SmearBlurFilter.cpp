@@ -1,6 +1,4 @@
-#include "filters/blur/common/CenteredBlurFilter.h"
-
-#include <new>
+#include "filters/blur/common/SmearBlurFilter.h"
 
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
@@ -50,13 +48,12 @@ void CenteredBlurFilter::DescribeSharedParameters(ParamDescription& map) {
 }
 
 PF_Err SmearBlurFilter::RenderFromCopy(const PixWorld& source, const PixWorld& dest,
-                                          const std::function<void(const PixWorld&, BaseKeyFrame&)>& renderer) {
-  return RenderRoad(source, dest, BlurRoadOptions{}, [&](const PixWorld& input) {
+                                       const std::function<void(const PixWorld&, BaseKeyFrame&)>& renderer) {
+  BlurRoadOptions options;
+  options.rendererOverwritesInput = true;
+  return RenderRoad(source, dest, options, [&](const PixWorld& working) {
     BaseKeyFrame* keyFrame = GetKeyFrame();
     if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
-    PixWorld scratch(input.GetWidth(), input.GetHeight());
-    if (scratch.GetBaseAddress() == nullptr) throw std::bad_alloc();
-    scratch.Duplicate(input);
-    renderer(scratch, *keyFrame);
+    renderer(working, *keyFrame);
   });
 }
