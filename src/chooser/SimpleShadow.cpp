@@ -145,8 +145,9 @@ SimpleShadow::SimpleShadow(Host* host, const PixWorld& source, const PixWorld& d
   }
   if (high) {
     mInterpolate = y > 0 || x > 0;
-    // A negative fraction in one direction is no interpolation in that direction.
-    mWeights.ComputeMatrix(float(std::clamp(x, 0.0, 1.0)), float(std::clamp(y, 0.0, 1.0)));
+    // Plain mode's fractions are negative where the offset is positive: those weights
+    // extrapolate from the truncated shift towards the true position.
+    mWeights.ComputeMatrix(float(x), float(y));
   }
 }
 
@@ -210,14 +211,17 @@ void SimpleShadow::RenderInterpolatedShadowLine(int row) {
   const ByteInterpMatrix& w = mWeights;
   for (int c = 0; c < width; ++c) {
     const int k = c - mShiftHorizontal;
+    // Extrapolating weights overshoot at edges of the alpha: the sum is held to its range.
 #if defined(KRV_BUILD_FLOAT)
     const float sum = w.w0 * SourceAlpha(*mSource, s, k) + w.w2 * SourceAlpha(*mSource, s + 1, k) +
                       w.w1 * SourceAlpha(*mSource, s, k + 1) + w.w3 * SourceAlpha(*mSource, s + 1, k + 1);
-    out[c].alpha = mOpacity == 1.0f ? sum : sum * mOpacity;
+    const float alpha = std::clamp(sum, 0.0f, 1.0f);
+    out[c].alpha = mOpacity == 1.0f ? alpha : alpha * mOpacity;
 #else
     const int64_t sum = w.w0 * SourceAlpha(*mSource, s, k) + w.w2 * SourceAlpha(*mSource, s + 1, k) +
                         w.w1 * SourceAlpha(*mSource, s, k + 1) + w.w3 * SourceAlpha(*mSource, s + 1, k + 1);
-    out[c].alpha = decltype(out[c].alpha)(mOpacity == 256 ? sum >> 8 : (sum * mOpacity) >> 16);
+    const int64_t alpha = std::clamp<int64_t>(sum, 0, kPixelFull * 256);
+    out[c].alpha = decltype(out[c].alpha)(mOpacity == 256 ? alpha >> 8 : (alpha * mOpacity) >> 16);
 #endif
   }
 }

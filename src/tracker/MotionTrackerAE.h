@@ -17,7 +17,9 @@
 #include "tracker/TrackerOwner.h"
 #include "tracker/TrackerParamIds.h"
 
+class AEMotionTrackerFilter;
 class FileDescriptor;
+class FileOutputSimple;
 class FilterShell;
 class MotionTrackerFilterLink;
 class Stream;
@@ -88,8 +90,12 @@ class MotionTrackerAE : public TrackerOwner {
   // temporary file, so the chosen file stays as it was when anything fails.
   bool ExportTrackedData(OpaqueWindowPtr* parent);
   bool ExportTrackedDataToFile(FileDescriptor& file);
-  // The file's text: the header, one block per tracker and the footer.
-  std::string TrackedDataText() const;
+  // The file's three parts, each in one write: the header's eight lines; a block per tracker
+  // (title, column line, one row per tracked record, an empty line); an empty line and
+  // "End of Keyframe Data". Without a filter the header and blocks write nothing.
+  void WriteHeaderToFile(FileOutputSimple& file) const;
+  void WriteTrackerDataToFile(FileOutputSimple& file) const;
+  void WriteFooterToFile(FileOutputSimple& file) const;
   // The import reads and checks the whole file before it changes any tracker: a file that
   // cannot be read changes nothing. A file without rows clears the trackers and succeeds.
   bool ImportTrackedData(OpaqueWindowPtr* parent);
@@ -129,6 +135,7 @@ class MotionTrackerAE : public TrackerOwner {
   bool WriteBody(Stream& stream) const;
   // The trackers that take a file's blocks, in order: the filter's slots that hold one.
   std::vector<PointTracker*> ImportTargets() const;
+  AEMotionTrackerFilter* TrackerFilter() const;
   void FillImported(const tracker_text::ParsedBlocks& parsed);
   int32_t ReadBody(Stream& stream, int64_t start);
 

@@ -33,6 +33,17 @@ std::string HostLine(const FilterShell& filter) {
   return line + " Keyframe Data";
 }
 
+tracker_text::Header ExportHeader(const AEMotionTrackerFilter& filter) {
+  tracker_text::Header header;
+  header.hostLine = HostLine(filter);
+  header.unitsPerSecond =
+      tracker_text::UnitsPerSecond(filter.GetInData()->time_scale, filter.GetLocalTimeStep(true));
+  header.width = int32_t(filter.FullResPixelWidth());
+  header.height = int32_t(filter.FullResPixelHeight(false));
+  header.pixelAspect = filter.GetPixelAspect();
+  return header;
+}
+
 // A Pascal string for the panels' type records.
 struct Pascal {
   explicit Pascal(const char* text) {
@@ -41,6 +52,22 @@ struct Pascal {
     std::copy(text, text + n, bytes + 1);
   }
   unsigned char bytes[256] = {};
+};
+
+// The export's parts gathered in memory, so the file is replaced in one step and stays as it
+// was when anything fails.
+class TextOutput : public FileOutputSimple {
+ public:
+  size_t write(const char* bytes, unsigned long count) override {
+    mText.append(bytes, count);
+    return count;
+  }
+  using FileOutputSimple::write;
+  long size() override { return long(mText.size()); }
+  const std::string& Text() const { return mText; }
+
+ private:
+  std::string mText;
 };
 
 }  // namespace
@@ -54,25 +81,30 @@ std::vector<PointTracker*> MotionTrackerAE::ImportTargets() const {
   return targets;
 }
 
-std::string MotionTrackerAE::TrackedDataText() const {
-  AEMotionTrackerFilter* filter = mFilter != nullptr ? mFilter->GetTrackerFilter() : nullptr;
-  if (filter == nullptr) return {};
-  tracker_text::Header header;
-  header.hostLine = HostLine(*filter);
-  header.unitsPerSecond =
-      tracker_text::UnitsPerSecond(filter->GetInData()->time_scale, filter->GetLocalTimeStep(true));
-  header.width = int32_t(filter->FullResPixelWidth());
-  header.height = int32_t(filter->FullResPixelHeight(false));
-  header.pixelAspect = filter->GetPixelAspect();
-  std::string text = tracker_text::FormatHeader(header);
+AEMotionTrackerFilter* MotionTrackerAE::TrackerFilter() const {
+  return mFilter != nullptr ? mFilter->GetTrackerFilter() : nullptr;
+}
+
+void MotionTrackerAE::WriteHeaderToFile(FileOutputSimple& file) const {
+  if (AEMotionTrackerFilter* filter = TrackerFilter()) file.write(tracker_text::FormatHeader(ExportHeader(*filter)));
+}
+
+void MotionTrackerAE::WriteTrackerDataToFile(FileOutputSimple& file) const {
+  AEMotionTrackerFilter* filter = TrackerFilter();
+  if (filter == nullptr) return;
+  const tracker_text::Header header = ExportHeader(*filter);
   const std::string title =
       tracker_text::FormatBlockTitle(filter->GetFilterName(), filter->GetParamIndex(kTrackerXParms[0]) + 1);
+  std::string text;
   for (const PointTracker* tracker : ImportTargets()) {
     text += title;
     text += tracker->TrackRowsText(header.width, header.height);
+    text += '\n';  // an empty line ends each block
   }
-  return text + tracker_text::FormatFooter();
+  file.write(text);
 }
+
+void MotionTrackerAE::WriteFooterToFile(FileOutputSimple& file) const { file.write(tracker_text::FormatFooter()); }
 
 bool MotionTrackerAE::ExportTrackedDataToFile(FileDescriptor& file) {
   if (mNumParts == 0) {
@@ -80,9 +112,12 @@ bool MotionTrackerAE::ExportTrackedDataToFile(FileDescriptor& file) {
     return false;
   }
   try {
-    const std::string text = TrackedDataText();
+    TextOutput text;
+    WriteHeaderToFile(text);
+    WriteTrackerDataToFile(text);
+    WriteFooterToFile(text);
     FileData out(file, 3, 0, kTrackerFileType);
-    if (out.WriteContent(text.data(), text.size()) != 0) {
+    if (out.WriteContent(text.Text().data(), text.Text().size()) != 0) {
       DoPostAlert(kCannotOpenTrackerFile);
       return false;
     }
@@ -139,13 +174,13 @@ bool MotionTrackerAE::GetTrackerFileDesc(FileDescriptor* file, OpaqueWindowPtr* 
 bool MotionTrackerAE::ImportTrackedData(OpaqueWindowPtr* parent) {
   FileDescriptor file;
   if (!LocateDefaultTrackerDataFolder(file)) return false;
-  AEMotionTrackerFilter* filter = mFilter != nullptr ? mFilter->GetTrackerFilter() : nullptr;
+  AEMotionTrackerFilter* filter = TrackerFilter();
   if (!GetTrackerFileDesc(&file, parent, filter) || !file.Exists()) return false;
   return ImportTrackerDataFromFile(file);
 }
 
 bool MotionTrackerAE::ImportTrackerDataFromFile(FileDescriptor& file) {
-  AEMotionTrackerFilter* filter = mFilter != nullptr ? mFilter->GetTrackerFilter() : nullptr;
+  AEMotionTrackerFilter* filter = TrackerFilter();
   if (filter == nullptr) return false;
   const long width = filter->FullResPixelWidth();
   const long height = filter->FullResPixelHeight(false);

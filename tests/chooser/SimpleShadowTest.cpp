@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -279,6 +280,75 @@ TEST(SimpleShadowPlain, InterpolationNeedsHighQualityAndAPositiveFraction) {
   EXPECT_FALSE(interpolated);
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) EXPECT_EQ(negative.At(r, c), A(source, r - 2, c));
+}
+
+// Fractions of opposite sign at high quality: the positive one interpolates, the negative
+// one extrapolates from the truncated shift. A ramp linear in rows and columns therefore
+// lands exactly where the offset puts it, wherever all four neighbours lie in the source.
+TEST(SimpleShadowPlain, FractionsOfOppositeSignMoveALinearRampToTheOffset) {
+  constexpr int kSize = 12;
+  auto ramp = [](double r, double c) { return 0.04 + 0.03 * r + 0.04 * c; };
+  PixWorld source(kSize, kSize);
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c) source.Line(r).pixels[c] = MakePix<Pix>(ramp(r, c), 0, 0, 0);
+  const struct {
+    const char* what;
+    Vector2 offset;  // vertical, horizontal
+    LongPoint whole;  // horizontal, vertical
+    double y, x;  // the fractions the shift leaves
+  } cases[] = {
+      {"up a quarter, right two and a half", Vector2{-1.25f, 2.5f}, LongPoint{0, 0}, 0.25, -0.5},
+      {"down one and a half, left three quarters", Vector2{1.5f, -0.75f}, LongPoint{0, 0}, -0.5, 0.75},
+      {"with a whole-pixel offset", Vector2{0.5f, 1.75f}, LongPoint{-3, 1}, -0.5, 0.25},
+  };
+  const double scale = BuildTraits::kIsInteger ? 256.0 : 1.0;
+  // Integer builds: the rounding of the alpha and its sum, and weights in 1/256 over
+  // neighbours at most 0.07 apart.
+  const double tolerance = BuildTraits::kIsInteger ? 2.5 / kPixelFull + 1e-3 : 1e-5;
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    MatteHost host;
+    host.quality = 2;
+    PixWorld destination(kSize, kSize);
+    SimpleShadow shadow(&host, source, destination, kBlack, t.offset, t.whole, 100.0f, 0.0f, false, nullptr, 5, 1.0f);
+    EXPECT_TRUE(shadow.Interpolates());
+    const ByteInterpMatrix& w = shadow.Weights();
+    const double weightTolerance = BuildTraits::kIsInteger ? 1.0 : 1e-6;
+    EXPECT_NEAR(double(w.w0), (1 - t.x) * (1 - t.y) * scale, weightTolerance);
+    EXPECT_NEAR(double(w.w1), t.x * (1 - t.y) * scale, weightTolerance);
+    EXPECT_NEAR(double(w.w2), (1 - t.x) * t.y * scale, weightTolerance);
+    EXPECT_NEAR(double(w.w3), t.x * t.y * scale, 3 * weightTolerance);
+    shadow.Render();
+    const double down = double(t.whole.v) + double(t.offset.x), right = double(t.whole.h) + double(t.offset.y);
+    const int shiftDown = int(down), shiftRight = int(right);
+    for (int r = std::max(0, shiftDown); r < std::min(kSize, kSize - 1 + shiftDown); ++r)
+      for (int c = std::max(0, shiftRight); c < std::min(kSize, kSize - 1 + shiftRight); ++c)
+        ASSERT_NEAR(A(destination, r, c), ramp(r - down, c - right), tolerance) << r << "," << c;
+  }
+}
+
+// Extrapolating across an edge of the alpha overshoots both ways; the shadow's alpha stays
+// inside 0 .. 1 before the opacity scales it.
+TEST(SimpleShadowPlain, ExtrapolatedAlphaStaysInRange) {
+  constexpr int kSize = 12;
+  PixWorld source(kSize, kSize);
+  source.Fill(source.Box(), MakePix<Pix>(0, 0, 0, 0));
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 4; c < 8; ++c) source.Line(r).pixels[c] = MakePix<Pix>(1, 0, 0, 0);
+  for (const float opacity : {100.0f, 50.0f}) {
+    SCOPED_TRACE(opacity);
+    PlainRun run(2, kSize, kSize);
+    bool interpolated = false;
+    // Up a half (fraction 0.5), right two and a half (fraction -0.5): column c reads
+    // 1.5 A(c - 2) - 0.5 A(c - 1), which is -0.5 at column 5 and 1.5 at column 9.
+    run.Render(source, Vector2{-0.5f, 2.5f}, LongPoint{0, 0}, opacity, &interpolated);
+    ASSERT_TRUE(interpolated);
+    const double full = double(opacity) / 100.0;
+    const double tolerance = BuildTraits::kIsInteger ? 1.0 / kPixelFull : 1e-6;
+    for (int r = 0; r < kSize - 1; ++r)
+      for (int c = 0; c < kSize; ++c)
+        ASSERT_NEAR(run.At(r, c), c >= 6 && c <= 9 ? full : 0.0, tolerance) << r << "," << c;
+  }
 }
 
 #if !defined(KRV_BUILD_FLOAT)

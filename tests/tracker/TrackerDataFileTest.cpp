@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "compat/ui/ScriptedUi.h"
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSimple.h"
 #include "support/TempFolder.h"
 #include "tracker/MotionTrackerAE.h"
 #include "tracker/TrackerHostFixture.h"
@@ -27,6 +29,16 @@ std::string ReadAll(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The text's lines, each ending in a line feed; an unterminated last line is kept as it is.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; at = end + 1, end = text.find('\n', at))
+    lines.push_back(text.substr(at, end - at));
+  if (at < text.size()) lines.push_back(text.substr(at) + "<no line feed>");
+  return lines;
 }
 
 // Positions are vertical first.
@@ -81,6 +93,16 @@ class TrackerDataFile : public TrackerHostTest {
       if (n != 4) Track(data, 0, n, float(n) / 32.0f, float(n) / 16.0f);
     }
   }
+  // Tracker 1 at (n / 32, n / 16) and tracker 2 at (0.5, 0.25 + n / 16), records 0 to 2.
+  static void TrackTwoTrackers(MotionTrackerAE& data) {
+    ASSERT_EQ(data.TrackerSlots(), 2);
+    data.CreateTracker(1);
+    data.ExpandTrackerArray(3);
+    for (int n = 0; n < 3; ++n) {
+      Track(data, 0, n, float(n) / 32.0f, float(n) / 16.0f);
+      Track(data, 1, n, 0.5f, 0.25f + float(n) / 16.0f);
+    }
+  }
   std::vector<std::string> Alerts() const {
     std::vector<std::string> texts;
     for (const ui::UiRequest& r : mUi.RequestsOf(ui::UiRequest::kAlert)) texts.push_back(r.mText);
@@ -114,7 +136,7 @@ TEST_F(TrackerDataFile, ExportWritesTheHeaderAndOneRowPerTrackedRecord) {
                                "\t0\t0.000000\t0.000000\n\t1\t45.000000\t15.187500\n\t2\t90.000000\t30.375000\n"
                                "\t3\t135.000000\t45.562500\n\t5\t225.000000\t75.937500\n\t6\t270.000000\t91.125000\n"
                                "\t7\t315.000000\t106.312500\n\t8\t360.000000\t121.500000\n\t9\t405.000000\t136.687500\n"
-                               "\nEnd of Keyframe Data\n";
+                               "\n\nEnd of Keyframe Data\n";
   EXPECT_EQ(ReadAll(file), expected);
   EXPECT_TRUE(Alerts().empty());
 
@@ -133,49 +155,127 @@ TEST_F(TrackerDataFile, ExportWritesTheHeaderAndOneRowPerTrackedRecord) {
   Finish(hosted);
 }
 
-// Two trackers export two blocks under the same title; an instance of one tracker imports the
-// first block only.
-TEST_F(TrackerDataFile, EachTrackerIsABlockAndFewerTrackersReadTheFirstBlocks) {
+// Two trackers export a block each under the same title, every block closed by an empty line
+// and the footer adding its own: the file line by line, and the three parts written on their
+// own make up the export.
+TEST_F(TrackerDataFile, TwoTrackersExportTwoBlocksEachEndingInAnEmptyLine) {
+  TrackerTableFilter::sTrackerCount = 2;
+  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+  Size(hosted, 720, 486);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   const fs::path file = mTemp.path() / "two.txt";
+  std::string parts[3];
+  WithData(hosted, [&](TrackerTableFilter&, MotionTrackerAE& data) {
+    TrackTwoTrackers(data);
+    FileDescriptor descriptor;
+    descriptor.SetName(file.string());
+    ASSERT_TRUE(data.ExportTrackedDataToFile(descriptor));
+    const std::function<void(FileOutputSimple&)> writers[3] = {
+        [&](FileOutputSimple& out) { data.WriteHeaderToFile(out); },
+        [&](FileOutputSimple& out) { data.WriteTrackerDataToFile(out); },
+        [&](FileOutputSimple& out) { data.WriteFooterToFile(out); }};
+    for (int i = 0; i < 3; ++i) {
+      FileDescriptor part((mTemp.path() / ("part" + std::to_string(i))).c_str());
+      {
+        FileOutputSimple out(part);
+        writers[i](out);
+      }
+      parts[i] = ReadAll(mTemp.path() / ("part" + std::to_string(i)));
+    }
+  });
+  const std::string title =
+      "Effects\tKRV Tracker Table Test #1\tTracker Center KF #" + std::to_string(hosted.IndexOf(0x400002) + 1);
+  const std::vector<std::string> header = {"Adobe After Effects 8.0 Keyframe Data",
+                                           "",
+                                           "\tUnits Per Second\t29.970030",
+                                           "\tSource Width\t720",
+                                           "\tSource Height\t486",
+                                           "\tSource Pixel Aspect Ratio\t1.000000",
+                                           "\tComp Pixel Aspect Ratio\t1.000000",
+                                           ""};
+  const std::vector<std::string> blocks = {title,
+                                           "\tFrame\tX pixels\tY pixels",
+                                           "\t0\t0.000000\t0.000000",
+                                           "\t1\t45.000000\t15.187500",
+                                           "\t2\t90.000000\t30.375000",
+                                           "",
+                                           title,
+                                           "\tFrame\tX pixels\tY pixels",
+                                           "\t0\t180.000000\t243.000000",
+                                           "\t1\t225.000000\t243.000000",
+                                           "\t2\t270.000000\t243.000000",
+                                           ""};
+  const std::vector<std::string> footer = {"", "End of Keyframe Data"};
+  std::vector<std::string> whole = header;
+  whole.insert(whole.end(), blocks.begin(), blocks.end());
+  whole.insert(whole.end(), footer.begin(), footer.end());
+  const std::string text = ReadAll(file);
+  EXPECT_EQ(Lines(text), whole);
+  EXPECT_EQ(Lines(parts[0]), header);
+  EXPECT_EQ(Lines(parts[1]), blocks);
+  EXPECT_EQ(Lines(parts[2]), footer);
+  EXPECT_EQ(parts[0] + parts[1] + parts[2], text);
+  Finish(hosted);
+}
+
+// Files written before the blocks ended in an empty line read as the new ones do, into two
+// trackers or into one (which takes the first block only).
+TEST_F(TrackerDataFile, ImportReadsTheBlocksWithOrWithoutTheirEmptyLine) {
+  std::string exported;
   {
     TrackerTableFilter::sTrackerCount = 2;
     HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
     Size(hosted, 720, 486);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const fs::path file = mTemp.path() / "new.txt";
     WithData(hosted, [&](TrackerTableFilter&, MotionTrackerAE& data) {
-      ASSERT_EQ(data.TrackerSlots(), 2);
-      data.CreateTracker(1);
-      data.ExpandTrackerArray(3);
-      for (int n = 0; n < 3; ++n) {
-        Track(data, 0, n, float(n) / 32.0f, float(n) / 16.0f);
-        Track(data, 1, n, 0.5f, 0.25f + float(n) / 16.0f);
-      }
+      TrackTwoTrackers(data);
       FileDescriptor descriptor;
       descriptor.SetName(file.string());
       ASSERT_TRUE(data.ExportTrackedDataToFile(descriptor));
     });
-    const std::string text = ReadAll(file);
-    const std::string title = "Effects\tKRV Tracker Table Test #1\tTracker Center KF #" +
-                              std::to_string(hosted.IndexOf(0x400002) + 1) + "\n";
-    const size_t first = text.find(title);
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(text.find(title, first + 1), std::string::npos);
-    EXPECT_NE(text.find("\t2\t270.000000\t243.000000\n"), std::string::npos);  // tracker 2, frame 2
+    exported = ReadAll(file);
     Finish(hosted);
   }
-  TrackerTableFilter::sTrackerCount = 1;
-  HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
-  Size(hosted, 720, 486);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  WithData(hosted, [&](TrackerTableFilter&, MotionTrackerAE& data) {
-    FileDescriptor descriptor;
-    descriptor.SetName(file.string());
-    ASSERT_TRUE(data.ImportTrackerDataFromFile(descriptor));
-    EXPECT_EQ(data.mNumParts, 3u);
-    EXPECT_EQ(data.GetDataBlock(0, 2)->mPosition.y, 2.0f / 16.0f);  // tracker 1's block
-    EXPECT_EQ(data.GetDataBlock(0, 2)->mPosition.x, 2.0f / 32.0f);
-  });
-  Finish(hosted);
+  const std::string blockEnd = "\t2\t90.000000\t30.375000\n\n";
+  ASSERT_NE(exported.find(blockEnd), std::string::npos);
+  std::string old = exported;
+  old.erase(old.find(blockEnd) + blockEnd.size() - 1, 1);
+  old.erase(old.rfind("\n\n\nEnd"), 1);
+  ASSERT_EQ(old.find("\n\n\n"), std::string::npos);
+
+  const struct {
+    const char* layout;
+    const std::string& text;
+  } files[] = {{"blocks ending in an empty line", exported}, {"blocks ending in their last row", old}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.layout);
+    const fs::path file = mTemp.path() / "in.txt";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << f.text;
+    for (const int trackers : {2, 1}) {
+      TrackerTableFilter::sTrackerCount = trackers;
+      HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
+      Size(hosted, 720, 486);
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      WithData(hosted, [&](TrackerTableFilter&, MotionTrackerAE& data) {
+        if (trackers == 2) data.CreateTracker(1);
+        FileDescriptor descriptor;
+        descriptor.SetName(file.string());
+        ASSERT_TRUE(data.ImportTrackerDataFromFile(descriptor));
+        EXPECT_EQ(data.mNumParts, 3u);
+        for (int n = 0; n < 3; ++n) {
+          ASSERT_TRUE(data.GetDataBlock(0, n)->mTracked) << n;
+          EXPECT_EQ(data.GetDataBlock(0, n)->mPosition.y, float(n) / 16.0f) << n;
+          EXPECT_EQ(data.GetDataBlock(0, n)->mPosition.x, float(n) / 32.0f) << n;
+          if (trackers == 1) continue;
+          ASSERT_TRUE(data.GetDataBlock(1, n)->mTracked) << n;
+          EXPECT_EQ(data.GetDataBlock(1, n)->mPosition.y, 0.25f + float(n) / 16.0f) << n;
+          EXPECT_EQ(data.GetDataBlock(1, n)->mPosition.x, 0.5f) << n;
+        }
+      });
+      Finish(hosted);
+    }
+  }
 }
 
 TEST_F(TrackerDataFile, AFileWithoutRowsClearsTheTrackAndTurnsTrackingOnTheFlyOff) {

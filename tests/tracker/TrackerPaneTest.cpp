@@ -28,14 +28,15 @@ namespace {
 
 constexpr PF_LRect kPaneFrame{20, 100, 200, 120};  // left, top, right, bottom
 
-// Four tracked frames of tracker 1 on a 720 x 486 layer at 29.97 frames a second.
+// Four tracked frames of tracker 1 on a 720 x 486 layer at 29.97 frames a second, as the
+// export writes them.
 constexpr const char* kTrackFile =
     "Adobe After Effects 8.0 Keyframe Data\n\n"
     "\tUnits Per Second\t29.970030\n\tSource Width\t720\n\tSource Height\t486\n"
     "\tSource Pixel Aspect Ratio\t1.000000\n\tComp Pixel Aspect Ratio\t1.000000\n\n"
     "Effects\tKRV Tracker Table Test #1\tTracker Center KF #20\n\tFrame\tX pixels\tY pixels\n"
     "\t0\t360.000000\t243.000000\n\t1\t370.000000\t243.000000\n\t2\t380.000000\t250.000000\n"
-    "\t3\t390.000000\t255.000000\n\nEnd of Keyframe Data\n";
+    "\t3\t390.000000\t255.000000\n\n\nEnd of Keyframe Data\n";
 
 class TrackerPane : public TrackerHostTest {
  protected:
@@ -175,8 +176,7 @@ TEST_F(TrackerPane, LoadThenClearThenExportThroughTheButtons) {
   Press(hosted, 24, 3);
   std::ostringstream text;
   text << std::ifstream(exported).rdbuf();
-  EXPECT_NE(text.str().find("\t3\t390.000000\t255.000000\n"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("End of Keyframe Data"), std::string::npos);
+  EXPECT_EQ(text.str(), kTrackFile);
 
   Press(hosted, 44, 3);
   const auto [tracked, dirty] = TrackState(hosted);

@@ -46,15 +46,18 @@ FileOutputSimple::FileOutputSimple(FileDescriptor& descriptor) {
   if (mFile == nullptr) throw FileExceptionSimple(errno);
 }
 
-FileOutputSimple::~FileOutputSimple() { std::fclose(mFile); }
+FileOutputSimple::~FileOutputSimple() {
+  if (mFile != nullptr) std::fclose(mFile);
+}
 
 size_t FileOutputSimple::write(const char* bytes, unsigned long count) {
-  return count == 0 ? 0 : std::fwrite(bytes, 1, count, mFile);
+  return count == 0 || mFile == nullptr ? 0 : std::fwrite(bytes, 1, count, mFile);
 }
 
 size_t FileOutputSimple::write(const std::string& text) { return write(text.data(), text.size()); }
 
 long FileOutputSimple::size() {
+  if (mFile == nullptr) return -1;
   const long position = std::ftell(mFile);
   if (position < 0 || std::fseek(mFile, 0, SEEK_END) != 0) return -1;
   const long length = std::ftell(mFile);

@@ -46,6 +46,11 @@ class FileOutputSimple {
   // The file's current length; the write position is kept.
   virtual long size();
 
+ protected:
+  // For outputs that keep the bytes elsewhere: no file is opened, and they override write
+  // and size.
+  FileOutputSimple() : mFile(nullptr) {}
+
  private:
   FILE* mFile;
 };

@@ -12,8 +12,9 @@ void ByteInterpMatrix::ComputeMatrix(float fx, float fy) {
   w1 = static_cast<int32_t>(b * 256.0f + 0.5f);
   w2 = static_cast<int32_t>(c * 256.0f + 0.5f);
   w3 = 256 - w0 - w1 - w2;
-  // Rounding may overshoot: take the excess from the first positive of w1, w2, w0.
-  while (w3 < 0) {
+  // Rounding may overshoot: take the excess from the first positive of w1, w2, w0. A negative
+  // fraction extrapolates, and its w3 may be negative of its own.
+  while (w3 < 0 && fx >= 0.0f && fy >= 0.0f) {
     Weight* from = w1 > 0 ? &w1 : (w2 > 0 ? &w2 : &w0);
     if (*from <= 0) break;
     --*from;

@@ -14,6 +14,8 @@ struct ByteInterpMatrix {
   Weight w0 = 0, w1 = 0, w2 = 0, w3 = 0;
   Weight left = 0, right = 0, upper = 0, lower = 0;
 
-  // fx, fy: the horizontal and vertical fraction (0 to 1) of the position inside the cell.
+  // fx, fy: the horizontal and vertical fraction (0 to 1) of the position inside the cell;
+  // a negative one (above -1) puts the position before the upper left, and the weights
+  // extrapolate.
   void ComputeMatrix(float fx, float fy);
 };
