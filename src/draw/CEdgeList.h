@@ -12,7 +12,7 @@
 class CEdgeList {
  public:
   // Segments joined into one edge inside one row: each join nests the edge once more.
-  static constexpr int32_t kMostJoinsPerRow = 1024;
+  static constexpr int32_t kMostJoinsPerRow = 4096;
 
   explicit CEdgeList(const CDisplayList* list);
   ~CEdgeList();

@@ -6,6 +6,7 @@
 
 #include "RasterFixtures.h"
 #include "draw/CClippingBlitter.h"
+#include "draw/PathTooComplex.h"
 
 namespace {
 
@@ -133,6 +134,32 @@ TEST(Rasterizer, SegmentsBeyondTheTargetKeepItsExactCoverage) {
         }
       }
     }
+  }
+}
+
+// A rectangle whose top side is split into `pieces` collinear segments, all starting inside
+// row 0 and chained into one edge there.
+TEST(Rasterizer, SegmentsChainedInOneRowUpToTheCap) {
+  for (int pieces : {3000, CEdgeList::kMostJoinsPerRow + 10}) {
+    Polygon outline;
+    for (int k = 0; k <= pieces; ++k) outline.push_back({k / 8.0, 0.5});
+    outline.push_back({pieces / 8.0, 1.5});
+    outline.push_back({0, 1.5});
+    auto words = PolygonPath({outline});
+    const CDisplayList list(AsPath(words), nullptr, kWindingFill);
+    const Rect rect{0, 0, 2, 520};  // wider than every piece: none is left out
+    if (pieces > CEdgeList::kMostJoinsPerRow) {
+      try {
+        RasterizeCells(list, rect);
+        ADD_FAILURE() << pieces << " pieces rasterised";
+      } catch (const PathTooComplex& e) {
+        EXPECT_STREQ(e.what(), "path has too many segments joined in one pixel row");
+      }
+      continue;
+    }
+    std::vector<Fixed> want(2 * 520, 0);
+    for (int y = 0; y < 2; ++y) std::fill_n(want.begin() + y * 520, pieces / 8, 0x8000);
+    EXPECT_EQ(RasterizeCells(list, rect), want);
   }
 }
 
