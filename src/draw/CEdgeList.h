@@ -11,7 +11,7 @@
 
 class CEdgeList {
  public:
-  // Segments joined into one edge inside one row: each join nests the edge once more.
+  // The most segments joined into one edge inside one row: each join nests the edge once more.
   static constexpr int32_t kMostJoinsPerRow = 4096;
 
   explicit CEdgeList(const CDisplayList* list);
