@@ -11,6 +11,7 @@
 
 #include "image/PixWorld.h"
 #include "resample/motion/TranslatedLine.h"
+#include "support/BenchFailure.h"
 #include "support/Ratio.h"
 
 namespace {
@@ -64,7 +65,7 @@ struct Frames {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Frames f;
-  if (f.mapper.mKind != kMapperShift) return 1;
+  if (f.mapper.mKind != kMapperShift) return krvbench::Failed("the displacement mapper is not the shift mapper");
   krvbench::CompareTimes("displace_shift_line_8bit_t1_vs_opencv_warpaffine_bilinear", [&] { f.Ours(); },
                          [&] { f.Reference(); }, 5);
   benchmark::Shutdown();

@@ -14,6 +14,7 @@
 
 #include "draw/CDisplayList.h"
 #include "draw/CRasterizer.h"
+#include "support/BenchFailure.h"
 #include "support/Ratio.h"
 
 namespace {
@@ -69,7 +70,7 @@ int main() {
   std::vector<Fixed> ours(std::size_t(kWidth) * kHeight), theirs(ours.size());
 
   FT_Library library;
-  if (FT_Init_FreeType(&library) != 0) return 1;
+  if (FT_Init_FreeType(&library) != 0) return krvbench::Failed("FreeType did not initialise");
   // FreeType's y axis points up: mirror the 26.6 points into the same rows.
   std::vector<FT_Vector> ftPoints;
   std::vector<char> tags;

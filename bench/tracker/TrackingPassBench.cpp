@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "image/PixWorld.h"
 #include "shell/render/RenderEntry.h"
+#include "support/BenchFailure.h"
 #include "support/Ratio.h"
 #include "testhost/OwnedWorld.h"
 #include "tracker/MotionTrackerAE.h"
@@ -47,6 +49,8 @@ struct PassClock {
   std::vector<Check> checks;
 };
 PassClock sClock;
+constexpr int kPassNotRun = -1000;
+int sPassResult = kPassNotRun;
 
 PF_Err TimedCheckout(PF_ProgPtr ref, PF_ParamIndex index, int32_t time, int32_t step, uint32_t scale,
                      PF_ParamDef* param) {
@@ -77,13 +81,15 @@ int main(int argc, char** argv) {
   ProcessorCount processors(16);
   InstallRenderEntryHooks();
   RegisterTrackerTableFilter();
+  // While tracking the view renders in place of the effect; the pass runs in the effect's render.
+  TrackerTableFilter::sBypassTrackerView = true;
 
   HostedTracker hosted(testhost::HostProfile::AfterEffects(13, 2));
   const auto noise = std::make_shared<const Picture>(BlurredNoise(400, 560, 2.5, 77));
   hosted.effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(MovingTextureLayer(
                                           noise, 1.5, -0.75, TexturePlacement{340, 680, kWidth, kHeight})));
   hosted.effect.Settings().mTotalTime = 100 * kFrames;
-  if (hosted.dispatcher.Setup() != 0) return 1;
+  if (hosted.dispatcher.Setup() != 0) return krvbench::Failed("the tracker's setup failed");
   hosted.effect.Params().SetPoint(hosted.IndexOf(0x400002), kWidth / 2, kHeight / 2);
   hosted.effect.Params().SetCheckbox(hosted.IndexOf(AEMotionTrackerFilter::kTrackOnTheFlyID), true);
   AfterCommand() = [](TrackerTableFilter& f) { f.RestoreMTSequenceData(true); };
@@ -107,11 +113,16 @@ int main(int argc, char** argv) {
     inter.checkout_param = sClock.checkout;
     inter.checkin_param = sClock.checkin;
     inter.abort = sClock.abort;
-    if (result != 1) std::printf("the pass answered %d\n", result);
+    sPassResult = result;
   };
   testhost::OwnedWorld out;
-  hosted.dispatcher.RenderLegacy(100 * (kFrames - 1), &out);
+  const PF_Err rendered = hosted.dispatcher.RenderLegacy(100 * (kFrames - 1), &out);
   DuringRender() = nullptr;
+  if (sPassResult == kPassNotRun) {
+    return krvbench::Failed("the render did not run the tracking pass (the render answered " +
+                            std::to_string(rendered) + ", the host saw: " + hosted.host.Problems().Describe() + ")");
+  }
+  if (sPassResult != 1) return krvbench::Failed("the tracking pass answered " + std::to_string(sPassResult));
   std::vector<double> own, checkout;
   // Frame 0 is anchored, not matched; frames 1 on run from their first check to their third.
   for (size_t frame = 1; 3 * frame + 2 < sClock.checks.size(); ++frame) {
@@ -120,7 +131,10 @@ int main(int argc, char** argv) {
     checkout.push_back(Milliseconds(after.spent - before.spent));
     own.push_back(Milliseconds(after.at - before.at) - checkout.back());
   }
-  if (own.empty()) return 1;
+  if (own.empty()) {
+    return krvbench::Failed("the pass made " + std::to_string(sClock.checks.size()) +
+                            " cancellation checks, too few to tell one matched frame (three each)");
+  }
   hosted.dispatcher.Teardown();
 
   // One frame's RGBA floats, copied on one thread.

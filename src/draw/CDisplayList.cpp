@@ -4,6 +4,7 @@
 #include <new>
 
 #include "draw/CurveMath.h"
+#include "draw/PathTooComplex.h"
 #include "draw/UFixedContour.h"
 #include "draw/UFixedPath.h"
 
@@ -73,7 +74,9 @@ CDisplayList::CDisplayList(const FixedPath* path, const MatrixRecord* map, EPath
 }
 
 void CDisplayList::AppendPoint(FixedPoint point) {
-  if (mPoints.size() >= std::size_t(TransitionCode::kMaxPoints)) throw std::bad_alloc();
+  if (mPoints.size() >= std::size_t(TransitionCode::kMaxPoints)) {
+    throw PathTooComplex("path has more points than a display list indexes (2^24)");
+  }
   mPoints.push_back(point);
 }
 

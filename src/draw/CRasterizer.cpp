@@ -49,7 +49,7 @@ void CRasterizer::SetTarget(const Rect& rect, int32_t field) {
   mCurrentX = mLeftLimit;
   mCurrentRow = mTopLimit;
   if (mTopLimit < mBottomLimit) {
-    mEdgeList.Reset();
+    mEdgeList.Reset(mRightLimit);
     mEdgeList.Reserve(8);
     mWindingMask = mFillMode == 1 ? -1 : 1;
     mFillState = kScanning;
@@ -116,8 +116,11 @@ int32_t CRasterizer::ProcessFill(BlitRun* run) {
         mWindingTotal += e->Direction();
         mInside = Inside(mWindingTotal);
         if (++mEdgeIndex == edges.size()) {
+          // Segments left out right of the target close the fill only beyond it.
+          const int32_t n = mInside && mEdgeList.SkippedRightCross(mCurrentRow) ? mRightLimit - mCurrentX : 0;
+          if (n > 0) *run = {mCurrentX, mCurrentRow, 0x10000};
           mCurrentX = mRightLimit;
-          return 0;
+          return n;
         }
       } else {
         const int32_t l2 = mEdgeIndex + 1 < edges.size() ? edges[mEdgeIndex + 1]->SpanLeft() : mRightLimit;
@@ -207,40 +210,41 @@ bool CRasterizer::HasIntersection() {
 Fixed CRasterizer::ProcessIntersection() {
   const std::vector<BaseEdge*>& edges = mEdgeList.Edges();
   const std::size_t n = edges[mEdgeIndex]->SpanLeft() <= mCurrentX ? MeetingEdgeCount() : 0;
-  mCrossEdges.assign(edges.begin() + std::ptrdiff_t(mEdgeIndex), edges.begin() + std::ptrdiff_t(mEdgeIndex + n));
-  mCrossX.resize(n);
-  mCrossAreas.assign(n, 0);
-  for (std::size_t j = 0; j < n; ++j) mCrossX[j] = mCrossEdges[j]->CurrentX();
+  mCrossing.resize(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    BaseEdge* e = edges[mEdgeIndex + j];
+    mCrossing[j] = {e, e->CurrentX(), 0};
+  }
+  const auto byX = [](const Crossing& a, const Crossing& b) { return a.x < b.x; };
   Fixed coverage = 0;
   constexpr Fixed kStrip = 0x2000;
   for (Fixed hs = kStrip; hs <= 0x10000; hs += kStrip) {
     // Order the edges by their x at the top of the sub-strip; equal x keep their order.
-    for (std::size_t i = 1; i < n; ++i) {
-      std::size_t j = i;
-      for (; j > 0 && mCrossX[j] < mCrossX[j - 1]; --j) {
-        std::swap(mCrossX[j], mCrossX[j - 1]);
-        std::swap(mCrossEdges[j], mCrossEdges[j - 1]);
-        std::swap(mCrossAreas[j], mCrossAreas[j - 1]);
+    if (n > 32) {
+      std::stable_sort(mCrossing.begin(), mCrossing.end(), byX);
+    } else {
+      for (std::size_t i = 1; i < n; ++i) {
+        for (std::size_t j = i; j > 0 && byX(mCrossing[j], mCrossing[j - 1]); --j) std::swap(mCrossing[j], mCrossing[j - 1]);
       }
     }
     int32_t w = mWindingTotal;
     Fixed sum = 0, max = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      const Fixed a = mCrossEdges[j]->GetPixelLeftArea(hs, mCurrentX);
-      const Fixed d = a - mCrossAreas[j];
-      mCrossAreas[j] = a;
+    for (Crossing& c : mCrossing) {
+      const Fixed a = c.edge->GetPixelLeftArea(hs, mCurrentX);
+      const Fixed d = a - c.area;
+      c.area = a;
       Fixed increase = 0;
       if (d > max) {
         increase = d - max;
         max = d;
       }
       if (Inside(w)) sum += increase;
-      w += mCrossEdges[j]->Direction();
+      w += c.edge->Direction();
     }
     if (Inside(w)) sum += kStrip - max;
     if (sum > 0) coverage += sum;
     if (hs != 0x10000) {
-      for (std::size_t j = 0; j < n; ++j) mCrossX[j] = mCrossEdges[j]->GetXAt(hs);
+      for (Crossing& c : mCrossing) c.x = c.edge->GetXAt(hs);
     }
   }
   return coverage;

@@ -46,8 +46,12 @@ class CRasterizer final : public BaseBlitter {
   int32_t mFillState = 0;
   int32_t mFillMode;
   CEdgeList mEdgeList;
-  // Scratch of ProcessIntersection, kept between pixels.
-  std::vector<BaseEdge*> mCrossEdges;
-  std::vector<Fixed> mCrossX;
-  std::vector<Fixed> mCrossAreas;
+  // Scratch of ProcessIntersection, kept between pixels: each edge with its x at the top of
+  // the sub-strip and its area down to there.
+  struct Crossing {
+    BaseEdge* edge;
+    Fixed x;
+    Fixed area;
+  };
+  std::vector<Crossing> mCrossing;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -102,6 +103,28 @@ TEST(EdgeList, LongLinesCrossTheFixedRangeWithoutOverflow) {
   ASSERT_EQ(edges.Edges().size(), 2u);
   EXPECT_NEAR(edges.Edges()[1]->CurrentX(), Px(-5000), 1);
   EXPECT_NEAR(edges.Edges()[1]->GetXAt(0x10000), Px(-5000 + 50000.0 / 60000), 1);
+}
+
+TEST(EdgeList, SegmentsRightOfTheTargetNeverBecomeEdges) {
+  // A thousand squares along rows 1 and 2; a target of columns up to 8 takes the first four.
+  std::vector<Polygon> squares;
+  for (int k = 0; k < 1000; ++k) squares.push_back(Square(2 * k + 0.25, 1.25, 2 * k + 1.25, 2.75));
+  auto words = PolygonPath(squares);
+  const CDisplayList list(AsPath(words), nullptr, kWindingFill);
+  std::size_t reaching = 0;
+  for (uint32_t code : list.Transitions()) {
+    const uint32_t i = TransitionCode::Index(code);
+    const Fixed upper = list.Points()[TransitionCode::UpperIndex(code)].y;
+    const Fixed lower = list.Points()[TransitionCode::LowerIndex(code)].y;
+    if (upper < Px(2) && lower > Px(1) && std::min(list.Points()[i].x, list.Points()[i + 1].x) < Px(8)) ++reaching;
+  }
+  CEdgeList edges(&list);
+  edges.Reset(8);
+  edges.UpdateEdges(1);
+  EXPECT_EQ(edges.SegmentsActivated(), reaching);
+  EXPECT_EQ(reaching, 4u * 3);  // the bottom sides lie in row 2
+  EXPECT_TRUE(edges.SkippedRightCross(1));
+  EXPECT_FALSE(edges.SkippedRightCross(3));
 }
 
 }  // namespace

@@ -188,6 +188,72 @@ TEST(LPathMask, ExtremeOutsetAndWidthBuildWithoutOverflow) {
   }
 }
 
+// Masks of `rect` for every field, each cell in the coverage range.
+std::vector<std::vector<Fixed>> FieldMasks(const LPath& path, Rect rect) {
+  std::vector<std::vector<Fixed>> masks;
+  const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+  for (ERenderField field : {kRenderAllRows, kRenderFieldOne, kRenderFieldTwo}) {
+    std::vector<Fixed> cells(std::size_t(w) * std::size_t(h), 0);
+    path.Mask(TBlitDevice{cells.data(), uint32_t(w) * 4u, rect, 0}, field);
+    for (Fixed c : cells) EXPECT_TRUE(c >= 0 && c <= 0x10000) << c;
+    masks.push_back(std::move(cells));
+  }
+  return masks;
+}
+
+TEST(LPathMask, DashedLineFarBeyondTheDeviceOnBothSidesCoversItsDashes) {
+  // 30,000 one-pixel dashes along row 0, a quarter pixel up: only 8 reach the device, and the
+  // many starting inside one row on its left join without a scan of the row.
+  const auto path = PathOf(PolygonPath({{{-30000, 0.25}, {30000, 0.25}}}));
+  path->SetFillType(kOpenFrameFill);
+  path->SetPen({UPenStyle::kCenterPen, UPenStyle::kButtCap, UPenStyle::kMiterJoin, 0x40000});
+  const double lengths[] = {1.0, 1.0};
+  path->SetDash(DashRecord::New(0, lengths));
+  const Rect device{-1, 0, 2, 16};
+  const std::vector<Fixed> cells = MaskOf(*path, device);
+  for (int y = -1; y < 2; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const Fixed want = x % 2 == 0 ? RectArea(x, y, x, -0.25, x + 1, 0.75) : 0;
+      // The cuts of a 60,000-pixel line fall within 1/2,000 pixel of their places.
+      EXPECT_NEAR(cells[std::size_t((y + 1) * 16 + x)], want, 32) << x << "," << y;
+    }
+  }
+}
+
+TEST(LPathMask, HostMaskOfNearInfiniteDashesMasksAsTiles) {
+  // A closed mask from the host as its reader builds it: one vertex and two tangents
+  // saturated at the Fixed range, stroked inside with a dash of two near-zero lengths and 3.
+  constexpr Fixed kFar = INT32_MAX;
+  CFixedPathBuilder builder;
+  builder.MoveTo(0, 0);
+  builder.CurrentContour()->Curve3To(kFar, 0, Px(40), 0, kFar, 0);
+  builder.CurrentContour()->Curve3To(Px(40), 0, 0, Px(30), Px(40), Px(30));
+  builder.CurrentContour()->Curve3To(Px(40), Px(30), 0, Px(30), 0, Px(30));
+  builder.CurrentContour()->Curve3To(0, Px(30), 0, kFar, 0, 0);
+  const std::unique_ptr<LPath> path = builder.GetLPath();
+  path->SetFillType(kClosedFrameFill);
+  path->SetPen({UPenStyle::kInsidePen, UPenStyle::kButtCap, UPenStyle::kMiterJoin, -1});
+  path->SetPenWidth(0x10000);
+  const double lengths[] = {1e-9, 1e-9, 3.0};
+  path->SetDash(DashRecord::New(0.5, lengths));
+  const Rect device{-1, -1, 63, 63};
+  const auto whole = FieldMasks(*path, device);
+  // The same cells from four tiles, each leaving out other segments right of it.
+  std::vector<std::vector<Fixed>> tiled(3, std::vector<Fixed>(64 * 64, -1));
+  for (int16_t top : {-1, 31}) {
+    for (int16_t left : {-1, 31}) {
+      const auto tile = FieldMasks(*path, Rect{top, left, int16_t(top + 32), int16_t(left + 32)});
+      for (std::size_t f = 0; f < 3; ++f) {
+        for (int y = 0; y < 32; ++y) {
+          for (int x = 0; x < 32; ++x) tiled[f][std::size_t((top + 1 + y) * 64 + left + 1 + x)] = tile[f][std::size_t(y * 32 + x)];
+        }
+      }
+    }
+  }
+  EXPECT_EQ(tiled, whole);
+  EXPECT_TRUE(std::any_of(whole[0].begin(), whole[0].end(), [](Fixed c) { return c > 0; }));
+}
+
 TEST(LPathCache, SameFillTypeKeepsTheList) {
   const auto path = SquarePath(2, 2, 8, 8);
   path->CheckDisplayList();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "RasterFixtures.h"
 #include "draw/CClippingBlitter.h"
+#include "draw/PathTooComplex.h"
 
 namespace {
 
@@ -100,6 +102,65 @@ TEST(Rasterizer, SkipsRowsWithoutEdges) {
   const CDisplayList list(AsPath(words), nullptr, kWindingFill);
   CRasterizer r(&list, kWindingFill);
   EXPECT_EQ(RunRows(r, Rect{0, 0, 60, 4}, 0), (std::vector<int32_t>{1, 50, 51}));
+}
+
+// Shapes reaching far beyond the target on both sides: what is left out right of it, or only
+// passed on its left, changes none of its cells, against the exact areas of the rectangles.
+TEST(Rasterizer, SegmentsBeyondTheTargetKeepItsExactCoverage) {
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Box> squares;
+  for (int k = -1000; k < 1000; ++k) squares.push_back({2 * k + 0.25, 1.25, 2 * k + 1.25, 2.75});
+  const std::vector<Box> wide = {{0.5, 0.5, 5000.25, 3.5}};
+  const std::vector<Box> tall = {{-3000.5, -2000.75, 4.5, 2000.25}};
+  const Rect rect{0, 0, 5, 12};
+  for (const std::vector<Box>* boxes : std::initializer_list<const std::vector<Box>*>{&squares, &wide, &tall}) {
+    std::vector<Polygon> polygons;
+    for (const Box& b : *boxes) polygons.push_back(Square(b.x0, b.y0, b.x1, b.y1));
+    auto words = PolygonPath(polygons);
+    const CDisplayList list(AsPath(words), nullptr, kWindingFill);
+    for (int32_t fillType : {kWindingFill, kEvenOddFill}) {
+      const std::vector<Fixed> cells = RasterizeCells(list, rect, fillType);
+      for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+          double area = 0;
+          for (const Box& b : *boxes) {
+            area += std::max(0.0, std::min<double>(x + 1, b.x1) - std::max<double>(x, b.x0)) *
+                    std::max(0.0, std::min<double>(y + 1, b.y1) - std::max<double>(y, b.y0));
+          }
+          EXPECT_NEAR(cells[std::size_t(y * 12 + x)], area * 65536, 2)
+              << boxes->size() << " boxes, fill " << fillType << ", cell " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// A rectangle whose top side is split into `pieces` collinear segments, all starting inside
+// row 0 and chained into one edge there.
+TEST(Rasterizer, SegmentsChainedInOneRowUpToTheCap) {
+  for (int pieces : {3000, CEdgeList::kMostJoinsPerRow + 10}) {
+    Polygon outline;
+    for (int k = 0; k <= pieces; ++k) outline.push_back({k / 8.0, 0.5});
+    outline.push_back({pieces / 8.0, 1.5});
+    outline.push_back({0, 1.5});
+    auto words = PolygonPath({outline});
+    const CDisplayList list(AsPath(words), nullptr, kWindingFill);
+    const Rect rect{0, 0, 2, 520};  // wider than every piece: none is left out
+    if (pieces > CEdgeList::kMostJoinsPerRow) {
+      try {
+        RasterizeCells(list, rect);
+        ADD_FAILURE() << pieces << " pieces rasterised";
+      } catch (const PathTooComplex& e) {
+        EXPECT_STREQ(e.what(), "path has too many segments joined in one pixel row");
+      }
+      continue;
+    }
+    std::vector<Fixed> want(2 * 520, 0);
+    for (int y = 0; y < 2; ++y) std::fill_n(want.begin() + y * 520, pieces / 8, 0x8000);
+    EXPECT_EQ(RasterizeCells(list, rect), want);
+  }
 }
 
 // A blitter handing out a fixed list of runs (x, y, coverage, length).
