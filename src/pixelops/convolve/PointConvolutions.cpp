@@ -8,6 +8,7 @@
 
 #include <immintrin.h>
 
+#include "pixelops/blend/BlendMath.h"
 #include "pixelops/blend/ThresholdMix.h"
 #include "pixelops/channel/EdgePadding.h"
 #include "pixelops/convolve/ConvolveJobs.h"
@@ -29,6 +30,12 @@ constexpr float kFull = float(kBuildWhiteLevel);
 Chan Store(float v, float lo, float hi) {
   if constexpr (BuildTraits::kIsInteger) return Chan(std::clamp(v + 0.5f, lo, hi));
   else return Chan(v);
+}
+
+// An integer build's sum rounded and limited to 0 .. hi; NaN counts as 0.
+[[maybe_unused]] int RoundedWithin(float sum, float hi) {
+  const float rounded = sum + 0.5f;
+  return rounded > 0.0f ? int(std::min(rounded, hi)) : 0;
 }
 
 struct Cross {
@@ -101,19 +108,23 @@ Pix ConvolveCross(const Cross& c, const FivePointConvolutionParams& p) {
 #if defined(KRV_BUILD_FLOAT)
   return ConvolvePremultipliedFloat(px, w);
 #else
+  // Each tap's colour premultiplied as colour x alpha / full scale, 1 / 255 taken as the
+  // float 0.003921569 in the 8-bit build.
+  constexpr float kPremultiplyScale = kBuildWhiteLevel == 255 ? 0.003921569f : 1.0f / kFull;
   float alphaSum = 0, r = 0, g = 0, b = 0;
   for (int i = 0; i < 5; ++i) {
-    const float wa = w[i] * float(px[i]->alpha);
-    alphaSum += wa;
-    r += wa * float(px[i]->red), g += wa * float(px[i]->green), b += wa * float(px[i]->blue);
+    const float a = float(px[i]->alpha);
+    alphaSum += w[i] * a;
+    r += w[i] * (float(px[i]->red) * kPremultiplyScale * a);
+    g += w[i] * (float(px[i]->green) * kPremultiplyScale * a);
+    b += w[i] * (float(px[i]->blue) * kPremultiplyScale * a);
   }
-  // Alpha and the premultiplied colours at full scale, then divided by alpha.
-  const float alpha = std::clamp(std::floor(alphaSum + 0.5f), 0.0f, kFull);
+  // Alpha and the premultiplied colours rounded and limited, then divided back by alpha the
+  // way the integer pixel code un-premultiplies everywhere: the byte table or the 2^31 / alpha
+  // reciprocal, both truncating.
+  const int alpha = RoundedWithin(alphaSum, kFull);
   if (alpha <= 0) return Pix::Transparent;
-  auto colour = [&](float sum) {
-    const float premultiplied = std::clamp(std::floor(sum / kFull + 0.5f), 0.0f, alpha);
-    return Chan(std::min(std::floor(premultiplied * kFull / alpha + 0.5f), kFull));
-  };
+  auto colour = [&](float sum) { return Chan(BlendMath<Pix>::DivideByAlpha(RoundedWithin(sum, float(alpha)), alpha)); };
   out.alpha = Chan(alpha);
   out.red = colour(r), out.green = colour(g), out.blue = colour(b);
   return out;

@@ -160,6 +160,49 @@ TEST(ChannelBlurRenderer, PremultipliedMatchesTheModel) {
   }
 }
 
+// Premultiplied, colours above 1 come back limited to 1 wherever the blurred alpha is
+// neither 0 nor 1 (dividing by alpha limits to 0..1 there), and as blurred where alpha stays
+// exactly 1: one half-covered pixel in a plate of red 2 leaves a patch of red 1 just as wide
+// as its blurred alpha, with "Gaussian" keeping 2 outside it and without premultiplying.
+TEST(ChannelBlurRenderer, PremultipliedLimitsBrightColoursWhereAlphaIsPartial) {
+  if constexpr (kInteger) GTEST_SKIP() << "integer channels cannot exceed full scale";
+  constexpr long kSide = 41;
+  PixWorld source{int(kSide), int(kSide)};
+  for (long y = 0; y < kSide; ++y)
+    for (long x = 0; x < kSide; ++x) {
+      Pix& p = source.Line(int(y)).pixels[x];
+      p.alpha = x == 20 && y == 20 ? 0.5f : 1.0f;
+      p.red = 2.0f, p.green = 0.25f, p.blue = 1.5f;
+    }
+  RenderHost host;
+  Settings s;
+  s.kind = kBlurGaussian;
+  s.amount = All(6.0f);
+  s.premultiply = true;
+  const Planes out = PlanesOf(Render(host, source, s));
+  const Planes want = Reference(PlanesOf(source), kBlurGaussian, s.amount, true);
+  long partial = 0;
+  for (long y = 0; y < kSide; ++y)
+    for (long x = 0; x < kSide; ++x) {
+      const double a = out[3].at(x, y);
+      EXPECT_NEAR(a, want[3].at(x, y), 1e-6) << x << "," << y;
+      EXPECT_NEAR(out[1].at(x, y), want[1].at(x, y), 1e-5) << x << "," << y;
+      if (a == 1.0) {
+        EXPECT_GT(out[0].at(x, y), 1.9) << x << "," << y;
+        EXPECT_GT(out[2].at(x, y), 1.4) << x << "," << y;
+        continue;
+      }
+      ++partial;
+      EXPECT_EQ(out[0].at(x, y), 1.0) << x << "," << y;
+      EXPECT_EQ(out[2].at(x, y), 1.0) << x << "," << y;
+    }
+  // Amount 6: two triangle passes of radius 3.36 each way reach 8 pixels, a 17 x 17 patch.
+  EXPECT_EQ(partial, 17 * 17);
+  s.premultiply = false;
+  const Planes straight = PlanesOf(Render(host, source, s));
+  for (long i = 0; i < kSide * kSide; ++i) EXPECT_NEAR(straight[0].v[size_t(i)], 2.0, 1e-5) << i;
+}
+
 // An opaque white square on a transparent field whose colour is green.
 PixWorld SquareOnTransparent() {
   PixWorld image(24, 24);

@@ -336,9 +336,10 @@ TEST(SharpenSoftenRender, IntegerBuildsRoundAndLimitAsPinned) {
       {"step, Sharpen 25, right", &step, Kind::kSharpen, 25, 2, 1, {255, 239, 51, 255}, {32768, 30689, 6553, 32768}},
       // Alpha 1 + c limited to white, and the premultiplied grey limited to it: white.
       {"edge, Sharpen 100", &edge, Kind::kSharpen, 100, 1, 1, {255, 255, 255, 255}, {32768, 32768, 32768, 32768}},
-      {"edge, Soften 100", &edge, Kind::kSoften, 100, 1, 1, {204, 128, 128, 128}, {26214, 16448, 16448, 16448}},
-      // The premultiplied sum rounds up before the division: a shade above the grey.
-      {"transparent, Soften 100", &edge, Kind::kSoften, 100, 0, 1, {51, 130, 130, 130}, {6554, 16449, 16449, 16449}},
+      // The division by alpha truncates: a shade below the grey.
+      {"edge, Soften 100", &edge, Kind::kSoften, 100, 1, 1, {204, 127, 127, 127}, {26214, 16447, 16447, 16447}},
+      // The premultiplied sum rounds up before the division: in 8 bits a shade above the grey.
+      {"transparent, Soften 100", &edge, Kind::kSoften, 100, 0, 1, {51, 130, 130, 130}, {6554, 16448, 16448, 16448}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,6 +349,43 @@ TEST(SharpenSoftenRender, IntegerBuildsRoundAndLimitAsPinned) {
     EXPECT_EQ(long(got.red), want[1]);
     EXPECT_EQ(long(got.green), want[2]);
     EXPECT_EQ(long(got.blue), want[3]);
+  }
+}
+
+// A uniform semi-transparent area through the integer builds' round trip: each tap's colour
+// premultiplied as colour x alpha / full scale, the sums rounded, then divided back by alpha
+// truncating (the byte table in 8 bits, (2^31 / alpha x colour) >> 16 in 16 bits). Hand-worked
+// per depth; the float build gives the source back.
+TEST(SharpenSoftenRender, SemiTransparentUniformAreaPerDepth) {
+  using C = BuildTraits::Channel;
+  // 8 bits: 200 x 97 / 255 = 76.08 premultiplied, 76 x 255 / 97 = 199.8; 7 -> 2.66 -> 3 -> 7.9;
+  // 241 -> 91.7 -> 92 -> 241.9. 16 bits: 20000 x 12345 / 32768 = 7534.8 -> 7535, and
+  // 7535 x 173956 >> 16 = 20000.6; 777 -> 293 -> 777.7; 31111 -> 11721 -> 31111.6.
+  const struct {
+    double in[4], want[4];  // alpha, red, green, blue
+  } depths[] = {{{0.37, 0.61, 0.024, 0.95}, {0.37, 0.61, 0.024, 0.95}},
+                {{97, 200, 7, 241}, {97, 199, 7, 241}},
+                {{12345, 20000, 777, 31111}, {12345, 20000, 777, 31111}}};
+  const auto& depth = depths[kBuildWhiteLevel == 255 ? 1 : kBuildWhiteLevel == 32768 ? 2 : 0];
+  Pix in;
+  in.alpha = C(depth.in[0]), in.red = C(depth.in[1]), in.green = C(depth.in[2]), in.blue = C(depth.in[3]);
+  const double tolerance = BuildTraits::kIsInteger ? 0.0 : 1e-5;
+  const struct {
+    Kind kind;
+    float amount;
+  } cases[] = {{Kind::kSharpen, 0}, {Kind::kSharpen, 25}, {Kind::kSharpen, 100},
+               {Kind::kSoften, 50}, {Kind::kSoften, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind == Kind::kSharpen ? "Sharpen " : "Soften ") + std::to_string(c.amount));
+    const PixWorld out = Convolve(Uniform(5, 4, in), c.kind, c.amount, kRGBA);
+    for (auto [x, y] : {std::pair{0, 0}, {2, 1}, {4, 3}}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const Pix got = out.Line(y).pixels[x];
+      EXPECT_NEAR(double(got.alpha), depth.want[0], tolerance);
+      EXPECT_NEAR(double(got.red), depth.want[1], tolerance);
+      EXPECT_NEAR(double(got.green), depth.want[2], tolerance);
+      EXPECT_NEAR(double(got.blue), depth.want[3], tolerance);
+    }
   }
 }
 
