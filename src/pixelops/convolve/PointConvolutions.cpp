@@ -163,6 +163,13 @@ void CopyLines(const PixWorld& source, const PixWorld& destination, long width, 
   for (long y = 0; y < height; ++y) std::memmove(RowOf(destination, y), RowOf(source, y), size_t(width) * sizeof(Pix));
 }
 
+// The centre alone at weight 1: every pixel stays as it is. The integer round trip through
+// premultiplied sums would lose a level on partly transparent pixels, so it is not run.
+bool IsIdentity(const FivePointConvolutionParams& p) {
+  return p.weightCentre == 1.0f && p.weightTop == 0.0f && p.weightLeft == 0.0f && p.weightRight == 0.0f &&
+         p.weightBottom == 0.0f;
+}
+
 // The weighted cross over one channel of values (a float map's or a process map's rows),
 // rows and columns beyond the map repeating the edge. Integer values take the float sum
 // rounded.
@@ -212,6 +219,10 @@ namespace FivePointConvolution {
 void Render(Host* host, const PixWorld& source, const PixWorld& destination, const FivePointConvolutionParams& params) {
   long width = 0, height = 0;
   if (!Overlap(source, destination, width, height)) return;
+  if (IsIdentity(params)) {
+    CopyLines(source, destination, width, height);
+    return;
+  }
   PixWorld copy;
   const PixWorld* from = Unfiltered(source, destination, copy);
   [[maybe_unused]] const float weights[5] = {params.weightTop, params.weightLeft, params.weightCentre,

@@ -355,7 +355,8 @@ TEST(SharpenSoftenRender, IntegerBuildsRoundAndLimitAsPinned) {
 // A uniform semi-transparent area through the integer builds' round trip: each tap's colour
 // premultiplied as colour x alpha / full scale, the sums rounded, then divided back by alpha
 // truncating (the byte table in 8 bits, (2^31 / alpha x colour) >> 16 in 16 bits). Hand-worked
-// per depth; the float build gives the source back.
+// per depth; the float build gives the source back. Amount 0 is the identity kernel: the
+// source comes back exactly in every depth, with no round trip.
 TEST(SharpenSoftenRender, SemiTransparentUniformAreaPerDepth) {
   using C = BuildTraits::Channel;
   // 8 bits: 200 x 97 / 255 = 76.08 premultiplied, 76 x 255 / 97 = 199.8; 7 -> 2.66 -> 3 -> 7.9;
@@ -373,18 +374,21 @@ TEST(SharpenSoftenRender, SemiTransparentUniformAreaPerDepth) {
   const struct {
     Kind kind;
     float amount;
-  } cases[] = {{Kind::kSharpen, 0}, {Kind::kSharpen, 25}, {Kind::kSharpen, 100},
+  } cases[] = {{Kind::kSharpen, 0},  {Kind::kSoften, 0},  {Kind::kSharpen, 25}, {Kind::kSharpen, 100},
                {Kind::kSoften, 50}, {Kind::kSoften, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind == Kind::kSharpen ? "Sharpen " : "Soften ") + std::to_string(c.amount));
     const PixWorld out = Convolve(Uniform(5, 4, in), c.kind, c.amount, kRGBA);
+    const double source[4] = {double(in.alpha), double(in.red), double(in.green), double(in.blue)};
+    const double* want = c.amount == 0 ? source : depth.want;
+    const double within = c.amount == 0 ? 0.0 : tolerance;
     for (auto [x, y] : {std::pair{0, 0}, {2, 1}, {4, 3}}) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
       const Pix got = out.Line(y).pixels[x];
-      EXPECT_NEAR(double(got.alpha), depth.want[0], tolerance);
-      EXPECT_NEAR(double(got.red), depth.want[1], tolerance);
-      EXPECT_NEAR(double(got.green), depth.want[2], tolerance);
-      EXPECT_NEAR(double(got.blue), depth.want[3], tolerance);
+      EXPECT_NEAR(double(got.alpha), want[0], within);
+      EXPECT_NEAR(double(got.red), want[1], within);
+      EXPECT_NEAR(double(got.green), want[2], within);
+      EXPECT_NEAR(double(got.blue), want[3], within);
     }
   }
 }
