@@ -54,6 +54,8 @@ class GenericXYProcess : private LineGroup {
   void SetHost(Host* host) override;
   bool Process() override;
   // True when the render was stopped. Raises a job's failure once all jobs have ended.
+  // A pass whose source differs in size from the destination reads it fitted to the
+  // destination (FittedSource) for the run.
   bool Process(BaseGenericXYPass& pass, MPRenderMode mode);
 
   bool GetUseQueue() const { return mUseQueue; }
