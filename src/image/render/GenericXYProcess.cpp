@@ -6,34 +6,16 @@
 #include "image/PixWorld.h"
 #include "image/queue/BankQueue.h"
 #include "image/queue/JobRunner.h"
-#include "image/render/FittedSource.h"
 #include "image/render/KRVRenderProcess.h"
 #include "shell/common/Host.h"
 
 
+BaseGenericXYPass::BaseGenericXYPass(const PixWorld* source, const PixWorld* destination, Host* host)
+    : mFittedSource(source, destination), mSource(mFittedSource.Get()), mDestination(destination), mHost(host) {}
 BaseGenericXYPass::~BaseGenericXYPass() = default;
 void BaseGenericXYPass::RenderLine(uint32_t, int32_t) {}
 void BaseGenericXYPass::RenderColumn(uint32_t, int32_t) {}
 void BaseGenericXYPass::RenderBlock(ShortRect&, int32_t) {}
-
-namespace {
-
-// Points a pass at the source it is to read for one run and back again afterwards.
-class SourceSwap {
- public:
-  SourceSwap(BaseGenericXYPass& pass, const PixWorld* source) : mPass(pass), mOwn(pass.mSource) {
-    pass.mSource = source;
-  }
-  SourceSwap(const SourceSwap&) = delete;
-  SourceSwap& operator=(const SourceSwap&) = delete;
-  ~SourceSwap() { mPass.mSource = mOwn; }
-
- private:
-  BaseGenericXYPass& mPass;
-  const PixWorld* mOwn;
-};
-
-}  // namespace
 
 void GenericXYSequence::Process() {
   mAborted = false;
@@ -93,8 +75,6 @@ bool GenericXYProcess::Process() {
   const int lines = d == nullptr ? 0 : static_cast<int>(byColumns ? d->GetWidth() : d->GetHeight());
   LineGroupSetup(lines, mRequestedGroups, 0, false);
   BankQueue* queue = mUseQueue && mHost != nullptr ? mHost->GetBankQueue() : nullptr;
-  const FittedSource fitted(mPass->mSource, d);
-  const SourceSwap swap(*mPass, fitted.Get());
 
   std::vector<std::unique_ptr<GenericXYSequence>> owned;
   std::vector<Job*> jobs;

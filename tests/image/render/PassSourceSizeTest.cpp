@@ -87,7 +87,6 @@ TEST(PassSourceSize, ASourceOfAnotherSizeReadsFittedToTheDestination) {
         CopyPass pass(&source, &destination);
         GenericXYProcess process(&host, &source, &destination, false, 0);
         EXPECT_FALSE(process.Process(pass, m.mode));
-        EXPECT_EQ(pass.mSource, &source);
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y) {
           for (int x = 0; x < kWidth; ++x) {
