@@ -10,6 +10,8 @@
 #include "shell/common/Host.h"
 
 
+BaseGenericXYPass::BaseGenericXYPass(const PixWorld* source, const PixWorld* destination, Host* host)
+    : mFittedSource(source, destination), mSource(mFittedSource.Get()), mDestination(destination), mHost(host) {}
 BaseGenericXYPass::~BaseGenericXYPass() = default;
 void BaseGenericXYPass::RenderLine(uint32_t, int32_t) {}
 void BaseGenericXYPass::RenderColumn(uint32_t, int32_t) {}

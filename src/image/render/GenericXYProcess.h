@@ -6,20 +6,26 @@
 
 #include "image/ImageGeometry.h"
 #include "image/queue/LineGroup.h"
-
-class PixWorld;
+#include "image/render/FittedSource.h"
 
 class BaseGenericXYPass {
  public:
-  BaseGenericXYPass(const PixWorld* source, const PixWorld* destination, Host* host)
-      : mSource(source), mDestination(destination), mHost(host) {}
+  // Throws the memory error when a source of another size cannot be fitted.
+  BaseGenericXYPass(const PixWorld* source, const PixWorld* destination, Host* host);
+  BaseGenericXYPass(const BaseGenericXYPass&) = delete;
+  BaseGenericXYPass& operator=(const BaseGenericXYPass&) = delete;
   virtual ~BaseGenericXYPass();
 
   virtual void RenderLine(uint32_t line, int32_t group);
   virtual void RenderColumn(uint32_t column, int32_t group);
   virtual void RenderBlock(ShortRect& block, int32_t group);
 
-  const PixWorld* mSource;
+ private:
+  const FittedSource mFittedSource;
+
+ public:
+  // The source fitted to the destination: passes read it at destination coordinates.
+  const PixWorld* const mSource;
   const PixWorld* mDestination;
   Host* mHost;
 };

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "compat/ui/UiProvider.h"
 #include "image/PixWorld.h"
+#include "image/render/FittedSource.h"
 #include "image/text/RenderMessage.h"
 #include "pixelops/maputil/PixMapOffset.h"
 #include "pixelops/maputil/ResizePixMap.h"
@@ -248,11 +250,22 @@ PF_Err ObservedRender(FilterShell& shell, const PixWorld& source, const PixWorld
 // Hosts other than After Effects 5+, Premiere Pro and Combustion may hand over a source of
 // another size than the output: the filter then renders from a copy resized to the output
 // through the area resampler with colours weighted by alpha (never the integer builds'
-// halving shortcut).
+// halving shortcut). The others hand the source over unscaled: a filter that sets up its
+// own frame places it there itself; any other filter's output is the source's own frame,
+// so it renders from the source fitted to the output, transparent where the layer has no
+// pixels.
 PF_Err RenderFilter(FilterShell& shell, AEHost& host, const PixWorld& source, const PixWorld& output) {
   const bool sizesDiffer = source.GetWidth() != output.GetWidth() || source.GetHeight() != output.GetHeight();
-  if (!sizesDiffer || xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion()) {
-    return ObservedRender(shell, source, output);
+  if (!sizesDiffer) return ObservedRender(shell, source, output);
+  if (xIsRunningAE5() || IsRunningPRM() || xIsRunningCombustion()) {
+    if (shell.HasFrameSetup()) return ObservedRender(shell, source, output);
+    std::optional<FittedSource> fitted;
+    try {
+      fitted.emplace(&source, &output);
+    } catch (int) {
+      return PF_Err_OUT_OF_MEMORY;
+    }
+    return ObservedRender(shell, *fitted->Get(), output);
   }
   PixWorld resized;
   if (!resized.Size(output.Box(), false) || resized.GetBaseAddress() == nullptr) return PF_Err_OUT_OF_MEMORY;
