@@ -3,7 +3,7 @@
 #include "chooser/ProcessMap.h"
 #include "pixelops/channel/ChannelBlur.h"
 #include "platform/streams/LException.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 void ProcessMap::BlurMap(float radius, Host* host, bool skip, float whiteLevel) {
   if (radius == 0.0f || skip) return;

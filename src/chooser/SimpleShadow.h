@@ -8,7 +8,7 @@
 #include "platform/math/Geometry.h"
 #include "pixelops/alpha/AlphaProcess.h"  // BlurQuality
 #include "resample/tasks/ByteInterpMatrix.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class ProcessMapCompositor;
 

@@ -4,7 +4,7 @@
 
 #include "image/PixWorldServices.h"
 #include "pixelops/convolve/SteppedEngines.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 ConvolutionServices& GetConvolutionServices() {
   static ConvolutionServices services = WithConvolutionEngines({});

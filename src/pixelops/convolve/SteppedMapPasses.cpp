@@ -8,7 +8,7 @@
 #include "pixelops/convolve/ConvolveSums.h"
 #include "pixelops/convolve/SteppedConvolution.h"
 #include "platform/streams/LException.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 using namespace Convolve;
 

@@ -3,7 +3,7 @@
 #include "compat/ui/UiProvider.h"
 #include "platform/dialogs/OptionPanels.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 
 void SetPanelShellHooks(ShellHooks& hooks) {
   hooks.runOptionsDialog = RunOptionsDialogPanel;

@@ -10,7 +10,7 @@
 #include "platform/presets/PresetFilterHooks.h"
 #include "platform/presets/XmlPreset.h"
 #include "platform/strings/StringLists.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 
 namespace krv::presets {
 namespace {

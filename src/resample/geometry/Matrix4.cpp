@@ -5,7 +5,7 @@
 
 #include "params/BaseKeyFrame.h"
 #include "resample/geometry/Matrix4Ops.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 using namespace matrix4ops;
 

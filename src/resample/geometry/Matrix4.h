@@ -4,7 +4,7 @@
 
 #include "params/ParamDescriptionOwner.h"
 #include "platform/math/Geometry.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class BaseKeyFrame;
 

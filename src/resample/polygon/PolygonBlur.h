@@ -7,7 +7,7 @@
 #include "platform/math/QuadriLateral.h"
 #include "resample/geometry/Matrix4.h"
 #include "resample/records/DistortionData.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class PixWorld;
 class PolygonMatrix;

@@ -12,7 +12,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/presets/PresetFilterHooks.h"
 #include "platform/presets/PresetParameters.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "shell/entry/Dispatch.h"
 
 extern std::atomic<bool> gPresetImportDlgPreserveYN;

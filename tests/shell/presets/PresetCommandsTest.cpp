@@ -17,7 +17,7 @@
 #include "platform/pictures/PictureNameMap.h"
 #include "platform/pictures/StResPicture.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "shell/params/CustomControlFactory.h"
 #include "shell/registry/AERegistry.h"
 #include "shell/params/TableFilter.h"

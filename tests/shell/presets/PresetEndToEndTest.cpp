@@ -17,7 +17,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/presets/PresetParameters.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/params/TableFilter.h"
 #include "shell/presets/FreehandCurvePresets.h"

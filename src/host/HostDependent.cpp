@@ -1,7 +1,7 @@
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
-#include "shell/common/Host.h"
-#include "shell/common/HostErrors.h"
+#include "host/Host.h"
+#include "host/HostErrors.h"
 
 HostDependent::~HostDependent() { mHost = nullptr; }
 

@@ -1,4 +1,4 @@
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "shell/common/HostErrors.h"
+#include "host/HostErrors.h"
 
 #include "platform/streams/LException.h"
 
