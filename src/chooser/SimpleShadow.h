@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/PixWorld.h"
 #include "platform/math/Geometry.h"
 #include "pixelops/alpha/AlphaProcess.h"  // BlurQuality

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "compat/Multiprocessing.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "params/ParamsTestHost.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "pixelops/convolve/ConvolveJobs.h"
 #include "pixelops/convolve/ConvolveSums.h"
 #include "pixelops/convolve/SteppedConvolution.h"

@@ -5,7 +5,7 @@
 #include "platform/math/FloatRect.h"
 #include "platform/math/Geometry.h"
 #include "platform/math/QuadriLateral.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "resample/records/DistortionData.h"
 #include "host/HostDependent.h"
 

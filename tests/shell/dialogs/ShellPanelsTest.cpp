@@ -7,7 +7,7 @@
 #include "platform/dialogs/DialogsFixture.h"
 #include "platform/dialogs/NavDialogs.h"
 #include "platform/dialogs/NavServicesDialogs.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "platform/files/FileDescriptor.h"
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "compat/ui/ScriptedUi.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "platform/pictures/PictureFiles.h"
 #include "platform/pictures/PictureNameMap.h"
 #include "platform/pictures/StResPicture.h"

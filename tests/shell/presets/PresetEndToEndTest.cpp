@@ -13,7 +13,7 @@
 
 #include "compat/ui/ScriptedUi.h"
 #include "platform/dialogs/NavServicesDialogs.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/presets/PresetParameters.h"
 #include "shell/ShellHooks.h"

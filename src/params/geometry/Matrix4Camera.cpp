@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "params/BaseKeyFrame.h"
-#include "resample/geometry/Matrix4.h"
-#include "resample/geometry/Matrix4Ops.h"
-#include "resample/geometry/Vector3Ops.h"
+#include "params/geometry/Matrix4.h"
+#include "params/geometry/Matrix4Ops.h"
+#include "params/geometry/Vector3Ops.h"
 
 using namespace matrix4ops;
 

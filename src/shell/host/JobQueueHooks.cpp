@@ -1,4 +1,4 @@
-#include "image/render/JobQueueHooks.h"
+#include "shell/host/JobQueueHooks.h"
 
 #include "image/queue/BankQueue.h"
 #include "image/queue/GlobalBankQueue.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "pixelops/curves/CubicRoots.h"
+#include "platform/math/CubicRoots.h"
 
 namespace {
 

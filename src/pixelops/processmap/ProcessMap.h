@@ -6,7 +6,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/XIImage.h"
-#include "chooser/MapCells.h"
+#include "pixelops/processmap/MapCells.h"
 #include "image/render/SimpleMPRenderer.h"
 #include "platform/math/Geometry.h"
 

@@ -1,11 +1,11 @@
-#include "params/threeway/WheelSliderGeometry.h"
+#include "shell/controls/WheelSliderGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/math/Saturate.h"
 
-namespace threeway {
+namespace ecw {
 
 namespace {
 
@@ -101,4 +101,4 @@ LayoutRect StandardThumb(const LayoutRect& track, int32_t x) {
   return {top, left, bottom, left + side};
 }
 
-}  // namespace threeway
+}  // namespace ecw

@@ -6,11 +6,11 @@
 #include <limits>
 #include <numbers>
 
-#include "params/threeway/WheelSliderGeometry.h"
+#include "shell/controls/WheelSliderGeometry.h"
 
 namespace {
 
-using namespace threeway;
+using namespace ecw;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

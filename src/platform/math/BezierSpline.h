@@ -3,7 +3,7 @@
 // A cubic Bezier span in the plane with its vertical intercept. Header-only and free of
 // pixel types, so depth-independent code (the easing curves) can use it.
 
-#include "pixelops/curves/CubicRoots.h"
+#include "platform/math/CubicRoots.h"
 #include "platform/math/Geometry.h"
 
 class BezierSpline {

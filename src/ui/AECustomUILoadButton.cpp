@@ -1,4 +1,4 @@
-#include "shell/controls/AECustomUILoadButton.h"
+#include "ui/AECustomUILoadButton.h"
 
 #include "platform/dialogs/NavServicesDialogs.h"
 #include "platform/files/FileDescriptor.h"

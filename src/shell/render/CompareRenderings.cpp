@@ -1,4 +1,4 @@
-#include "ui/CompareRenderings.h"
+#include "shell/render/CompareRenderings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "pixelops/curves/WaveTable.h"
+#include "platform/math/WaveTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/PixWorld.h"
 #include "pixelops/mix/ChannelValue.h"
 

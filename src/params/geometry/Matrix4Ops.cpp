@@ -1,4 +1,4 @@
-#include "resample/geometry/Matrix4Ops.h"
+#include "params/geometry/Matrix4Ops.h"
 
 #include <cmath>
 

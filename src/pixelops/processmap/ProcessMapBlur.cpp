@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "pixelops/channel/ChannelBlur.h"
 #include "platform/streams/LException.h"
 #include "host/Host.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pixelops/curves/BezierSpline.h"
+#include "platform/math/BezierSpline.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 
 #include "params/ParamDescription.h"
 #include "shell/FilterShell.h"
 #include "shell/layers/ShellLayer.h"
-#include "ui/CompareRenderings.h"
+#include "shell/render/CompareRenderings.h"
 
 namespace {
 

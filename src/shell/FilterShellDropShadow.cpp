@@ -1,4 +1,4 @@
-#include "pixelops/shadow/FilterShellDropShadow.h"
+#include "shell/FilterShellDropShadow.h"
 
 #include "params/BaseKeyFrame.h"
 #include "shell/FilterShell.h"

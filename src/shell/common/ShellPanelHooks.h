@@ -7,5 +7,6 @@ struct ShellHooks;
 // Fills the options-dialog, preset-type and preset-load-options hooks; the other hooks are
 // left as they are.
 void SetPanelShellHooks(ShellHooks& hooks);
-// The shell's alerts reach the installed UI provider (standard error by default).
+// The shell's alerts, the preset formats' among them, reach the installed UI provider
+// (standard error by default).
 void RouteShellAlertsToUi();

@@ -6,7 +6,7 @@
 #include "params/KeyFrame.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/shadow/DropShadowHelper.h"
-#include "pixelops/shadow/FilterShellDropShadow.h"
+#include "shell/FilterShellDropShadow.h"
 #include "shell/FilterShell.h"
 
 namespace {

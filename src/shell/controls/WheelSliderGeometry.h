@@ -8,7 +8,11 @@
 
 #include "params/threeway/ThreeWayLayout.h"
 
-namespace threeway {
+namespace ecw {
+
+// The three-way corrector's layout rectangles and points, which these widgets share.
+using LayoutPoint = threeway::LayoutPoint;
+using LayoutRect = threeway::LayoutRect;
 
 // --- Colour wheel: a square widget `width` wide; angles in radians turn clockwise on screen
 // because v grows downwards; amounts run 0..1 from the centre to the usable radius.
@@ -58,4 +62,4 @@ GranularTrack GranularChunks(const LayoutRect& track, int32_t inset);
 // The standard thumb's square at value position x.
 LayoutRect StandardThumb(const LayoutRect& track, int32_t x);
 
-}  // namespace threeway
+}  // namespace ecw

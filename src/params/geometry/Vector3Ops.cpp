@@ -1,4 +1,4 @@
-#include "resample/geometry/Vector3Ops.h"
+#include "params/geometry/Vector3Ops.h"
 
 #include <cmath>
 

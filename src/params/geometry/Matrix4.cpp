@@ -1,10 +1,10 @@
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "params/BaseKeyFrame.h"
-#include "resample/geometry/Matrix4Ops.h"
+#include "params/geometry/Matrix4Ops.h"
 #include "host/Host.h"
 
 using namespace matrix4ops;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "chooser/ApplyPixelColor.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ApplyPixelColor.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/PixWorld.h"
 #include "pixelops/blend/ApplyPixelLine.h"
 #include "pixelops/boost/Boost.h"

@@ -1,9 +1,10 @@
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 
 #include "compat/ui/UiProvider.h"
-#include "platform/dialogs/OptionPanels.h"
-#include "shell/ShellHooks.h"
 #include "host/AlertSink.h"
+#include "platform/dialogs/OptionPanels.h"
+#include "platform/presets/PresetAlerts.h"
+#include "shell/ShellHooks.h"
 
 void SetPanelShellHooks(ShellHooks& hooks) {
   hooks.runOptionsDialog = RunOptionsDialogPanel;
@@ -13,4 +14,5 @@ void SetPanelShellHooks(ShellHooks& hooks) {
 
 void RouteShellAlertsToUi() {
   SetAlertReceiver([](const std::string& title, const std::string& text) { ui::CurrentUi().Alert(title, text); });
+  krv::presets::SetPresetAlertShower(&ShowAlert);
 }

@@ -1,4 +1,4 @@
-#include "chooser/ApplyPixelColor.h"
+#include "pixelops/processmap/ApplyPixelColor.h"
 
 #include <algorithm>
 #include <cmath>
