@@ -237,7 +237,7 @@ TEST_F(ShellFixture, ProgressPanelIsHiddenOnlyInPremiereCS5AndLater) {
     bool hides;
   } cases[] = {{"PrMr", 12, 5, false}, {"PrMr", 13, 1, true}, {"PrMr", 14, 0, true}, {"FXTC", 14, 0, false}};
   for (const HostCase& c : cases) {
-    SetHostType(0);
+    SetHostType(kHostUnknown);
     TestCall call(FourCC(c.applId), c.major, c.minor);
     GetHostType(&call.in);
     EXPECT_EQ(HostHidesProgressPanel(), c.hides) << c.applId << " " << c.major << "." << c.minor;
