@@ -1,7 +1,6 @@
 #include "shell/curve/FreehandCurvePresets.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -13,17 +12,11 @@
 #include "shell/FilterShell.h"
 #include "shell/curve/FreehandCurveControl.h"
 #include "shell/presets/FreehandCurvePresets.h"
+#include "ui/spline/SplineCurveControl.h"
 
 namespace freehand {
 
 namespace {
-
-std::atomic<decltype(SplineCurvePresetHooks::write)> sSplineWrite{nullptr};
-std::atomic<decltype(SplineCurvePresetHooks::apply)> sSplineApply{nullptr};
-
-AEControl* ControlOf(FilterShell& shell, int32_t identifier) {
-  return identifier < 0 ? nullptr : shell.GetParamControl(uint32_t(identifier));
-}
 
 constexpr int64_t kBlockIncrement = 8192;
 // Starts the record's form of an XML curve; a curve's stream form starts with its version 1.
@@ -67,11 +60,10 @@ bool ApplyCurve(FilterShell& shell, int32_t identifier, std::span<const uint8_t>
   if (DecodeCurveXml(bytes, xml)) {
     // An XML curve names its own control; the record that carried it does not choose. The
     // same element serves spline curves, which take the values by their own rule.
-    const auto applySpline = sSplineApply.load();
-    bool applied = false;
-    if (AEControl* spline = ControlOf(shell, xml.identifier);
-        spline != nullptr && applySpline != nullptr && applySpline(*spline, xml.points, xml.StoredPoints(), applied))
-      return applied;
+    if (xml.identifier >= 0) {
+      if (auto* splineControl = dynamic_cast<SplineCurveControl*>(shell.GetParamControl(uint32_t(xml.identifier))))
+        return splineControl->ApplyPresetValues(xml.points, xml.StoredPoints());
+    }
     FreehandCurveControl* control = FindCurveOf(shell, xml.identifier);
     if (control == nullptr) return false;
     GraphData value;
@@ -105,18 +97,12 @@ FreehandCurveControl* FindFreehandCurveControl(FilterShell& shell, uint32_t iden
 }
 
 bool SaveFreehandCurvePresetParam(FilterShell& shell, const krv::presets::ControlData& record, XML::Output& out) {
-  const auto writeSpline = sSplineWrite.load();
-  bool written = false;
-  if (AEControl* spline = ControlOf(shell, record.identifier);
-      spline != nullptr && writeSpline != nullptr && writeSpline(*spline, out, written))
-    return written;
+  if (record.identifier >= 0) {
+    if (auto* splineControl = dynamic_cast<SplineCurveControl*>(shell.GetParamControl(uint32_t(record.identifier))))
+      return splineControl->Write(out);
+  }
   FreehandCurveControl* control = FindCurveOf(shell, record.identifier);
   return control != nullptr && control->Write(out);
-}
-
-void InstallSplineCurvePresetHooks(const SplineCurvePresetHooks& hooks) {
-  sSplineWrite.store(hooks.write);
-  sSplineApply.store(hooks.apply);
 }
 
 std::vector<uint8_t> EncodeCurveXml(const CurveXml& curve) {

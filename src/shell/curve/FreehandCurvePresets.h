@@ -4,7 +4,6 @@
 // the whole file has been read and checked, then applied over the control's current curve.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "params/curve/CurveXmlForm.h"
 #include "platform/presets/PresetRecords.h"
 
-class AEControl;
 class FilterShell;
 class FreehandCurveControl;
 namespace XML {
@@ -38,14 +36,5 @@ bool DecodeCurveXml(std::span<const uint8_t> bytes, CurveXml& curve);
 
 // The hooks presets call, installed at start-up.
 void InstallFreehandCurvePresets();
-
-// Spline curve controls share the curve element but take its values by their own rule; the
-// spline control installs these when one is made. Each answers false for a control that is
-// not a spline curve, else what the control did (an element written, values applied).
-struct SplineCurvePresetHooks {
-  bool (*write)(AEControl& control, XML::Output& out, bool& written) = nullptr;
-  bool (*apply)(AEControl& control, const float* values, size_t count, bool& applied) = nullptr;
-};
-void InstallSplineCurvePresetHooks(const SplineCurvePresetHooks& hooks);
 
 }  // namespace freehand

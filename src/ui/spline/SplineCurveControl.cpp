@@ -20,24 +20,9 @@
 #include "shell/common/SuiteHandle.h"
 #include "shell/controls/ECWControl.h"
 #include "shell/controls/ECWDragControl.h"
-#include "shell/curve/FreehandCurvePresets.h"
 #include "shell/curve/HostArbHandles.h"
 
 namespace {
-
-bool WriteSplinePreset(AEControl& control, XML::Output& out, bool& written) {
-  auto* spline = dynamic_cast<SplineCurveControl*>(&control);
-  if (spline == nullptr) return false;
-  written = spline->Write(out);
-  return true;
-}
-
-bool ApplySplinePreset(AEControl& control, const float* values, size_t count, bool& applied) {
-  auto* spline = dynamic_cast<SplineCurveControl*>(&control);
-  if (spline == nullptr) return false;
-  applied = spline->ApplyPresetValues(values, count);
-  return true;
-}
 
 // The graph's place in the control, relative to the frame's top-left corner.
 constexpr int32_t kGraphLeft = 15;
@@ -69,8 +54,6 @@ void StoreMouse(PF_DoClickEventInfo& click) {
 
 SplineCurveControl::SplineCurveControl(long controlNumber, const char* name, uint32_t id, bool expanded)
     : AECustomControl(controlNumber, name, id) {
-  // Spline curves exist only as these controls, so presets reach them once one is made.
-  freehand::InstallSplineCurvePresetHooks({&WriteSplinePreset, &ApplySplinePreset});
   mParamDef.param_type = PF_Param_ARBITRARY_DATA;
   mNeedsArbitraryDataHost = true;
   SetControlSize(440, 271);
