@@ -17,7 +17,7 @@
 #include "image/render/BaseKRVRenderer.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
 #include "support/Ratio.h"

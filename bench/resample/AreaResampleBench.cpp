@@ -19,7 +19,7 @@
 #include "params/BaseKeyFrame.h"
 #include "resample/ResamplingServices.h"
 #include "resample/area/AreaResample.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "support/BenchHost.h"
 #include "support/UhdRgbaImage.h"
 #include "support/CompareInterleaved.h"

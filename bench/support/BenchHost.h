@@ -7,7 +7,7 @@
 
 #include "image/queue/BankQueue.h"
 #include "params/BaseKeyFrame.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace krvbench {
 

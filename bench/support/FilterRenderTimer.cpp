@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "compat/Multiprocessing.h"
-#include "image/render/JobQueueHooks.h"
+#include "shell/host/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/render/RenderEntry.h"
 #include "testhost/Dispatcher.h"

@@ -35,7 +35,7 @@
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
-#include "image/render/JobQueueHooks.h"
+#include "shell/host/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"

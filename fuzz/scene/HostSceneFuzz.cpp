@@ -12,7 +12,7 @@
 
 #include "aesdk/aegp.h"
 #include "fuzz/support/HostFuzzSupport.h"
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "shell/camera/AELight.h"
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"

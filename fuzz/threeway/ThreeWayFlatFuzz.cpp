@@ -13,7 +13,7 @@
 #include "params/threeway/ThreeWayArbData.h"
 #include "params/threeway/ThreeWayCustomValues.h"
 #include "params/threeway/ThreeWayLayout.h"
-#include "params/threeway/WheelSliderGeometry.h"
+#include "shell/controls/WheelSliderGeometry.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "testhost/Callbacks.h"
 #include "testhost/DrawRecorder.h"
@@ -143,17 +143,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // record finite.
   const threeway::ThreeWayContainerLayout layout = threeway::ContainerLayout(432);
   const threeway::ContainerWidgets widgets = threeway::Widgets(threeway::Origins(layout).mid, layout);
-  const double radius = threeway::WheelRadius(layout.e, threeway::kWheelScale);
+  const double radius = ecw::WheelRadius(layout.e, threeway::kWheelScale);
   for (int range = 0; range < 3; ++range) {
     for (bool turned : {false, true}) {
       const float angle = threeway::GetCustomFloat(read, static_cast<int16_t>(threeway::kWheelLow + range), 0, turned);
       const float amount = threeway::GetCustomFloat(read, static_cast<int16_t>(threeway::kWheelLow + range), 1, turned);
       Trap(std::isfinite(angle) && std::isfinite(amount));
-      threeway::WheelHandleCenter(angle, amount, radius, widgets.wheel, 0, 0);
+      ecw::WheelHandleCenter(angle, amount, radius, widgets.wheel, 0, 0);
     }
     for (int16_t first : {threeway::kLumaSliderLow, threeway::kFineSliderLow}) {
       const float position = threeway::GetCustomFloat(read, static_cast<int16_t>(first + range), 0, true);
-      threeway::SliderValuePosition(widgets.lumaSlider.left, widgets.lumaSlider.right, 5, position);
+      ecw::SliderValuePosition(widgets.lumaSlider.left, widgets.lumaSlider.right, 5, position);
     }
     ThreeWayData released = read;
     Trap(threeway::FoldFineIntoLuma(released, static_cast<int16_t>(threeway::kFineSliderLow + range)));

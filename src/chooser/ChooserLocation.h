@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "chooser/ChooserRegion.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 class PixelChooser;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "pixelops/alpha/AlphaProcess.h"  // BlurQuality
 #include "resample/dve/DVE.h"
 

@@ -2,7 +2,7 @@
 
 #include "chooser/AESplineRenderer.h"
 #include "chooser/PixelChooserSetup.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

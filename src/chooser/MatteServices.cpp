@@ -6,7 +6,7 @@
 #include "pixelops/shadow/DropShadowSeams.h"
 #include "platform/math/Saturate.h"
 #include "resample/dve/DVEServices.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

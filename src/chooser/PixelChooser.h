@@ -9,7 +9,7 @@
 #include "chooser/ChooserColour.h"
 #include "chooser/ChooserRegion.h"
 #include "chooser/PcParms.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseKRVRenderer.h"
 #include "pixelops/blend/BlendSeams.h"

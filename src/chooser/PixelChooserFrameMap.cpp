@@ -10,7 +10,7 @@
 #include "params/KeyFrame.h"
 #include "params/curve/GraphData.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/curve/FreehandCurveControl.h"
 
 using namespace pixelchooser;

@@ -6,7 +6,7 @@
 #include "chooser/RegionParms.h"
 #include "draw/CPathGroup.h"
 #include "params/KeyFrame.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 const int32_t gConvertMask[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 18, 19, 20, 15, 16, 17};
 

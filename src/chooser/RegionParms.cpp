@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "params/BaseKeyFrame.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 PcParms MakeRegionParms(RegionOfInterest region, Vector2 corner1, Vector2 corner2, float feather) {
   PcParms p;

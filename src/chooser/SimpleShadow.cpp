@@ -12,7 +12,7 @@
 #include "pixelops/rgbmix/FloatPixel.h"
 #include "platform/math/Saturate.h"
 #include "platform/streams/LException.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/PixWorld.h"
 #include "platform/math/Geometry.h"
 #include "pixelops/alpha/AlphaProcess.h"  // BlurQuality
 #include "resample/tasks/ByteInterpMatrix.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class ProcessMapCompositor;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chooser/PcParms.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 // What a mask-path chooser (mode 23) asks of the renderer of its path: the coverage of one
 // frame line as width weights (0..full map value). The path renderer of the chooser setup

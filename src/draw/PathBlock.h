@@ -20,6 +20,4 @@ class UPathBlock {
   static TPathBlock* NewBlock(uint32_t byteLength);
   // Drops one holder; frees the block when it was the last one. A null block is ignored.
   static void DisposeBlock(TPathBlock* block);
-  // Blocks allocated and not yet freed in this process.
-  static std::size_t LiveCount();
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 // What differs between the three depths, as compile-time constants, so arithmetic that
 // differs by depth can be written once as a template over the traits and tested side by side.

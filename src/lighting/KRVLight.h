@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Geometry.h"
 
 struct KRVLightParams {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "params/LockRing.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 // What every host answers; used when a key frame has no host.

@@ -5,7 +5,7 @@
 
 #include "params/BaseKeyFrame.h"
 #include "params/ParameterRecord.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 // A host-bound set of parameter records keyed by identifier. Reading never changes the
 // records, so a filled key frame can be read from several threads at once.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "params/ParameterValue.h"
 
 struct Vector2;

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 // One parameter's value as a 32-bit word: the bits of a float (sliders, angles, point
 // coordinates, lengths), an integer (popup item, checkbox, layer, identifier) or a packed

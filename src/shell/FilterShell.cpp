@@ -11,7 +11,7 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/common/SuiteHandle.h"
 #include "shell/host/AEHost.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "shell/params/ShellParamState.h"
 #include "sync/StaticList.h"
 

@@ -7,7 +7,7 @@
 #include "shell/FilterShell.h"
 #include "shell/Alerts.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/common/NamedOptions.h"
 #include "shell/common/SuiteHandle.h"

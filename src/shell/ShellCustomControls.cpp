@@ -1,6 +1,6 @@
 #include "shell/ShellCustomControls.h"
 
-#include "shell/controls/AECustomUILoadButton.h"
+#include "ui/AECustomUILoadButton.h"
 #include "shell/params/ShellParamTypes.h"
 #include "shell/presets/PartialPresetControl.h"
 #include "shell/presets/PresetHeaderControls.h"

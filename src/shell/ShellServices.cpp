@@ -1,15 +1,17 @@
 #include "shell/ShellServices.h"
 
 #include "image/PixWorldServices.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "pixelops/mix/ProcessMapCompositor.h"
 #include "pixelops/rows/LevelsGammaLookup.h"
+#include "platform/dialogs/ProgressPanel.h"
 #include "platform/lang/UTranslate.h"
 #include "shell/controls/ControlServices.h"
 #include "shell/sequence/SupervisionAccess.h"
 #include "shell/ShellCustomControls.h"
 #include "shell/ShellHooks.h"
 #include "shell/common/EffectOptions.h"
+#include "shell/common/HostIdentification.h"
 #include "shell/curve/FreehandCurvePresets.h"
 #include "shell/geometry/TimeQueries.h"
 #include "shell/masks/PathControlGroup.h"
@@ -48,6 +50,7 @@ void InstallShellServices() {
   hooks.compWindowOverlayEvent = &RunFilterShellOverlay;
   InstallShellHooks(hooks);
   RouteShellAlertsToUi();
+  SetHostHidesProgressPanelQuery(&IsRunningPRMCS5);
   // Parameter names and popup items in the user's language.
   InstallControlTranslation(ControlTranslation{&UTranslate::GetTranslation, &UTranslate::TranslateCString});
   InstallSequenceSupervisionAccess();

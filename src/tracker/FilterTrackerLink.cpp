@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/common/HostIdentification.h"
 #include "tracker/AEMotionTrackerFilter.h"
 

@@ -7,7 +7,7 @@
 #include "image/PixWorld.h"
 #include "pixelops/floatmap/Float32Map.h"
 #include "platform/math/Saturate.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/layers/ShellLayer.h"
 #include "tracker/AEMotionTrackerFilter.h"

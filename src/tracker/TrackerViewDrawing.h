@@ -4,7 +4,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Geometry.h"
 
 namespace tracker_view {

@@ -189,5 +189,4 @@ void ResetOverlayClassState() {
   SpotShapeOverlayWidget::mSpotShapeMouseOverState = SpotShapeOverlayWidget::kNothing;
   SpotShapeOverlayWidget::mPoint1Orig = SpotShapeOverlayWidget::mPoint2Orig = SpotShapeOverlayWidget::mPoint3Orig =
       SpotShapeOverlayWidget::mPoint4Orig = Vector2{};
-  xyoverlay::ResetNonFiniteWrites();
 }

@@ -12,7 +12,7 @@
 
 #include "aesdk/aesdk.h"
 #include "aesdk/mac_types.h"
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Geometry.h"
 
 class FilterShell;

@@ -1,7 +1,7 @@
 #include "ui/CompareParamInfo.h"
 
 #include "shell/params/ShellParamTypes.h"
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 
 namespace compare {
 

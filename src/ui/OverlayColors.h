@@ -2,7 +2,7 @@
 // the point markers the overlays and the tracker share. One definition serves all units.
 #pragma once
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "pixelops/blend/PixelTables.h"
 #include "platform/math/Geometry.h"
 

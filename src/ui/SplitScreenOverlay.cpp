@@ -4,7 +4,7 @@
 
 #include "platform/math/Distances.h"
 #include "shell/FilterShell.h"
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 
 int SplitScreenOverlay::mSplitScreenMouseOverState = 0;
 

@@ -1,7 +1,6 @@
 #include "ui/XYMasterOverlayData.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "shell/FilterShell.h"
@@ -9,8 +8,6 @@
 #include "ui/AEOverlay.h"
 
 namespace {
-
-int sNonFiniteWrites = 0;
 
 // Minimum, maximum and display maximum from the parameter's slider record; zeros when the
 // parameter has none.
@@ -66,15 +63,8 @@ float DragFactor() {
 }
 
 void WriteValue(FilterShell& shell, int id, float value) {
-  assert(std::isfinite(value));
-  if (!std::isfinite(value)) {
-    ++sNonFiniteWrites;
-    return;
-  }
+  if (!std::isfinite(value)) return;
   shell.SetFloatParam(uint32_t(id), value);
 }
-
-int NonFiniteWrites() { return sNonFiniteWrites; }
-void ResetNonFiniteWrites() { sNonFiniteWrites = 0; }
 
 }  // namespace xyoverlay

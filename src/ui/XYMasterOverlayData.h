@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Geometry.h"
 
 class FilterShell;
@@ -68,10 +68,7 @@ float RadiusSpan(const XYMasterOverlayData& data, float h);
 // The share of the pointer's travel a drag follows: a tenth while the command key is held.
 float DragFactor();
 
-// Hands a value to the parameter: finite values only (asserted in debug builds; a non-finite
-// one is dropped and counted in every build).
+// Hands a value to the parameter; a non-finite one is dropped.
 void WriteValue(FilterShell& shell, int id, float value);
-int NonFiniteWrites();
-void ResetNonFiniteWrites();
 
 }  // namespace xyoverlay

@@ -29,7 +29,7 @@ const PcParms kBright = MatteParms(kChooseLuma, 0, 128, 0, true);
 
 bool Same(const Pix& a, const Pix& b) { return SamePixel(a, b); }
 
-PixWorld Sharpened(const PixWorld& source, MatteHost& host, int option, PixelChooser** choosers, int count) {
+PixWorld Sharpened(const PixWorld& source, MatteHost& host, int option, ChooserWeightSource* const* choosers, int count) {
   const int w = int(source.GetWidth()), h = int(source.GetHeight());
   PixWorld out(w, h);
   UnSharpMask sharpen(&host, source, out, 1.5f, 1.5f, false, ShortRect{0, 0, int16_t(h), int16_t(w)}, 256, 0, option,
@@ -51,7 +51,7 @@ TEST_F(ChooserUnsharp, SharpensOnlyChosenPixels) {
   for (int option : {0, 1}) {
     const PixWorld everywhere = Sharpened(source, host, option, nullptr, 0);
     PixelChooser chooser(0, kBright, source, &host, 100, nullptr);
-    PixelChooser* choosers[] = {&chooser};
+    ChooserWeightSource* choosers[] = {&chooser};
     const PixWorld chosen = Sharpened(source, host, option, choosers, 1);
     ASSERT_NE(chooser.OwnMap(), nullptr);
     int changed = 0;
@@ -68,14 +68,14 @@ TEST_F(ChooserUnsharp, SharpensOnlyChosenPixels) {
   }
   // A chooser of every pixel takes no part and builds no map.
   PixelChooser all(0, MatteParms(kChooseAll, 0, 100, 0), source, &host, 100, nullptr);
-  PixelChooser* choosers[] = {&all};
+  ChooserWeightSource* choosers[] = {&all};
   const PixWorld withAll = Sharpened(source, host, 0, choosers, 1), plain = Sharpened(source, host, 0, nullptr, 0);
   EXPECT_EQ(all.OwnMap(), nullptr);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 32; ++x) EXPECT_TRUE(Same(withAll.Line(y).pixels[x], plain.Line(y).pixels[x]));
   // A chooser of nothing has no map but weighs every pixel 0: nothing is sharpened.
   PixelChooser nothing(0, MatteParms(kChooseLuma, 100, 100, 0), source, &host, 100, nullptr);
-  PixelChooser* none[] = {&nothing};
+  ChooserWeightSource* none[] = {&nothing};
   const PixWorld unchanged = Sharpened(source, host, 0, none, 1);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 32; ++x) EXPECT_TRUE(Same(unchanged.Line(y).pixels[x], source.Line(y).pixels[x]));

@@ -1,7 +1,7 @@
 #include "chooser/ChooserRenderFixture.h"
 
 #include "image/BuildPixel.h"
-#include "image/render/JobQueueHooks.h"
+#include "shell/host/JobQueueHooks.h"
 #include "shell/registry/AERegistry.h"
 #include "shell/render/RenderEntry.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "compat/Multiprocessing.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "params/ParamsTestHost.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 // Shared pieces of the matte tests: a host whose answers the test sets, map values as
 // fractions, and a fixture running the module's job queue with a chosen worker count.

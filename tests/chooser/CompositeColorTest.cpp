@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PixelChooserTestSupport.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "pixelops/blend/PixelApplyMode.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ChooserTestSupport.h"
 #include "chooser/MatteServices.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/DepthTestSupport.h"
 #include "pixelops/blur/SpreadBlur.h"
 #include "pixelops/convolve/ConvolveTestSupport.h"

@@ -6,7 +6,7 @@
 #include "../draw/RasterFixtures.h"
 #include "PixelChooserTestSupport.h"
 #include "chooser/AESplineRenderer.h"
-#include "chooser/ApplyPixelColor.h"
+#include "pixelops/processmap/ApplyPixelColor.h"
 #include "chooser/FilterPixelChoosers.h"
 #include "chooser/PixelChooserSetup.h"
 #include "chooser/RegionParms.h"

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "ChooserTestSupport.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/DepthTestSupport.h"
 #include "image/PixWorld.h"
 #include "pixelops/channel/ChannelTestSupport.h"

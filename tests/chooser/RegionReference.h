@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "chooser/PcParms.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 namespace RegionRef {
 

@@ -8,7 +8,7 @@
 #include "params/KeyFrame.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/shadow/DropShadowHelper.h"
-#include "pixelops/shadow/FilterShellDropShadow.h"
+#include "shell/FilterShellDropShadow.h"
 #include "resample/ResamplingServices.h"
 #include "resample/dve/DVETestSupport.h"
 #include "shell/FilterShell.h"

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "LiveAllocations.h"
 #include "RasterFixtures.h"
 #include "draw/CFixedPathBuilder.h"
 #include "draw/CPathGroup.h"
@@ -328,7 +329,7 @@ TEST(LPathCache, AttributeChangesRebuild) {
 
 TEST(LPathCopyOnWrite, MapPointsLeavesOtherHolderUnchanged) {
   const auto words = PolygonPath({Square(2, 2, 8, 8)});
-  const std::size_t live = UPathBlock::LiveCount();
+  const LiveAllocations allocations;
   auto first = PathOf(words);
   auto second = std::make_unique<LPath>(const_cast<TPathBlock*>(first->GetBlock()));
   EXPECT_EQ(first->GetBlock()->referenceCount, 2);
@@ -347,10 +348,13 @@ TEST(LPathCopyOnWrite, MapPointsLeavesOtherHolderUnchanged) {
   const TPathBlock* own = second->GetBlock();
   second->MapPoints(move);
   EXPECT_EQ(second->GetBlock(), own);
-  EXPECT_EQ(UPathBlock::LiveCount(), live + 2);
+  const TPathBlock* firstBlock = first->GetBlock();
+  EXPECT_TRUE(allocations.IsLive(firstBlock));
+  EXPECT_TRUE(allocations.IsLive(own));
   first.reset();
   second.reset();
-  EXPECT_EQ(UPathBlock::LiveCount(), live);
+  EXPECT_FALSE(allocations.IsLive(firstBlock));
+  EXPECT_FALSE(allocations.IsLive(own));
 }
 
 TEST(LPathBuilder, GetLPathIsSoleHolderOfTheBuiltPath) {
@@ -392,7 +396,8 @@ struct CountedAttachment final : LPathAttachment {
 };
 
 TEST(PathGroup, GrowsBy32AndFreesEveryPathOnce) {
-  const std::size_t live = UPathBlock::LiveCount();
+  const LiveAllocations allocations;
+  std::vector<const TPathBlock*> blocks;
   gAttachmentsFreed = 0;
   {
     CPathGroup group;
@@ -413,10 +418,11 @@ TEST(PathGroup, GrowsBy32AndFreesEveryPathOnce) {
     EXPECT_TRUE(group.mBoundsDirty);
     EXPECT_EQ(group.GetPathCount(), 70);
     EXPECT_EQ(group.GetPath(69)->GetFixedPath()->FirstContour()->Points()[0].x, 69 << 16);
-    EXPECT_EQ(UPathBlock::LiveCount(), live + 70);
+    for (int i = 0; i < 70; ++i) blocks.push_back(group.GetPath(i)->GetBlock());
+    for (const TPathBlock* block : blocks) EXPECT_TRUE(allocations.IsLive(block));
   }
   EXPECT_EQ(gAttachmentsFreed, 70);
-  EXPECT_EQ(UPathBlock::LiveCount(), live);
+  for (const TPathBlock* block : blocks) EXPECT_FALSE(allocations.IsLive(block));
 }
 
 // A rectangle read from a host mask: vertices with their tangents on them.

@@ -4,6 +4,7 @@
 #include "draw/PathBlock.h"
 #include "draw/PortableWide.h"
 #include "draw/PathRecords.h"
+#include "LiveAllocations.h"
 #include "PackedPaths.h"
 
 namespace {
@@ -83,21 +84,21 @@ TEST(PackedPath, TheEmptyPathIsOneZeroWord) {
 }
 
 TEST(PathBlock, HoldsItsLengthAndFreesAtTheLastHolder) {
-  const std::size_t before = UPathBlock::LiveCount();
+  const LiveAllocations allocations;
   TPathBlock* block = UPathBlock::NewBlock(20);
   EXPECT_EQ(block->byteLength, 20u);
   EXPECT_EQ(block->referenceCount, 1);
   EXPECT_EQ(reinterpret_cast<const char*>(block->Path()) - reinterpret_cast<const char*>(block), 8);
   block->Path()->contourCount = 0;
-  EXPECT_EQ(UPathBlock::LiveCount(), before + 1);
+  EXPECT_TRUE(allocations.IsLive(block));
 
   ++block->referenceCount;
   UPathBlock::DisposeBlock(block);  // count 2: kept
   EXPECT_EQ(block->referenceCount, 1);
   EXPECT_EQ(block->Path()->contourCount, 0);
-  EXPECT_EQ(UPathBlock::LiveCount(), before + 1);
+  EXPECT_TRUE(allocations.IsLive(block));
   UPathBlock::DisposeBlock(block);  // count 1: freed
-  EXPECT_EQ(UPathBlock::LiveCount(), before);
+  EXPECT_FALSE(allocations.IsLive(block));
   UPathBlock::DisposeBlock(nullptr);
 }
 

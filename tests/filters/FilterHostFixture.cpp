@@ -2,7 +2,7 @@
 
 #include "filters/blur/common/BlurFamily.h"
 #include "image/BuildPixel.h"
-#include "image/render/JobQueueHooks.h"
+#include "shell/host/JobQueueHooks.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"

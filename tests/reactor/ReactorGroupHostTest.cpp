@@ -9,7 +9,7 @@
 #include "ReactorGroupFixture.h"
 #include "reactor/ReactorParamIds.h"
 #include "reactor/ReactorRows.h"
-#include "shell/controls/AECustomUILoadButton.h"
+#include "ui/AECustomUILoadButton.h"
 #include "shell/controls/AEControl.h"
 #include "shell/controls/GroupAndPathControls.h"
 #include "shell/params/CustomControlFactory.h"

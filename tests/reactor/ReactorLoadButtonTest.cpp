@@ -6,7 +6,7 @@
 #include "ReactorGroupFixture.h"
 #include "compat/ui/ScriptedUi.h"
 #include "reactor/ReactorParamIds.h"
-#include "shell/controls/AECustomUILoadButton.h"
+#include "ui/AECustomUILoadButton.h"
 
 namespace reactortest {
 namespace {

@@ -5,7 +5,7 @@
 #include "resample/geometry/InterpolatePolygon.h"
 #include "resample/geometry/Plane.h"
 #include "resample/geometry/Transform2Df.h"
-#include "resample/geometry/Vector3Ops.h"
+#include "params/geometry/Vector3Ops.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GeometryTestSupport.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "resample/geometry/Plane.h"
 
 using namespace resampletest;

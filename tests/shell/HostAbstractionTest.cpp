@@ -8,8 +8,8 @@
 #include "image/PixWorld.h"
 #include "platform/streams/LException.h"
 #include "shell/ShellFixture.h"
-#include "shell/common/HostDependent.h"
-#include "shell/common/HostErrors.h"
+#include "host/HostDependent.h"
+#include "host/HostErrors.h"
 #include "shell/host/AEHost.h"
 #include "shell/host/ProgressReporter.h"
 

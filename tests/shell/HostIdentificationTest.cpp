@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/ShellFixture.h"
+#include "platform/dialogs/ProgressPanel.h"
+#include "shell/ShellServices.h"
 #include "shell/common/HostIdentification.h"
 
 using namespace shelltest;
@@ -225,4 +227,22 @@ TEST_F(HostIdentification, UndoGroupsOnlyInAfterEffectsAndWithTheSuiteReleased) 
   EXPECT_EQ(Counters().suitesAcquired.load(), Counters().suitesReleased.load());
 }
 
+// The shell answers the progress panel's question from the host it recognised: Premiere Pro
+// CS5 and later cannot show the panel.
+TEST_F(ShellFixture, ProgressPanelIsHiddenOnlyInPremiereCS5AndLater) {
+  InstallShellServices();
+  struct HostCase {
+    const char applId[5];
+    int16_t major, minor;
+    bool hides;
+  } cases[] = {{"PrMr", 12, 5, false}, {"PrMr", 13, 1, true}, {"PrMr", 14, 0, true}, {"FXTC", 14, 0, false}};
+  for (const HostCase& c : cases) {
+    SetHostType(kHostUnknown);
+    TestCall call(FourCC(c.applId), c.major, c.minor);
+    GetHostType(&call.in);
+    EXPECT_EQ(HostHidesProgressPanel(), c.hides) << c.applId << " " << c.major << "." << c.minor;
+  }
+}
+
 }  // namespace
+

@@ -10,7 +10,7 @@
 #include "compat/Multiprocessing.h"
 #include "image/PixWorld.h"
 #include "image/queue/GlobalBankQueue.h"
-#include "image/render/JobQueueHooks.h"
+#include "shell/host/JobQueueHooks.h"
 #include "image/render/KRVRenderProcess.h"
 #include "image/render/BaseKRVRenderer.h"
 #include "params/BaseKeyFrame.h"

@@ -8,7 +8,7 @@
 #include "shell/Alerts.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 
 using namespace shelltest;
 

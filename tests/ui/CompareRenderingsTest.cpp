@@ -1,5 +1,5 @@
 // The Compare renderings against a direct column-selection loop, in the build's pixel type.
-#include "ui/CompareRenderings.h"
+#include "shell/render/CompareRenderings.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "shell/entry/Dispatch.h"
 #include "shell/registry/AERegistry.h"
 #include "shell/render/RenderEntry.h"
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 #include "ui/SplitScreenOverlay.h"
 
 namespace overlaytest {

@@ -9,7 +9,7 @@
 #include "image/BuildPixel.h"
 #include "ui/OverlayFixture.h"
 #include "ui/OverlayWidgets.h"
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 #include "ui/SplitScreenOverlay.h"
 
 namespace overlaytest {

@@ -14,7 +14,7 @@
 #include "params/ParamDescriptionSlots.h"
 #include "testhost/LayerSource.h"
 #include "ui/OverlayFixture.h"
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 #include "ui/SplitScreenOverlay.h"
 
 namespace overlaytest {

@@ -1,4 +1,4 @@
-#include "ui/UnionLRect.h"
+#include "shell/render/UnionLRect.h"
 
 #include <gtest/gtest.h>
 

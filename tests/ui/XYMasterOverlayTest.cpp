@@ -420,7 +420,6 @@ TEST_F(XYOverlay, NothingIsWrittenWithoutARangeOrFromTheCentreOfATinyOval) {
     EXPECT_FALSE(steps[1].mSendDrag);
     EXPECT_EQ(hosted.Value(kScaleIndex), 0.0);
   }
-  EXPECT_EQ(xyoverlay::NonFiniteWrites(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 namespace FXDraw {
 

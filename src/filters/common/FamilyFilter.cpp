@@ -5,7 +5,7 @@
 #include "chooser/PixelChooserParamIds.h"
 #include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/LayerControls.h"
 #include "shell/presets/PresetHeaderControls.h"

@@ -1,7 +1,7 @@
 #include "image/queue/GlobalBankQueue.h"
 
 #include "image/queue/BankQueue.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 KRV6_AE::StaticObject<GlobalBankQueue> sGlobalBankQueue;

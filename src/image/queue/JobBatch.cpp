@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "image/queue/Job.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 thread_local JobBatch* tWorkerBatch = nullptr;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "image/queue/Job.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class LineGroup : public HostDependent {
  public:

@@ -1,6 +1,6 @@
 #include "image/render/BaseGenericXYParams.h"
 
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 BaseGenericXYParams::BaseGenericXYParams(Host* host, const PixWorld*) {
   if (host != nullptr) {

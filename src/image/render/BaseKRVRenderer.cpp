@@ -1,7 +1,7 @@
 #include "image/render/BaseKRVRenderer.h"
 
 #include "image/render/RenderServices.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 void DeleteResampler(AreaResample* resampler) {

@@ -2,7 +2,7 @@
 
 #include "image/queue/BankQueue.h"
 #include "image/queue/JobRunner.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 BaseKRVTimeRenderer::BaseKRVTimeRenderer(Host* host, BaseKeyFrame& keyFrame, FilterShell* filter, int* data,
                                          const PixWorld* source, const PixWorld* destination,

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "params/BaseKeyFrame.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class BaseRenderer : public HostDependent {
  public:

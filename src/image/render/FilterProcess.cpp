@@ -7,7 +7,7 @@
 #include "image/queue/JobRunner.h"
 #include "image/render/KRVRenderProcess.h"
 #include "image/render/RenderServices.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 constexpr int kDefaultFilterGroups = 16;

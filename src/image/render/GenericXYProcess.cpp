@@ -7,7 +7,7 @@
 #include "image/queue/BankQueue.h"
 #include "image/queue/JobRunner.h"
 #include "image/render/KRVRenderProcess.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 
 BaseGenericXYPass::BaseGenericXYPass(const PixWorld* source, const PixWorld* destination, Host* host)

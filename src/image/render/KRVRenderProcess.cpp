@@ -3,7 +3,7 @@
 #include "image/queue/BankQueue.h"
 #include "image/queue/JobRunner.h"
 #include "image/render/BaseKRVRenderer.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 
 bool HostSaysStop(Host* host) { return host != nullptr && host->ProgressReport(0, 0, true); }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 class PixBuffer {
  public:

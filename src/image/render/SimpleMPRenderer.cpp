@@ -4,7 +4,7 @@
 #include "image/queue/BankQueue.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "image/queue/JobRunner.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 int32_t WorldWidth(const PixWorld* w) { return w != nullptr ? static_cast<int32_t>(w->GetWidth()) : 0; }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "image/text/TextPlacement.h"
 #include "platform/math/Geometry.h"
 

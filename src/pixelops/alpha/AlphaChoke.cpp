@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "image/ImageView.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

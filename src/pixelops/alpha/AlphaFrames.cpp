@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/ImageView.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "pixelops/blur/SpreadBlur.h"
 #include "pixelops/channel/ProcessMapBlurring.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

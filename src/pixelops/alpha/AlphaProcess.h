@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "image/PixWorld.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class BaseKeyFrame;
 class ChannelProcessMap;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 // The arithmetic of the blend modes for one pixel type. The control flow of every mode and
 // line form is written once (BlendModePixel.h, ApplyPixelLineForms.h) over these

@@ -7,7 +7,7 @@
 #include "pixelops/blur/ConvolutionKernel.h"
 
 class Host;
-class PixelChooser;
+class ChooserWeightSource;
 class ProcessMap;
 
 // What the convolution blurs render through: the one-dimensional and stepped convolution
@@ -65,7 +65,7 @@ struct ConvolutionServices {
                       float b) = nullptr;
   // The unsharp-mask combination of the source and its blur (in destination).
   void (*unsharpApply)(Host* host, const PixWorld& source, const PixWorld& destination, float amount,
-                       float threshold, int chooserOption, PixelChooser** choosers, int chooserValue,
+                       float threshold, int chooserOption, ChooserWeightSource* const* choosers, int chooserValue,
                        const ShortRect& area) = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include "image/PixWorldServices.h"
 #include "pixelops/convolve/SteppedEngines.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 ConvolutionServices& GetConvolutionServices() {
   static ConvolutionServices services = WithConvolutionEngines({});
@@ -165,7 +165,7 @@ void GaussianBlur::GetBoundingRectExpansion(int& x, int& y) const {
 
 UnSharpMask::UnSharpMask(Host* host, const PixWorld& source, const PixWorld& destination, float sigmaH,
                          float sigmaV, bool halveVertical, ShortRect area, int amount, int threshold,
-                         int chooserOption, PixelChooser** choosers, int chooserValue)
+                         int chooserOption, ChooserWeightSource* const* choosers, int chooserValue)
     : ConvolutionLab(host, source, destination, kConvolveHorizontalThenVertical, 0, 0.0f, 256.0f),
       mBlur(std::make_unique<GaussianBlur>(host, source, destination, sigmaH, sigmaV, 100, halveVertical, area, true)),
       mAmount(amount),

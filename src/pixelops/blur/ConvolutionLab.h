@@ -5,7 +5,7 @@
 #include "image/PixWorld.h"
 #include "pixelops/blur/ConvolutionEngines.h"
 #include "pixelops/blur/ConvolutionKernel.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 enum ConvolutionMode {
   kConvolveHorizontal = 0,
@@ -72,7 +72,7 @@ class UnSharpMask : public ConvolutionLab {
  public:
   UnSharpMask(Host* host, const PixWorld& source, const PixWorld& destination, float sigmaH, float sigmaV,
               bool halveVertical, ShortRect area, int amount, int threshold, int chooserOption,
-              PixelChooser** choosers, int chooserValue);
+              ChooserWeightSource* const* choosers, int chooserValue);
 
   void Render() override;
   void GetBoundingRectExpansion(int& x, int& y) const;
@@ -82,7 +82,7 @@ class UnSharpMask : public ConvolutionLab {
   int mAmount;
   float mThreshold;
   int mChooserOption;
-  PixelChooser** mChoosers;
+  ChooserWeightSource* const* mChoosers;
   int mChooserValue;
   ShortRect mArea;
 };

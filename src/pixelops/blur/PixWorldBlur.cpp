@@ -12,7 +12,7 @@
 #include "pixelops/blur/BlurFusedKernels.h"
 #include "pixelops/blur/BlurPassKernels.h"
 #include "pixelops/maputil/PixMapAlpha.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

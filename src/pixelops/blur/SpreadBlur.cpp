@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "image/PixWorldServices.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 int DivisorFor(int quality) { return SpreadBlur::kQualityDivisors[std::clamp(quality, 0, 5)]; }

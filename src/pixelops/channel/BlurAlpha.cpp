@@ -7,7 +7,7 @@
 #include "image/PixWorld.h"
 #include "pixelops/channel/ProcessMapBlurring.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

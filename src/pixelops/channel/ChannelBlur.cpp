@@ -10,7 +10,7 @@
 #include "pixelops/channel/ChannelPassPlan.h"
 #include "pixelops/channel/ChannelSweep.h"
 #include "pixelops/maputil/RowJobs.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 class ChannelProcessMap;
 class Host;

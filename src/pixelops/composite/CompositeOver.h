@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 // The straight-alpha "over" of one top pixel t onto the bottom pixel d with weight h.
 namespace CompositeOver {

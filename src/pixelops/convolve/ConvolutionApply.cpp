@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "chooser/PixelChooser.h"
 #include "image/PixWorldServices.h"
 #include "pixelops/blend/PixMapApply.h"
 
@@ -33,12 +31,11 @@ void ApplyConvolutionResult(Host*, const PixWorld& source, const PixWorld& desti
 // Amount and threshold arrive as shares of 1 (the filter's 0..255 over 256); the choosers
 // weigh the sharpening through their maps.
 void ApplyUnsharpResult(Host*, const PixWorld& source, const PixWorld& destination, float amount, float threshold,
-                        int chooserOption, PixelChooser** choosers, int chooserCount, const ShortRect& area) {
+                        int chooserOption, ChooserWeightSource* const* choosers, int chooserCount,
+                        const ShortRect& area) {
   const auto option = UnSharpPixelChooserOption(std::clamp(chooserOption, 0, 2));
-  std::vector<ChooserWeightSource*> weights;
-  for (int i = 0; choosers && i < chooserCount; ++i) weights.push_back(choosers[i]);
   PixMapApply apply(source, destination, UnsharpSettings{AmountFromShare(amount), AmountFromShare(threshold)}, option,
-                    weights.data(), int(weights.size()), &area);
+                    choosers, choosers ? chooserCount : 0, &area);
   apply.ApplyUnSharpMask();
 }
 

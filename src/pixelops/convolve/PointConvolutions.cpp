@@ -13,7 +13,7 @@
 #include "pixelops/channel/EdgePadding.h"
 #include "pixelops/convolve/ConvolveJobs.h"
 #include "pixelops/convolve/ConvolveSums.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "pixelops/floatmap/Float32Map.h"
 
 using Convolve::RowOf;

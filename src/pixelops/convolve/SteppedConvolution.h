@@ -5,7 +5,7 @@
 
 #include "image/PixWorld.h"
 #include "pixelops/blur/ConvolutionKernel.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class ProcessMap;
 

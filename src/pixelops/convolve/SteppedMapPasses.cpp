@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "pixelops/convolve/ConvolveJobs.h"
 #include "pixelops/convolve/ConvolveSums.h"
 #include "pixelops/convolve/SteppedConvolution.h"
 #include "platform/streams/LException.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 using namespace Convolve;
 

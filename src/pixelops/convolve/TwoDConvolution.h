@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "image/PixWorld.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 // One tap of a two-dimensional kernel: the source pixel at (row + dy, column + dx) of the
 // output pixel, weighted.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 // The inside of a float tap-list convolution, where every tap of a pixel lies inside the
 // image: one divisor for all pixels, float sums of rows converted once, eight floats (two

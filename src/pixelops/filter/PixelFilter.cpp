@@ -10,7 +10,7 @@
 #include "platform/streams/StreamErrors.h"
 #include "pixelops/composite/AlphaLookupTable.h"
 #include "pixelops/rows/LevelsGammaLookup.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

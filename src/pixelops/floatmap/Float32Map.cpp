@@ -9,7 +9,7 @@
 #include "pixelops/floatmap/Float32MapChannels.h"
 #include "pixelops/floatmap/Float32MapMPRenderer.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

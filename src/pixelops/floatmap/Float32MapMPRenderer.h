@@ -5,7 +5,7 @@
 #include "image/ImageView.h"
 #include "image/render/SimpleMPRenderer.h"
 #include "pixelops/floatmap/Float32Map.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 // Fills or filters a float map in strips on the module's job queue: the channel map from an
 // image, the conversion into a process map, and a two-times pyramid set (five-tap

@@ -6,7 +6,7 @@
 #include "pixelops/channel/UprightRows.h"
 #include "pixelops/floatmap/Float32Map.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 // Blurs, cut-outs, weighting and display of float maps.
 namespace {

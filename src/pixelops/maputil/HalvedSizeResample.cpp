@@ -5,7 +5,7 @@
 
 #include "image/queue/BankQueue.h"
 #include "pixelops/maputil/RowJobs.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "image/ImageView.h"
 #include "image/PixWorld.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 // The integer builds' fast resize for three shapes: the same height with a width above a
 // third of the source's (type 0), both sides exactly halved (type 1), the height exactly

@@ -8,7 +8,7 @@
 #include "image/queue/Job.h"
 #include "image/queue/JobRunner.h"
 #include "image/queue/LineGroup.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace RowJobs {
 namespace {

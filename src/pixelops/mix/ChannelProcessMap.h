@@ -6,7 +6,7 @@
 
 #include "image/PixWorld.h"
 #include "pixelops/mix/ChannelValue.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 // The one-channel weight map of the pixel operations: made from an image channel (or by the
 // pixel chooser) and used for the final mix of an effect's result with its source.

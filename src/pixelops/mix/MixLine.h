@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 // The final mix of one row: the effect's result r is pulled back toward the source s by
 // the map weight. out = s + (r - s) * weight, weight = map * (1 - amount), amount the

@@ -6,7 +6,7 @@
 #include "params/ParamDescription.h"
 #include "platform/streams/LException.h"
 #include "platform/streams/StreamErrors.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "platform/dialogs/PanelAbortFlag.h"
 
-#include "shell/common/EntryFlags.h"
+std::atomic<bool> gTemporarilyAbortAllEventsToAvoidNestedCallbacks{false};
 
 std::atomic<bool>& EntryAbortFlag() { return gTemporarilyAbortAllEventsToAvoidNestedCallbacks; }

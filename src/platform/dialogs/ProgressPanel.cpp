@@ -1,7 +1,6 @@
 #include "platform/dialogs/ProgressPanel.h"
 
 #include "compat/ui/UiProvider.h"
-#include "shell/common/HostIdentification.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ void SetHostHidesProgressPanelQuery(HostHidesProgressPanelQuery query) { sHostHi
 
 bool HostHidesProgressPanel() {
   const HostHidesProgressPanelQuery query = sHostHidesQuery.load();
-  return query != nullptr ? query() : IsRunningPRMCS5();
+  return query != nullptr && query();
 }
 
 void ProgressDialog::Post(std::optional<std::string> text, double percent) { mPanel.post(std::move(text), percent); }

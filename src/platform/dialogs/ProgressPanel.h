@@ -116,8 +116,8 @@ class CProgressDialogCocoa {
   std::chrono::milliseconds mHiddenWaitInterval{500};
 };
 
-// Whether the host cannot show the progress panel: Premiere Pro CS5 and later, as the shell's
-// host identification says, unless a query is installed (tests; none goes back to the shell).
+// Whether the host cannot show the progress panel (Premiere Pro CS5 and later): the shell
+// installs its host identification's answer; without a query the panel shows.
 using HostHidesProgressPanelQuery = bool (*)();
 void SetHostHidesProgressPanelQuery(HostHidesProgressPanelQuery query);
 bool HostHidesProgressPanel();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pixelops/curves/BezierSpline.h"
+#include "platform/math/BezierSpline.h"
 
 namespace {
 

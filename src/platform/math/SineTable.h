@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pixelops/curves/WaveTable.h"
+#include "platform/math/WaveTable.h"
 
 // The process-wide sine table, built on first use under the language's thread-safe static
 // initialisation, read-only afterwards.

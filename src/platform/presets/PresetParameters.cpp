@@ -7,10 +7,10 @@
 #include "platform/dialogs/NavDialogs.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/presets/LegacyBinaryPreset.h"
+#include "platform/presets/PresetAlerts.h"
 #include "platform/presets/PresetFilterHooks.h"
 #include "platform/presets/XmlPreset.h"
 #include "platform/strings/StringLists.h"
-#include "shell/common/AlertSink.h"
 
 namespace krv::presets {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 void ShowPresetAlert(short row) {
   unsigned char text[256];
   if (!GetString(kErrorStringsList, row, text, 256)) return;
-  ShowAlert(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+  ShowPresetAlertText(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
 std::string LowerExtension(const std::string& fileName) {

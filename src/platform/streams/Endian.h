@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/streams/Float80.h"
 
 // A byte-order converter. Each conversion returns the value in the stored order; the same

@@ -13,7 +13,7 @@
 #include "resample/area/AlphaProbe.h"
 #include "resample/area/SmallFootprint.h"
 #include "resample/area/WeightedPixel.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class PixWorld;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 // What the distortion process reads of a pixel chooser: whether it is on, and its weights
 // (MapCell: 0 … 1 in the float build, 0 … 1024 in the integer builds) per destination pixel,

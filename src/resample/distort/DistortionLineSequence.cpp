@@ -6,7 +6,7 @@
 #include "resample/distort/DistortionFilterResample.h"
 #include "resample/distort/DistortionPointSampler.h"
 #include "resample/records/FixedDistortionMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 constexpr int kLinesPerProgress = 64;

@@ -4,7 +4,7 @@
 
 #include "params/BaseKeyFrame.h"
 #include "params/ParameterValue.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

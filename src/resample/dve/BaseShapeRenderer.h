@@ -4,7 +4,7 @@
 #include "image/render/BaseRenderer.h"
 #include "platform/math/FloatRect.h"
 #include "platform/math/Geometry.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 
 // A renderer that draws one layer through a layer matrix: its own copy of the matrix.
 class BaseMatrixRenderer : public BaseRenderer {

@@ -19,7 +19,7 @@
 #include "resample/dve/DVEPolygonBlur.h"
 #include "resample/dve/DVEServices.h"
 #include "resample/flip/Flipper.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "resample/dve/DVE.h"
 #include "resample/dve/DVEColour.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "params/KeyFrame.h"
 #include "pixelops/maputil/ResampleServices.h"
 #include "resample/dve/DVE.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 
 void DVEDraw(Host* host, const PixWorld& src, const PixWorld& dst, KeyFrame& frame) {
   frame.SetTime(0.0f);

@@ -10,7 +10,7 @@
 #include "image/ImageGeometry.h"
 #include "image/PixWorldServices.h"
 #include "platform/streams/LException.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

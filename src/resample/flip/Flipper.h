@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "image/PixWorld.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 // What a caller asks of Flipper. The two leading fields belong to the caller.
 struct FlipperDataBlock {

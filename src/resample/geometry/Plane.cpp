@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/math/NumericUtilities.h"
-#include "resample/geometry/Matrix4.h"
-#include "resample/geometry/Vector3Ops.h"
+#include "params/geometry/Matrix4.h"
+#include "params/geometry/Vector3Ops.h"
 
 Plane::Plane(const Vector3& a, const Vector3& b) : mNormal(NormalisedIfLong(Subtract(b, a))), mPoint(a) {}
 

@@ -5,7 +5,7 @@
 
 #include "image/PixWorld.h"
 #include "resample/area/CoverageMath.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "resample/motion/MotionBlurResample.h"
 #include "resample/tasks/ResampleLighting.h"
 

@@ -7,7 +7,7 @@
 #include "platform/math/QuadriLateral.h"
 #include "resample/geometry/InterpolatePolygon.h"
 #include "resample/records/FixedDistortionMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

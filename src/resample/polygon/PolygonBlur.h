@@ -5,9 +5,9 @@
 #include "platform/math/FloatRect.h"
 #include "platform/math/Geometry.h"
 #include "platform/math/QuadriLateral.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "resample/records/DistortionData.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class PixWorld;
 class PolygonMatrix;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 
 PolygonMatrix::PolygonMatrix(const Vector2* destCorners, const Vector2* sourceCorners, const Matrix4* layer,
                              PolygonBlur* owner, Host* host, ShortRect destBox, bool, bool twoDOnly)

@@ -4,7 +4,7 @@
 
 #include "image/BuildPixel.h"
 #include "platform/math/Geometry.h"
-#include "shell/common/HostDependent.h"
+#include "host/HostDependent.h"
 
 class FixedDistortionMap;
 class Matrix4;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Geometry.h"
 #include "resample/area/LayerTransparency.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "platform/math/Geometry.h"
 
 class DistortionEdgePin;

@@ -7,7 +7,7 @@
 #include "resample/polygon/PolygonMatrix.h"
 #include "resample/tasks/ResampleLighting.h"
 #include "resample/tasks/ResampleTask.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 ResampleProcess::ResampleProcess(PolygonBlur& blur, const PixWorld& source, PolygonMatrix* const* matrices)
     : FilterProcess(blur.GetHost(), &blur.Destination(), &source), mBlur(blur), mMatrices(matrices) {

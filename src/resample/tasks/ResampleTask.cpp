@@ -10,7 +10,7 @@
 #include "resample/records/ResampleBuffers.h"
 #include "resample/tasks/ResampleLighting.h"
 #include "resample/tasks/ResampleProcess.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 constexpr int kLinesPerProgress = 64;

@@ -1,7 +1,7 @@
 #include "resample/translate/TranslatePixMap.h"
 
 #include "image/PixWorld.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "resample/polygon/PolygonBlur.h"
 
 void TranslatePixMap(const PixWorld& source, const PixWorld& dest, float dh, float dv, Host* host) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Saturate.h"
 #include "shell/FilterShell.h"
 #include "shell/camera/AELight.h"

@@ -1,6 +1,6 @@
 // The filter's own layer transform and host times in seconds.
 #include "params/KeyFrame.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "shell/FilterShell.h"
 
 float FilterShell::AETimeToAbsoluteTime(long hostTime) {

@@ -1,7 +1,7 @@
 // Defaults of a generic editing application on top of Host.
 #pragma once
 
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 class EditorHost : public Host {
  public:

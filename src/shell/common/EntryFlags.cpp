@@ -1,4 +1,3 @@
 #include "shell/common/EntryFlags.h"
 
-std::atomic<bool> gTemporarilyAbortAllEventsToAvoidNestedCallbacks{false};
 std::atomic<int32_t> gTemporarilyAllowRelaxedLocking{0};

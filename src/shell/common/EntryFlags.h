@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
-// Raised by the modal file dialogs while they run: every command answers 0 at once.
-extern std::atomic<bool> gTemporarilyAbortAllEventsToAvoidNestedCallbacks;
+#include "platform/dialogs/PanelAbortFlag.h"
+
 // Raised around a layer checkout of a filter that lets nested renders past the entry lock.
 extern std::atomic<int32_t> gTemporarilyAllowRelaxedLocking;
 

@@ -2,7 +2,7 @@
 // answered as full.
 #pragma once
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "shell/controls/AEControl.h"
 
 class AEColorControl : public AEControl {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "params/threeway/WheelSliderGeometry.h"
+#include "shell/controls/WheelSliderGeometry.h"
 #include "platform/math/Saturate.h"
 #include "shell/FilterShell.h"
 #include "shell/controls/AECustomControl.h"
@@ -21,7 +21,7 @@ constexpr RGBColor kWheelHandleColorUp{32000, 32000, 32000};
 constexpr int kAngle = 0;
 constexpr int kAmount = 1;
 
-ShortRect ToShort(const threeway::LayoutRect& r) {
+ShortRect ToShort(const ecw::LayoutRect& r) {
   return {ClampToInt16(r.top), ClampToInt16(r.left), ClampToInt16(r.bottom), ClampToInt16(r.right)};
 }
 
@@ -33,13 +33,13 @@ ECWColorWheelControl::ECWColorWheelControl(uint16_t widgetID, FilterShell* filte
   SetRect(rect);
 }
 
-double ECWColorWheelControl::UsableRadius() const { return threeway::WheelRadius(Width(), mScale); }
+double ECWColorWheelControl::UsableRadius() const { return ecw::WheelRadius(Width(), mScale); }
 
 bool ECWColorWheelControl::ContainsClick(PF_EventExtra& event) {
   if (!ECWControl::ContainsClick(event)) return false;
   const PF_Point& p = event.u.do_click.screen_point;
   const ShortPoint local = PointToControlTLC({static_cast<int16_t>(p.v), static_cast<int16_t>(p.h)});
-  return threeway::WheelContains(local.h, local.v, Width(), mScale);
+  return ecw::WheelContains(local.h, local.v, Width(), mScale);
 }
 
 bool ECWColorWheelControl::DoMouseDown(PF_EventExtra& event, bool*) {
@@ -61,7 +61,7 @@ void ECWColorWheelControl::SetNewAngleMagnitude(PF_EventExtra& event, bool relat
   double y = 0.0;
   if (relative) {
     const ShortPoint travel = DeltaMouse(event);
-    const double factor = threeway::WheelDragFactor(sShiftKeyPressed);
+    const double factor = ecw::WheelDragFactor(sShiftKeyPressed);
     x = travel.h * factor + sOrigWheelHandleRelativeX;
     y = travel.v * factor + sOrigWheelHandleRelativeY;
   } else {
@@ -69,7 +69,7 @@ void ECWColorWheelControl::SetNewAngleMagnitude(PF_EventExtra& event, bool relat
     x = local.h - Width() / 2.0;
     y = local.v - Width() / 2.0;
   }
-  const threeway::WheelSetting setting = threeway::WheelFromOffset(x, y, UsableRadius());
+  const ecw::WheelSetting setting = ecw::WheelFromOffset(x, y, UsableRadius());
   if (mOwner == nullptr) return;
   mOwner->SetCustomFloat(static_cast<float>(setting.angle), static_cast<short>(mWidgetID), kAngle);
   mOwner->SetCustomFloat(static_cast<float>(setting.amount), static_cast<short>(mWidgetID), kAmount);
@@ -104,11 +104,11 @@ void ECWColorWheelControl::DrawWheelHandle(PF_EventExtra& event) {
   const double angle = mOwner->GetCustomFloat(static_cast<short>(mWidgetID), kAngle);
   const double amount = mOwner->GetCustomFloat(static_cast<short>(mWidgetID), kAmount);
   const PF_LRect& frame = event.effect_win.current_frame;
-  const threeway::LayoutRect rect{mRect.top, mRect.left, mRect.bottom, mRect.right};
-  const threeway::LayoutPoint centre =
-      threeway::WheelHandleCenter(angle, amount, UsableRadius(), rect, frame.left, frame.top);
+  const ecw::LayoutRect rect{mRect.top, mRect.left, mRect.bottom, mRect.right};
+  const ecw::LayoutPoint centre =
+      ecw::WheelHandleCenter(angle, amount, UsableRadius(), rect, frame.left, frame.top);
   const bool dragged = sDownControlID == static_cast<int16_t>(mWidgetID);
   const RGBColor& colour = dragged ? kWheelHandleColorDown : kWheelHandleColorUp;
-  for (const threeway::LayoutRect& arm : threeway::WheelHandleArms(centre))
+  for (const ecw::LayoutRect& arm : ecw::WheelHandleArms(centre))
     context->PaintRect(ToShort(arm), colour, kCoordAbsolute);
 }

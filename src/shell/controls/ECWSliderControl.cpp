@@ -1,6 +1,6 @@
 #include "shell/controls/ECWSliderControl.h"
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Saturate.h"
 #include "shell/FilterShell.h"
 #include "shell/controls/AECustomControl.h"
@@ -28,19 +28,19 @@ void Paint(AEDrawContext& context, int32_t top, int32_t left, int32_t bottom, in
                     kCoordAbsolute);
 }
 
-void Circle(AEDrawContext& context, const threeway::LayoutRect& r, uint8_t grey) {
+void Circle(AEDrawContext& context, const ecw::LayoutRect& r, uint8_t grey) {
   const ShortRect box{ClampToInt16(r.top), ClampToInt16(r.left), ClampToInt16(r.bottom), ClampToInt16(r.right)};
   context.AEDrawCircle(box, 0, ThumbGrey(grey), 1.0f, true, ThumbGrey(grey), kCoordAbsolute);
 }
 
-void DrawThumbStandard(AEDrawContext& context, const threeway::LayoutRect& track, int32_t x) {
-  const threeway::LayoutRect thumb = threeway::StandardThumb(track, x);
+void DrawThumbStandard(AEDrawContext& context, const ecw::LayoutRect& track, int32_t x) {
+  const ecw::LayoutRect thumb = ecw::StandardThumb(track, x);
   Circle(context, thumb, 160);
   Circle(context, {thumb.top + 1, thumb.left + 1, thumb.bottom, thumb.right}, 32);
   Circle(context, {thumb.top + 1, thumb.left + 1, thumb.bottom - 1, thumb.right - 1}, 245);
 }
 
-void DrawSliderBasic(AEDrawContext& context, const threeway::LayoutRect& t, int32_t i, int32_t x) {
+void DrawSliderBasic(AEDrawContext& context, const ecw::LayoutRect& t, int32_t i, int32_t x) {
   const int32_t mid = t.top + ((t.bottom - t.top) - 4) / 2;
   Paint(context, mid, t.left + i, mid + 4, t.right - i, kBasicSliderBarColorOuter);
   Paint(context, mid + 1, t.left + i + 1, mid + 3, t.right - i - 1, kBasicSliderBarColorInner);
@@ -49,7 +49,7 @@ void DrawSliderBasic(AEDrawContext& context, const threeway::LayoutRect& t, int3
   Paint(context, t.top, x, t.bottom, x + 1, kBasicSliderMarkerColorInner);
 }
 
-void DrawSliderStandard(AEDrawContext& context, const threeway::LayoutRect& t, int32_t i, int32_t x) {
+void DrawSliderStandard(AEDrawContext& context, const ecw::LayoutRect& t, int32_t i, int32_t x) {
   const int32_t j = i - 2;
   const int32_t mid = t.top + ((t.bottom - t.top) - 7) / 2;
   Paint(context, mid, t.left + j, mid + 7, t.right - j, kOuterColor);
@@ -59,8 +59,8 @@ void DrawSliderStandard(AEDrawContext& context, const threeway::LayoutRect& t, i
   DrawThumbStandard(context, t, x);
 }
 
-void DrawSliderGranular(AEDrawContext& context, const threeway::LayoutRect& t, int32_t i, int32_t x) {
-  for (const threeway::LayoutRect& chunk : threeway::GranularChunks(t, i).chunks)
+void DrawSliderGranular(AEDrawContext& context, const ecw::LayoutRect& t, int32_t i, int32_t x) {
+  for (const ecw::LayoutRect& chunk : ecw::GranularChunks(t, i).chunks)
     Paint(context, chunk.top, chunk.left, chunk.bottom, chunk.right, kChunkColor);
   DrawThumbStandard(context, t, x);
 }
@@ -72,7 +72,7 @@ ECWSliderControl::ECWSliderControl(uint16_t widgetID, FilterShell* filter, const
     : ECWControl(widgetID, filter, owner, kNoRefresh),
       mStyle(style),
       mHidden(hidden),
-      mInset(threeway::SliderInset(style)) {
+      mInset(ecw::SliderInset(style)) {
   SetRect(rect);
 }
 
@@ -87,8 +87,8 @@ bool ECWSliderControl::DoMouseDown(PF_EventExtra& event, bool*) {
 void ECWSliderControl::SetNewValue(PF_EventExtra& event, bool relative) {
   const int32_t width = mRect.right - mRect.left;
   const float value =
-      relative ? threeway::SliderValueDragged(DeltaMouse(event).h, sOrigSliderFract, width, mInset, mHidden)
-               : threeway::SliderValueAt(PointToControlTLC(ClickSettingPoint(event)).h, width, mInset, mHidden);
+      relative ? ecw::SliderValueDragged(DeltaMouse(event).h, sOrigSliderFract, width, mInset, mHidden)
+               : ecw::SliderValueAt(PointToControlTLC(ClickSettingPoint(event)).h, width, mInset, mHidden);
   if (mOwner != nullptr) mOwner->SetCustomFloat(value, static_cast<short>(mWidgetID), 0);
 }
 
@@ -111,9 +111,9 @@ void ECWSliderControl::DrawSelf(PF_EventExtra* event) {
   AEDrawContext* context = mFilter != nullptr ? mFilter->GetDrawContext() : nullptr;
   if (event == nullptr || context == nullptr || mHidden || mOwner == nullptr) return;
   const PF_LRect& frame = event->effect_win.current_frame;
-  const threeway::LayoutRect track{mRect.top + frame.top, mRect.left + frame.left, mRect.bottom + frame.top,
+  const ecw::LayoutRect track{mRect.top + frame.top, mRect.left + frame.left, mRect.bottom + frame.top,
                                    mRect.right + frame.left};
-  const int32_t x = threeway::SliderValuePosition(track.left, track.right, mInset,
+  const int32_t x = ecw::SliderValuePosition(track.left, track.right, mInset,
                                                   mOwner->GetCustomFloat(static_cast<short>(mWidgetID), 0));
   switch (mStyle) {
     case kSliderStyleBasic: DrawSliderBasic(*context, track, mInset, x); break;

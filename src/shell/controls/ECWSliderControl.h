@@ -4,13 +4,13 @@
 // A hidden slider draws nothing and any click sets 0.5.
 #pragma once
 
-#include "params/threeway/WheelSliderGeometry.h"
+#include "shell/controls/WheelSliderGeometry.h"
 #include "shell/controls/ECWControl.h"
 
-using threeway::ECWSliderStyle;
-using threeway::kSliderStyleBasic;
-using threeway::kSliderStyleGranular;
-using threeway::kSliderStyleStandard;
+using ecw::ECWSliderStyle;
+using ecw::kSliderStyleBasic;
+using ecw::kSliderStyleGranular;
+using ecw::kSliderStyleStandard;
 
 class ECWSliderControl : public ECWControl {
  public:

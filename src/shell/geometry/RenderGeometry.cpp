@@ -5,7 +5,7 @@
 
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/common/SuiteHandle.h"
 #include "shell/geometry/TimeQueries.h"

@@ -2,7 +2,7 @@
 
 #include "aesdk/aesdk.h"
 #include "shell/FilterShell.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 ProgressReporter::ProgressReporter(FilterShell* shell, float from, float to, int interval)
     : mFrom(from), mTo(to), mInterval(interval), mCountdown(interval), mShell(shell) {}

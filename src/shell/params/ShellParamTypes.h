@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "draw/raster/DrawTypes.h"  // FX_D_2DPoint, FX_D_Point
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "platform/math/Geometry.h"
 
 // One entry of a filter's static parameter table. The parameter type is not here: it is the

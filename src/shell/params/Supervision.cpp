@@ -10,7 +10,7 @@
 #include "shell/controls/AEControl.h"
 #include "shell/params/SequenceCachedParams.h"
 #include "shell/params/ShellParamState.h"
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "shell/render/RenderAlert.h"
 #include "shell/render/SmartFxData.h"
 #include "shell/sequence/SequenceDataAccess.h"
-#include "ui/SplitScreenFilter.h"
-#include "ui/UnionLRect.h"
+#include "shell/render/SplitScreenFilter.h"
+#include "shell/render/UnionLRect.h"
 
 namespace {
 

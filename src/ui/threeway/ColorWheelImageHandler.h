@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "image/PixWorld.h"
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 class FilterShell;
 

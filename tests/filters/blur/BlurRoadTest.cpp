@@ -16,7 +16,7 @@
 #include "shell/host/ProgressReporter.h"
 #include "shell/host/ReporterPassProgress.h"
 #include "shell/registry/AERegistry.h"
-#include "ui/SplitScreenFilter.h"
+#include "shell/render/SplitScreenFilter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 
 namespace vectorblurtest {
 

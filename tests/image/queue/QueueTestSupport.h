@@ -12,7 +12,7 @@
 #include "image/queue/BankQueue.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "params/BaseKeyFrame.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 // Answers like the effect host: inside jobs (on a worker, or on a thread waiting for its
 // jobs) a stop check reads the render's stop flag; anything else reaches the "host", which

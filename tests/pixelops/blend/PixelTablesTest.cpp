@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "pixelops/blend/PixelTables.h"
 #include "pixelops/blend/StdRand.h"
 

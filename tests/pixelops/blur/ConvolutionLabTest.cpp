@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "image/DepthTestSupport.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/ConvolutionLab.h"
@@ -48,7 +48,7 @@ std::unique_ptr<ConvolutionEngine> MakeOneD(Host*, const PixWorld&, const Convol
 void Apply(Host*, const PixWorld&, const PixWorld&, int mode, float a, float b) {
   sLog.calls.push_back("apply " + std::to_string(mode) + " " + std::to_string(int(a)) + " " + std::to_string(int(b)));
 }
-void Unsharp(Host*, const PixWorld&, const PixWorld&, float amount, float threshold, int, PixelChooser**, int,
+void Unsharp(Host*, const PixWorld&, const PixWorld&, float amount, float threshold, int, ChooserWeightSource* const*, int,
              const ShortRect&) {
   sLog.calls.push_back("unsharp " + std::to_string(int(amount * 256)) + " " + std::to_string(int(threshold * 256)));
 }

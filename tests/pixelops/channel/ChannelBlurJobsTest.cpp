@@ -7,7 +7,7 @@
 #include "image/queue/GlobalBankQueue.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/channel/ChannelBlur.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 // A pass split over the module's job queue with sixteen workers gives the same samples, bit
 // for bit, as the whole pass on the calling thread, for every element type and both shapes.

@@ -10,7 +10,7 @@
 #include "params/ParamsTestHost.h"
 #include "pixelops/blur/ConvolutionKernel.h"
 #include "pixelops/convolve/SteppedConvolution.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 using namespace ConvolveTest;
 

@@ -15,7 +15,7 @@
 #include "image/PixWorld.h"
 #include "pixelops/floatmap/Float32Map.h"
 #include "pixelops/floatmap/Float32MapMPRenderer.h"
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 
 // The float-map renderer's strips: the channel map from an image, the conversion into a
 // process map, the strip-type dispatch, and the same results on one processor and sixteen.

@@ -9,7 +9,7 @@
 #include "params/ParamDescription.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/shadow/DropShadowHelper.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 
 namespace {
 

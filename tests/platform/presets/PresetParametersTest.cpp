@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "compat/ui/ScriptedUi.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/presets/PresetFilterHooks.h"
 #include "platform/presets/PresetParameters.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "support/TempFolder.h"
 
 namespace {

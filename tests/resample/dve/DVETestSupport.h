@@ -9,7 +9,7 @@
 #include "params/ParameterValue.h"
 #include "resample/dve/DVE.h"
 #include "resample/polygon/PolygonBlur.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace dvetest {
 

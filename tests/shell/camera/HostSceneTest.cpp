@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "image/PixelTypes.h"
+#include "platform/pixels/PixelTypes.h"
 #include "params/KeyFrame.h"
-#include "resample/geometry/Matrix4.h"
+#include "params/geometry/Matrix4.h"
 #include "shell/camera/AELight.h"
 #include "shell/params/TableFilter.h"
 #include "shell/render/RenderEntry.h"

@@ -7,11 +7,11 @@
 #include "platform/dialogs/DialogsFixture.h"
 #include "platform/dialogs/NavDialogs.h"
 #include "platform/dialogs/NavServicesDialogs.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "platform/files/FileDescriptor.h"
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "shell/entry/Dispatch.h"
 
 extern std::atomic<bool> gPresetImportDlgPreserveYN;

@@ -20,7 +20,7 @@
 #include "params/ParamDescriptionOwner.h"
 #include "platform/pictures/StResPicture.h"
 #include "shell/ShellCustomControls.h"
-#include "shell/controls/AECustomUILoadButton.h"
+#include "ui/AECustomUILoadButton.h"
 #include "shell/params/CustomControlFactory.h"
 #include "shell/params/TableFilter.h"
 #include "shell/presets/PartialPresetControl.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "compat/ui/ScriptedUi.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "platform/pictures/PictureFiles.h"
 #include "platform/pictures/PictureNameMap.h"
 #include "platform/pictures/StResPicture.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "shell/params/CustomControlFactory.h"
 #include "shell/registry/AERegistry.h"
 #include "shell/params/TableFilter.h"

@@ -13,11 +13,11 @@
 
 #include "compat/ui/ScriptedUi.h"
 #include "platform/dialogs/NavServicesDialogs.h"
-#include "platform/dialogs/ShellPanelHooks.h"
+#include "shell/common/ShellPanelHooks.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/presets/PresetParameters.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/AlertSink.h"
+#include "host/AlertSink.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/params/TableFilter.h"
 #include "shell/presets/FreehandCurvePresets.h"

@@ -13,7 +13,7 @@
 #include "resample/ResamplingServices.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellHooks.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/layers/KeyFrameWithLazyCheckout.h"
 #include "shell/render/RenderEntry.h"

@@ -12,7 +12,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/pictures/StResPicture.h"
 #include "shell/FilterShell.h"
-#include "shell/controls/AECustomUILoadButton.h"
+#include "ui/AECustomUILoadButton.h"
 #include "shell/controls/ECWButton.h"
 #include "shell/params/TableFilter.h"
 #include "testhost/DrawRecorder.h"

@@ -11,7 +11,7 @@
 #include "params/BaseKeyFrame.h"
 #include "pixelops/maputil/RowJobs.h"
 #include "pixelops/threshold/ColorConversion.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace KRVBlurFilterNS {
 

@@ -8,7 +8,7 @@
 #include "pixelops/channel/FourChannelBlur.h"
 #include "pixelops/channel/UprightRows.h"
 #include "pixelops/maputil/PixMapAlpha.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace ChannelBlurFilterNS {
 

@@ -5,7 +5,7 @@
 #include "filters/blur/common/BlurAmountCurve.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/threshold/ColorConversion.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace ChromaLumaBlurFilterNS {
 

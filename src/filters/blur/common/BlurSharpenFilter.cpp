@@ -9,7 +9,7 @@
 #include "params/KeyFrame.h"
 #include "pixelops/composite/CompositePixMaps.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace {
 

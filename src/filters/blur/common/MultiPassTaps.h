@@ -15,7 +15,7 @@
 #include "image/PixelSampler.h"
 #include "pixelops/blend/PixelTables.h"
 #include "pixelops/channel/UprightRows.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace blurfamily {
 

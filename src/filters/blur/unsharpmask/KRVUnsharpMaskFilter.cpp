@@ -7,7 +7,7 @@
 #include "image/fields/FieldInterpolation.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"

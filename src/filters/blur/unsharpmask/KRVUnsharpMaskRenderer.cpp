@@ -9,7 +9,7 @@
 #include "image/ImageView.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/blur/PixWorldBlur.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/host/ReporterPassProgress.h"
 
 namespace KRVUnsharpMaskFilterNS {

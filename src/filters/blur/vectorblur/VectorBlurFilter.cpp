@@ -12,7 +12,7 @@
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "pixelops/rgbmix/LayeredComposite.h"
 #include "reactor/ReactorRows.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 #include "shell/layers/ShellLayer.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"

@@ -5,7 +5,7 @@
 
 #include "image/ImageView.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace VectorBlurFilterNS {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chooser/ProcessMap.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "filters/blur/vectorblur/VectorBlurParams.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorldAccessor.h"

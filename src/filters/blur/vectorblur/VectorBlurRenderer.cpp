@@ -7,7 +7,7 @@
 #include "image/render/GenericXYProcess.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace VectorBlurFilterNS {
 

@@ -7,7 +7,7 @@
 #include "filters/blur/common/MultiPassTaps.h"
 #include "filters/blur/common/SamplePlan.h"
 #include "params/BaseKeyFrame.h"
-#include "shell/common/Host.h"
+#include "host/Host.h"
 
 namespace ZoomBlurFilterNS {
 

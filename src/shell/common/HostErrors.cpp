@@ -1,5 +1,0 @@
-#include "shell/common/HostErrors.h"
-
-#include "platform/streams/LException.h"
-
-void ThrowNilHost() { throw LException(kNilObjectError); }
