@@ -13,7 +13,7 @@
 #include "compat/MemoryHandles.h"
 #include "platform/streams/Stream.h"
 #include "shell/FilterShell.h"
-#include "shell/sequence/AudioReactorSequence.h"
+#include "reactor/SupportsAudioReactor.h"
 #include "shell/sequence/SequenceCommands.h"
 #include "shell/sequence/SequenceDataAccess.h"
 #include "shell/sequence/SequenceRegistry.h"

@@ -4,12 +4,12 @@
 #include "platform/files/FileDescriptor.h"
 #include "reactor/ExternalFileManagerBase.h"
 #include "shell/FilterShell.h"
-#include "shell/sequence/AudioReactorSequence.h"
+#include "reactor/SupportsAudioReactor.h"
 
 namespace {
 
 SupportsAudioReactor* ReactorOf(FilterShell& shell) {
-  return shell.HasAudioReactor() ? AudioReactorOf(shell) : nullptr;
+  return shell.HasAudioReactor() ? dynamic_cast<SupportsAudioReactor*>(&shell) : nullptr;
 }
 
 }  // namespace

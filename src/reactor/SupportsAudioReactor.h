@@ -10,29 +10,31 @@
 #include "aesdk/pf_types.h"
 #include "reactor/AudioReactor.h"
 #include "reactor/AudioReactorSeqData.h"
+#include "shell/sequence/AudioReactorSequence.h"
 
 class FilterShell;
 class ParamDescription;
 class Stream;
 
-class SupportsAudioReactor {
+class SupportsAudioReactor : public AudioReactorSequence {
  public:
   SupportsAudioReactor() = default;
-  virtual ~SupportsAudioReactor();
+  ~SupportsAudioReactor() override;
   SupportsAudioReactor(const SupportsAudioReactor&) = delete;
   SupportsAudioReactor& operator=(const SupportsAudioReactor&) = delete;
 
   // The sequence data's part of the record's life and the contents of its audio section. The
   // sequence data frames the section (markers and length) and hands the reactor a stream over
   // exactly its bytes; the reactor keeps the instance's external file there.
-  virtual PF_Err AudioSequenceSetup(FilterShell& shell);
+  PF_Err AudioSequenceSetup(FilterShell& shell) override;
   // Empties the process-wide reactor cache, every instance's entries with it, and frees the file.
-  virtual PF_Err AudioSequenceSetdown(FilterShell& shell);
+  PF_Err AudioSequenceSetdown(FilterShell& shell) override;
   // Writes the reactor's record; the stream's first failure is what counts.
-  virtual PF_Err AudioWrite(FilterShell& shell, Stream& stream);
+  PF_Err AudioWrite(FilterShell& shell, Stream& stream) override;
   // Reads the reactor's record from a stream over exactly the section's bytes.
-  virtual PF_Err AudioRead(FilterShell& shell, Stream& stream);
-  virtual void AudioFreeSequenceData(FilterShell& shell);
+  PF_Err AudioRead(FilterShell& shell, Stream& stream) override;
+  void AudioFreeSequenceData(FilterShell& shell) override;
+  void AudioSetAltParamDefaults(FilterShell& shell) override { SetAltParamDefaults(shell); }
 
   // The record: version 1, marker, file flag (123 with a file, else 0), the file's stored
   // form when flagged, marker; 16 bytes without a file, 22 + path length with one.

@@ -18,8 +18,6 @@
 #include "shell/params/CustomControlFactory.h"
 #include "shell/presets/PresetNames.h"
 #include "shell/sequence/SequenceSeams.h"
-#include "ui/AEFilterShellOverlayWidget.h"
-#include "ui/threeway/ThreeWayPresets.h"
 
 namespace {
 
@@ -46,8 +44,6 @@ void InstallShellServices() {
   // Panels and alerts go through the UI provider (headless unless a host installs another).
   ShellHooks hooks = GetShellHooks();
   SetPanelShellHooks(hooks);
-  // Composition-window events go to the overlay root.
-  hooks.compWindowOverlayEvent = &RunFilterShellOverlay;
   InstallShellHooks(hooks);
   RouteShellAlertsToUi();
   SetHostHidesProgressPanelQuery(&IsRunningPRMCS5);
@@ -56,7 +52,6 @@ void InstallShellServices() {
   InstallSequenceSupervisionAccess();
   SetLevelsGammaLookupMaker(&MakeLevelsGammaLookup);
   freehand::InstallFreehandCurvePresets();
-  threeway::InstallThreeWayPresets();
   SequenceDataSeams sequenceSeams;
   sequenceSeams.getTimeStep = &SequenceLayerTimeStep;
   sequenceSeams.clearCurrentPresetName = &krv::presets::ClearCurrentPresetName;

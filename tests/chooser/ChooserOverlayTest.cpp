@@ -16,6 +16,7 @@
 #include "chooser/overlay/PCPointWidget.h"
 #include "image/BuildPixel.h"
 #include "shell/ShellServices.h"
+#include "ui/UiServices.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/registry/AERegistry.h"
 #include "testhost/CompWindowEvents.h"
@@ -116,6 +117,7 @@ class ChooserOverlay : public ChooserHostTest {
     ChooserHostTest::SetUp();
     // The fixture's tear-down clears the shell's hooks; events need the overlay root's.
     InstallShellServices();
+    InstallUiServices();
     AERegistry::RegisterFilter(kChooserFilterId, &CreateOverlayChooser, nullptr);
     ResetOverlayClassState();
     PCBoxWidget::mPCBoxMouseOverState = 0;

@@ -11,6 +11,7 @@
 #include "shell/entry/Dispatch.h"
 #include "shell/render/RenderEntry.h"
 #include "shell/sequence/SequenceDataAccess.h"
+#include "ui/UiServices.h"
 
 namespace filtertest {
 
@@ -114,9 +115,11 @@ void FilterHostTest::SetUp() {
   ResetHostIdentification();
   // Host profiles change slider ranges: every test starts from fresh description maps.
   FreshDescriptionMaps();
-  // What loading the module sets up: the job queue the host answers from, and the render entry.
+  // What loading the module sets up: the job queue the host answers from, the render entry and
+  // the overlays' and controls' services.
   InstallJobQueue();
   InstallRenderEntryHooks();
+  InstallUiServices();
   mSavedHooks = GetShellHooks();
 }
 

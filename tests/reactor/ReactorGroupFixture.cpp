@@ -17,6 +17,7 @@
 #include "shell/render/RenderEntry.h"
 #include "testhost/LayerSource.h"
 #include "testhost/OwnedWorld.h"
+#include "ui/UiServices.h"
 
 namespace reactortest {
 
@@ -153,6 +154,7 @@ void ReactorHostTest::SetUp() {
   ResetHostIdentification();
   // A static library leaves the render entry out unless something names it.
   InstallRenderEntryHooks();
+  InstallUiServices();  // the load buttons are the controls room's
   AEControl::SetDefaultParamFlags(PF_ParamFlag_START_COLLAPSED);
   // Start-up first: it would register the suite's filters over the test's.
   sAEFilterMgr()->Init();

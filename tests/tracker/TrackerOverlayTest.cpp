@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/ShellServices.h"
+#include "ui/UiServices.h"
 #include "testhost/CompWindowEvents.h"
 #include "testhost/DrawRecorder.h"
 #include "testhost/PngEncoder.h"
@@ -89,6 +90,7 @@ class TrackerOverlay : public TrackerHostTest {
     TrackerHostTest::SetUp();
     // The fixture's tear-down clears the shell's hooks; events need the overlay root's.
     InstallShellServices();
+    InstallUiServices();
     ResetOverlayClassState();
     MotionTrackerOverlayWidget::ResetClassState();
   }

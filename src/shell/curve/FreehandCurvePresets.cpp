@@ -10,9 +10,9 @@
 #include "platform/streams/StreamOutHandle.h"
 #include "platform/xml/XmlHandler.h"
 #include "shell/FilterShell.h"
+#include "shell/curve/CurveElementControl.h"
 #include "shell/curve/FreehandCurveControl.h"
 #include "shell/presets/FreehandCurvePresets.h"
-#include "ui/spline/SplineCurveControl.h"
 
 namespace freehand {
 
@@ -61,8 +61,8 @@ bool ApplyCurve(FilterShell& shell, int32_t identifier, std::span<const uint8_t>
     // An XML curve names its own control; the record that carried it does not choose. The
     // same element serves spline curves, which take the values by their own rule.
     if (xml.identifier >= 0) {
-      if (auto* splineControl = dynamic_cast<SplineCurveControl*>(shell.GetParamControl(uint32_t(xml.identifier))))
-        return splineControl->ApplyPresetValues(xml.points, xml.StoredPoints());
+      if (auto* elementControl = dynamic_cast<CurveElementControl*>(shell.GetParamControl(uint32_t(xml.identifier))))
+        return elementControl->ApplyPresetValues(xml.points, xml.StoredPoints());
     }
     FreehandCurveControl* control = FindCurveOf(shell, xml.identifier);
     if (control == nullptr) return false;
@@ -98,8 +98,8 @@ FreehandCurveControl* FindFreehandCurveControl(FilterShell& shell, uint32_t iden
 
 bool SaveFreehandCurvePresetParam(FilterShell& shell, const krv::presets::ControlData& record, XML::Output& out) {
   if (record.identifier >= 0) {
-    if (auto* splineControl = dynamic_cast<SplineCurveControl*>(shell.GetParamControl(uint32_t(record.identifier))))
-      return splineControl->Write(out);
+    if (auto* elementControl = dynamic_cast<CurveElementControl*>(shell.GetParamControl(uint32_t(record.identifier))))
+      return elementControl->Write(out);
   }
   FreehandCurveControl* control = FindCurveOf(shell, record.identifier);
   return control != nullptr && control->Write(out);

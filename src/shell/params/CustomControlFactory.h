@@ -19,6 +19,11 @@ using CustomControlFactory = AEControl* (*)(FilterShell& shell, uint8_t typeByte
                                             int controlNumber, const ParamDescriptionOwner& owner);
 void InstallCustomControlFactory(CustomControlFactory factory);
 CustomControlFactory GetCustomControlFactory();
+// The custom controls of the overlays and controls room above the shell (load buttons, the
+// three-way corrector, gradients, spline curves), installed by that room: the shell's own
+// factory hands it every type byte it does not make itself.
+void InstallOverlayControlFactory(CustomControlFactory factory);
+CustomControlFactory GetOverlayControlFactory();
 bool IsCustomControlType(uint8_t typeByte);
 
 // The lazily checked-out key frame of lazy SmartFX mode (made by the host-layer code). Without

@@ -46,7 +46,7 @@ void FilterShell::PrepareParamsIfNecessary() {
 void FilterShell::InitAllParamObjects() {
   InitParamObjects();
   if (!HasAudioReactor()) return;
-  if (AudioReactorOf(*this) != nullptr) SupportsAudioReactor::SetAltParamDefaults(*this);
+  if (AudioReactorSequence* reactor = AudioReactorOf(*this)) reactor->AudioSetAltParamDefaults(*this);
 }
 
 void FilterShell::InitParamObjectArray(const AEParamInfo* table, int first, int count) {

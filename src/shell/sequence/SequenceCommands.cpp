@@ -38,7 +38,7 @@ RunningVersions Running(FilterShell& shell) {
   return running;
 }
 
-SupportsAudioReactor* Reactor(FilterShell& shell) { return shell.HasAudioReactor() ? AudioReactorOf(shell) : nullptr; }
+AudioReactorSequence* Reactor(FilterShell& shell) { return shell.HasAudioReactor() ? AudioReactorOf(shell) : nullptr; }
 
 // Drops whatever lock the filter object holds: the handle it names is being superseded.
 void ReleaseShellLock(FilterShell& shell) {
@@ -94,7 +94,7 @@ void FreeRecordObjects(FilterShell& shell, LiveSequenceRecord& live) {
   if (shell.HasSequenceData()) shell.FreeFilterSequenceData();
   live.record.filterData = nullptr;
   live.SetShellData(nullptr);
-  if (SupportsAudioReactor* reactor = Reactor(shell)) reactor->AudioFreeSequenceData(shell);
+  if (AudioReactorSequence* reactor = Reactor(shell)) reactor->AudioFreeSequenceData(shell);
   live.record.audioData = nullptr;
 }
 
@@ -106,7 +106,7 @@ void DisposeRecord(const PF_InData* in, PF_Handle handle) {
 // ---- flatten ----
 
 int32_t WriteAudio(FilterShell& shell, Stream& out) {
-  SupportsAudioReactor* reactor = Reactor(shell);
+  AudioReactorSequence* reactor = Reactor(shell);
   if (!shell.HasAudioReactor()) return WriteAudioSection(out, nullptr, 0);
   Handle scratch = nullptr;
   int32_t result = 0;
@@ -203,7 +203,7 @@ bool ReadBody(FilterShell& shell, LiveSequenceRecord& live, StreamInPointer<BigE
   if (version <= 2) return true;
   int64_t offset = 0, length = 0;
   if (ReadAudioSection(stream, size, &offset, &length) != 0) return false;
-  if (SupportsAudioReactor* reactor = Reactor(shell)) {
+  if (AudioReactorSequence* reactor = Reactor(shell)) {
     StreamInPointer<BigEndian> section(data + offset, length);
     FirstErrorStream reactorStream(section);
     if (reactor->AudioRead(shell, reactorStream) != 0 || reactorStream.FirstError() != 0) return false;
@@ -275,7 +275,7 @@ PF_Err DoSequenceSetup(FilterShell& shell) {
         if (GetShellHooks().prepareParams != nullptr) GetShellHooks().prepareParams(shell);
         shell.SequenceSetup();
       }
-      if (SupportsAudioReactor* reactor = Reactor(shell)) reactor->AudioSequenceSetup(shell);
+      if (AudioReactorSequence* reactor = Reactor(shell)) reactor->AudioSequenceSetup(shell);
     }
     WriteImage(in, handle, *live);
   }
@@ -295,7 +295,7 @@ PF_Err DoSequenceSetDown(FilterShell& shell) {
         live->record.filterData = nullptr;
       }
       live->SetShellData(nullptr);
-      if (SupportsAudioReactor* reactor = Reactor(shell)) reactor->AudioSequenceSetdown(shell);
+      if (AudioReactorSequence* reactor = Reactor(shell)) reactor->AudioSequenceSetdown(shell);
     }
     ReleaseShellLock(shell);
     DisposeRecord(in, handle);  // anything else this process did not make is only disposed of

@@ -79,4 +79,4 @@ void SetSequenceDataEnabledForHost(bool enabled) { sSequenceDataEnabled.store(en
 
 bool FilterShell::HasSequenceDataAvailable() { return GetSequenceData(*this) != nullptr && SequenceDataEnabledForHost(); }
 
-SupportsAudioReactor* AudioReactorOf(FilterShell& shell) { return dynamic_cast<SupportsAudioReactor*>(&shell); }
+AudioReactorSequence* AudioReactorOf(FilterShell& shell) { return dynamic_cast<AudioReactorSequence*>(&shell); }

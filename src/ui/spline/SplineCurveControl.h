@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "shell/controls/AECustomControl.h"
+#include "shell/curve/CurveElementControl.h"
 #include "ui/spline/SplineData.h"
 
 class AEDrawContext;
@@ -16,7 +17,7 @@ namespace XML {
 class Output;
 }
 
-class SplineCurveControl : public AECustomControl, public spline::SplineData {
+class SplineCurveControl : public AECustomControl, public spline::SplineData, public CurveElementControl {
  public:
   static constexpr uint16_t kModeButton = 128;
   static constexpr uint16_t kResetButton = 129;
@@ -41,10 +42,10 @@ class SplineCurveControl : public AECustomControl, public spline::SplineData {
   int32_t Write(Stream& stream);
   int32_t Read(Stream& stream);
   // The "freehandCurve" preset element of the current value; false without one.
-  bool Write(XML::Output& out);
+  bool Write(XML::Output& out) override;
   // A preset element's values by the spline's rule: the default record with the values read
   // (finite ones as they are). False without a value.
-  bool ApplyPresetValues(const float* values, size_t count);
+  bool ApplyPresetValues(const float* values, size_t count) override;
 
   // Nine grey lines each way over the graph rectangle (window coordinates).
   static void DrawGrid(AEDrawContext& context, ShortRect graph);

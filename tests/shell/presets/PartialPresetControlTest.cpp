@@ -21,6 +21,7 @@
 #include "platform/pictures/StResPicture.h"
 #include "shell/ShellCustomControls.h"
 #include "ui/AECustomUILoadButton.h"
+#include "ui/UiServices.h"
 #include "shell/params/CustomControlFactory.h"
 #include "shell/params/TableFilter.h"
 #include "shell/presets/PartialPresetControl.h"
@@ -129,6 +130,7 @@ TEST_F(PartialPresetControl, DeclaresAHeaderStripDrawsItsButtonsAndPassesTheirCo
 }
 
 TEST_F(PartialPresetControl, TheShellFactoryAnswersThePresetHeaderAndLoadButtonTypesAndNothingElse) {
+  InstallUiServices();  // the overlay controls' types reach their room's factory
   TableFilter filter;
   const ParamDescriptionOwner owner;
   AEParamInfo entry = Entry(Id(1), "Group", kBaseCode);

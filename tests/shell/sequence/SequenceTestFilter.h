@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/FilterShell.h"
-#include "shell/sequence/AudioReactorSequence.h"
+#include "reactor/SupportsAudioReactor.h"
 
 namespace seqtest {
 
