@@ -1,4 +1,5 @@
 // Message queues over a mutex and a condition variable.
+#include <chrono>
 #include <new>
 
 #include "compat/MPQueueState.h"
@@ -8,7 +9,8 @@ namespace krv_mp {
 
 namespace {
 using QueueRegistry = Registry<QueueState>;
-}
+constexpr std::chrono::milliseconds kWaitSlice{100};
+}  // namespace
 
 std::shared_ptr<QueueState> FindQueue(MPQueueID queue) {
   return QueueRegistry::Instance().Find(queue);
@@ -53,7 +55,11 @@ OSStatus MPWaitOnQueue(MPQueueID queue, void** param1, void** param2, void** par
   if (const auto deadline = krv_mp::DeadlineFor(timeout)) {
     if (!state->wakeup.wait_until(lock, *deadline, ready)) return kMPTimeoutErr;
   } else {
-    state->wakeup.wait(lock, ready);
+    // Waits in slices that look at the queue again: a wake-up lost between a post and this
+    // wait (as a condition variable may lose one) then costs a slice, not a worker asleep
+    // forever beside its message, with the host thread joining it.
+    while (!state->wakeup.wait_for(lock, krv_mp::kWaitSlice, ready)) {
+    }
   }
   if (state->deleted) return kMPDeletedErr;
   const krv_mp::QueueMessage message = state->messages.front();
