@@ -132,10 +132,10 @@ PF_Err BlurSharpenFilter::RenderRoadWithFusedMix(
   }
   // The renderer's own input where it needs one: the chooser weights the effect's input (the
   // source with alpha times the weight), and a renderer that overwrites its input gets a copy.
+  if (options.rendererOverwritesInput && GetErrorStatus() != 0) throw int(GetErrorStatus());
   const bool ownInput = pre || options.rendererOverwritesInput;
   PixWorld working;
   if (ownInput) {
-    if (options.rendererOverwritesInput && GetErrorStatus() != 0) throw int(GetErrorStatus());
     if (!working.Size(unsigned(source.GetWidth()), unsigned(source.GetHeight()), false) ||
         working.GetBaseAddress() == nullptr) {
       throw int(PF_Err_OUT_OF_MEMORY);
