@@ -29,13 +29,32 @@ PF_Err FamilyFilter::InitParamObjects() {
     firstFromTable = 2;
   }
   InitParamObjectArray(mTable.data() + firstFromTable, firstFromTable, GetNumberOfParams() - firstFromTable);
-  SetSupervisorParameters();
+  if (mIdentity.supervisesChooser) SetSupervisorParameters();
+  for (uint32_t id : mIdentity.supervisedControls) SuperviseParameterControl(int(id));
   return 0;
 }
 
 int FamilyFilter::MapControlID(short controlNumber) {
   if (controlNumber < 0 || controlNumber >= GetNumberOfParams()) return 0;
   return int(mTable[size_t(controlNumber)].mParamID);
+}
+
+int FamilyFilter::MapControlIDForHostStorage(short controlNumber) {
+  const std::span<const int32_t> ids = mIdentity.historicalIDs;
+  if (controlNumber >= 1 && size_t(controlNumber) < ids.size() && ids[size_t(controlNumber)] > 0)
+    return ids[size_t(controlNumber)];
+  return MapControlID(controlNumber);
+}
+
+PF_Err FamilyFilter::SuperviseControls(const std::function<void()>& ownEnabling) {
+  const PF_Err result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
+  // The shell holds the parameter utilities for the rest of the call and releases them with
+  // the filter object.
+  if (PrepareToUpdateContextualControls() != 0 || result != 0) return result;
+  if (HasAudioReactor()) EnableDisableReactorControls();
+  ownEnabling();
+  return 0;
 }
 
 int FamilyFilter::BuildDynamicPopupString(std::string& text, int) {

@@ -1,10 +1,13 @@
 // What the frames of the filter families share: the bases every filter of a family sits on,
-// the answers that follow from its identity and its static table, the tracker's "Apply"
-// targets, the abort check, the preserves-opacity step and the final mix with the source.
-// The family frames (BlurSharpenFilter, ColorCorrectionFilter) add their own render roads.
+// the answers that follow from its identity and its static table, the host storage
+// identifiers of earlier versions, the supervision of a change, the tracker's "Apply"
+// targets, the Beat Reactor's hook points, the abort check, the preserves-opacity step and
+// the final mix with the source. The family frames (BlurSharpenFilter,
+// ColorCorrectionFilter, DistortFilter) add their own render roads.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -19,6 +22,13 @@ struct FamilyIdentity {
   int nameString;           // entry of the filter-name string list
   int thumbnailId;
   const char* presetTitle;  // the preset header's title; null: no header, controls from row 1
+  // Stored identifiers of earlier versions by control number (entry 0 unused): an entry above
+  // 0 is declared to the host instead of the row's identifier. Empty: the rows' identifiers.
+  std::span<const int32_t> historicalIDs = {};
+  // Whether InitParamObjects has the pixel chooser supervise its own controls.
+  bool supervisesChooser = true;
+  // Controls of the filter's own that InitParamObjects marks supervised.
+  std::span<const uint32_t> supervisedControls = {};
 };
 
 class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
@@ -44,6 +54,7 @@ class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
   PF_Err InitParamObjects() override;
   const AEParamInfo* GetAEParamInfoArray() override { return mTable.data(); }
   int MapControlID(short controlNumber) override;
+  int MapControlIDForHostStorage(short controlNumber) override;
   bool HasSplitScreenAuto() override { return true; }
   bool NeedsTransparentDestImage() const override { return false; }
   bool UsesNewPCScheme() const override { return true; }
@@ -54,6 +65,18 @@ class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
  protected:
   // Targets after "None" and "PixelChooser", in popup order.
   virtual std::span<const TrackerTarget> ExtraTrackerTargets() const { return {}; }
+
+  // The supervision of a change: the chooser's rules, then (with the host's effect reference
+  // and its parameter utilities) the Beat Reactor's and the filter's own enabling.
+  PF_Err SuperviseControls(const std::function<void()>& ownEnabling);
+
+  // Beat Reactor hook points; nothing happens in filters without the reactor.
+  virtual void EnableDisableReactorControls() {}
+  // Writes the reactor's outputs into the key frame; true when the render is done (the
+  // reactor drew its file warning into dest instead).
+  virtual bool OutputReactorToKeyFrame(const PixWorld&) { return false; }
+  // Draws the reactor's graph over the finished output.
+  virtual void RenderReactorGraph(const PixWorld&) {}
 
   // True when the host asks the render to stop.
   bool StopRequested();

@@ -20,7 +20,10 @@ const blurfamily::Member& MemberOf(int32_t filterId) {
 }
 
 FamilyIdentity IdentityOf(const blurfamily::Member& member) {
-  return {member.displayName, blurfamily::kCategory, member.nameString, 0, member.displayName};
+  std::span<const int32_t> historical;
+  if (const blurfamily::HistoricalIDMap* map = blurfamily::FindHistoricalIDMap(member.id))
+    historical = std::span<const int32_t>(map->ids.data(), size_t(map->bound) + 1);
+  return {member.displayName, blurfamily::kCategory, member.nameString, 0, member.displayName, historical};
 }
 
 constexpr FamilyFilter::TrackerTarget kCenterTarget[] = {{"Center", blurfamily::kCenterID}};
@@ -34,8 +37,7 @@ constexpr unsigned kApplyBoth = 2;
 
 BlurSharpenFilter::BlurSharpenFilter(int32_t filterId, std::span<const AEParamInfo> table)
     : FamilyFilter(true, IdentityOf(MemberOf(filterId)), table),
-      mMember(MemberOf(filterId)),
-      mHistoricalIDs(blurfamily::FindHistoricalIDMap(filterId)) {
+      mMember(MemberOf(filterId)) {
   assert(GetNumberOfParams() == mMember.paramCount && "the table's rows are the filter's parameters");
 }
 
@@ -46,32 +48,12 @@ PF_Err BlurSharpenFilter::About(char* text) const {
   return 0;
 }
 
-int BlurSharpenFilter::MapControlIDForHostStorage(short controlNumber) {
-  if (mHistoricalIDs != nullptr && controlNumber >= 1 && controlNumber <= mHistoricalIDs->bound &&
-      mHistoricalIDs->ids[size_t(controlNumber)] > 0) {
-    return mHistoricalIDs->ids[size_t(controlNumber)];
-  }
-  return MapControlID(controlNumber);
-}
-
 std::span<const FamilyFilter::TrackerTarget> BlurSharpenFilter::ExtraTrackerTargets() const {
   if (OffersCenterTarget()) return kCenterTarget;
   return {};
 }
 
 // ---- supervision ----
-
-PF_Err BlurSharpenFilter::SuperviseControls(const std::function<void()>& ownEnabling) {
-  const PF_Err result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
-  if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
-  // The shell holds the parameter utilities for the rest of the call and releases them with
-  // the filter object.
-  if (PrepareToUpdateContextualControls() != 0) return result;
-  if (result != 0) return result;
-  if (HasAudioReactor()) EnableDisableReactorControls();
-  ownEnabling();
-  return 0;
-}
 
 void BlurSharpenFilter::FollowLinkVertical(std::span<const LinkedVertical> verticals) {
   const bool linked = IsParameterChecked(blurfamily::kLinkVerticalID);

@@ -1,10 +1,7 @@
 // The frame every filter of the "KRV Blur & Sharpen" family is built on, over the families'
-// common base: the family's identities, the host storage identifiers of earlier versions,
-// the "Center" tracker target, the supervision of the filter's own controls and the render
-// road around the filter's renderer (abort checks, pixel chooser, renderer, final mix).
-//
-// The Beat Reactor's steps appear as hook points that do nothing until the reactor filters
-// fill them in.
+// common base: the family's identities with the host storage identifiers of earlier
+// versions, the "Center" tracker target, "Link Vertical" and the render road around the
+// filter's renderer (abort checks, pixel chooser, renderer, final mix).
 #pragma once
 
 #include <cstdint>
@@ -49,16 +46,12 @@ class BlurSharpenFilter : public FamilyFilter {
   PF_OutFlags GetMyOutFlags() const override { return 0; }
   PF_OutFlags2 GetOutFlags2() const override { return PF_OutFlag2_FLOAT_COLOR_AWARE; }
   PF_Err About(char* text) const override;
-  int MapControlIDForHostStorage(short controlNumber) override;
 
  protected:
   // Spin, Spiral and Zoom Blur let a tracker drive "Center".
   virtual bool OffersCenterTarget() const { return false; }
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
 
-  // The supervision of a change: the chooser's rules, then (with the host's effect reference
-  // and its parameter utilities) the Beat Reactor's and the filter's own enabling.
-  PF_Err SuperviseControls(const std::function<void()>& ownEnabling);
   // "Link Vertical" on disables the vertical amounts, off enables them under their names.
   void FollowLinkVertical(std::span<const LinkedVertical> verticals);
 
@@ -71,13 +64,6 @@ class BlurSharpenFilter : public FamilyFilter {
   PF_Err RenderRoadWithFusedMix(const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
                                 const std::function<bool(const PixWorld& input, const FusedMix& mix)>& renderer);
 
-  // Beat Reactor hook points; nothing happens in filters without the reactor.
-  virtual void EnableDisableReactorControls() {}
-  // Writes the reactor's outputs into the filter's key frame; true when the render is done
-  // (a warning was drawn into dest instead).
-  virtual bool OutputReactorToKeyFrame(const PixWorld&) { return false; }
-  virtual void RenderReactorGraph(const PixWorld&) {}
-
  private:
   // Whether the road's final mix goes by the weight map (where one exists).
   static bool ByWeightMap(BlurRoadOptions::Mix mix, bool chooserAfterEffect);
@@ -85,5 +71,4 @@ class BlurSharpenFilter : public FamilyFilter {
   void MixWithSource(const PixWorld& source, const PixWorld& dest, BlurRoadOptions::Mix mix, bool chooserAfterEffect);
 
   const blurfamily::Member& mMember;
-  const blurfamily::HistoricalIDMap* mHistoricalIDs;
 };

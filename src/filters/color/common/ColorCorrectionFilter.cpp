@@ -39,15 +39,6 @@ PF_Err ColorCorrectionFilter::HandleUserChangedSupervisorParameter() {
   return AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
 }
 
-PF_Err ColorCorrectionFilter::SuperviseControls(const std::function<void()>& ownEnabling) {
-  const PF_Err result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
-  if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
-  if (PrepareToUpdateContextualControls() != 0 || result != 0) return result;
-  if (HasAudioReactor()) EnableDisableReactorControls();
-  ownEnabling();
-  return 0;
-}
-
 void ColorCorrectionFilter::EnableControls(std::span<const NamedControl> controls, bool enable) {
   const bool rename = UseUnusedNamingConvention();
   for (const NamedControl& control : controls) {

@@ -36,19 +36,8 @@ class ColorCorrectionFilter : public FamilyFilter {
   };
 
  protected:
-  // The pixel chooser's supervision, then the filter's own enabling and disabling with the
-  // host's parameter utilities at hand (the shell holds them until the filter object goes).
-  PF_Err SuperviseControls(const std::function<void()>& ownEnabling);
   // Enables or disables controls together, passing the host's naming convention on.
   void EnableControls(std::span<const NamedControl> controls, bool enable);
-
-  // Beat Reactor hook points; nothing happens in filters without the reactor.
-  virtual void EnableDisableReactorControls() {}
-  // Writes the reactor's outputs into the key frame; true when the render is done (the
-  // reactor drew its file warning instead).
-  virtual bool OutputReactorToKeyFrame(const PixWorld&) { return false; }
-  // Draws the reactor's graph over the finished output.
-  virtual void RenderReactorGraph(const PixWorld&) {}
 
   // The plain road of Render around the filter's renderer, which draws the effect of source
   // into dest. Returns 517 for a stop before the renderer, else the shell's error code.

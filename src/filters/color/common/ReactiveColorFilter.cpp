@@ -1,6 +1,5 @@
 #include "filters/color/common/ReactiveColorFilter.h"
 
-#include "params/ParamDescription.h"
 
 ReactiveColorFilter::ReactiveColorFilter(int32_t filterId, std::span<const AEParamInfo> table,
                                          std::span<const uint32_t> reactive, std::map<uint32_t, long>& idMap)
@@ -12,9 +11,4 @@ PF_OutFlags ReactiveColorFilter::GetMyOutFlags() const {
 
 void ReactiveColorFilter::InitStaticParamIDToHostIndexMap() {
   if (mIDMap.empty()) InitGenericStaticParamIDToHostIndexMap(mIDMap);
-}
-
-void ReactiveColorFilter::DescribeReactor(ParamDescription& map) {
-  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
-  Internal_InitAudioReactorParams(map);
 }

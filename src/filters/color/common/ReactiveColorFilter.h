@@ -24,11 +24,6 @@ class ReactiveColorFilter : public WithBeatReactor<ColorCorrectionFilter> {
   // draw none keeps the source's opacity. Asked after the reactor step.
   bool WouldPreserveOpacity() override { return mGraphValues == nullptr; }
 
- protected:
-  // Completes the description map with the reactor's group; the filter's constructor calls it
-  // after describing its own parameters and the chooser's.
-  void DescribeReactor(ParamDescription& map);
-
  private:
   std::map<uint32_t, long>& mIDMap;
 };
