@@ -13,6 +13,7 @@
 
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/blur/BlurFilter.h"
+#include "filters/common/SharedParamIds.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
 #include "image/PixelTraits.h"
@@ -206,7 +207,7 @@ TEST_F(BlurReactor, TheGraphIsDrawnAfterTheMix) {
     hosted.DriveVertical();
     hosted.SetPopup(kBRShowGraph, show);
     hosted.SetSlider(kHorizontalID, 5.0);
-    hosted.SetSlider(blurfamily::kMixWithOriginalID, 100.0);
+    hosted.SetSlider(familyparams::kMixWithOriginalID, 100.0);
     // The panel in the upper part of the frame, rows 4 to 21.
     hosted.effect.Params().SetPoint(hosted.IndexOf(kBRGraphTopLeft), 0.1 * kW, 0.1 * kH);
     hosted.effect.Params().SetPoint(hosted.IndexOf(kBRGraphBottomRight), 0.9 * kW, 0.45 * kH);

@@ -16,7 +16,7 @@ namespace KRVBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Blur";
 
@@ -27,7 +27,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kLinkVerticalID, "Link Vertical", 0, ""),
     OwnRow(kHorizontalID, "Horizontal", 1),
     OwnRow(kVerticalID, "Vertical", 1),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 constexpr LinkedVertical kVerticals[] = {{kVerticalID, "Vertical"}};
@@ -41,8 +41,8 @@ TAEFilterRegistrar<BlurFilter> sRegistrar(kFilterID);
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Horizontal", "Vertical"}));
-  static const std::vector<AEParamInfo> sTable =
-      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::B, sReactorRows});
+  static const std::vector<AEParamInfo> sTable = familytable::BuildParamTable(
+      blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::B, sReactorRows));
   return sTable;
 }
 
@@ -55,7 +55,7 @@ BlurFilter::BlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFilterID, sPar
 }
 
 void BlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kBlurTypeID] = ParamDescriptor(2u, kParamTypePopup, false);
   map[kChannelID] = ParamDescriptor(5u, kParamTypePopup, false);
   map[kLinkVerticalID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
@@ -63,7 +63,7 @@ void BlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {kHorizontalID, kVerticalID}) {
     map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
   }
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 PF_Err BlurFilter::HandleUserChangedSupervisorParameter() {
@@ -71,7 +71,7 @@ PF_Err BlurFilter::HandleUserChangedSupervisorParameter() {
 }
 
 void BlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   if (IsParameterChecked(kLinkVerticalID)) {
     container.AddXYMasterOverlay(int(kHorizontalID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
   } else {

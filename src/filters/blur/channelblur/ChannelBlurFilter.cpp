@@ -16,7 +16,7 @@ namespace ChannelBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Channel Blur";
 
@@ -32,7 +32,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kAlphaHorizontalID, "Alpha Horizontal", 1),
     OwnRow(kAlphaVerticalID, "Alpha Vertical", 1),
     OwnRow(kPremultiplyAlphaID, "Premultiply Alpha", 0, ""),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 constexpr LinkedVertical kVerticals[] = {
@@ -60,8 +60,8 @@ TAEFilterRegistrar<ChannelBlurFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = blurfamily::BuildParamTable(
-      {kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::B, {}});
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::B));
   return sTable;
 }
 
@@ -72,7 +72,7 @@ ChannelBlurFilter::ChannelBlurFilter() : BlurSharpenFilter(kFilterID, sParamArra
 }
 
 void ChannelBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  for (uint32_t id : {blurfamily::kShowOverlayControlsID, kLinkVerticalID, kPremultiplyAlphaID}) {
+  for (uint32_t id : {familyparams::kShowOverlayControlsID, kLinkVerticalID, kPremultiplyAlphaID}) {
     map[id] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   }
   map[kBlurTypeID] = ParamDescriptor(2u, kParamTypePopup, false);
@@ -80,7 +80,7 @@ void ChannelBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id = kRedHorizontalID; id <= kAlphaVerticalID; ++id) {
     map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
   }
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 PF_Err ChannelBlurFilter::HandleUserChangedSupervisorParameter() {
@@ -88,7 +88,7 @@ PF_Err ChannelBlurFilter::HandleUserChangedSupervisorParameter() {
 }
 
 void ChannelBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   const bool linked = IsParameterChecked(kLinkVerticalID);
   for (const ChannelWidget& w : kWidgets) {
     if (linked) {

@@ -14,7 +14,7 @@ namespace ChromaLumaBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Chroma Luma Blur";
 
@@ -24,7 +24,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kHorizontalID, "Horizontal", 1),
     OwnRow(kVerticalID, "Vertical", 1),
     OwnRow(kBlurAlphaID, "Blur Alpha", 0, ""),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 constexpr LinkedVertical kVerticals[] = {{kVerticalID, "Vertical"}};
@@ -35,7 +35,7 @@ TAEFilterRegistrar<ChromaLumaBlurFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::B, {}});
+      familytable::BuildParamTable(blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::B));
   return sTable;
 }
 
@@ -46,7 +46,7 @@ ChromaLumaBlurFilter::ChromaLumaBlurFilter() : BlurSharpenFilter(kFilterID, sPar
 }
 
 void ChromaLumaBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  for (uint32_t id : {blurfamily::kShowOverlayControlsID, kLinkVerticalID, kBlurAlphaID}) {
+  for (uint32_t id : {familyparams::kShowOverlayControlsID, kLinkVerticalID, kBlurAlphaID}) {
     map[id] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   }
   map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
@@ -54,7 +54,7 @@ void ChromaLumaBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {kHorizontalID, kVerticalID}) {
     map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
   }
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 PF_Err ChromaLumaBlurFilter::HandleUserChangedSupervisorParameter() {
@@ -62,7 +62,7 @@ PF_Err ChromaLumaBlurFilter::HandleUserChangedSupervisorParameter() {
 }
 
 void ChromaLumaBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   if (IsParameterChecked(kLinkVerticalID)) {
     container.AddXYMasterOverlay(int(kHorizontalID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
   } else {

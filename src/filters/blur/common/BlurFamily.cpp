@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "filters/common/SharedParamIds.h"
+
 namespace blurfamily {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 // Entry 1 the preset header, then the own parameters from control 9 on.
 constexpr HistoricalIDMap Map(int32_t filterId, int bound, std::initializer_list<int32_t> fromControl9) {
   HistoricalIDMap map{filterId, bound, {}};
-  map.ids[1] = int32_t(kPresetHeaderStoredID);
+  map.ids[1] = int32_t(familyparams::kPresetHeaderStoredID);
   std::size_t n = std::size_t(kFirstOwnControl);
   for (int32_t id : fromControl9) map.ids[n++] = id;
   return map;

@@ -10,10 +10,8 @@ namespace blurfamily {
 
 inline constexpr const char* kCategory = "KRV Blur & Sharpen";
 
-// Identifiers of the parameters the frame itself places or reads.
-inline constexpr uint32_t kPresetHeaderStoredID = 0x840013;
-inline constexpr uint32_t kShowOverlayControlsID = 0x84002E;
-inline constexpr uint32_t kMixWithOriginalID = 0x74;
+// Identifiers of the parameters the frame itself places or reads beyond the shared ones
+// (filters/common/SharedParamIds.h).
 inline constexpr uint32_t kLinkVerticalID = 0x8F0003;
 inline constexpr uint32_t kCenterID = 0x8F0020;
 // The first control number of a filter's own parameters.

@@ -7,15 +7,15 @@
 SmearBlurFilter::SmearBlurFilter(int32_t filterId, std::span<const AEParamInfo> table, const char* falloffName)
     : BlurSharpenFilter(filterId, table), mFalloffName(falloffName) {}
 
-bool SmearBlurFilter::Smears() { return GetParameterPopup(blurfamily::kKindID) != 0; }
+bool SmearBlurFilter::Smears() { return GetParameterPopup(familyparams::kKindID) != 0; }
 
 PF_Err SmearBlurFilter::HandleUserChangedSupervisorParameter() {
   return SuperviseControls([this] {
     const bool rename = UseUnusedNamingConvention();
     if (Smears()) {
-      EnableParameter(long(blurfamily::kFalloffID), mFalloffName, true, rename);
+      EnableParameter(long(familyparams::kFalloffID), mFalloffName, true, rename);
     } else {
-      DisableParameter(long(blurfamily::kFalloffID), rename);
+      DisableParameter(long(familyparams::kFalloffID), rename);
     }
   });
 }
@@ -28,7 +28,7 @@ int CenteredBlurFilter::GetPCSpecialControlNumber() {
 }
 
 void SmearBlurFilter::DescribeSmearParameters(ParamDescription& map) {
-  using namespace blurfamily;
+  using namespace familyparams;
   map[kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kKindID] = ParamDescriptor(0u, kParamTypePopup, false);
   map[kFalloffID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);

@@ -9,13 +9,11 @@
 #include <span>
 
 #include "filters/blur/common/BlurSharpenFilter.h"
+#include "filters/common/SharedParamIds.h"
 
 namespace blurfamily {
 
-inline constexpr uint32_t kKindID = 0x8F001B;
-inline constexpr uint32_t kFalloffID = 0x8F0022;
 inline constexpr uint32_t kCenterYID = 0x8F0021;
-inline constexpr uint32_t kInterpolationID = 0x8F0023;
 inline constexpr uint32_t kGainID = 0x8F0024;
 inline constexpr uint32_t kGainTimesFourID = 0x8F0026;
 // The "Kind" popup of the geometric blurs.

@@ -16,7 +16,7 @@ namespace DirectionalBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Directional Blur";
 
@@ -25,7 +25,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kDirectionID, "Direction", 0),
     OwnRow(kBlurLengthID, "Blur Length", 1),
     OwnRow(kFalloffID, "Falloff", 1),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<DirectionalBlurFilter> sRegistrar(kFilterID);
@@ -35,8 +35,8 @@ TAEFilterRegistrar<DirectionalBlurFilter> sRegistrar(kFilterID);
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(1, GEN2::ReactorApplyItems({"Blur Length"}));
-  static const std::vector<AEParamInfo> sTable =
-      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::B, sReactorRows});
+  static const std::vector<AEParamInfo> sTable = familytable::BuildParamTable(
+      blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::B, sReactorRows));
   return sTable;
 }
 
@@ -55,7 +55,7 @@ void DirectionalBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 void DirectionalBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kBlurLengthID), kOverlayColorBlue, 0.0f, -1, Vector2{0.5f, 0.5f});
   container.AddRotationOverlay(int(kDirectionID), 0.0f, kOverlayColorRed, kRotationRadiusNormal, -1);
 }

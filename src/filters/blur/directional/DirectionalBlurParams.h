@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "filters/common/SharedParamIds.h"
 #include "image/render/BaseGenericXYParams.h"
 
 class FilterShell;
@@ -12,11 +13,11 @@ class PixWorld;
 namespace DirectionalBlurFilterNS {
 
 // The parameters the renderer reads from the key frame.
-inline constexpr uint32_t kKindID = 0x8F001B;
+inline constexpr uint32_t kKindID = familyparams::kKindID;
 inline constexpr uint32_t kDirectionID = 0x8F001C;
 inline constexpr uint32_t kBlurLengthID = 0x8F001D;
-inline constexpr uint32_t kFalloffID = 0x8F0022;
-inline constexpr uint32_t kInterpolationID = 0x8F0023;
+inline constexpr uint32_t kFalloffID = familyparams::kFalloffID;
+inline constexpr uint32_t kInterpolationID = familyparams::kInterpolationID;
 
 // "Kind" items as they reach the key frame.
 enum DirectionalBlurKind : int32_t { kKindBlur = 0, kKindSmear = 1 };

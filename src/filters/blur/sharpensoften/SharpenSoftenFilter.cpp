@@ -12,7 +12,7 @@ namespace sharpensoften {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kChannelsID, "Channels", 6, "RGBA|RGB|R|G|B|A"),
@@ -41,8 +41,8 @@ FivePointConvolutionParams KernelFor(Kind kind, float amount) {
 }
 
 std::vector<AEParamInfo> BuildTable(const char* displayName) {
-  return blurfamily::BuildParamTable(
-      {displayName, blurfamily::kPresetHeaderStoredID, kOwnRows, pixelchooser::PCVariant::A, {}});
+  return familytable::BuildParamTable(blurfamily::TableLayout(displayName, kOwnRows, pixelchooser::PCVariant::A, {},
+                                                              familyparams::kPresetHeaderStoredID));
 }
 
 SharpenSoftenFilter::SharpenSoftenFilter(int32_t filterId, Kind kind, std::span<const AEParamInfo> table)
@@ -53,7 +53,7 @@ SharpenSoftenFilter::SharpenSoftenFilter(int32_t filterId, Kind kind, std::span<
 }
 
 void SharpenSoftenFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kChannelsID] = ParamDescriptor(0u, kParamTypePopup, false);
   if (mKind == Kind::kSharpen) {
     const float sliderMax = ValuesLimitedToSliderRange() ? 500.0f : 100.0f;
@@ -64,7 +64,7 @@ void SharpenSoftenFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 void SharpenSoftenFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kAmountID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
 }
 

@@ -14,7 +14,7 @@ namespace SpinBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Spin Blur";
 
@@ -23,7 +23,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kSpinAmountID, "Spin Amount", 2),
     OwnRow(kSpinFalloffID, "Spin Falloff", 1),
     OwnRow(kCenterID, "Center", 2),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<SpinBlurFilter> sRegistrar(kFilterID);
@@ -32,7 +32,7 @@ TAEFilterRegistrar<SpinBlurFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::D, {}});
+      familytable::BuildParamTable(blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::D));
   return sTable;
 }
 
@@ -48,7 +48,7 @@ void SpinBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 void SpinBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddRotationOverlay(int(kSpinAmountID), 0.0f, kOverlayColorRed, kRotationRadiusNormal, int(kCenterID));
   if (Smears()) {
     container.AddXYMasterOverlay(int(kSpinFalloffID), kOverlayColorBlue, 0.0f, int(kCenterID), Vector2{0.5f, 0.5f});

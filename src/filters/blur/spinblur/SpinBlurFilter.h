@@ -10,9 +10,9 @@
 namespace SpinBlurFilterNS {
 
 inline constexpr int32_t kFilterID = 220;
-inline constexpr uint32_t kKindID = blurfamily::kKindID;
+inline constexpr uint32_t kKindID = familyparams::kKindID;
 inline constexpr uint32_t kSpinAmountID = 0x8F001E;
-inline constexpr uint32_t kSpinFalloffID = blurfamily::kFalloffID;
+inline constexpr uint32_t kSpinFalloffID = familyparams::kFalloffID;
 inline constexpr uint32_t kCenterID = blurfamily::kCenterID;
 
 // The static parameter table, indexed by control number.

@@ -16,7 +16,7 @@ namespace KRVSpiralBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Spiral Blur";
 
@@ -26,7 +26,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kSpinAmountID, "Spin Amount", 2),
     OwnRow(kFalloffID, "Falloff", 1),
     OwnRow(kCenterID, "Center", 2),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<SpiralBlurFilter> sRegistrar(kFilterID);
@@ -36,8 +36,8 @@ TAEFilterRegistrar<SpiralBlurFilter> sRegistrar(kFilterID);
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Zoom", "Spin Amount"}));
-  static const std::vector<AEParamInfo> sTable =
-      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::D, sReactorRows});
+  static const std::vector<AEParamInfo> sTable = familytable::BuildParamTable(
+      blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::D, sReactorRows));
   return sTable;
 }
 
@@ -57,7 +57,7 @@ void SpiralBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 void SpiralBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddRotationOverlay(int(kSpinAmountID), 0.0f, kOverlayColorRed, kRotationRadiusNormal, int(kCenterID));
   container.AddXYMasterOverlay(int(kZoomID), kOverlayColorBlue, 15.0f, int(kCenterID), Vector2{0.5f, 0.5f});
   if (Smears()) {

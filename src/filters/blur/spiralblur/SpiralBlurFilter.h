@@ -12,10 +12,10 @@
 namespace KRVSpiralBlurFilterNS {
 
 inline constexpr int32_t kFilterID = 221;
-inline constexpr uint32_t kKindID = blurfamily::kKindID;
+inline constexpr uint32_t kKindID = familyparams::kKindID;
 inline constexpr uint32_t kZoomID = 0x8F001F;
 inline constexpr uint32_t kSpinAmountID = 0x8F001E;
-inline constexpr uint32_t kFalloffID = blurfamily::kFalloffID;
+inline constexpr uint32_t kFalloffID = familyparams::kFalloffID;
 inline constexpr uint32_t kCenterID = blurfamily::kCenterID;
 
 // The parameters the Beat Reactor may drive, by "Apply Parameter" item.

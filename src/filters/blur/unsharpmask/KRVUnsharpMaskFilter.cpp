@@ -16,7 +16,7 @@ namespace KRVUnsharpMaskFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Unsharp Mask";
 
@@ -28,7 +28,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kHorizontalRadiusID, "Horizontal Radius", 1),
     OwnRow(kVerticalRadiusID, "Vertical Radius", 1),
     OwnRow(kReduceFlickerID, "Reduce Flicker", 4, "Off|1-2-1|2-3-2|1-1-1"),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 constexpr LinkedVertical kVerticals[] = {{kVerticalRadiusID, "Vertical Radius"}};
@@ -38,8 +38,8 @@ TAEFilterRegistrar<KRVUnsharpMaskFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = blurfamily::BuildParamTable(
-      {kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::A, {}});
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::A));
   return sTable;
 }
 
@@ -50,7 +50,7 @@ KRVUnsharpMaskFilter::KRVUnsharpMaskFilter() : BlurSharpenFilter(kFilterID, sPar
 }
 
 void KRVUnsharpMaskFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kLinkVerticalID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
   map[kReduceFlickerID] = ParamDescriptor(0u, kParamTypePopup, false);
@@ -61,7 +61,7 @@ void KRVUnsharpMaskFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {kHorizontalRadiusID, kVerticalRadiusID}) {
     map[id] = ParamDescriptor(0.1f, 500.0f, 0.1f, sliderMax, 1.0f, kParamTypeSlider, 0);
   }
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 PF_Err KRVUnsharpMaskFilter::HandleUserChangedSupervisorParameter() {
@@ -69,7 +69,7 @@ PF_Err KRVUnsharpMaskFilter::HandleUserChangedSupervisorParameter() {
 }
 
 void KRVUnsharpMaskFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   const Vector2 centre{0.5f, 0.5f};
   container.AddXYMasterOverlay(int(kAmountID), kOverlayColorRed, 0.0f, -1, centre);
   container.AddXYMasterOverlay(int(kThresholdID), kOverlayColorGreen, 30.0f, -1, centre);

@@ -22,7 +22,7 @@ namespace VectorBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Vector Blur";
 
@@ -59,7 +59,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kMapSoftnessID, "Map Softness", 2),
     OwnRow(kApplyModeID, "Apply Mode", 27, kApplyModeItems),
     OwnRow(kApplyMixID, "Apply Mix", 1),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
     OwnRow(kChooserGroupStartID, "Apply PixelChooser", 0),
     OwnRow(kScaleLengthID, "Scale Length", 2),
     OwnRow(kAngularShiftID, "Angular Shift", 0),
@@ -85,8 +85,8 @@ TAEFilterRegistrar<VectorBlurFilter> sRegistrar(kFilterID);
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(1, GEN2::ReactorApplyItems({"Blur Length"}));
-  static const std::vector<AEParamInfo> sTable =
-      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::A, sReactorRows});
+  static const std::vector<AEParamInfo> sTable = familytable::BuildParamTable(
+      blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::A, sReactorRows));
   return sTable;
 }
 
@@ -100,7 +100,7 @@ VectorBlurFilter::VectorBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFi
 
 void VectorBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   const bool limited = ValuesLimitedToSliderRange();
-  map[blurfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kVectorTypeID] = ParamDescriptor(uint32_t(kDirectionFading), kParamTypePopup, false);
   map[kAngularOffsetID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
   map[kTextureID] = ParamDescriptor(-100.0f, 100.0f, 0.0f, 10.0f, 1.0f, kParamTypeSlider, 0);
@@ -117,7 +117,7 @@ void VectorBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
                                 : ParamDescriptor(0.0f, 1000.0f, 4.0f, 50.0f, 15.0f, kParamTypeSlider, 0);
   map[kApplyModeID] = ParamDescriptor(0u, kParamTypePopup, false);
   map[kApplyMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
-  map[blurfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
   map[kChooserGroupStartID] = ParamDescriptor(0u, kTypeGroupStart, false);
   map[kScaleLengthID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
   map[kAngularShiftID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
@@ -148,7 +148,7 @@ PF_Err VectorBlurFilter::HandleUserChangedSupervisorParameter() {
 }
 
 void VectorBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kBlurLengthID), kOverlayColorRed, 15.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kMapSoftnessID), kOverlayColorBlue, -15.0f, -1, Vector2{0.5f, 0.5f});
 }

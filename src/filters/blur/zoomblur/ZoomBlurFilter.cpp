@@ -15,7 +15,7 @@ namespace ZoomBlurFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr const char* kDisplayName = "KRV Zoom Blur";
 
@@ -24,7 +24,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kZoomID, "Zoom", 2),
     OwnRow(kFalloffID, "Falloff", 1),
     OwnRow(kCenterXID, "Center", 0),
-    OwnRow(blurfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<ZoomBlurFilter> sRegistrar(kFilterID);
@@ -33,7 +33,7 @@ TAEFilterRegistrar<ZoomBlurFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      blurfamily::BuildParamTable({kDisplayName, 1, kOwnRows, pixelchooser::PCVariant::D, {}});
+      familytable::BuildParamTable(blurfamily::TableLayout(kDisplayName, kOwnRows, pixelchooser::PCVariant::D));
   return sTable;
 }
 
@@ -50,7 +50,7 @@ void ZoomBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 void ZoomBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(blurfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kZoomID), kOverlayColorRed, 15.0f, int(kCenterXID), Vector2{0.5f, 0.5f});
   if (Smears()) {
     container.AddXYMasterOverlay(int(kFalloffID), kOverlayColorBlue, -15.0f, int(kCenterXID), Vector2{0.5f, 0.5f});

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "filters/common/SharedParamIds.h"
 #include "image/render/BaseGenericXYParams.h"
 
 class FilterShell;
@@ -12,12 +13,12 @@ class PixWorld;
 namespace ZoomBlurFilterNS {
 
 // The parameters the renderer reads from its caller's key frame.
-inline constexpr uint32_t kKindID = 0x8F001B;
+inline constexpr uint32_t kKindID = familyparams::kKindID;
 inline constexpr uint32_t kZoomID = 0x8F001F;
 inline constexpr uint32_t kCenterXID = 0x8F0020;
 inline constexpr uint32_t kCenterYID = 0x8F0021;
-inline constexpr uint32_t kFalloffID = 0x8F0022;
-inline constexpr uint32_t kInterpolationID = 0x8F0023;
+inline constexpr uint32_t kFalloffID = familyparams::kFalloffID;
+inline constexpr uint32_t kInterpolationID = familyparams::kInterpolationID;
 inline constexpr uint32_t kGainID = 0x8F0024;
 inline constexpr uint32_t kGainTimesFourID = 0x8F0026;
 inline constexpr uint32_t kColourStyleID = 0x8F0028;

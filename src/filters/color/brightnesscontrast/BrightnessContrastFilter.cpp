@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastRenderer.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "image/PixWorld.h"
@@ -16,12 +15,12 @@ namespace BrightnessContrastFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kBrightnessID, "Brightness", 2),
     OwnRow(kContrastID, "Contrast", 2),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<BrightnessContrastFilter> sRegistrar(kFilterID);
@@ -30,7 +29,7 @@ TAEFilterRegistrar<BrightnessContrastFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      colorfamily::BuildColorParamTable("KRV Brightness and Contrast", kOwnRows, 0x20);
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Brightness and Contrast", kOwnRows, 0x20));
   return sTable;
 }
 
@@ -41,15 +40,15 @@ BrightnessContrastFilter::BrightnessContrastFilter() : ColorCorrectionFilter(kFi
 }
 
 void BrightnessContrastFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   for (uint32_t id : {kBrightnessID, kContrastID}) {
     map[id] = ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
   }
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void BrightnessContrastFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kBrightnessID), kOverlayColorRed, 15.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kContrastID), kOverlayColorBlue, -15.0f, -1, Vector2{0.5f, 0.5f});
 }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/colorbalancehls/ColorBalanceHLSRenderer.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "image/PixWorld.h"
@@ -16,13 +15,13 @@ namespace ColorBalanceHLSFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kHueID, "Hue", 2),
     OwnRow(kLightnessID, "Lightness", 1),
     OwnRow(kSaturationID, "Saturation", 1),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<ColorBalanceHLSFilter> sRegistrar(kFilterID);
@@ -31,7 +30,7 @@ TAEFilterRegistrar<ColorBalanceHLSFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      colorfamily::BuildColorParamTable("KRV Color Balance HLS", kOwnRows, 0x02);
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Color Balance HLS", kOwnRows, 0x02));
   return sTable;
 }
 
@@ -42,16 +41,16 @@ ColorBalanceHLSFilter::ColorBalanceHLSFilter() : ColorCorrectionFilter(kFilterID
 }
 
 void ColorBalanceHLSFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kHueID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
   for (uint32_t id : {kLightnessID, kSaturationID}) {
     map[id] = ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
   }
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void ColorBalanceHLSFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddRotationOverlay(int(kHueID), 0.0f, kOverlayColorRed, kRotationRadiusNormal, -1);
   container.AddXYMasterOverlay(int(kLightnessID), kOverlayColorBlue, 15.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kSaturationID), kOverlayColorGreen, -15.0f, -1, Vector2{0.5f, 0.5f});

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBRenderer.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "image/PixWorld.h"
@@ -16,13 +15,13 @@ namespace ColorBalanceRGBFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kRedID, "Red", 1),
     OwnRow(kGreenID, "Green", 1),
     OwnRow(kBlueID, "Blue", 1),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<ColorBalanceRGBFilter> sRegistrar(kFilterID);
@@ -31,7 +30,7 @@ TAEFilterRegistrar<ColorBalanceRGBFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      colorfamily::BuildColorParamTable("KRV Color Balance RGB", kOwnRows, 0x02);
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Color Balance RGB", kOwnRows, 0x02));
   return sTable;
 }
 
@@ -42,15 +41,15 @@ ColorBalanceRGBFilter::ColorBalanceRGBFilter() : ColorCorrectionFilter(kFilterID
 }
 
 void ColorBalanceRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   for (uint32_t id : {kRedID, kGreenID, kBlueID}) {
     map[id] = ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
   }
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void ColorBalanceRGBFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kRedID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kGreenID), kOverlayColorGreen, 30.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kBlueID), kOverlayColorBlue, -30.0f, -1, Vector2{0.5f, 0.5f});

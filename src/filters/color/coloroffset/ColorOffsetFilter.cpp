@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
@@ -17,14 +16,14 @@ namespace ColorOffsetFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kRedOffsetID, "Red Offset", 2),
     OwnRow(kGreenOffsetID, "Green Offset", 2),
     OwnRow(kBlueOffsetID, "Blue Offset", 2),
     OwnRow(kOverflowBehaviorID, "Overflow Behavior", 3, "Wrap|Solarize|Polarize"),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<ColorOffsetFilter> sRegistrar(kFilterID);
@@ -37,7 +36,7 @@ std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Red Offset", "Green Offset", "Blue Offset"}));
   static const std::vector<AEParamInfo> sTable =
-      colorfamily::BuildColorParamTable("KRV Color Offset", kOwnRows, 0x02, sReactorRows);
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Color Offset", kOwnRows, 0x02, sReactorRows));
   return sTable;
 }
 
@@ -50,16 +49,16 @@ ColorOffsetFilter::ColorOffsetFilter()
 }
 
 void ColorOffsetFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   for (uint32_t id : {kRedOffsetID, kGreenOffsetID, kBlueOffsetID}) {
     map[id] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
   }
   map[kOverflowBehaviorID] = ParamDescriptor(unsigned(kSolarize), kParamTypePopup, false);
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void ColorOffsetFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   // Three concentric dials, blue innermost.
   container.AddRotationOverlay(int(kBlueOffsetID), 0.0f, kOverlayColorBlue, kRotationRadiusSmall, -1);
   container.AddRotationOverlay(int(kGreenOffsetID), 0.0f, kOverlayColorGreen, kRotationRadiusMedium, -1);

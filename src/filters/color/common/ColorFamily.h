@@ -1,5 +1,6 @@
 // The identities of the "KRV Color Correction" family as data: the constants each filter
-// answers the host with, and the identifiers the frame itself places or reads.
+// answers the host with. The identifiers the frame places or reads are the shared ones
+// (filters/common/SharedParamIds.h).
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,6 @@ namespace colorfamily {
 
 inline constexpr const char* kCategory = "KRV Color Correction";
 inline constexpr int kThumbnailID = 9000;
-
-inline constexpr uint32_t kPresetHeaderID = 0x840013;
-inline constexpr uint32_t kShowOverlayControlsID = 0x84002E;
-inline constexpr uint32_t kMixWithOriginalID = 116;
 
 // The host's float-colour-aware flag, answered by the current filters.
 inline constexpr int32_t kOutFlags2Current = 0x1000;

@@ -1,26 +1,41 @@
-// The parameter table of a current filter of the family: the blur family's layout (input
-// layer, preset header, "Compare", "Show Overlay Controls", own rows, tracker) with the
-// pixel chooser of variant A and the filter's own flags on "Show Overlay Controls".
+// The table layouts of the family. A current filter's: the input layer, the preset header,
+// "Compare", "Show Overlay Controls" with the filter's own flags, its own rows, the tracker,
+// the pixel chooser of variant A and, for the filters that have it, the Beat Reactor group.
+// An obsolete twin's: the input layer, the twin's own rows (small identifiers, its mix
+// parameter last), the tracker and the pixel chooser of variant A; no preset header,
+// "Compare" or "Show Overlay Controls".
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <vector>
 
-#include "filters/color/common/ColorFamily.h"
-#include "shell/params/ShellParamTypes.h"
+#include "filters/common/FamilyParamTable.h"
 
 namespace colorfamily {
 
-// reactorRows: the Beat Reactor group after the pixel chooser, for the filters that have it.
-// presetHeaderID: 1 in the filters whose header keeps the oldest identifier.
-std::vector<AEParamInfo> BuildColorParamTable(const char* presetTitle, std::span<const AEParamInfo> ownRows,
-                                              int64_t showOverlayFlags, std::span<const AEParamInfo> reactorRows = {},
-                                              uint32_t presetHeaderID = kPresetHeaderID);
+// showOverlayFlags: none for a filter without "Show Overlay Controls". presetHeaderID: 1 in
+// the filters whose header keeps the oldest identifier.
+inline familytable::TableLayout CurrentTableLayout(const char* presetTitle, std::span<const AEParamInfo> ownRows,
+                                                   std::optional<int64_t> showOverlayFlags,
+                                                   std::span<const AEParamInfo> reactorRows = {},
+                                                   uint32_t presetHeaderID = familyparams::kPresetHeaderStoredID) {
+  familytable::TableLayout layout;
+  layout.presetTitle = presetTitle;
+  layout.presetHeaderID = presetHeaderID;
+  layout.compareRows = true;
+  layout.showOverlayFlags = showOverlayFlags;
+  layout.ownRows = ownRows;
+  layout.chooser = pixelchooser::PCVariant::A;
+  layout.reactorRows = reactorRows;
+  return layout;
+}
 
-// The table of an obsolete twin: the input layer, the twin's own rows (small identifiers, its
-// mix parameter last), the tracker and the pixel chooser of variant A; no preset header,
-// "Compare" or "Show Overlay Controls".
-std::vector<AEParamInfo> BuildObsoleteParamTable(std::span<const AEParamInfo> ownRows);
+inline familytable::TableLayout ObsoleteTableLayout(std::span<const AEParamInfo> ownRows) {
+  familytable::TableLayout layout;
+  layout.ownRows = ownRows;
+  layout.chooser = pixelchooser::PCVariant::A;
+  return layout;
+}
 
 }  // namespace colorfamily

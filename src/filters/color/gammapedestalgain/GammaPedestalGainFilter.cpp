@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "filters/color/gammapedestalgain/GammaPedestalGainRenderer.h"
 #include "image/PixWorld.h"
@@ -16,7 +15,7 @@ namespace GammaPedestalGainFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kBlackStretchID, "Black Stretch", 2),
@@ -30,7 +29,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kBlueGammaID, "Blue Gamma", 2),
     OwnRow(kBluePedestalID, "Blue Pedestal", 2),
     OwnRow(kBlueGainID, "Blue Gain", 2),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 // The controls "All Follow Red" takes over, in the order they are disabled.
@@ -45,7 +44,7 @@ TAEFilterRegistrar<GammaPedestalGainFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      colorfamily::BuildColorParamTable("KRV Gamma-Pedestal-Gain", kOwnRows, 0x02);
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Gamma-Pedestal-Gain", kOwnRows, 0x02));
   return sTable;
 }
 
@@ -60,7 +59,7 @@ void GammaPedestalGainFilter::InitParameterMap(ParamDescription& map, unsigned) 
   const bool limited = ValuesLimitedToSliderRange();
   const float stretchTop = limited ? 20.0f : 4.0f;
   const float gammaTop = limited ? 5.0f : 3.0f;
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kBlackStretchID] = ParamDescriptor(1.0f, 100.0f, 1.0f, stretchTop, 1.0f, kParamTypeSlider, 0);
   map[kAllFollowRedID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   for (uint32_t first : {kRedGammaID, kGreenGammaID, kBlueGammaID}) {
@@ -68,11 +67,11 @@ void GammaPedestalGainFilter::InitParameterMap(ParamDescription& map, unsigned) 
     map[first + 1] = ParamDescriptor(-32767.0f, 32767.0f, -2.0f, 2.0f, 0.0f, kParamTypeSlider, 0);
     map[first + 2] = ParamDescriptor(-32767.0f, 32767.0f, -2.0f, 2.0f, 1.0f, kParamTypeSlider, 0);
   }
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void GammaPedestalGainFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   // Only the red curve has overlays.
   container.AddXYMasterOverlay(int(kRedGammaID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kRedPedestalID), kOverlayColorGreen, 30.0f, -1, Vector2{0.5f, 0.5f});

@@ -1,9 +1,8 @@
 #include "filters/color/invert/KRVInvertFilter.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
+#include "filters/color/common/ColorParamTable.h"
 #include "filters/color/invert/KRVInvertRenderer.h"
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
@@ -14,13 +13,13 @@ namespace KRVInvertFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kChannelID, "Channel", 16,
            "RGB|RGBA|Red|Green|Blue|Alpha|(-|HLS|Hue|Lightness|Saturation|(-|YIQ|Luminance|In Phase "
            "Chrominance|Quadrature Chrominance"),
-    OwnRow(colorfamily::kMixWithOriginalID, "Blend with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Blend with Original", 1),
 };
 
 TAEFilterRegistrar<KRVInvertFilter> sRegistrar(kFilterID);
@@ -28,14 +27,10 @@ TAEFilterRegistrar<KRVInvertFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = [] {
-    // The family's layout with the preset header under identifier 1 and "Channel" in the
-    // place of "Show Overlay Controls".
-    std::vector<AEParamInfo> table =
-        blurfamily::BuildParamTable({"KRV Invert", 1, kOwnRows, pixelchooser::PCVariant::A, {}});
-    std::erase_if(table, [](const AEParamInfo& row) { return row.mParamID == colorfamily::kShowOverlayControlsID; });
-    return table;
-  }();
+  // The family's layout with the preset header under identifier 1 and "Channel" in the place
+  // of "Show Overlay Controls".
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Invert", kOwnRows, std::nullopt, {}, 1));
   return sTable;
 }
 
@@ -47,7 +42,7 @@ KRVInvertFilter::KRVInvertFilter() : ColorCorrectionFilter(kFilterID, sParamArra
 
 void KRVInvertFilter::InitParameterMap(ParamDescription& map, unsigned) {
   map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 bool KRVInvertFilter::WouldPreserveOpacity() {

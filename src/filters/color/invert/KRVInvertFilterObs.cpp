@@ -3,7 +3,6 @@
 #include <iterator>
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "filters/color/invert/KRVInvertRenderer.h"
 #include "image/PixWorld.h"
@@ -15,7 +14,7 @@ namespace KRVInvertFilterObsNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 using namespace KRVInvertFilterNS;
 
 constexpr unsigned kOldAlpha = 15;
@@ -43,7 +42,8 @@ int32_t CurrentChannel(unsigned oldChoice) {
 }
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = colorfamily::BuildObsoleteParamTable(kOwnRows);
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(colorfamily::ObsoleteTableLayout(kOwnRows));
   return sTable;
 }
 

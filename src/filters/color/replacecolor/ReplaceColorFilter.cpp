@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "filters/color/replacecolor/ReplaceColorRenderer.h"
 #include "image/PixWorld.h"
@@ -16,7 +15,7 @@ namespace ReplaceColorFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kViewPopupID, "View", 2, "Corrected Layer|Color Correction Mask"),
@@ -30,7 +29,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kHueTransformID, "Hue Transform", 0),
     OwnRow(kLightnessTransformID, "Lightness Transform", 2),
     OwnRow(kSaturationTransformID, "Saturation Transform", 2),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 // What the mask view greys, with the names the controls keep.
@@ -49,7 +48,7 @@ TAEFilterRegistrar<ReplaceColorFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
-      colorfamily::BuildColorParamTable("KRV Replace Color", kOwnRows, 0x02);
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Replace Color", kOwnRows, 0x02));
   return sTable;
 }
 
@@ -60,7 +59,7 @@ ReplaceColorFilter::ReplaceColorFilter() : ColorCorrectionFilter(kFilterID, sPar
 }
 
 void ReplaceColorFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kViewPopupID] = ParamDescriptor(0u, kParamTypePopup, false);
   map[kKeySelectionID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
   map[kKeyColorID] = ParamDescriptor(Pix32{{255, 0, 255, 0}}, kParamTypeColour, 0);
@@ -72,11 +71,11 @@ void ReplaceColorFilter::InitParameterMap(ParamDescription& map, unsigned) {
   map[kHueTransformID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
   map[kLightnessTransformID] = ParamDescriptor(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, kParamTypeSlider, 0);
   map[kSaturationTransformID] = ParamDescriptor(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, kParamTypeSlider, 0);
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void ReplaceColorFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddRotationOverlay(int(kHueTransformID), 0.0f, kOverlayColorRed, kRotationRadiusNormal, -1);
   container.AddXYMasterOverlay(int(kLightnessTransformID), kOverlayColorBlue, 15.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kSaturationTransformID), kOverlayColorGreen, -15.0f, -1, Vector2{0.5f, 0.5f});

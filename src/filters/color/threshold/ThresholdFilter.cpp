@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "filters/color/threshold/ApplyModeComposite.h"
 #include "image/PixWorld.h"
@@ -15,7 +14,7 @@ namespace ThresholdFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kThresholdID, "Threshold", 2),
@@ -25,7 +24,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kInvertID, "Invert", 0, ""),
     OwnRow(kApplyModeID, "Apply Mode", 27, thresholdfamily::kApplyModeItems),
     OwnRow(kApplyMixID, "Apply Mix", 1),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 TAEFilterRegistrar<ThresholdFilter> sRegistrar(kFilterID);
@@ -34,7 +33,8 @@ TAEFilterRegistrar<ThresholdFilter> sRegistrar(kFilterID);
 
 std::span<const AEParamInfo> sParamArray() {
   // The preset header keeps the oldest identifier, 1.
-  static const std::vector<AEParamInfo> sTable = colorfamily::BuildColorParamTable("KRV Threshold", kOwnRows, 0x02, {}, 1);
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Threshold", kOwnRows, 0x02, {}, 1));
   return sTable;
 }
 
@@ -45,7 +45,7 @@ ThresholdFilter::ThresholdFilter() : ColorCorrectionFilter(kFilterID, sParamArra
 }
 
 void ThresholdFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kThresholdID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
   map[kSoftnessID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 10.0f, kParamTypeSlider, 0);
   map[kClampSoftnessID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
@@ -53,11 +53,11 @@ void ThresholdFilter::InitParameterMap(ParamDescription& map, unsigned) {
   map[kInvertID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
   map[kApplyModeID] = ParamDescriptor(0u, kParamTypePopup, false);
   map[kApplyMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void ThresholdFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kThresholdID), kOverlayColorRed, 15.0f, -1, Vector2{0.5f, 0.5f});
   container.AddXYMasterOverlay(int(kSoftnessID), kOverlayColorBlue, -15.0f, -1, Vector2{0.5f, 0.5f});
 }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "image/PixWorld.h"
 #include "params/ParamDescription.h"
@@ -12,7 +11,7 @@ namespace ThresholdFilterObsNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kThresholdID, "Threshold", 0),
@@ -26,7 +25,8 @@ TAEFilterRegistrar<ThresholdFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = colorfamily::BuildObsoleteParamTable(kOwnRows);
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(colorfamily::ObsoleteTableLayout(kOwnRows));
   return sTable;
 }
 

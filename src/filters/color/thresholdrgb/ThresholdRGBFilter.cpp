@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "filters/color/threshold/ApplyModeComposite.h"
 #include "image/PixWorld.h"
@@ -17,7 +16,7 @@ namespace ThresholdRGBFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 using thresholdfamily::kApplyMixID;
 using thresholdfamily::kApplyModeID;
 
@@ -33,7 +32,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kInvertBlueID, "Invert Blue Channel", 0, ""),
     OwnRow(kApplyModeID, "Apply Mode", 27, thresholdfamily::kApplyModeItems),
     OwnRow(kApplyMixID, "Apply Mix", 1),
-    OwnRow(colorfamily::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
 // The controls "Lock Thresholds" takes over.
@@ -51,8 +50,8 @@ std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Red Threshold", "Green Threshold", "Blue Threshold"}));
   // The preset header keeps the oldest identifier, 1.
-  static const std::vector<AEParamInfo> sTable =
-      colorfamily::BuildColorParamTable("KRV ThresholdRGB", kOwnRows, 0x02, sReactorRows, 1);
+  static const std::vector<AEParamInfo> sTable = familytable::BuildParamTable(
+      colorfamily::CurrentTableLayout("KRV ThresholdRGB", kOwnRows, 0x02, sReactorRows, 1));
   return sTable;
 }
 
@@ -65,7 +64,7 @@ ThresholdRGBFilter::ThresholdRGBFilter()
 }
 
 void ThresholdRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kLockThresholdsID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
   for (uint32_t id : {kRedThresholdID, kGreenThresholdID, kBlueThresholdID}) {
     map[id] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
@@ -75,11 +74,11 @@ void ThresholdRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {kInvertRedID, kInvertGreenID, kInvertBlueID}) map[id] = ParamDescriptor(0u, kParamTypeCheckbox, false);
   map[kApplyModeID] = ParamDescriptor(0u, kParamTypePopup, false);
   map[kApplyMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
-  map[colorfamily::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void ThresholdRGBFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   const Vector2 centre{0.5f, 0.5f};
   container.AddXYMasterOverlay(int(kRedThresholdID), kOverlayColorRed, 15.0f, -1, centre);
   container.AddXYMasterOverlay(int(kGreenThresholdID), kOverlayColorGreen, -15.0f, -1, centre);

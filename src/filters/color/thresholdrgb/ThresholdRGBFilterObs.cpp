@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "image/PixWorld.h"
 #include "params/ParamDescription.h"
@@ -12,7 +11,7 @@ namespace ThresholdRGBFilterObsNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kRedThresholdID, "Red Threshold", 1),
@@ -31,7 +30,8 @@ TAEFilterRegistrar<ThresholdRGBFilter> sRegistrar(kFilterID);
 std::map<uint32_t, long> ThresholdRGBFilter::sParamIDToHostIDMap;
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = colorfamily::BuildObsoleteParamTable(kOwnRows);
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(colorfamily::ObsoleteTableLayout(kOwnRows));
   return sTable;
 }
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "filters/color/tint/TintRenderer.h"
 #include "image/PixWorld.h"
@@ -16,7 +15,7 @@ namespace TintFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kMapBlackToID, "Map Black to", 0),
@@ -32,7 +31,8 @@ TAEFilterRegistrar<TintFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = colorfamily::BuildColorParamTable("KRV Tint", kOwnRows, 0x02);
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Tint", kOwnRows, 0x02));
   return sTable;
 }
 
@@ -43,14 +43,14 @@ TintFilter::TintFilter() : ColorCorrectionFilter(kFilterID, sParamArray()) {
 }
 
 void TintFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kMapBlackToID] = ParamDescriptor(Pix32{{255, 0, 0, 0}}, kParamTypeColour, 0);
   map[kMapWhiteToID] = ParamDescriptor(Pix32{{255, 255, 255, 255}}, kParamTypeColour, 0);
   map[kTintAmountID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void TintFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kTintAmountID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
 }
 

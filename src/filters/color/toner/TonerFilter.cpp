@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "filters/blur/common/BlurParamTable.h"
 #include "filters/color/common/ColorParamTable.h"
 #include "filters/color/toner/TonerRenderer.h"
 #include "image/PixWorld.h"
@@ -16,7 +15,7 @@ namespace TonerFilterNS {
 
 namespace {
 
-using blurfamily::OwnRow;
+using familytable::OwnRow;
 
 // A slider shown as a percentage of its 0 to 1 value.
 constexpr unsigned char kParamTypePercentSlider = 39;
@@ -33,7 +32,8 @@ TAEFilterRegistrar<TonerFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = colorfamily::BuildColorParamTable("KRV Toner", kOwnRows, 0x02);
+  static const std::vector<AEParamInfo> sTable =
+      familytable::BuildParamTable(colorfamily::CurrentTableLayout("KRV Toner", kOwnRows, 0x02));
   return sTable;
 }
 
@@ -44,7 +44,7 @@ TonerFilter::TonerFilter() : ColorCorrectionFilter(kFilterID, sParamArray()) {
 }
 
 void TonerFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[colorfamily::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
   map[kHighlightsID] = ParamDescriptor(Pix32{{255, 255, 255, 255}}, kParamTypeColour, 0);
   map[kMidtonesID] = ParamDescriptor(Pix32{{255, 127, 100, 70}}, kParamTypeColour, 0);
   map[kShadowsID] = ParamDescriptor(Pix32{{255, 0, 0, 0}}, kParamTypeColour, 0);
@@ -52,7 +52,7 @@ void TonerFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 void TonerFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(colorfamily::kShowOverlayControlsID)) return;
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kMixWithOriginalID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
 }
 
