@@ -38,6 +38,8 @@ TAEFilterRegistrar<BlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
+StaticHostIndexMap BlurFilter::sParamIDToHostIDMap;
+
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Horizontal", "Vertical"}));
@@ -50,8 +52,7 @@ BlurFilter::BlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFilterID, sPar
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
-  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
-  Internal_InitAudioReactorParams(map);
+  DescribeReactor(map);
 }
 
 void BlurFilter::InitParameterMap(ParamDescription& map, unsigned) {

@@ -34,6 +34,12 @@ class BlurFilter : public WithBeatReactor<BlurSharpenFilter> {
   // Whether the Beat Reactor is on and one of its apply slots names "Vertical".
   bool driveVertical();
 
+  // Parameter identifier to host index, filled by the first render that ends with the
+  // controls declared.
+  static StaticHostIndexMap sParamIDToHostIDMap;
+
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace KRVBlurFilterNS

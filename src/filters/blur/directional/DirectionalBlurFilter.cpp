@@ -32,6 +32,8 @@ TAEFilterRegistrar<DirectionalBlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
+StaticHostIndexMap DirectionalBlurFilter::sParamIDToHostIDMap;
+
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(1, GEN2::ReactorApplyItems({"Blur Length"}));
@@ -44,8 +46,7 @@ DirectionalBlurFilter::DirectionalBlurFilter() : WithBeatReactor(s_ReactiveParam
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
-  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
-  Internal_InitAudioReactorParams(map);
+  DescribeReactor(map);
 }
 
 void DirectionalBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {

@@ -28,6 +28,12 @@ class DirectionalBlurFilter : public WithBeatReactor<SmearBlurFilter> {
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
+  // Parameter identifier to host index, filled by the first render that ends with the
+  // controls declared.
+  static StaticHostIndexMap sParamIDToHostIDMap;
+
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace DirectionalBlurFilterNS

@@ -33,6 +33,8 @@ TAEFilterRegistrar<SpiralBlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
+StaticHostIndexMap SpiralBlurFilter::sParamIDToHostIDMap;
+
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Zoom", "Spin Amount"}));
@@ -45,8 +47,7 @@ SpiralBlurFilter::SpiralBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFi
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, blurfamily::kCenteredChooserOptions);
-  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
-  Internal_InitAudioReactorParams(map);
+  DescribeReactor(map);
 }
 
 void SpiralBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {

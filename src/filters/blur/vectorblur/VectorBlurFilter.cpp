@@ -73,14 +73,11 @@ constexpr BlurRoadOptions kRoad{false, BlurRoadOptions::Mix::kAlphaAwareNoMap, t
 constexpr float kDegreesToRadians = float(M_PI / 180.0);
 constexpr float kModulationEpsilon = 1e-6f;
 
-std::map<uint32_t, long>& ParamIDMap() {
-  static std::map<uint32_t, long> sParamIDToHostIDMap;
-  return sParamIDToHostIDMap;
-}
-
 TAEFilterRegistrar<VectorBlurFilter> sRegistrar(kFilterID);
 
 }  // namespace
+
+StaticHostIndexMap VectorBlurFilter::sParamIDToHostIDMap;
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
@@ -94,8 +91,7 @@ VectorBlurFilter::VectorBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFi
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
-  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
-  Internal_InitAudioReactorParams(map);
+  DescribeReactor(map);
 }
 
 void VectorBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
@@ -153,12 +149,7 @@ void VectorBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& 
   container.AddXYMasterOverlay(int(kMapSoftnessID), kOverlayColorBlue, -15.0f, -1, Vector2{0.5f, 0.5f});
 }
 
-void VectorBlurFilter::InitStaticParamIDToHostIndexMap() {
-  std::map<uint32_t, long>& map = ParamIDMap();
-  if (map.empty()) InitGenericStaticParamIDToHostIndexMap(map);
-}
-
-const std::map<uint32_t, long>& VectorBlurFilter::ParamIDToHostIDMap() { return ParamIDMap(); }
+const std::map<uint32_t, long>& VectorBlurFilter::ParamIDToHostIDMap() { return sParamIDToHostIDMap.ids; }
 
 void VectorBlurFilter::FillChooserModulation(VectorBlurParams& params) {
   const ChannelProcessMap* weights = mPixelChooserMap.get();

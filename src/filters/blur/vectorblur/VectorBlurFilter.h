@@ -32,11 +32,14 @@ class VectorBlurFilter : public WithBeatReactor<BlurSharpenFilter> {
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
-  void InitStaticParamIDToHostIndexMap() override;
 
-  // Parameter identifier to host index, filled at the first render of the process.
+  // Parameter identifier to host index, filled by the first render that ends with the
+  // controls declared.
+  static StaticHostIndexMap sParamIDToHostIDMap;
   static const std::map<uint32_t, long>& ParamIDToHostIDMap();
 
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 
  private:
   // The chooser's modulation of the snapshot: its weights where "Scale Length" or

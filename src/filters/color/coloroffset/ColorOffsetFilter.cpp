@@ -30,7 +30,7 @@ TAEFilterRegistrar<ColorOffsetFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-std::map<uint32_t, long> ColorOffsetFilter::sParamIDToHostIDMap;
+StaticHostIndexMap ColorOffsetFilter::sParamIDToHostIDMap;
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
@@ -41,7 +41,7 @@ std::span<const AEParamInfo> sParamArray() {
 }
 
 ColorOffsetFilter::ColorOffsetFilter()
-    : ReactiveColorFilter(kFilterID, sParamArray(), s_ReactiveParamArray, sParamIDToHostIDMap) {
+    : ReactiveColorFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 
 #include "filters/color/coloroffset/ColorOffsetRenderer.h"
@@ -30,8 +29,12 @@ class ColorOffsetFilter : public ReactiveColorFilter {
   using ColorCorrectionFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
-  // Parameter identifier to host index, filled by the first render of the process.
-  static std::map<uint32_t, long> sParamIDToHostIDMap;
+  // Parameter identifier to host index, filled by the first render that ends with the
+  // controls declared.
+  static StaticHostIndexMap sParamIDToHostIDMap;
+
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace ColorOffsetFilterNS

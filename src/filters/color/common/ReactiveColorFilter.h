@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 
 #include "filters/color/common/ColorCorrectionFilter.h"
@@ -12,18 +11,12 @@
 
 class ReactiveColorFilter : public WithBeatReactor<ColorCorrectionFilter> {
  public:
-  // reactive: the parameters by "Apply Parameter" item (item 0, "Unused", drives nothing);
-  // idMap: the filter class's parameter identifier to host index map, filled once.
-  ReactiveColorFilter(int32_t filterId, std::span<const AEParamInfo> table, std::span<const uint32_t> reactive,
-                      std::map<uint32_t, long>& idMap);
+  // reactive: the parameters by "Apply Parameter" item (item 0, "Unused", drives nothing).
+  ReactiveColorFilter(int32_t filterId, std::span<const AEParamInfo> table, std::span<const uint32_t> reactive);
 
   PF_OutFlags GetMyOutFlags() const override;
-  void InitStaticParamIDToHostIndexMap() override;
 
   // The graph the reactor may draw over the output changes alpha: only a render that will
   // draw none keeps the source's opacity. Asked after the reactor step.
   bool WouldPreserveOpacity() override { return mGraphValues == nullptr; }
-
- private:
-  std::map<uint32_t, long>& mIDMap;
 };

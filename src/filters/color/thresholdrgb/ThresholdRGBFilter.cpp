@@ -44,7 +44,7 @@ TAEFilterRegistrar<ThresholdRGBFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-std::map<uint32_t, long> ThresholdRGBFilter::sParamIDToHostIDMap;
+StaticHostIndexMap ThresholdRGBFilter::sParamIDToHostIDMap;
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
@@ -56,7 +56,7 @@ std::span<const AEParamInfo> sParamArray() {
 }
 
 ThresholdRGBFilter::ThresholdRGBFilter()
-    : ReactiveColorFilter(kFilterID, sParamArray(), s_ReactiveParamArray, sParamIDToHostIDMap) {
+    : ReactiveColorFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);

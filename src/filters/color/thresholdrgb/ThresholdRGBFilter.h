@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 
 #include "filters/color/common/ReactiveColorFilter.h"
@@ -43,8 +42,12 @@ class ThresholdRGBFilter : public ReactiveColorFilter {
   // The record of the threshold pass, the thresholds from the key frame the reactor wrote.
   ThresholdParams ReadThresholdParams();
 
-  // Parameter identifier to host index, filled by the first render of the process.
-  static std::map<uint32_t, long> sParamIDToHostIDMap;
+  // Parameter identifier to host index, filled by the first render that ends with the
+  // controls declared.
+  static StaticHostIndexMap sParamIDToHostIDMap;
+
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace ThresholdRGBFilterNS

@@ -27,7 +27,7 @@ TAEFilterRegistrar<ThresholdRGBFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-std::map<uint32_t, long> ThresholdRGBFilter::sParamIDToHostIDMap;
+StaticHostIndexMap ThresholdRGBFilter::sParamIDToHostIDMap;
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable =
@@ -35,12 +35,11 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-ThresholdRGBFilter::ThresholdRGBFilter() : ColorCorrectionFilter(kFilterID, sParamArray()) {
+ThresholdRGBFilter::ThresholdRGBFilter() : WithBeatReactor({}, kFilterID, sParamArray()) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
-  map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
-  Internal_InitAudioReactorParams(map);
+  DescribeReactor(map);
 }
 
 void ThresholdRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
@@ -53,10 +52,6 @@ void ThresholdRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
 
 PF_OutFlags ThresholdRGBFilter::GetMyOutFlags() const {
   return OutFlagsForIntegratedAudio(ColorCorrectionFilter::GetMyOutFlags(), this);
-}
-
-void ThresholdRGBFilter::InitStaticParamIDToHostIndexMap() {
-  if (sParamIDToHostIDMap.empty()) InitGenericStaticParamIDToHostIndexMap(sParamIDToHostIDMap);
 }
 
 float ThresholdRGBFilter::MixWithOriginalAmount() { return GetParamFloat(kMixID) * 256.0f; }

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 
 #include "filters/color/common/ColorCorrectionFilter.h"
+#include "filters/common/WithBeatReactor.h"
 #include "pixelops/threshold/Threshold.h"
-#include "reactor/SupportsAudioReactor.h"
 
 namespace ThresholdRGBFilterObsNS {
 
@@ -26,14 +25,12 @@ inline constexpr uint32_t kMixID = 7;
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class ThresholdRGBFilter : public ColorCorrectionFilter, public SupportsAudioReactor {
+class ThresholdRGBFilter : public WithBeatReactor<ColorCorrectionFilter> {
  public:
   ThresholdRGBFilter();
 
   void InitParameterMap(ParamDescription& map, unsigned options) override;
   PF_OutFlags GetMyOutFlags() const override;
-  bool HasAudioReactor() override { return true; }
-  void InitStaticParamIDToHostIndexMap() override;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
   // The old mix runs 0 to 1.
   float MixWithOriginalAmount() override;
@@ -41,8 +38,15 @@ class ThresholdRGBFilter : public ColorCorrectionFilter, public SupportsAudioRea
   // The record the threshold pass gets from the old controls.
   ThresholdParams ReadThresholdParams();
 
-  // Parameter identifier to host index, filled once per process.
-  static std::map<uint32_t, long> sParamIDToHostIDMap;
+  // Parameter identifier to host index, filled by the first render that ends with the
+  // controls declared.
+  static StaticHostIndexMap sParamIDToHostIDMap;
+
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
+  // The render never consults the reactor and draws no graph.
+  bool OutputReactorToKeyFrame(const PixWorld&) override { return false; }
+  void RenderReactorGraph(const PixWorld&) override {}
 };
 
 }  // namespace ThresholdRGBFilterObsNS
