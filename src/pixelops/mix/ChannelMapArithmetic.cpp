@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/render/RenderServices.h"
 #include "pixelops/mix/ChannelFraction.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "pixelops/mix/ApplyChannelLine.h"
@@ -134,17 +133,6 @@ void ChannelProcessMap::MakeMapToFloatTable(float low, float high) {
   for (int i = 0; i < kLevels; ++i) mMapToFloat[size_t(i)] = low + (high - low) * float(i) / 1024.0f;
 #endif
 }
-
-void InstallProcessMapServices() {
-  GetRenderResamplingServices().makeMapToFloatTable = [](ChannelProcessMap* map, float low, float high) {
-    map->MakeMapToFloatTable(low, high);
-  };
-}
-
-namespace {
-// Distortion renderers prepare their weight maps through it from the moment the module loads.
-const bool sProcessMapServicesInstalledAtLoad = (InstallProcessMapServices(), true);
-}  // namespace
 
 void ChannelProcessMap::LevelsGamma(float low, float high, float gamma, const ShortRect& area) {
   if (std::fabs(gamma - 1.0f) < 0.0001f && std::fabs(low) < 0.0255f && std::fabs(high - 255.0f) < 0.0001f) return;

@@ -109,6 +109,3 @@ class ChannelProcessMap : public ProcessMap {
   std::array<int32_t, kLevels> mLevelToByte{};
 #endif
 };
-
-// Has the render framework prepare amount maps through MakeMapToFloatTable.
-void InstallProcessMapServices();
