@@ -1,0 +1,253 @@
+// The twirl renderer against its mapping worked out in double precision, the frame it shares
+// with the other distortion renderers (the chooser's weight, the undistort shortcut, the
+// sampling rule) and the circle's size under pixel aspect and downsampling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "TwirlReference.h"
+#include "filters/distort/common/SourceSampling.h"
+#include "filters/distort/twirl/KRVTwirlRenderer.h"
+
+namespace {
+
+using namespace distorttest;
+
+// Best-quality tolerance in the build's units: 1e-4 of full scale in float, a level or so in
+// the integer builds.
+const double kAreaTolerance = kInteger ? 1.01 + kWhite / 32768.0 : 1e-4;
+
+PixWorld RenderTwirl(TapHost& host, const PixWorld& source, const TwirlSettings& s, ChannelProcessMap* map = nullptr) {
+  KeyFrame key(&host);
+  Apply(key, s);
+  return RenderWith<KRVTwirlRenderer>(host, key, source, map);
+}
+
+Mapping TwirlMapping(const TwirlSettings& s, long w, long h, const std::function<double(long, long)>& weight = nullptr) {
+  return [=](long x, long y) { return TwirlMap(s, w, h, x, y, weight); };
+}
+
+struct TwirlCase {
+  const char* name;
+  long w, h;
+  TwirlSettings s;
+};
+
+const TwirlCase kCases[] = {
+    {"angle 90", 64, 48, {.angle = 90}},
+    {"angle -90", 64, 48, {.angle = -90}},
+    {"angle 0", 64, 48, {.angle = 0}},
+    {"angle 360", 64, 48, {.angle = 360}},
+    {"angle -360 radius 100", 64, 48, {.angle = -360, .radius = 100}},
+    {"angle 35999", 64, 48, {.angle = 35999}},
+    {"off centre", 64, 48, {.angle = 200, .radius = 40, .centerX = 0.2, .centerY = 0.7}},
+    {"undistort 50", 64, 48, {.angle = 180, .undistort = 50}},
+    {"undistort -300", 64, 48, {.angle = 90, .undistort = -300}},
+    {"radius 20 on 80 x 80", 80, 80, {.angle = 90, .radius = 20}},
+};
+
+TEST(TwirlRenderer, MatchesItsMappingAtBothQualities) {
+  for (const TwirlCase& c : kCases) {
+    TapHost host;
+    host.quality = 0;
+    const PixWorld checkered = Checkered(c.w, c.h);
+    ExpectMatchesMapping(RenderTwirl(host, checkered, c.s), multipasstest::Read(checkered), TwirlMapping(c.s, c.w, c.h),
+                         false, 0.0, std::string(c.name) + ", nearest");
+    host.quality = 2;
+    const PixWorld smooth = SmoothOpaque(c.w, c.h);
+    ExpectMatchesMapping(RenderTwirl(host, smooth, c.s), multipasstest::Read(smooth), TwirlMapping(c.s, c.w, c.h), true,
+                         kAreaTolerance, std::string(c.name) + ", best");
+  }
+}
+
+TEST(TwirlRenderer, PinnedPositions) {
+  // Radius 30 % of 64 x 48 is 21; (42, 24) lies 10 right of the centre and shows (38.75, 16.62).
+  const TwirlSettings quarter{.angle = 90};
+  EXPECT_NEAR(TwirlRadius(quarter, 64, 48), 21.0, 1e-12);
+  TapHost host;
+  host.quality = 0;
+  const PixWorld checkered = Checkered(64, 48);
+  const PixWorld out = RenderTwirl(host, checkered, quarter);
+  EXPECT_TRUE(SamePixel(out.Line(24).pixels[42], checkered.Line(16).pixels[38]));
+
+  // On 80 x 80 with radius 20 the point halfway out turns by half the angle.
+  struct Pin {
+    double angle, x, y;
+  };
+  for (const Pin& pin : {Pin{90, 47.0710678, 32.9289322}, Pin{360, 30.0, 40.0}}) {
+    const TwirlSettings s{.angle = pin.angle, .radius = 20};
+    const Mapped m = TwirlMap(s, 80, 80, 50, 40);
+    EXPECT_NEAR(m.x, pin.x, 1e-6);
+    EXPECT_NEAR(m.y, pin.y, 1e-6);
+    // The render shows the same point: at best quality a one-pixel box on the position
+    // picture (red and green step by 1/100 per pixel) reads the position back.
+    TapHost best;
+    const PixWorld positions = multipasstest::MakeWorld(80, 80, [](long x, long y) {
+      return Px{1.0, double(x) / 100.0, double(y) / 100.0, 0.5};
+    });
+    const Pix& p = RenderTwirl(best, positions, s).Line(40).pixels[50];
+    const double resolution = (kInteger ? 100.0 / kWhite : 0.0) + 1.0 / 256.0 + 1e-4;
+    EXPECT_NEAR(double(p.red) / kWhite * 100.0, pin.x, resolution) << pin.angle;
+    EXPECT_NEAR(double(p.green) / kWhite * 100.0, pin.y, resolution) << pin.angle;
+  }
+}
+
+// Full-resolution square layer 80 x 80 and radius 20 %: the twirled pixels are those within
+// 20 layer units of the centre, whatever the pixel aspect and the downsampling.
+TEST(TwirlRenderer, CircleIsRoundInLayerSpace) {
+  struct Layout {
+    const char* name;
+    long w, h;
+    float aspect;
+    unsigned down;
+  };
+  for (const Layout& l : {Layout{"square", 80, 80, 1.0f, 1}, Layout{"pixel aspect 2", 40, 80, 2.0f, 1},
+                          Layout{"half resolution", 40, 40, 1.0f, 2}}) {
+    TapHost host;
+    host.pixelAspect = l.aspect;
+    host.xDen = host.yDen = l.down;
+    KeyFrame key(&host);
+    const TwirlSettings s{.angle = 90, .radius = 20};
+    Apply(key, s);
+    const PixWorld source = ClearWithColour(l.w, l.h);
+    PixWorld dest(int(l.w), int(l.h));
+    KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
+    EXPECT_FLOAT_EQ(renderer.mTwirlRadius, 20.0f) << l.name;
+    renderer.Render();
+    const double sx = double(l.w) / 80.0, sy = double(l.h) / 80.0;
+    for (long y = 0; y < l.h; ++y)
+      for (long x = 0; x < l.w; ++x) {
+        const double d = std::hypot((double(x) - l.w / 2.0) / sx, (double(y) - l.h / 2.0) / sy);
+        if (std::fabs(d - 20.0) < 1e-3) continue;
+        EXPECT_EQ(Resampled(dest, x, y), d < 20.0) << l.name << " (" << x << ", " << y << ")";
+      }
+    const TwirlSettings scaled{.angle = 90, .radius = 20, .scaleX = sx, .scaleY = sy};
+    host.quality = 0;
+    const PixWorld checkered = Checkered(l.w, l.h);
+    ExpectMatchesMapping(RenderTwirl(host, checkered, scaled), multipasstest::Read(checkered),
+                         TwirlMapping(scaled, l.w, l.h), false, 0.0, l.name);
+  }
+}
+
+// Angle 0 still renders: at best quality every pixel inside the circle goes through the
+// resampler, those outside are copied.
+TEST(TwirlRenderer, AngleZeroResamplesInsideAndCopiesOutside) {
+  TapHost host;
+  const TwirlSettings s{.angle = 0};
+  const PixWorld out = RenderTwirl(host, ClearWithColour(64, 48), s);
+  for (long y = 0; y < 48; ++y)
+    for (long x = 0; x < 64; ++x) {
+      const double d = std::hypot(double(x) - 32.0, double(y) - 24.0);
+      if (std::fabs(d - 21.0) < 1e-3) continue;
+      EXPECT_EQ(Resampled(out, x, y), d < 21.0) << x << ", " << y;
+    }
+}
+
+TEST(TwirlRenderer, UndistortShortcutCopiesOnlyNearOne) {
+  struct Case {
+    double undistort;
+    bool copies;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{100, true}, Case{99.9, true}, Case{100.1, true}, Case{99.7, false}, Case{nan, false}}) {
+    TapHost host;
+    const PixWorld source = ClearWithColour(64, 48);
+    const PixWorld out = RenderTwirl(host, source, {.angle = 90, .undistort = c.undistort});
+    EXPECT_EQ(SameImages(out, source), c.copies) << c.undistort;
+  }
+}
+
+// The chooser's weight: 0 keeps the pixel's own position, 1 the full displacement, and a half
+// (level 512 of 1024 in the integer builds) halves it; a map smaller than the image weighs 1
+// where it has no cell. The base prepares the map's float table from 1 to 0.
+TEST(TwirlRenderer, ChooserWeightBlendsTheDisplacement) {
+  const TwirlSettings s{.angle = 120, .radius = 40};
+  struct Case {
+    const char* name;
+    std::function<double(long, long)> weight;
+  };
+  const Case cases[] = {
+      {"weight 0", [](long, long) { return 0.0; }},
+      {"weight 1", [](long, long) { return 1.0; }},
+      {"weight one half", [](long, long) { return 0.5; }},
+      {"weights by column", [](long x, long) { return double(x % 5) / 4.0; }},
+  };
+  for (const Case& c : cases) {
+    for (int quality : {0, 2}) {
+      TapHost host;
+      host.quality = quality;
+      const PixWorld source = quality == 2 ? SmoothOpaque(64, 48) : Checkered(64, 48);
+      auto map = MakeWeightMap(64, 48, c.weight);
+      ExpectMatchesMapping(RenderTwirl(host, source, s, map.get()), multipasstest::Read(source),
+                           TwirlMapping(s, 64, 48, c.weight), quality == 2, kAreaTolerance,
+                           std::string(c.name) + (quality == 2 ? ", best" : ", nearest"));
+      const std::vector<float>& table = map->MapToFloatTable();
+      ASSERT_GE(table.size(), 2u);
+      EXPECT_EQ(table.front(), 1.0f);
+      EXPECT_EQ(kInteger ? table.back() : table[1], 0.0f);
+    }
+  }
+  if constexpr (kInteger) {
+    TapHost host;
+    host.quality = 0;
+    auto map = MakeWeightMap(64, 48, [](long, long) { return 0.0; });
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) map->Row(y)[x] = 512;
+    const PixWorld source = Checkered(64, 48);
+    ExpectMatchesMapping(RenderTwirl(host, source, s, map.get()), multipasstest::Read(source),
+                         TwirlMapping(s, 64, 48, [](long, long) { return 0.5; }), false, 0.0, "level 512");
+  }
+  TapHost host;
+  host.quality = 0;
+  auto small = MakeWeightMap(40, 30, [](long, long) { return 0.0; });
+  const PixWorld source = Checkered(64, 48);
+  ExpectMatchesMapping(RenderTwirl(host, source, s, small.get()), multipasstest::Read(source),
+                       TwirlMapping(s, 64, 48, [](long x, long y) { return x < 40 && y < 30 ? 0.0 : 1.0; }), false, 0.0,
+                       "smaller map");
+}
+
+// A whole-number position reads exactly that source pixel at both qualities; a point outside
+// the source is transparent on the nearest path.
+TEST(TwirlRenderer, SamplingRuleOnWholePositions) {
+  const PixWorld source = Checkered(16, 12);
+  for (int quality : {0, 2}) {
+    TapHost host;
+    host.quality = quality;
+    KeyFrame key(&host);
+    PixWorld dest(16, 12);
+    KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        if (quality == 2 && source.Line(y).pixels[x].alpha != BuildTraits::kWhiteLevel) continue;
+        Pix p;
+        distort::SampleSource(renderer, float(x), float(y), p);
+        EXPECT_TRUE(SamePixel(p, source.Line(y).pixels[x])) << quality << ": " << x << ", " << y;
+      }
+    if (quality == 0) {
+      for (const auto& [x, y] : {std::pair{-0.01f, 3.0f}, {16.0f, 3.0f}, {2.0f, 12.0f}, {2.0f, -0.5f},
+                                 {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {1e30f, 1.0f}}) {
+        Pix p;
+        distort::SampleSource(renderer, x, y, p);
+        EXPECT_TRUE(SamePixel(p, Pix::Transparent)) << x << ", " << y;
+      }
+      // The truncating variant reads column and row 0 from just above -1.
+      EXPECT_TRUE(SamePixel(distort::TruncatedSourcePixel(renderer, -0.99f, -0.5f), source.Line(0).pixels[0]));
+      EXPECT_TRUE(SamePixel(distort::TruncatedSourcePixel(renderer, -1.0f, 0.0f), Pix::Transparent));
+    }
+  }
+}
+
+TEST(TwirlRenderer, RadiusZeroAndEmptyImages) {
+  TapHost host;
+  const PixWorld source = ClearWithColour(20, 10);
+  EXPECT_TRUE(SameImages(RenderTwirl(host, source, {.angle = 90, .radius = 0}), source));
+  for (const auto& [w, h] : {std::pair{1L, 1L}, {0L, 0L}, {5L, 0L}}) {
+    const PixWorld tiny = SmoothOpaque(w, h);
+    const PixWorld out = RenderTwirl(host, tiny, {.angle = 90});
+    EXPECT_EQ(out.GetWidth(), tiny.GetWidth());
+  }
+}
+
+}  // namespace
