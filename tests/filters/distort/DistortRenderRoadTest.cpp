@@ -258,6 +258,35 @@ TEST_F(DistortRenderHost, OnePixelAndEmptyLayersRender) {
   }
 }
 
+// The options word's effect-centre bit: "Distance to Effect Center" measures from the filter's
+// own centre, as "Distance to Point" does with "Point 1" placed there.
+TEST_F(DistortRenderHost, DistanceToEffectCenterMeasuresFromTheFiltersCentre) {
+  constexpr int kDistanceToPoint = 5, kDistanceToEffectCenter = 10;
+  constexpr double kCentreX = 40.0, kCentreY = 20.0;
+  const struct {
+    const FilterSetting& setting;
+    uint32_t centre;
+  } cases[] = {{kSettings[0], KRVTwirlFilterNS::kTwirlCenterID},
+               {kSettings[1], LensFilterNS::kCenterID},
+               {kSettings[2], KRVBulgeFilterNS::kCenterID}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting.name);
+    auto render = [&](int shape, bool pointOnCentre) {
+      return RenderFilter(c.setting.id, Picture(kW, kH), [&](filtertest::HostedFilter& h) {
+        c.setting.set(h);
+        h.effect.Params().SetPoint(h.IndexOf(c.centre), kCentreX, kCentreY);
+        h.SetPopup(pixelchooser::kViewModeID, kViewOn);
+        h.SetPopup(pixelchooser::kShapeID, shape);
+        if (pointOnCentre) h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint1ID), kCentreX, kCentreY);
+      });
+    };
+    const Rendered fromCentre = render(kDistanceToEffectCenter, false);
+    ASSERT_EQ(fromCentre.err, 0);
+    EXPECT_TRUE(Same(fromCentre.pixels, render(kDistanceToPoint, true).pixels));
+    EXPECT_GT(Largest(fromCentre.pixels, render(kDistanceToPoint, false).pixels), 0.02);
+  }
+}
+
 // ---- the Beat Reactor on the lens ----
 
 constexpr int32_t kSecond = 2400;  // the test host's time scale
@@ -323,6 +352,10 @@ TEST_F(LensReactor, ApplyParameterCenterXMovesTheLens) {
   };
   EXPECT_EQ(left(loud) < left(quiet), loudX < quietX);
   EXPECT_NE(left(loud), left(quiet));
+  // The render filled the class's host index map: "Center" is host index 3.
+  const auto& ids = LensFilterNS::LensFilter::sParamIDToHostIDMap.ids;
+  ASSERT_EQ(ids.count(LensFilterNS::kCenterID), 1u);
+  EXPECT_EQ(ids.at(LensFilterNS::kCenterID), 3);
 }
 
 TEST_F(LensReactor, TheGraphIsDrawnOverTheLens) {
