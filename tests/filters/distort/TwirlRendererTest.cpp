@@ -15,10 +15,6 @@ namespace {
 
 using namespace distorttest;
 
-// Best-quality tolerance in the build's units: 1e-4 of full scale in float, a level or so in
-// the integer builds.
-const double kAreaTolerance = kInteger ? 1.01 + kWhite / 32768.0 : 1e-4;
-
 PixWorld RenderTwirl(TapHost& host, const PixWorld& source, const TwirlSettings& s, ChannelProcessMap* map = nullptr) {
   KeyFrame key(&host);
   Apply(key, s);
