@@ -37,10 +37,13 @@ inline void Apply(BaseKeyFrame& key, const BulgeSettings& s) {
 
 using BulgeProfile = std::array<double, 502>;
 
-inline BulgeProfile BulgeProfileOf(double height, double depth) {
+// With `ties`, marks the entries whose sample lies so close to its target radius that single
+// precision may take the next sample instead (entry k then moves by about 1 / 3k).
+inline BulgeProfile BulgeProfileOf(double height, double depth, std::array<bool, 502>* ties = nullptr) {
   BulgeProfile table{};
   table.fill(1.0);
   table[0] = 0.0;
+  if (ties != nullptr) ties->fill(false);
   const double sqrt2 = std::numbers::sqrt2, samples = 1500.0 * sqrt2, step = 4.0 * height / 500.0;
   double target = step, lastR = 0.0, lastV = 0.0;
   size_t entry = 1;
@@ -48,6 +51,7 @@ inline BulgeProfile BulgeProfileOf(double height, double depth) {
     const double l = 4.0 * sqrt2 * height * double(n) / samples;
     const double o = -depth * l * std::exp(-l * l / (4.0 * height * height));
     const double r = (l - o) / sqrt2, v = (l + o) / sqrt2;
+    if (ties != nullptr && std::fabs(r - target) < 1e-5 * target) (*ties)[entry] = (*ties)[entry + 1 < 502 ? entry + 1 : entry] = true;
     if (r <= target) continue;
     table[entry++] = ((target - lastR) * v + (r - target) * lastV) / (r - lastR) / r;
     target += step;
@@ -60,6 +64,7 @@ inline BulgeProfile BulgeProfileOf(double height, double depth) {
 struct BulgeGeometry {
   double h, w, cx, cy;  // quarter semi-axes and the centre's offset from the layer centre, layer units
   BulgeProfile table;
+  std::array<bool, 502> ties;
 };
 
 inline BulgeGeometry BulgeGeometryOf(const BulgeSettings& s, long w, long h) {
@@ -69,7 +74,7 @@ inline BulgeGeometry BulgeGeometryOf(const BulgeSettings& s, long w, long h) {
   g.w = s.widthFollowsHeight ? g.h : nonZero(s.width / 100.0) * double(w) / s.scaleX / 4.0;
   g.cx = (s.centerX - 0.5) * double(w) / s.scaleX;
   g.cy = (s.centerY - 0.5) * double(h) / s.scaleY;
-  g.table = BulgeProfileOf(g.h, nonZero(s.depth / 100.0));
+  g.table = BulgeProfileOf(g.h, nonZero(s.depth / 100.0), &g.ties);
   return g;
 }
 
@@ -94,6 +99,7 @@ inline Mapped BulgeMap(const BulgeSettings& s, const BulgeGeometry& g, long w, l
   const double pos = rho / (reach / 500.0 + 1e-6);
   const long i = std::lround(pos);
   const double phi = pos - double(i);
+  if (g.ties[size_t(i)] || g.ties[size_t(i) + 1]) m.undecided = true;
   const double k = (1.0 - phi) * g.table[size_t(i)] + phi * g.table[size_t(i) + 1];
   const double sx = (k * rx * ratio + g.cx) * s.scaleX + hw, sy = (k * ry + g.cy) * s.scaleY + hh;
   m.x = sx + (x - sx) * t;

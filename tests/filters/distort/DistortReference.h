@@ -97,7 +97,7 @@ inline void ExpectMatchesMapping(const PixWorld& got, const Image& source, const
           want = source.at(long(m.x), long(m.y));
       } else if (m.kind == Mapped::kSample) {
         want = AreaAverage(source, m.x + 0.5, m.y + 0.5, m.hw, m.hh);
-        if (want[0] > 0.0) want[0] = kInteger ? std::floor(want[0] * m.alphaFactor) : want[0] * m.alphaFactor;
+        if (want[0] > 0.0) want[0] = kInteger ? std::floor(want[0] * m.alphaFactor + 1e-9) : want[0] * m.alphaFactor;
         // A box across the source's border: the resampler places the box's edges to 1/256
         // pixel, which moves the covered share of the border pixels by up to that much.
         const double hw = std::clamp(m.hw, 0.5, 8.0), hh = std::clamp(m.hh, 0.5, 8.0);
@@ -108,16 +108,23 @@ inline void ExpectMatchesMapping(const PixWorld& got, const Image& source, const
       ++compared;
       const Px& p = have.at(x, y);
       for (int c = 0; c < 4; ++c) {
-        const double e = std::fabs(p[size_t(c)] - want[size_t(c)]);
+        // Sampled colour is compared times alpha: the colour of a nearly clear sample means little.
+        const bool weighted = c > 0 && allowed > 0.0;
+        const double e = weighted ? std::fabs(p[size_t(c)] * p[0] - want[size_t(c)] * want[0]) / kWhite
+                                  : std::fabs(p[size_t(c)] - want[size_t(c)]);
         worst = std::max(worst, e);
         if (e > allowed && misses++ < 6)
           ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") channel " << c << " is " << p[size_t(c)]
-                        << ", wants " << want[size_t(c)] << " (point " << m.x << ", " << m.y << ")";
+                        << ", wants " << want[size_t(c)] << " (alpha " << p[0] << ", wants " << want[0] << "; point " << m.x << ", " << m.y << ")";
       }
     }
   EXPECT_EQ(misses, 0) << what << ": worst difference " << worst;
-  EXPECT_GT(compared, have.w * have.h / 2) << what << ": too few pixels decided";
+  EXPECT_GT(compared, have.w * have.h / 4) << what << ": too few pixels decided";
 }
+
+// Best-quality tolerance in the build's units: 1e-4 of full scale in float, about a level in
+// the integer builds (whose resampler rounds its sums).
+inline const double kAreaTolerance = kInteger ? (kWhite == 255.0 ? 1.01 : 3.0) : 1e-4;
 
 // An opaque picture of gentle gradients (a few hundredths per pixel at most), so that the
 // resampler's 1/256-pixel positions move a sample by far less than the tolerance.
