@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "DistortReference.h"
 #include "BulgeReference.h"
 #include "filters/distort/bulge/KRVBulgeRenderer.h"
 

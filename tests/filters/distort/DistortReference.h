@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "DistortMappingReference.h"
 #include "filters/blur/MultiPassReference.h"
 #include "image/DepthTestSupport.h"
 #include "image/PixWorld.h"
@@ -25,16 +26,6 @@ using multipasstest::kInteger;
 using multipasstest::kWhite;
 using multipasstest::Px;
 using multipasstest::TapHost;
-
-// Where an output pixel takes its value from.
-struct Mapped {
-  enum Kind { kCopy, kTransparent, kSample } kind = kCopy;
-  double x = 0.0, y = 0.0;      // the sampled point, source pixels (pixel i covers [i, i + 1))
-  double hw = 0.5, hh = 0.5;    // the box's half-sizes at best quality
-  double alphaFactor = 1.0;     // applied to the sample's alpha at best quality
-  bool undecided = false;       // on a boundary the renderer's single precision may put either side
-  bool exact = false;           // the renderer takes the point as it is (the pixel's own position)
-};
 
 // Renderers sample through the resampling services, which a test program installs itself.
 inline const bool kResamplingInstalled = (InstallResamplingServices(), true);
@@ -190,7 +181,5 @@ inline bool SameImages(const PixWorld& a, const PixWorld& b) {
   return true;
 }
 
-inline void SetFloat(BaseKeyFrame& key, uint32_t id, float v) { key.SetParamValue(id, ParameterValue::FromFloat(v)); }
-inline void SetInt(BaseKeyFrame& key, uint32_t id, int v) { key.SetParamValue(id, ParameterValue::FromInt(v)); }
 
 }  // namespace distorttest

@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "DistortReference.h"
 #include "TwirlReference.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
