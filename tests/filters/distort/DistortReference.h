@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DistortMappingReference.h"
 #include "filters/blur/MultiPassReference.h"
@@ -161,6 +162,27 @@ inline std::unique_ptr<ChannelProcessMap> MakeWeightMap(long w, long h,
       else map.Row(int(y))[x] = MapCell(v);
     }
   return made;
+}
+
+// A full-resolution square layer of w x h as the renderer sees it on a host: itself, at pixel
+// aspect 2 (half the columns) and at half resolution; scale = output pixels per layer unit.
+struct Layout {
+  const char* name;
+  long w, h;
+  float aspect;
+  unsigned down;
+  double scaleX, scaleY;
+
+  void SetUp(TapHost& host) const {
+    host.pixelAspect = aspect;
+    host.xDen = host.yDen = down;
+  }
+};
+
+inline std::vector<Layout> LayoutsOf(long w, long h) {
+  return {{"square", w, h, 1.0f, 1, 1.0, 1.0},
+          {"pixel aspect 2", w / 2, h, 2.0f, 1, 0.5, 1.0},
+          {"half resolution", w / 2, h / 2, 1.0f, 2, 0.5, 0.5}};
 }
 
 // A fresh destination of the source's size rendered by renderer type R.

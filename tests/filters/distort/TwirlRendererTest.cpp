@@ -158,17 +158,9 @@ TEST(TwirlRenderer, PinnedPositions) {
 // Full-resolution square layer 80 x 80 and radius 20 %: the twirled pixels are those within
 // 20 layer units of the centre, whatever the pixel aspect and the downsampling.
 TEST(TwirlRenderer, CircleIsRoundInLayerSpace) {
-  struct Layout {
-    const char* name;
-    long w, h;
-    float aspect;
-    unsigned down;
-  };
-  for (const Layout& l : {Layout{"square", 80, 80, 1.0f, 1}, Layout{"pixel aspect 2", 40, 80, 2.0f, 1},
-                          Layout{"half resolution", 40, 40, 1.0f, 2}}) {
+  for (const Layout& l : LayoutsOf(80, 80)) {
     TapHost host;
-    host.pixelAspect = l.aspect;
-    host.xDen = host.yDen = l.down;
+    l.SetUp(host);
     KeyFrame key(&host);
     const TwirlSettings s{.angle = 90, .radius = 20};
     Apply(key, s);
@@ -177,7 +169,7 @@ TEST(TwirlRenderer, CircleIsRoundInLayerSpace) {
     KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
     EXPECT_FLOAT_EQ(renderer.mTwirlRadius, 20.0f) << l.name;
     renderer.Render();
-    const double sx = double(l.w) / 80.0, sy = double(l.h) / 80.0;
+    const double sx = l.scaleX, sy = l.scaleY;
     for (long y = 0; y < l.h; ++y)
       for (long x = 0; x < l.w; ++x) {
         const double d = std::hypot((double(x) - l.w / 2.0) / sx, (double(y) - l.h / 2.0) / sy);
