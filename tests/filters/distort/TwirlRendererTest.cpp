@@ -274,7 +274,6 @@ TEST(TwirlRenderer, SamplingRuleOnWholePositions) {
     KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 16; ++x) {
-        if (quality == 2 && source.Line(y).pixels[x].alpha != BuildTraits::kWhiteLevel) continue;
         Pix p;
         distort::SampleSource(renderer, float(x), float(y), p);
         EXPECT_TRUE(SamePixel(p, source.Line(y).pixels[x])) << quality << ": " << x << ", " << y;
