@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "DistortReference.h"
 #include "BulgeReference.h"
 #include "LensReference.h"
 #include "TwirlReference.h"

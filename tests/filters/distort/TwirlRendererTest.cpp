@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "DistortReference.h"
 #include "TwirlReference.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
@@ -147,7 +148,8 @@ TEST(TwirlRenderer, PinnedPositions) {
     const PixWorld positions = multipasstest::MakeWorld(80, 80, [](long x, long y) {
       return Px{1.0, double(x) / 100.0, double(y) / 100.0, 0.5};
     });
-    const Pix& p = RenderTwirl(best, positions, s).Line(40).pixels[50];
+    const PixWorld out = RenderTwirl(best, positions, s);
+    const Pix& p = out.Line(40).pixels[50];
     const double resolution = (kInteger ? 100.0 / kWhite : 0.0) + 1.0 / 256.0 + 1e-4;
     EXPECT_NEAR(double(p.red) / kWhite * 100.0, pin.x, resolution) << pin.angle;
     EXPECT_NEAR(double(p.green) / kWhite * 100.0, pin.y, resolution) << pin.angle;
@@ -157,17 +159,9 @@ TEST(TwirlRenderer, PinnedPositions) {
 // Full-resolution square layer 80 x 80 and radius 20 %: the twirled pixels are those within
 // 20 layer units of the centre, whatever the pixel aspect and the downsampling.
 TEST(TwirlRenderer, CircleIsRoundInLayerSpace) {
-  struct Layout {
-    const char* name;
-    long w, h;
-    float aspect;
-    unsigned down;
-  };
-  for (const Layout& l : {Layout{"square", 80, 80, 1.0f, 1}, Layout{"pixel aspect 2", 40, 80, 2.0f, 1},
-                          Layout{"half resolution", 40, 40, 1.0f, 2}}) {
+  for (const Layout& l : LayoutsOf(80, 80)) {
     TapHost host;
-    host.pixelAspect = l.aspect;
-    host.xDen = host.yDen = l.down;
+    l.SetUp(host);
     KeyFrame key(&host);
     const TwirlSettings s{.angle = 90, .radius = 20};
     Apply(key, s);
@@ -176,7 +170,7 @@ TEST(TwirlRenderer, CircleIsRoundInLayerSpace) {
     KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
     EXPECT_FLOAT_EQ(renderer.mTwirlRadius, 20.0f) << l.name;
     renderer.Render();
-    const double sx = double(l.w) / 80.0, sy = double(l.h) / 80.0;
+    const double sx = l.scaleX, sy = l.scaleY;
     for (long y = 0; y < l.h; ++y)
       for (long x = 0; x < l.w; ++x) {
         const double d = std::hypot((double(x) - l.w / 2.0) / sx, (double(y) - l.h / 2.0) / sy);
@@ -280,7 +274,6 @@ TEST(TwirlRenderer, SamplingRuleOnWholePositions) {
     KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 16; ++x) {
-        if (quality == 2 && source.Line(y).pixels[x].alpha != BuildTraits::kWhiteLevel) continue;
         Pix p;
         distort::SampleSource(renderer, float(x), float(y), p);
         EXPECT_TRUE(SamePixel(p, source.Line(y).pixels[x])) << quality << ": " << x << ", " << y;

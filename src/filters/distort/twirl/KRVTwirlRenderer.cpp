@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "filters/distort/common/ChooserWeight.h"
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/twirl/TwirlTurn.h"
-#include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 #include "platform/math/MathConstants.h"
 
@@ -33,21 +31,13 @@ KRVTwirlRenderer::KRVTwirlRenderer(Host* host, BaseKeyFrame& keyFrame, const Pix
 }
 
 void KRVTwirlRenderer::Render() {
-  mMix = GetKeyFrame().GetParamValue(kParamMixPercent).Float() / 100.0f;
-  if (distort::UndistortShowsSource(mMix) || mNoEffect) {
-    distort::CopySourceToDest(*this);
-    return;
-  }
-  KRVRenderProcess process(GetHost(), this, false);
-  process.Process();
+  distort::ReadUndistortFraction(*this);
+  distort::CopyOrRenderRows(*this, mNoEffect);
 }
 
 void KRVTwirlRenderer::RenderLine(uint32_t line) {
-  const int row = static_cast<int>(line);
-  Pix* out = distort::DestRow(*this, row);
-  if (out == nullptr) return;
-  const int shared = distort::SharedColumns(*this, row);
-  const distort::ChooserWeightRow weights(mMap, row);
+  const distort::DistortRow row(*this, line);
+  if (row.out == nullptr) return;
 
   const float y = static_cast<float>(line);
   const twirl::TurnSettings turn{(y - mTwirlCenterY) * mInverseScaleY, mTwirlHalfRadius,
@@ -63,7 +53,7 @@ void KRVTwirlRenderer::RenderLine(uint32_t line) {
       const float dx = (static_cast<float>(column) - mTwirlCenterX) * mInverseScaleX;
       const float d = std::sqrt(dx * dx + turn.dy * turn.dy);
       if (mTwirlRadius <= d) {
-        if (column < shared) out[column] = distort::SourcePixel(*this, column, row);
+        row.CopySource(column);
         continue;
       }
       columns[inside] = column;
@@ -75,13 +65,13 @@ void KRVTwirlRenderer::RenderLine(uint32_t line) {
       const int column = columns[k];
       const float x = static_cast<float>(column), d = distances[k];
       float sx = x, sy = y;
-      const float w = mMap != nullptr ? weights.At(column) : 1.0f;
+      const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
       if (w != 0.0f) {
         const float t = w != 1.0f ? distort::RaiseFraction(mMix, w) : mMix;
         sx = distort::BlendToward((d * cosines[k]) * mScaleX + mTwirlCenterX, x, t);
         sy = distort::BlendToward((sines[k] * d) * mScaleY + mTwirlCenterY, y, t);
       }
-      distort::SampleSource(*this, sx, sy, out[column]);
+      distort::SampleSource(*this, sx, sy, row.out[column]);
     }
   }
 }
