@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "image/PixelTraits.h"
+#include "image/render/RenderServices.h"
 #include "pixelops/mix/MixLine.h"
 
 namespace {
@@ -170,3 +171,14 @@ void ChannelProcessMap::RenderStrip(LongRect& strip, uint32_t type, SimpleRender
     default: ProcessMap::RenderStrip(strip, type, job); break;
   }
 }
+
+void InstallMapToFloatTableService() {
+  GetRenderResamplingServices().makeMapToFloatTable = [](ChannelProcessMap* map, float from, float to) {
+    map->MakeMapToFloatTable(from, to);
+  };
+}
+
+namespace {
+// Renderers given a map prepare its table through the service from the moment the module is loaded.
+const bool sMapToFloatTableInstalledAtLoad = (InstallMapToFloatTableService(), true);
+}  // namespace

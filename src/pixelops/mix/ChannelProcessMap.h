@@ -109,3 +109,7 @@ class ChannelProcessMap : public ProcessMap {
   std::array<int32_t, kLevels> mLevelToByte{};
 #endif
 };
+
+// Gives the render framework the maps' float table (RenderResamplingServices); done when the
+// module is loaded.
+void InstallMapToFloatTableService();

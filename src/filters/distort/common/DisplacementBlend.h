@@ -1,0 +1,39 @@
+// The undistort blend: the chooser's weight raises the undistort fraction, and the fraction
+// moves a mapped point back toward the pixel's own position.
+#pragma once
+
+#include <cmath>
+
+namespace distort {
+
+// t + (1 - t)(1 - w), formed in double and kept in single precision.
+inline float RaiseFraction(float t, float w) {
+  const double td = t;
+  return static_cast<float>(td + (1.0 - td) * (1.0 - static_cast<double>(w)));
+}
+
+// The same formed in single precision, for renderers whose arithmetic stays in floats.
+inline float RaiseFractionSingle(float t, float w) { return t + (1.0f - t) * (1.0f - w); }
+
+// The mapped point m moved toward the pixel's own position p by the fraction t: t 0 keeps m,
+// t 1 takes p.
+inline float BlendToward(float m, float p, float t) {
+  if (t == 0.0f) return m;
+  if (t == 1.0f) return p;
+  return m + (p - m) * t;
+}
+
+// A displacement scaled by (1 - t), with t 0 and 1 exact.
+inline float ScaleDisplacement(float d, float t) {
+  if (t == 0.0f) return d;
+  if (t == 1.0f) return 0.0f;
+  return d * (1.0f - t);
+}
+
+// The half-size of a sampling box that grows with a (blended) displacement, at most `limit`.
+inline float GrowingBoxHalfSize(float displacement, float scale, float limit) {
+  const float half = std::fabs(displacement) * scale + 0.5f;
+  return half < limit ? half : limit;
+}
+
+}  // namespace distort

@@ -1,0 +1,8 @@
+// Angle constants of the distortion renderers, fixed the way their arithmetic expects.
+#pragma once
+
+#include "platform/math/MathConstants.h"
+
+inline constexpr float PI2 = static_cast<float>(2.0 * kPiDouble);
+inline constexpr float ONE_OVER_PI2 = 1.0f / PI2;  // formed in single precision
+inline constexpr float ONE_OVER_PI = static_cast<float>(1.0 / kPiDouble);
