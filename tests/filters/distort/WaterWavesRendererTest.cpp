@@ -76,6 +76,19 @@ void ExpectMatchesModel(const PixWorld& got, const Image& source, const Settings
   EXPECT_GT(decided, have.w * have.h / 2) << what;
 }
 
+// How many pixels of the model map to a point outside the picture.
+long PointsBeyondTheEdges(const Settings& s, const Frame& f) {
+  const Surface surface = MakeSurface(s, f);
+  const Image blank(f.w, f.h);
+  long beyond = 0;
+  for (long y = 0; y < f.h; ++y)
+    for (long x = 0; x < f.w; ++x) {
+      const Expected e = Pixel(surface, s, f, blank, x, y, 1.0, false);
+      beyond += e.x < 0.0 || e.y < 0.0 || e.x >= f.w || e.y >= f.h;
+    }
+  return beyond;
+}
+
 // Float: single against double precision. Integer builds: a level from rounding or truncating
 // the other way, a little more in 16 bits where the resampler's 1/256-pixel positions show.
 double Tolerance(bool highQuality) {
@@ -190,6 +203,8 @@ TEST(WaterWavesRenderer, MatchesTheModelInDoublePrecision) {
   const PixWorld picture = distorttest::Checkered(64, 48), smooth = distorttest::SmoothOpaque(64, 48);
   for (const Case& c : cases)
     for (int quality : {0, 2}) {
+      if (c.s.edge != kEdgeRepeat || c.s.amplitude == 200)
+        EXPECT_GT(PointsBeyondTheEdges(c.s, FrameOf(TapHost{}, picture)), 20) << c.what;
       const PixWorld& source = quality == 2 ? smooth : picture;
       TapHost host;
       host.quality = quality;
@@ -556,6 +571,56 @@ TEST(WaterWavesRenderer, SixteenWorkersMatchOne) {
     MPSetProcessorsForTesting(0);
     EXPECT_TRUE(SameImages(out[0], out[1])) << quality;
   }
+}
+
+// Damaged or foreign key frames: every slider not a number in turn, popups past their items,
+// values far beyond the valid ranges. They render without a fault in either quality.
+TEST(WaterWavesRenderer, DamagedValuesRenderWithoutFault) {
+  using Field = float Settings::*;
+  const Field sliders[] = {&Settings::waves,     &Settings::amplitude,  &Settings::speed,
+                           &Settings::direction, &Settings::spread,     &Settings::wavelength,
+                           &Settings::wavelengthSpread, &Settings::spotX, &Settings::spotY,
+                           &Settings::spotIntensity, &Settings::manualFocus, &Settings::spotWidth,
+                           &Settings::reflections, &Settings::seed,   &Settings::undistort};
+  std::vector<Settings> damaged;
+  for (Field f : sliders) {
+    Settings s = Lit();
+    s.alphaFromWave = true;
+    s.*f = kNaN;
+    damaged.push_back(s);
+  }
+  for (int item : {6, 7, 100, 255}) {
+    Settings s = Lit();
+    s.edge = s.texture = s.focus = item;
+    damaged.push_back(s);
+  }
+  for (float amplitude : {10000.0f, -10000.0f, 1e30f}) {
+    Settings s = Lit();
+    s.amplitude = amplitude;
+    s.wavelength = 2;
+    s.alphaFromWave = true;
+    s.undistort = 1000;
+    damaged.push_back(s);
+  }
+  {
+    Settings s = Lit();
+    s.waves = 150;
+    s.seed = 1e12f;
+    s.spotWidth = 0;  // a pin-point spot
+    s.manualFocus = -5;
+    s.focus = kFocusManual;
+    s.undistort = -1000;
+    damaged.push_back(s);
+  }
+  const PixWorld source = distorttest::Checkered(24, 16);
+  for (size_t i = 0; i < damaged.size(); ++i)
+    for (int quality : {0, 2}) {
+      for (int texture : {damaged[i].texture, int(kTextureCombined)}) {
+        Settings s = damaged[i];
+        s.texture = texture;
+        EXPECT_EQ(RenderSettings(source, s, quality).GetWidth(), 24) << i;
+      }
+    }
 }
 
 TEST(WaterWavesRenderer, EmptyAndSinglePixelImagesRender) {
