@@ -11,6 +11,8 @@
 
 #include "WaterWavesReference.h"
 #include "compat/Multiprocessing.h"
+#include "filters/distort/waterwaves/WaterWavesWideSlope.h"
+#include "platform/cpu/CpuFeatures.h"
 #include "filters/distort/common/DistortConstants.h"
 #include "filters/distort/waterwaves/WaterWavesRenderer.h"
 #include "shell/FilterShell.h"
@@ -25,18 +27,27 @@ using distorttest::TapHost;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Renders the settings on a bare key frame through a host of the given quality.
-PixWorld RenderSettings(TapHost& host, const PixWorld& source, const Settings& s, ChannelProcessMap* map = nullptr) {
+// Renders the settings on a bare key frame, the slopes eight at a time where the processor
+// allows (wide) or pixel by pixel.
+PixWorld RenderSettings(TapHost& host, const PixWorld& source, const Settings& s, ChannelProcessMap* map = nullptr,
+                        bool wide = true) {
   KeyFrame key(&host);
   Fill(key, s);
-  return RenderWith<WaterWavesRenderer>(host, key, source, map);
+  PixWorld dest(int(source.GetWidth()), int(source.GetHeight()));
+  WaterWavesRenderer renderer(&host, key, source, dest, map);
+  renderer.SetWideSlope(wide);
+  renderer.Render();
+  return dest;
 }
 
-PixWorld RenderSettings(const PixWorld& source, const Settings& s, int quality = 0) {
+PixWorld RenderSettings(const PixWorld& source, const Settings& s, int quality = 0, bool wide = true) {
   TapHost host;
   host.quality = quality;
-  return RenderSettings(host, source, s);
+  return RenderSettings(host, source, s, nullptr, wide);
 }
+
+// The slope paths this processor has.
+std::vector<bool> SlopePaths() { return CpuHasAvx2() ? std::vector<bool>{false, true} : std::vector<bool>{false}; }
 
 Frame FrameOf(const TapHost& host, const PixWorld& image, double time = 0.0) {
   Frame f;
@@ -201,18 +212,21 @@ TEST(WaterWavesRenderer, MatchesTheModelInDoublePrecision) {
     cases.push_back({"texture X Y independent", s});
   }
   const PixWorld picture = distorttest::Checkered(64, 48), smooth = distorttest::SmoothOpaque(64, 48);
-  for (const Case& c : cases)
-    for (int quality : {0, 2}) {
-      if (c.s.edge != kEdgeRepeat || c.s.amplitude == 200)
-        EXPECT_GT(PointsBeyondTheEdges(c.s, FrameOf(TapHost{}, picture)), 20) << c.what;
-      const PixWorld& source = quality == 2 ? smooth : picture;
-      TapHost host;
-      host.quality = quality;
-      const PixWorld got = RenderSettings(host, source, c.s);
-      ExpectMatchesModel(got, multipasstest::Read(source), c.s, FrameOf(host, source), quality == 2,
-                         Tolerance(quality == 2), std::string(c.what) + (quality == 2 ? ", best" : ", normal"),
-                         nullptr, c.slack);
-    }
+  for (const Case& c : cases) {
+    if (c.s.edge != kEdgeRepeat || c.s.amplitude == 200)
+      EXPECT_GT(PointsBeyondTheEdges(c.s, FrameOf(TapHost{}, picture)), 20) << c.what;
+    for (int quality : {0, 2})
+      for (bool wide : SlopePaths()) {
+        const PixWorld& source = quality == 2 ? smooth : picture;
+        TapHost host;
+        host.quality = quality;
+        const PixWorld got = RenderSettings(host, source, c.s, nullptr, wide);
+        ExpectMatchesModel(got, multipasstest::Read(source), c.s, FrameOf(host, source), quality == 2,
+                           Tolerance(quality == 2),
+                           std::string(c.what) + (quality == 2 ? ", best" : ", normal") + (wide ? ", wide" : ""),
+                           nullptr, c.slack);
+      }
+  }
 }
 
 // Half resolution across and a pixel aspect of 2: the waves keep their place on the
@@ -562,15 +576,16 @@ TEST(WaterWavesRenderer, SixteenWorkersMatchOne) {
   Settings s = Lit();
   s.alphaFromWave = true;
   s.waves = 40;
-  for (int quality : {0, 2}) {
-    PixWorld out[2];
-    for (int workers : {1, 16}) {
-      MPSetProcessorsForTesting(workers);
-      out[workers == 16] = RenderSettings(source, s, quality);
+  for (int quality : {0, 2})
+    for (bool wide : SlopePaths()) {
+      PixWorld out[2];
+      for (int workers : {1, 16}) {
+        MPSetProcessorsForTesting(workers);
+        out[workers == 16] = RenderSettings(source, s, quality, wide);
+      }
+      MPSetProcessorsForTesting(0);
+      EXPECT_TRUE(SameImages(out[0], out[1])) << quality << (wide ? " wide" : "");
     }
-    MPSetProcessorsForTesting(0);
-    EXPECT_TRUE(SameImages(out[0], out[1])) << quality;
-  }
 }
 
 // Damaged or foreign key frames: every slider not a number in turn, popups past their items,
@@ -633,6 +648,54 @@ TEST(WaterWavesRenderer, EmptyAndSinglePixelImagesRender) {
       EXPECT_EQ(got.GetWidth(), size);
     }
   }
+}
+
+// The wide sines against sinf, with arguments out beyond the reduction's range (late times
+// and short waves; those lanes take sinf) and slopes that are not numbers.
+TEST(WaterWavesRenderer, WideSlopesAgreeWithThePlainSines) {
+  if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2";
+  const PixWorld source(64, 64), dest(64, 64);
+  Settings s;
+  s.waves = 100;
+  s.wavelength = 2;
+  s.wavelengthSpread = 300;
+  s.speed = 10000;
+  long beyond = 0;
+  for (long frames : {0L, 90L, 18000L}) {
+    TimedShell shell(frames, 30);
+    TimedHost host(&shell);
+    KeyFrame key(&host);
+    Fill(key, s);
+    WaterWavesRenderer r(&host, key, source, dest, nullptr);
+    ASSERT_TRUE(r.UsesWideSlope());
+    double scale = 0.0;
+    for (int i = 0; i < r.mWaveCount; ++i)
+      scale += std::fabs(double(r.mWaveAmplitudes[i])) * std::hypot(double(r.mWaveKx[i]), double(r.mWaveKy[i]));
+    for (float ys : {0.0f, 17.5f, 2000.0f}) {
+      float xs[64], dx[64], dy[64];
+      for (int k = 0; k < 64; ++k) xs[k] = float(k) * 61.3f;
+      r.RowSlopes(xs, ys, 64, dx, dy);
+      for (int k = 0; k < 64; ++k) {
+        float wantX, wantY;
+        r.Slope(xs[k], ys, wantX, wantY);
+        EXPECT_NEAR(dx[k], wantX, 1e-6 * scale) << frames << " " << ys << " " << k;
+        EXPECT_NEAR(dy[k], wantY, 1e-6 * scale) << frames << " " << ys << " " << k;
+      }
+      for (int i = 0; i < r.mWaveCount; ++i)
+        beyond += std::fabs(xs[63] * r.mWaveKx[i] + ys * r.mWaveKy[i] - r.mWavePhase[i]) > 12800.0f;
+    }
+  }
+  EXPECT_GT(beyond, 0);
+  // Not a number in: not a number out, on both paths.
+  Settings broken = s;
+  broken.direction = kNaN;
+  TapHost host;
+  KeyFrame key(&host);
+  Fill(key, broken);
+  WaterWavesRenderer r(&host, key, source, dest, nullptr);
+  float xs[8] = {0, 1, 2, 3, 4, 5, 6, 7}, dx[8], dy[8];
+  r.RowSlopes(xs, 3.0f, 8, dx, dy);
+  for (int k = 0; k < 8; ++k) EXPECT_TRUE(std::isnan(dx[k]) && std::isnan(dy[k])) << k;
 }
 
 }  // namespace

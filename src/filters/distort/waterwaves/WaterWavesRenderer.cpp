@@ -8,7 +8,9 @@
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/waterwaves/WaterWavesParamIds.h"
+#include "filters/distort/waterwaves/WaterWavesWideSlope.h"
 #include "image/render/KRVRenderProcess.h"
+#include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
 #include "shell/FilterShell.h"
 #include "shell/host/AEHost.h"
@@ -199,7 +201,10 @@ WaterWavesRenderer::WaterWavesRenderer(Host* host, BaseKeyFrame& keyFrame, const
   FoldLightDirection();
   mEdgeTreatment = key.GetParamValue(kEdgeTreatmentID).Int();
   mLightOnly = key.GetParamValue(kLightOnlyID).Int() != 0;
+  SetWideSlope(true);
 }
+
+void WaterWavesRenderer::SetWideSlope(bool on) { mWideSlope = on && CpuHasAvx2(); }
 
 void WaterWavesRenderer::MakeWaves() {
   const int n = mWaveCount;
@@ -273,10 +278,31 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
   const Pix* source = shared > 0 ? &distort::SourcePixel(*this, 0, row) : nullptr;
   static const Pix kNone = Pix::Transparent;
   float xs = 0.0f, x = 0.0f;
-  for (int column = 0; column < mDstWidth; ++column) {
-    WaterWavesImage(xs, ys, column < shared ? source + column : &kNone, dest + column, row, column, x, y);
-    x += 1.0f;
-    xs += mInverseScaleX;
+  if (!mWideSlope) {
+    for (int column = 0; column < mDstWidth; ++column) {
+      WaterWavesImage(xs, ys, column < shared ? source + column : &kNone, dest + column, row, column, x, y);
+      x += 1.0f;
+      xs += mInverseScaleX;
+    }
+    return;
+  }
+  // Runs of up to 64 pixels: their positions, then their slopes together, then each pixel.
+  constexpr int kRun = 64;
+  float run[kRun], dx[kRun], dy[kRun];
+  for (int first = 0; first < mDstWidth; first += kRun) {
+    const int count = mDstWidth - first < kRun ? mDstWidth - first : kRun;
+    const int padded = (count + 7) & ~7;
+    for (int k = 0; k < count; ++k) {
+      run[k] = xs;
+      xs += mInverseScaleX;
+    }
+    for (int k = count; k < padded; ++k) run[k] = run[count - 1];
+    RowSlopes(run, ys, padded, dx, dy);
+    for (int k = 0; k < count; ++k) {
+      const int column = first + k;
+      Shade(dx[k], dy[k], run[k], ys, column < shared ? source + column : &kNone, dest + column, row, column, x, y);
+      x += 1.0f;
+    }
   }
 }
 
@@ -289,6 +315,15 @@ void WaterWavesRenderer::Slope(float xs, float ys, float& dx, float& dy) const {
   }
   dx = sx;
   dy = sy;
+}
+
+void WaterWavesRenderer::RowSlopes(const float* xs, float ys, int count, float* dx, float* dy) const {
+  if (mWideSlope) {
+    const WaveSlopeTerms terms{mWaveCount, mWaveKx, mWaveKy, mWavePhase, mSlopeX, mSlopeY};
+    WideRowSlopes(terms, xs, ys, count, dx, dy);
+    return;
+  }
+  for (int i = 0; i < count; ++i) Slope(xs[i], ys, dx[i], dy[i]);
 }
 
 void WaterWavesRenderer::SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const {
@@ -354,6 +389,11 @@ void WaterWavesRenderer::WaterWavesImage(float xs, float ys, const Pix* source, 
                                          float x, float y) const {
   float dx, dy;
   Slope(xs, ys, dx, dy);
+  Shade(dx, dy, xs, ys, source, dest, row, column, x, y);
+}
+
+void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, const Pix* source, Pix* dest, int row,
+                               int column, float x, float y) const {
   if (mViewTexture != kTextureOff) {
     SlopeTexture(dx, dy, source, dest);
     return;

@@ -37,8 +37,14 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   // is the pixel at the same row and column (read by the slope texture only).
   void WaterWavesImage(float xs, float ys, const Pix* source, Pix* dest, int row, int column, float x, float y) const;
 
-  // The slope (dx, dy) of the surface at (xs, ys) full-resolution units.
+  // The slope (dx, dy) of the surface at (xs, ys) full-resolution units, one sinf per wave.
   void Slope(float xs, float ys, float& dx, float& dy) const;
+  // Rows take their slopes eight pixels at a time where the processor has AVX2 (the sines
+  // then differ from sinf by a few units in the last place); off, every pixel calls Slope.
+  bool UsesWideSlope() const { return mWideSlope; }
+  void SetWideSlope(bool on);
+  // The slopes at (xs[i], ys) for i below count (a multiple of 8 on the wide path).
+  void RowSlopes(const float* xs, float ys, int count, float* dx, float* dy) const;
 
   bool mNoEffect = false;
   int32_t mWaveCount = 0;
@@ -81,6 +87,9 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   void MakeWaves();
   // The spotlight's direction in turns, folded into the upper half sphere.
   void FoldLightDirection();
+  // The rest of WaterWavesImage once the slope is known.
+  void Shade(float dx, float dy, float xs, float ys, const Pix* source, Pix* dest, int row, int column, float x,
+             float y) const;
   // The output pixel's colour from the slope texture.
   void SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const;
   // The sampled pixel lit by the slope colours and the spotlight; t is the pixel's undistort
@@ -90,4 +99,5 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   // -A * kx and -A * ky of each wave: the slope's factors before the sine.
   float mSlopeX[kMaxWaves] = {};
   float mSlopeY[kMaxWaves] = {};
+  bool mWideSlope = false;
 };
