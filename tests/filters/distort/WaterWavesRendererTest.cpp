@@ -396,6 +396,30 @@ TEST(WaterWavesRenderer, TextureOfFlatWaterIsBlackWithTheSourceAlpha) {
   for (size_t i = 0; i < in.p.size(); ++i) EXPECT_EQ(got.p[i], (Px{in.p[i][0], 0.0, 0.0, 0.0})) << i;
 }
 
+// Colour parameters on 0..1: times 0.003921569 from the byte, the 16-bit build from its own
+// level (c x 257) >> 1, 32768 for 255, times 1/32768.
+TEST(WaterWavesRenderer, ColourParametersTakeTheBuildsScale) {
+  TapHost host;
+  const PixWorld source(8, 8), dest(8, 8);
+  for (int c : {0, 1, 128, 150, 254, 255}) {
+    Settings s;
+    const uint8_t b = uint8_t(c);
+    s.spotColour = {b, b, 0, b};
+    s.left = {b, 0, b, 0};
+    KeyFrame key(&host);
+    Fill(key, s);
+    const WaterWavesRenderer r(&host, key, source, dest, nullptr);
+    const float want = kWhite == 32768.0 ? float(c == 255 ? 32768 : (c * 257) >> 1) * (1.0f / 32768.0f)
+                                         : float(c) * 0.003921569f;
+    EXPECT_EQ(r.mSpotColor[0], want) << c;
+    EXPECT_EQ(r.mSpotColor[1], 0.0f) << c;
+    EXPECT_EQ(r.mSpotColor[2], want) << c;
+    EXPECT_EQ(r.mReflectColors[0].alpha, want) << c;
+    EXPECT_EQ(r.mReflectColors[0].green, want) << c;
+    EXPECT_EQ(r.mReflectColors[4].green, want) << c;
+  }
+}
+
 // Items past the six of "Spotlight Focus" (damaged projects give up to 255) count as Normal.
 TEST(WaterWavesRenderer, SpotlightFocusItemsGiveTheirExponents) {
   struct Case {
