@@ -242,9 +242,24 @@ TEST(WaterWavesRenderer, FollowsDownsamplingAndPixelAspect) {
       if (variant == 1) host.pixelAspect = 2.0f;
       if (variant == 2) host.yDen = 2, host.xDen = 4, host.pixelAspect = 0.9f;
       const PixWorld source = quality == 2 ? distorttest::SmoothOpaque(48, 40) : distorttest::Checkered(48, 40);
-      const PixWorld got = RenderSettings(host, source, s);
+      const PixWorld got = RenderSettings(host, source, s, nullptr, false);
       ExpectMatchesModel(got, multipasstest::Read(source), s, FrameOf(host, source), quality == 2,
                          Tolerance(quality == 2), "variant " + std::to_string(variant) + " quality " + std::to_string(quality));
+      // A pixel on its own, at the running sum of 1 / x scale, is the rendered pixel.
+      KeyFrame key(&host);
+      Fill(key, s);
+      const WaterWavesRenderer r(&host, key, source, got, nullptr);
+      const int row = 7;
+      const float ys = float(row) * r.mInverseScaleY;
+      float xs = 0.0f;
+      for (int column = 0; column < 48; ++column) {
+        Pix alone;
+        r.WaterWavesImage(xs, ys, &source.Line(row).pixels[column], &alone, row, column, float(column), float(row));
+        const Pix& p = got.Line(row).pixels[column];
+        EXPECT_TRUE(alone.alpha == p.alpha && alone.red == p.red && alone.green == p.green && alone.blue == p.blue)
+            << variant << " " << column;
+        xs += r.mInverseScaleX;
+      }
     }
 }
 

@@ -278,15 +278,8 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
   const Pix* source = shared > 0 ? &distort::SourcePixel(*this, 0, row) : nullptr;
   static const Pix kNone = Pix::Transparent;
   float xs = 0.0f, x = 0.0f;
-  if (!mWideSlope) {
-    for (int column = 0; column < mDstWidth; ++column) {
-      WaterWavesImage(xs, ys, column < shared ? source + column : &kNone, dest + column, row, column, x, y);
-      x += 1.0f;
-      xs += mInverseScaleX;
-    }
-    return;
-  }
-  // Runs of up to 64 pixels: their positions, then their slopes together, then each pixel.
+  // Runs of up to 64 pixels: their positions (xs a running sum, as the pixels step), then
+  // their slopes together, then each pixel.
   constexpr int kRun = 64;
   float run[kRun], dx[kRun], dy[kRun];
   for (int first = 0; first < mDstWidth; first += kRun) {
