@@ -277,6 +277,7 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
   const int shared = distort::SharedColumns(*this, row);
   const Pix* source = shared > 0 ? &distort::SourcePixel(*this, 0, row) : nullptr;
   static const Pix kNone = Pix::Transparent;
+  const distort::ChooserWeightRow weights(mMap, row);  // 1 everywhere without a map
   float xs = 0.0f, x = 0.0f;
   // Runs of up to 64 pixels: their positions (xs a running sum, as the pixels step), then
   // their slopes together, then each pixel.
@@ -293,7 +294,8 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
     RowSlopes(run, ys, padded, dx, dy);
     for (int k = 0; k < count; ++k) {
       const int column = first + k;
-      Shade(dx[k], dy[k], run[k], ys, column < shared ? source + column : &kNone, dest + column, row, column, x, y);
+      Shade(dx[k], dy[k], run[k], ys, weights.At(column), column < shared ? source + column : &kNone, dest + column,
+            x, y);
       x += 1.0f;
     }
   }
@@ -382,11 +384,11 @@ void WaterWavesRenderer::WaterWavesImage(float xs, float ys, const Pix* source, 
                                          float x, float y) const {
   float dx, dy;
   Slope(xs, ys, dx, dy);
-  Shade(dx, dy, xs, ys, source, dest, row, column, x, y);
+  Shade(dx, dy, xs, ys, distort::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
 }
 
-void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, const Pix* source, Pix* dest, int row,
-                               int column, float x, float y) const {
+void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, float weight, const Pix* source, Pix* dest,
+                               float x, float y) const {
   if (mViewTexture != kTextureOff) {
     SlopeTexture(dx, dy, source, dest);
     return;
@@ -397,11 +399,8 @@ void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, const Pix
   float t = mMix;
   float sx = (dx * mFrameScale + xs) * mScaleX;
   float sy = (mFrameScale * dy + ys) * mScaleY;
-  if (mMap != nullptr) {
-    const float w = distort::ChooserWeightRow(mMap, row).At(column);
-    if (w == 0.0f) t = 1.0f;
-    else if (w != 1.0f) t = distort::RaiseFraction(t, w);
-  }
+  if (weight == 0.0f) t = 1.0f;
+  else if (weight != 1.0f) t = distort::RaiseFraction(t, weight);
   sx = distort::BlendToward(sx, x, t);
   sy = distort::BlendToward(sy, y, t);
 

@@ -87,8 +87,8 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   void MakeWaves();
   // The spotlight's direction in turns, folded into the upper half sphere.
   void FoldLightDirection();
-  // The rest of WaterWavesImage once the slope is known.
-  void Shade(float dx, float dy, float xs, float ys, const Pix* source, Pix* dest, int row, int column, float x,
+  // The rest of WaterWavesImage once the slope and the chooser's weight (1 without a map) are known.
+  void Shade(float dx, float dy, float xs, float ys, float weight, const Pix* source, Pix* dest, float x,
              float y) const;
   // The output pixel's colour from the slope texture.
   void SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const;
