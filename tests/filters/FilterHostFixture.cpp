@@ -1,6 +1,7 @@
 #include "filters/FilterHostFixture.h"
 
 #include "filters/blur/common/BlurFamily.h"
+#include "filters/distort/common/DistortFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
 #include "params/ParamDescriptionSlots.h"
@@ -38,7 +39,9 @@ HostedFilter::HostedFilter(uint32_t filterId, testhost::HostProfile profile)
 
 uint32_t HostedFilter::StoredID(uint32_t id) const {
   // The family's filters keep earlier versions' identifiers for some controls.
-  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr) return id;
+  const distortfamily::Identity* distort = distortfamily::FindIdentity(int32_t(filterId));
+  const bool distortHistory = distort != nullptr && !distort->historicalIDs.empty();
+  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory) return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
   if (filter == nullptr) return id;

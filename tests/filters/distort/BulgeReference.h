@@ -9,8 +9,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <functional>
 
-#include "DistortReference.h"
+#include "DistortMappingReference.h"
 
 namespace distorttest {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "DistortReference.h"
 #include "BulgeReference.h"
 #include "filters/distort/bulge/KRVBulgeRenderer.h"
 
@@ -117,20 +118,12 @@ TEST(BulgeRenderer, MatchesItsMappingAtBothQualities) {
 // Half resolution and pixel aspect 2 cover the same part of the picture as the full-resolution
 // square layer (64 x 48 there): resampled exactly within 4H, copied beyond.
 TEST(BulgeRenderer, EllipseInLayerSpace) {
-  struct Layout {
-    const char* name;
-    long w, h;
-    float aspect;
-    unsigned down;
-  };
-  for (const Layout& l : {Layout{"square", 64, 48, 1.0f, 1}, Layout{"pixel aspect 2", 32, 48, 2.0f, 1},
-                          Layout{"half resolution", 32, 24, 1.0f, 2}}) {
+  for (const Layout& l : LayoutsOf(64, 48)) {
     TapHost host;
-    host.pixelAspect = l.aspect;
-    host.xDen = host.yDen = l.down;
+    l.SetUp(host);
     const BulgeSettings s{.depth = 50, .height = 50, .width = 30, .widthFollowsHeight = false};
     const PixWorld out = RenderBulge(host, ClearWithColour(l.w, l.h), s);
-    const double sx = double(l.w) / 64.0, sy = double(l.h) / 48.0;
+    const double sx = l.scaleX, sy = l.scaleY;
     for (long y = 0; y < l.h; ++y)
       for (long x = 0; x < l.w; ++x) {
         // Semi-axes 4H = 24 and 4W = 0.3 x 64 = 19.2 layer units.

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "DistortMappingReference.h"
 #include "filters/blur/MultiPassReference.h"
 #include "image/DepthTestSupport.h"
 #include "image/PixWorld.h"
@@ -25,16 +27,6 @@ using multipasstest::kInteger;
 using multipasstest::kWhite;
 using multipasstest::Px;
 using multipasstest::TapHost;
-
-// Where an output pixel takes its value from.
-struct Mapped {
-  enum Kind { kCopy, kTransparent, kSample } kind = kCopy;
-  double x = 0.0, y = 0.0;      // the sampled point, source pixels (pixel i covers [i, i + 1))
-  double hw = 0.5, hh = 0.5;    // the box's half-sizes at best quality
-  double alphaFactor = 1.0;     // applied to the sample's alpha at best quality
-  bool undecided = false;       // on a boundary the renderer's single precision may put either side
-  bool exact = false;           // the renderer takes the point as it is (the pixel's own position)
-};
 
 // Renderers sample through the resampling services, which a test program installs itself.
 inline const bool kResamplingInstalled = (InstallResamplingServices(), true);
@@ -172,6 +164,27 @@ inline std::unique_ptr<ChannelProcessMap> MakeWeightMap(long w, long h,
   return made;
 }
 
+// A full-resolution square layer of w x h as the renderer sees it on a host: itself, at pixel
+// aspect 2 (half the columns) and at half resolution; scale = output pixels per layer unit.
+struct Layout {
+  const char* name;
+  long w, h;
+  float aspect;
+  unsigned down;
+  double scaleX, scaleY;
+
+  void SetUp(TapHost& host) const {
+    host.pixelAspect = aspect;
+    host.xDen = host.yDen = down;
+  }
+};
+
+inline std::vector<Layout> LayoutsOf(long w, long h) {
+  return {{"square", w, h, 1.0f, 1, 1.0, 1.0},
+          {"pixel aspect 2", w / 2, h, 2.0f, 1, 0.5, 1.0},
+          {"half resolution", w / 2, h / 2, 1.0f, 2, 0.5, 0.5}};
+}
+
 // A fresh destination of the source's size rendered by renderer type R.
 template <class R>
 PixWorld RenderWith(Host& host, BaseKeyFrame& key, const PixWorld& source, ChannelProcessMap* map = nullptr) {
@@ -190,7 +203,5 @@ inline bool SameImages(const PixWorld& a, const PixWorld& b) {
   return true;
 }
 
-inline void SetFloat(BaseKeyFrame& key, uint32_t id, float v) { key.SetParamValue(id, ParameterValue::FromFloat(v)); }
-inline void SetInt(BaseKeyFrame& key, uint32_t id, int v) { key.SetParamValue(id, ParameterValue::FromInt(v)); }
 
 }  // namespace distorttest

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "DistortReference.h"
 #include "BulgeReference.h"
 #include "LensReference.h"
 #include "TwirlReference.h"

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
-#include "DistortReference.h"
+#include "DistortMappingReference.h"
 
 namespace distorttest {
 

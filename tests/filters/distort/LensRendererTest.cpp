@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "DistortReference.h"
 #include "LensReference.h"
 #include "filters/distort/lens/LensRenderer.h"
 

@@ -5,8 +5,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <functional>
 
-#include "DistortReference.h"
+#include "DistortMappingReference.h"
 
 namespace distorttest {
 

@@ -5,20 +5,38 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <utility>
+#include <vector>
 #include <string>
 
+#include "DistortReference.h"
 #include "TwirlReference.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
+#include "filters/distort/twirl/TwirlTurn.h"
+#include "platform/cpu/CpuFeatures.h"
 
 namespace {
 
 using namespace distorttest;
 
-PixWorld RenderTwirl(TapHost& host, const PixWorld& source, const TwirlSettings& s, ChannelProcessMap* map = nullptr) {
+PixWorld RenderTwirl(TapHost& host, const PixWorld& source, const TwirlSettings& s, ChannelProcessMap* map = nullptr,
+                     twirl::TurnKernel kernel = twirl::ChooseTurnKernel()) {
   KeyFrame key(&host);
   Apply(key, s);
-  return RenderWith<KRVTwirlRenderer>(host, key, source, map);
+  PixWorld dest(int(source.GetWidth()), int(source.GetHeight()));
+  KRVTwirlRenderer renderer(&host, key, source, dest, map);
+  renderer.mTurnKernel = kernel;
+  renderer.Render();
+  return dest;
+}
+
+// The turn kernels the rows may run on this processor.
+std::vector<std::pair<const char*, twirl::TurnKernel>> TurnKernels() {
+  std::vector<std::pair<const char*, twirl::TurnKernel>> kernels = {{"scalar", &twirl::TurnScalar}};
+  if (CpuHasAvx2()) kernels.emplace_back("avx2", &twirl::TurnAvx2);
+  return kernels;
 }
 
 Mapping TwirlMapping(const TwirlSettings& s, long w, long h, const std::function<double(long, long)>& weight = nullptr) {
@@ -45,16 +63,63 @@ const TwirlCase kCases[] = {
 };
 
 TEST(TwirlRenderer, MatchesItsMappingAtBothQualities) {
-  for (const TwirlCase& c : kCases) {
-    TapHost host;
-    host.quality = 0;
-    const PixWorld checkered = Checkered(c.w, c.h);
-    ExpectMatchesMapping(RenderTwirl(host, checkered, c.s), multipasstest::Read(checkered), TwirlMapping(c.s, c.w, c.h),
-                         false, 0.0, std::string(c.name) + ", nearest");
-    host.quality = 2;
-    const PixWorld smooth = SmoothOpaque(c.w, c.h);
-    ExpectMatchesMapping(RenderTwirl(host, smooth, c.s), multipasstest::Read(smooth), TwirlMapping(c.s, c.w, c.h), true,
-                         kAreaTolerance, std::string(c.name) + ", best");
+  for (const auto& [kernelName, kernel] : TurnKernels())
+    for (const TwirlCase& c : kCases) {
+      const std::string name = std::string(c.name) + " (" + kernelName + ")";
+      TapHost host;
+      host.quality = 0;
+      const PixWorld checkered = Checkered(c.w, c.h);
+      ExpectMatchesMapping(RenderTwirl(host, checkered, c.s, nullptr, kernel), multipasstest::Read(checkered),
+                           TwirlMapping(c.s, c.w, c.h), false, 0.0, name + ", nearest");
+      host.quality = 2;
+      const PixWorld smooth = SmoothOpaque(c.w, c.h);
+      ExpectMatchesMapping(RenderTwirl(host, smooth, c.s, nullptr, kernel), multipasstest::Read(smooth),
+                           TwirlMapping(c.s, c.w, c.h), true, kAreaTolerance, name + ", best");
+    }
+}
+
+// Both kernels against the turn in double over a row's worth of offsets and distances, angles
+// up to a hundred turns either way; a turned angle too large for the vector reduction, or not a
+// number, still gives the scalar results.
+TEST(TwirlRenderer, TurnKernelsAgreeWithDouble) {
+  constexpr int kN = 203;
+  std::vector<float> dx(kN), d(kN), c(kN), s(kN);
+  for (float angleDegrees : {0.0f, 90.0f, -360.0f, 1234.5f, -35999.0f, 35999.0f}) {
+    for (float dy : {-17.0f, 0.0f, 0.0f * -1.0f, 3.25f}) {
+      const float h = 20.0f;
+      const twirl::TurnSettings in{dy, h, 3.0 / (double(h) * -5.0), angleDegrees * float(std::numbers::pi / 180.0)};
+      for (int i = 0; i < kN; ++i) {
+        dx[size_t(i)] = -39.0f + 0.39f * float(i);
+        d[size_t(i)] = std::min(std::sqrt(dx[size_t(i)] * dx[size_t(i)] + dy * dy), 39.99f);
+      }
+      for (const auto& [name, kernel] : TurnKernels()) {
+        kernel(in, dx.data(), d.data(), kN, c.data(), s.data());
+        for (int i = 0; i < kN; ++i) {
+          const double u = (double(d[size_t(i)]) - h) / h;
+          const double turned = std::atan2(double(dy), double(dx[size_t(i)])) -
+                                double(in.angle) * (u * u * u / 10.0 + in.slope * double(d[size_t(i)]) + 1.1);
+          // The single-precision steps (the arctangent, u^3, the turned angle kept in single)
+          // err in proportion to the angles.
+          const double allowed = 5e-7 + (std::fabs(turned) + std::fabs(double(in.angle))) * 1.2e-7;
+          EXPECT_NEAR(c[size_t(i)], std::cos(turned), allowed) << name << " angle " << angleDegrees << " at " << i;
+          EXPECT_NEAR(s[size_t(i)], std::sin(turned), allowed) << name << " angle " << angleDegrees << " at " << i;
+        }
+      }
+    }
+  }
+  if (!CpuHasAvx2()) return;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float angle : {1e30f, nan}) {
+    const twirl::TurnSettings in{2.0f, 20.0f, 3.0 / (20.0 * -5.0), angle};
+    std::vector<float> c2(kN), s2(kN);
+    twirl::TurnScalar(in, dx.data(), d.data(), kN, c.data(), s.data());
+    twirl::TurnAvx2(in, dx.data(), d.data(), kN, c2.data(), s2.data());
+    for (int i = 0; i < kN; ++i) {
+      EXPECT_EQ(std::isnan(c[size_t(i)]), std::isnan(c2[size_t(i)])) << angle;
+      if (!std::isnan(c[size_t(i)])) {
+        EXPECT_EQ(c[size_t(i)], c2[size_t(i)]) << angle;
+      }
+    }
   }
 }
 
@@ -93,17 +158,9 @@ TEST(TwirlRenderer, PinnedPositions) {
 // Full-resolution square layer 80 x 80 and radius 20 %: the twirled pixels are those within
 // 20 layer units of the centre, whatever the pixel aspect and the downsampling.
 TEST(TwirlRenderer, CircleIsRoundInLayerSpace) {
-  struct Layout {
-    const char* name;
-    long w, h;
-    float aspect;
-    unsigned down;
-  };
-  for (const Layout& l : {Layout{"square", 80, 80, 1.0f, 1}, Layout{"pixel aspect 2", 40, 80, 2.0f, 1},
-                          Layout{"half resolution", 40, 40, 1.0f, 2}}) {
+  for (const Layout& l : LayoutsOf(80, 80)) {
     TapHost host;
-    host.pixelAspect = l.aspect;
-    host.xDen = host.yDen = l.down;
+    l.SetUp(host);
     KeyFrame key(&host);
     const TwirlSettings s{.angle = 90, .radius = 20};
     Apply(key, s);
@@ -112,7 +169,7 @@ TEST(TwirlRenderer, CircleIsRoundInLayerSpace) {
     KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
     EXPECT_FLOAT_EQ(renderer.mTwirlRadius, 20.0f) << l.name;
     renderer.Render();
-    const double sx = double(l.w) / 80.0, sy = double(l.h) / 80.0;
+    const double sx = l.scaleX, sy = l.scaleY;
     for (long y = 0; y < l.h; ++y)
       for (long x = 0; x < l.w; ++x) {
         const double d = std::hypot((double(x) - l.w / 2.0) / sx, (double(y) - l.h / 2.0) / sy);

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "filters/distort/common/ChooserWeight.h"
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
-#include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 
 namespace {
@@ -93,21 +91,13 @@ void KRVBulgeRenderer::calcT() {
 }
 
 void KRVBulgeRenderer::Render() {
-  mMix = GetKeyFrame().GetParamValue(kParamMixPercent).Float() / 100.0f;
-  if (distort::UndistortShowsSource(mMix) || mNoEffect) {
-    distort::CopySourceToDest(*this);
-    return;
-  }
-  KRVRenderProcess process(GetHost(), this, false);
-  process.Process();
+  distort::ReadUndistortFraction(*this);
+  distort::CopyOrRenderRows(*this, mNoEffect);
 }
 
 void KRVBulgeRenderer::RenderLine(uint32_t line) {
-  const int row = static_cast<int>(line);
-  Pix* out = distort::DestRow(*this, row);
-  if (out == nullptr) return;
-  const int shared = distort::SharedColumns(*this, row);
-  const distort::ChooserWeightRow weights(mMap, row);
+  const distort::DistortRow row(*this, line);
+  if (row.out == nullptr) return;
 
   const float y = static_cast<float>(line);
   const float py = (y - mHalfDstHeight) * mInverseScaleY - mBulgeCenterY;
@@ -118,12 +108,12 @@ void KRVBulgeRenderer::RenderLine(uint32_t line) {
     const float rho = std::sqrt(px * px + py * py);
     // Outside the ellipse (or where the distance is not a number) the source shows.
     if (!(rho <= mBulgeReach)) {
-      if (column < shared) out[column] = distort::SourcePixel(*this, column, row);
+      row.CopySource(column);
       continue;
     }
     float sx = x, sy = y;
     float t = mMix;
-    const float w = mMap != nullptr ? weights.At(column) : 1.0f;
+    const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
     if (w != 0.0f) {
       if (w != 1.0f) t = distort::RaiseFraction(t, w);
       float tp = rho / tableStep;
@@ -134,6 +124,6 @@ void KRVBulgeRenderer::RenderLine(uint32_t line) {
       sx = distort::BlendToward((s * px * mBulgeWidthRatio + mBulgeCenterX) * mScaleX + mHalfDstWidth, x, t);
       sy = distort::BlendToward((py * s + mBulgeCenterY) * mScaleY + mHalfDstHeight, y, t);
     }
-    distort::SampleSource(*this, sx, sy, out[column]);
+    distort::SampleSource(*this, sx, sy, row.out[column]);
   }
 }

@@ -7,13 +7,28 @@
 
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
-#include "image/render/BaseKRVRenderer.h"
+#include "filters/distort/common/ChooserWeight.h"
+#include "filters/distort/common/SourceSampling.h"
+#include "image/render/BaseKRVDistortionRenderer.h"
+#include "image/render/KRVRenderProcess.h"
+#include "params/BaseKeyFrame.h"
 
 namespace distort {
 
 // An undistort fraction this close to 1 shows the source unchanged. Tested in double; a NaN
 // never passes.
 inline bool UndistortShowsSource(float fraction) { return std::fabs(static_cast<double>(fraction) - 1.0) < 0.002; }
+
+// The undistort fraction read again from the key frame (a percentage).
+inline void ReadUndistortFraction(BaseKRVRenderer& r) {
+  r.mMix = r.GetKeyFrame().GetParamValue(kParamMixPercent).Float() / 100.0f;
+}
+
+// Every destination row through RenderLine, on the worker tasks.
+inline void RenderRows(BaseKRVRenderer& r) {
+  KRVRenderProcess process(r.GetHost(), &r, false);
+  process.Process();
+}
 
 // The source into the destination, both anchored at the top left, on the area they share.
 inline void CopySourceToDest(const BaseKRVRenderer& r) {
@@ -37,6 +52,32 @@ inline int SharedColumns(const BaseKRVRenderer& r, int row) {
 inline Pix* DestRow(const BaseKRVRenderer& r, int row) {
   const PixLine line = r.mDestination->Line(row);
   return line.pixels;
+}
+
+// One destination row as RenderLine works on it: its pixels (null without storage), the
+// chooser's weights along it, and the copy of the source pixel at the same place for the
+// pixels an effect leaves alone (on the columns both images have; others stay as they are).
+struct DistortRow {
+  DistortRow(const BaseKRVDistortionRenderer& r, uint32_t line)
+      : renderer(r), row(static_cast<int>(line)), out(DestRow(r, row)), shared(SharedColumns(r, row)),
+        weights(r.mMap, row) {}
+
+  void CopySource(int column) const {
+    if (column < shared) out[column] = SourcePixel(renderer, column, row);
+  }
+
+  const BaseKRVRenderer& renderer;
+  const int row;
+  Pix* const out;
+  const int shared;
+  const ChooserWeightRow weights;
+};
+
+// The renderers with the copy shortcut: the source when the fraction is about 1 or the
+// settings change nothing, else the rows.
+inline void CopyOrRenderRows(BaseKRVRenderer& r, bool noEffect) {
+  if (UndistortShowsSource(r.mMix) || noEffect) CopySourceToDest(r);
+  else RenderRows(r);
 }
 
 }  // namespace distort

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "filters/distort/common/ChooserWeight.h"
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
-#include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 
 namespace {
@@ -57,16 +55,13 @@ LensRenderer::LensRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& s
 }
 
 void LensRenderer::Render() {
-  mMix = GetKeyFrame().GetParamValue(kParamMixPercent).Float() / 100.0f;
-  KRVRenderProcess process(GetHost(), this, false);
-  process.Process();
+  distort::ReadUndistortFraction(*this);
+  distort::RenderRows(*this);
 }
 
 void LensRenderer::RenderLine(uint32_t line) {
-  const int row = static_cast<int>(line);
-  Pix* out = distort::DestRow(*this, row);
-  if (out == nullptr) return;
-  const distort::ChooserWeightRow weights(mMap, row);
+  const distort::DistortRow row(*this, line);
+  if (row.out == nullptr) return;
 
   const float r = mLensRadius, r2 = mLensRadiusSquared, k = mConvergenceFactor;
   const float a = mPixelAspect;
@@ -80,13 +75,13 @@ void LensRenderer::RenderLine(uint32_t line) {
     const float dx = xs - mLensCenterX;
     const float d2 = dx * dx + dy * dy;
     if (d2 > r2 || empty) {
-      out[column] = Pix::Transparent;
+      row.out[column] = Pix::Transparent;
       continue;
     }
     const float s = d2 * k;
     float ox = s * dx, oy = s * dy;
     float t = mMix;
-    const float w = mMap != nullptr ? weights.At(column) : 1.0f;
+    const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
     if (w == 0.0f) {
       ox = oy = 0.0f;
     } else {
@@ -101,7 +96,7 @@ void LensRenderer::RenderLine(uint32_t line) {
       hx = distort::GrowingBoxHalfSize(ox, mBoxScale, kLargestBoxHalfSize);
       hy = distort::GrowingBoxHalfSize(oy, mBoxScale, kLargestBoxHalfSize);
     }
-    Pix& p = out[column];
+    Pix& p = row.out[column];
     distort::SampleSource(*this, sx, sy, hx, hy, p);
     if (!mHighQuality || p.alpha == 0) continue;
     // About three pixels inside the rim the alpha falls to 0 at the rim; at the centre the

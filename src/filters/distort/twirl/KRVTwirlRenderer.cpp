@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "filters/distort/common/ChooserWeight.h"
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
-#include "image/render/KRVRenderProcess.h"
+#include "filters/distort/twirl/TwirlTurn.h"
 #include "params/BaseKeyFrame.h"
 #include "platform/math/MathConstants.h"
 
@@ -32,48 +31,47 @@ KRVTwirlRenderer::KRVTwirlRenderer(Host* host, BaseKeyFrame& keyFrame, const Pix
 }
 
 void KRVTwirlRenderer::Render() {
-  mMix = GetKeyFrame().GetParamValue(kParamMixPercent).Float() / 100.0f;
-  if (distort::UndistortShowsSource(mMix) || mNoEffect) {
-    distort::CopySourceToDest(*this);
-    return;
-  }
-  KRVRenderProcess process(GetHost(), this, false);
-  process.Process();
+  distort::ReadUndistortFraction(*this);
+  distort::CopyOrRenderRows(*this, mNoEffect);
 }
 
 void KRVTwirlRenderer::RenderLine(uint32_t line) {
-  const int row = static_cast<int>(line);
-  Pix* out = distort::DestRow(*this, row);
-  if (out == nullptr) return;
-  const int shared = distort::SharedColumns(*this, row);
-  const distort::ChooserWeightRow weights(mMap, row);
+  const distort::DistortRow row(*this, line);
+  if (row.out == nullptr) return;
 
   const float y = static_cast<float>(line);
-  const float dy = (y - mTwirlCenterY) * mInverseScaleY;
-  const float h = mTwirlHalfRadius;
-  const double turnSlope = 3.0 / (static_cast<double>(h) * -5.0);
-  float x = 0.0f;
-  for (int column = 0; column < mDstWidth; ++column, x += 1.0f) {
-    const float dx = (x - mTwirlCenterX) * mInverseScaleX;
-    const float d = std::sqrt(dx * dx + dy * dy);
-    if (mTwirlRadius <= d) {
-      if (column < shared) out[column] = distort::SourcePixel(*this, column, row);
-      continue;
+  const twirl::TurnSettings turn{(y - mTwirlCenterY) * mInverseScaleY, mTwirlHalfRadius,
+                                 3.0 / (static_cast<double>(mTwirlHalfRadius) * -5.0), mTwirlAngle};
+  // The row in runs: the pixels inside the circle are gathered, turned together and sampled.
+  constexpr int kRun = 256;
+  int columns[kRun];
+  float offsets[kRun], distances[kRun], cosines[kRun], sines[kRun];
+  for (int first = 0; first < mDstWidth; first += kRun) {
+    const int end = first + kRun < mDstWidth ? first + kRun : mDstWidth;
+    int inside = 0;
+    for (int column = first; column < end; ++column) {
+      const float dx = (static_cast<float>(column) - mTwirlCenterX) * mInverseScaleX;
+      const float d = std::sqrt(dx * dx + turn.dy * turn.dy);
+      if (mTwirlRadius <= d) {
+        row.CopySource(column);
+        continue;
+      }
+      columns[inside] = column;
+      offsets[inside] = dx;
+      distances[inside++] = d;
     }
-    float sx = x, sy = y;
-    float t = mMix;
-    const float w = mMap != nullptr ? weights.At(column) : 1.0f;
-    if (w != 0.0f) {
-      if (w != 1.0f) t = distort::RaiseFraction(t, w);
-      const float theta = std::atan2(dy, dx);
-      const float u = (d - h) / h;
-      const float u3 = u * u * u;
-      const double turn = static_cast<double>(u3) / 10.0 + turnSlope * static_cast<double>(d) + 1.1;
-      const float turned = static_cast<float>(static_cast<double>(theta) - static_cast<double>(mTwirlAngle) * turn);
-      const float c = std::cos(turned), s = std::sin(turned);
-      sx = distort::BlendToward((d * c) * mScaleX + mTwirlCenterX, x, t);
-      sy = distort::BlendToward((s * d) * mScaleY + mTwirlCenterY, y, t);
+    mTurnKernel(turn, offsets, distances, inside, cosines, sines);
+    for (int k = 0; k < inside; ++k) {
+      const int column = columns[k];
+      const float x = static_cast<float>(column), d = distances[k];
+      float sx = x, sy = y;
+      const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
+      if (w != 0.0f) {
+        const float t = w != 1.0f ? distort::RaiseFraction(mMix, w) : mMix;
+        sx = distort::BlendToward((d * cosines[k]) * mScaleX + mTwirlCenterX, x, t);
+        sy = distort::BlendToward((sines[k] * d) * mScaleY + mTwirlCenterY, y, t);
+      }
+      distort::SampleSource(*this, sx, sy, row.out[column]);
     }
-    distort::SampleSource(*this, sx, sy, out[column]);
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "image/PixWorld.h"
+#include "filters/distort/twirl/TwirlTurn.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
@@ -23,4 +24,6 @@ class KRVTwirlRenderer : public BaseKRVDistortionRenderer {
   float mTwirlAngle = 0.0f;  // radians
   float mTwirlRadius = 0.0f;  // full-resolution square pixels
   float mTwirlHalfRadius = 0.0f;
+  // How the rows turn their pixels: the vector kernel where the processor has it.
+  twirl::TurnKernel mTurnKernel = twirl::ChooseTurnKernel();
 };

@@ -1,0 +1,91 @@
+// The frame every filter of the "KRV Distort" family with the pixel chooser is built on, over
+// the families' common base: the answers of the family's data and the render road around
+// the filter's renderer, which folds the chooser's weight into its own displacement.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "filters/common/FamilyFilter.h"
+#include "filters/common/WithBeatReactor.h"
+#include "filters/distort/common/DistortFamily.h"
+#include "filters/distort/common/DistortRenderRoad.h"
+
+class BaseKeyFrame;
+
+class DistortFilter : public FamilyFilter {
+ public:
+  // The family member `filterId` declaring the rows of `table` (control number = row). Its
+  // constructor describes its own parameters first, then calls DescribeShared.
+  DistortFilter(int32_t filterId, std::span<const AEParamInfo> table);
+  ~DistortFilter() override;
+
+  PF_OutFlags GetMyOutFlags() const override { return mIdentity.outFlags; }
+  PF_OutFlags2 GetOutFlags2() const override { return distortfamily::kOutFlags2; }
+  PF_Err About(char* text) const override;
+  const int* GetEZModeControls() const override { return mIdentity.ezModeControls.data(); }
+  const int* GetCheckOutControls() const override { return mIdentity.checkOutControls.data(); }
+  int GetFieldRenderDefaultValue() const override { return mIdentity.fieldRenderDefault; }
+  int GetFieldRenderPopupContent() const override { return mIdentity.fieldRenderPopupContent; }
+  bool NeedsTransparentDestImage() const override { return mIdentity.transparentDest; }
+  int GetNumberRTLayersinAVX() const override { return mIdentity.rtLayers; }
+  void HasAVXPreGeometrics(bool& first, bool& second) override;
+  bool HasAVXDropShadow() override { return mIdentity.dropShadow; }
+  bool ConvertsKRVSmallNumberParams() override { return mIdentity.smallNumbers; }
+  // The distort tables carry no "Compare" rows.
+  bool HasSplitScreenAuto() override { return false; }
+  int GetPCSpecialControlNumber() override;
+
+  const distortfamily::Identity& Identity() const { return mIdentity; }
+
+  // The static table of member `filterId`: input layer, preset header, the own rows (from
+  // "Show Overlay Controls"), the tracker's rows, the chooser's of the member's variant and
+  // the reactor's rows where it has them.
+  static std::vector<AEParamInfo> BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows,
+                                             std::span<const AEParamInfo> reactorRows = {});
+
+ protected:
+  // The chooser's and tracker's descriptions after the filter's own, with the family's
+  // options word.
+  void DescribeShared(ParamDescription& map);
+  // Descriptions several members give alike; a filter's InitParameterMap makes them among
+  // its own, so that they win over the shared groups'.
+  static void DescribeShowOverlayControls(ParamDescription& map);
+  // A point whose Y lives under the next identifier, at the layer's centre by default.
+  static void DescribePoint(ParamDescription& map, uint32_t xID);
+  // "Undistort", its slider wider where the host keeps values inside the slider range.
+  void DescribeUndistort(ParamDescription& map);
+  // "Blur Matte" of the chooser: 0 to 1000, slider 0 to 50, default 5.
+  static void DescribeBlurMatte(ParamDescription& map);
+
+  // The filter-level render: the road of `options` around `render`, which builds the
+  // renderer on the key frame with the chooser's weight map and renders it.
+  PF_Err RenderRoad(const PixWorld& source, const PixWorld& dest, const distortroad::Options& options,
+                    const std::function<void(BaseKeyFrame& keyFrame, ChannelProcessMap* weights)>& render);
+
+  // The renderer built on the stack, as every filter of the family builds its own.
+  template <class Renderer>
+  PF_Err RenderWith(const PixWorld& source, const PixWorld& dest, const distortroad::Options& options = {}) {
+    return RenderRoad(source, dest, options, [&](BaseKeyFrame& keyFrame, ChannelProcessMap* weights) {
+      Renderer renderer(GetHost(), keyFrame, source, dest, weights);
+      renderer.Render();
+    });
+  }
+
+ private:
+  const distortfamily::Identity& mIdentity;
+};
+
+// A member of the family whose parameters the Beat Reactor may drive; its class keeps the
+// host index map (HostIndexMap).
+class ReactiveDistortFilter : public WithBeatReactor<DistortFilter> {
+ public:
+  ReactiveDistortFilter(int32_t filterId, std::span<const AEParamInfo> table, std::span<const uint32_t> reactive);
+
+  PF_OutFlags GetMyOutFlags() const override;
+
+ protected:
+  // The shared descriptions, then the reactor's after the host's limited-values rule.
+  void DescribeSharedAndReactor(ParamDescription& map);
+};

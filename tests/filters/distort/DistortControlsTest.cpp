@@ -1,0 +1,161 @@
+// What Twirl, Lens and Bulge offer around their parameters: the tracker's "Apply" items and
+// the points they drive, the composition-window widgets with and without "Show Overlay
+// Controls", and Bulge's "Width" following "Width Follows Height".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chooser/PixelChooserParamIds.h"
+#include "filters/FilterHostFixture.h"
+#include "filters/distort/bulge/KRVBulgeFilter.h"
+#include "filters/distort/lens/LensFilter.h"
+#include "filters/distort/twirl/KRVTwirlFilter.h"
+#include "shell/FilterShell.h"
+#include "tracker/AEMotionTrackerFilter.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
+#include "ui/RotationWidget.h"
+
+namespace {
+
+[[maybe_unused]] const size_t kLinked =
+    KRVTwirlFilterNS::sParamArray().size() + LensFilterNS::sParamArray().size() + KRVBulgeFilterNS::sParamArray().size();
+
+class DistortControls : public filtertest::FilterHostTest {};
+
+struct Widget {
+  char kind;  // 'o' one-parameter ring, 'x' two-parameter oval, 'r' rotation
+  int param, second, centre;
+  Pix32 colour;
+  float angle;
+  bool operator==(const Widget& o) const {
+    return kind == o.kind && param == o.param && second == o.second && centre == o.centre && angle == o.angle &&
+           colour.alpha == o.colour.alpha && colour.red == o.colour.red && colour.green == o.colour.green &&
+           colour.blue == o.colour.blue;
+  }
+};
+
+void PrintTo(const Widget& w, std::ostream* os) {
+  *os << w.kind << " " << std::hex << w.param << "/" << w.second << " at " << w.centre << std::dec << " angle "
+      << w.angle;
+}
+
+class Recorder : public ContainerOverlay {
+ public:
+  using ContainerOverlay::ContainerOverlay;
+  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2 fallback) override {
+    EXPECT_EQ(fallback.x, 0.5f);
+    EXPECT_EQ(fallback.y, 0.5f);
+    widgets.push_back({'o', param, 0, centre, colour, angle});
+  }
+  void AddXYMasterOverlay(int master, int x, int y, Pix32 colour, float angle, float unused, int centre) override {
+    EXPECT_EQ(master, -1);
+    EXPECT_EQ(unused, 0.0f);
+    widgets.push_back({'x', x, y, centre, colour, angle});
+  }
+  void AddRotationOverlay(int param, float offset, Pix32 colour, RotationWidgetRadius radius, int centre) override {
+    EXPECT_EQ(offset, 0.0f);
+    EXPECT_EQ(radius, kRotationRadiusNormal);
+    widgets.push_back({'r', param, 0, centre, colour, 0.0f});
+  }
+  std::vector<Widget> widgets;
+};
+
+std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) {
+  std::vector<Widget> widgets;
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    Recorder recorder(nullptr, shell);
+    shell.RegisterGenericWidgets(nullptr, recorder);
+    widgets = recorder.widgets;
+  });
+  return widgets;
+}
+
+TEST_F(DistortControls, EachFilterRegistersItsWidgetsOnlyWithShowOverlayControls) {
+  const struct {
+    uint32_t id;
+    std::vector<std::pair<uint32_t, bool>> checkboxes;
+    std::vector<Widget> widgets;
+  } cases[] = {
+      {240, {}, {{'r', 0x8E005F, 0, 0x8E0061, kOverlayColorRed, 0}, {'o', 0x8E0060, 0, 0x8E0061, kOverlayColorBlue, 0}}},
+      {230, {}, {{'o', 0x8E0011, 0, 0x8E000F, kOverlayColorRed, 15}, {'o', 0x8E0012, 0, 0x8E000F, kOverlayColorBlue, -15}}},
+      {225, {}, {{'o', 0x8E005E, 0, 0x8E0059, kOverlayColorRed, 15}, {'o', 0x8E005C, 0, 0x8E0059, kOverlayColorBlue, -15}}},
+      {225,
+       {{KRVBulgeFilterNS::kWidthFollowsHeightID, false}},
+       {{'o', 0x8E005E, 0, 0x8E0059, kOverlayColorRed, 15}, {'x', 0x8E005D, 0x8E005C, 0x8E0059, kOverlayColorBlue, -1000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    filtertest::HostedFilter hosted(c.id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    for (const auto& [id, on] : c.checkboxes) hosted.SetCheckbox(id, on);
+    EXPECT_EQ(Widgets(hosted), c.widgets);
+    hosted.SetCheckbox(0x84002E, false);
+    EXPECT_TRUE(Widgets(hosted).empty());
+    hosted.Finish();
+  }
+}
+
+TEST_F(DistortControls, TheTrackerDrivesTheChoosersPointOrTheFiltersCentre) {
+  const struct {
+    uint32_t id;
+    const char* items;
+    uint32_t centre;
+  } cases[] = {
+      {240, "None|PixelChooser|Twirl Center", 0x8E0061},
+      {230, "None|PixelChooser|Center", 0x8E000F},
+      {225, "None|PixelChooser|Center", 0x8E0059},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items);
+    filtertest::HostedFilter hosted(c.id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const uint32_t expected[] = {0, pixelchooser::kPoint1ID, c.centre, 0};
+    for (int item = 0; item < 4; ++item) {
+      if (item < 3) hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
+      filtertest::InCall(hosted, [&](FilterShell& shell) {
+        auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
+        std::string text;
+        EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 3);
+        EXPECT_EQ(text, c.items);
+        if (item < 3) EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), expected[item]) << item;
+        EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
+      });
+    }
+    hosted.Finish();
+  }
+}
+
+TEST_F(DistortControls, BulgeEnablesWidthExactlyWhileItDoesNotFollowHeight) {
+  using namespace KRVBulgeFilterNS;
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_NE(hosted.Declared(kWidthFollowsHeightID).flags & PF_ParamFlag_SUPERVISE, 0);
+  ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
+  EXPECT_FALSE(hosted.Enabled(kWidthID));
+  for (bool follows : {false, true, false}) {
+    hosted.ChangeCheckbox(kWidthFollowsHeightID, follows);
+    EXPECT_EQ(hosted.Enabled(kWidthID), !follows);
+    EXPECT_STREQ(hosted.Declared(kWidthID).name, "Width");
+  }
+  hosted.Finish();
+}
+
+// Lens and Twirl supervise nothing of their own; the chooser's own controls are not marked
+// by them either.
+TEST_F(DistortControls, OnlyBulgeMarksAControlOfItsOwnSupervised) {
+  for (uint32_t id : {240u, 230u, 225u}) {
+    SCOPED_TRACE(id);
+    filtertest::HostedFilter hosted(id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const testhost::ParamStore& params = hosted.effect.Params();
+    for (int i = 2; i < 8; ++i) {
+      const bool supervised = (params.Declared(i).flags & PF_ParamFlag_SUPERVISE) != 0;
+      EXPECT_EQ(supervised, id == 225 && params.Declared(i).uu.id == 2) << params.Declared(i).name;
+    }
+    hosted.Finish();
+  }
+}
+
+}  // namespace
