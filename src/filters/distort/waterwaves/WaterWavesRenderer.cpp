@@ -9,7 +9,6 @@
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/waterwaves/WaterWavesParamIds.h"
 #include "filters/distort/waterwaves/WaterWavesWideSlope.h"
-#include "image/render/KRVRenderProcess.h"
 #include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
 #include "shell/FilterShell.h"
@@ -258,26 +257,20 @@ void WaterWavesRenderer::FoldLightDirection() {
 }
 
 void WaterWavesRenderer::Render() {
-  mMix = mKeyFrame.GetParamValue(kParamMixPercent).Float() / 100.0f;
-  if (distort::UndistortShowsSource(mMix) || mNoEffect) {
-    distort::CopySourceToDest(*this);
-    return;
-  }
-  KRVRenderProcess process(mHost, this, false);
-  process.Process();
+  distort::ReadUndistortFraction(*this);
+  distort::CopyOrRenderRows(*this, mNoEffect);
 }
 
 void WaterWavesRenderer::RenderLine(uint32_t line) {
-  const int row = static_cast<int>(line);
+  const distort::DistortRow at(*this, line);
+  const int row = at.row, shared = at.shared;
   const float y = static_cast<float>(row);
   const float ys = y * mInverseScaleY;
-  Pix* dest = distort::DestRow(*this, row);
+  Pix* dest = at.out;
   // The slope texture reads the source pixel at the same place; beyond the source it is
   // transparent.
-  const int shared = distort::SharedColumns(*this, row);
   const Pix* source = shared > 0 ? &distort::SourcePixel(*this, 0, row) : nullptr;
   static const Pix kNone = Pix::Transparent;
-  const distort::ChooserWeightRow weights(mMap, row);  // 1 everywhere without a map
   float xs = 0.0f, x = 0.0f;
   // Runs of up to 64 pixels: their positions (xs a running sum, as the pixels step), then
   // their slopes together, then each pixel.
@@ -294,7 +287,7 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
     RowSlopes(run, ys, padded, dx, dy);
     for (int k = 0; k < count; ++k) {
       const int column = first + k;
-      Shade(dx[k], dy[k], run[k], ys, weights.At(column), column < shared ? source + column : &kNone, dest + column,
+      Shade(dx[k], dy[k], run[k], ys, at.weights.At(column), column < shared ? source + column : &kNone, dest + column,
             x, y);
       x += 1.0f;
     }
