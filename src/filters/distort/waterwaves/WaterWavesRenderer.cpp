@@ -254,6 +254,7 @@ void WaterWavesRenderer::FoldLightDirection() {
     mLightAzimuth += 0.5f;
   }
   mLightPolarRadians = PI2 * mLightPolar;
+  mSinLightPolar = sinf(mLightPolarRadians);
 }
 
 void WaterWavesRenderer::Render() {
@@ -358,11 +359,12 @@ void WaterWavesRenderer::Light(float dx, float dy, float t, Pix& pixel) const {
     a = FoldTurn(a) - mLightAzimuth;
     float d = fabsf(a);
     if (d > 0.5f) d = 1.0f - d;
-    const float hd = fminf(sinf(e * PI2), sinf(mLightPolarRadians)) * d;
+    const float hd = fminf(sinf(e * PI2), mSinLightPolar) * d;
     const float de = e - mLightPolar;
     const float dist = sqrtf(hd * hd + de * de) * mInvSpotWidth;
     const float g = fmaxf(0.0f, 1.0f - dist);
-    float spot = mSpotIntensity * powf(g, mSpotFocus);
+    // powf(g, 1) is g itself: the default focus skips the call.
+    float spot = mSpotIntensity * (mSpotFocus == 1.0f ? g : powf(g, mSpotFocus));
     if (t == 1.0f) spot = 0.0f;
     else if (t != 0.0f) spot *= 1.0f - t;
     for (int c = 0; c < 3; ++c) rgb[c] += spot * mSpotColor[c];

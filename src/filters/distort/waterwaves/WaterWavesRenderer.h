@@ -99,5 +99,6 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   // -A * kx and -A * ky of each wave: the slope's factors before the sine.
   float mSlopeX[kMaxWaves] = {};
   float mSlopeY[kMaxWaves] = {};
+  float mSinLightPolar = 0.0f;  // sinf(mLightPolarRadians), the same for every pixel
   bool mWideSlope = false;
 };
