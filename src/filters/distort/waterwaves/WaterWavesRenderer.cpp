@@ -167,8 +167,8 @@ WaterWavesRenderer::WaterWavesRenderer(Host* host, BaseKeyFrame& keyFrame, const
   if (focus == kFocusManual) mSpotFocus = static_cast<float>(static_cast<double>(value(kManualFocusID)) * 0.01);
 
   // 4. The spotlight's position as angles about the frame centre.
-  const float px = value(kSpotlightXID) * widthUnits - hw;
-  const float py = value(kSpotlightYID) * heightUnits - hh;
+  const float px = value(kSpotlightXID) * static_cast<float>(mDstWidth) / mScaleX - hw;
+  const float py = value(kSpotlightYID) * static_cast<float>(mDstHeight) / mScaleY - hh;
   mLightAzimuthAngle = -atan2f(py, px);
   const float r = fminf(sqrtf(px * px + py * py), rdiag);
   mLightPolarAngle = rmin < r ? asinf((r - rmin) / (rdiag - rmin)) + kPi2 : asinf(r / rmin);
@@ -329,7 +329,7 @@ void WaterWavesRenderer::SlopeTexture(float dx, float dy, const Pix* source, Pix
 
 void WaterWavesRenderer::Light(float dx, float dy, float t, Pix& pixel) const {
   float rgb[3] = {ToUnit(pixel.red), ToUnit(pixel.green), ToUnit(pixel.blue)};
-  const float tilt = 2.0f * atanf(sqrtf(0.003f * dx * dx + 0.003f * dy * dy));
+  const float tilt = 2.0f * atanf(sqrtf(0.003f * (dx * dx) + 0.003f * (dy * dy)));
   const float az = atan2f(-dy, dx);
 
   const PixFloat slope = WaterWavesFilterNS::SlopeColour(mReflectColors, az);
