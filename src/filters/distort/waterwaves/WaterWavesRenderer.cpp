@@ -57,8 +57,12 @@ int32_t RoundedWithin(float value, float low, float high) {
   return static_cast<int32_t>(roundf(value < low ? low : (value > high ? high : value)));
 }
 
-// An angle in turns folded into [0, 1].
-float FoldTurn(float a) { return a >= 0.0f ? fmodf(a, 1.0f) : 1.0f - fmodf(-a, 1.0f); }
+// An angle in turns folded into [0, 1]. Within one turn either way fmodf would give its
+// argument back exactly, so the lighting's per-pixel folds skip the call.
+float FoldTurn(float a) {
+  if (a >= 0.0f) return a < 1.0f ? a : fmodf(a, 1.0f);
+  return a > -1.0f ? 1.0f - (-a) : 1.0f - fmodf(-a, 1.0f);
+}
 
 // The layer time of the call in seconds; 0 without a command's input data (a bare key frame).
 float CallTime(Host* host) {
