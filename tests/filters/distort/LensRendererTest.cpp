@@ -82,7 +82,8 @@ TEST(LensRenderer, PinnedPixels) {
   // At best quality the rim pixel (51, 24) keeps 39/111 of its alpha; the integer builds
   // truncate the product.
   TapHost best;
-  const Pix& p = RenderLens(best, SmoothOpaque(64, 48), s).Line(24).pixels[51];
+  const PixWorld rimOut = RenderLens(best, SmoothOpaque(64, 48), s);
+  const Pix& p = rimOut.Line(24).pixels[51];
   const double softened = kWhite * 39.0 / 111.0;
   if constexpr (kInteger) EXPECT_EQ(double(p.alpha), std::floor(softened));
   else EXPECT_NEAR(p.alpha, 0.35135135, 1e-6);

@@ -148,7 +148,8 @@ TEST(TwirlRenderer, PinnedPositions) {
     const PixWorld positions = multipasstest::MakeWorld(80, 80, [](long x, long y) {
       return Px{1.0, double(x) / 100.0, double(y) / 100.0, 0.5};
     });
-    const Pix& p = RenderTwirl(best, positions, s).Line(40).pixels[50];
+    const PixWorld out = RenderTwirl(best, positions, s);
+    const Pix& p = out.Line(40).pixels[50];
     const double resolution = (kInteger ? 100.0 / kWhite : 0.0) + 1.0 / 256.0 + 1e-4;
     EXPECT_NEAR(double(p.red) / kWhite * 100.0, pin.x, resolution) << pin.angle;
     EXPECT_NEAR(double(p.green) / kWhite * 100.0, pin.y, resolution) << pin.angle;
@@ -273,7 +274,6 @@ TEST(TwirlRenderer, SamplingRuleOnWholePositions) {
     KRVTwirlRenderer renderer(&host, key, source, dest, nullptr);
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 16; ++x) {
-        if (quality == 2 && source.Line(y).pixels[x].alpha != BuildTraits::kWhiteLevel) continue;
         Pix p;
         distort::SampleSource(renderer, float(x), float(y), p);
         EXPECT_TRUE(SamePixel(p, source.Line(y).pixels[x])) << quality << ": " << x << ", " << y;
