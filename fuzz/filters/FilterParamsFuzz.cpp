@@ -34,6 +34,9 @@
 #include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
+#include "filters/distort/bulge/KRVBulgeFilter.h"
+#include "filters/distort/lens/LensFilter.h"
+#include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/host/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -75,6 +78,9 @@ const int32_t kFilters[] = {
     ThresholdRGBFilterNS::kFilterID,
     ThresholdFilterObsNS::kFilterID,
     ThresholdRGBFilterObsNS::kFilterID,
+    KRVTwirlFilterNS::kFilterID,
+    LensFilterNS::kFilterID,
+    KRVBulgeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -101,6 +107,9 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedThresholdRGB = ThresholdRGBFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThresholdObs = ThresholdFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThresholdRGBObs = ThresholdRGBFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedTwirl = KRVTwirlFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLens = LensFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBulge = KRVBulgeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

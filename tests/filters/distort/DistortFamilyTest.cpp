@@ -97,8 +97,8 @@ const Published kPublished[] = {
 };
 
 char VariantOf(const Identity& identity) {
-  if (!identity.chooser) return kNone;
-  return *identity.chooser == PCVariant::A ? 'A' : *identity.chooser == PCVariant::C ? 'C' : '?';
+  if (!identity.hasChooser) return kNone;
+  return identity.chooser == PCVariant::A ? 'A' : identity.chooser == PCVariant::C ? 'C' : '?';
 }
 
 TEST(DistortFamily, EveryMemberAnswersAsPublished) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CliFixture.h"
+#include "DepthRenders.h"
 #include "ImageFiles.h"
 
 namespace krvhost_test {
@@ -36,19 +37,7 @@ protected:
     std::vector<long> Render(const std::string& filter, const std::vector<std::string>& settings,
                              const std::string& depth)
     {
-        const std::string out = mTemp / ("out_" + depth + ".png");
-        std::vector<std::string> args = {"render", filter, mTemp / "in.png", "-o", out, "--depth", depth,
-                                         "--out-type", "uint8", "--strict", "--modules", KRVHOST_BUILT_MODULES};
-        for (const std::string& setting : settings) {
-            args.push_back("--set");
-            args.push_back(setting);
-        }
-        const RunResult run = RunKrvhost(mTemp, args);
-        EXPECT_EQ(run.mExit, 0) << filter << " " << depth << ": " << run.mErr;
-        const TestImage image = ReadTestImage(out);
-        std::vector<long> levels;
-        for (float v : image.mPixels) levels.push_back(std::lround(v * 255.0f));
-        return levels;
+        return RenderLevels(mTemp, filter, mTemp / "in.png", settings, depth);
     }
     void SetUp() override
     {

@@ -71,10 +71,9 @@ void KRVBulgeFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& co
 }
 
 PF_Err KRVBulgeFilter::HandleUserChangedSupervisorParameter() {
-  AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
-  PrepareToUpdateContextualControls();
-  EnableDisableReactorControls();
-  EnableParameter(long(kWidthID), "Width", !IsParameterChecked(kWidthFollowsHeightID), true);
+  // The chooser's rules, the reactor's, then "Width" while it does not follow "Height"; a
+  // failure of the host's utilities is not passed on.
+  SuperviseControls([this] { EnableParameter(long(kWidthID), "Width", !IsParameterChecked(kWidthFollowsHeightID), true); });
   return 0;
 }
 

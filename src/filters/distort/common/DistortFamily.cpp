@@ -74,6 +74,7 @@ constexpr Identity Member(int32_t id, const char* name, int nameString, int para
   identity.checkOutControls = kNoControls;
   identity.historicalIDs = history;
   identity.chooserOptions = options;
+  identity.hasChooser = true;
   identity.chooser = PCVariant::A;
   identity.audioReactor = false;
   identity.reactorRows = false;
@@ -113,7 +114,7 @@ constexpr Identity Supervising(Identity identity, bool chooser, std::span<const 
 
 constexpr Identity BendIt() {
   Identity identity = Audio(Member(203, "KRV Bend It", 193, 113, 0, kBendItEZModeControls, kFiveOwnHistory, kOptions64));
-  identity.chooser = std::nullopt;  // on the tracker base alone
+  identity.hasChooser = false;  // on the tracker base alone
   identity.transparentDest = true;
   identity.rtLayers = 2;
   return identity;

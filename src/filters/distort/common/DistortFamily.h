@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "chooser/PixelChooserDescriptors.h"
@@ -41,7 +40,8 @@ struct Identity {
   // By control number, entry 0 unused; empty: the rows' own identifiers.
   std::span<const int32_t> historicalIDs;
   uint32_t chooserOptions;                          // the options word of the chooser base
-  std::optional<pixelchooser::PCVariant> chooser;   // none: no pixel chooser
+  bool hasChooser;                  // Bend It has none
+  pixelchooser::PCVariant chooser;  // the variant of its rows
   bool audioReactor;     // carries the Beat Reactor
   bool reactorRows;      // its table has the reactor's group
   int rtLayers;

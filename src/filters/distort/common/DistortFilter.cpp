@@ -38,7 +38,7 @@ std::vector<AEParamInfo> DistortFilter::BuildTable(int32_t filterId, std::span<c
   layout.presetTitle = identity.presetTitle;
   layout.presetHeaderID = identity.presetHeaderID;
   layout.ownRows = ownRows;
-  layout.chooser = identity.chooser;
+  if (identity.hasChooser) layout.chooser = identity.chooser;
   if (identity.reactorRows) layout.reactorRows = reactorRows;
   return familytable::BuildParamTable(layout);
 }
