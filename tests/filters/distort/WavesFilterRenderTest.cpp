@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DistortHostRender.h"
 #include "DistortReference.h"
 #include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
@@ -33,48 +34,11 @@ using namespace WaterWavesFilterNS;
 constexpr uint32_t kLazy = 226, kRipples = 227, kWater = 241;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-testhost::LayerSource Picture(int width, int height) {
-  testhost::LayerSource layer;
-  layer.mWidth = width;
-  layer.mHeight = height;
-  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
-    return PF_PixelFloat{float((x * 5 + y) % 7) / 6.0f, float(x % 8) / 7.0f, float(y % 6) / 5.0f,
-                         float((x + 2 * y) % 11) / 10.0f};
-  };
-  return layer;
-}
-
-using Setter = std::function<void(filtertest::HostedFilter&)>;
-
-struct Rendered {
-  PF_Err err = 0;
-  int width = 0, height = 0;
-  std::vector<Pix> pixels;
-};
-
-Rendered RenderFilter(uint32_t filterId, const testhost::LayerSource& layer, const Setter& set) {
-  filtertest::HostedFilter hosted(filterId);
-  hosted.BindSource(layer);
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  if (set) set(hosted);
-  testhost::OwnedWorld out;
-  Rendered r;
-  r.err = hosted.Render(out);
-  const PF_LayerDef& w = out.World();
-  r.width = w.width;
-  r.height = w.height;
-  for (int y = 0; y < w.height; ++y) {
-    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-    r.pixels.insert(r.pixels.end(), row, row + w.width);
-  }
-  out.Release();
-  hosted.Finish();
-  return r;
-}
-
-bool Same(const std::vector<Pix>& a, const std::vector<Pix>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Pix)) == 0;
-}
+using distorttest::Picture;
+using distorttest::Rendered;
+using distorttest::RenderFilter;
+using distorttest::Same;
+using distorttest::Setter;
 
 struct Value {
   uint32_t id;

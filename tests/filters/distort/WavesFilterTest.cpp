@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
@@ -297,61 +298,20 @@ TEST_F(WavesFilters, TheTrackerDrivesTheChoosersPointOrTheSpotlightAndTheLazyIte
   }
 }
 
-struct Widget {
-  char kind;  // 'o' one-parameter ring, 'r' rotation
-  int param, centre;
-  Pix32 colour;
-  float angle;
-  bool operator==(const Widget& o) const {
-    return kind == o.kind && param == o.param && centre == o.centre && angle == o.angle &&
-           std::memcmp(&colour, &o.colour, sizeof colour) == 0;
-  }
-};
-
-void PrintTo(const Widget& w, std::ostream* os) {
-  *os << w.kind << " " << std::hex << w.param << " at " << std::dec << w.centre << " angle " << w.angle;
-}
-
-class Recorder : public ContainerOverlay {
- public:
-  using ContainerOverlay::ContainerOverlay;
-  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2 position) override {
-    EXPECT_EQ(position.x, 0.5f);
-    EXPECT_EQ(position.y, 0.5f);
-    widgets.push_back({'o', param, centre, colour, angle});
-  }
-  void AddXYMasterOverlay(int, int x, int, Pix32 colour, float angle, float, int centre) override {
-    widgets.push_back({'x', x, centre, colour, angle});
-  }
-  void AddRotationOverlay(int param, float offset, Pix32 colour, RotationWidgetRadius radius, int centre) override {
-    EXPECT_EQ(offset, 0.0f);
-    EXPECT_EQ(radius, kRotationRadiusNormal);
-    widgets.push_back({'r', param, centre, colour, 0.0f});
-  }
-  std::vector<Widget> widgets;
-};
-
-std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) {
-  std::vector<Widget> widgets;
-  filtertest::InCall(hosted, [&](FilterShell& shell) {
-    Recorder recorder(nullptr, shell);
-    shell.RegisterGenericWidgets(nullptr, recorder);
-    widgets = recorder.widgets;
-  });
-  return widgets;
-}
+using distorttest::Widget;
+using distorttest::Widgets;
 
 TEST_F(WavesFilters, WidgetsCentreOnTheLayerOnlyWithShowOverlayControls) {
-  const Widget rotation{'r', int(kDirectionID), -1, kOverlayColorRed, 0};
+  const Widget rotation{'r', int(kDirectionID), 0, -1, kOverlayColorRed, 0};
   const struct {
     uint32_t id;
     std::vector<Widget> widgets;
   } cases[] = {
       {kWater,
-       {rotation, {'o', int(kSpeedID), -1, kOverlayColorBlue, 0}, {'o', int(kAmplitudeID), -1, kOverlayColorGreen, 30},
-        {'o', int(kWavelengthID), -1, kOverlayColorYellow, -30}}},
-      {kLazy, {rotation, {'o', int(kSpeedID), -1, kOverlayColorBlue, 15}}},
-      {kRipples, {rotation, {'o', int(kSpeedID), -1, kOverlayColorBlue, 0}}},
+       {rotation, {'o', int(kSpeedID), 0, -1, kOverlayColorBlue, 0}, {'o', int(kAmplitudeID), 0, -1, kOverlayColorGreen, 30},
+        {'o', int(kWavelengthID), 0, -1, kOverlayColorYellow, -30}}},
+      {kLazy, {rotation, {'o', int(kSpeedID), 0, -1, kOverlayColorBlue, 15}}},
+      {kRipples, {rotation, {'o', int(kSpeedID), 0, -1, kOverlayColorBlue, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
