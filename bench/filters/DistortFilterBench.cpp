@@ -9,19 +9,24 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "filters/distort/bulge/KRVBulgeFilter.h"
+#include "filters/distort/ezwaves/EZWavesFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
+#include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
 #include "support/UhdRgbaImage.h"
 #include "tests/filters/distort/BulgeReference.h"
 #include "tests/filters/distort/LensReference.h"
 #include "tests/filters/distort/TwirlReference.h"
+#include "tests/filters/distort/WaterWavesSurfaceReference.h"
 
 namespace {
 
@@ -51,6 +56,20 @@ RemapMaps MapsOf(const MappingFunction& mapping) {
   return maps;
 }
 
+// The displaced point of the water surface ("Edge Treatment" "Repeat", nothing undistorted).
+MappingFunction WavesMapping(const wavestest::Settings& settings) {
+  auto surface = std::make_shared<wavestest::Surface>(wavestest::MakeSurface(settings, wavestest::Frame{kW, kH}));
+  return [surface](long x, long y) {
+    double dx, dy;
+    wavestest::Slope(*surface, double(x), double(y), dx, dy);
+    distorttest::Mapped m;
+    m.kind = distorttest::Mapped::kSample;
+    m.x = std::clamp(dx * surface->G + double(x), 0.0, kW - 1.0);
+    m.y = std::clamp(dy * surface->G + double(y), 0.0, kH - 1.0);
+    return m;
+  };
+}
+
 struct Line {
   const char* name;
   int32_t filterId;
@@ -66,6 +85,8 @@ int main(int argc, char** argv) {
   [[maybe_unused]] const auto twirl = KRVTwirlFilterNS::sParamArray();
   [[maybe_unused]] const auto lens = LensFilterNS::sParamArray();
   [[maybe_unused]] const auto bulge = KRVBulgeFilterNS::sParamArray();
+  [[maybe_unused]] const auto waterWaves = WaterWavesFilterNS::sParamArray();
+  [[maybe_unused]] const auto ezRipples = EZRipplesFilterNS::sParamArray();
   cv::setNumThreads(16);
   PixWorld source(kW, kH);
   krvbench::FillOpaqueRandomImage(source);
@@ -82,6 +103,16 @@ int main(int argc, char** argv) {
       {"bulge_d50_float_t16_vs_opencv_remap_linear", KRVBulgeFilterNS::kFilterID,
        {{"Depth", 50.0}, {"Height", 50.0}, {"Enable Beat Reactor", 0.0}, noChooser},
        [&](long x, long y) { return BulgeMap(bulgeSettings, bulgeGeometry, kW, kH, x, y); }},
+      // Five waves under the spotlight, no reflections.
+      {"water_waves_defaults_float_t16_vs_opencv_remap_linear", WaterWavesFilterNS::kFilterID, {noChooser},
+       WavesMapping({})},
+      {"water_waves_n100_float_t16_vs_opencv_remap_linear", WaterWavesFilterNS::kFilterID,
+       {{"Number of Waves", 100.0}, {"Spotlight Intensity", 0.0}, noChooser},
+       WavesMapping({.waves = 100, .spotIntensity = 0})},
+      // Three waves, no lighting.
+      {"ez_ripples_defaults_float_t16_vs_opencv_remap_linear", EZRipplesFilterNS::kFilterID, {noChooser},
+       WavesMapping({.waves = 3, .amplitude = 40, .speed = 15, .direction = 81, .spread = 30, .wavelength = 14,
+                     .wavelengthSpread = 55.9f, .spotIntensity = 0})},
   };
   for (const Line& line : lines) {
     const RemapMaps maps = MapsOf(line.mapping);

@@ -35,8 +35,10 @@
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
+#include "filters/distort/ezwaves/EZWavesFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
+#include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/host/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
@@ -81,6 +83,9 @@ const int32_t kFilters[] = {
     KRVTwirlFilterNS::kFilterID,
     LensFilterNS::kFilterID,
     KRVBulgeFilterNS::kFilterID,
+    WaterWavesFilterNS::kFilterID,
+    EZLazyWavesFilterNS::kFilterID,
+    EZRipplesFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -110,6 +115,9 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedTwirl = KRVTwirlFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLens = LensFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBulge = KRVBulgeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedWaterWaves = WaterWavesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedEZLazyWaves = EZLazyWavesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedEZRipples = EZRipplesFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

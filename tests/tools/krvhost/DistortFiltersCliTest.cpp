@@ -10,45 +10,12 @@
 #include <vector>
 
 #include "CliFixture.h"
-#include "DepthRenders.h"
-#include "ImageFiles.h"
+#include "DistortCliFixture.h"
 
 namespace krvhost_test {
 namespace {
 
-constexpr int kWidth = 57, kHeight = 43;
-constexpr const char* kDepths[] = {"8", "16", "float"};
-
-// Smooth opaque ramps: a resampled position lands between levels that differ little.
-std::vector<float> Picture()
-{
-    std::vector<float> samples;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            samples.push_back(float(x) / float(kWidth - 1));
-            samples.push_back(float(y) / float(kHeight - 1));
-            samples.push_back(float(x + y) / float(kWidth + kHeight - 2));
-            samples.push_back(1.0f);
-        }
-    }
-    return samples;
-}
-
-class KrvhostDistortFilters : public ::testing::Test {
-protected:
-    std::vector<long> Render(const std::string& filter, const std::vector<std::string>& settings,
-                             const std::string& depth)
-    {
-        return RenderLevels(mTemp, filter, mTemp / "in.png", settings, depth);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(WriteTestImage(mTemp / "in.png", kWidth, kHeight, 4, OIIO::TypeDesc::UINT8, mPicture));
-    }
-
-    TempFolder mTemp;
-    std::vector<float> mPicture = Picture();
-};
+class KrvhostDistortFilters : public KrvhostDistortFixture {};
 
 TEST_F(KrvhostDistortFilters, EachDepthDistortsAlike)
 {
@@ -66,18 +33,7 @@ TEST_F(KrvhostDistortFilters, EachDepthDistortsAlike)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.filter) + " " + c.settings.front());
-        std::vector<std::vector<long>> renders;
-        for (const char* depth : kDepths) {
-            renders.push_back(Render(c.filter, c.settings, depth));
-            ASSERT_EQ(renders.back().size(), mPicture.size()) << depth;
-        }
-        long largest = 0, changed = 0;
-        for (std::size_t i = 0; i < mPicture.size(); ++i) {
-            for (int k : {0, 1}) largest = std::max(largest, std::labs(renders[std::size_t(k)][i] - renders[2][i]));
-            changed += renders[2][i] != std::lround(mPicture[i] * 255.0f);
-        }
-        EXPECT_LE(largest, 2);
-        EXPECT_GT(changed, long(mPicture.size() / 20)) << "the setting changes the picture";
+        ExpectDepthsAgree(c.filter, c.settings);
     }
 }
 

@@ -66,9 +66,9 @@ void DistortFilter::DescribeShowOverlayControls(ParamDescription& map) {
   map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
 }
 
-void DistortFilter::DescribePoint(ParamDescription& map, uint32_t xID) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0));
+void DistortFilter::DescribePoint(ParamDescription& map, uint32_t xID, float dephault) {
+  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, dephault, kParamTypePoint, 0u, 0u, 0));
+  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, dephault, kParamTypePointVertical, 0u, 0u, 0));
 }
 
 void DistortFilter::DescribeUndistort(ParamDescription& map) {

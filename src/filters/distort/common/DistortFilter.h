@@ -53,8 +53,8 @@ class DistortFilter : public FamilyFilter {
   // Descriptions several members give alike; a filter's InitParameterMap makes them among
   // its own, so that they win over the shared groups'.
   static void DescribeShowOverlayControls(ParamDescription& map);
-  // A point whose Y lives under the next identifier, at the layer's centre by default.
-  static void DescribePoint(ParamDescription& map, uint32_t xID);
+  // A point whose Y lives under the next identifier, at the layer's centre unless given.
+  static void DescribePoint(ParamDescription& map, uint32_t xID, float dephault = 0.5f);
   // "Undistort", its slider wider where the host keeps values inside the slider range.
   void DescribeUndistort(ParamDescription& map);
   // "Blur Matte" of the chooser: 0 to 1000, slider 0 to 50, default 5.

@@ -1,0 +1,69 @@
+// Renders of a distort filter through the test host, read back as the build's pixels, and
+// their comparison.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "filters/FilterHostFixture.h"
+#include "image/BuildPixel.h"
+#include "image/PixWorld.h"
+
+namespace distorttest {
+
+inline testhost::LayerSource Picture(int width, int height) {
+  testhost::LayerSource layer;
+  layer.mWidth = width;
+  layer.mHeight = height;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
+    return PF_PixelFloat{1.0f, float(x % 8) / 7.0f, float(y % 6) / 5.0f, float((x + 2 * y) % 11) / 10.0f};
+  };
+  return layer;
+}
+
+struct Rendered {
+  PF_Err err = 0;
+  int width = 0, height = 0;
+  std::vector<Pix> pixels;
+};
+
+using Setter = std::function<void(filtertest::HostedFilter&)>;
+
+inline Rendered RenderFilter(uint32_t filterId, const testhost::LayerSource& layer, const Setter& set,
+                      testhost::HostProfile profile = testhost::HostProfile::AfterEffects()) {
+  filtertest::HostedFilter hosted(filterId, std::move(profile));
+  hosted.BindSource(layer);
+  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+  if (set) set(hosted);
+  testhost::OwnedWorld out;
+  Rendered r;
+  r.err = hosted.Render(out);
+  const PF_LayerDef& w = out.World();
+  r.width = w.width;
+  r.height = w.height;
+  for (int y = 0; y < w.height; ++y) {
+    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+    r.pixels.insert(r.pixels.end(), row, row + w.width);
+  }
+  out.Release();
+  hosted.Finish();
+  return r;
+}
+
+inline bool Same(const std::vector<Pix>& a, const std::vector<Pix>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Pix)) == 0;
+}
+
+inline double Largest(const std::vector<Pix>& a, const std::vector<Pix>& b) {
+  double largest = a.size() == b.size() ? 0.0 : INFINITY;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    for (auto [u, v] : {std::pair{a[i].alpha, b[i].alpha}, std::pair{a[i].red, b[i].red},
+                        std::pair{a[i].green, b[i].green}, std::pair{a[i].blue, b[i].blue}})
+      largest = std::max(largest, std::fabs(double(u) - double(v)) / double(kBuildWhiteLevel));
+  return largest;
+}
+
+}  // namespace distorttest
