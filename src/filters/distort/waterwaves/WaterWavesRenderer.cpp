@@ -8,6 +8,7 @@
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/waterwaves/WaterWavesParamIds.h"
+#include "filters/distort/waterwaves/WaterWavesWideLight.h"
 #include "filters/distort/waterwaves/WaterWavesWideSlope.h"
 #include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
@@ -112,6 +113,12 @@ Level TextureLevel(float v) {
   } else {
     return v * 0.1f;
   }
+}
+
+// The surface's tilt and the slope's azimuth, as the lighting reads them.
+void SlopeAngles(float dx, float dy, float& tilt, float& az) {
+  tilt = 2.0f * atanf(sqrtf(0.003f * (dx * dx) + 0.003f * (dy * dy)));
+  az = atan2f(-dy, dx);
 }
 
 }  // namespace
@@ -280,7 +287,7 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
   // Runs of up to 64 pixels: their positions (xs a running sum, as the pixels step), then
   // their slopes together, then each pixel.
   constexpr int kRun = 64;
-  float run[kRun], dx[kRun], dy[kRun];
+  float run[kRun], dx[kRun], dy[kRun], tilt[kRun], az[kRun];
   for (int first = 0; first < mDstWidth; first += kRun) {
     const int count = mDstWidth - first < kRun ? mDstWidth - first : kRun;
     const int padded = (count + 7) & ~7;
@@ -290,9 +297,10 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
     }
     for (int k = count; k < padded; ++k) run[k] = run[count - 1];
     RowSlopes(run, ys, padded, dx, dy);
+    if (mLightingOn) RunAngles(dx, dy, padded, tilt, az);
     for (int k = 0; k < count; ++k) {
       const int column = first + k;
-      Shade(dx[k], dy[k], run[k], ys, at.weights.At(column), column < shared ? source + column : &kNone, dest + column,
+      Shade(dx[k], dy[k], tilt[k], az[k], run[k], ys, at.weights.At(column), column < shared ? source + column : &kNone, dest + column,
             x, y);
       x += 1.0f;
     }
@@ -319,6 +327,14 @@ void WaterWavesRenderer::RowSlopes(const float* xs, float ys, int count, float* 
   for (int i = 0; i < count; ++i) Slope(xs[i], ys, dx[i], dy[i]);
 }
 
+void WaterWavesRenderer::RunAngles(const float* dx, const float* dy, int count, float* tilt, float* az) const {
+  if (mWideSlope) {
+    WideRunAngles(dx, dy, count, tilt, az);
+    return;
+  }
+  for (int i = 0; i < count; ++i) SlopeAngles(dx[i], dy[i], tilt[i], az[i]);
+}
+
 void WaterWavesRenderer::SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const {
   dest->alpha = source->alpha;
   if (mViewTexture == kTextureCombined) {
@@ -331,13 +347,16 @@ void WaterWavesRenderer::SlopeTexture(float dx, float dy, const Pix* source, Pix
   }
 }
 
-void WaterWavesRenderer::Light(float dx, float dy, float t, Pix& pixel) const {
+void WaterWavesRenderer::Light(float tilt, float az, float t, Pix& pixel) const {
   float rgb[3] = {ToUnit(pixel.red), ToUnit(pixel.green), ToUnit(pixel.blue)};
-  const float tilt = 2.0f * atanf(sqrtf(0.003f * (dx * dx) + 0.003f * (dy * dy)));
-  const float az = atan2f(-dy, dx);
-
-  const PixFloat slope = WaterWavesFilterNS::SlopeColour(mReflectColors, az);
-  const float colour[3] = {slope.red, slope.green, slope.blue};
+  // Without reflections the colour is weighted by 0 (a NaN slope spoils keep as well): skipped.
+  float colour[3] = {};
+  if (mReflections != 0.0f) {
+    const PixFloat slope = WaterWavesFilterNS::SlopeColour(mReflectColors, az);
+    colour[0] = slope.red;
+    colour[1] = slope.green;
+    colour[2] = slope.blue;
+  }
 
   float q = 2.0f * tilt * ONE_OVER_PI;
   if (q > 1.0f) q = 1.0f;
@@ -381,12 +400,13 @@ void WaterWavesRenderer::Light(float dx, float dy, float t, Pix& pixel) const {
 
 void WaterWavesRenderer::WaterWavesImage(float xs, float ys, const Pix* source, Pix* dest, int row, int column,
                                          float x, float y) const {
-  float dx, dy;
+  float dx, dy, tilt = 0.0f, az = 0.0f;
   Slope(xs, ys, dx, dy);
-  Shade(dx, dy, xs, ys, distort::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
+  if (mLightingOn) SlopeAngles(dx, dy, tilt, az);
+  Shade(dx, dy, tilt, az, xs, ys, distort::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
 }
 
-void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, float weight, const Pix* source, Pix* dest,
+void WaterWavesRenderer::Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight, const Pix* source, Pix* dest,
                                float x, float y) const {
   if (mViewTexture != kTextureOff) {
     SlopeTexture(dx, dy, source, dest);
@@ -424,7 +444,7 @@ void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, float wei
     distort::SampleSource(*this, sx, sy, pixel);
   }
 
-  if (mLightingOn) Light(dx, dy, t, pixel);
+  if (mLightingOn) Light(tilt, az, t, pixel);
 
   if (mAlphaFromWave && t != 1.0f) {
     float a = dy * 0.03f + 0.5f;

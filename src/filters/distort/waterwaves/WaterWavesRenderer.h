@@ -39,8 +39,9 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
 
   // The slope (dx, dy) of the surface at (xs, ys) full-resolution units, one sinf per wave.
   void Slope(float xs, float ys, float& dx, float& dy) const;
-  // Rows take their slopes eight pixels at a time where the processor has AVX2 (the sines
-  // then differ from sinf by a few units in the last place); off, every pixel calls Slope.
+  // Rows take their slopes and lighting angles eight pixels at a time where the processor has
+  // AVX2 (the sines and arctangents then differ from sinf, atanf and atan2f by a few units in
+  // the last place); off, every pixel calls Slope and the plain arctangents.
   bool UsesWideSlope() const { return mWideSlope; }
   void SetWideSlope(bool on);
   // The slopes at (xs[i], ys) for i below count (a multiple of 8 on the wide path).
@@ -88,13 +89,16 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   // The spotlight's direction in turns, folded into the upper half sphere.
   void FoldLightDirection();
   // The rest of WaterWavesImage once the slope and the chooser's weight (1 without a map) are known.
-  void Shade(float dx, float dy, float xs, float ys, float weight, const Pix* source, Pix* dest, float x,
+  void Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight, const Pix* source, Pix* dest, float x,
              float y) const;
   // The output pixel's colour from the slope texture.
   void SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const;
-  // The sampled pixel lit by the slope colours and the spotlight; t is the pixel's undistort
-  // fraction (raised by its chooser weight).
-  void Light(float dx, float dy, float t, Pix& pixel) const;
+  // The lighting's angles of a run's slopes (count a multiple of 8 on the wide path): eight
+  // at a time where the slopes are, else atanf and atan2f.
+  void RunAngles(const float* dx, const float* dy, int count, float* tilt, float* az) const;
+  // The sampled pixel lit by the slope colours and the spotlight from the surface's tilt and
+  // the slope's azimuth; t is the pixel's undistort fraction (raised by its chooser weight).
+  void Light(float tilt, float az, float t, Pix& pixel) const;
 
   // -A * kx and -A * ky of each wave: the slope's factors before the sine.
   float mSlopeX[kMaxWaves] = {};
