@@ -708,19 +708,27 @@ TEST(WaterWavesRenderer, WideSlopesAgreeWithThePlainSines) {
     Fill(key, s);
     WaterWavesRenderer r(&host, key, source, dest, nullptr);
     ASSERT_TRUE(r.UsesWideSlope());
+    ASSERT_EQ(r.UsesFusedSlope(), CpuHasAvx2Fma());
     double scale = 0.0;
     for (int i = 0; i < r.mWaveCount; ++i)
       scale += std::fabs(double(r.mWaveAmplitudes[i])) * std::hypot(double(r.mWaveKx[i]), double(r.mWaveKy[i]));
     for (float ys : {0.0f, 17.5f, 2000.0f}) {
-      float xs[64], dx[64], dy[64];
+      // Short runs (every argument within the reduction's range) and long ones.
+      for (float step : {0.37f, 61.3f})
+        for (bool fused : {false, true}) {
+          r.SetWideSlope(true, fused);
+          float xs[64], dx[64], dy[64];
+          for (int k = 0; k < 64; ++k) xs[k] = float(k) * step;
+          r.RowSlopes(xs, ys, 64, dx, dy);
+          for (int k = 0; k < 64; ++k) {
+            float wantX, wantY;
+            r.Slope(xs[k], ys, wantX, wantY);
+            EXPECT_NEAR(dx[k], wantX, 1e-6 * scale) << frames << " " << ys << " " << k << " " << fused;
+            EXPECT_NEAR(dy[k], wantY, 1e-6 * scale) << frames << " " << ys << " " << k << " " << fused;
+          }
+        }
+      float xs[64];
       for (int k = 0; k < 64; ++k) xs[k] = float(k) * 61.3f;
-      r.RowSlopes(xs, ys, 64, dx, dy);
-      for (int k = 0; k < 64; ++k) {
-        float wantX, wantY;
-        r.Slope(xs[k], ys, wantX, wantY);
-        EXPECT_NEAR(dx[k], wantX, 1e-6 * scale) << frames << " " << ys << " " << k;
-        EXPECT_NEAR(dy[k], wantY, 1e-6 * scale) << frames << " " << ys << " " << k;
-      }
       for (int i = 0; i < r.mWaveCount; ++i)
         beyond += std::fabs(xs[63] * r.mWaveKx[i] + ys * r.mWaveKy[i] - r.mWavePhase[i]) > 12800.0f;
     }
@@ -733,9 +741,12 @@ TEST(WaterWavesRenderer, WideSlopesAgreeWithThePlainSines) {
   KeyFrame key(&host);
   Fill(key, broken);
   WaterWavesRenderer r(&host, key, source, dest, nullptr);
-  float xs[8] = {0, 1, 2, 3, 4, 5, 6, 7}, dx[8], dy[8];
-  r.RowSlopes(xs, 3.0f, 8, dx, dy);
-  for (int k = 0; k < 8; ++k) EXPECT_TRUE(std::isnan(dx[k]) && std::isnan(dy[k])) << k;
+  for (bool fused : {false, true}) {
+    r.SetWideSlope(true, fused);
+    float xs[8] = {0, 1, 2, 3, 4, 5, 6, 7}, dx[8], dy[8];
+    r.RowSlopes(xs, 3.0f, 8, dx, dy);
+    for (int k = 0; k < 8; ++k) EXPECT_TRUE(std::isnan(dx[k]) && std::isnan(dy[k])) << k << " " << fused;
+  }
 }
 
 // The wide arctangents against the double-precision ones: every octant and both sides of
@@ -779,8 +790,9 @@ TEST(WaterWavesRenderer, WideAnglesAgreeWithTheArctangents) {
     }
     EXPECT_NEAR(tilt[size_t(i)], wantTilt, 4e-7) << x << ", " << y;
     EXPECT_NEAR(az[size_t(i)], wantAz, 4e-7) << x << ", " << y;
-    if (wantAz == 0.0 || std::fabs(wantAz) == kPi)
+    if (wantAz == 0.0 || std::fabs(wantAz) == kPi) {
       EXPECT_EQ(std::signbit(az[size_t(i)]), std::signbit(wantAz)) << x << ", " << y;
+    }
   }
 }
 

@@ -214,7 +214,10 @@ WaterWavesRenderer::WaterWavesRenderer(Host* host, BaseKeyFrame& keyFrame, const
   SetWideSlope(true);
 }
 
-void WaterWavesRenderer::SetWideSlope(bool on) { mWideSlope = on && CpuHasAvx2(); }
+void WaterWavesRenderer::SetWideSlope(bool on, bool fused) {
+  mWideSlope = on && CpuHasAvx2();
+  mFusedSlope = mWideSlope && fused && CpuHasAvx2Fma();
+}
 
 void WaterWavesRenderer::MakeWaves() {
   const int n = mWaveCount;
@@ -321,7 +324,8 @@ void WaterWavesRenderer::Slope(float xs, float ys, float& dx, float& dy) const {
 void WaterWavesRenderer::RowSlopes(const float* xs, float ys, int count, float* dx, float* dy) const {
   if (mWideSlope) {
     const WaveSlopeTerms terms{mWaveCount, mWaveKx, mWaveKy, mWavePhase, mSlopeX, mSlopeY};
-    WideRowSlopes(terms, xs, ys, count, dx, dy);
+    if (mFusedSlope) FusedRowSlopes(terms, xs, ys, count, dx, dy);
+    else SeparateRowSlopes(terms, xs, ys, count, dx, dy);
     return;
   }
   for (int i = 0; i < count; ++i) Slope(xs[i], ys, dx[i], dy[i]);

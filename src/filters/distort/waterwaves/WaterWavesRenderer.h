@@ -42,8 +42,11 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   // Rows take their slopes and lighting angles eight pixels at a time where the processor has
   // AVX2 (the sines and arctangents then differ from sinf, atanf and atan2f by a few units in
   // the last place); off, every pixel calls Slope and the plain arctangents.
+  // The wide slopes fuse their multiplications and additions where the processor has FMA too,
+  // unless fused is false.
   bool UsesWideSlope() const { return mWideSlope; }
-  void SetWideSlope(bool on);
+  bool UsesFusedSlope() const { return mFusedSlope; }
+  void SetWideSlope(bool on, bool fused = true);
   // The slopes at (xs[i], ys) for i below count (a multiple of 8 on the wide path).
   void RowSlopes(const float* xs, float ys, int count, float* dx, float* dy) const;
 
@@ -105,4 +108,5 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   float mSlopeY[kMaxWaves] = {};
   float mSinLightPolar = 0.0f;  // sinf(mLightPolarRadians), the same for every pixel
   bool mWideSlope = false;
+  bool mFusedSlope = false;
 };
