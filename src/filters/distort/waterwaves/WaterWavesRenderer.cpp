@@ -65,6 +65,13 @@ float FoldTurn(float a) {
   return a > -1.0f ? 1.0f - (-a) : 1.0f - fmodf(-a, 1.0f);
 }
 
+// a within [0, period) as the reflect edge folds it: a - period floor(a / period), fmodf
+// skipped within one period either way, where it would give its argument back exactly.
+float ReflectPhase(float a, float period) {
+  if (a >= 0.0f) return a < period ? a : fmodf(a, period);
+  return -a < period ? period - (-a) : period - fmodf(-a, period);
+}
+
 // The layer time of the call in seconds; 0 without a command's input data (a bare key frame).
 float CallTime(Host* host) {
   if (host == nullptr || !host->IsAEHost()) return 0.0f;
@@ -386,10 +393,11 @@ void WaterWavesRenderer::Light(float tilt, float az, float t, Pix& pixel) const 
     a = FoldTurn(a) - mLightAzimuth;
     float d = fabsf(a);
     if (d > 0.5f) d = 1.0f - d;
-    const float hd = fminf(sinf(e * PI2), mSinLightPolar) * d;
+    const float sinE = sinf(e * PI2);
+    const float hd = (sinE < mSinLightPolar ? sinE : mSinLightPolar) * d;  // fminf, inline
     const float de = e - mLightPolar;
     const float dist = sqrtf(hd * hd + de * de) * mInvSpotWidth;
-    const float g = fmaxf(0.0f, 1.0f - dist);
+    const float g = 1.0f - dist > 0.0f ? 1.0f - dist : 0.0f;  // fmaxf: a NaN gives 0
     // powf(g, 1) is g itself: the default focus skips the call.
     float spot = mSpotIntensity * (mSpotFocus == 1.0f ? g : powf(g, mSpotFocus));
     if (t == 1.0f) spot = 0.0f;
@@ -433,8 +441,7 @@ void WaterWavesRenderer::Shade(float dx, float dy, float tilt, float az, float x
   } else {
     if (mEdgeTreatment == kEdgeReflect) {
       const float period = 2.0f * static_cast<float>(mDstWidth), periodY = 2.0f * static_cast<float>(mDstHeight);
-      const float mx = sx >= 0.0f ? fmodf(sx, period) : period - fmodf(-sx, period);
-      const float my = sy >= 0.0f ? fmodf(sy, periodY) : periodY - fmodf(-sy, periodY);
+      const float mx = ReflectPhase(sx, period), my = ReflectPhase(sy, periodY);
       sx = mx < static_cast<float>(mDstWidth) ? mx : period - mx;
       sy = my < static_cast<float>(mDstHeight) ? my : periodY - my;
     }
