@@ -310,8 +310,8 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
     if (mLightingOn) RunAngles(dx, dy, padded, tilt, az);
     for (int k = 0; k < count; ++k) {
       const int column = first + k;
-      Shade(dx[k], dy[k], tilt[k], az[k], run[k], ys, at.weights.At(column), column < shared ? source + column : &kNone, dest + column,
-            x, y);
+      Shade(dx[k], dy[k], tilt[k], az[k], run[k], ys, at.weights.At(column),
+            column < shared ? source + column : &kNone, dest + column, x, y);
       x += 1.0f;
     }
   }
@@ -418,8 +418,8 @@ void WaterWavesRenderer::WaterWavesImage(float xs, float ys, const Pix* source, 
   Shade(dx, dy, tilt, az, xs, ys, distort::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
 }
 
-void WaterWavesRenderer::Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight, const Pix* source, Pix* dest,
-                               float x, float y) const {
+void WaterWavesRenderer::Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight,
+                               const Pix* source, Pix* dest, float x, float y) const {
   if (mViewTexture != kTextureOff) {
     SlopeTexture(dx, dy, source, dest);
     return;

@@ -92,8 +92,8 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   // The spotlight's direction in turns, folded into the upper half sphere.
   void FoldLightDirection();
   // The rest of WaterWavesImage once the slope and the chooser's weight (1 without a map) are known.
-  void Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight, const Pix* source, Pix* dest, float x,
-             float y) const;
+  void Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight, const Pix* source,
+             Pix* dest, float x, float y) const;
   // The output pixel's colour from the slope texture.
   void SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const;
   // The lighting's angles of a run's slopes (count a multiple of 8 on the wide path): eight
