@@ -11,6 +11,7 @@
 
 #include "WaterWavesReference.h"
 #include "compat/Multiprocessing.h"
+#include "filters/distort/waterwaves/WaterWavesWideLight.h"
 #include "filters/distort/waterwaves/WaterWavesWideSlope.h"
 #include "platform/cpu/CpuFeatures.h"
 #include "filters/distort/common/DistortConstants.h"
@@ -707,19 +708,27 @@ TEST(WaterWavesRenderer, WideSlopesAgreeWithThePlainSines) {
     Fill(key, s);
     WaterWavesRenderer r(&host, key, source, dest, nullptr);
     ASSERT_TRUE(r.UsesWideSlope());
+    ASSERT_EQ(r.UsesFusedSlope(), CpuHasAvx2Fma());
     double scale = 0.0;
     for (int i = 0; i < r.mWaveCount; ++i)
       scale += std::fabs(double(r.mWaveAmplitudes[i])) * std::hypot(double(r.mWaveKx[i]), double(r.mWaveKy[i]));
     for (float ys : {0.0f, 17.5f, 2000.0f}) {
-      float xs[64], dx[64], dy[64];
+      // Short runs (every argument within the reduction's range) and long ones.
+      for (float step : {0.37f, 61.3f})
+        for (bool fused : {false, true}) {
+          r.SetWideSlope(true, fused);
+          float xs[64], dx[64], dy[64];
+          for (int k = 0; k < 64; ++k) xs[k] = float(k) * step;
+          r.RowSlopes(xs, ys, 64, dx, dy);
+          for (int k = 0; k < 64; ++k) {
+            float wantX, wantY;
+            r.Slope(xs[k], ys, wantX, wantY);
+            EXPECT_NEAR(dx[k], wantX, 1e-6 * scale) << frames << " " << ys << " " << k << " " << fused;
+            EXPECT_NEAR(dy[k], wantY, 1e-6 * scale) << frames << " " << ys << " " << k << " " << fused;
+          }
+        }
+      float xs[64];
       for (int k = 0; k < 64; ++k) xs[k] = float(k) * 61.3f;
-      r.RowSlopes(xs, ys, 64, dx, dy);
-      for (int k = 0; k < 64; ++k) {
-        float wantX, wantY;
-        r.Slope(xs[k], ys, wantX, wantY);
-        EXPECT_NEAR(dx[k], wantX, 1e-6 * scale) << frames << " " << ys << " " << k;
-        EXPECT_NEAR(dy[k], wantY, 1e-6 * scale) << frames << " " << ys << " " << k;
-      }
       for (int i = 0; i < r.mWaveCount; ++i)
         beyond += std::fabs(xs[63] * r.mWaveKx[i] + ys * r.mWaveKy[i] - r.mWavePhase[i]) > 12800.0f;
     }
@@ -732,9 +741,59 @@ TEST(WaterWavesRenderer, WideSlopesAgreeWithThePlainSines) {
   KeyFrame key(&host);
   Fill(key, broken);
   WaterWavesRenderer r(&host, key, source, dest, nullptr);
-  float xs[8] = {0, 1, 2, 3, 4, 5, 6, 7}, dx[8], dy[8];
-  r.RowSlopes(xs, 3.0f, 8, dx, dy);
-  for (int k = 0; k < 8; ++k) EXPECT_TRUE(std::isnan(dx[k]) && std::isnan(dy[k])) << k;
+  for (bool fused : {false, true}) {
+    r.SetWideSlope(true, fused);
+    float xs[8] = {0, 1, 2, 3, 4, 5, 6, 7}, dx[8], dy[8];
+    r.RowSlopes(xs, 3.0f, 8, dx, dy);
+    for (int k = 0; k < 8; ++k) EXPECT_TRUE(std::isnan(dx[k]) && std::isnan(dy[k])) << k << " " << fused;
+  }
+}
+
+// The wide arctangents against the double-precision ones: every octant and both sides of
+// each fold (tan(pi/8), 1), the zeros with atan2's signs, steep and shallow slopes and NaNs.
+TEST(WaterWavesRenderer, WideAnglesAgreeWithTheArctangents) {
+  if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2";
+  std::vector<float> dx, dy;
+  const float sizes[] = {0.0f, 1e-30f, 1e-3f, 0.4142f, 0.4143f, 1.0f, 2.4142f, 7.0f, 18.257f, 18.26f, 500.0f, 1e7f};
+  for (float a : sizes)
+    for (float b : sizes)
+      for (float sa : {1.0f, -1.0f})
+        for (float sb : {1.0f, -1.0f}) {
+          dx.push_back(sa * a);
+          dy.push_back(sb * b);
+        }
+  for (int k = 0; k < 720; ++k) {
+    const double angle = k * kPi / 360.0, length = 0.01 * (k % 97) * (k % 13);
+    dx.push_back(float(length * std::cos(angle)));
+    dy.push_back(float(length * std::sin(angle)));
+  }
+  for (float nan : {0.0f, 3.0f}) {
+    dx.push_back(kNaN);
+    dy.push_back(nan);
+    dx.push_back(nan);
+    dy.push_back(kNaN);
+  }
+  while (dx.size() % 8 != 0) {
+    dx.push_back(1.0f);
+    dy.push_back(1.0f);
+  }
+  const int n = int(dx.size());
+  std::vector<float> tilt(size_t(n), 0.0f), az(size_t(n), 0.0f);
+  WideRunAngles(dx.data(), dy.data(), n, tilt.data(), az.data());
+  for (int i = 0; i < n; ++i) {
+    const double x = dx[size_t(i)], y = dy[size_t(i)];
+    const double wantTilt = 2.0 * std::atan(std::sqrt(0.003 * x * x + 0.003 * y * y));
+    const double wantAz = std::atan2(-y, x);
+    if (std::isnan(x) || std::isnan(y)) {
+      EXPECT_TRUE(std::isnan(tilt[size_t(i)]) && std::isnan(az[size_t(i)])) << i;
+      continue;
+    }
+    EXPECT_NEAR(tilt[size_t(i)], wantTilt, 4e-7) << x << ", " << y;
+    EXPECT_NEAR(az[size_t(i)], wantAz, 4e-7) << x << ", " << y;
+    if (wantAz == 0.0 || std::fabs(wantAz) == kPi) {
+      EXPECT_EQ(std::signbit(az[size_t(i)]), std::signbit(wantAz)) << x << ", " << y;
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/waterwaves/WaterWavesParamIds.h"
+#include "filters/distort/waterwaves/WaterWavesWideLight.h"
 #include "filters/distort/waterwaves/WaterWavesWideSlope.h"
 #include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
@@ -64,6 +65,13 @@ float FoldTurn(float a) {
   return a > -1.0f ? 1.0f - (-a) : 1.0f - fmodf(-a, 1.0f);
 }
 
+// a within [0, period) as the reflect edge folds it: a - period floor(a / period), fmodf
+// skipped within one period either way, where it would give its argument back exactly.
+float ReflectPhase(float a, float period) {
+  if (a >= 0.0f) return a < period ? a : fmodf(a, period);
+  return -a < period ? period - (-a) : period - fmodf(-a, period);
+}
+
 // The layer time of the call in seconds; 0 without a command's input data (a bare key frame).
 float CallTime(Host* host) {
   if (host == nullptr || !host->IsAEHost()) return 0.0f;
@@ -112,6 +120,12 @@ Level TextureLevel(float v) {
   } else {
     return v * 0.1f;
   }
+}
+
+// The surface's tilt and the slope's azimuth, as the lighting reads them.
+void SlopeAngles(float dx, float dy, float& tilt, float& az) {
+  tilt = 2.0f * atanf(sqrtf(0.003f * (dx * dx) + 0.003f * (dy * dy)));
+  az = atan2f(-dy, dx);
 }
 
 }  // namespace
@@ -207,7 +221,10 @@ WaterWavesRenderer::WaterWavesRenderer(Host* host, BaseKeyFrame& keyFrame, const
   SetWideSlope(true);
 }
 
-void WaterWavesRenderer::SetWideSlope(bool on) { mWideSlope = on && CpuHasAvx2(); }
+void WaterWavesRenderer::SetWideSlope(bool on, bool fused) {
+  mWideSlope = on && CpuHasAvx2();
+  mFusedSlope = mWideSlope && fused && CpuHasAvx2Fma();
+}
 
 void WaterWavesRenderer::MakeWaves() {
   const int n = mWaveCount;
@@ -280,7 +297,7 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
   // Runs of up to 64 pixels: their positions (xs a running sum, as the pixels step), then
   // their slopes together, then each pixel.
   constexpr int kRun = 64;
-  float run[kRun], dx[kRun], dy[kRun];
+  float run[kRun], dx[kRun], dy[kRun], tilt[kRun], az[kRun];
   for (int first = 0; first < mDstWidth; first += kRun) {
     const int count = mDstWidth - first < kRun ? mDstWidth - first : kRun;
     const int padded = (count + 7) & ~7;
@@ -290,10 +307,11 @@ void WaterWavesRenderer::RenderLine(uint32_t line) {
     }
     for (int k = count; k < padded; ++k) run[k] = run[count - 1];
     RowSlopes(run, ys, padded, dx, dy);
+    if (mLightingOn) RunAngles(dx, dy, padded, tilt, az);
     for (int k = 0; k < count; ++k) {
       const int column = first + k;
-      Shade(dx[k], dy[k], run[k], ys, at.weights.At(column), column < shared ? source + column : &kNone, dest + column,
-            x, y);
+      Shade(dx[k], dy[k], tilt[k], az[k], run[k], ys, at.weights.At(column),
+            column < shared ? source + column : &kNone, dest + column, x, y);
       x += 1.0f;
     }
   }
@@ -313,10 +331,19 @@ void WaterWavesRenderer::Slope(float xs, float ys, float& dx, float& dy) const {
 void WaterWavesRenderer::RowSlopes(const float* xs, float ys, int count, float* dx, float* dy) const {
   if (mWideSlope) {
     const WaveSlopeTerms terms{mWaveCount, mWaveKx, mWaveKy, mWavePhase, mSlopeX, mSlopeY};
-    WideRowSlopes(terms, xs, ys, count, dx, dy);
+    if (mFusedSlope) FusedRowSlopes(terms, xs, ys, count, dx, dy);
+    else SeparateRowSlopes(terms, xs, ys, count, dx, dy);
     return;
   }
   for (int i = 0; i < count; ++i) Slope(xs[i], ys, dx[i], dy[i]);
+}
+
+void WaterWavesRenderer::RunAngles(const float* dx, const float* dy, int count, float* tilt, float* az) const {
+  if (mWideSlope) {
+    WideRunAngles(dx, dy, count, tilt, az);
+    return;
+  }
+  for (int i = 0; i < count; ++i) SlopeAngles(dx[i], dy[i], tilt[i], az[i]);
 }
 
 void WaterWavesRenderer::SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const {
@@ -331,13 +358,16 @@ void WaterWavesRenderer::SlopeTexture(float dx, float dy, const Pix* source, Pix
   }
 }
 
-void WaterWavesRenderer::Light(float dx, float dy, float t, Pix& pixel) const {
+void WaterWavesRenderer::Light(float tilt, float az, float t, Pix& pixel) const {
   float rgb[3] = {ToUnit(pixel.red), ToUnit(pixel.green), ToUnit(pixel.blue)};
-  const float tilt = 2.0f * atanf(sqrtf(0.003f * (dx * dx) + 0.003f * (dy * dy)));
-  const float az = atan2f(-dy, dx);
-
-  const PixFloat slope = WaterWavesFilterNS::SlopeColour(mReflectColors, az);
-  const float colour[3] = {slope.red, slope.green, slope.blue};
+  // Without reflections the colour is weighted by 0 (a NaN slope spoils keep as well): skipped.
+  float colour[3] = {};
+  if (mReflections != 0.0f) {
+    const PixFloat slope = WaterWavesFilterNS::SlopeColour(mReflectColors, az);
+    colour[0] = slope.red;
+    colour[1] = slope.green;
+    colour[2] = slope.blue;
+  }
 
   float q = 2.0f * tilt * ONE_OVER_PI;
   if (q > 1.0f) q = 1.0f;
@@ -363,10 +393,11 @@ void WaterWavesRenderer::Light(float dx, float dy, float t, Pix& pixel) const {
     a = FoldTurn(a) - mLightAzimuth;
     float d = fabsf(a);
     if (d > 0.5f) d = 1.0f - d;
-    const float hd = fminf(sinf(e * PI2), mSinLightPolar) * d;
+    const float sinE = sinf(e * PI2);
+    const float hd = (sinE < mSinLightPolar ? sinE : mSinLightPolar) * d;  // fminf, inline
     const float de = e - mLightPolar;
     const float dist = sqrtf(hd * hd + de * de) * mInvSpotWidth;
-    const float g = fmaxf(0.0f, 1.0f - dist);
+    const float g = 1.0f - dist > 0.0f ? 1.0f - dist : 0.0f;  // fmaxf: a NaN gives 0
     // powf(g, 1) is g itself: the default focus skips the call.
     float spot = mSpotIntensity * (mSpotFocus == 1.0f ? g : powf(g, mSpotFocus));
     if (t == 1.0f) spot = 0.0f;
@@ -381,13 +412,14 @@ void WaterWavesRenderer::Light(float dx, float dy, float t, Pix& pixel) const {
 
 void WaterWavesRenderer::WaterWavesImage(float xs, float ys, const Pix* source, Pix* dest, int row, int column,
                                          float x, float y) const {
-  float dx, dy;
+  float dx, dy, tilt = 0.0f, az = 0.0f;
   Slope(xs, ys, dx, dy);
-  Shade(dx, dy, xs, ys, distort::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
+  if (mLightingOn) SlopeAngles(dx, dy, tilt, az);
+  Shade(dx, dy, tilt, az, xs, ys, distort::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
 }
 
-void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, float weight, const Pix* source, Pix* dest,
-                               float x, float y) const {
+void WaterWavesRenderer::Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight,
+                               const Pix* source, Pix* dest, float x, float y) const {
   if (mViewTexture != kTextureOff) {
     SlopeTexture(dx, dy, source, dest);
     return;
@@ -409,8 +441,7 @@ void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, float wei
   } else {
     if (mEdgeTreatment == kEdgeReflect) {
       const float period = 2.0f * static_cast<float>(mDstWidth), periodY = 2.0f * static_cast<float>(mDstHeight);
-      const float mx = sx >= 0.0f ? fmodf(sx, period) : period - fmodf(-sx, period);
-      const float my = sy >= 0.0f ? fmodf(sy, periodY) : periodY - fmodf(-sy, periodY);
+      const float mx = ReflectPhase(sx, period), my = ReflectPhase(sy, periodY);
       sx = mx < static_cast<float>(mDstWidth) ? mx : period - mx;
       sy = my < static_cast<float>(mDstHeight) ? my : periodY - my;
     }
@@ -424,7 +455,7 @@ void WaterWavesRenderer::Shade(float dx, float dy, float xs, float ys, float wei
     distort::SampleSource(*this, sx, sy, pixel);
   }
 
-  if (mLightingOn) Light(dx, dy, t, pixel);
+  if (mLightingOn) Light(tilt, az, t, pixel);
 
   if (mAlphaFromWave && t != 1.0f) {
     float a = dy * 0.03f + 0.5f;

@@ -39,10 +39,14 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
 
   // The slope (dx, dy) of the surface at (xs, ys) full-resolution units, one sinf per wave.
   void Slope(float xs, float ys, float& dx, float& dy) const;
-  // Rows take their slopes eight pixels at a time where the processor has AVX2 (the sines
-  // then differ from sinf by a few units in the last place); off, every pixel calls Slope.
+  // Rows take their slopes and lighting angles eight pixels at a time where the processor has
+  // AVX2 (the sines and arctangents then differ from sinf, atanf and atan2f by a few units in
+  // the last place); off, every pixel calls Slope and the plain arctangents.
+  // The wide slopes fuse their multiplications and additions where the processor has FMA too,
+  // unless fused is false.
   bool UsesWideSlope() const { return mWideSlope; }
-  void SetWideSlope(bool on);
+  bool UsesFusedSlope() const { return mFusedSlope; }
+  void SetWideSlope(bool on, bool fused = true);
   // The slopes at (xs[i], ys) for i below count (a multiple of 8 on the wide path).
   void RowSlopes(const float* xs, float ys, int count, float* dx, float* dy) const;
 
@@ -88,17 +92,21 @@ class WaterWavesRenderer : public BaseKRVDistortionRenderer {
   // The spotlight's direction in turns, folded into the upper half sphere.
   void FoldLightDirection();
   // The rest of WaterWavesImage once the slope and the chooser's weight (1 without a map) are known.
-  void Shade(float dx, float dy, float xs, float ys, float weight, const Pix* source, Pix* dest, float x,
-             float y) const;
+  void Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight, const Pix* source,
+             Pix* dest, float x, float y) const;
   // The output pixel's colour from the slope texture.
   void SlopeTexture(float dx, float dy, const Pix* source, Pix* dest) const;
-  // The sampled pixel lit by the slope colours and the spotlight; t is the pixel's undistort
-  // fraction (raised by its chooser weight).
-  void Light(float dx, float dy, float t, Pix& pixel) const;
+  // The lighting's angles of a run's slopes (count a multiple of 8 on the wide path): eight
+  // at a time where the slopes are, else atanf and atan2f.
+  void RunAngles(const float* dx, const float* dy, int count, float* tilt, float* az) const;
+  // The sampled pixel lit by the slope colours and the spotlight from the surface's tilt and
+  // the slope's azimuth; t is the pixel's undistort fraction (raised by its chooser weight).
+  void Light(float tilt, float az, float t, Pix& pixel) const;
 
   // -A * kx and -A * ky of each wave: the slope's factors before the sine.
   float mSlopeX[kMaxWaves] = {};
   float mSlopeY[kMaxWaves] = {};
   float mSinLightPolar = 0.0f;  // sinf(mLightPolarRadians), the same for every pixel
   bool mWideSlope = false;
+  bool mFusedSlope = false;
 };

@@ -16,7 +16,10 @@ struct WaveSlopeTerms {
 };
 
 // dx[i], dy[i] at (xs[i], ys) for i below `count`, a multiple of 8. Each wave's argument is
-// formed as the plain loop forms it, (xs kx + ys ky) - phase; only the sine differs.
-void WideRowSlopes(const WaveSlopeTerms& waves, const float* xs, float ys, int count, float* dx, float* dy);
+// formed as the plain loop forms it, (xs kx + ys ky) - phase; only the sine differs. The
+// separate kernel needs AVX2 alone; the fused one, FMA as well (CpuHasAvx2Fma()), fuses the
+// sine's reduction and polynomial and the sums.
+void SeparateRowSlopes(const WaveSlopeTerms& waves, const float* xs, float ys, int count, float* dx, float* dy);
+void FusedRowSlopes(const WaveSlopeTerms& waves, const float* xs, float ys, int count, float* dx, float* dy);
 
 }  // namespace WaterWavesFilterNS
