@@ -17,7 +17,7 @@
 //
 // Constructions of one class and renders reading descriptions may run on several threads at
 // once (relaxed locking), so every operation takes the map's lock, and no reference to an
-// entry leaves it: entries are written only whole, through Declare or Override.
+// entry leaves it: entries change only inside Declare, Override and AddHostFlags.
 class ParamDescription {
  public:
   explicit ParamDescription(bool withStandardTable);
