@@ -17,14 +17,19 @@ bool ParamDescription::exists(uint32_t id) const {
   return mEntries.find(id) != mEntries.end();
 }
 
-ParamDescriptor& ParamDescription::operator[](uint32_t id) {
-  std::unique_lock lock(mLock);
-  return mEntries[id];
-}
-
 bool ParamDescription::Declare(uint32_t id, const ParamDescriptor& descriptor) {
   std::unique_lock lock(mLock);
   return mEntries.try_emplace(id, descriptor).second;
+}
+
+void ParamDescription::Override(uint32_t id, const ParamDescriptor& descriptor) {
+  std::unique_lock lock(mLock);
+  mEntries.insert_or_assign(id, descriptor);
+}
+
+void ParamDescription::AddHostFlags(uint32_t id, uint32_t flags) {
+  std::unique_lock lock(mLock);
+  mEntries[id].mParamHostFlags |= flags;
 }
 
 std::optional<ParamDescriptor> ParamDescription::Find(uint32_t id) const {

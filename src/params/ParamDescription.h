@@ -12,10 +12,12 @@
 
 // A map from parameter identifier to its description, one per filter slot (or the standard
 // fall-back). Declarations are first-writer-wins: the standard table's entries beat a
-// filter's, a derived filter's beat its bases'.
+// filter's, a derived filter's beat its bases'. A map outlives the filter objects that declare
+// into it, so a later construction adds and changes nothing.
 //
-// Readers may run on several threads at once (renderers fall back to description defaults
-// through key frames), so every operation takes the map's lock; look-ups never add entries.
+// Constructions of one class and renders reading descriptions may run on several threads at
+// once (relaxed locking), so every operation takes the map's lock, and no reference to an
+// entry leaves it: entries change only inside Declare, Override and AddHostFlags.
 class ParamDescription {
  public:
   explicit ParamDescription(bool withStandardTable);
@@ -25,14 +27,18 @@ class ParamDescription {
   // Whether an entry with exactly this identifier exists (no instance masking).
   bool exists(uint32_t id) const;
 
-  // The entry of exactly this identifier, inserting ParamDescriptor() when it is missing.
-  // The reference stays valid for the map's life; writing through it is for the thread that
-  // builds the map while no renderer reads it. Declarations use Declare.
-  ParamDescriptor& operator[](uint32_t id);
-
   // A guarded declaration: stores the descriptor only when the identifier is not yet
   // described. Answers whether it was stored.
   bool Declare(uint32_t id, const ParamDescriptor& descriptor);
+
+  // Stores the descriptor whether or not the identifier is described: for a shared group that
+  // must own an entry whatever the filter declared before it. Every construction stores the
+  // same descriptor, so the entry changes only at the first.
+  void Override(uint32_t id, const ParamDescriptor& descriptor);
+
+  // Sets host flags on the entry, adding an undescribed one when it is missing: flags that
+  // depend on the host a map is described under.
+  void AddHostFlags(uint32_t id, uint32_t flags);
 
   // The entry of exactly this identifier, if any; never adds one.
   std::optional<ParamDescriptor> Find(uint32_t id) const;

@@ -32,6 +32,13 @@ class Describer {
   void Point(uint32_t id, uint32_t x, uint32_t y) { mMap.Declare(id, ParamDescriptor(x, y, Vector2{})); }
   void Colour(uint32_t id, PixFloat colour) { mMap.Declare(id, ParamDescriptor(colour, kBRTypeColour, 0)); }
   void Colour(uint32_t id, Pix32 colour) { mMap.Declare(id, ParamDescriptor(colour, kBRTypeColour, 0)); }
+  // A button's up, down and disabled pictures follow one another.
+  void PictureButton(uint32_t id, int32_t firstPicture) {
+    ParamDescriptor button(uint32_t(firstPicture), kBRTypePictureButton, false);
+    button.mDownResourceID = firstPicture + 1;
+    button.mDisabledResourceID = firstPicture + 2;
+    mMap.Declare(id, button);
+  }
 
  private:
   ParamDescription& mMap;
@@ -67,15 +74,7 @@ void DescribeShared(Describer& d) {
   d.Value(kBRFrequencyResolution, kBRTypePopup);
   d.Value(kBRSpectrumGroupStart, kBRTypeGroupStart);
   d.Value(kBRSpectrumGroupEnd, kBRTypeGroupEnd);
-  for (uint32_t i = 0; i < 4; ++i) d.Value(kBRPictureButton + i, kBRTypePictureButton, uint32_t(kFirstPicture + 3 * i));
-}
-
-void DescribePictures(ParamDescription& map) {
-  for (uint32_t i = 0; i < 4; ++i) {
-    ParamDescriptor& button = map[kBRPictureButton + i];
-    button.mDownResourceID = kFirstPicture + 3 * int32_t(i) + 1;
-    button.mDisabledResourceID = kFirstPicture + 3 * int32_t(i) + 2;
-  }
+  for (uint32_t i = 0; i < 4; ++i) d.PictureButton(kBRPictureButton + i, kFirstPicture + 3 * int32_t(i));
 }
 
 void DescribeSlot(Describer& d, uint32_t s, bool limited) {
@@ -125,32 +124,26 @@ void DescribeSlot(Describer& d, uint32_t s, bool limited) {
 
 void SupportsAudioReactor::Internal_InitAudioReactorParams(ParamDescription& map) {
   Describer d(map);
+  const bool ae5 = xIsRunningAE5();
+  // Renders may read the map while another construction describes it: entries are declared
+  // whole, and the marker 3171 last, so a construction that finds it finds the group complete.
   if (!map.exists(kBRHostSoundLayer)) {
-    map[kBREnable] = ParamDescriptor(0, kBRTypeCheckbox, false);
-    map[kBRPresetHeader] = ParamDescriptor(0, kBRTypePresetHeader, false);
-    map[kBRHostSoundLayer] = ParamDescriptor(0, kBRTypeLayer, false);
+    d.Value(kBREnable, kBRTypeCheckbox);
+    d.Value(kBRPresetHeader, kBRTypePresetHeader);
     // Only After Effects 5 or later offers the host's layer audio; elsewhere the source
     // defaults to the external file.
-    if (xIsRunningAE5()) {
-      map[kBRAudioSource] = ParamDescriptor(kAudioSourceHostLayer, kBRTypePopup, false);
-    } else {
-      d.Value(kBRAudioSource, kBRTypePopup, kAudioSourceExternalFile);
-    }
-    map[kBRHostSoundLayer].mRequiresHostAudio = 1;
-    map[kBRAudioSource].mRequiresHostAudio = 1;
+    ParamDescriptor source(ae5 ? kAudioSourceHostLayer : kAudioSourceExternalFile, kBRTypePopup, false);
+    source.mRequiresHostAudio = 1;
+    map.Declare(kBRAudioSource, source);
     DescribeShared(d);
-    DescribePictures(map);
     const bool limited = map.mValuesLimitedToSliderRange.load() != 0;
     for (uint32_t s = 0; s < uint32_t(kReactorDescribedSlots); ++s) DescribeSlot(d, s, limited);
+    ParamDescriptor soundLayer(0, kBRTypeLayer, false);
+    soundLayer.mRequiresHostAudio = 1;
+    map.Declare(kBRHostSoundLayer, soundLayer);
   }
   d.Value(kBRUnusedCheckbox3237, kBRTypeCheckboxAlt);
-  if (xIsRunningAE5()) {
-    // Renders on other threads construct filters too: a described map is only read.
-    for (uint32_t id : {kBRAudioSource, kBRExternalFile, kBRWatchFolder}) {
-      const std::optional<ParamDescriptor> described = map.Find(id);
-      if (!described || (described->mParamHostFlags & kHostFlagNotInAE7) == 0) {
-        map[id].mParamHostFlags |= kHostFlagNotInAE7;
-      }
-    }
+  if (ae5) {
+    for (uint32_t id : {kBRAudioSource, kBRExternalFile, kBRWatchFolder}) map.AddHostFlags(id, kHostFlagNotInAE7);
   }
 }

@@ -68,15 +68,30 @@ TEST(ParamDescription, FirstWriterWinsBetweenTableFilterAndBases) {
   EXPECT_EQ(owner.GetDefFloat(0x10002), 3.0f);
 }
 
-TEST(ParamDescription, IndexingInsertsButExistsAndFindDoNot) {
+TEST(ParamDescription, OverrideReplacesWholeAndHostFlagsKeepTheRestOfTheEntry) {
   ParamDescription map(false);
   EXPECT_FALSE(map.exists(0x99));
   EXPECT_FALSE(map.Find(0x99).has_value());
   EXPECT_EQ(map.size(), 0u);
-  EXPECT_EQ(map[0x99].mParameterType, 14);
-  EXPECT_EQ(map.size(), 1u);
-  map[0x99] = Slider(7);
-  EXPECT_EQ(map.Find(0x99)->mDefaultValue.Float(), 7.0f);
+
+  EXPECT_TRUE(map.Declare(0x99, Slider(7)));
+  map.Override(0x99, Slider(8, 1));
+  EXPECT_EQ(*map.Find(0x99), Slider(8, 1));
+  map.Override(0x98, Slider(3));  // inserts too
+  EXPECT_EQ(*map.Find(0x98), Slider(3));
+
+  map.AddHostFlags(0x99, 8);
+  map.AddHostFlags(0x99, 8);
+  map.AddHostFlags(0x99, 2);
+  ParamDescriptor flagged = Slider(8, 1);
+  flagged.mParamHostFlags = 10;
+  EXPECT_EQ(*map.Find(0x99), flagged);
+
+  // A missing entry gains the flags on an undescribed descriptor.
+  map.AddHostFlags(0x97, 8);
+  EXPECT_EQ(map.Find(0x97)->mParameterType, 14);
+  EXPECT_EQ(map.Find(0x97)->mParamHostFlags, 8u);
+  EXPECT_EQ(map.size(), 3u);
 }
 
 TEST(ParamDescription, AlternativeDefault) {

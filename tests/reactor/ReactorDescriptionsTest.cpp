@@ -214,7 +214,7 @@ TEST_F(ReactorDescriptions, ADescribedMapOnlyGainsTheLastCheckboxAndTheHostFlags
 
   // A map marked by 3171 alone gains 3237 and the flagged three, nothing else.
   ParamDescription marked(false);
-  marked[3171] = ParamDescriptor(0, 59, false);
+  marked.Declare(3171, ParamDescriptor(0, 59, false));
   Describe(marked);
   EXPECT_EQ(marked.Identifiers(), (std::vector<uint32_t>{3171, 3233, 3234, 3235, 3237}));
   EXPECT_EQ(marked.Find(3237)->mParameterType, 31);

@@ -61,9 +61,9 @@ ReactorTestFilter::ReactorTestFilter(int slots, bool mixedTargets) : mRows(Rows(
   // Replacing what the standard descriptions hold for these identifiers, once per map: later
   // constructions, on render threads too, only read it.
   if (mixedTargets && !map.exists(GEN2::kBRHostSoundLayer)) {
-    map[1] = ParamDescriptor(0.0f, 500.0f, 0.0f, 200.0f, 10.0f, 0, 0u, 0u, 0);
-    map[2] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kAngleType, 0u, 0u, 0);
-    map[5] = ParamDescriptor(-100.0f, 100.0f, -1.5f, 2.0f, 0.5f, 2, 0u, 0u, 0);
+    map.Override(1, ParamDescriptor(0.0f, 500.0f, 0.0f, 200.0f, 10.0f, 0, 0u, 0u, 0));
+    map.Override(2, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kAngleType, 0u, 0u, 0));
+    map.Override(5, ParamDescriptor(-100.0f, 100.0f, -1.5f, 2.0f, 0.5f, 2, 0u, 0u, 0));
   }
   for (uint32_t id : {1u, 2u, 3u}) {
     map.Declare(id, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kAngleType, 0u, 0u, 0));

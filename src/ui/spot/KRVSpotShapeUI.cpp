@@ -15,13 +15,9 @@ namespace {
 constexpr uint8_t kParamTypeGroupStart = 23;
 constexpr uint8_t kParamTypeGroupEnd = 24;
 
-void AddIfAbsent(ParamDescription& map, uint32_t id, const ParamDescriptor& descriptor) {
-  if (!map.exists(id)) map[id] = descriptor;
-}
-
 void AddPoint(ParamDescription& map, uint32_t xId, float x, float y) {
-  AddIfAbsent(map, xId, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0));
-  AddIfAbsent(map, xId + 1,
+  map.Declare(xId, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0));
+  map.Declare(xId + 1,
               ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0));
 }
 
@@ -39,22 +35,24 @@ void KRVSpotShapeUI::InitParameterMap(ParamDescription& map,
                                       const KRVSpotShapeParamInitData& init,
                                       unsigned int /*unused*/) {
   using namespace SpotShapeParams;
-  map[kGroupStart] = ParamDescriptor(0u, kParamTypeGroupStart, true);
-  map[kGroupEnd] = ParamDescriptor(0u, kParamTypeGroupEnd, true);
-  AddIfAbsent(map, kShape, Popup(init.mShape));
+  // The group owns its bounds whatever the filter declared there; its other entries are the
+  // filter's to override.
+  map.Override(kGroupStart, ParamDescriptor(0u, kParamTypeGroupStart, true));
+  map.Override(kGroupEnd, ParamDescriptor(0u, kParamTypeGroupEnd, true));
+  map.Declare(kShape, Popup(init.mShape));
   AddPoint(map, kPosition1, init.mPosition1X, init.mPosition1Y);
   AddPoint(map, kPosition2, init.mPosition2X, init.mPosition2Y);
   AddPoint(map, kPosition3, init.mPosition3X, init.mPosition3Y);
   AddPoint(map, kPosition4, init.mPosition4X, init.mPosition4Y);
   AddPoint(map, kOffset, 0.5f, 0.5f);
-  AddIfAbsent(map, kBorderWidth, Length(init.mBorderWidth));
-  AddIfAbsent(map, kBorderPosition, Popup(init.mBorderPosition));
-  AddIfAbsent(map, kAngle,
+  map.Declare(kBorderWidth, Length(init.mBorderWidth));
+  map.Declare(kBorderPosition, Popup(init.mBorderPosition));
+  map.Declare(kAngle,
               ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, init.mAngle,
                               kParamTypeAngle, 0));
-  AddIfAbsent(map, kRotateAbout, Popup(init.mRotateAbout));
-  AddIfAbsent(map, kCornerRounding, Length(init.mCornerRounding));
-  AddIfAbsent(map, kShowOverlayControls, ParamDescriptor(1u, kParamTypeCheckbox, true));
+  map.Declare(kRotateAbout, Popup(init.mRotateAbout));
+  map.Declare(kCornerRounding, Length(init.mCornerRounding));
+  map.Declare(kShowOverlayControls, ParamDescriptor(1u, kParamTypeCheckbox, true));
 }
 
 SpotShapeControlStates SpotShapeControlStatesFor(int shape) {

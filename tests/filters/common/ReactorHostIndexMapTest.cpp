@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
+#include "filters/common/SmallPicture.h"
 #include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/directional/DirectionalBlurFilter.h"
 #include "filters/blur/spiralblur/SpiralBlurFilter.h"
@@ -45,14 +46,6 @@ const ReactorClass kClasses[] = {
 };
 
 constexpr int kInstances = 4;
-
-testhost::LayerSource SmallPicture() {
-  testhost::LayerSource layer;
-  layer.mWidth = 8;
-  layer.mHeight = 6;
-  layer.mPixel = [](int32_t, int32_t x, int32_t y) { return PF_PixelFloat{1.0f, x / 7.0f, y / 5.0f, 0.5f}; };
-  return layer;
-}
 
 // What one fill gives: each declared control's table identifier to its host index.
 HostIndexMap ExpectedMap(const filtertest::HostedFilter& hosted) {
@@ -108,7 +101,7 @@ TEST_F(ReactorHostIndexMap, RendersEndingTogetherFillTheClassMapOnceAndWhole) {
     std::vector<std::unique_ptr<filtertest::HostedFilter>> instances;
     for (int i = 0; i < kInstances; ++i) {
       instances.push_back(std::make_unique<filtertest::HostedFilter>(reactor.filterId, legacy));
-      instances.back()->BindSource(SmallPicture());
+      instances.back()->BindSource(filtertest::SmallPicture());
       ASSERT_EQ(instances.back()->dispatcher.Setup(), 0);
     }
     // Every test runs in a process of its own under ctest, so the map starts empty there.

@@ -78,9 +78,9 @@ TEST(SpotShapeParams, DescriptionsRowByRow) {
 TEST(SpotShapeParams, FilterDescriptionsWinExceptTheGroupBounds) {
   ParamDescription map(false);
   const ParamDescriptor ownWidth(0.0f, 10.0f, 0.0f, 5.0f, 3.0f, kParamTypeSlider, 0);
-  map[kBorderWidth] = ownWidth;
-  map[kGroupStart] = ParamDescriptor(7u, kParamTypePopup, true);
-  map[kShowOverlayControls] = ParamDescriptor(0u, kParamTypeCheckbox, true);
+  map.Declare(kBorderWidth, ownWidth);
+  map.Declare(kGroupStart, ParamDescriptor(7u, kParamTypePopup, true));
+  map.Declare(kShowOverlayControls, ParamDescriptor(0u, kParamTypeCheckbox, true));
   KRVSpotShapeUI::InitParameterMap(map, KRVSpotShapeParamInitData(), 0);
   EXPECT_EQ(*map.Find(kBorderWidth), ownWidth);
   EXPECT_EQ(map.Find(kGroupStart)->mParameterType, 23);

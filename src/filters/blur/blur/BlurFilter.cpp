@@ -56,15 +56,15 @@ BlurFilter::BlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFilterID, sPar
 }
 
 void BlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kBlurTypeID] = ParamDescriptor(2u, kParamTypePopup, false);
-  map[kChannelID] = ParamDescriptor(5u, kParamTypePopup, false);
-  map[kLinkVerticalID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kBlurTypeID, ParamDescriptor(2u, kParamTypePopup, false));
+  map.Declare(kChannelID, ParamDescriptor(5u, kParamTypePopup, false));
+  map.Declare(kLinkVerticalID, ParamDescriptor(1u, kParamTypeCheckbox, false));
   const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
   for (uint32_t id : {kHorizontalID, kVerticalID}) {
-    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0));
   }
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 PF_Err BlurFilter::HandleUserChangedSupervisorParameter() {

@@ -73,14 +73,14 @@ ChannelBlurFilter::ChannelBlurFilter() : BlurSharpenFilter(kFilterID, sParamArra
 
 void ChannelBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {familyparams::kShowOverlayControlsID, kLinkVerticalID, kPremultiplyAlphaID}) {
-    map[id] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+    map.Declare(id, ParamDescriptor(1u, kParamTypeCheckbox, false));
   }
-  map[kBlurTypeID] = ParamDescriptor(2u, kParamTypePopup, false);
+  map.Declare(kBlurTypeID, ParamDescriptor(2u, kParamTypePopup, false));
   const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
   for (uint32_t id = kRedHorizontalID; id <= kAlphaVerticalID; ++id) {
-    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0));
   }
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 PF_Err ChannelBlurFilter::HandleUserChangedSupervisorParameter() {

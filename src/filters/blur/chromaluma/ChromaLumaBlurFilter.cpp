@@ -47,14 +47,14 @@ ChromaLumaBlurFilter::ChromaLumaBlurFilter() : BlurSharpenFilter(kFilterID, sPar
 
 void ChromaLumaBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {familyparams::kShowOverlayControlsID, kLinkVerticalID, kBlurAlphaID}) {
-    map[id] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+    map.Declare(id, ParamDescriptor(1u, kParamTypeCheckbox, false));
   }
-  map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
+  map.Declare(kChannelID, ParamDescriptor(0u, kParamTypePopup, false));
   const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
   for (uint32_t id : {kHorizontalID, kVerticalID}) {
-    map[id] = ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(0.0f, 1000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0));
   }
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 PF_Err ChromaLumaBlurFilter::HandleUserChangedSupervisorParameter() {

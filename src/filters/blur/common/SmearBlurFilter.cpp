@@ -29,22 +29,22 @@ int CenteredBlurFilter::GetPCSpecialControlNumber() {
 
 void SmearBlurFilter::DescribeSmearParameters(ParamDescription& map) {
   using namespace familyparams;
-  map[kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kKindID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kFalloffID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
-  map[kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kKindID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kFalloffID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0));
+  map.Declare(kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
   // Described without a control: renders always read the default.
-  map[kInterpolationID] = ParamDescriptor(1u, kParamTypePopup, false);
+  map.Declare(kInterpolationID, ParamDescriptor(1u, kParamTypePopup, false));
 }
 
 void CenteredBlurFilter::DescribeSharedParameters(ParamDescription& map) {
   using namespace blurfamily;
-  DescribeSmearParameters(map);
-  map[kCenterID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0);
-  map[kCenterYID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0);
+  map.Declare(kCenterID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0));
+  map.Declare(kCenterYID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0));
   // Described without a control: renders always read these defaults.
-  map[kGainID] = ParamDescriptor(1.0f, 200.0f, 1.0f, 200.0f, 1.0f, kParamTypeSlider, 0);
-  map[kGainTimesFourID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
+  map.Declare(kGainID, ParamDescriptor(1.0f, 200.0f, 1.0f, 200.0f, 1.0f, kParamTypeSlider, 0));
+  map.Declare(kGainTimesFourID, ParamDescriptor(0u, kParamTypeCheckbox, false));
+  DescribeSmearParameters(map);
 }
 
 PF_Err SmearBlurFilter::RenderFromCopy(const PixWorld& source, const PixWorld& dest,

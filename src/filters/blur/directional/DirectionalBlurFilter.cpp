@@ -50,9 +50,9 @@ DirectionalBlurFilter::DirectionalBlurFilter() : WithBeatReactor(s_ReactiveParam
 }
 
 void DirectionalBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
+  map.Declare(kDirectionID, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
+  map.Declare(kBlurLengthID, ParamDescriptor(0.0f, 200.0f, 0.0f, 200.0f, 0.0f, kParamTypeSlider, 0));
   DescribeSmearParameters(map);
-  map[kDirectionID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
-  map[kBlurLengthID] = ParamDescriptor(0.0f, 200.0f, 0.0f, 200.0f, 0.0f, kParamTypeSlider, 0);
 }
 
 void DirectionalBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -53,13 +53,13 @@ SharpenSoftenFilter::SharpenSoftenFilter(int32_t filterId, Kind kind, std::span<
 }
 
 void SharpenSoftenFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kChannelsID] = ParamDescriptor(0u, kParamTypePopup, false);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kChannelsID, ParamDescriptor(0u, kParamTypePopup, false));
   if (mKind == Kind::kSharpen) {
     const float sliderMax = ValuesLimitedToSliderRange() ? 500.0f : 100.0f;
-    map[kAmountID] = ParamDescriptor(0.0f, 4000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0);
+    map.Declare(kAmountID, ParamDescriptor(0.0f, 4000.0f, 0.0f, sliderMax, 0.0f, kParamTypeSlider, 0));
   } else {
-    map[kAmountID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+    map.Declare(kAmountID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
   }
 }
 

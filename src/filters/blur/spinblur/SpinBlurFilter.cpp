@@ -43,8 +43,8 @@ SpinBlurFilter::SpinBlurFilter() : CenteredBlurFilter(kFilterID, sParamArray(), 
 }
 
 void SpinBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
+  map.Declare(kSpinAmountID, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
   DescribeSharedParameters(map);
-  map[kSpinAmountID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
 }
 
 void SpinBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

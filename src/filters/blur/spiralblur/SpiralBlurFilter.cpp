@@ -51,10 +51,10 @@ SpiralBlurFilter::SpiralBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFi
 }
 
 void SpiralBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  DescribeSharedParameters(map);
   const float sliderLimit = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
-  map[kZoomID] = ParamDescriptor(-1000.0f, 1000.0f, -sliderLimit, sliderLimit, 0.0f, kParamTypeSlider, 0);
-  map[kSpinAmountID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
+  map.Declare(kZoomID, ParamDescriptor(-1000.0f, 1000.0f, -sliderLimit, sliderLimit, 0.0f, kParamTypeSlider, 0));
+  map.Declare(kSpinAmountID, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
+  DescribeSharedParameters(map);
 }
 
 void SpiralBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -50,18 +50,18 @@ KRVUnsharpMaskFilter::KRVUnsharpMaskFilter() : BlurSharpenFilter(kFilterID, sPar
 }
 
 void KRVUnsharpMaskFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kLinkVerticalID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kReduceFlickerID] = ParamDescriptor(0u, kParamTypePopup, false);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kLinkVerticalID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kChannelID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kReduceFlickerID, ParamDescriptor(0u, kParamTypePopup, false));
   // Where typed values are held to the slider range, the sliders reach further.
   const float sliderMax = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
-  map[kAmountID] = ParamDescriptor(0.0f, 500.0f, 0.0f, sliderMax, 50.0f, kParamTypeSlider, 0);
-  map[kThresholdID] = ParamDescriptor(0.0f, 255.0f, 0.0f, 255.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(kAmountID, ParamDescriptor(0.0f, 500.0f, 0.0f, sliderMax, 50.0f, kParamTypeSlider, 0));
+  map.Declare(kThresholdID, ParamDescriptor(0.0f, 255.0f, 0.0f, 255.0f, 0.0f, kParamTypeSlider, 0));
   for (uint32_t id : {kHorizontalRadiusID, kVerticalRadiusID}) {
-    map[id] = ParamDescriptor(0.1f, 500.0f, 0.1f, sliderMax, 1.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(0.1f, 500.0f, 0.1f, sliderMax, 1.0f, kParamTypeSlider, 0));
   }
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 PF_Err KRVUnsharpMaskFilter::HandleUserChangedSupervisorParameter() {

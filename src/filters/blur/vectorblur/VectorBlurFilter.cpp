@@ -96,28 +96,28 @@ VectorBlurFilter::VectorBlurFilter() : WithBeatReactor(s_ReactiveParamArray, kFi
 
 void VectorBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
   const bool limited = ValuesLimitedToSliderRange();
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kVectorTypeID] = ParamDescriptor(uint32_t(kDirectionFading), kParamTypePopup, false);
-  map[kAngularOffsetID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
-  map[kTextureID] = ParamDescriptor(-100.0f, 100.0f, 0.0f, 10.0f, 1.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kVectorTypeID, ParamDescriptor(uint32_t(kDirectionFading), kParamTypePopup, false));
+  map.Declare(kAngularOffsetID, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
+  map.Declare(kTextureID, ParamDescriptor(-100.0f, 100.0f, 0.0f, 10.0f, 1.0f, kParamTypeSlider, 0));
   // On for new instances; projects saved before the box existed read it as off.
   ParamDescriptor ignoreEdges(1u, kParamTypeCheckbox, false);
   ignoreEdges.mHasAltDefault = 1;
   ignoreEdges.mAltDefault = ParameterValue::FromInt(0);
-  map[kIgnoreEdgePixelsID] = ignoreEdges;
+  map.Declare(kIgnoreEdgePixelsID, ignoreEdges);
   const float lengthSlider = limited ? 300.0f : 100.0f;
-  map[kBlurLengthID] = ParamDescriptor(-500.0f, 500.0f, -lengthSlider, lengthSlider, 20.0f, kParamTypeSlider, 0);
-  map[kVectorMapLayerID] = ParamDescriptor(0xFFFFFFFFu, kTypeLayer, false);
-  map[kBaseMapOnID] = ParamDescriptor(uint32_t(kMapLuminance), kParamTypePopup, false);
-  map[kMapSoftnessID] = limited ? ParamDescriptor(0.0f, 1000.0f, 0.0f, 100.0f, 15.0f, kParamTypeSlider, 0)
-                                : ParamDescriptor(0.0f, 1000.0f, 4.0f, 50.0f, 15.0f, kParamTypeSlider, 0);
-  map[kApplyModeID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kApplyMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
-  map[kChooserGroupStartID] = ParamDescriptor(0u, kTypeGroupStart, false);
-  map[kScaleLengthID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
-  map[kAngularShiftID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
-  map[kChooserGroupEndID] = ParamDescriptor(0u, kTypeGroupEnd, false);
+  map.Declare(kBlurLengthID, ParamDescriptor(-500.0f, 500.0f, -lengthSlider, lengthSlider, 20.0f, kParamTypeSlider, 0));
+  map.Declare(kVectorMapLayerID, ParamDescriptor(0xFFFFFFFFu, kTypeLayer, false));
+  map.Declare(kBaseMapOnID, ParamDescriptor(uint32_t(kMapLuminance), kParamTypePopup, false));
+  map.Declare(kMapSoftnessID, limited ? ParamDescriptor(0.0f, 1000.0f, 0.0f, 100.0f, 15.0f, kParamTypeSlider, 0)
+                                      : ParamDescriptor(0.0f, 1000.0f, 4.0f, 50.0f, 15.0f, kParamTypeSlider, 0));
+  map.Declare(kApplyModeID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kApplyMixID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0));
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
+  map.Declare(kChooserGroupStartID, ParamDescriptor(0u, kTypeGroupStart, false));
+  map.Declare(kScaleLengthID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0));
+  map.Declare(kAngularShiftID, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
+  map.Declare(kChooserGroupEndID, ParamDescriptor(0u, kTypeGroupEnd, false));
 }
 
 PF_Err VectorBlurFilter::HandleUserChangedSupervisorParameter() {

@@ -44,9 +44,9 @@ ZoomBlurFilter::ZoomBlurFilter() : CenteredBlurFilter(kFilterID, sParamArray(), 
 }
 
 void ZoomBlurFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  DescribeSharedParameters(map);
   const float sliderLimit = ValuesLimitedToSliderRange() ? 300.0f : 100.0f;
-  map[kZoomID] = ParamDescriptor(-1000.0f, 1000.0f, -sliderLimit, sliderLimit, 0.0f, kParamTypeSlider, 0);
+  map.Declare(kZoomID, ParamDescriptor(-1000.0f, 1000.0f, -sliderLimit, sliderLimit, 0.0f, kParamTypeSlider, 0));
+  DescribeSharedParameters(map);
 }
 
 void ZoomBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -41,12 +41,12 @@ ColorBalanceHLSFilter::ColorBalanceHLSFilter() : ColorCorrectionFilter(kFilterID
 }
 
 void ColorBalanceHLSFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kHueID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kHueID, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
   for (uint32_t id : {kLightnessID, kSaturationID}) {
-    map[id] = ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
   }
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void ColorBalanceHLSFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

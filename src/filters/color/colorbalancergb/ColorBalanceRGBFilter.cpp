@@ -41,11 +41,11 @@ ColorBalanceRGBFilter::ColorBalanceRGBFilter() : ColorCorrectionFilter(kFilterID
 }
 
 void ColorBalanceRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
   for (uint32_t id : {kRedID, kGreenID, kBlueID}) {
-    map[id] = ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
   }
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void ColorBalanceRGBFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

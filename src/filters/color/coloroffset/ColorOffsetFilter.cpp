@@ -49,12 +49,12 @@ ColorOffsetFilter::ColorOffsetFilter()
 }
 
 void ColorOffsetFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
   for (uint32_t id : {kRedOffsetID, kGreenOffsetID, kBlueOffsetID}) {
-    map[id] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
+    map.Declare(id, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
   }
-  map[kOverflowBehaviorID] = ParamDescriptor(unsigned(kSolarize), kParamTypePopup, false);
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(kOverflowBehaviorID, ParamDescriptor(unsigned(kSolarize), kParamTypePopup, false));
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void ColorOffsetFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

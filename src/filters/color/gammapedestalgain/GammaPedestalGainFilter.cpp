@@ -59,15 +59,15 @@ void GammaPedestalGainFilter::InitParameterMap(ParamDescription& map, unsigned) 
   const bool limited = ValuesLimitedToSliderRange();
   const float stretchTop = limited ? 20.0f : 4.0f;
   const float gammaTop = limited ? 5.0f : 3.0f;
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kBlackStretchID] = ParamDescriptor(1.0f, 100.0f, 1.0f, stretchTop, 1.0f, kParamTypeSlider, 0);
-  map[kAllFollowRedID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kBlackStretchID, ParamDescriptor(1.0f, 100.0f, 1.0f, stretchTop, 1.0f, kParamTypeSlider, 0));
+  map.Declare(kAllFollowRedID, ParamDescriptor(1u, kParamTypeCheckbox, false));
   for (uint32_t first : {kRedGammaID, kGreenGammaID, kBlueGammaID}) {
-    map[first] = ParamDescriptor(0.0f, 32767.0f, 0.0f, gammaTop, 1.0f, kParamTypeSlider, 0);
-    map[first + 1] = ParamDescriptor(-32767.0f, 32767.0f, -2.0f, 2.0f, 0.0f, kParamTypeSlider, 0);
-    map[first + 2] = ParamDescriptor(-32767.0f, 32767.0f, -2.0f, 2.0f, 1.0f, kParamTypeSlider, 0);
+    map.Declare(first, ParamDescriptor(0.0f, 32767.0f, 0.0f, gammaTop, 1.0f, kParamTypeSlider, 0));
+    map.Declare(first + 1, ParamDescriptor(-32767.0f, 32767.0f, -2.0f, 2.0f, 0.0f, kParamTypeSlider, 0));
+    map.Declare(first + 2, ParamDescriptor(-32767.0f, 32767.0f, -2.0f, 2.0f, 1.0f, kParamTypeSlider, 0));
   }
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void GammaPedestalGainFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -41,8 +41,8 @@ KRVInvertFilter::KRVInvertFilter() : ColorCorrectionFilter(kFilterID, sParamArra
 }
 
 void KRVInvertFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(kChannelID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 bool KRVInvertFilter::WouldPreserveOpacity() {

@@ -54,8 +54,8 @@ KRVInvertFilter::KRVInvertFilter() : ColorCorrectionFilter(kFilterID, sParamArra
 }
 
 void KRVInvertFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[kChannelID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, colorfamily::kParamTypePercentSlider, 0);
+  map.Declare(kChannelID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kMixID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, colorfamily::kParamTypePercentSlider, 0));
 }
 
 bool KRVInvertFilter::WouldPreserveOpacity() { return GetParameterPopup(kChannelID) != kOldAlpha; }

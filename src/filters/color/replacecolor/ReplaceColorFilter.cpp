@@ -59,19 +59,19 @@ ReplaceColorFilter::ReplaceColorFilter() : ColorCorrectionFilter(kFilterID, sPar
 }
 
 void ReplaceColorFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kViewPopupID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kKeySelectionID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
-  map[kKeyColorID] = ParamDescriptor(Pix32{{255, 0, 255, 0}}, kParamTypeColour, 0);
-  map[kHueToleranceID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 20.0f, kParamTypeSlider, 0);
-  map[kLightnessToleranceID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 20.0f, kParamTypeSlider, 0);
-  map[kSaturationToleranceID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 20.0f, kParamTypeSlider, 0);
-  map[kMatchSoftnessID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
-  map[kInvertSelectionID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
-  map[kHueTransformID] = ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0);
-  map[kLightnessTransformID] = ParamDescriptor(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, kParamTypeSlider, 0);
-  map[kSaturationTransformID] = ParamDescriptor(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, kParamTypeSlider, 0);
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kViewPopupID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kKeySelectionID, ParamDescriptor(0u, kParamTypeCheckbox, false));
+  map.Declare(kKeyColorID, ParamDescriptor(Pix32{{255, 0, 255, 0}}, kParamTypeColour, 0));
+  map.Declare(kHueToleranceID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 20.0f, kParamTypeSlider, 0));
+  map.Declare(kLightnessToleranceID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 20.0f, kParamTypeSlider, 0));
+  map.Declare(kSaturationToleranceID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 20.0f, kParamTypeSlider, 0));
+  map.Declare(kMatchSoftnessID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0));
+  map.Declare(kInvertSelectionID, ParamDescriptor(0u, kParamTypeCheckbox, false));
+  map.Declare(kHueTransformID, ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle, 0));
+  map.Declare(kLightnessTransformID, ParamDescriptor(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, kParamTypeSlider, 0));
+  map.Declare(kSaturationTransformID, ParamDescriptor(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f, kParamTypeSlider, 0));
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void ReplaceColorFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

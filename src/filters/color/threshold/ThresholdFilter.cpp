@@ -45,15 +45,15 @@ ThresholdFilter::ThresholdFilter() : ColorCorrectionFilter(kFilterID, sParamArra
 }
 
 void ThresholdFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kThresholdID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
-  map[kSoftnessID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 10.0f, kParamTypeSlider, 0);
-  map[kClampSoftnessID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kMeasureID] = ParamDescriptor(0u, kParamTypePopup, true);
-  map[kInvertID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
-  map[kApplyModeID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kApplyMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kThresholdID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0));
+  map.Declare(kSoftnessID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 10.0f, kParamTypeSlider, 0));
+  map.Declare(kClampSoftnessID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kMeasureID, ParamDescriptor(0u, kParamTypePopup, true));
+  map.Declare(kInvertID, ParamDescriptor(0u, kParamTypeCheckbox, false));
+  map.Declare(kApplyModeID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kApplyMixID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0));
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void ThresholdFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

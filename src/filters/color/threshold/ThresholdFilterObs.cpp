@@ -37,10 +37,10 @@ ThresholdFilter::ThresholdFilter() : ColorCorrectionFilter(kFilterID, sParamArra
 }
 
 void ThresholdFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[kThresholdID] = ParamDescriptor(0.0f, 256.0f, 0.0f, 256.0f, 127.0f, kParamTypeSlider, 0);
-  map[kMeasureID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kInvertID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
-  map[kMixID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, colorfamily::kParamTypePercentSlider, 0);
+  map.Declare(kThresholdID, ParamDescriptor(0.0f, 256.0f, 0.0f, 256.0f, 127.0f, kParamTypeSlider, 0));
+  map.Declare(kMeasureID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kInvertID, ParamDescriptor(0u, kParamTypeCheckbox, false));
+  map.Declare(kMixID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, colorfamily::kParamTypePercentSlider, 0));
 }
 
 float ThresholdFilter::MixWithOriginalAmount() { return GetParamFloat(kMixID) * 256.0f; }

@@ -64,17 +64,19 @@ ThresholdRGBFilter::ThresholdRGBFilter()
 }
 
 void ThresholdRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kLockThresholdsID] = ParamDescriptor(0u, kParamTypeCheckbox, false);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kLockThresholdsID, ParamDescriptor(0u, kParamTypeCheckbox, false));
   for (uint32_t id : {kRedThresholdID, kGreenThresholdID, kBlueThresholdID}) {
-    map[id] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 50.0f, kParamTypeSlider, 0));
   }
-  map[kSoftnessID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 10.0f, kParamTypeSlider, 0);
-  map[kClampSoftnessID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  for (uint32_t id : {kInvertRedID, kInvertGreenID, kInvertBlueID}) map[id] = ParamDescriptor(0u, kParamTypeCheckbox, false);
-  map[kApplyModeID] = ParamDescriptor(0u, kParamTypePopup, false);
-  map[kApplyMixID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0);
-  map[familyparams::kMixWithOriginalID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(kSoftnessID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 10.0f, kParamTypeSlider, 0));
+  map.Declare(kClampSoftnessID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  for (uint32_t id : {kInvertRedID, kInvertGreenID, kInvertBlueID}) {
+    map.Declare(id, ParamDescriptor(0u, kParamTypeCheckbox, false));
+  }
+  map.Declare(kApplyModeID, ParamDescriptor(0u, kParamTypePopup, false));
+  map.Declare(kApplyMixID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 100.0f, kParamTypeSlider, 0));
+  map.Declare(familyparams::kMixWithOriginalID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void ThresholdRGBFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -44,10 +44,12 @@ ThresholdRGBFilter::ThresholdRGBFilter() : WithBeatReactor({}, kFilterID, sParam
 
 void ThresholdRGBFilter::InitParameterMap(ParamDescription& map, unsigned) {
   for (uint32_t id : {kRedThresholdID, kGreenThresholdID, kBlueThresholdID}) {
-    map[id] = ParamDescriptor(0.0f, 256.0f, 0.0f, 256.0f, 127.0f, kParamTypeSlider, 0);
+    map.Declare(id, ParamDescriptor(0.0f, 256.0f, 0.0f, 256.0f, 127.0f, kParamTypeSlider, 0));
   }
-  for (uint32_t id : {kInvertRedID, kInvertGreenID, kInvertBlueID}) map[id] = ParamDescriptor(0u, kParamTypeCheckbox, false);
-  map[kMixID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, colorfamily::kParamTypePercentSlider, 0);
+  for (uint32_t id : {kInvertRedID, kInvertGreenID, kInvertBlueID}) {
+    map.Declare(id, ParamDescriptor(0u, kParamTypeCheckbox, false));
+  }
+  map.Declare(kMixID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, colorfamily::kParamTypePercentSlider, 0));
 }
 
 PF_OutFlags ThresholdRGBFilter::GetMyOutFlags() const {

@@ -43,10 +43,10 @@ TintFilter::TintFilter() : ColorCorrectionFilter(kFilterID, sParamArray()) {
 }
 
 void TintFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kMapBlackToID] = ParamDescriptor(Pix32{{255, 0, 0, 0}}, kParamTypeColour, 0);
-  map[kMapWhiteToID] = ParamDescriptor(Pix32{{255, 255, 255, 255}}, kParamTypeColour, 0);
-  map[kTintAmountID] = ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kMapBlackToID, ParamDescriptor(Pix32{{255, 0, 0, 0}}, kParamTypeColour, 0));
+  map.Declare(kMapWhiteToID, ParamDescriptor(Pix32{{255, 255, 255, 255}}, kParamTypeColour, 0));
+  map.Declare(kTintAmountID, ParamDescriptor(0.0f, 100.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
 void TintFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -44,11 +44,11 @@ TonerFilter::TonerFilter() : ColorCorrectionFilter(kFilterID, sParamArray()) {
 }
 
 void TonerFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map[familyparams::kShowOverlayControlsID] = ParamDescriptor(1u, kParamTypeCheckbox, false);
-  map[kHighlightsID] = ParamDescriptor(Pix32{{255, 255, 255, 255}}, kParamTypeColour, 0);
-  map[kMidtonesID] = ParamDescriptor(Pix32{{255, 127, 100, 70}}, kParamTypeColour, 0);
-  map[kShadowsID] = ParamDescriptor(Pix32{{255, 0, 0, 0}}, kParamTypeColour, 0);
-  map[kMixWithOriginalID] = ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, kParamTypePercentSlider, 0);
+  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  map.Declare(kHighlightsID, ParamDescriptor(Pix32{{255, 255, 255, 255}}, kParamTypeColour, 0));
+  map.Declare(kMidtonesID, ParamDescriptor(Pix32{{255, 127, 100, 70}}, kParamTypeColour, 0));
+  map.Declare(kShadowsID, ParamDescriptor(Pix32{{255, 0, 0, 0}}, kParamTypeColour, 0));
+  map.Declare(kMixWithOriginalID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, kParamTypePercentSlider, 0));
 }
 
 void TonerFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
