@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "chooser/PixelChooserParamIds.h"
+#include "filters/common/SharedParamIds.h"
 #include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "host/Host.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/LayerControls.h"
 #include "shell/presets/PresetHeaderControls.h"
-
-namespace {
-constexpr uint32_t kMixWithOriginalID = 0x74;
-}  // namespace
 
 FamilyFilter::FamilyFilter(bool bindDescriptions, const FamilyIdentity& identity,
                            std::span<const AEParamInfo> table)
@@ -82,7 +79,7 @@ void FamilyFilter::PreserveOpacityWhere(bool wanted) {
   if (wanted && HostSupportsPreservesOpacity() && out != nullptr) out->out_flags2 |= kOutFlag2PreservesOpacity;
 }
 
-float FamilyFilter::MixWithOriginalAmount() { return GetParamFloat(kMixWithOriginalID) / 100.0f * 256.0f; }
+float FamilyFilter::MixWithOriginalAmount() { return GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f * 256.0f; }
 
 void FamilyFilter::MixTowardSource(const PixWorld& source, const PixWorld& dest, float amount, MixKind kind,
                                    bool byWeightMap) {
