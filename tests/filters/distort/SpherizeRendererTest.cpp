@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <vector>
 #include <array>
 #include <string>
 
@@ -179,7 +180,9 @@ TEST(SpherizeRenderer, ClipFadesTheRimToAQuarter) {
 }
 
 // A radius of 0 leaves nothing inside: the source everywhere, or nothing with the clip; no
-// pixel takes a value that is not a number.
+// pixel takes a value that is not a number. On an even-sized layer the centre pixel (and with
+// "Width" 0 the centre column) lies at a normalised radius of 0, where the rim width would be
+// infinite.
 TEST(SpherizeRenderer, ZeroRadiusHoldsNoPixel) {
   const SpherizeSettings cases[] = {
       {.height = 0},
@@ -194,7 +197,7 @@ TEST(SpherizeRenderer, ZeroRadiusHoldsNoPixel) {
         s.clip = clip;
         TapHost host;
         host.quality = quality;
-        const PixWorld source = Checkered(65, 49);
+        const PixWorld source = Checkered(64, 48);
         const PixWorld out = RenderSphere(host, source, s);
         const Image got = multipasstest::Read(out), src = multipasstest::Read(source);
         for (long y = 0; y < got.h; ++y)
@@ -307,6 +310,103 @@ TEST(SpherizeRenderer, RimBlendLevels) {
       for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(have[k], want[k], 1e-6) << k;
     }
   }
+}
+
+// Render keeps the undistort fraction the constructor read: a key frame changed in between
+// does not reach the pixels.
+TEST(SpherizeRenderer, RenderKeepsTheConstructorsFraction) {
+  TapHost host;
+  host.quality = 0;
+  const PixWorld source = Checkered(64, 48);
+  const SpherizeSettings s{.depth = 80, .height = 80, .undistort = 30};
+  KeyFrame key(&host);
+  Apply(key, s);
+  PixWorld dest(64, 48);
+  SpherizeRenderer r(&host, key, source, dest, nullptr, false);
+  SetFloat(key, kSphereUndistortID, 100.0f);
+  r.Render();
+  EXPECT_FLOAT_EQ(r.mMix, 0.3f);
+  ExpectMatchesSphere(dest, multipasstest::Read(source), s, false, "undistort changed after construction");
+}
+
+TEST(SpherizeRenderer, OneAndSixteenWorkersGiveTheSamePixels) {
+  const SpherizeSettings s{.depth = 60, .height = 70, .width = 40, .centerX = 0.4, .undistort = 15,
+                           .widthFollowsHeight = false};
+  for (int quality : {0, 2})
+    for (bool clip : {false, true}) {
+      PixWorld outs[2] = {PixWorld(203, 157), PixWorld(203, 157)};
+      const unsigned workers[2] = {1, 16};
+      for (int i = 0; i < 2; ++i) {
+        MPSetProcessorsForTesting(workers[i]);
+        TapHost host;
+        host.quality = quality;
+        SpherizeSettings c = s;
+        c.clip = clip;
+        const PixWorld source = SmoothOpaque(203, 157);
+        auto map = MakeWeightMap(203, 157, [](long x, long y) { return double((x + 2 * y) % 9) / 8.0; });
+        outs[i] = RenderSphere(host, source, c, map.get());
+        MPSetProcessorsForTesting(0);
+      }
+      EXPECT_TRUE(SameImages(outs[0], outs[1])) << "quality " << quality << " clip " << clip;
+    }
+}
+
+// Values at and beyond the valid ranges, values that are not numbers, and images of one pixel
+// or none: every pixel a number within the build's range, nothing read or written outside.
+TEST(SpherizeRenderer, BadKeyFramesGiveDefinedPixels) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Value {
+    uint32_t id;
+    float value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Value> values;
+  };
+  const Case cases[] = {
+      {"depth 100", {{kSphereDepthID, 100}}},
+      {"depth -100", {{kSphereDepthID, -100}}},
+      {"depth 1000", {{kSphereDepthID, 1000}}},
+      {"depth -1e30", {{kSphereDepthID, -1e30f}}},
+      {"height 1000", {{kSphereHeightID, 1000}}},
+      {"height -50", {{kSphereHeightID, -50}}},
+      {"width 0", {{kSphereFollowsID, 0}, {kSphereWidthID, 0}}},
+      {"height 1e30", {{kSphereHeightID, 1e30f}}},
+      {"undistort 1000", {{kSphereUndistortID, 1000}}},
+      {"undistort -1000", {{kSphereUndistortID, -1000}}},
+      {"NaN sliders", {{kSphereDepthID, kNaN}, {kSphereHeightID, kNaN}, {kSphereWidthID, kNaN}, {kSphereUndistortID, kNaN}}},
+      {"NaN centre", {{kSphereCenterID, kNaN}, {kSphereCenterID + 1, kNaN}}},
+      {"centre far", {{kSphereCenterID, 1e30f}, {kSphereCenterID + 1, -1e30f}}},
+  };
+  for (const Case& c : cases)
+    for (bool wipe : {false, true})
+      for (bool clip : {false, true})
+        for (int quality : {0, 2})
+          for (const auto& [w, h] : {std::pair{37L, 23L}, {1L, 1L}, {0L, 0L}}) {
+            TapHost host;
+            host.quality = quality;
+            KeyFrame key(&host);
+            Apply(key, SpherizeSettings{.height = 50, .undistort = 40, .clip = clip});
+            for (const Value& v : c.values) {
+              if (v.id == kSphereFollowsID) SetInt(key, v.id, int(v.value));
+              else SetFloat(key, v.id, v.value);
+            }
+            const PixWorld source = Checkered(w, h);
+            auto map = MakeWeightMap(w, h, [](long x, long) { return double(x % 3) / 2.0; });
+            for (ChannelProcessMap* m : {static_cast<ChannelProcessMap*>(nullptr), map.get()}) {
+              PixWorld out(static_cast<int>(w), static_cast<int>(h));
+              SpherizeRenderer r(&host, key, source, out, m, wipe);
+              r.Render();
+              for (int y = 0; y < int(h); ++y)
+                for (int x = 0; x < int(w); ++x) {
+                  const Pix& p = out.Line(y).pixels[x];
+                  for (double v : {double(p.alpha), double(p.red), double(p.green), double(p.blue)})
+                    ASSERT_TRUE(std::isfinite(v) && v >= 0.0 && v <= kWhite * 1.5)
+                        << c.name << " wipe " << wipe << " clip " << clip << " quality " << quality << " at (" << x
+                        << ", " << y << ")";
+                }
+            }
+          }
 }
 
 }  // namespace
