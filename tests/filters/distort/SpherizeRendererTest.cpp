@@ -279,12 +279,14 @@ TEST(SpherizeRenderer, RimBlendLevels) {
       {{25600, 12800, 6400, 0}, {16384, 2560, 32000, 0}, 0.00003f, {16384, 2560, 32000, 0}},
       {{32768, 12800, 6400, 0}, {16384, 2560, 32000, 0}, 1.0f, {32768, 12800, 6400, 0}},
   };
+  // Levels as the build's pixel: as they stand in the integer builds, over 255 in float.
   auto make = [](const Levels& v) {
+    const double scale = kInteger ? 1.0 : 1.0 / 255.0;
     Pix p{};
-    p.alpha = decltype(p.alpha)(v[0]);
-    p.red = decltype(p.red)(v[1]);
-    p.green = decltype(p.green)(v[2]);
-    p.blue = decltype(p.blue)(v[3]);
+    p.alpha = decltype(p.alpha)(v[0] * scale);
+    p.red = decltype(p.red)(v[1] * scale);
+    p.green = decltype(p.green)(v[2] * scale);
+    p.blue = decltype(p.blue)(v[3] * scale);
     return p;
   };
   if constexpr (kInteger) {
@@ -296,15 +298,7 @@ TEST(SpherizeRenderer, RimBlendLevels) {
   } else {
     for (const Case& c : cases8) {
       auto unit = [](const Levels& v) { return Px{v[0] / 255.0, v[1] / 255.0, v[2] / 255.0, v[3] / 255.0}; };
-      auto floats = [](const Levels& v) {
-        Pix p{};
-        p.alpha = float(v[0] / 255.0);
-        p.red = float(v[1] / 255.0);
-        p.green = float(v[2] / 255.0);
-        p.blue = float(v[3] / 255.0);
-        return p;
-      };
-      const Pix got = spherize::OverSource(floats(c.p), floats(c.q), c.fraction);
+      const Pix got = spherize::OverSource(make(c.p), make(c.q), c.fraction);
       const Px want = OverInStraightColour(unit(c.p), unit(c.q), c.fraction);
       const Px have{got.alpha, got.red, got.green, got.blue};
       for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(have[k], want[k], 1e-6) << k;
