@@ -103,9 +103,8 @@ void SpherizeRenderer::RenderLine(uint32_t line) {
     const float r = std::sqrt(u * u + v * v);
     // Outside (or at a distance that is not a number): the source, or nothing with the clip.
     if (mNothingInside || !(r <= 1.0f)) {
-      if (mClipToSphere) row.out[column] = Pix::Transparent;
-      else if (column < row.shared) row.CopySource(column);
-      else row.out[column] = Pix::Transparent;
+      if (mClipToSphere || column >= row.shared) row.out[column] = Pix::Transparent;
+      else row.CopySource(column);
       continue;
     }
     const float a = std::asin(r * mDepthK) / mAsinK;
