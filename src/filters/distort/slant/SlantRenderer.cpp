@@ -5,7 +5,7 @@
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
-#include "filters/distort/slant/SlantMatteColour.h"
+#include "image/PixelConvert.h"
 #include "params/BaseKeyFrame.h"
 
 namespace {
@@ -30,7 +30,8 @@ SlantRenderer::SlantRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld&
   const float s = keyFrame.GetParamValue(kSlantID).Float();
   const float f = keyFrame.GetParamValue(kFloorYID).Float();
   const float h = keyFrame.GetParamValue(kHeightID).Float();
-  mMatteColor = slant::MatteColourOf(keyFrame.GetParamValue(kMatteColorID).Colour());
+  // The packed 8-bit colour in this build's channels (16 bits: 255 is 32768, else b x 257 / 2).
+  mMatteColor = PixelConvert::Pixel<Pix>(keyFrame.GetParamValue(kMatteColorID).Colour());
   if (h == 0.0f) {
     mDegenerate = true;
     return;
