@@ -291,6 +291,19 @@ TEST(PowerPinRenderer, DegeneratePinsKeepFiniteLines) {
     }
 }
 
+// Diagonals from (0, 0) to (32, 24) and from (32, 0) to (64, 24) never meet: the centre is
+// the centroid (32, 12) at any perspective; crossing ones meet where they cross.
+TEST(PowerPinRenderer, ParallelDiagonalsTakeTheCentroid) {
+  for (float perspective : {1.0f, 0.5f, 0.0f}) {
+    const PinPoint c = PinCentre({0, 0}, {32, 0}, {64, 24}, {32, 24}, perspective);
+    EXPECT_EQ(c.x, 32.0) << perspective;
+    EXPECT_EQ(c.y, 12.0) << perspective;
+  }
+  const PinPoint crossing = PinCentre({0, 0}, {64, 0}, {0, 48}, {64, 48}, 1.0f);
+  EXPECT_EQ(crossing.x, 32.0);
+  EXPECT_EQ(crossing.y, 24.0);
+}
+
 TEST(PowerPinRenderer, BadKeyFramesAndTinyImages) {
   const PinSettings bad[] = {
       {.pins = {kNaN, 0, 1, 0, 0, 1, 1, kNaN}},

@@ -9,6 +9,11 @@ struct PinPoint {
   double x = 0.0, y = 0.0;
 };
 
+// The point of the quadrilateral that shows the layer's centre: the centroid blended toward
+// the diagonals' intersection by `perspective` (above 0), both coordinates truncated. Parallel
+// diagonals have no intersection and keep the centroid.
+PinPoint PinCentre(const PinPoint& tl, const PinPoint& tr, const PinPoint& bl, const PinPoint& br, float perspective);
+
 struct PinEdgeLine {
   float a = 0.0f, b = 0.0f, c = 0.0f;
   int16_t f = 0;

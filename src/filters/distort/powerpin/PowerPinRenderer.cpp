@@ -117,18 +117,8 @@ void PowerPinRenderer::BuildPinMode(PinPoint tl, PinPoint tr, PinPoint bl, PinPo
     buildLines(sum >= 1 ? 0 : 1);
   }
 
-  double cx = (tl.x + tr.x + bl.x + br.x) * 0.25, cy = (tl.y + tr.y + bl.y + br.y) * 0.25;
-  if (perspective > 0.0f) {
-    const double den = (bl.y - tr.y) * (br.x - tl.x) - (bl.x - tr.x) * (br.y - tl.y);
-    // Parallel diagonals have no intersection: the centroid stays.
-    if (den != 0.0) {
-      const double k = ((tl.y - tr.y) * (bl.x - tr.x) - (tl.x - tr.x) * (bl.y - tr.y)) / den;
-      const double p = perspective;
-      cx = (tl.x + k * (br.x - tl.x)) * p + cx * (1.0 - p);
-      cy = (tl.y + k * (br.y - tl.y)) * p + cy * (1.0 - p);
-    }
-  }
-  const float centreX = static_cast<float>(std::trunc(cx)), centreY = static_cast<float>(std::trunc(cy));
+  const PinPoint centre = PinCentre(tl, tr, bl, br, perspective);
+  const float centreX = static_cast<float>(centre.x), centreY = static_cast<float>(centre.y);
   BalanceLines(mEdgeLine[kLeft], mEdgeLine[kRight], centreX, centreY);
   BalanceLines(mEdgeLine[kTop], mEdgeLine[kBottom], centreX, centreY);
 
