@@ -195,7 +195,6 @@ TEST(PowerPinRenderer, SwappedPinsMirror) {
 // Pixels beyond 1.5 pixels outside stay transparent even at "Undistort" 100 % and weight 0;
 // at best quality only the top and left edges fade.
 TEST(PowerPinRenderer, OutsideAndEdges) {
-  const PinSettings inset{.pins = kInset};
   for (double weight : {0.0, 1.0}) {
     TapHost host;
     host.quality = 0;

@@ -139,17 +139,22 @@ void PowerPinRenderer::RenderLine(uint32_t line) {
   else RenderPinnedLine(line);
 }
 
+bool PowerPinRenderer::DistancesWithin(float x, float y, EdgeDistances& d) const {
+  d.top = mEdgeLine[kTop].Distance(x, y);
+  if (d.top > kOutsideLimit) return false;
+  d.right = mEdgeLine[kRight].Distance(x, y);
+  if (d.right > kOutsideLimit) return false;
+  d.bottom = mEdgeLine[kBottom].Distance(x, y);
+  if (d.bottom > kOutsideLimit) return false;
+  d.left = mEdgeLine[kLeft].Distance(x, y);
+  return !(d.left > kOutsideLimit);
+}
+
 bool PowerPinRenderer::MapPinned(float x, float y, float& xs, float& ys) const {
-  const float top = mEdgeLine[kTop].Distance(x, y);
-  if (top > kOutsideLimit) return false;
-  const float right = mEdgeLine[kRight].Distance(x, y);
-  if (right > kOutsideLimit) return false;
-  const float bottom = mEdgeLine[kBottom].Distance(x, y);
-  if (bottom > kOutsideLimit) return false;
-  const float left = mEdgeLine[kLeft].Distance(x, y);
-  if (left > kOutsideLimit) return false;
-  xs = mSourceWidth * (left / (right + left));
-  ys = mSourceHeight * (top / (top + bottom));
+  EdgeDistances d;
+  if (!DistancesWithin(x, y, d)) return false;
+  xs = mSourceWidth * (d.left / (d.right + d.left));
+  ys = mSourceHeight * (d.top / (d.top + d.bottom));
   return true;
 }
 
@@ -169,8 +174,10 @@ void PowerPinRenderer::RenderPinnedLine(uint32_t line) {
   const PinEdgeLine& leftLine = mEdgeLine[kLeft];
   for (int column = 0; column < mDstWidth; ++column) {
     const float x = static_cast<float>(static_cast<int64_t>(column) + mOffsetX);
-    float xs = 0.0f, ys = 0.0f;
-    if (!MapPinned(x, y, xs, ys)) continue;
+    EdgeDistances d;
+    if (!DistancesWithin(x, y, d)) continue;
+    const float u = d.left / (d.right + d.left), v = d.top / (d.top + d.bottom);
+    float xs = mSourceWidth * u, ys = mSourceHeight * v;
     const float ownX = static_cast<float>(column);
 
     // The undistort fraction raised by the chooser's weight; a weight of 0 takes the pixel's
@@ -192,10 +199,8 @@ void PowerPinRenderer::RenderPinnedLine(uint32_t line) {
       continue;
     }
 
-    const float top = topLine.Distance(x, y), left = leftLine.Distance(x, y);
-    const float right = mEdgeLine[kRight].Distance(x, y), bottom = mEdgeLine[kBottom].Distance(x, y);
-    const float u = left / (right + left), v = top / (top + bottom);
-    const float horizontal = right + left, vertical = top + bottom;
+    const float top = d.top, left = d.left;
+    const float horizontal = d.right + left, vertical = top + d.bottom;
     const float dux = std::fabs((left + leftLine.a) / (horizontal + mLeftRightSum[0]) - u);
     const float duy = std::fabs((left + leftLine.b) / (horizontal + mLeftRightSum[1]) - u);
     const float dvx = std::fabs((top + topLine.a) / (vertical + mTopBottomSum[0]) - v);

@@ -21,6 +21,12 @@ class PowerPinRenderer : public BaseKRVDistortionRenderer {
   void Render();
   void RenderLine(uint32_t line) override;
 
+  struct EdgeDistances {
+    float top, right, bottom, left;
+  };
+  // The signed distances of layer position (x, y) from the four edges; false as soon as one
+  // exceeds 1.5 pixels (tested top, right, bottom, left).
+  bool DistancesWithin(float x, float y, EdgeDistances& d) const;
   // The pin mode's source point of layer position (x, y), before the undistort blend; false
   // when the position lies more than 1.5 pixels outside the quadrilateral.
   bool MapPinned(float x, float y, float& xs, float& ys) const;
