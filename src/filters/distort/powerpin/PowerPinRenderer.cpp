@@ -165,6 +165,14 @@ void PowerPinRenderer::MapUnstretched(int column, int row, float& xs, float& ys)
   ys = static_cast<float>(mPinTopLeft.y + s * mPinTopEdge.y + q * ((1.0 - s) * mPinLeftEdge.y + s * mPinRightEdge.y));
 }
 
+// The undistort fraction raised by the chooser's weight; a weight of 0 takes the pixel's own
+// position.
+float PowerPinRenderer::RaisedFraction(const distort::DistortRow& row, int column) const {
+  const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
+  if (w == 0.0f) return 1.0f;
+  return w != 1.0f ? distort::RaiseFraction(mMix, w) : mMix;
+}
+
 void PowerPinRenderer::RenderPinnedLine(uint32_t line) {
   const distort::DistortRow row(*this, line);
   if (row.out == nullptr) return;
@@ -180,15 +188,7 @@ void PowerPinRenderer::RenderPinnedLine(uint32_t line) {
     float xs = mSourceWidth * u, ys = mSourceHeight * v;
     const float ownX = static_cast<float>(column);
 
-    // The undistort fraction raised by the chooser's weight; a weight of 0 takes the pixel's
-    // own position.
-    float t = 0.0f;
-    if (mApplyUndistort) {
-      t = mMix;
-      const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
-      if (w == 0.0f) t = 1.0f;
-      else if (w != 1.0f) t = distort::RaiseFraction(t, w);
-    }
+    const float t = mApplyUndistort ? RaisedFraction(row, column) : 0.0f;
 
     if (!mHighQuality || mResampler == nullptr) {
       if (mApplyUndistort) {
@@ -233,10 +233,7 @@ void PowerPinRenderer::RenderUnstretchedLine(uint32_t line) {
     float xs = 0.0f, ys = 0.0f;
     MapUnstretched(column, r, xs, ys);
     const float ownX = static_cast<float>(column);
-    float t = mMix;
-    const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
-    if (w == 0.0f) t = 1.0f;
-    else if (w != 1.0f) t = distort::RaiseFraction(t, w);
+    const float t = RaisedFraction(row, column);
     xs = distort::BlendToward(xs, ownX, t);
     ys = distort::BlendToward(ys, ownY, t);
     distort::SampleSource(*this, xs, ys, row.out[column]);

@@ -7,6 +7,9 @@
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
+namespace distort {
+struct DistortRow;
+}
 
 // Draws the layer into the quadrilateral of four pins (the pin mode), or spreads the pinned
 // region of the source over the frame (the bilinear mode, "Unstretch"). Also the engine of
@@ -45,6 +48,7 @@ class PowerPinRenderer : public BaseKRVDistortionRenderer {
 
  private:
   void BuildPinMode(PinPoint tl, PinPoint tr, PinPoint bl, PinPoint br, float perspective);
+  float RaisedFraction(const distort::DistortRow& row, int column) const;
   void RenderPinnedLine(uint32_t line);
   void RenderUnstretchedLine(uint32_t line);
 };
