@@ -226,6 +226,18 @@ TEST(PowerPinRenderer, ResizeOutputIgnoresTheChooser) {
   EXPECT_TRUE(SameImages(RenderPin(host, source, s, map.get()), RenderPin(host, source, {.pins = kInset})));
 }
 
+// An enlarged output: "Top Left" at (-0.25, 0) widens the output to 80 columns with the layer's
+// origin at column 16, so destination (0, 0) is layer position (-16, 0).
+TEST(PowerPinRenderer, EnlargedOutputThroughOffsets) {
+  TapHost host;
+  host.quality = 0;
+  const PixWorld source = Checkered(64, 48);
+  const PinSettings s{.pins = {-0.25, 0, 1, 0, 0, 1, 1, 1}, .resizeOutput = true, .offsetX = -16};
+  const PixWorld out = RenderPin(host, source, s, nullptr, 80, 48);
+  EXPECT_TRUE(SamePixel(out.Line(12).pixels[8], source.Line(10).pixels[3]));
+  ExpectMatchesMapping(out, multipasstest::Read(source), PinMapping(s, 64, 48), false, 0.0, "enlarged output");
+}
+
 TEST(PowerPinRenderer, ChooserWeight) {
   for (bool unstretch : {false, true})
     for (double weight : {0.0, 0.5, 1.0}) {
