@@ -270,7 +270,7 @@ TEST(GriddlerRenderer, BareKeyFrameAndWorkers) {
   const GriddlerSettings s{.horizontal = 150, .vertical = 150, .tileSize = 10, .rotation = 30, .undistort = 20,
                            .composite = true};
   for (int quality : {0, 2}) {
-    PixWorld renders[2] = {PixWorld(1, 1), PixWorld(1, 1)};
+    PixWorld renders[2] = {PixWorld(1, 1), PixWorld(1, 1)}, weightedRenders[2] = {PixWorld(1, 1), PixWorld(1, 1)};
     const unsigned workers[2] = {1, 16};
     for (int i = 0; i < 2; ++i) {
       MPSetProcessorsForTesting(workers[i]);
@@ -280,11 +280,12 @@ TEST(GriddlerRenderer, BareKeyFrameAndWorkers) {
       auto map = MakeWeightMap(203, 157, [](long x, long y) { return double((x + 2 * y) % 9) / 8.0; });
       renders[i] = RenderGriddler(host, source, s);
       EXPECT_FALSE(SameImages(renders[i], source));
-      const PixWorld weighted = RenderGriddler(host, source, s, map.get());
-      EXPECT_FALSE(SameImages(weighted, renders[i]));
+      weightedRenders[i] = RenderGriddler(host, source, s, map.get());
+      EXPECT_FALSE(SameImages(weightedRenders[i], renders[i]));
       MPSetProcessorsForTesting(0);
     }
     EXPECT_TRUE(SameImages(renders[0], renders[1])) << "quality " << quality;
+    EXPECT_TRUE(SameImages(weightedRenders[0], weightedRenders[1])) << "weighted, quality " << quality;
   }
 }
 
