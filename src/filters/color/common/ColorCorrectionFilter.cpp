@@ -30,7 +30,7 @@ ColorCorrectionFilter::ColorCorrectionFilter(int32_t filterId, std::span<const A
 ColorCorrectionFilter::~ColorCorrectionFilter() = default;
 
 PF_Err ColorCorrectionFilter::About(char* text) const {
-  std::snprintf(text, 256, "%sKervala 7.0.0.377\rAll rights reserved by the authors.\rColour, corrected.",
+  std::snprintf(text, 256, "%sKervala 7.0.0.377\rThe KRV 7 effects suite.\rColour, corrected.",
                 mIdentity.obsolete ? "Obsolete " : "");
   return 0;
 }

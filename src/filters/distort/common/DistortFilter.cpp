@@ -44,7 +44,7 @@ std::vector<AEParamInfo> DistortFilter::BuildTable(int32_t filterId, std::span<c
 }
 
 PF_Err DistortFilter::About(char* text) const {
-  std::snprintf(text, 256, "%s\rKervala 7.0.0.377\rAll rights reserved by the authors.", mIdentity.displayName);
+  std::snprintf(text, 256, "%s\rKervala 7.0.0.377\rThe KRV 7 effects suite.", mIdentity.displayName);
   return 0;
 }
 
