@@ -37,6 +37,8 @@
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
 #include "filters/distort/lens/LensFilter.h"
+#include "filters/distort/slant/SlantFilter.h"
+#include "filters/distort/slant/SlantMatteFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -86,6 +88,8 @@ const int32_t kFilters[] = {
     WaterWavesFilterNS::kFilterID,
     EZLazyWavesFilterNS::kFilterID,
     EZRipplesFilterNS::kFilterID,
+    SlantFilterNS::kFilterID,
+    SlantMatteFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -118,6 +122,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedWaterWaves = WaterWavesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedEZLazyWaves = EZLazyWavesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedEZRipples = EZRipplesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSlant = SlantFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
