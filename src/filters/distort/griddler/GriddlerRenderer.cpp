@@ -6,19 +6,14 @@
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
+#include "filters/distort/griddler/GriddlerParamIds.h"
 #include "filters/distort/griddler/GriddlerStacking.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/composite/CompositePixMaps.h"
 #include "platform/math/MathConstants.h"
 
 namespace {
-constexpr uint32_t kHorizontalScaleID = 0x1;
-constexpr uint32_t kVerticalScaleID = 0x2;
-constexpr uint32_t kTileSizeID = 0x3;
-constexpr uint32_t kRotationID = 0x4;
-constexpr uint32_t kCutTilesID = 0x5;
-constexpr uint32_t kLockScaleID = 0x8E000B;
-constexpr uint32_t kCompositeOverSourceID = 0x8E0068;
+using namespace GriddlerFilterNS;
 
 constexpr float kRightAngle = 90.0f * kPi180;
 
@@ -194,26 +189,44 @@ void GriddlerRenderer::RenderCutLine(uint32_t line) {
   for (int column = 0; column < mDstWidth; ++column) {
     const TilePoint p = PointOf(*this, static_cast<float>(column) * mInverseScaleX, Y);
     const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
+    // The tile's own sample, transparent outside its own square of the source.
+    auto ownSample = [&] {
+      Pix own = Pix::Transparent;
+      if (!OutsideTile(*this, p.ox, p.oy)) {
+        SampleAt(*this, p.cx, p.ox, p.cy, p.oy, column, row.row, w, own);
+        SoftenEdges(*this, p.ox, p.oy, 0.222f, 0.8888f, own);
+      }
+      return own;
+    };
     const Neighbour neighbour = NeighbourOf(*this, p);
-    Pix own = Pix::Transparent;
-    if (!OutsideTile(*this, p.ox, p.oy)) {
-      SampleAt(*this, p.cx, p.ox, p.cy, p.oy, column, row.row, w, own);
-      SoftenEdges(*this, p.ox, p.oy, 0.222f, 0.8888f, own);
+    if (neighbour == kNone) {
+      row.out[column] = ownSample();
+      continue;
     }
-    row.out[column] = own;
-    if (neighbour == kNone) continue;
-
     const float ox = p.ox + mNeighbourStep[2 * neighbour], oy = p.oy + mNeighbourStep[2 * neighbour + 1];
     float cx = p.cx, cy = p.cy;
     if (neighbour == kRight) cx += T;
     else if (neighbour == kLower) cy += T;
     else if (neighbour == kLeft) cx -= T;
     else cy -= T;
-    if (OutsideTile(*this, ox, oy)) continue;
-    Pix other;
-    SampleAt(*this, cx, ox, cy, oy, column, row.row, w, other);
-    SoftenEdges(*this, ox, oy, 1.5f, 0.33333f, other);
-    // Each tile lies in front of its right and lower neighbours.
-    row.out[column] = neighbour == kRight || neighbour == kLower ? griddler::Over(own, other) : griddler::Over(other, own);
+    if (OutsideTile(*this, ox, oy)) {
+      row.out[column] = ownSample();
+      continue;
+    }
+    auto neighbourSample = [&] {
+      Pix other;
+      SampleAt(*this, cx, ox, cy, oy, column, row.row, w, other);
+      SoftenEdges(*this, ox, oy, 1.5f, 0.33333f, other);
+      return other;
+    };
+    // Each tile lies in front of its right and lower neighbours; where the tile in front is
+    // opaque the one behind is not sampled.
+    if (neighbour == kRight || neighbour == kLower) {
+      const Pix own = ownSample();
+      row.out[column] = own.alpha == BuildTraits::kWhite ? own : griddler::Over(own, neighbourSample());
+    } else {
+      const Pix other = neighbourSample();
+      row.out[column] = other.alpha == BuildTraits::kWhite ? other : griddler::Over(other, ownSample());
+    }
   }
 }
