@@ -82,7 +82,8 @@ void DistortFilter::DescribeBlurMatte(ParamDescription& map) {
 }
 
 PF_Err DistortFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, const distortroad::Options& options,
-                                 const std::function<void(BaseKeyFrame&, ChannelProcessMap*)>& render) {
+                                 const std::function<void(BaseKeyFrame&, ChannelProcessMap*)>& render,
+                                 const std::function<void()>& mixAfterwards) {
   distortroad::Steps steps;
   steps.stopRequested = [this] { return StopRequested(); };
   steps.chooserDrewView = [&] { return MakePixChooserMap(source, dest, false, nullptr, false, false); };
@@ -95,6 +96,7 @@ PF_Err DistortFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, c
     if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
     render(*keyFrame, mPixelChooserMap.get());
   };
+  steps.mixAfterwards = mixAfterwards;
   steps.result = [this] { return PF_Err(GetErrorStatus()); };
   return distortroad::Run(options, steps);
 }

@@ -61,9 +61,11 @@ class DistortFilter : public FamilyFilter {
   static void DescribeBlurMatte(ParamDescription& map);
 
   // The filter-level render: the road of `options` around `render`, which builds the
-  // renderer on the key frame with the chooser's weight map and renders it.
+  // renderer on the key frame with the chooser's weight map and renders it, and
+  // `mixAfterwards` for a filter that mixes the rendered result with the source.
   PF_Err RenderRoad(const PixWorld& source, const PixWorld& dest, const distortroad::Options& options,
-                    const std::function<void(BaseKeyFrame& keyFrame, ChannelProcessMap* weights)>& render);
+                    const std::function<void(BaseKeyFrame& keyFrame, ChannelProcessMap* weights)>& render,
+                    const std::function<void()>& mixAfterwards = {});
 
   // The renderer built on the stack, as every filter of the family builds its own.
   template <class Renderer>

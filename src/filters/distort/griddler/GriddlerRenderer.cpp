@@ -6,19 +6,14 @@
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
+#include "filters/distort/griddler/GriddlerParamIds.h"
 #include "filters/distort/griddler/GriddlerStacking.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/composite/CompositePixMaps.h"
 #include "platform/math/MathConstants.h"
 
 namespace {
-constexpr uint32_t kHorizontalScaleID = 0x1;
-constexpr uint32_t kVerticalScaleID = 0x2;
-constexpr uint32_t kTileSizeID = 0x3;
-constexpr uint32_t kRotationID = 0x4;
-constexpr uint32_t kCutTilesID = 0x5;
-constexpr uint32_t kLockScaleID = 0x8E000B;
-constexpr uint32_t kCompositeOverSourceID = 0x8E0068;
+using namespace GriddlerFilterNS;
 
 constexpr float kRightAngle = 90.0f * kPi180;
 
