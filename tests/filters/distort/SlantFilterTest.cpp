@@ -1,0 +1,206 @@
+// What "KRV Slant" and "KRV Slant Matte" answer around their parameters: the own rows and
+// descriptions (limited or not), the identifiers the host stores, the shared groups in their
+// places, the constants the two differ in, the tracker's items, the widgets, and that neither
+// supervises a control of its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WidgetRecorder.h"
+#include "chooser/PixelChooserParamIds.h"
+#include "filters/FilterHostFixture.h"
+#include "filters/distort/slant/SlantFilter.h"
+#include "filters/distort/slant/SlantMatteFilter.h"
+#include "params/ParamDescription.h"
+#include "params/ParamDescriptionSlots.h"
+#include "params/ParameterValue.h"
+#include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
+#include "tracker/AEMotionTrackerFilter.h"
+#include "ui/OverlayColors.h"
+
+namespace {
+
+[[maybe_unused]] const size_t kLinked = SlantFilterNS::sParamArray().size() + SlantMatteFilterNS::sParamArray().size();
+
+constexpr uint32_t kSlant = 233, kMatte = 234;
+constexpr uint8_t kSlider = 0, kPoint = 2, kColour = 12, kCheckbox = 17;
+
+struct Range {
+  float min, max;
+};
+
+struct OwnRow {
+  int row;
+  uint32_t id, stored;
+  const char* name;
+  uint8_t type;
+  std::optional<Range> valid, slider, limitedSlider;
+  float dephault;      // sliders; a point's X
+  uint32_t word = 0;   // checkbox, or the colour's packed default
+  int64_t count = 0, flags = 0x20;
+  float defaultY = 0;  // a point's Y
+};
+
+constexpr Range kUnit{0, 1};
+
+std::vector<OwnRow> Rows(bool matte) {
+  const Range undistort = matte ? Range{-1000, 1000} : Range{-10000, 10000};
+  std::vector<OwnRow> rows = {
+      {2, 0x84002E, 0x84002E, "Show Overlay Controls", kCheckbox, {}, {}, {}, 0, 1, 0, 0x02},
+      {3, 0x8E0029, 1, "Slant", kSlider, Range{-100, 100}, Range{-1, 1}, Range{-5, 5}, 0, 0, 3},
+      {4, 0x8E002A, 2, "Floor", kPoint, kUnit, kUnit, kUnit, 0.5f, 0, 2, 0x20, 1.0f},
+      {5, 0x8E002C, 3, "Height", kSlider, Range{-10, 10}, Range{0, 1}, Range{-5, 5}, 1, 0, 3},
+      {6, 0x7A0008, 0x7A0008, "Undistort", kSlider, undistort, Range{0, 100}, Range{-300, 300}, 0, 0, 1},
+  };
+  if (matte) {
+    rows.back().row = 7;
+    rows.insert(rows.end() - 1, {6, 0x8E002D, 4, "Matte Color", kColour, {}, {}, {},
+                                 0, ParameterValue::FromColour(Pix32{{255, 64, 64, 64}}).Bits()});
+  }
+  return rows;
+}
+
+struct Member {
+  uint32_t id;
+  const char* name;
+  const char* presetTitle;
+  size_t rows;
+  bool dropShadow;
+  std::vector<OwnRow> own;
+};
+
+const Member kMembers[] = {
+    {kSlant, "KRV Slant", "KRV Slant", 74, true, Rows(false)},
+    {kMatte, "KRV Slant Matte", "KRV SlantMatte", 75, false, Rows(true)},
+};
+
+class SlantFilters : public filtertest::FilterHostTest {};
+
+void ExpectDescription(const ParamDescription& map, const OwnRow& r, uint32_t id, uint8_t type, float dephault,
+                       bool limited) {
+  SCOPED_TRACE(testing::Message() << std::hex << id);
+  const std::optional<ParamDescriptor> d = map.Find(id);
+  ASSERT_TRUE(d.has_value());
+  EXPECT_EQ(d->mParameterType, type);
+  EXPECT_EQ(d->mMasterParamNo, 0u);
+  EXPECT_EQ(d->mReservedByte, 0) << "precision 0";
+  if (!r.valid) {
+    EXPECT_EQ(d->mDefaultValue.Bits(), r.word);
+    return;
+  }
+  const Range slider = limited ? *r.limitedSlider : *r.slider;
+  EXPECT_EQ(d->mMinFloat, r.valid->min);
+  EXPECT_EQ(d->mMaxFloat, r.valid->max);
+  EXPECT_EQ(d->mMinSliderFloat, slider.min);
+  EXPECT_EQ(d->mMaxSliderFloat, slider.max);
+  EXPECT_EQ(d->mDefaultValue.Float(), dephault);
+}
+
+TEST_F(SlantFilters, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
+  for (bool limited : {false, true}) {
+    for (const Member& m : kMembers) {
+      SCOPED_TRACE(testing::Message() << m.name << (limited ? " on Final Cut" : " on After Effects"));
+      PurgeDesciptionArray();
+      InitDesciptionArray(kParamDescriptionSlotCount);
+      filtertest::HostedFilter hosted(m.id, limited ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
+                                                    : testhost::HostProfile::AfterEffects());
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(int32_t(m.id), false));
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(size_t(f->GetNumberOfParams()), m.rows);
+      const AEParamInfo* rows = f->GetAEParamInfoArray();
+      const ParamDescription& map = *GetCurrentParamInfoPtr(m.id);
+      const testhost::ParamStore& params = hosted.effect.Params();
+
+      EXPECT_EQ(rows[0].mParamID, 0u);
+      EXPECT_EQ(rows[1].mParamID, 1u);
+      EXPECT_STREQ(rows[1].mName, m.presetTitle);
+      EXPECT_EQ(f->MapControlIDForHostStorage(1), 0x840013);
+      EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
+      for (const OwnRow& r : m.own) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(rows[r.row].mParamID, r.id);
+        EXPECT_STREQ(rows[r.row].mName, r.name);
+        EXPECT_EQ(rows[r.row].mNumber, r.count);
+        EXPECT_EQ(rows[r.row].mFlags, r.flags);
+        EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored));
+        EXPECT_EQ(uint32_t(params.Declared(r.row).uu.id), r.stored);
+        ExpectDescription(map, r, r.id, r.type, r.dephault, limited);
+        if (r.type == kPoint) ExpectDescription(map, r, r.id + 1, 3, r.defaultY, false);
+      }
+      EXPECT_EQ(map.exists(0x8E002D), m.id == kMatte) << "Slant's key frame answers 0 for the matte colour";
+      const OwnRow blurMatte{0, 0x610017, 0, "Blur Matte", kSlider, Range{0, 1000}, Range{0, 50}, Range{0, 50}, 5};
+      ExpectDescription(map, blurMatte, blurMatte.id, kSlider, 5, limited);
+
+      const int tracker = m.own.back().row + 1, chooser = tracker + 37;
+      EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
+      EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
+      EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
+      EXPECT_EQ(rows[chooser + 29].mParamID, 0x61001Cu);
+      EXPECT_EQ(size_t(chooser + 30), m.rows) << "no Beat Reactor";
+      EXPECT_EQ(f->MapControlID(short(m.rows)), 0);
+
+      EXPECT_STREQ(f->GetFilterName(), m.name);
+      EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
+      EXPECT_EQ(f->GetMyOutFlags(), PF_OutFlags(0));
+      EXPECT_FALSE(f->HasAudioReactor());
+      EXPECT_EQ(f->HasAVXDropShadow(), m.dropShadow);
+      EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPixelChooserOptions(), 64u);
+      EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPCSpecialControlNumber(), -1);
+      hosted.Finish();
+    }
+  }
+}
+
+TEST_F(SlantFilters, NeitherSupervisesAControlOfItsOwn) {
+  for (const Member& m : kMembers) {
+    SCOPED_TRACE(m.name);
+    filtertest::HostedFilter hosted(m.id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    for (const OwnRow& r : m.own)
+      EXPECT_EQ(hosted.effect.Params().Declared(r.row).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
+    hosted.Finish();
+  }
+}
+
+TEST_F(SlantFilters, TheTrackerDrivesTheChoosersPointOrTheFloor) {
+  for (const Member& m : kMembers) {
+    SCOPED_TRACE(m.name);
+    filtertest::HostedFilter hosted(m.id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const uint32_t driven[] = {0, pixelchooser::kPoint1ID, 0x8E002A};
+    for (int item = 0; item < 3; ++item) {
+      hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
+      filtertest::InCall(hosted, [&](FilterShell& shell) {
+        auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
+        std::string text = "left over";
+        EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 3);
+        EXPECT_EQ(text, "None|PixelChooser|Floor");
+        EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), driven[item]) << item;
+        EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
+      });
+    }
+    hosted.Finish();
+  }
+}
+
+TEST_F(SlantFilters, BothHandlesDragFromTheLayerCentreOnlyWithShowOverlayControls) {
+  using distorttest::Widget;
+  const std::vector<Widget> expected = {{'o', 0x8E0029, 0, -1, kOverlayColorRed, 15},
+                                        {'o', 0x8E002C, 0, -1, kOverlayColorBlue, -15}};
+  for (const Member& m : kMembers) {
+    SCOPED_TRACE(m.name);
+    filtertest::HostedFilter hosted(m.id);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    EXPECT_EQ(distorttest::Widgets(hosted), expected);
+    hosted.SetCheckbox(0x84002E, false);
+    EXPECT_TRUE(distorttest::Widgets(hosted).empty());
+    hosted.Finish();
+  }
+}
+
+}  // namespace
