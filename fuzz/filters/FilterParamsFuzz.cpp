@@ -37,6 +37,7 @@
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
 #include "filters/distort/lens/LensFilter.h"
+#include "filters/distort/powerpin/PowerPinFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -86,6 +87,7 @@ const int32_t kFilters[] = {
     WaterWavesFilterNS::kFilterID,
     EZLazyWavesFilterNS::kFilterID,
     EZRipplesFilterNS::kFilterID,
+    PowerPinFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -118,6 +120,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedWaterWaves = WaterWavesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedEZLazyWaves = EZLazyWavesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedEZRipples = EZRipplesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPowerPin = PowerPinFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
