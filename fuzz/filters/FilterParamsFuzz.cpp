@@ -38,6 +38,7 @@
 #include "filters/distort/ezwaves/EZWavesFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
+#include "filters/distort/powerpin/PowerPinFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -88,6 +89,7 @@ const int32_t kFilters[] = {
     EZLazyWavesFilterNS::kFilterID,
     EZRipplesFilterNS::kFilterID,
     SpherizeFilterNS::kFilterID,
+    PowerPinFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -121,6 +123,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedEZLazyWaves = EZLazyWavesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedEZRipples = EZRipplesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpherize = SpherizeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPowerPin = PowerPinFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
