@@ -36,6 +36,7 @@
 #include "filters/color/toner/TonerFilter.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
+#include "filters/distort/griddler/GriddlerFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
@@ -90,6 +91,7 @@ const int32_t kFilters[] = {
     EZRipplesFilterNS::kFilterID,
     SpherizeFilterNS::kFilterID,
     PowerPinFilterNS::kFilterID,
+    GriddlerFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -124,6 +126,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedEZRipples = EZRipplesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpherize = SpherizeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedPowerPin = PowerPinFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGriddler = GriddlerFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DistortHostRender.h"
+#include "GriddlerMappingReference.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace GriddlerFilterNS;
+using distorttest::GriddlerSettings;
 using distorttest::Picture;
 using distorttest::Rendered;
 using distorttest::RenderFilter;
@@ -32,22 +34,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kW = 64, kH = 48;
 constexpr int kChooserOn = 1, kShapeInsideRectangle = 1, kShapeLinearGradient = 8, kViewMatte = 4;
 
-struct Settings {
-  // In the table's order.
-  double horizontal = 100, vertical = 100;
-  bool lock = false;
-  double tile = 10, rotation = 0;
-  bool cut = true;
-  double undistort = 0;
-  bool composite = false;
-};
-
-Setter With(const Settings& s, PF_Quality quality = PF_Quality_LO) {
+Setter With(const GriddlerSettings& s, PF_Quality quality = PF_Quality_LO) {
   return [s, quality](filtertest::HostedFilter& h) {
     h.effect.Settings().mQuality = quality;
     h.SetSlider(kHorizontalScaleID, s.horizontal);
     h.SetSlider(kVerticalScaleID, s.vertical);
-    h.SetSlider(kTileSizeID, s.tile);
+    h.SetSlider(kTileSizeID, s.tileSize);
     h.effect.Params().SetFixed(h.IndexOf(kRotationID), s.rotation);
     h.SetSlider(0x7A0008, s.undistort);
     h.SetCheckbox(kLockScaleID, s.lock);
@@ -92,13 +84,13 @@ std::vector<double> Channels(const Rendered& r) {
 class GriddlerRender : public filtertest::FilterHostTest {};
 
 TEST_F(GriddlerRender, AScaleOfZeroIsTransparentEvenOverTheSource) {
-  const Settings cases[] = {
+  const GriddlerSettings cases[] = {
       {.horizontal = 0, .composite = true},
       {.vertical = 0, .composite = true},
       {.horizontal = 0, .vertical = 100, .lock = true, .composite = true},
       {.horizontal = 0, .rotation = 30, .cut = false, .undistort = 100, .composite = true},
   };
-  for (const Settings& s : cases)
+  for (const GriddlerSettings& s : cases)
     for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI}) {
       SCOPED_TRACE(testing::Message() << s.horizontal << " / " << s.vertical << " quality " << quality);
       const Rendered r = RenderFilter(kFilterID, Picture(kW, kH), With(s, quality));
@@ -108,18 +100,18 @@ TEST_F(GriddlerRender, AScaleOfZeroIsTransparentEvenOverTheSource) {
 }
 
 TEST_F(GriddlerRender, FullScalesUnturnedCopyTheSourceWhateverElseIsSet) {
-  const Settings cases[] = {
+  const GriddlerSettings cases[] = {
       {},
-      {.tile = 1, .cut = false},
-      {.tile = 200, .undistort = 50},
+      {.tileSize = 1, .cut = false},
+      {.tileSize = 200, .undistort = 50},
       {.undistort = 100, .composite = true},
-      {.tile = 37, .cut = false, .undistort = -300, .composite = true},
+      {.tileSize = 37, .cut = false, .undistort = -300, .composite = true},
       {.lock = true, .cut = true},
   };
   const std::vector<double> source = SourceChannels(kW, kH);
-  for (const Settings& s : cases)
+  for (const GriddlerSettings& s : cases)
     for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI}) {
-      SCOPED_TRACE(testing::Message() << "tile " << s.tile << " undistort " << s.undistort << " quality " << quality);
+      SCOPED_TRACE(testing::Message() << "tile " << s.tileSize << " undistort " << s.undistort << " quality " << quality);
       const Rendered r = RenderFilter(kFilterID, Picture(kW, kH), With(s, quality));
       ASSERT_EQ(r.err, 0);
       const std::vector<double> got = Channels(r);
@@ -188,10 +180,10 @@ TEST_F(GriddlerRender, TheChoosersWeightActsInTheDisplacementAndAgainInTheMix) {
   const double tolerance = BuildTraits::kIsInteger ? 1.0 : 1e-4;
   for (size_t i = 0; i < kept.size(); ++i) ASSERT_NEAR(kept[i], source[i] * (1.0 - w), tolerance) << i;
 
-  const Settings turned{.horizontal = 150, .vertical = 120, .tile = 25, .rotation = 30};
+  const GriddlerSettings turned{.horizontal = 150, .vertical = 120, .tileSize = 25, .rotation = 30};
   for (bool cut : {false, true}) {
     SCOPED_TRACE(cut ? "cut tiles" : "plain grid");
-    Settings s = turned;
+    GriddlerSettings s = turned;
     s.cut = cut;
     const Rendered weighted = RenderFilter(kFilterID, Picture(kW, kH), WithUniformWeight(With(s, PF_Quality_HI), 50));
     s.undistort = 100.0 * (1.0 - w);
@@ -214,7 +206,7 @@ TEST_F(GriddlerRender, SixteenWorkersGiveTheImageOfOne) {
   };
   const struct {
     const char* name;
-    Settings s;
+    GriddlerSettings s;
     bool chooser;
   } cases[] = {
       {"cut, 150 %, 30°", {.horizontal = 150, .vertical = 150, .rotation = 30}, false},
@@ -253,18 +245,18 @@ void ExpectDefinedPixels(const Rendered& r) {
 TEST_F(GriddlerRender, ExtremeAndDamagedValuesAndTinyLayersRenderDefinedPixels) {
   const struct {
     const char* name;
-    Settings s;
+    GriddlerSettings s;
   } cases[] = {
       {"scales 2000", {.horizontal = 2000, .vertical = 2000, .rotation = 45, .composite = true}},
-      {"scales -2000", {.horizontal = -2000, .vertical = -2000, .tile = 1}},
+      {"scales -2000", {.horizontal = -2000, .vertical = -2000, .tileSize = 1}},
       {"scales 2000 and -2000, plain", {.horizontal = 2000, .vertical = -2000, .cut = false}},
       {"scale 0 locked", {.horizontal = 0, .lock = true}},
       {"rotation 35999", {.horizontal = 130, .vertical = 70, .rotation = 35999}},
       {"rotation -35999", {.horizontal = -130, .vertical = 170, .rotation = -35999, .composite = true}},
-      {"tile 200, undistort 1000", {.horizontal = 300, .vertical = 300, .tile = 200, .undistort = 1000}},
+      {"tile 200, undistort 1000", {.horizontal = 300, .vertical = 300, .tileSize = 200, .undistort = 1000}},
       {"NaN scales", {.horizontal = kNaN, .vertical = kNaN}},
       {"NaN scale, locked", {.horizontal = kNaN, .lock = true, .composite = true}},
-      {"NaN tile and rotation", {.horizontal = 150, .vertical = 150, .tile = kNaN, .rotation = kNaN}},
+      {"NaN tile and rotation", {.horizontal = 150, .vertical = 150, .tileSize = kNaN, .rotation = kNaN}},
       {"NaN undistort", {.horizontal = 150, .vertical = 150, .undistort = kNaN, .composite = true}},
   };
   for (const auto& c : cases)
