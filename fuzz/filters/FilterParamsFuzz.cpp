@@ -40,6 +40,8 @@
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
+#include "filters/distort/slant/SlantFilter.h"
+#include "filters/distort/slant/SlantMatteFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -92,6 +94,8 @@ const int32_t kFilters[] = {
     SpherizeFilterNS::kFilterID,
     PowerPinFilterNS::kFilterID,
     GriddlerFilterNS::kFilterID,
+    SlantFilterNS::kFilterID,
+    SlantMatteFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -127,6 +131,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpherize = SpherizeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedPowerPin = PowerPinFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGriddler = GriddlerFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSlant = SlantFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

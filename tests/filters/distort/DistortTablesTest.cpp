@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DistortDescriptionCheck.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
@@ -22,9 +23,8 @@ namespace {
 [[maybe_unused]] const size_t kLinked =
     KRVTwirlFilterNS::sParamArray().size() + LensFilterNS::sParamArray().size() + KRVBulgeFilterNS::sParamArray().size();
 
-struct Range {
-  float min, max;
-};
+using distorttest::ExpectDescription;
+using distorttest::Range;
 
 struct OwnRow {
   int row;
@@ -75,23 +75,6 @@ const Filter kFilters[] = {
 
 class DistortTables : public filtertest::FilterHostTest {};
 
-void ExpectDescription(const ParamDescription& map, uint32_t id, uint8_t type, std::optional<Range> valid,
-                       std::optional<Range> slider, float dephault) {
-  const std::optional<ParamDescriptor> d = map.Find(id);
-  ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->mParameterType, type);
-  EXPECT_EQ(d->mMasterParamNo, 0u);
-  if (valid) {
-    EXPECT_EQ(d->mMinFloat, valid->min);
-    EXPECT_EQ(d->mMaxFloat, valid->max);
-    EXPECT_EQ(d->mMinSliderFloat, slider->min);
-    EXPECT_EQ(d->mMaxSliderFloat, slider->max);
-    EXPECT_EQ(d->mDefaultValue.Float(), dephault);
-  } else {
-    EXPECT_EQ(d->mDefaultValue.Bits(), uint32_t(dephault));
-  }
-}
-
 TEST_F(DistortTables, OwnRowsAndDescriptionsAsPublishedLimitedOrNot) {
   for (bool limited : {false, true}) {
     for (const Filter& f : kFilters) {
@@ -127,7 +110,8 @@ TEST_F(DistortTables, OwnRowsAndDescriptionsAsPublishedLimitedOrNot) {
           EXPECT_EQ(params.Declared(r.row).flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED),
                     r.flags);
         }
-        ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault);
+        ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault,
+                          uint32_t(r.dephault));
         if (r.type == kPoint) ExpectDescription(map, r.id + 1, 3, r.valid, r.slider, r.dephault);
       }
       // The family's own "Blur Matte" wins over the chooser's.

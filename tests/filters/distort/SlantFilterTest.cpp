@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DistortDescriptionCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
@@ -29,9 +30,8 @@ namespace {
 constexpr uint32_t kSlant = 233, kMatte = 234;
 constexpr uint8_t kSlider = 0, kPoint = 2, kColour = 12, kCheckbox = 17;
 
-struct Range {
-  float min, max;
-};
+using distorttest::ExpectDescription;
+using distorttest::Range;
 
 struct OwnRow {
   int row;
@@ -80,26 +80,6 @@ const Member kMembers[] = {
 
 class SlantFilters : public filtertest::FilterHostTest {};
 
-void ExpectDescription(const ParamDescription& map, const OwnRow& r, uint32_t id, uint8_t type, float dephault,
-                       bool limited) {
-  SCOPED_TRACE(testing::Message() << std::hex << id);
-  const std::optional<ParamDescriptor> d = map.Find(id);
-  ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->mParameterType, type);
-  EXPECT_EQ(d->mMasterParamNo, 0u);
-  EXPECT_EQ(d->mReservedByte, 0) << "precision 0";
-  if (!r.valid) {
-    EXPECT_EQ(d->mDefaultValue.Bits(), r.word);
-    return;
-  }
-  const Range slider = limited ? *r.limitedSlider : *r.slider;
-  EXPECT_EQ(d->mMinFloat, r.valid->min);
-  EXPECT_EQ(d->mMaxFloat, r.valid->max);
-  EXPECT_EQ(d->mMinSliderFloat, slider.min);
-  EXPECT_EQ(d->mMaxSliderFloat, slider.max);
-  EXPECT_EQ(d->mDefaultValue.Float(), dephault);
-}
-
 TEST_F(SlantFilters, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
   for (bool limited : {false, true}) {
     for (const Member& m : kMembers) {
@@ -129,12 +109,16 @@ TEST_F(SlantFilters, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot
         EXPECT_EQ(rows[r.row].mFlags, r.flags);
         EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored));
         EXPECT_EQ(uint32_t(params.Declared(r.row).uu.id), r.stored);
-        ExpectDescription(map, r, r.id, r.type, r.dephault, limited);
-        if (r.type == kPoint) ExpectDescription(map, r, r.id + 1, 3, r.defaultY, false);
+        // Final Cut is given no collapsed groups.
+        if (!limited) {
+          EXPECT_EQ(params.Declared(r.row).flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED),
+                    r.flags);
+        }
+        ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault, r.word);
+        if (r.type == kPoint) ExpectDescription(map, r.id + 1, 3, r.valid, r.slider, r.defaultY);
       }
       EXPECT_EQ(map.exists(0x8E002D), m.id == kMatte) << "Slant's key frame answers 0 for the matte colour";
-      const OwnRow blurMatte{0, 0x610017, 0, "Blur Matte", kSlider, Range{0, 1000}, Range{0, 50}, Range{0, 50}, 5};
-      ExpectDescription(map, blurMatte, blurMatte.id, kSlider, 5, limited);
+      ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
 
       const int tracker = m.own.back().row + 1, chooser = tracker + 37;
       EXPECT_EQ(rows[tracker].mParamID, 0x400828u);

@@ -8,6 +8,7 @@
 
 #include "CliFixture.h"
 #include "DistortCliFixture.h"
+#include "DistortCliRows.h"
 
 namespace krvhost_test {
 namespace {
@@ -36,88 +37,27 @@ TEST_F(KrvhostSlantFilters, EachDepthSlantsAlike)
     }
 }
 
-struct Row {
-    int index;
-    double id;  // as stored
-    const char* name;
-    const char* kind;
-    std::vector<double> valid, slider;  // empty: none listed
-    std::vector<double> dephault;       // a colour's red, green, blue, alpha; a point's percentages
-    int precision;                      // -1: none listed
-};
-
-std::vector<Row> SlantRows(bool matte)
+std::vector<InfoRow> SlantRows(bool matte)
 {
     const std::vector<double> none;
-    std::vector<Row> rows = {
-        {2, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1},
-        {3, 1, "Slant", "slider", {-100, 100}, {-1, 1}, {0}, 3},
-        {4, 2, "Floor", "point", none, none, {50, 100}, -1},
-        {5, 3, "Height", "slider", {-10, 10}, {0, 1}, {1}, 3},
-        {6, 0x7A0008, "Undistort", "slider", {-10000, 10000}, {0, 100}, {0}, 1},
+    std::vector<InfoRow> rows = {
+        {2, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1, {}},
+        {3, 1, "Slant", "slider", {-100, 100}, {-1, 1}, {0}, 3, {}},
+        {4, 2, "Floor", "point", none, none, {50, 100}, -1, {}},
+        {5, 3, "Height", "slider", {-10, 10}, {0, 1}, {1}, 3, {}},
+        {6, 0x7A0008, "Undistort", "slider", {-10000, 10000}, {0, 100}, {0}, 1, {}},
     };
     if (matte) {
-        rows.back() = {7, 0x7A0008, "Undistort", "slider", {-1000, 1000}, {0, 100}, {0}, 1};
-        rows.insert(rows.end() - 1, {6, 4, "Matte Color", "color", none, none, {64, 64, 64, 255}, -1});
+        rows.back() = {7, 0x7A0008, "Undistort", "slider", {-1000, 1000}, {0, 100}, {0}, 1, {}};
+        rows.insert(rows.end() - 1, {6, 4, "Matte Color", "color", none, none, {64, 64, 64, 255}, -1, {}});
     }
     return rows;
 }
 
 TEST_F(KrvhostSlantFilters, InfoListsTheRowsAsPublished)
 {
-    const struct {
-        const char* filter;
-        const char* header;
-        std::size_t rows;
-        std::vector<Row> own;
-    } filters[] = {
-        {"KRV Slant", "KRV Slant", 74, SlantRows(false)},
-        {"KRV Slant Matte", "KRV SlantMatte", 75, SlantRows(true)},
-    };
-    for (const auto& f : filters) {
-        SCOPED_TRACE(f.filter);
-        const RunResult run = RunKrvhost(mTemp, {"info", f.filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
-        ASSERT_EQ(run.mExit, 0) << run.mErr;
-        const JsonValue doc = Document(run);
-        const JsonValue& params = doc["result"]["params"];
-        ASSERT_EQ(params.mArray.size(), f.rows);
-        EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
-        EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
-        EXPECT_EQ(params.mArray[1]["name"].mString, f.header);
-        for (const Row& r : f.own) {
-            SCOPED_TRACE(r.name);
-            const JsonValue& p = params.mArray[std::size_t(r.index)];
-            EXPECT_EQ(p["id"].mNumber, r.id);
-            EXPECT_EQ(p["name"].mString, r.name);
-            EXPECT_EQ(p["kind"].mString, r.kind);
-            const std::string kind = r.kind;
-            if (kind == "point" || kind == "color") {
-                const JsonValue& values = p[kind == "point" ? "default_percent" : "default"];
-                ASSERT_EQ(values.mArray.size(), r.dephault.size());
-                for (std::size_t i = 0; i < r.dephault.size(); ++i)
-                    EXPECT_NEAR(values.mArray[i].mNumber, r.dephault[i], 1e-3) << i;
-            } else if (kind == "checkbox") {
-                EXPECT_EQ(p["default"].mBool, r.dephault[0] != 0);
-            } else {
-                EXPECT_EQ(p["default"].mNumber, r.dephault[0]);
-                EXPECT_EQ(p["valid"].mArray.at(0).mNumber, r.valid[0]);
-                EXPECT_EQ(p["valid"].mArray.at(1).mNumber, r.valid[1]);
-                EXPECT_EQ(p["slider"].mArray.at(0).mNumber, r.slider[0]);
-                EXPECT_EQ(p["slider"].mArray.at(1).mNumber, r.slider[1]);
-                EXPECT_EQ(p["precision"].mNumber, r.precision);
-            }
-            EXPECT_TRUE(p["items"].mArray.empty());
-            // Nothing of the two is supervised; only the checkbox cannot vary in time.
-            std::vector<std::string> flags;
-            for (const JsonValue& flag : p["flags"].mArray) flags.push_back(flag.mString);
-            EXPECT_EQ(flags, r.index == 2 ? std::vector<std::string>{"cannot-vary"} : std::vector<std::string>{});
-        }
-        const std::size_t tracker = std::size_t(f.own.back().index + 1);
-        EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
-        EXPECT_EQ(params.mArray[tracker]["kind"].mString, "group start");
-        EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
-        EXPECT_EQ(tracker + 37 + 30, f.rows) << "no Beat Reactor";
-    }
+    ExpectInfoRows(mTemp, "KRV Slant", "KRV Slant", 74, SlantRows(false));
+    ExpectInfoRows(mTemp, "KRV Slant Matte", "KRV SlantMatte", 75, SlantRows(true));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "CliFixture.h"
 #include "DistortCliFixture.h"
+#include "DistortCliRows.h"
 
 namespace krvhost_test {
 namespace {
@@ -38,27 +39,15 @@ TEST_F(KrvhostWavesFilters, EachDepthRendersTheWavesAlike)
     }
 }
 
-struct Row {
-    int index;
-    double id;  // as stored
-    const char* name;
-    const char* kind;
-    std::vector<double> valid, slider;  // empty: none listed
-    std::vector<double> dephault;       // a colour's red, green, blue, alpha; a point's percentages
-    int precision;                      // -1: none listed
-    std::vector<std::string> items;
-    bool supervised = false;
-};
-
 const std::vector<double> kNone;
 const std::vector<std::string> kEdgeItems = {"Repeat", "Reflect", "Transparent"};
-const Row kShowOverlay = {2, 0x84002E, "Show Overlay Controls", "checkbox", kNone, kNone, {1}, -1, {}};
-const Row kUndistort = {0, 0x7A0008, "Undistort", "slider", {-1000, 1000}, {0, 100}, {0}, 1, {}};
+const InfoRow kShowOverlay = {2, 0x84002E, "Show Overlay Controls", "checkbox", kNone, kNone, {1}, -1, {}};
+const InfoRow kUndistort = {0, 0x7A0008, "Undistort", "slider", {-1000, 1000}, {0, 100}, {0}, 1, {}};
 
-std::vector<Row> WaterWavesRows()
+std::vector<InfoRow> WaterWavesRows()
 {
     const std::vector<double> black = {0, 0, 0, 255};
-    std::vector<Row> rows = {
+    std::vector<InfoRow> rows = {
         kShowOverlay,
         {3, 1, "Number of Waves", "slider", {0, 100}, {1, 10}, {5}, 0, {}},
         {4, 2, "Amplitude", "slider", {-10000, 10000}, {0, 100}, {30}, 1, {}},
@@ -90,9 +79,9 @@ std::vector<Row> WaterWavesRows()
     return rows;
 }
 
-std::vector<Row> EZRows(double speed, double direction)
+std::vector<InfoRow> EZRows(double speed, double direction)
 {
-    std::vector<Row> rows = {
+    std::vector<InfoRow> rows = {
         kShowOverlay,
         {3, 1, "Speed of Waves", "slider", {-1000, 10000}, {0, 100}, {speed}, 1, {}},
         {4, 2, "Average Direction", "angle", kNone, kNone, {direction}, -1, {}},
@@ -104,69 +93,18 @@ std::vector<Row> EZRows(double speed, double direction)
     return rows;
 }
 
-bool HasFlag(const JsonValue& p, const char* flag)
-{
-    const auto& flags = p["flags"].mArray;
-    return std::any_of(flags.begin(), flags.end(), [&](const JsonValue& v) { return v.mString == flag; });
-}
-
 TEST_F(KrvhostWavesFilters, InfoListsTheRowsAsPublished)
 {
     const struct {
         const char* filter;
         std::size_t rows;
-        std::vector<Row> own;
+        std::vector<InfoRow> own;
     } filters[] = {
         {"KRV Water Waves", 94, WaterWavesRows()},
         {"KRV EZ Lazy Waves", 75, EZRows(2, 0)},
         {"KRV EZ Ripples", 75, EZRows(15, 81)},
     };
-    for (const auto& f : filters) {
-        SCOPED_TRACE(f.filter);
-        const RunResult run = RunKrvhost(mTemp, {"info", f.filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
-        ASSERT_EQ(run.mExit, 0) << run.mErr;
-        const JsonValue doc = Document(run);
-        const JsonValue& params = doc["result"]["params"];
-        ASSERT_EQ(params.mArray.size(), f.rows);
-        EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
-        EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
-        EXPECT_EQ(params.mArray[1]["name"].mString, f.filter);
-        for (const Row& r : f.own) {
-            SCOPED_TRACE(r.name);
-            const JsonValue& p = params.mArray[std::size_t(r.index)];
-            EXPECT_EQ(p["id"].mNumber, r.id);
-            EXPECT_EQ(p["name"].mString, r.name);
-            EXPECT_EQ(p["kind"].mString, r.kind);
-            const std::string kind = r.kind;
-            if (kind == "point" || kind == "color") {
-                const JsonValue& values = p[kind == "point" ? "default_percent" : "default"];
-                ASSERT_EQ(values.mArray.size(), r.dephault.size());
-                for (std::size_t i = 0; i < r.dephault.size(); ++i)
-                    EXPECT_NEAR(values.mArray[i].mNumber, r.dephault[i], 1e-3) << i;
-            } else if (kind == "checkbox") {
-                EXPECT_EQ(p["default"].mBool, r.dephault[0] != 0);
-            } else {
-                EXPECT_EQ(p["default"].mNumber, r.dephault[0]);
-            }
-            if (!r.valid.empty()) {
-                EXPECT_EQ(p["valid"].mArray.at(0).mNumber, r.valid[0]);
-                EXPECT_EQ(p["valid"].mArray.at(1).mNumber, r.valid[1]);
-                EXPECT_EQ(p["slider"].mArray.at(0).mNumber, r.slider[0]);
-                EXPECT_EQ(p["slider"].mArray.at(1).mNumber, r.slider[1]);
-                EXPECT_EQ(p["precision"].mNumber, r.precision);
-            }
-            std::vector<std::string> items;
-            for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
-            EXPECT_EQ(items, r.items);
-            EXPECT_EQ(HasFlag(p, "cannot-vary"), r.index == 2);
-            EXPECT_EQ(HasFlag(p, "supervised"), r.supervised);
-        }
-        const std::size_t tracker = std::size_t(f.own.back().index + 1);
-        EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
-        EXPECT_EQ(params.mArray[tracker]["kind"].mString, "group start");
-        EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
-        EXPECT_EQ(tracker + 37 + 30, f.rows) << "no Beat Reactor";
-    }
+    for (const auto& f : filters) ExpectInfoRows(mTemp, f.filter, f.filter, f.rows, f.own);
 }
 
 } // namespace

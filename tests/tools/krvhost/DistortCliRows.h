@@ -1,0 +1,85 @@
+// The parameters `krvhost info --json` lists for a distort filter without the Beat Reactor,
+// against its published rows: the input layer, the preset header under 0x840013, the own rows
+// under their stored identifiers, then the tracker's 37 rows and the chooser's 30.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "CliFixture.h"
+
+namespace krvhost_test {
+
+struct InfoRow {
+    int index;
+    double id;  // as stored
+    const char* name;
+    const char* kind;
+    std::vector<double> valid, slider;  // empty: none listed
+    std::vector<double> dephault;       // a colour's red, green, blue, alpha; a point's percentages
+    int precision;                      // -1: none listed
+    std::vector<std::string> items;
+    bool supervised = false;
+};
+
+inline bool HasInfoFlag(const JsonValue& p, const char* flag)
+{
+    const auto& flags = p["flags"].mArray;
+    return std::any_of(flags.begin(), flags.end(), [&](const JsonValue& v) { return v.mString == flag; });
+}
+
+// `header` is the preset header's name; `rows` the table's length.
+inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
+                           const std::vector<InfoRow>& own)
+{
+    SCOPED_TRACE(filter);
+    const RunResult run = RunKrvhost(temp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
+    ASSERT_EQ(run.mExit, 0) << run.mErr;
+    const JsonValue doc = Document(run);
+    const JsonValue& params = doc["result"]["params"];
+    ASSERT_EQ(params.mArray.size(), rows);
+    EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
+    EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
+    EXPECT_EQ(params.mArray[1]["name"].mString, header);
+    for (const InfoRow& r : own) {
+        SCOPED_TRACE(r.name);
+        const JsonValue& p = params.mArray[std::size_t(r.index)];
+        EXPECT_EQ(p["id"].mNumber, r.id);
+        EXPECT_EQ(p["name"].mString, r.name);
+        EXPECT_EQ(p["kind"].mString, r.kind);
+        const std::string kind = r.kind;
+        if (kind == "point" || kind == "color") {
+            const JsonValue& values = p[kind == "point" ? "default_percent" : "default"];
+            ASSERT_EQ(values.mArray.size(), r.dephault.size());
+            for (std::size_t i = 0; i < r.dephault.size(); ++i)
+                EXPECT_NEAR(values.mArray[i].mNumber, r.dephault[i], 1e-3) << i;
+        } else if (kind == "checkbox") {
+            EXPECT_EQ(p["default"].mBool, r.dephault[0] != 0);
+        } else {
+            EXPECT_EQ(p["default"].mNumber, r.dephault[0]);
+        }
+        if (!r.valid.empty()) {
+            EXPECT_EQ(p["valid"].mArray.at(0).mNumber, r.valid[0]);
+            EXPECT_EQ(p["valid"].mArray.at(1).mNumber, r.valid[1]);
+            EXPECT_EQ(p["slider"].mArray.at(0).mNumber, r.slider[0]);
+            EXPECT_EQ(p["slider"].mArray.at(1).mNumber, r.slider[1]);
+            EXPECT_EQ(p["precision"].mNumber, r.precision);
+        }
+        std::vector<std::string> items;
+        for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
+        EXPECT_EQ(items, r.items);
+        EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), r.index == 2);
+        EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
+    }
+    const std::size_t tracker = std::size_t(own.back().index + 1);
+    EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
+    EXPECT_EQ(params.mArray[tracker]["kind"].mString, "group start");
+    EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
+    EXPECT_EQ(tracker + 37 + 30, rows) << "no Beat Reactor";
+}
+
+} // namespace krvhost_test
