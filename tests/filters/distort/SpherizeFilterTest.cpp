@@ -1,13 +1,13 @@
-// What "KRV Spherize" offers around its parameters: the slider ranges where the host keeps
-// values inside them, the chooser's centre, the widgets with and without "Show Overlay
-// Controls", the tracker's "Apply" targets, and "Width" enabled while it does not follow
-// "Height", with the host's utilities given back within each call.
+// What "KRV Spherize" offers around its parameters: its descriptions, with wider sliders where
+// the host keeps values inside them, the chooser's centre, the widgets with and without "Show
+// Overlay Controls", the tracker's "Apply" targets, and "Width" enabled while it does not
+// follow "Height", with the host's utilities given back within each call.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "DistortDescriptionCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/AEPixelChooserFilter.h"
 #include "chooser/PixelChooserParamIds.h"
@@ -31,19 +31,10 @@ using distorttest::Widgets;
 
 class SpherizeControls : public filtertest::FilterHostTest {};
 
-TEST_F(SpherizeControls, SlidersWidenWhereTheHostKeepsValuesInsideThem) {
-  struct Slider {
-    uint32_t id;
-    float min, max;  // the slider range on After Effects, then where values are limited
-    float limitedMin, limitedMax;
-  };
-  const Slider sliders[] = {
-      {kHeightID, 0, 100, 0, 300},
-      {kWidthID, 0, 100, 0, 300},
-      {kDepthID, -100, 100, -100, 100},
-      {distortfamily::kUndistortID, 0, 100, -300, 300},
-      {pixelchooser::kBlurMatteID, 0, 50, 0, 50},
-  };
+TEST_F(SpherizeControls, DescriptionsAsPublishedLimitedOrNot) {
+  using distorttest::ExpectDescription;
+  using distorttest::Range;
+  constexpr uint8_t kSlider = 0, kPoint = 2, kPointY = 3, kCheckbox = 17;
   for (bool limited : {false, true}) {
     SCOPED_TRACE(limited ? "Final Cut" : "After Effects");
     PurgeDesciptionArray();
@@ -54,13 +45,18 @@ TEST_F(SpherizeControls, SlidersWidenWhereTheHostKeepsValuesInsideThem) {
     const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
     ASSERT_NE(shell, nullptr);
     const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
-    for (const Slider& s : sliders) {
-      SCOPED_TRACE(s.id);
-      const std::optional<ParamDescriptor> d = map.Find(s.id);
-      ASSERT_TRUE(d.has_value());
-      EXPECT_EQ(d->mMinSliderFloat, limited ? s.limitedMin : s.min);
-      EXPECT_EQ(d->mMaxSliderFloat, limited ? s.limitedMax : s.max);
-    }
+    const Range size = limited ? Range{0, 300} : Range{0, 100};
+    ExpectDescription(map, 0x84002E, kCheckbox, {}, {}, 0, 1);
+    ExpectDescription(map, kCenterID, kPoint, Range{0, 1}, Range{0, 1}, 0.5f);
+    ExpectDescription(map, kCenterID + 1, kPointY, Range{0, 1}, Range{0, 1}, 0.5f);
+    ExpectDescription(map, kWidthFollowsHeightID, kCheckbox, {}, {}, 0, 1);
+    ExpectDescription(map, kClipToSphereID, kCheckbox, {}, {}, 0, 0);
+    ExpectDescription(map, kHeightID, kSlider, Range{0, 1000}, size, 50);
+    ExpectDescription(map, kWidthID, kSlider, Range{0, 1000}, size, 50);
+    ExpectDescription(map, kDepthID, kSlider, Range{-100, 100}, Range{-100, 100}, 0);
+    ExpectDescription(map, pixelchooser::kBlurMatteID, kSlider, Range{0, 1000}, Range{0, 50}, 5);
+    ExpectDescription(map, distortfamily::kUndistortID, kSlider, Range{-1000, 1000},
+                      limited ? Range{-300, 300} : Range{0, 100}, 0);
     // "Distance to Effect Center" of the chooser centres on "Center", control 3.
     EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*shell).GetPCSpecialControlNumber(), 3);
     hosted.Finish();
