@@ -38,6 +38,8 @@
 #include "filters/distort/ezwaves/EZWavesFilter.h"
 #include "filters/distort/griddler/GriddlerFilter.h"
 #include "filters/distort/lens/LensFilter.h"
+#include "filters/distort/spherize/SpherizeFilter.h"
+#include "filters/distort/powerpin/PowerPinFilter.h"
 #include "filters/distort/slant/SlantFilter.h"
 #include "filters/distort/slant/SlantMatteFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
@@ -89,9 +91,11 @@ const int32_t kFilters[] = {
     WaterWavesFilterNS::kFilterID,
     EZLazyWavesFilterNS::kFilterID,
     EZRipplesFilterNS::kFilterID,
+    SpherizeFilterNS::kFilterID,
+    PowerPinFilterNS::kFilterID,
+    GriddlerFilterNS::kFilterID,
     SlantFilterNS::kFilterID,
     SlantMatteFilterNS::kFilterID,
-    GriddlerFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -124,9 +128,11 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedWaterWaves = WaterWavesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedEZLazyWaves = EZLazyWavesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedEZRipples = EZRipplesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpherize = SpherizeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPowerPin = PowerPinFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGriddler = GriddlerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlant = SlantFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
-[[maybe_unused]] const auto kLinkedGriddler = GriddlerFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
