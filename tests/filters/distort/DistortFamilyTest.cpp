@@ -79,7 +79,7 @@ const Published kPublished[] = {
      {0x8E0029, 0x8E002A, 0x8E002C, 0x8E002D, 0x7A0008}, {0x840013, 0, 1, 2, 3, 4}},
     {235, "KRV Smear", 226, 75, 0, 0, false, 0, false, {}, 64, 'A', false, 1,
      {0x8E0013, 0x8E0015, 0x8E0017, 0x8E0018, 0x7A0008}, {0x840013, 0, 1, 2, 3, 4}},
-    {236, "KRV Spherize", 227, 77, 0, 0, false, 0x8E0022, false, {}, 1344, 'C', false, 1,
+    {236, "KRV Spherize", 227, 77, 0, 0, false, 0x8E0022, false, {0x8E0024}, 1344, 'C', false, 1,
      {0x8E0022, 0x8E0024, 0x8E0025, 0x8E0026, 0x8E0027, 0x8E0028, 0x7A0008}, {0x840013, 0, 1, 2, 3, 4, 5, 6}},
     {237, "KRV Split", 228, 142, kAudio, 1, false, 0, false, {}, 64, 'A', true, 2,
      {0x8E0063, 0x8E0065, 0x8E0067, 0x7A0008}, {0x840013, 0, 1, 2, 3}},

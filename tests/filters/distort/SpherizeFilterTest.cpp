@@ -102,13 +102,13 @@ TEST_F(SpherizeControls, TheTrackerDrivesTheChoosersPointOrTheCentre) {
   hosted.Finish();
 }
 
-// The host reports no change of the checkbox itself (it is not supervised); the next update
-// of the controls, or a change of a supervised control, sets "Width" right.
+// The checkbox is supervised, so "Width" follows each change of it at once, as well as every
+// update of the controls.
 TEST_F(SpherizeControls, WidthIsEnabledExactlyWhileItDoesNotFollowHeight) {
   filtertest::HostedFilter hosted(kFilterID);
   hosted.host.SetRequireBalancedSuites(true);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  EXPECT_EQ(hosted.Declared(kWidthFollowsHeightID).flags & PF_ParamFlag_SUPERVISE, 0);
+  EXPECT_NE(hosted.Declared(kWidthFollowsHeightID).flags & PF_ParamFlag_SUPERVISE, 0);
   ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
   EXPECT_FALSE(hosted.Enabled(kWidthID));
   for (bool follows : {false, true, false, true}) {
@@ -120,6 +120,8 @@ TEST_F(SpherizeControls, WidthIsEnabledExactlyWhileItDoesNotFollowHeight) {
   }
   hosted.ChangeCheckbox(kWidthFollowsHeightID, false);
   EXPECT_TRUE(hosted.Enabled(kWidthID));
+  hosted.ChangeCheckbox(kWidthFollowsHeightID, true);
+  EXPECT_FALSE(hosted.Enabled(kWidthID));
   hosted.Finish();
 }
 

@@ -35,7 +35,7 @@ TEST_F(KrvhostSpherize, InfoListsTheRowsAsPublished)
     ExpectInfoRows(mTemp, "KRV Spherize", "KRV Spherize", 77,
                    {{2, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1, {}},
                     {3, 1, "Center", "point", none, none, {50, 50}, -1, {}},
-                    {4, 2, "Width follows Height", "checkbox", none, none, {1}, -1, {}},
+                    {4, 2, "Width follows Height", "checkbox", none, none, {1}, -1, {}, true},
                     {5, 3, "Clip to Sphere", "checkbox", none, none, {0}, -1, {}},
                     {6, 4, "Height", "slider", {0, 1000}, {0, 100}, {50}, 2, {}},
                     {7, 5, "Width", "slider", {0, 1000}, {0, 100}, {50}, 2, {}},

@@ -48,6 +48,8 @@ constexpr int32_t kWaterWavesHistory[] = {0, 0x840013, 0, 1, 2, 3, 4, 5, 6, 7, 0
 constexpr uint32_t kBulgeSupervised[] = {0x8E005B};
 constexpr uint32_t kLockScaleSupervised[] = {0x8E000B};
 constexpr uint32_t kPowerPinSupervised[] = {0x8E0056, 0x8E0057};
+// "Width follows Height": the host must report its changes for "Width" to follow at once.
+constexpr uint32_t kSpherizeSupervised[] = {0x8E0024};
 constexpr uint32_t kWaterWavesSupervised[] = {0x8E003A};
 
 constexpr uint32_t kOptions64 = 64, kOptions1344 = 1344, kOptions0 = 0;
@@ -188,8 +190,10 @@ constexpr Identity kIdentities[] = {
     Member(233, "KRV Slant", 224, 74, 0, kSlantEZModeControls, kThreeOwnHistory, kOptions64),
     SlantMatte(),
     Member(235, "KRV Smear", 226, 75, 0, kSmearEZModeControls, kFourOwnHistory, kOptions64),
-    Centred(Member(236, "KRV Spherize", 227, 77, 0, kSpherizeEZModeControls, kSixOwnHistory, kOptions1344),
-            0x8E0022),
+    Supervising(Centred(Member(236, "KRV Spherize", 227, 77, 0, kSpherizeEZModeControls, kSixOwnHistory,
+                               kOptions1344),
+                        0x8E0022),
+                false, kSpherizeSupervised),
     WithRTLayers(FieldRenderOn(Audio(Member(237, "KRV Split", 228, 142, 0, kSplitEZModeControls,
                                             kThreeOwnHistory, kOptions64))),
                  2),
