@@ -27,6 +27,7 @@ inline testhost::LayerSource Picture(int width, int height) {
 struct Rendered {
   PF_Err err = 0;
   int width = 0, height = 0;
+  PF_LRect rect{};  // the output's place in layer coordinates
   std::vector<Pix> pixels;
 };
 
@@ -44,6 +45,7 @@ inline Rendered RenderFilter(uint32_t filterId, const testhost::LayerSource& lay
   const PF_LayerDef& w = out.World();
   r.width = w.width;
   r.height = w.height;
+  r.rect = out.Rect();
   for (int y = 0; y < w.height; ++y) {
     const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
     r.pixels.insert(r.pixels.end(), row, row + w.width);

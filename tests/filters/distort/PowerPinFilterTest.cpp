@@ -1,0 +1,212 @@
+// "KRV Power Pin" around its renderer: the table row by row with its descriptions and the
+// identifiers the host keeps them under, "Resize Output" only where the host enlarges
+// outputs, the constant answers, the supervision of "Unstretch" and "Resize Output", the
+// tracker's targets and the one widget.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WidgetRecorder.h"
+#include "chooser/PixelChooserParamIds.h"
+#include "filters/FilterHostFixture.h"
+#include "filters/distort/powerpin/PowerPinFilter.h"
+#include "params/ParamDescription.h"
+#include "params/ParamDescriptionSlots.h"
+#include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
+#include "tracker/AEMotionTrackerFilter.h"
+#include "ui/OverlayColors.h"
+
+namespace {
+
+using namespace PowerPinFilterNS;
+
+[[maybe_unused]] const size_t kLinked = sParamArray().size();
+
+constexpr uint32_t kId = uint32_t(kFilterID);
+constexpr uint32_t kShowOverlayID = 0x84002E, kUndistortID = 0x7A0008, kChooserRowID = 0x610021;
+constexpr uint8_t kPoint = 2, kSlider = 0, kCheckbox = 17, kFraction = 39, kExpandCheckbox = 34;
+
+struct Range {
+  float min, max;
+};
+
+struct Row {
+  int row;
+  uint32_t id, stored;
+  const char* name;
+  uint8_t type;
+  std::optional<Range> valid, slider;
+  float x, y;  // the default; a checkbox's word in x
+  int64_t count, flags;
+};
+
+const Row kRows[] = {
+    {2, kShowOverlayID, kShowOverlayID, "Show Overlay Controls", kCheckbox, {}, {}, 1, 0, 0, 0x02},
+    {3, kTopLeftID, 2, "Top Left", kPoint, Range{0, 1}, Range{0, 1}, 0, 0, 2, 0x20},
+    {4, kTopRightID, 3, "Top Right", kPoint, Range{0, 1}, Range{0, 1}, 1, 0, 2, 0x20},
+    {5, kBottomLeftID, 4, "Bottom Left", kPoint, Range{0, 1}, Range{0, 1}, 0, 1, 2, 0x20},
+    {6, kBottomRightID, 5, "Bottom Right", kPoint, Range{0, 1}, Range{0, 1}, 1, 1, 2, 0x20},
+    {7, kPerspectiveID, 6, "Perspective", kFraction, Range{0, 1}, Range{0, 1}, 1, 0, 2, 0x20},
+    {8, kUnstretchID, 7, "Unstretch", kCheckbox, {}, {}, 0, 0, 2, 0x20},
+    {9, kUndistortID, kUndistortID, "Undistort", kSlider, Range{-1000, 1000}, Range{0, 100}, 0, 0, 1, 0x20},
+    {10, kResizeOutputID, kResizeOutputID, "Resize Output", kExpandCheckbox, {}, {}, 1, 0, 2, 0x20},
+};
+
+class PowerPinFilterTest : public filtertest::FilterHostTest {};
+
+testhost::HostProfile FinalCut() { return testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2); }
+
+void ExpectDescription(const ParamDescription& map, uint32_t id, uint8_t type, const Row& r, float dephault,
+                       bool limited) {
+  const std::optional<ParamDescriptor> d = map.Find(id);
+  ASSERT_TRUE(d.has_value());
+  EXPECT_EQ(d->mParameterType, type);
+  EXPECT_EQ(d->mMasterParamNo, 0u);
+  if (!r.valid) {
+    EXPECT_EQ(d->mDefaultValue.Bits(), uint32_t(dephault));
+    return;
+  }
+  const Range slider = limited && id == kUndistortID ? Range{-300, 300} : *r.slider;
+  EXPECT_EQ(d->mMinFloat, r.valid->min);
+  EXPECT_EQ(d->mMaxFloat, r.valid->max);
+  EXPECT_EQ(d->mMinSliderFloat, slider.min);
+  EXPECT_EQ(d->mMaxSliderFloat, slider.max);
+  EXPECT_EQ(d->mDefaultValue.Float(), dephault);
+}
+
+TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
+  for (bool finalCut : {false, true}) {
+    SCOPED_TRACE(finalCut ? "Final Cut" : "After Effects");
+    PurgeDesciptionArray();
+    InitDesciptionArray(kParamDescriptionSlotCount);
+    filtertest::HostedFilter hosted(kId, finalCut ? FinalCut() : testhost::HostProfile::AfterEffects());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
+    ASSERT_NE(shell, nullptr);
+    ASSERT_EQ(shell->GetNumberOfParams(), 78);
+    const AEParamInfo* rows = shell->GetAEParamInfoArray();
+    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+    const testhost::ParamStore& params = hosted.effect.Params();
+    EXPECT_EQ(rows[1].mParamID, 1u);
+    EXPECT_STREQ(rows[1].mName, "KRV Power Pin");
+    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
+    for (const Row& r : kRows) {
+      SCOPED_TRACE(r.name);
+      EXPECT_EQ(rows[r.row].mParamID, r.id);
+      EXPECT_STREQ(rows[r.row].mName, r.name);
+      EXPECT_EQ(rows[r.row].mNumber, r.count);
+      EXPECT_EQ(rows[r.row].mFlags, r.flags);
+      EXPECT_EQ(rows[r.row].mHasDefault, 0);
+      // The host enlarges no output in Final Cut: "Resize Output" is off and not shown there.
+      const bool resize = r.id == kResizeOutputID;
+      ExpectDescription(map, r.id, r.type, r, resize && finalCut ? 0.0f : r.x, finalCut);
+      if (r.type == kPoint) ExpectDescription(map, r.id + 1, 3, r, r.y, finalCut);
+      EXPECT_EQ(hosted.Has(r.id), !(resize && finalCut));
+      if (resize && finalCut) continue;
+      const PF_ParamDef declared = hosted.Declared(r.id);
+      EXPECT_EQ(uint32_t(declared.uu.id), r.stored);
+      if (!finalCut) {
+        EXPECT_EQ(declared.flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED), r.flags);
+      }
+      const bool supervised = r.id == kUnstretchID || r.id == kResizeOutputID;
+      // Final Cut supervises no control.
+      EXPECT_EQ((declared.flags & PF_ParamFlag_SUPERVISE) != 0, supervised && !finalCut);
+      if (r.type == kFraction) {
+        EXPECT_EQ(declared.param_type, PF_Param_FIX_SLIDER);
+        EXPECT_NE(declared.u.fd.display_flags & PF_ValueDisplayFlag_PERCENT, 0) << "shown in percent";
+      }
+      if (r.type == kExpandCheckbox) EXPECT_EQ(declared.u.bd.value, 1);
+    }
+    // The family's "Blur Matte" wins over the chooser's; the tracker's and chooser's groups follow.
+    const std::optional<ParamDescriptor> blur = map.Find(0x610017);
+    ASSERT_TRUE(blur.has_value());
+    EXPECT_EQ(blur->mMaxFloat, 1000.0f);
+    EXPECT_EQ(blur->mMaxSliderFloat, 50.0f);
+    EXPECT_EQ(blur->mDefaultValue.Float(), 5.0f);
+    EXPECT_EQ(rows[11].mParamID, 0x400828u);
+    EXPECT_EQ(rows[47].mParamID, 0x400829u);
+    EXPECT_EQ(rows[48].mParamID, uint64_t(kChooserRowID));
+    EXPECT_EQ(rows[77].mParamID, 0x61001Cu);
+    hosted.Finish();
+  }
+}
+
+TEST_F(PowerPinFilterTest, AnswersTheHostsQuestionsAsAnEnlargingTwoLayerEffect) {
+  filtertest::HostedFilter hosted(kId);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->GetMyOutFlags(), PF_OutFlags(0x200));
+  EXPECT_EQ(shell->GetNumberRTLayersinAVX(), 2);
+  EXPECT_TRUE(shell->NeedsTransparentDestImage());
+  bool first = true, second = true;
+  shell->HasAVXPreGeometrics(first, second);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_STREQ(shell->GetFilterCategory(), "KRV Distort");
+  hosted.Finish();
+}
+
+// "Unstretch" turns off the pin mode's own controls; "Resize Output" in the pin mode takes
+// "Undistort" and the chooser away. Every suite the supervision takes goes back within the call.
+TEST_F(PowerPinFilterTest, UnstretchAndResizeOutputEnableTheOthers) {
+  filtertest::HostedFilter hosted(kId);
+  hosted.host.SetRequireBalancedSuites(true);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const struct {
+    uint32_t changed;
+    bool unstretch, resize;
+  } steps[] = {
+      {kUnstretchID, false, true}, {kUnstretchID, true, true},  {kResizeOutputID, true, false},
+      {kUnstretchID, false, false}, {kResizeOutputID, false, true}, {kUnstretchID, true, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << "Unstretch " << s.unstretch << ", Resize Output " << s.resize);
+    hosted.SetCheckbox(kUnstretchID, s.unstretch);
+    hosted.SetCheckbox(kResizeOutputID, s.resize);
+    ASSERT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(s.changed)), 0);
+    const bool resized = s.resize && !s.unstretch;
+    EXPECT_EQ(hosted.Enabled(kResizeOutputID), !s.unstretch);
+    EXPECT_EQ(hosted.Enabled(kPerspectiveID), !s.unstretch);
+    EXPECT_EQ(hosted.Enabled(kUndistortID), !resized);
+    EXPECT_EQ(hosted.Enabled(kChooserRowID), !resized);
+    EXPECT_STREQ(hosted.Declared(kChooserRowID).name, "PixelChooser");
+    EXPECT_STREQ(hosted.Declared(kResizeOutputID).name, "Resize Output");
+  }
+  hosted.Finish();
+}
+
+TEST_F(PowerPinFilterTest, TheTrackerDrivesThePinsOrTheChoosersPoint) {
+  filtertest::HostedFilter hosted(kId);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const uint32_t expected[] = {0, pixelchooser::kPoint1ID, kTopLeftID, kTopRightID, kBottomLeftID, kBottomRightID};
+  for (int item = 0; item < 6; ++item) {
+    hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
+    filtertest::InCall(hosted, [&](FilterShell& shell) {
+      auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
+      std::string text;
+      EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 6);
+      EXPECT_EQ(text, "None|PixelChooser|Top Left|Top Right|Bottom Left|Bottom Right");
+      EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), expected[item]) << item;
+      EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
+    });
+  }
+  hosted.Finish();
+}
+
+// One handle for "Perspective" with no centre point; the pins are the host's point controls.
+TEST_F(PowerPinFilterTest, OneWidgetForPerspectiveWithShowOverlayControls) {
+  filtertest::HostedFilter hosted(kId);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const std::vector<distorttest::Widget> expected = {{'o', int(kPerspectiveID), 0, -1, kOverlayColorRed, 0.0f}};
+  EXPECT_EQ(distorttest::Widgets(hosted), expected);
+  hosted.SetCheckbox(kShowOverlayID, false);
+  EXPECT_TRUE(distorttest::Widgets(hosted).empty());
+  hosted.Finish();
+}
+
+}  // namespace
