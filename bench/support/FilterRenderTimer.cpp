@@ -57,6 +57,7 @@ void Apply(testhost::ParamStore& params, const FilterSetting& setting) {
       case PF_Param_ANGLE: params.SetFixed(i, setting.value); return;
       case PF_Param_POPUP: params.SetPopup(i, int(setting.value) + 1); return;
       case PF_Param_CHECKBOX: params.SetCheckbox(i, setting.value != 0.0); return;
+      case PF_Param_POINT: params.SetPoint(i, setting.value, setting.y); return;
       default: throw std::runtime_error("the timer cannot set " + setting.name);
     }
   }

@@ -16,6 +16,7 @@ namespace krvbench {
 struct FilterSetting {
   std::string name;  // as declared to the host
   double value;      // sliders and angles in their units, popups by 0-based item, checkboxes 0 or 1
+  double y = 0.0;    // a point's: (value, y) in layer pixels
 };
 
 class FilterRenderTimer {

@@ -39,6 +39,7 @@
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/slant/SlantFilter.h"
 #include "filters/distort/slant/SlantMatteFilter.h"
+#include "filters/distort/powerpin/PowerPinFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -90,6 +91,7 @@ const int32_t kFilters[] = {
     EZRipplesFilterNS::kFilterID,
     SlantFilterNS::kFilterID,
     SlantMatteFilterNS::kFilterID,
+    PowerPinFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -124,6 +126,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedEZRipples = EZRipplesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlant = SlantFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPowerPin = PowerPinFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
