@@ -4,6 +4,8 @@
 // tracker's targets and the one widget.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
+#include "filters/distort/powerpin/PinnedFrame.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
@@ -207,6 +210,34 @@ TEST_F(PowerPinFilterTest, OneWidgetForPerspectiveWithShowOverlayControls) {
   hosted.SetCheckbox(kShowOverlayID, false);
   EXPECT_TRUE(distorttest::Widgets(hosted).empty());
   hosted.Finish();
+}
+
+// The frame around the pins on whole pixels; pins that are not numbers take no part, and pins
+// beyond the host's coordinates stop at them instead of overflowing the frame's integers.
+TEST(PinnedFrame, TheFlooredBoxOfThePinsAtLeastFourPixelsASide) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kHuge = 1e30f;
+  const struct {
+    const char* name;
+    float pins[8];
+    powerpin::PinnedFrame frame;
+  } cases[] = {
+      {"default pins", {0, 0, 1, 0, 0, 1, 1, 1}, {64, 48, 0, 0}},
+      {"pins inside", {0.25f, 0.25f, 0.75f, 0.25f, 0.25f, 0.75f, 0.75f, 0.75f}, {32, 24, -16, -12}},
+      {"one point", {0.3f, 0.6f, 0.3f, 0.6f, 0.3f, 0.6f, 0.3f, 0.6f}, {4, 4, -19, -28}},
+      {"Top Left outside", {-0.25f, 0, 1, 0, 0, 1, 1, 1}, {80, 48, 16, 0}},
+      {"negative fractions floor down", {-0.01f, -0.01f, 0.5f, 0, 0, 0.5f, 0.5f, 0.5f}, {33, 25, 1, 1}},
+      {"one pin not a number", {kNaN, kNaN, 1, 0, 0, 1, 1, 1}, {64, 48, 0, 0}},
+      {"no pin a number", {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, {4, 4, 0, 0}},
+      {"pins beyond any layer", {-kHuge, 0, kHuge, 0, 0, kHuge, 1, 1}, {60000, 30000, 30000, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const powerpin::PinnedFrame f = powerpin::FrameAroundPins(64, 48, c.pins);
+    EXPECT_EQ(f.width, c.frame.width);
+    EXPECT_EQ(f.height, c.frame.height);
+    EXPECT_EQ(f.originX, c.frame.originX);
+    EXPECT_EQ(f.originY, c.frame.originY);
+  }
 }
 
 }  // namespace
