@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DistortDescriptionCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
@@ -33,9 +34,8 @@ constexpr uint32_t kId = uint32_t(kFilterID);
 constexpr uint32_t kShowOverlayID = 0x84002E, kUndistortID = 0x7A0008, kChooserRowID = 0x610021;
 constexpr uint8_t kPoint = 2, kSlider = 0, kCheckbox = 17, kFraction = 39, kExpandCheckbox = 34;
 
-struct Range {
-  float min, max;
-};
+using distorttest::ExpectDescription;
+using distorttest::Range;
 
 struct Row {
   int row;
@@ -63,22 +63,11 @@ class PowerPinFilterTest : public filtertest::FilterHostTest {};
 
 testhost::HostProfile FinalCut() { return testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2); }
 
-void ExpectDescription(const ParamDescription& map, uint32_t id, uint8_t type, const Row& r, float dephault,
-                       bool limited) {
-  const std::optional<ParamDescriptor> d = map.Find(id);
-  ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->mParameterType, type);
-  EXPECT_EQ(d->mMasterParamNo, 0u);
-  if (!r.valid) {
-    EXPECT_EQ(d->mDefaultValue.Bits(), uint32_t(dephault));
-    return;
-  }
-  const Range slider = limited && id == kUndistortID ? Range{-300, 300} : *r.slider;
-  EXPECT_EQ(d->mMinFloat, r.valid->min);
-  EXPECT_EQ(d->mMaxFloat, r.valid->max);
-  EXPECT_EQ(d->mMinSliderFloat, slider.min);
-  EXPECT_EQ(d->mMaxSliderFloat, slider.max);
-  EXPECT_EQ(d->mDefaultValue.Float(), dephault);
+// A row's description; Final Cut keeps "Undistort"'s slider within -300 to 300.
+void ExpectRowDescription(const ParamDescription& map, uint32_t id, uint8_t type, const Row& r, float dephault,
+                          bool limited) {
+  const std::optional<Range> slider = limited && id == kUndistortID ? Range{-300, 300} : r.slider;
+  ExpectDescription(map, id, type, r.valid, slider, dephault, uint32_t(dephault));
 }
 
 TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
@@ -106,8 +95,8 @@ TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
       EXPECT_EQ(rows[r.row].mHasDefault, 0);
       // The host enlarges no output in Final Cut: "Resize Output" is off and not shown there.
       const bool resize = r.id == kResizeOutputID;
-      ExpectDescription(map, r.id, r.type, r, resize && finalCut ? 0.0f : r.x, finalCut);
-      if (r.type == kPoint) ExpectDescription(map, r.id + 1, 3, r, r.y, finalCut);
+      ExpectRowDescription(map, r.id, r.type, r, resize && finalCut ? 0.0f : r.x, finalCut);
+      if (r.type == kPoint) ExpectRowDescription(map, r.id + 1, 3, r, r.y, finalCut);
       EXPECT_EQ(hosted.Has(r.id), !(resize && finalCut));
       if (resize && finalCut) continue;
       const PF_ParamDef declared = hosted.Declared(r.id);
@@ -125,11 +114,7 @@ TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
       if (r.type == kExpandCheckbox) EXPECT_EQ(declared.u.bd.value, 1);
     }
     // The family's "Blur Matte" wins over the chooser's; the tracker's and chooser's groups follow.
-    const std::optional<ParamDescriptor> blur = map.Find(0x610017);
-    ASSERT_TRUE(blur.has_value());
-    EXPECT_EQ(blur->mMaxFloat, 1000.0f);
-    EXPECT_EQ(blur->mMaxSliderFloat, 50.0f);
-    EXPECT_EQ(blur->mDefaultValue.Float(), 5.0f);
+    ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
     EXPECT_EQ(rows[11].mParamID, 0x400828u);
     EXPECT_EQ(rows[47].mParamID, 0x400829u);
     EXPECT_EQ(rows[48].mParamID, uint64_t(kChooserRowID));
