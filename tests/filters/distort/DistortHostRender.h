@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
@@ -66,6 +67,34 @@ inline double Largest(const std::vector<Pix>& a, const std::vector<Pix>& b) {
                         std::pair{a[i].green, b[i].green}, std::pair{a[i].blue, b[i].blue}})
       largest = std::max(largest, std::fabs(double(u) - double(v)) / double(kBuildWhiteLevel));
   return largest;
+}
+
+// The render succeeded and every channel of every pixel is a number from 0, up to white unless
+// the filter may light pixels beyond it (float builds).
+inline void ExpectDefinedPixels(const Rendered& r, bool upToWhite = true) {
+  const double most = upToWhite ? double(kBuildWhiteLevel) * (1.0 + 1e-5) : INFINITY;
+  ASSERT_EQ(r.err, 0);
+  ASSERT_EQ(r.pixels.size(), size_t(r.width) * size_t(r.height));
+  for (size_t i = 0; i < r.pixels.size(); ++i) {
+    const Pix& p = r.pixels[i];
+    for (double v : {double(p.alpha), double(p.red), double(p.green), double(p.blue)})
+      ASSERT_TRUE(std::isfinite(v) && v >= 0.0 && v <= most)
+          << "pixel " << i << " (" << p.alpha << ", " << p.red << ", " << p.green << ", " << p.blue << ")";
+  }
+}
+
+// The same render on one worker and on sixteen gives the same pixels.
+inline void ExpectSameOnOneAndSixteenWorkers(const std::function<Rendered()>& render) {
+  Rendered r[2];
+  const unsigned long counts[2] = {1, 16};
+  for (int i = 0; i < 2; ++i) {
+    MPSetProcessorsForTesting(counts[i]);
+    r[i] = render();
+  }
+  MPSetProcessorsForTesting(0);
+  ASSERT_EQ(r[0].err, 0);
+  ASSERT_EQ(r[1].err, 0);
+  EXPECT_TRUE(Same(r[0].pixels, r[1].pixels));
 }
 
 }  // namespace distorttest

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "DistortHostRender.h"
-#include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
 
@@ -160,32 +159,15 @@ TEST_F(PowerPinRender, SixteenWorkersGiveTheImageOfOne) {
   for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
     for (bool resize : {true, false}) {
       SCOPED_TRACE(testing::Message() << "quality " << quality << ", Resize Output " << resize);
-      Rendered r[2];
-      const unsigned long counts[2] = {1, 16};
-      for (int i = 0; i < 2; ++i) {
-        MPSetProcessorsForTesting(counts[i]);
-        r[i] = distorttest::RenderFilter(kId, Picture(131, 97), [&](filtertest::HostedFilter& h) {
+      distorttest::ExpectSameOnOneAndSixteenWorkers([&] {
+        return distorttest::RenderFilter(kId, Picture(131, 97), [&](filtertest::HostedFilter& h) {
           PinsAt(pins, false)(h);
           h.effect.Settings().mQuality = quality;
           h.SetCheckbox(kResizeOutputID, resize);
           h.SetSlider(kUndistortID, 30);
         });
-      }
-      MPSetProcessorsForTesting(0);
-      ASSERT_EQ(r[0].err, 0);
-      ASSERT_EQ(r[1].err, 0);
-      EXPECT_TRUE(Same(r[0].pixels, r[1].pixels));
+      });
     }
-}
-
-void ExpectDefinedPixels(const Rendered& r) {
-  ASSERT_EQ(r.err, 0);
-  ASSERT_EQ(r.pixels.size(), size_t(r.width) * size_t(r.height));
-  for (size_t i = 0; i < r.pixels.size(); ++i) {
-    const Pix& p = r.pixels[i];
-    for (double v : {double(p.alpha), double(p.red), double(p.green), double(p.blue)})
-      ASSERT_TRUE(std::isfinite(v) && v >= 0.0) << "pixel " << i;
-  }
 }
 
 TEST_F(PowerPinRender, DamagedPinsAndValuesRenderDefinedPixels) {
@@ -209,7 +191,7 @@ TEST_F(PowerPinRender, DamagedPinsAndValuesRenderDefinedPixels) {
     for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
       for (bool resize : {true, false}) {
         SCOPED_TRACE(testing::Message() << c.name << ", quality " << quality << ", Resize Output " << resize);
-        ExpectDefinedPixels(distorttest::RenderFilter(kId, Picture(kW, kH), [&](filtertest::HostedFilter& h) {
+        distorttest::ExpectDefinedPixels(distorttest::RenderFilter(kId, Picture(kW, kH), [&](filtertest::HostedFilter& h) {
           c.set(h);
           h.effect.Settings().mQuality = quality;
           h.SetCheckbox(kResizeOutputID, resize);

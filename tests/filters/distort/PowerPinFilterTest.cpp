@@ -4,14 +4,18 @@
 // tracker's targets and the one widget.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "DistortDescriptionCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
+#include "filters/distort/powerpin/PinnedFrame.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
@@ -30,9 +34,8 @@ constexpr uint32_t kId = uint32_t(kFilterID);
 constexpr uint32_t kShowOverlayID = 0x84002E, kUndistortID = 0x7A0008, kChooserRowID = 0x610021;
 constexpr uint8_t kPoint = 2, kSlider = 0, kCheckbox = 17, kFraction = 39, kExpandCheckbox = 34;
 
-struct Range {
-  float min, max;
-};
+using distorttest::ExpectDescription;
+using distorttest::Range;
 
 struct Row {
   int row;
@@ -60,22 +63,11 @@ class PowerPinFilterTest : public filtertest::FilterHostTest {};
 
 testhost::HostProfile FinalCut() { return testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2); }
 
-void ExpectDescription(const ParamDescription& map, uint32_t id, uint8_t type, const Row& r, float dephault,
-                       bool limited) {
-  const std::optional<ParamDescriptor> d = map.Find(id);
-  ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->mParameterType, type);
-  EXPECT_EQ(d->mMasterParamNo, 0u);
-  if (!r.valid) {
-    EXPECT_EQ(d->mDefaultValue.Bits(), uint32_t(dephault));
-    return;
-  }
-  const Range slider = limited && id == kUndistortID ? Range{-300, 300} : *r.slider;
-  EXPECT_EQ(d->mMinFloat, r.valid->min);
-  EXPECT_EQ(d->mMaxFloat, r.valid->max);
-  EXPECT_EQ(d->mMinSliderFloat, slider.min);
-  EXPECT_EQ(d->mMaxSliderFloat, slider.max);
-  EXPECT_EQ(d->mDefaultValue.Float(), dephault);
+// A row's description; Final Cut keeps "Undistort"'s slider within -300 to 300.
+void ExpectRowDescription(const ParamDescription& map, uint32_t id, uint8_t type, const Row& r, float dephault,
+                          bool limited) {
+  const std::optional<Range> slider = limited && id == kUndistortID ? Range{-300, 300} : r.slider;
+  ExpectDescription(map, id, type, r.valid, slider, dephault, uint32_t(dephault));
 }
 
 TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
@@ -103,8 +95,8 @@ TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
       EXPECT_EQ(rows[r.row].mHasDefault, 0);
       // The host enlarges no output in Final Cut: "Resize Output" is off and not shown there.
       const bool resize = r.id == kResizeOutputID;
-      ExpectDescription(map, r.id, r.type, r, resize && finalCut ? 0.0f : r.x, finalCut);
-      if (r.type == kPoint) ExpectDescription(map, r.id + 1, 3, r, r.y, finalCut);
+      ExpectRowDescription(map, r.id, r.type, r, resize && finalCut ? 0.0f : r.x, finalCut);
+      if (r.type == kPoint) ExpectRowDescription(map, r.id + 1, 3, r, r.y, finalCut);
       EXPECT_EQ(hosted.Has(r.id), !(resize && finalCut));
       if (resize && finalCut) continue;
       const PF_ParamDef declared = hosted.Declared(r.id);
@@ -122,11 +114,7 @@ TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
       if (r.type == kExpandCheckbox) EXPECT_EQ(declared.u.bd.value, 1);
     }
     // The family's "Blur Matte" wins over the chooser's; the tracker's and chooser's groups follow.
-    const std::optional<ParamDescriptor> blur = map.Find(0x610017);
-    ASSERT_TRUE(blur.has_value());
-    EXPECT_EQ(blur->mMaxFloat, 1000.0f);
-    EXPECT_EQ(blur->mMaxSliderFloat, 50.0f);
-    EXPECT_EQ(blur->mDefaultValue.Float(), 5.0f);
+    ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
     EXPECT_EQ(rows[11].mParamID, 0x400828u);
     EXPECT_EQ(rows[47].mParamID, 0x400829u);
     EXPECT_EQ(rows[48].mParamID, uint64_t(kChooserRowID));
@@ -207,6 +195,34 @@ TEST_F(PowerPinFilterTest, OneWidgetForPerspectiveWithShowOverlayControls) {
   hosted.SetCheckbox(kShowOverlayID, false);
   EXPECT_TRUE(distorttest::Widgets(hosted).empty());
   hosted.Finish();
+}
+
+// The frame around the pins on whole pixels; pins that are not numbers take no part, and pins
+// beyond the host's coordinates stop at them instead of overflowing the frame's integers.
+TEST(PinnedFrame, TheFlooredBoxOfThePinsAtLeastFourPixelsASide) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kHuge = 1e30f;
+  const struct {
+    const char* name;
+    float pins[8];
+    powerpin::PinnedFrame frame;
+  } cases[] = {
+      {"default pins", {0, 0, 1, 0, 0, 1, 1, 1}, {64, 48, 0, 0}},
+      {"pins inside", {0.25f, 0.25f, 0.75f, 0.25f, 0.25f, 0.75f, 0.75f, 0.75f}, {32, 24, -16, -12}},
+      {"one point", {0.3f, 0.6f, 0.3f, 0.6f, 0.3f, 0.6f, 0.3f, 0.6f}, {4, 4, -19, -28}},
+      {"Top Left outside", {-0.25f, 0, 1, 0, 0, 1, 1, 1}, {80, 48, 16, 0}},
+      {"negative fractions floor down", {-0.01f, -0.01f, 0.5f, 0, 0, 0.5f, 0.5f, 0.5f}, {33, 25, 1, 1}},
+      {"one pin not a number", {kNaN, kNaN, 1, 0, 0, 1, 1, 1}, {64, 48, 0, 0}},
+      {"no pin a number", {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}, {4, 4, 0, 0}},
+      {"pins beyond any layer", {-kHuge, 0, kHuge, 0, 0, kHuge, 1, 1}, {60000, 30000, 30000, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const powerpin::PinnedFrame f = powerpin::FrameAroundPins(64, 48, c.pins);
+    EXPECT_EQ(f.width, c.frame.width);
+    EXPECT_EQ(f.height, c.frame.height);
+    EXPECT_EQ(f.originX, c.frame.originX);
+    EXPECT_EQ(f.originY, c.frame.originY);
+  }
 }
 
 }  // namespace

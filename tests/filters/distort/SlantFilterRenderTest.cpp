@@ -12,7 +12,6 @@
 
 #include "DistortHostRender.h"
 #include "chooser/PixelChooserParamIds.h"
-#include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/common/ChooserWeight.h"
 #include "filters/distort/slant/SlantFilter.h"
@@ -179,27 +178,9 @@ TEST_F(SlantRender, SixteenWorkersGiveTheImageOfOne) {
   for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
     for (uint32_t id : {kSlant, kMatte}) {
       SCOPED_TRACE(testing::Message() << id << " quality " << quality);
-      Rendered r[2];
-      const unsigned long counts[2] = {1, 16};
-      for (int i = 0; i < 2; ++i) {
-        MPSetProcessorsForTesting(counts[i]);
-        r[i] = RenderFilter(id, distorttest::Picture(131, 97), At(quality, leaning));
-      }
-      MPSetProcessorsForTesting(0);
-      ASSERT_EQ(r[0].err, 0);
-      ASSERT_EQ(r[1].err, 0);
-      EXPECT_TRUE(Same(r[0].pixels, r[1].pixels));
+      distorttest::ExpectSameOnOneAndSixteenWorkers(
+          [&] { return RenderFilter(id, distorttest::Picture(131, 97), At(quality, leaning)); });
     }
-}
-
-void ExpectDefinedPixels(const Rendered& r) {
-  ASSERT_EQ(r.err, 0);
-  ASSERT_EQ(r.pixels.size(), size_t(r.width) * size_t(r.height));
-  for (size_t i = 0; i < r.pixels.size(); ++i) {
-    const Pix& p = r.pixels[i];
-    for (double v : {double(p.alpha), double(p.red), double(p.green), double(p.blue)})
-      ASSERT_TRUE(std::isfinite(v) && v >= 0.0 && v <= double(kBuildWhiteLevel) * (1.0 + 1e-5)) << "pixel " << i << " " << Show(p);
-  }
 }
 
 TEST_F(SlantRender, ExtremeAndDamagedValuesRenderDefinedPixels) {
@@ -229,7 +210,7 @@ TEST_F(SlantRender, ExtremeAndDamagedValuesRenderDefinedPixels) {
     for (const Case& c : cases)
       for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI}) {
         SCOPED_TRACE(testing::Message() << id << " " << c.name << " quality " << quality);
-        ExpectDefinedPixels(RenderFilter(id, distorttest::Picture(41, 29), At(quality, c.set)));
+        distorttest::ExpectDefinedPixels(RenderFilter(id, distorttest::Picture(41, 29), At(quality, c.set)));
       }
 }
 
@@ -239,7 +220,7 @@ TEST_F(SlantRender, OnePixelAndEmptyLayersRender) {
     for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
       for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 9}, std::pair{9, 1}, std::pair{0, 0}}) {
         SCOPED_TRACE(testing::Message() << id << " " << w << "x" << h << " quality " << quality);
-        ExpectDefinedPixels(RenderFilter(id, distorttest::Picture(w, h), At(quality, leaning)));
+        distorttest::ExpectDefinedPixels(RenderFilter(id, distorttest::Picture(w, h), At(quality, leaning)));
       }
 }
 

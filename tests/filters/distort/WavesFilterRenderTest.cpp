@@ -13,7 +13,6 @@
 
 #include "DistortHostRender.h"
 #include "DistortReference.h"
-#include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
@@ -108,20 +107,13 @@ TEST_F(WavesRender, SixteenWorkersGiveTheImageOfOne) {
   for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
     for (const auto& s : kSettings) {
       SCOPED_TRACE(testing::Message() << s.name << " quality " << quality);
-      Rendered r[2];
-      const unsigned long counts[2] = {1, 16};
-      for (int i = 0; i < 2; ++i) {
-        MPSetProcessorsForTesting(counts[i]);
-        r[i] = RenderFilter(s.id, Picture(131, 97), [&](filtertest::HostedFilter& h) {
+      distorttest::ExpectSameOnOneAndSixteenWorkers([&] {
+        return RenderFilter(s.id, Picture(131, 97), [&](filtertest::HostedFilter& h) {
           h.effect.Settings().mQuality = quality;
           Sliders(s.values)(h);
           if (s.id == kWater) h.SetCheckbox(kAlphaFromWaveID, true);
         });
-      }
-      MPSetProcessorsForTesting(0);
-      ASSERT_EQ(r[0].err, 0);
-      ASSERT_EQ(r[1].err, 0);
-      EXPECT_TRUE(Same(r[0].pixels, r[1].pixels));
+      });
     }
 }
 
@@ -140,15 +132,6 @@ void SetRawPopup(filtertest::HostedFilter& h, uint32_t id, int item) {
   PF_ParamDef record = h.effect.Params().ValueAt(h.IndexOf(id), 0);
   record.u.pd.value = item + 1;
   h.effect.Params().SetRecord(h.IndexOf(id), record);
-}
-
-void ExpectDefinedPixels(const Rendered& r) {
-  ASSERT_EQ(r.err, 0);
-  for (size_t i = 0; i < r.pixels.size(); ++i) {
-    const Pix& p = r.pixels[i];
-    for (double v : {double(p.alpha), double(p.red), double(p.green), double(p.blue)})
-      ASSERT_TRUE(std::isfinite(v) && v >= 0.0) << "pixel " << i;
-  }
 }
 
 TEST_F(WavesRender, DamagedAndExtremeValuesRenderDefinedPixels) {
@@ -180,10 +163,13 @@ TEST_F(WavesRender, DamagedAndExtremeValuesRenderDefinedPixels) {
   for (const Case& c : cases)
     for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI}) {
       SCOPED_TRACE(testing::Message() << c.name << " quality " << quality);
-      ExpectDefinedPixels(RenderFilter(c.id, Picture(41, 29), [&](filtertest::HostedFilter& h) {
-        h.effect.Settings().mQuality = quality;
-        c.set(h);
-      }));
+      // The spotlight may light float pixels beyond white.
+      distorttest::ExpectDefinedPixels(RenderFilter(c.id, Picture(41, 29),
+                                                     [&](filtertest::HostedFilter& h) {
+                                                       h.effect.Settings().mQuality = quality;
+                                                       c.set(h);
+                                                     }),
+                                        false);
     }
 }
 
