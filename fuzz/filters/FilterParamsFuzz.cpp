@@ -96,7 +96,6 @@ const int32_t kFilters[] = {
     GriddlerFilterNS::kFilterID,
     SlantFilterNS::kFilterID,
     SlantMatteFilterNS::kFilterID,
-    PowerPinFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -134,7 +133,6 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGriddler = GriddlerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlant = SlantFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
-[[maybe_unused]] const auto kLinkedPowerPin = PowerPinFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -216,30 +216,13 @@ TEST_F(GriddlerRender, SixteenWorkersGiveTheImageOfOne) {
   for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << " quality " << quality);
-      Rendered r[2];
-      const unsigned long counts[2] = {1, 16};
-      for (int i = 0; i < 2; ++i) {
-        MPSetProcessorsForTesting(counts[i]);
-        r[i] = RenderFilter(kFilterID, Picture(131, 97), [&](filtertest::HostedFilter& h) {
+      distorttest::ExpectSameOnOneAndSixteenWorkers([&] {
+        return RenderFilter(kFilterID, Picture(131, 97), [&](filtertest::HostedFilter& h) {
           With(c.s, quality)(h);
           if (c.chooser) gradient(h);
         });
-      }
-      MPSetProcessorsForTesting(0);
-      ASSERT_EQ(r[0].err, 0);
-      ASSERT_EQ(r[1].err, 0);
-      EXPECT_TRUE(Same(r[0].pixels, r[1].pixels));
+      });
     }
-}
-
-void ExpectDefinedPixels(const Rendered& r) {
-  ASSERT_EQ(r.err, 0);
-  ASSERT_EQ(r.pixels.size(), size_t(r.width) * size_t(r.height));
-  for (size_t i = 0; i < r.pixels.size(); ++i) {
-    const Pix& p = r.pixels[i];
-    for (double v : {double(p.alpha), double(p.red), double(p.green), double(p.blue)})
-      ASSERT_TRUE(std::isfinite(v) && v >= 0.0 && v <= double(kBuildWhiteLevel) * 1.0001) << "pixel " << i;
-  }
 }
 
 TEST_F(GriddlerRender, ExtremeAndDamagedValuesAndTinyLayersRenderDefinedPixels) {

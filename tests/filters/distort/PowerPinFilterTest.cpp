@@ -111,7 +111,9 @@ TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
         EXPECT_EQ(declared.param_type, PF_Param_FIX_SLIDER);
         EXPECT_NE(declared.u.fd.display_flags & PF_ValueDisplayFlag_PERCENT, 0) << "shown in percent";
       }
-      if (r.type == kExpandCheckbox) EXPECT_EQ(declared.u.bd.value, 1);
+      if (r.type == kExpandCheckbox) {
+        EXPECT_EQ(declared.u.bd.value, 1);
+      }
     }
     // The family's "Blur Matte" wins over the chooser's; the tracker's and chooser's groups follow.
     ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);

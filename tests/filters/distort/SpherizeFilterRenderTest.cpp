@@ -50,16 +50,6 @@ Setter Set(const Settings& s) {
   };
 }
 
-void ExpectDefinedPixels(const Rendered& r) {
-  ASSERT_EQ(r.err, 0);
-  EXPECT_EQ(r.pixels.size(), size_t(r.width) * size_t(r.height));
-  for (size_t i = 0; i < r.pixels.size(); ++i) {
-    const Pix& p = r.pixels[i];
-    for (double v : {double(p.alpha), double(p.red), double(p.green), double(p.blue)})
-      ASSERT_TRUE(std::isfinite(v) && v >= 0.0 && v <= double(kBuildWhiteLevel)) << "pixel " << i;
-  }
-}
-
 // With either radius 0 (with "Width follows Height", "Height" 0 zeroes both) no pixel lies
 // inside the sphere, the centre one included: the source stays, or the clip leaves nothing.
 // An even size puts the centre on a pixel (and "Width" 0 on its column).
@@ -134,19 +124,12 @@ TEST_F(SpherizeRender, SixteenWorkersGiveTheImageOfOne) {
       SCOPED_TRACE(testing::Message() << c.name << " quality " << quality);
       Settings s = c.s;
       s.quality = quality;
-      Rendered r[2];
-      const unsigned long counts[2] = {1, 16};
-      for (int i = 0; i < 2; ++i) {
-        MPSetProcessorsForTesting(counts[i]);
-        r[i] = RenderFilter(kFilterID, distorttest::Picture(131, 97), [&](filtertest::HostedFilter& h) {
+      distorttest::ExpectSameOnOneAndSixteenWorkers([&] {
+        return RenderFilter(kFilterID, distorttest::Picture(131, 97), [&](filtertest::HostedFilter& h) {
           Set(s)(h);
           h.effect.Params().SetPoint(h.IndexOf(kCenterID), 50.0, 40.0);
         });
-      }
-      MPSetProcessorsForTesting(0);
-      ASSERT_EQ(r[0].err, 0);
-      ASSERT_EQ(r[1].err, 0);
-      EXPECT_TRUE(Same(r[0].pixels, r[1].pixels));
+      });
     }
 }
 

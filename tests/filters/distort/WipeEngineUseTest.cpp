@@ -183,7 +183,9 @@ TEST_F(WipeEngineUse, EachRendererOnABareKeyFrameRendersAsThroughItsFilter) {
       use.render(host, key, source, dest);
       const std::vector<Pix> bare = PixelsOf(dest);
       EXPECT_TRUE(Same(filtered.pixels, bare)) << "largest difference " << Largest(filtered.pixels, bare);
-      if (use.changes) EXPECT_FALSE(Same(bare, PixelsOf(source))) << "the setting changes the picture";
+      if (use.changes) {
+        EXPECT_FALSE(Same(bare, PixelsOf(source))) << "the setting changes the picture";
+      }
     }
 }
 
