@@ -1,6 +1,6 @@
-// The parameters `krvhost info --json` lists for a distort filter without the Beat Reactor,
-// against its published rows: the input layer, the preset header under 0x840013, the own rows
-// under their stored identifiers, then the tracker's 37 rows and the chooser's 30.
+// The parameters `krvhost info --json` lists for a distort filter against its published rows:
+// the input layer, the preset header under 0x840013, the own rows under their stored
+// identifiers, then the tracker's 37 rows, the chooser's 30 and the Beat Reactor's, if any.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,16 +32,20 @@ inline bool HasInfoFlag(const JsonValue& p, const char* flag)
     return std::any_of(flags.begin(), flags.end(), [&](const JsonValue& v) { return v.mString == flag; });
 }
 
-// `header` is the preset header's name; `rows` the table's length.
+// `header` is the preset header's name; `rows` the table's length, which After Effects is
+// listed three of the reactor's 68 rows short of. `listed`, when given, receives the list.
 inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
-                           const std::vector<InfoRow>& own)
+                           const std::vector<InfoRow>& own, JsonValue* listed = nullptr)
 {
     SCOPED_TRACE(filter);
     const RunResult run = RunKrvhost(temp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     const JsonValue doc = Document(run);
     const JsonValue& params = doc["result"]["params"];
-    ASSERT_EQ(params.mArray.size(), rows);
+    if (listed) *listed = params;
+    const std::size_t tracker = std::size_t(own.back().index + 1), reactor = tracker + 37 + 30;
+    const bool hasReactor = rows > reactor;
+    ASSERT_EQ(params.mArray.size(), rows - (hasReactor ? 3 : 0));
     EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
     EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
     EXPECT_EQ(params.mArray[1]["name"].mString, header);
@@ -75,11 +79,14 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
         EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), r.index == 2);
         EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
     }
-    const std::size_t tracker = std::size_t(own.back().index + 1);
     EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
     EXPECT_EQ(params.mArray[tracker]["kind"].mString, "group start");
     EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
-    EXPECT_EQ(tracker + 37 + 30, rows) << "no Beat Reactor";
+    if (hasReactor) {
+        EXPECT_EQ(params.mArray[reactor]["name"].mString, "Enable Beat Reactor");
+    } else {
+        EXPECT_EQ(reactor, rows) << "no Beat Reactor";
+    }
 }
 
 } // namespace krvhost_test

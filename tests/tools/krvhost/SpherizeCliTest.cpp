@@ -32,6 +32,7 @@ TEST_F(KrvhostSpherize, EachDepthSpherizesAlike)
 TEST_F(KrvhostSpherize, InfoListsTheRowsAsPublished)
 {
     const std::vector<double> none;
+    JsonValue params;
     ExpectInfoRows(mTemp, "KRV Spherize", "KRV Spherize", 77,
                    {{2, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1, {}},
                     {3, 1, "Center", "point", none, none, {50, 50}, -1, {}},
@@ -40,13 +41,11 @@ TEST_F(KrvhostSpherize, InfoListsTheRowsAsPublished)
                     {6, 4, "Height", "slider", {0, 1000}, {0, 100}, {50}, 2, {}},
                     {7, 5, "Width", "slider", {0, 1000}, {0, 100}, {50}, 2, {}},
                     {8, 6, "Depth %", "slider", {-100, 100}, {-100, 100}, {0}, 1, {}},
-                    {9, 0x7A0008, "Undistort", "slider", {-1000, 1000}, {0, 100}, {0}, 1, {}}});
+                    {9, 0x7A0008, "Undistort", "slider", {-1000, 1000}, {0, 100}, {0}, 1, {}}},
+                   &params);
     // The chooser's shapes end with the one about "Center".
-    const RunResult run = RunKrvhost(mTemp, {"info", "KRV Spherize", "--json", "--modules", KRVHOST_BUILT_MODULES});
-    ASSERT_EQ(run.mExit, 0) << run.mErr;
-    const JsonValue doc = Document(run);
     std::vector<std::string> shapes;
-    for (const JsonValue& p : doc["result"]["params"].mArray)
+    for (const JsonValue& p : params.mArray)
         if (p["name"].mString == "Shape")
             for (const JsonValue& item : p["items"].mArray) shapes.push_back(item.mString);
     ASSERT_EQ(shapes.size(), 11u);
