@@ -3,17 +3,15 @@
 // Controls", and Bulge's "Width" following "Width Follows Height".
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
+#include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
-#include "shell/FilterShell.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 #include "ui/RotationWidget.h"
@@ -67,18 +65,7 @@ TEST_F(DistortControls, TheTrackerDrivesTheChoosersPointOrTheFiltersCentre) {
     SCOPED_TRACE(c.items);
     filtertest::HostedFilter hosted(c.id);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const uint32_t expected[] = {0, pixelchooser::kPoint1ID, c.centre, 0};
-    for (int item = 0; item < 4; ++item) {
-      if (item < 3) hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-      filtertest::InCall(hosted, [&](FilterShell& shell) {
-        auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
-        std::string text;
-        EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 3);
-        EXPECT_EQ(text, c.items);
-        if (item < 3) EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), expected[item]) << item;
-        EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
-      });
-    }
+    distorttest::ExpectTrackerDrives(hosted, c.items, {0, pixelchooser::kPoint1ID, c.centre});
     hosted.Finish();
   }
 }

@@ -1,4 +1,5 @@
-// One entry of a distort filter's description map against its published form.
+// A distort filter's description map and own table rows against their published form, on a
+// host that limits the sliders or not.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "filters/FilterHostFixture.h"
 #include "params/ParamDescription.h"
+#include "params/ParamDescriptionSlots.h"
 
 namespace distorttest {
 
@@ -33,6 +36,55 @@ inline void ExpectDescription(const ParamDescription& map, uint32_t id, uint8_t 
   EXPECT_EQ(d->mMinSliderFloat, slider->min);
   EXPECT_EQ(d->mMaxSliderFloat, slider->max);
   EXPECT_EQ(d->mDefaultValue.Float(), dephault);
+}
+
+// Final Cut, which is given limited slider ranges, or After Effects. The description map is
+// emptied first: each profile describes afresh.
+inline testhost::HostProfile DescribingHost(bool limited) {
+  PurgeDesciptionArray();
+  InitDesciptionArray(kParamDescriptionSlotCount);
+  return limited ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2) : testhost::HostProfile::AfterEffects();
+}
+
+inline const char* HostName(bool limited) { return limited ? " on Final Cut" : " on After Effects"; }
+
+// One of a filter's own rows: its place in the table, the identifier the host stores it under,
+// and its description; a point's Y is described under the next identifier.
+struct OwnRow {
+  int row;
+  uint32_t id, stored;
+  const char* name;
+  uint8_t type;
+  std::optional<Range> valid, slider, limitedSlider;
+  float dephault;      // sliders; a point's X
+  uint32_t word = 0;   // checkbox, popup, or a colour's packed default
+  int64_t count = 0, flags = 0x20;
+  float defaultY = 0;  // a point's Y
+};
+
+// The row as the filter's table lists it.
+inline void ExpectTableRow(const AEParamInfo* rows, const OwnRow& r) {
+  SCOPED_TRACE(r.name);
+  EXPECT_EQ(rows[r.row].mParamID, r.id);
+  EXPECT_STREQ(rows[r.row].mName, r.name);
+  EXPECT_EQ(rows[r.row].mNumber, r.count);
+  EXPECT_EQ(rows[r.row].mFlags, r.flags);
+  EXPECT_EQ(rows[r.row].mHasDefault, 0);
+}
+
+// The row as listed, declared in its place and described.
+inline void ExpectOwnRow(const AEParamInfo* rows, const testhost::ParamStore& params, const ParamDescription& map,
+                         const OwnRow& r, bool limited) {
+  constexpr uint8_t kPoint = 2, kPointY = 3;
+  ExpectTableRow(rows, r);
+  SCOPED_TRACE(r.name);
+  EXPECT_EQ(uint32_t(params.Declared(r.row).uu.id), r.stored);
+  // Final Cut is given no collapsed groups.
+  if (!limited) {
+    EXPECT_EQ(params.Declared(r.row).flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED), r.flags);
+  }
+  ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault, r.word);
+  if (r.type == kPoint) ExpectDescription(map, r.id + 1, kPointY, r.valid, r.slider, r.defaultY);
 }
 
 }  // namespace distorttest

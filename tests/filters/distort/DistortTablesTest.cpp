@@ -24,17 +24,8 @@ namespace {
     KRVTwirlFilterNS::sParamArray().size() + LensFilterNS::sParamArray().size() + KRVBulgeFilterNS::sParamArray().size();
 
 using distorttest::ExpectDescription;
+using distorttest::OwnRow;
 using distorttest::Range;
-
-struct OwnRow {
-  int row;
-  uint32_t id, stored;
-  const char* name;
-  uint8_t type;
-  std::optional<Range> valid, slider, limitedSlider;
-  float dephault;
-  int64_t count, flags;
-};
 
 constexpr uint8_t kSlider = 0, kAngle = 1, kPoint = 2, kCheckbox = 17;
 constexpr Range kUnit{0, 1}, kUndistortValid{-1000, 1000}, kPercent{0, 100}, kWideUndistort{-300, 300};
@@ -49,28 +40,28 @@ struct Filter {
   std::vector<OwnRow> own;
 };
 
-const OwnRow kShowOverlay{2, 0x84002E, 0x84002E, "Show Overlay Controls", kCheckbox, {}, {}, {}, 1, 0, 0x02};
+const OwnRow kShowOverlay{2, 0x84002E, 0x84002E, "Show Overlay Controls", kCheckbox, {}, {}, {}, 0, 1, 0, 0x02};
 
 const Filter kFilters[] = {
     {240, "KRV Twirl", 74, 7, false, nullptr,
      {kShowOverlay,
-      {3, 0x8E005F, 1, "Angle", kAngle, Range{-35999, 35999}, Range{-360, 360}, Range{-360, 360}, 0, 1, 0x20},
-      {4, 0x8E0060, 2, "Twirl Radius", kSlider, Range{0, 1000}, kPercent, Range{0, 200}, 30, 1, 0x20},
-      {5, 0x8E0061, 3, "Twirl Center", kPoint, kUnit, kUnit, kUnit, 0.5f, 2, 0x20},
-      {6, 0x7A0008, 0x7A0008, "Undistort", kSlider, kUndistortValid, kPercent, kWideUndistort, 0, 1, 0x20}}},
+      {3, 0x8E005F, 1, "Angle", kAngle, Range{-35999, 35999}, Range{-360, 360}, Range{-360, 360}, 0, 0, 1},
+      {4, 0x8E0060, 2, "Twirl Radius", kSlider, Range{0, 1000}, kPercent, Range{0, 200}, 30, 0, 1},
+      {5, 0x8E0061, 3, "Twirl Center", kPoint, kUnit, kUnit, kUnit, 0.5f, 0, 2, 0x20, 0.5f},
+      {6, 0x7A0008, 0x7A0008, "Undistort", kSlider, kUndistortValid, kPercent, kWideUndistort, 0, 0, 1}}},
     {230, "KRV Lens", 142, 7, true, "Unused|Center X|Center Y|Undistort",
      {kShowOverlay,
-      {3, 0x8E000F, 1, "Center", kPoint, kUnit, kUnit, kUnit, 0.5f, 2, 0x20},
-      {4, 0x8E0011, 2, "Size", kSlider, Range{0, 500}, kPercent, Range{0, 300}, 50, 1, 0x20},
-      {5, 0x8E0012, 3, "Convergence", kSlider, Range{-2000, 1000}, Range{-100, 100}, Range{-300, 300}, 100, 1, 0x20},
-      {6, 0x7A0008, 0x7A0008, "Undistort", kSlider, kUndistortValid, kPercent, kWideUndistort, 0, 1, 0x20}}},
+      {3, 0x8E000F, 1, "Center", kPoint, kUnit, kUnit, kUnit, 0.5f, 0, 2, 0x20, 0.5f},
+      {4, 0x8E0011, 2, "Size", kSlider, Range{0, 500}, kPercent, Range{0, 300}, 50, 0, 1},
+      {5, 0x8E0012, 3, "Convergence", kSlider, Range{-2000, 1000}, Range{-100, 100}, Range{-300, 300}, 100, 0, 1},
+      {6, 0x7A0008, 0x7A0008, "Undistort", kSlider, kUndistortValid, kPercent, kWideUndistort, 0, 0, 1}}},
     {225, "KRV Bulge", 143, 8, true, "Unused|Height|Depth|Center X|Center Y",
      {kShowOverlay,
-      {3, 0x8E0059, 1, "Center", kPoint, kUnit, kUnit, kUnit, 0.5f, 2, 0x20},
-      {4, 0x8E005B, 2, "Width Follows Height", kCheckbox, {}, {}, {}, 1, 2, 0x20},
-      {5, 0x8E005C, 3, "Height", kSlider, Range{0, 10000}, kPercent, Range{0, 500}, 50, 2, 0x20},
-      {6, 0x8E005D, 4, "Width", kSlider, Range{0, 10000}, kPercent, Range{0, 500}, 50, 2, 0x20},
-      {7, 0x8E005E, 5, "Depth", kSlider, Range{-100, 100}, Range{-100, 100}, Range{-100, 100}, 0, 2, 0x20}}},
+      {3, 0x8E0059, 1, "Center", kPoint, kUnit, kUnit, kUnit, 0.5f, 0, 2, 0x20, 0.5f},
+      {4, 0x8E005B, 2, "Width Follows Height", kCheckbox, {}, {}, {}, 0, 1, 2},
+      {5, 0x8E005C, 3, "Height", kSlider, Range{0, 10000}, kPercent, Range{0, 500}, 50, 0, 2},
+      {6, 0x8E005D, 4, "Width", kSlider, Range{0, 10000}, kPercent, Range{0, 500}, 50, 0, 2},
+      {7, 0x8E005E, 5, "Depth", kSlider, Range{-100, 100}, Range{-100, 100}, Range{-100, 100}, 0, 0, 2}}},
 };
 
 class DistortTables : public filtertest::FilterHostTest {};
@@ -78,12 +69,8 @@ class DistortTables : public filtertest::FilterHostTest {};
 TEST_F(DistortTables, OwnRowsAndDescriptionsAsPublishedLimitedOrNot) {
   for (bool limited : {false, true}) {
     for (const Filter& f : kFilters) {
-      SCOPED_TRACE(testing::Message() << f.name << (limited ? " on Final Cut" : " on After Effects"));
-      // Each profile describes afresh.
-      PurgeDesciptionArray();
-      InitDesciptionArray(kParamDescriptionSlotCount);
-      filtertest::HostedFilter hosted(uint32_t(f.id), limited ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
-                                                               : testhost::HostProfile::AfterEffects());
+      SCOPED_TRACE(testing::Message() << f.name << distorttest::HostName(limited));
+      filtertest::HostedFilter hosted(uint32_t(f.id), distorttest::DescribingHost(limited));
       ASSERT_EQ(hosted.dispatcher.Setup(), 0);
       const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(f.id, false));
       ASSERT_NE(shell, nullptr);
@@ -98,22 +85,7 @@ TEST_F(DistortTables, OwnRowsAndDescriptionsAsPublishedLimitedOrNot) {
       EXPECT_EQ(rows[1].mParamID, 1u);
       EXPECT_STREQ(rows[1].mName, f.name);
       EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-      for (const OwnRow& r : f.own) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(rows[r.row].mParamID, r.id);
-        EXPECT_STREQ(rows[r.row].mName, r.name);
-        EXPECT_EQ(rows[r.row].mNumber, r.count);
-        EXPECT_EQ(rows[r.row].mFlags, r.flags);
-        EXPECT_EQ(uint32_t(params.Declared(r.row).uu.id), r.stored);
-        // Final Cut is given no collapsed groups.
-        if (!limited) {
-          EXPECT_EQ(params.Declared(r.row).flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED),
-                    r.flags);
-        }
-        ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault,
-                          uint32_t(r.dephault));
-        if (r.type == kPoint) ExpectDescription(map, r.id + 1, 3, r.valid, r.slider, r.dephault);
-      }
+      for (const OwnRow& r : f.own) distorttest::ExpectOwnRow(rows, params, map, r, limited);
       // The family's own "Blur Matte" wins over the chooser's.
       ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
       EXPECT_EQ(map.exists(0x7A0008), f.id != 225) << "Bulge has no Undistort";

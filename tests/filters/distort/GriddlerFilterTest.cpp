@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "DistortDescriptionCheck.h"
+#include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
@@ -20,7 +22,6 @@
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
 #include "support/TempFolder.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/OverlayColors.h"
 
 namespace {
@@ -31,62 +32,33 @@ using namespace GriddlerFilterNS;
 
 constexpr uint8_t kSlider = 0, kAngle = 1, kCheckbox = 17;
 
-struct Range {
-  float min, max;
-};
-
-struct Row {
-  int row;
-  uint32_t id;
-  const char* name;
-  uint8_t type;
-  std::optional<Range> valid, slider, limitedSlider;
-  float dephault;  // a checkbox's 0 or 1
-  int64_t count, flags;
-};
+using distorttest::ExpectDescription;
+using distorttest::OwnRow;
+using distorttest::Range;
 
 constexpr Range kScaleValid{-2000, 2000}, kTurn{-360, 360};
 
-const Row kRows[] = {
-    {2, 0x84002E, "Show Overlay Controls", kCheckbox, {}, {}, {}, 1, 0, 0x02},
-    {3, kHorizontalScaleID, "Horizontal Scale", kSlider, kScaleValid, Range{-100, 100}, Range{-300, 300}, 100, 1, 0x20},
-    {4, kVerticalScaleID, "Vertical Scale", kSlider, kScaleValid, Range{-100, 100}, Range{-300, 300}, 100, 1, 0x20},
-    {5, kLockScaleID, "Lock Scale", kCheckbox, {}, {}, {}, 0, 2, 0x20},
-    {6, kTileSizeID, "Tile Size", kSlider, Range{1, 200}, Range{4, 50}, Range{1, 200}, 10, 1, 0x20},
-    {7, kRotationID, "Rotation", kAngle, Range{-35999, 35999}, kTurn, kTurn, 0, 2, 0x20},
-    {8, kCutTilesID, "Cut Tiles", kCheckbox, {}, {}, {}, 1, 2, 0x20},
-    {9, 0x7A0008, "Undistort", kSlider, Range{-1000, 1000}, Range{0, 100}, Range{-300, 300}, 0, 1, 0x20},
-    {10, kCompositeOverSourceID, "Composite Over Source", kCheckbox, {}, {}, {}, 0, 2, 0x20},
+// Each is stored under its row's identifier.
+const OwnRow kRows[] = {
+    {2, 0x84002E, 0x84002E, "Show Overlay Controls", kCheckbox, {}, {}, {}, 0, 1, 0, 0x02},
+    {3, kHorizontalScaleID, kHorizontalScaleID, "Horizontal Scale", kSlider, kScaleValid, Range{-100, 100},
+     Range{-300, 300}, 100, 0, 1},
+    {4, kVerticalScaleID, kVerticalScaleID, "Vertical Scale", kSlider, kScaleValid, Range{-100, 100}, Range{-300, 300},
+     100, 0, 1},
+    {5, kLockScaleID, kLockScaleID, "Lock Scale", kCheckbox, {}, {}, {}, 0, 0, 2},
+    {6, kTileSizeID, kTileSizeID, "Tile Size", kSlider, Range{1, 200}, Range{4, 50}, Range{1, 200}, 10, 0, 1},
+    {7, kRotationID, kRotationID, "Rotation", kAngle, Range{-35999, 35999}, kTurn, kTurn, 0, 0, 2},
+    {8, kCutTilesID, kCutTilesID, "Cut Tiles", kCheckbox, {}, {}, {}, 0, 1, 2},
+    {9, 0x7A0008, 0x7A0008, "Undistort", kSlider, Range{-1000, 1000}, Range{0, 100}, Range{-300, 300}, 0, 0, 1},
+    {10, kCompositeOverSourceID, kCompositeOverSourceID, "Composite Over Source", kCheckbox, {}, {}, {}, 0, 0, 2},
 };
 
 class GriddlerFilterTest : public filtertest::FilterHostTest {};
 
-void ExpectDescribed(const ParamDescription& map, uint32_t id, uint8_t type, std::optional<Range> valid,
-                     std::optional<Range> slider, float dephault) {
-  SCOPED_TRACE(testing::Message() << std::hex << id);
-  const std::optional<ParamDescriptor> d = map.Find(id);
-  ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->mParameterType, type);
-  EXPECT_EQ(d->mMasterParamNo, 0u);
-  EXPECT_EQ(d->mReservedByte, 0) << "precision 0";
-  if (valid) {
-    EXPECT_EQ(d->mMinFloat, valid->min);
-    EXPECT_EQ(d->mMaxFloat, valid->max);
-    EXPECT_EQ(d->mMinSliderFloat, slider->min);
-    EXPECT_EQ(d->mMaxSliderFloat, slider->max);
-    EXPECT_EQ(d->mDefaultValue.Float(), dephault);
-  } else {
-    EXPECT_EQ(d->mDefaultValue.Bits(), uint32_t(dephault));
-  }
-}
-
 TEST_F(GriddlerFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
   for (bool limited : {false, true}) {
-    SCOPED_TRACE(limited ? "Final Cut" : "After Effects");
-    PurgeDesciptionArray();
-    InitDesciptionArray(kParamDescriptionSlotCount);
-    filtertest::HostedFilter hosted(kFilterID, limited ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
-                                                       : testhost::HostProfile::AfterEffects());
+    SCOPED_TRACE(distorttest::HostName(limited));
+    filtertest::HostedFilter hosted(kFilterID, distorttest::DescribingHost(limited));
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
     ASSERT_NE(shell, nullptr);
@@ -111,19 +83,7 @@ TEST_F(GriddlerFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimite
     EXPECT_EQ(rows[0].mParamID, 0u);
     EXPECT_EQ(rows[1].mParamID, 0x840013u) << "row 1 carries the header's identifier itself";
     EXPECT_STREQ(rows[1].mName, "KRV Griddler");
-    for (const Row& r : kRows) {
-      SCOPED_TRACE(r.name);
-      EXPECT_EQ(rows[r.row].mParamID, r.id);
-      EXPECT_STREQ(rows[r.row].mName, r.name);
-      EXPECT_EQ(rows[r.row].mNumber, r.count);
-      EXPECT_EQ(rows[r.row].mFlags, r.flags);
-      EXPECT_EQ(rows[r.row].mHasDefault, 0);
-      if (!limited) {
-        EXPECT_EQ(params.Declared(r.row).flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED),
-                  r.flags);
-      }
-      ExpectDescribed(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault);
-    }
+    for (const OwnRow& r : kRows) distorttest::ExpectOwnRow(rows, params, map, r, limited);
     EXPECT_EQ(rows[11].mParamID, 0x400828u);
     EXPECT_EQ(rows[47].mParamID, 0x400829u);
     EXPECT_EQ(rows[48].mParamID, 0x610021u);
@@ -131,12 +91,14 @@ TEST_F(GriddlerFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimite
     // No historical map: every control is declared under its row's identifier.
     for (short i = 1; i < 78; ++i) {
       EXPECT_EQ(shell->MapControlIDForHostStorage(i), int(rows[i].mParamID)) << i;
-      if (!limited) EXPECT_EQ(uint32_t(params.Declared(i).uu.id), uint32_t(rows[i].mParamID)) << i;
+      if (!limited) {
+        EXPECT_EQ(uint32_t(params.Declared(i).uu.id), uint32_t(rows[i].mParamID)) << i;
+      }
     }
     EXPECT_EQ(shell->MapControlID(78), 0);
-    ExpectDescribed(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
+    ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
     // The mix amount is described for the render to read, and no control shows it.
-    ExpectDescribed(map, 116, kSlider, Range{0, 100}, Range{0, 100}, 0);
+    ExpectDescription(map, 116, kSlider, Range{0, 100}, Range{0, 100}, 0);
     for (int i = 0; i < 78; ++i) EXPECT_NE(rows[i].mParamID, 116u) << i;
     // Only the griddler of the family looks stored small numbers up again.
     const std::unique_ptr<FilterShell> twirl(AERegistry::BuildFilter(KRVTwirlFilterNS::kFilterID, false));
@@ -182,18 +144,7 @@ TEST_F(GriddlerFilterTest, OnlyLockScaleOfItsOwnIsSupervised) {
 TEST_F(GriddlerFilterTest, TheTrackerDrivesOnlyTheChoosersPoint) {
   filtertest::HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  const uint32_t expected[] = {0, pixelchooser::kPoint1ID};
-  for (int item = 0; item < 2; ++item) {
-    hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
-      std::string text;
-      EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 2);
-      EXPECT_EQ(text, "None|PixelChooser");
-      EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), expected[item]) << item;
-      EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
-    });
-  }
+  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser", {0, pixelchooser::kPoint1ID});
   hosted.Finish();
 }
 

@@ -8,10 +8,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "DistortDescriptionCheck.h"
+#include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
@@ -21,7 +21,6 @@
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/OverlayColors.h"
 
 namespace {
@@ -35,47 +34,30 @@ constexpr uint32_t kShowOverlayID = 0x84002E, kUndistortID = 0x7A0008, kChooserR
 constexpr uint8_t kPoint = 2, kSlider = 0, kCheckbox = 17, kFraction = 39, kExpandCheckbox = 34;
 
 using distorttest::ExpectDescription;
+using distorttest::OwnRow;
 using distorttest::Range;
 
-struct Row {
-  int row;
-  uint32_t id, stored;
-  const char* name;
-  uint8_t type;
-  std::optional<Range> valid, slider;
-  float x, y;  // the default; a checkbox's word in x
-  int64_t count, flags;
-};
+constexpr Range kUnit{0, 1};
 
-const Row kRows[] = {
-    {2, kShowOverlayID, kShowOverlayID, "Show Overlay Controls", kCheckbox, {}, {}, 1, 0, 0, 0x02},
-    {3, kTopLeftID, 2, "Top Left", kPoint, Range{0, 1}, Range{0, 1}, 0, 0, 2, 0x20},
-    {4, kTopRightID, 3, "Top Right", kPoint, Range{0, 1}, Range{0, 1}, 1, 0, 2, 0x20},
-    {5, kBottomLeftID, 4, "Bottom Left", kPoint, Range{0, 1}, Range{0, 1}, 0, 1, 2, 0x20},
-    {6, kBottomRightID, 5, "Bottom Right", kPoint, Range{0, 1}, Range{0, 1}, 1, 1, 2, 0x20},
-    {7, kPerspectiveID, 6, "Perspective", kFraction, Range{0, 1}, Range{0, 1}, 1, 0, 2, 0x20},
-    {8, kUnstretchID, 7, "Unstretch", kCheckbox, {}, {}, 0, 0, 2, 0x20},
-    {9, kUndistortID, kUndistortID, "Undistort", kSlider, Range{-1000, 1000}, Range{0, 100}, 0, 0, 1, 0x20},
-    {10, kResizeOutputID, kResizeOutputID, "Resize Output", kExpandCheckbox, {}, {}, 1, 0, 2, 0x20},
+// Final Cut keeps only "Undistort"'s slider within other bounds, -300 to 300.
+const OwnRow kRows[] = {
+    {2, kShowOverlayID, kShowOverlayID, "Show Overlay Controls", kCheckbox, {}, {}, {}, 0, 1, 0, 0x02},
+    {3, kTopLeftID, 2, "Top Left", kPoint, kUnit, kUnit, kUnit, 0, 0, 2, 0x20, 0},
+    {4, kTopRightID, 3, "Top Right", kPoint, kUnit, kUnit, kUnit, 1, 0, 2, 0x20, 0},
+    {5, kBottomLeftID, 4, "Bottom Left", kPoint, kUnit, kUnit, kUnit, 0, 0, 2, 0x20, 1},
+    {6, kBottomRightID, 5, "Bottom Right", kPoint, kUnit, kUnit, kUnit, 1, 0, 2, 0x20, 1},
+    {7, kPerspectiveID, 6, "Perspective", kFraction, kUnit, kUnit, kUnit, 1, 0, 2},
+    {8, kUnstretchID, 7, "Unstretch", kCheckbox, {}, {}, {}, 0, 0, 2},
+    {9, kUndistortID, kUndistortID, "Undistort", kSlider, Range{-1000, 1000}, Range{0, 100}, Range{-300, 300}, 0, 0, 1},
+    {10, kResizeOutputID, kResizeOutputID, "Resize Output", kExpandCheckbox, {}, {}, {}, 0, 1, 2},
 };
 
 class PowerPinFilterTest : public filtertest::FilterHostTest {};
 
-testhost::HostProfile FinalCut() { return testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2); }
-
-// A row's description; Final Cut keeps "Undistort"'s slider within -300 to 300.
-void ExpectRowDescription(const ParamDescription& map, uint32_t id, uint8_t type, const Row& r, float dephault,
-                          bool limited) {
-  const std::optional<Range> slider = limited && id == kUndistortID ? Range{-300, 300} : r.slider;
-  ExpectDescription(map, id, type, r.valid, slider, dephault, uint32_t(dephault));
-}
-
 TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
   for (bool finalCut : {false, true}) {
-    SCOPED_TRACE(finalCut ? "Final Cut" : "After Effects");
-    PurgeDesciptionArray();
-    InitDesciptionArray(kParamDescriptionSlotCount);
-    filtertest::HostedFilter hosted(kId, finalCut ? FinalCut() : testhost::HostProfile::AfterEffects());
+    SCOPED_TRACE(distorttest::HostName(finalCut));
+    filtertest::HostedFilter hosted(kId, distorttest::DescribingHost(finalCut));
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
     ASSERT_NE(shell, nullptr);
@@ -86,24 +68,19 @@ TEST_F(PowerPinFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublished) {
     EXPECT_EQ(rows[1].mParamID, 1u);
     EXPECT_STREQ(rows[1].mName, "KRV Power Pin");
     EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-    for (const Row& r : kRows) {
+    for (const OwnRow& r : kRows) {
       SCOPED_TRACE(r.name);
-      EXPECT_EQ(rows[r.row].mParamID, r.id);
-      EXPECT_STREQ(rows[r.row].mName, r.name);
-      EXPECT_EQ(rows[r.row].mNumber, r.count);
-      EXPECT_EQ(rows[r.row].mFlags, r.flags);
-      EXPECT_EQ(rows[r.row].mHasDefault, 0);
       // The host enlarges no output in Final Cut: "Resize Output" is off and not shown there.
       const bool resize = r.id == kResizeOutputID;
-      ExpectRowDescription(map, r.id, r.type, r, resize && finalCut ? 0.0f : r.x, finalCut);
-      if (r.type == kPoint) ExpectRowDescription(map, r.id + 1, 3, r, r.y, finalCut);
       EXPECT_EQ(hosted.Has(r.id), !(resize && finalCut));
-      if (resize && finalCut) continue;
+      if (resize && finalCut) {
+        distorttest::ExpectTableRow(rows, r);
+        ExpectDescription(map, r.id, r.type, {}, {}, 0, 0);
+        continue;
+      }
+      distorttest::ExpectOwnRow(rows, params, map, r, finalCut);
       const PF_ParamDef declared = hosted.Declared(r.id);
       EXPECT_EQ(uint32_t(declared.uu.id), r.stored);
-      if (!finalCut) {
-        EXPECT_EQ(declared.flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED), r.flags);
-      }
       const bool supervised = r.id == kUnstretchID || r.id == kResizeOutputID;
       // Final Cut supervises no control.
       EXPECT_EQ((declared.flags & PF_ParamFlag_SUPERVISE) != 0, supervised && !finalCut);
@@ -173,18 +150,8 @@ TEST_F(PowerPinFilterTest, UnstretchAndResizeOutputEnableTheOthers) {
 TEST_F(PowerPinFilterTest, TheTrackerDrivesThePinsOrTheChoosersPoint) {
   filtertest::HostedFilter hosted(kId);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  const uint32_t expected[] = {0, pixelchooser::kPoint1ID, kTopLeftID, kTopRightID, kBottomLeftID, kBottomRightID};
-  for (int item = 0; item < 6; ++item) {
-    hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
-      std::string text;
-      EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 6);
-      EXPECT_EQ(text, "None|PixelChooser|Top Left|Top Right|Bottom Left|Bottom Right");
-      EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), expected[item]) << item;
-      EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
-    });
-  }
+  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Top Left|Top Right|Bottom Left|Bottom Right",
+                                   {0, pixelchooser::kPoint1ID, kTopLeftID, kTopRightID, kBottomLeftID, kBottomRightID});
   hosted.Finish();
 }
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "DistortDescriptionCheck.h"
+#include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
@@ -20,7 +20,6 @@
 #include "params/ParameterValue.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/OverlayColors.h"
 
 namespace {
@@ -31,19 +30,8 @@ constexpr uint32_t kSlant = 233, kMatte = 234;
 constexpr uint8_t kSlider = 0, kPoint = 2, kColour = 12, kCheckbox = 17;
 
 using distorttest::ExpectDescription;
+using distorttest::OwnRow;
 using distorttest::Range;
-
-struct OwnRow {
-  int row;
-  uint32_t id, stored;
-  const char* name;
-  uint8_t type;
-  std::optional<Range> valid, slider, limitedSlider;
-  float dephault;      // sliders; a point's X
-  uint32_t word = 0;   // checkbox, or the colour's packed default
-  int64_t count = 0, flags = 0x20;
-  float defaultY = 0;  // a point's Y
-};
 
 constexpr Range kUnit{0, 1};
 
@@ -83,11 +71,8 @@ class SlantFilters : public filtertest::FilterHostTest {};
 TEST_F(SlantFilters, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
   for (bool limited : {false, true}) {
     for (const Member& m : kMembers) {
-      SCOPED_TRACE(testing::Message() << m.name << (limited ? " on Final Cut" : " on After Effects"));
-      PurgeDesciptionArray();
-      InitDesciptionArray(kParamDescriptionSlotCount);
-      filtertest::HostedFilter hosted(m.id, limited ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
-                                                    : testhost::HostProfile::AfterEffects());
+      SCOPED_TRACE(testing::Message() << m.name << distorttest::HostName(limited));
+      filtertest::HostedFilter hosted(m.id, distorttest::DescribingHost(limited));
       ASSERT_EQ(hosted.dispatcher.Setup(), 0);
       const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(int32_t(m.id), false));
       ASSERT_NE(f, nullptr);
@@ -102,20 +87,8 @@ TEST_F(SlantFilters, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot
       EXPECT_EQ(f->MapControlIDForHostStorage(1), 0x840013);
       EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
       for (const OwnRow& r : m.own) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(rows[r.row].mParamID, r.id);
-        EXPECT_STREQ(rows[r.row].mName, r.name);
-        EXPECT_EQ(rows[r.row].mNumber, r.count);
-        EXPECT_EQ(rows[r.row].mFlags, r.flags);
-        EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored));
-        EXPECT_EQ(uint32_t(params.Declared(r.row).uu.id), r.stored);
-        // Final Cut is given no collapsed groups.
-        if (!limited) {
-          EXPECT_EQ(params.Declared(r.row).flags & (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_START_COLLAPSED),
-                    r.flags);
-        }
-        ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault, r.word);
-        if (r.type == kPoint) ExpectDescription(map, r.id + 1, 3, r.valid, r.slider, r.defaultY);
+        distorttest::ExpectOwnRow(rows, params, map, r, limited);
+        EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
       }
       EXPECT_EQ(map.exists(0x8E002D), m.id == kMatte) << "Slant's key frame answers 0 for the matte colour";
       ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
@@ -156,18 +129,7 @@ TEST_F(SlantFilters, TheTrackerDrivesTheChoosersPointOrTheFloor) {
     SCOPED_TRACE(m.name);
     filtertest::HostedFilter hosted(m.id);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const uint32_t driven[] = {0, pixelchooser::kPoint1ID, 0x8E002A};
-    for (int item = 0; item < 3; ++item) {
-      hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-      filtertest::InCall(hosted, [&](FilterShell& shell) {
-        auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
-        std::string text = "left over";
-        EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 3);
-        EXPECT_EQ(text, "None|PixelChooser|Floor");
-        EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), driven[item]) << item;
-        EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
-      });
-    }
+    distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Floor", {0, pixelchooser::kPoint1ID, 0x8E002A});
     hosted.Finish();
   }
 }

@@ -4,10 +4,10 @@
 // follow "Height", with the host's utilities given back within each call.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "DistortDescriptionCheck.h"
+#include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/AEPixelChooserFilter.h"
 #include "chooser/PixelChooserParamIds.h"
@@ -18,7 +18,6 @@
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/OverlayColors.h"
 
 namespace {
@@ -36,11 +35,8 @@ TEST_F(SpherizeControls, DescriptionsAsPublishedLimitedOrNot) {
   using distorttest::Range;
   constexpr uint8_t kSlider = 0, kPoint = 2, kPointY = 3, kCheckbox = 17;
   for (bool limited : {false, true}) {
-    SCOPED_TRACE(limited ? "Final Cut" : "After Effects");
-    PurgeDesciptionArray();
-    InitDesciptionArray(kParamDescriptionSlotCount);
-    filtertest::HostedFilter hosted(uint32_t(kFilterID), limited ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
-                                                                  : testhost::HostProfile::AfterEffects());
+    SCOPED_TRACE(distorttest::HostName(limited));
+    filtertest::HostedFilter hosted(uint32_t(kFilterID), distorttest::DescribingHost(limited));
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
     ASSERT_NE(shell, nullptr);
@@ -87,18 +83,7 @@ TEST_F(SpherizeControls, WidgetsOnlyWithShowOverlayControls) {
 TEST_F(SpherizeControls, TheTrackerDrivesTheChoosersPointOrTheCentre) {
   filtertest::HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  const uint32_t expected[] = {0, pixelchooser::kPoint1ID, kCenterID};
-  for (int item = 0; item < 3; ++item) {
-    hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
-      std::string text;
-      EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), 3);
-      EXPECT_EQ(text, "None|PixelChooser|Center");
-      EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), expected[item]) << item;
-      EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
-    });
-  }
+  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
   hosted.Finish();
 }
 

@@ -8,9 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "DistortDescriptionCheck.h"
+#include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
@@ -22,7 +23,6 @@
 #include "shell/FilterShell.h"
 #include "shell/ShellHooks.h"
 #include "shell/registry/AERegistry.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 #include "ui/RotationWidget.h"
@@ -37,9 +37,8 @@ using namespace WaterWavesFilterNS;
 constexpr uint32_t kLazy = 226, kRipples = 227, kWater = 241;
 constexpr uint8_t kSlider = 0, kAngle = 1, kPoint = 2, kColour = 12, kCheckbox = 17, kPopup = 18, kPercent = 39;
 
-struct Range {
-  float min, max;
-};
+using distorttest::ExpectDescription;
+using distorttest::Range;
 
 // One description: ranges for sliders, angles and points, the default as a float or a word.
 struct Described {
@@ -139,31 +138,16 @@ class WavesFilters : public filtertest::FilterHostTest {};
 TEST_F(WavesFilters, DescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
   for (bool limited : {false, true}) {
     for (const Member& m : kMembers) {
-      SCOPED_TRACE(testing::Message() << m.name << (limited ? " on Final Cut" : " on After Effects"));
-      PurgeDesciptionArray();
-      InitDesciptionArray(kParamDescriptionSlotCount);
-      filtertest::HostedFilter hosted(m.id, limited ? testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2)
-                                                    : testhost::HostProfile::AfterEffects());
+      SCOPED_TRACE(testing::Message() << m.name << distorttest::HostName(limited));
+      filtertest::HostedFilter hosted(m.id, distorttest::DescribingHost(limited));
       ASSERT_EQ(hosted.dispatcher.Setup(), 0);
       const ParamDescription& map = *GetCurrentParamInfoPtr(m.id);
       for (const Described& d : m.descriptions) {
-        SCOPED_TRACE(testing::Message() << std::hex << d.id);
+        ExpectDescription(map, d.id, d.type, d.valid, limited ? d.limitedSlider : d.slider, d.dephault, d.word);
+        if (d.valid || d.type == kColour) continue;
         const std::optional<ParamDescriptor> found = map.Find(d.id);
         ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->mParameterType, d.type);
-        EXPECT_EQ(found->mMasterParamNo, 0u);
-        EXPECT_EQ(found->mReservedByte, 0) << "precision 0";
-        if (d.valid) {
-          const Range slider = limited ? *d.limitedSlider : *d.slider;
-          EXPECT_EQ(found->mMinFloat, d.valid->min);
-          EXPECT_EQ(found->mMaxFloat, d.valid->max);
-          EXPECT_EQ(found->mMinSliderFloat, slider.min);
-          EXPECT_EQ(found->mMaxSliderFloat, slider.max);
-          EXPECT_EQ(found->mDefaultValue.Float(), d.dephault);
-        } else {
-          EXPECT_EQ(found->mDefaultValue.Bits(), d.word);
-          if (d.type != kColour) EXPECT_EQ(found->mReservedFlag != 0, d.valueFlag);
-        }
+        EXPECT_EQ(found->mReservedFlag != 0, d.valueFlag) << std::hex << d.id;
       }
       for (uint32_t id : kLightingIDs) EXPECT_EQ(map.exists(id), m.id == kWater) << std::hex << id;
 
@@ -283,17 +267,7 @@ TEST_F(WavesFilters, TheTrackerDrivesTheChoosersPointOrTheSpotlightAndTheLazyIte
     SCOPED_TRACE(c.items);
     filtertest::HostedFilter hosted(c.id);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    for (int item = 0; item < int(c.driven.size()); ++item) {
-      hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-      filtertest::InCall(hosted, [&](FilterShell& shell) {
-        auto& tracked = dynamic_cast<AEMotionTrackerFilter&>(shell);
-        std::string text;
-        EXPECT_EQ(tracked.BuildDynamicPopupString(text, int(AEMotionTrackerFilter::kApplyID)), int(c.driven.size()));
-        EXPECT_EQ(text, c.items);
-        EXPECT_EQ(uint32_t(tracked.GetMTApplyParam(0)), c.driven[size_t(item)]) << item;
-        EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
-      });
-    }
+    distorttest::ExpectTrackerDrives(hosted, c.items, c.driven);
     hosted.Finish();
   }
 }
