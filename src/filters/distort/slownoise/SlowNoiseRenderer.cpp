@@ -131,6 +131,8 @@ void SlowNoiseRenderer::Render() {
   if (width <= 0 || height <= 0) return;
   const float horizontal = BlurRadius(mParams.mNoiseBlur, mParams.mScaleX);
   const float vertical = BlurRadius(mParams.mNoiseBlur, mParams.mScaleY);
+  // Below the blur's smallest radius both passes only copy.
+  if (horizontal < PixWorldBlur::kMinRadius && vertical < PixWorldBlur::kMinRadius) return;
   SilentPassProgress progress;
   // Through a scratch image and back, so that neither blur works in place and each runs both
   // its passes at once over tiles; the pixels are those of blurring the destination within

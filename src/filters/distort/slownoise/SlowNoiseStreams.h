@@ -41,14 +41,23 @@ inline uint32_t Seed(float b, int stream, long tile) {
   return uint32_t(int64_t(x));
 }
 
-// The four generators of one tile.
+// The four generators of one tile, stepped side by side in one vector each: every lane does
+// exactly the scalar arithmetic, and the weighted sum is added up in stream order.
 struct Streams {
-  uint32_t state[4] = {};
-  float weight[4] = {};
+  using U32x4 = uint32_t __attribute__((vector_size(16)));
+  using I32x4 = int32_t __attribute__((vector_size(16)));
+  using F32x4 = float __attribute__((vector_size(16)));
+
+  U32x4 state = {};
+  F32x4 weight = {};
 
   Streams(float b, long tile) {
-    Weights(b, weight);
-    for (int k = 0; k < 4; ++k) state[k] = Seed(b, k, tile);
+    float w[4];
+    Weights(b, w);
+    for (int k = 0; k < 4; ++k) {
+      weight[k] = w[k];
+      state[k] = Seed(b, k, tile);
+    }
   }
 
   // Advances every stream by n steps at once (composed affine steps, O(log n)).
@@ -62,7 +71,7 @@ struct Streams {
       stepPlus = (stepMult + 1) * stepPlus;
       stepMult *= stepMult;
     }
-    for (uint32_t& s : state) s = s * mult + plus;
+    state = state * mult + plus;
   }
 
   // One draw: every stream steps once and the weighted sum of their values is returned. The
@@ -72,17 +81,17 @@ struct Streams {
   float Draw() {
     constexpr float kLevels = kWhiteLevel == 1 ? 1.0f : float(kWhiteLevel);
     constexpr float kCentre = kLevels * 0.5f;
-    float q = 0.0f;
-    for (int k = 0; k < 4; ++k) {
-      state[k] = state[k] * kMultiplier + kIncrement;
-      const float r = float((state[k] >> 16) & 0x7FFFu) / 32767.0f;
-      if constexpr (kWhiteLevel == 1) {
-        q += weight[k] * (r - 0.5f);
-      } else {
-        q += weight[k] * (r * kLevels - kCentre);
-      }
+    state = state * kMultiplier + kIncrement;
+    const I32x4 bits = I32x4((state >> 16) & 0x7FFFu);
+    const F32x4 r = __builtin_convertvector(bits, F32x4) / 32767.0f;
+    F32x4 centred;
+    if constexpr (kWhiteLevel == 1) {
+      centred = r - 0.5f;
+    } else {
+      centred = r * kLevels - kCentre;
     }
-    return q;
+    const F32x4 terms = weight * centred;
+    return ((0.0f + terms[0]) + terms[1]) + terms[2] + terms[3];
   }
 };
 
