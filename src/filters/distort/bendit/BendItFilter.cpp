@@ -31,11 +31,6 @@ constexpr FamilyTrackerTarget kTargets[] = {{"Start", kStartID}, {"End", kEndID}
 
 TAEFilterRegistrar<BendItFilter> sRegistrar(kFilterID);
 
-void DescribePointAt(ParamDescription& map, uint32_t xID, float x, float y) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0u, 0u, 0));
-}
-
 }  // namespace
 
 StaticHostIndexMap BendItFilter::sParamIDToHostIDMap;
@@ -57,7 +52,7 @@ BendItFilter::BendItFilter() : ReactiveDistortFrame(kFilterID, sParamArray(), s_
 void BendItFilter::InitParameterMap(ParamDescription& map, unsigned) {
   DescribeShowOverlayControls(map);
   DescribePoint(map, kStartID);
-  DescribePointAt(map, kEndID, 1.0f, 0.5f);
+  DescribePoint(map, kEndID, 1.0f, 0.5f);
   map.Declare(kBendID, ParamDescriptor(-100.0f, 100.0f, -100.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
   map.Declare(kRenderPrestartID, ParamDescriptor(unsigned(kPrestartBend), kParamTypePopup, true));
   map.Declare(kDistortID, ParamDescriptor(unsigned(kDistortLegal), kParamTypePopup, true));

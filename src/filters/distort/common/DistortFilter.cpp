@@ -77,9 +77,9 @@ void DistortFrame<Family>::DescribeShowOverlayControls(ParamDescription& map) {
 }
 
 template <class Family>
-void DistortFrame<Family>::DescribePoint(ParamDescription& map, uint32_t xID, float dephault) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, dephault, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, dephault, kParamTypePointVertical, 0u, 0u, 0));
+void DistortFrame<Family>::DescribePoint(ParamDescription& map, uint32_t xID, float x, float y) {
+  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0u, 0u, 0));
+  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0u, 0u, 0));
 }
 
 template <class Family>

@@ -61,7 +61,10 @@ class DistortFrame : public Family {
   // its own, so that they win over the shared groups'.
   static void DescribeShowOverlayControls(ParamDescription& map);
   // A point whose Y lives under the next identifier, at the layer's centre unless given.
-  static void DescribePoint(ParamDescription& map, uint32_t xID, float dephault = 0.5f);
+  static void DescribePoint(ParamDescription& map, uint32_t xID, float dephault = 0.5f) {
+    DescribePoint(map, xID, dephault, dephault);
+  }
+  static void DescribePoint(ParamDescription& map, uint32_t xID, float x, float y);
   // "Undistort", its slider wider where the host keeps values inside the slider range.
   void DescribeUndistort(ParamDescription& map);
   // "Blur Matte" of the chooser: 0 to 1000, slider 0 to 50, default 5.
