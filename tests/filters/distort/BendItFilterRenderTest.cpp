@@ -1,6 +1,6 @@
 // "KRV Bend It" rendered through the host: "Bend" 0 keeps the strip straight and clears the
-// rest, a tracker on "Start" moves the strip, the Beat Reactor drives "Bend", and sixteen
-// workers give the image of one.
+// rest, a tracker on "Start" moves the strip, the Beat Reactor drives "Bend" or leaves its
+// file warning as the frame, and sixteen workers give the image of one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,10 @@
 #include "WorldLayer.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/bendit/BendItFilter.h"
+#include "platform/files/FileDescriptor.h"
+#include "reactor/ExternalFileManagerBase.h"
 #include "reactor/ReactorParamIds.h"
+#include "reactor/SupportsAudioReactor.h"
 #include "tracker/AEMotionTrackerFilter.h"
 
 namespace {
@@ -104,6 +107,23 @@ TEST_F(BendItRender, TheBeatReactorDrivesBend) {
   ASSERT_EQ(loud.err, 0);
   EXPECT_TRUE(distorttest::Same(quiet.pixels, still.pixels));
   EXPECT_GT(Largest(loud.pixels, still.pixels), 0.05);
+}
+
+// On a host without layer audio, a sound file that is missing: the warning alone, and 0.
+TEST_F(BendItRender, AnAudioFileThatCannotBeLoadedLeavesItsWarningAsTheFrame) {
+  const Rendered got = RenderFilter(
+      kFilterID, distorttest::Picture(kW, kH),
+      [](filtertest::HostedFilter& h) {
+        h.SetSlider(kBendID, 50.0);
+        h.SetCheckbox(GEN2::kBREnable, true);
+        h.SetPopup(GEN2::kBRApplyParameter, 1);
+      },
+      testhost::HostProfile::Premiere(8, 0));
+  EXPECT_EQ(got.err, 0);
+  PixWorld warning(kW, kH);
+  const FileDescriptor none("");
+  ExternalFileManagerBase::DrawFileWarning(kQTWarningNoFile, &none, warning);
+  EXPECT_TRUE(distorttest::Same(got.pixels, distorttest::PixelsOf(warning)));
 }
 
 TEST_F(BendItRender, SixteenWorkersGiveTheImageOfOne) {
