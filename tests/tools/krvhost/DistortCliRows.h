@@ -85,7 +85,9 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
     const bool chooserListed = std::any_of(params.mArray.begin(), params.mArray.end(),
                                            [](const JsonValue& p) { return p["name"].mString == "PixelChooser"; });
     EXPECT_EQ(chooserListed, chooser);
-    if (chooser) EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
+    if (chooser) {
+        EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
+    }
     if (hasReactor) {
         EXPECT_EQ(params.mArray[reactor]["name"].mString, "Enable Beat Reactor");
     } else {
