@@ -109,6 +109,29 @@ TEST_F(BendItRender, TheBeatReactorDrivesBend) {
   EXPECT_GT(Largest(loud.pixels, still.pixels), 0.05);
 }
 
+// The host is asked once, before anything is drawn: a stop there leaves the cleared output.
+TEST_F(BendItRender, AStopBeforeRenderingAnswers517) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    filtertest::HostedFilter hosted(kFilterID);
+    hosted.BindSource(distorttest::Picture(kW, kH));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    if (stop) hosted.host.Abort().AtCall(1);
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.Render(out), stop ? PF_Interrupt_CANCEL : PF_Err_NONE);
+    const PF_LayerDef& w = out.World();
+    bool drawn = false;
+    for (int y = 0; y < w.height; ++y) {
+      const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+      for (int x = 0; x < w.width; ++x) drawn = drawn || row[x].alpha != 0;
+    }
+    EXPECT_EQ(drawn, !stop);
+    hosted.host.Abort().Never();
+    out.Release();
+    hosted.Finish();
+  }
+}
+
 // On a host without layer audio, a sound file that is missing: the warning alone, and 0.
 TEST_F(BendItRender, AnAudioFileThatCannotBeLoadedLeavesItsWarningAsTheFrame) {
   const Rendered got = RenderFilter(
