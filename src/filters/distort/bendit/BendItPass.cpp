@@ -101,10 +101,11 @@ void BendItPass::RenderRow(uint32_t line) {
     // Polar position about the circle's centre, measured from the radius through the start.
     const float side = kSign > 0 ? p.mRadius + across : -(p.mRadius + across);
     const float rho = std::sqrt(side * side + along * along);
-    const float theta = useAcos ? std::acos(side / rho) : std::fabs(std::asin(along / rho));
-    // The signed distance from the circle, the way the strip's sides are laid out.
+    // The signed distance from the circle, the way the strip's sides are laid out. Tested
+    // before the angle is taken: most pixels off the strip need no arc function.
     const float offset = kSign > 0 ? rho - p.mRadius : -rho - p.mRadius;
     if (!(-p.mHalfWidth < offset && offset < p.mHalfWidth)) continue;
+    const float theta = useAcos ? std::acos(side / rho) : std::fabs(std::asin(along / rho));
     float s = kSign > 0 ? p.mArcRadius * theta : -p.mArcRadius * theta;
     if (legal && !(-p.mLength < s && s < p.mLength)) continue;
     if (p.mPrestart == 2 && along < 0.0f) s = -s;
