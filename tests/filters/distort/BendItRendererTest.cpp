@@ -12,6 +12,7 @@
 #include "BendItReference.h"
 #include "DistortReference.h"
 #include "compat/Multiprocessing.h"
+#include "filters/distort/bendit/ArcAngle.h"
 #include "filters/distort/bendit/BendItRenderer.h"
 
 namespace {
@@ -114,6 +115,25 @@ void RenderAndCompare(FieldHost& host, long w, long h, const BendItSettings& s, 
 }
 
 bool Clear(const PixWorld& world, long x, long y) { return At(world, x, y) == Px{}; }
+
+// The row loop's angle against atan2 in double: within a few float roundings, relative to
+// the angle where it is small.
+TEST(BendItRenderer, ArcAngleIsAtan2) {
+  double worst = 0.0;
+  for (int i = 0; i <= 2000; ++i)
+    for (double scale : {1e-6, 1.0, 3000.0, 1e5}) {
+      const double a = std::numbers::pi * double(i) / 2000.0;
+      const float x = float(std::cos(a) * scale), y = float(std::fabs(std::sin(a)) * scale);
+      const double want = std::atan2(double(y), double(x));
+      const double e = std::fabs(double(BendItFilterNS::ArcAngle(y, x)) - want) / std::max(want, 1.0);
+      worst = std::max(worst, e);
+      ASSERT_LT(e, 4e-7) << x << ", " << y;
+    }
+  EXPECT_EQ(BendItFilterNS::ArcAngle(0.0f, 0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(BendItFilterNS::ArcAngle(0.0f, -2.0f), float(std::numbers::pi));
+  EXPECT_FLOAT_EQ(BendItFilterNS::ArcAngle(5.0f, 0.0f), float(std::numbers::pi / 2.0));
+  RecordProperty("worst", std::to_string(worst));
+}
 
 TEST(BendItRenderer, BendZeroKeepsAStraightStrip) {
   FieldHost host;
