@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "filters/distort/bendit/ArcAngle.h"
 #include "resample/area/AreaResample.h"
 
 namespace BendItFilterNS {
@@ -11,8 +12,7 @@ constexpr float kTwoThirds = 0.6666667f;
 constexpr float kFadeWidth = 1.5f;  // layer units over which the strip's edges fade out
 // Beyond this the resampler's box is no wider.
 constexpr float kLargestBoxSide = 127.0f;
-// The acos form needs a bend of more than 10 %: smaller ones take the angle from asin, which
-// stays accurate where acos of a value near 1 would not.
+// Bends of 10 % or less take the angle in the asin form, which folds back beyond a quarter turn.
 constexpr float kLargestAcosInvBend = 10.0f;
 
 // Alpha times f (0 <= f < 1); the integer builds truncate the product toward zero. A factor
@@ -101,10 +101,13 @@ void BendItPass::RenderRow(uint32_t line) {
     // Polar position about the circle's centre, measured from the radius through the start.
     const float side = kSign > 0 ? p.mRadius + across : -(p.mRadius + across);
     const float rho = std::sqrt(side * side + along * along);
-    const float theta = useAcos ? std::acos(side / rho) : std::fabs(std::asin(along / rho));
-    // The signed distance from the circle, the way the strip's sides are laid out.
+    // The signed distance from the circle, the way the strip's sides are laid out. Tested
+    // before the angle is taken: most pixels off the strip need no arc function.
     const float offset = kSign > 0 ? rho - p.mRadius : -rho - p.mRadius;
     if (!(-p.mHalfWidth < offset && offset < p.mHalfWidth)) continue;
+    // The angle from the start radius: acos(side / rho), or for small bends |asin(along / rho)|,
+    // which folds back beyond a quarter turn; both taken as the angle of (side, |along|).
+    const float theta = ArcAngle(std::fabs(along), useAcos ? side : std::fabs(side));
     float s = kSign > 0 ? p.mArcRadius * theta : -p.mArcRadius * theta;
     if (legal && !(-p.mLength < s && s < p.mLength)) continue;
     if (p.mPrestart == 2 && along < 0.0f) s = -s;

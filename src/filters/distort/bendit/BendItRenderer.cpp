@@ -17,6 +17,9 @@ constexpr uint32_t kPrestartID = 0x890006;
 constexpr uint32_t kDistortID = 0x890007;
 constexpr float kSmallestBend = 0.0001f;
 constexpr float kShortestLength = 0.0001f;
+// The strip covers a band of rows whose cost differs widely from row to row; more, shorter
+// groups than the default let the workers share it evenly.
+constexpr int kLineGroups = 64;
 
 // length / bend / pi: the product in single precision, the division in double.
 float RadiusOf(float length, float invBend) {
@@ -57,7 +60,7 @@ void BendItRenderer::Render() {
   // Not a number also renders nothing: no pixel would pass the strip test.
   if (!(mParams.mLength >= kShortestLength)) return;
   Host* host = GetHost();
-  GenericXYProcess process(host, &mSource, &mDest, false, 0);
+  GenericXYProcess process(host, &mSource, &mDest, false, kLineGroups);
   BendItPass pass(host, mSource, mDest, mParams, process.GetGroupCount());
   process.Process(pass, kModeRows);
 }
