@@ -1,88 +1,21 @@
-// What the frames of the filter families share: the bases every filter of a family sits on,
-// the answers that follow from its identity and its static table, the host storage
-// identifiers of earlier versions, the supervision of a change, the tracker's "Apply"
-// targets, the Beat Reactor's hook points, the abort check, the preserves-opacity step and
-// the final mix with the source. The family frames (BlurSharpenFilter,
-// ColorCorrectionFilter, DistortFilter) add their own render roads.
+// The family frame over the pixel chooser, on which most family frames (BlurSharpenFilter,
+// ColorCorrectionFilter, DistortFilter) are built: FamilyFrame's answers, the chooser's
+// supervision and "Apply" target, and the final mix with the source by the chooser's weight.
+// The family frames add their own render roads.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 
 #include "chooser/AEPixelChooserFilter.h"
-#include "params/ParamDescriptionOwner.h"
-#include "shell/params/ShellParamTypes.h"
+#include "filters/common/FamilyFrame.h"
 
-// The constants a family member answers the host with.
-struct FamilyIdentity {
-  const char* displayName;  // also the preset match name
-  const char* category;
-  int nameString;           // entry of the filter-name string list
-  int thumbnailId;
-  const char* presetTitle;  // the preset header's title; null: no header, controls from row 1
-  // Stored identifiers of earlier versions by control number (entry 0 unused): an entry above
-  // 0 is declared to the host instead of the row's identifier. Empty: the rows' identifiers.
-  std::span<const int32_t> historicalIDs = {};
-  // Whether InitParamObjects has the pixel chooser supervise its own controls.
-  bool supervisesChooser = true;
-  // Controls of the filter's own that InitParamObjects marks supervised.
-  std::span<const uint32_t> supervisedControls = {};
-};
-
-class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
+class FamilyFilter : public FamilyFrame<AEPixelChooserFilter> {
  public:
-  // A parameter a tracker may drive beyond the chooser's "Point 1", with its popup item.
-  struct TrackerTarget {
-    const char* item;
-    uint32_t id;
-  };
-  // The preserves-opacity bit of the second output-flag word of one call.
-  static constexpr PF_OutFlags2 kOutFlag2PreservesOpacity = 0x20000000;
+  using FamilyFrame::FamilyFrame;
 
-  // `bindDescriptions` as ParamDescriptionOwner takes it; `table` declares the controls
-  // (control number = row).
-  FamilyFilter(bool bindDescriptions, const FamilyIdentity& identity, std::span<const AEParamInfo> table);
-  ~FamilyFilter() override;
-
-  const char* GetFilterName() const override { return mIdentity.displayName; }
-  const char* GetFilterCategory() const override { return mIdentity.category; }
-  int GetFilterNameStringID() override { return mIdentity.nameString; }
-  int GetThumbnailId() override { return mIdentity.thumbnailId; }
-  int GetNumberOfParams() const override { return int(mTable.size()); }
-  PF_Err InitParamObjects() override;
-  const AEParamInfo* GetAEParamInfoArray() override { return mTable.data(); }
-  int MapControlID(short controlNumber) override;
-  int MapControlIDForHostStorage(short controlNumber) override;
-  bool HasSplitScreenAuto() override { return true; }
-  bool NeedsTransparentDestImage() const override { return false; }
   bool UsesNewPCScheme() const override { return true; }
-  int BuildDynamicPopupString(std::string& text, int id) override;
-  using AEPixelChooserFilter::BuildDynamicPopupString;
-  int GetMTApplyParam(unsigned tracker) override;
 
  protected:
-  // Targets after "None" and "PixelChooser", in popup order.
-  virtual std::span<const TrackerTarget> ExtraTrackerTargets() const { return {}; }
-
-  // The supervision of a change: the chooser's rules, then (with the host's effect reference
-  // and its parameter utilities) the Beat Reactor's and the filter's own enabling.
-  PF_Err SuperviseControls(const std::function<void()>& ownEnabling);
-
-  // Beat Reactor hook points; nothing happens in filters without the reactor.
-  virtual void EnableDisableReactorControls() {}
-  // Writes the reactor's outputs into the key frame; true when the render is done (the
-  // reactor drew its file warning into dest instead).
-  virtual bool OutputReactorToKeyFrame(const PixWorld&) { return false; }
-  // Draws the reactor's graph over the finished output.
-  virtual void RenderReactorGraph(const PixWorld&) {}
-
-  // True when the host asks the render to stop.
-  bool StopRequested();
-  // Has the host keep the source's opacity where the host knows the bit and `wanted`.
-  void PreserveOpacityWhere(bool wanted);
-
   // "Mix with Original" in 256ths: 256 gives the source back. A filter keeping its amount
   // under another identifier answers it instead.
   virtual float MixWithOriginalAmount();
@@ -90,8 +23,4 @@ class FamilyFilter : public ParamDescriptionOwner, public AEPixelChooserFilter {
   // Mixes dest toward the source: by the chooser's weight map when `byWeightMap` and the map
   // exists, otherwise by `amount` alone when it is not 0.
   void MixTowardSource(const PixWorld& source, const PixWorld& dest, float amount, MixKind kind, bool byWeightMap);
-
- private:
-  FamilyIdentity mIdentity;
-  std::span<const AEParamInfo> mTable;
 };

@@ -90,6 +90,26 @@ TEST(DistortRenderRoad, TakesItsStepsInOrderForEachOption) {
   }
 }
 
+// Without the chooser's step the host is asked once, before the reactor.
+TEST(DistortRenderRoad, AFilterWithoutChooserChecksForAStopOnce) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    std::string log;
+    distortroad::Steps steps;
+    steps.stopRequested = [&] {
+      log += "stop ";
+      return stop;
+    };
+    steps.reactorDone = [&] {
+      log += "reactor ";
+      return false;
+    };
+    steps.render = [&] { log += "render"; };
+    EXPECT_EQ(distortroad::Run({.abortChecks = true}, steps), stop ? PF_Interrupt_CANCEL : PF_Err_NONE);
+    EXPECT_EQ(log, stop ? "stop " : "stop reactor render");
+  }
+}
+
 TEST(DistortRenderRoad, AFilterWithoutChooserOrReactorRendersAndMixes) {
   std::string log;
   distortroad::Steps steps;

@@ -1,6 +1,7 @@
 // The parameters `krvhost info --json` lists for a distort filter against its published rows:
 // the input layer, the preset header under 0x840013, the own rows under their stored
-// identifiers, then the tracker's 37 rows, the chooser's 30 and the Beat Reactor's, if any.
+// identifiers, then the tracker's 37 rows, the chooser's 30 (Bend It has none) and the Beat
+// Reactor's, if any.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ inline bool HasInfoFlag(const JsonValue& p, const char* flag)
 // `header` is the preset header's name; `rows` the table's length, which After Effects is
 // listed three of the reactor's 68 rows short of. `listed`, when given, receives the list.
 inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
-                           const std::vector<InfoRow>& own, JsonValue* listed = nullptr)
+                           const std::vector<InfoRow>& own, JsonValue* listed = nullptr, bool chooser = true)
 {
     SCOPED_TRACE(filter);
     const RunResult run = RunKrvhost(temp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
@@ -43,7 +44,7 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
     const JsonValue doc = Document(run);
     const JsonValue& params = doc["result"]["params"];
     if (listed) *listed = params;
-    const std::size_t tracker = std::size_t(own.back().index + 1), reactor = tracker + 37 + 30;
+    const std::size_t tracker = std::size_t(own.back().index + 1), reactor = tracker + 37 + (chooser ? 30 : 0);
     const bool hasReactor = rows > reactor;
     ASSERT_EQ(params.mArray.size(), rows - (hasReactor ? 3 : 0));
     EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
@@ -81,7 +82,12 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
     }
     EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
     EXPECT_EQ(params.mArray[tracker]["kind"].mString, "group start");
-    EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
+    const bool chooserListed = std::any_of(params.mArray.begin(), params.mArray.end(),
+                                           [](const JsonValue& p) { return p["name"].mString == "PixelChooser"; });
+    EXPECT_EQ(chooserListed, chooser);
+    if (chooser) {
+        EXPECT_EQ(params.mArray[tracker + 37]["name"].mString, "PixelChooser");
+    }
     if (hasReactor) {
         EXPECT_EQ(params.mArray[reactor]["name"].mString, "Enable Beat Reactor");
     } else {

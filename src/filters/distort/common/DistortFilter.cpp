@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <type_traits>
 
 #include "params/KeyFrame.h"
 #include "filters/common/FamilyParamTable.h"
@@ -22,16 +23,23 @@ FamilyIdentity FamilyIdentityOf(const distortfamily::Identity& identity) {
           identity.supervisesChooser,  identity.supervisedControls};
 }
 
+template <class Family>
+constexpr bool kOverChooser = std::is_base_of_v<AEPixelChooserFilter, Family>;
+
 }  // namespace
 
-DistortFilter::DistortFilter(int32_t filterId, std::span<const AEParamInfo> table)
-    : FamilyFilter(false, FamilyIdentityOf(IdentityOf(filterId)), table), mIdentity(IdentityOf(filterId)) {
-  assert(GetNumberOfParams() == mIdentity.paramCount && "the table's rows are the filter's parameters");
+template <class Family>
+DistortFrame<Family>::DistortFrame(int32_t filterId, std::span<const AEParamInfo> table)
+    : Family(false, FamilyIdentityOf(IdentityOf(filterId)), table), mIdentity(IdentityOf(filterId)) {
+  assert(this->GetNumberOfParams() == mIdentity.paramCount && "the table's rows are the filter's parameters");
+  assert(mIdentity.hasChooser == kOverChooser<Family> && "the member's frame has its chooser or none");
 }
 
-DistortFilter::~DistortFilter() = default;
+template <class Family>
+DistortFrame<Family>::~DistortFrame() = default;
 
-std::vector<AEParamInfo> DistortFilter::BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows,
+template <class Family>
+std::vector<AEParamInfo> DistortFrame<Family>::BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows,
                                                    std::span<const AEParamInfo> reactorRows) {
   const distortfamily::Identity& identity = IdentityOf(filterId);
   familytable::TableLayout layout;
@@ -43,12 +51,14 @@ std::vector<AEParamInfo> DistortFilter::BuildTable(int32_t filterId, std::span<c
   return familytable::BuildParamTable(layout);
 }
 
-PF_Err DistortFilter::About(char* text) const {
+template <class Family>
+PF_Err DistortFrame<Family>::About(char* text) const {
   std::snprintf(text, 256, "%s\rKervala 7.0.0.377\rThe KRV 7 effects suite.", mIdentity.displayName);
   return 0;
 }
 
-void DistortFilter::HasAVXPreGeometrics(bool& first, bool& second) {
+template <class Family>
+void DistortFrame<Family>::HasAVXPreGeometrics(bool& first, bool& second) {
   if (mIdentity.preGeometrics) {
     first = true;
   } else {
@@ -56,61 +66,82 @@ void DistortFilter::HasAVXPreGeometrics(bool& first, bool& second) {
   }
 }
 
-int DistortFilter::GetPCSpecialControlNumber() {
-  return mIdentity.centerControlID != 0 ? int(GetControlNumber(mIdentity.centerControlID)) : -1;
+template <class Family>
+void DistortFrame<Family>::DescribeShared(ParamDescription& map) {
+  Family::InitParameterMap(map, mIdentity.chooserOptions);
 }
 
-void DistortFilter::DescribeShared(ParamDescription& map) { AEPixelChooserFilter::InitParameterMap(map, mIdentity.chooserOptions); }
-
-void DistortFilter::DescribeShowOverlayControls(ParamDescription& map) {
+template <class Family>
+void DistortFrame<Family>::DescribeShowOverlayControls(ParamDescription& map) {
   map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
 }
 
-void DistortFilter::DescribePoint(ParamDescription& map, uint32_t xID, float dephault) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, dephault, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, dephault, kParamTypePointVertical, 0u, 0u, 0));
+template <class Family>
+void DistortFrame<Family>::DescribePoint(ParamDescription& map, uint32_t xID, float x, float y) {
+  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0u, 0u, 0));
+  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0u, 0u, 0));
 }
 
-void DistortFilter::DescribeUndistort(ParamDescription& map) {
-  const bool limited = ValuesLimitedToSliderRange();
+template <class Family>
+void DistortFrame<Family>::DescribeUndistort(ParamDescription& map) {
+  const bool limited = this->ValuesLimitedToSliderRange();
   map.Declare(distortfamily::kUndistortID, ParamDescriptor(-1000.0f, 1000.0f, limited ? -300.0f : 0.0f,
                                                            limited ? 300.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 
-void DistortFilter::DescribeBlurMatte(ParamDescription& map) {
+template <class Family>
+void DistortFrame<Family>::DescribeBlurMatte(ParamDescription& map) {
   map.Declare(distortfamily::kBlurMatteID, ParamDescriptor(0.0f, 1000.0f, 0.0f, 50.0f, 5.0f, kParamTypeSlider, 0));
 }
 
-PF_Err DistortFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, const distortroad::Options& options,
-                                 const std::function<void(BaseKeyFrame&, ChannelProcessMap*)>& render,
-                                 const std::function<void()>& mixAfterwards) {
+template <class Family>
+PF_Err DistortFrame<Family>::RenderRoad(const PixWorld& source, const PixWorld& dest,
+                                        const distortroad::Options& options,
+                                        const std::function<void(BaseKeyFrame&, ChannelProcessMap*)>& render,
+                                        const std::function<void()>& mixAfterwards) {
   distortroad::Steps steps;
-  steps.stopRequested = [this] { return StopRequested(); };
-  steps.chooserDrewView = [&] { return MakePixChooserMap(source, dest, false, nullptr, false, false); };
-  if (HasAudioReactor()) {
-    steps.reactorDone = [&] { return OutputReactorToKeyFrame(dest); };
-    steps.graph = [&] { RenderReactorGraph(dest); };
+  steps.stopRequested = [this] { return this->StopRequested(); };
+  if constexpr (kOverChooser<Family>)
+    steps.chooserDrewView = [&] { return this->MakePixChooserMap(source, dest, false, nullptr, false, false); };
+  if (this->HasAudioReactor()) {
+    steps.reactorDone = [&] { return this->OutputReactorToKeyFrame(dest); };
+    steps.graph = [&] { this->RenderReactorGraph(dest); };
   }
   steps.render = [&] {
-    BaseKeyFrame* keyFrame = GetKeyFrame();
+    BaseKeyFrame* keyFrame = this->GetKeyFrame();
     if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
-    render(*keyFrame, mPixelChooserMap.get());
+    ChannelProcessMap* weights = nullptr;
+    if constexpr (kOverChooser<Family>) weights = this->mPixelChooserMap.get();
+    render(*keyFrame, weights);
   };
   steps.mixAfterwards = mixAfterwards;
-  steps.result = [this] { return PF_Err(GetErrorStatus()); };
+  steps.result = [this] { return PF_Err(this->GetErrorStatus()); };
   return distortroad::Run(options, steps);
 }
 
-ReactiveDistortFilter::ReactiveDistortFilter(int32_t filterId, std::span<const AEParamInfo> table,
-                                             std::span<const uint32_t> reactive)
-    : WithBeatReactor(reactive, filterId, table) {}
+template class DistortFrame<FamilyFilter>;
+template class DistortFrame<TrackerFamilyFrame>;
 
-PF_OutFlags ReactiveDistortFilter::GetMyOutFlags() const {
-  const PF_OutFlags flags = DistortFilter::GetMyOutFlags();
-  return Identity().audioOutFlags ? OutFlagsForIntegratedAudio(flags, this) : flags;
+int DistortFilter::GetPCSpecialControlNumber() {
+  return Identity().centerControlID != 0 ? int(GetControlNumber(Identity().centerControlID)) : -1;
 }
 
-void ReactiveDistortFilter::DescribeSharedAndReactor(ParamDescription& map) {
-  DescribeShared(map);
-  DescribeReactor(map);
+template <class Frame>
+ReactiveDistortFrame<Frame>::ReactiveDistortFrame(int32_t filterId, std::span<const AEParamInfo> table,
+                                                  std::span<const uint32_t> reactive)
+    : WithBeatReactor<Frame>(reactive, filterId, table) {}
+
+template <class Frame>
+PF_OutFlags ReactiveDistortFrame<Frame>::GetMyOutFlags() const {
+  const PF_OutFlags flags = Frame::GetMyOutFlags();
+  return this->Identity().audioOutFlags ? this->OutFlagsForIntegratedAudio(flags, this) : flags;
 }
+
+template <class Frame>
+void ReactiveDistortFrame<Frame>::DescribeSharedAndReactor(ParamDescription& map) {
+  this->DescribeShared(map);
+  this->DescribeReactor(map);
+}
+
+template class ReactiveDistortFrame<DistortFilter>;
+template class ReactiveDistortFrame<DistortFrame<TrackerFamilyFrame>>;

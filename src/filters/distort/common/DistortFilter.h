@@ -1,6 +1,7 @@
-// The frame every filter of the "KRV Distort" family with the pixel chooser is built on, over
-// the families' common base: the answers of the family's data and the render road around
-// the filter's renderer, which folds the chooser's weight into its own displacement.
+// The frame every filter of the "KRV Distort" family is built on, over the families' common
+// frame: the answers of the family's data and the render road around the filter's renderer,
+// which folds the chooser's weight into its own displacement. DistortFilter is the form over
+// the pixel chooser; Bend It, on the motion tracker alone, takes DistortFrame<TrackerFamilyFrame>.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +10,25 @@
 #include <vector>
 
 #include "filters/common/FamilyFilter.h"
+#include "filters/common/FamilyFrame.h"
 #include "filters/common/WithBeatReactor.h"
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/distort/common/DistortRenderRoad.h"
 
 class BaseKeyFrame;
 
-class DistortFilter : public FamilyFilter {
+// The families' frame without the pixel chooser.
+using TrackerFamilyFrame = FamilyFrame<AEMotionTrackerFilter>;
+
+// Family is FamilyFilter or TrackerFamilyFrame; the members are instantiated for those in
+// DistortFilter.cpp.
+template <class Family>
+class DistortFrame : public Family {
  public:
   // The family member `filterId` declaring the rows of `table` (control number = row). Its
   // constructor describes its own parameters first, then calls DescribeShared.
-  DistortFilter(int32_t filterId, std::span<const AEParamInfo> table);
-  ~DistortFilter() override;
+  DistortFrame(int32_t filterId, std::span<const AEParamInfo> table);
+  ~DistortFrame() override;
 
   PF_OutFlags GetMyOutFlags() const override { return mIdentity.outFlags; }
   PF_OutFlags2 GetOutFlags2() const override { return distortfamily::kOutFlags2; }
@@ -36,7 +44,6 @@ class DistortFilter : public FamilyFilter {
   bool ConvertsKRVSmallNumberParams() override { return mIdentity.smallNumbers; }
   // The distort tables carry no "Compare" rows.
   bool HasSplitScreenAuto() override { return false; }
-  int GetPCSpecialControlNumber() override;
 
   const distortfamily::Identity& Identity() const { return mIdentity; }
 
@@ -47,21 +54,25 @@ class DistortFilter : public FamilyFilter {
                                              std::span<const AEParamInfo> reactorRows = {});
 
  protected:
-  // The chooser's and tracker's descriptions after the filter's own, with the family's
-  // options word.
+  // The primary base's shared groups (chooser, tracker) after the filter's own descriptions,
+  // with the family's options word.
   void DescribeShared(ParamDescription& map);
   // Descriptions several members give alike; a filter's InitParameterMap makes them among
   // its own, so that they win over the shared groups'.
   static void DescribeShowOverlayControls(ParamDescription& map);
   // A point whose Y lives under the next identifier, at the layer's centre unless given.
-  static void DescribePoint(ParamDescription& map, uint32_t xID, float dephault = 0.5f);
+  static void DescribePoint(ParamDescription& map, uint32_t xID, float dephault = 0.5f) {
+    DescribePoint(map, xID, dephault, dephault);
+  }
+  static void DescribePoint(ParamDescription& map, uint32_t xID, float x, float y);
   // "Undistort", its slider wider where the host keeps values inside the slider range.
   void DescribeUndistort(ParamDescription& map);
   // "Blur Matte" of the chooser: 0 to 1000, slider 0 to 50, default 5.
   static void DescribeBlurMatte(ParamDescription& map);
 
   // The filter-level render: the road of `options` around `render`, which builds the
-  // renderer on the key frame with the chooser's weight map and renders it, and
+  // renderer on the key frame with the chooser's weight map (null without the chooser) and
+  // renders it, and
   // `mixAfterwards` for a filter that mixes the rendered result with the source.
   PF_Err RenderRoad(const PixWorld& source, const PixWorld& dest, const distortroad::Options& options,
                     const std::function<void(BaseKeyFrame& keyFrame, ChannelProcessMap* weights)>& render,
@@ -71,7 +82,7 @@ class DistortFilter : public FamilyFilter {
   template <class Renderer>
   PF_Err RenderWith(const PixWorld& source, const PixWorld& dest, const distortroad::Options& options = {}) {
     return RenderRoad(source, dest, options, [&](BaseKeyFrame& keyFrame, ChannelProcessMap* weights) {
-      Renderer renderer(GetHost(), keyFrame, source, dest, weights);
+      Renderer renderer(this->GetHost(), keyFrame, source, dest, weights);
       renderer.Render();
     });
   }
@@ -80,11 +91,20 @@ class DistortFilter : public FamilyFilter {
   const distortfamily::Identity& mIdentity;
 };
 
-// A member of the family whose parameters the Beat Reactor may drive; its class keeps the
-// host index map (HostIndexMap).
-class ReactiveDistortFilter : public WithBeatReactor<DistortFilter> {
+// A member of the family with the pixel chooser.
+class DistortFilter : public DistortFrame<FamilyFilter> {
  public:
-  ReactiveDistortFilter(int32_t filterId, std::span<const AEParamInfo> table, std::span<const uint32_t> reactive);
+  using DistortFrame::DistortFrame;
+
+  int GetPCSpecialControlNumber() override;
+};
+
+// A member of the family whose parameters the Beat Reactor may drive; its class keeps the
+// host index map (HostIndexMap). Frame is DistortFilter or DistortFrame<TrackerFamilyFrame>.
+template <class Frame>
+class ReactiveDistortFrame : public WithBeatReactor<Frame> {
+ public:
+  ReactiveDistortFrame(int32_t filterId, std::span<const AEParamInfo> table, std::span<const uint32_t> reactive);
 
   PF_OutFlags GetMyOutFlags() const override;
 
@@ -92,3 +112,5 @@ class ReactiveDistortFilter : public WithBeatReactor<DistortFilter> {
   // The shared descriptions, then the reactor's after the host's limited-values rule.
   void DescribeSharedAndReactor(ParamDescription& map);
 };
+
+using ReactiveDistortFilter = ReactiveDistortFrame<DistortFilter>;

@@ -17,8 +17,10 @@ PF_Err Run(const Options& options, const Steps& steps) {
   };
   if (stopped()) return PF_Interrupt_CANCEL;
   if (options.reactorBeforeChooser && Call(steps.reactorDone)) return PF_Err_NONE;
-  if (Call(steps.chooserDrewView)) return finish();
-  if (stopped()) return PF_Interrupt_CANCEL;
+  if (steps.chooserDrewView) {
+    if (steps.chooserDrewView()) return finish();
+    if (stopped()) return PF_Interrupt_CANCEL;
+  }
   if (!options.reactorBeforeChooser && Call(steps.reactorDone)) return PF_Err_NONE;
   Call(steps.render);
   Call(steps.mixAfterwards);

@@ -11,7 +11,8 @@ namespace distortroad {
 
 // How a filter's road differs from the plain one.
 struct Options {
-  // Answers 517 when the host asks to stop, before the chooser and again before rendering.
+  // Answers 517 when the host asks to stop, before the chooser and again after it; a filter
+  // without the chooser asks once.
   bool abortChecks = false;
   // The Beat Reactor writes its outputs before the chooser's step instead of after it.
   bool reactorBeforeChooser = false;
