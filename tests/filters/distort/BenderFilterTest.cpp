@@ -90,9 +90,6 @@ TEST_F(BenderFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedO
 }
 
 TEST_F(BenderFilterTest, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
-  const std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
-  ASSERT_NE(callbacks, nullptr);
-  EXPECT_NE(callbacks->dynamicQuery, nullptr);
   const std::pair<testhost::HostProfile, PF_OutFlags> hosts[] = {
       {testhost::HostProfile::AfterEffects(), PF_OutFlags(0x100004)},
       {testhost::HostProfile::Premiere(7, 0), PF_OutFlags(0x4)}};
@@ -100,6 +97,9 @@ TEST_F(BenderFilterTest, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
     filtertest::HostedFilter hosted(kFilterID, profile);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     filtertest::InCall(hosted, [&](FilterShell& shell) { EXPECT_EQ(shell.GetMyOutFlags(), flags); });
+    const std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
+    ASSERT_NE(callbacks, nullptr);
+    EXPECT_NE(callbacks->dynamicQuery, nullptr);
     hosted.Finish();
   }
 }
