@@ -145,7 +145,7 @@ TEST_F(BenderRender, SixteenWorkersGiveTheImageOfOne) {
 // chooser shows its matte: the reactor is asked first.
 TEST_F(BenderRender, AnAudioFileThatCannotBeUsedLeavesItsWarningAsTheFrame) {
   const std::string missing = (std::filesystem::temp_directory_path() / "krv-bender-no-such-sound.aif").string();
-  constexpr int kViewOn = 1;
+  constexpr int kViewMatte = 4, kRectangle = 1;
   for (bool chooserView : {false, true}) {
     SCOPED_TRACE(chooserView ? "chooser view" : "render");
     const Rendered got = RenderFilter(
@@ -154,7 +154,10 @@ TEST_F(BenderRender, AnAudioFileThatCannotBeUsedLeavesItsWarningAsTheFrame) {
           h.SetSlider(kBendID, 100);
           h.SetCheckbox(GEN2::kBREnable, true);
           h.SetPopup(GEN2::kBRApplyParameter, 1);
-          if (chooserView) h.SetPopup(pixelchooser::kViewModeID, kViewOn);
+          if (chooserView) {
+            h.SetPopup(pixelchooser::kViewModeID, kViewMatte);
+            h.SetPopup(pixelchooser::kShapeID, kRectangle);
+          }
           filtertest::InCall(h, [&](FilterShell& shell) {
             FileDescriptor file(missing.c_str());
             dynamic_cast<SupportsAudioReactor&>(shell).SetFileDescriptor(shell, file);
