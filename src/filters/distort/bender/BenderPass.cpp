@@ -110,9 +110,9 @@ void BenderPass::RenderRow(uint32_t line) {
     const float su = u + f * p.mShiftX;
     const float sv = v - f * p.mShiftY;
     if (mResampler != nullptr) {
-      mResampler->ResamplePix(su * p.mToSourceX + 0.5f, sv * p.mToSourceY + 0.5f,
-                              p.mToSourceX * Shape::Box(t, f, p.mSpreadX), p.mToSourceY * Shape::Box(t, f, p.mSpreadY),
-                              out[x]);
+      const shapes::Box box = Shape::Boxes(t, f, p.mSpreadX, p.mSpreadY);
+      mResampler->ResamplePix(su * p.mToSourceX + 0.5f, sv * p.mToSourceY + 0.5f, p.mToSourceX * box.x,
+                              p.mToSourceY * box.y, out[x]);
       continue;
     }
     // Tested as floats before the conversion, so a far or undefined position never converts.
