@@ -1,6 +1,7 @@
 #include "filters/distort/bender/BenderPass.h"
 
 #include <climits>
+#include <limits>
 
 #include "filters/distort/bender/BenderParamIds.h"
 #include "filters/distort/bender/BenderRenderer.h"
@@ -88,6 +89,10 @@ void BenderPass::RenderRow(uint32_t line) {
   const float sw = float(mSourceRows.width), sh = float(mSourceRows.height);
   const ChannelProcessMap* map = mRenderer.Weights();
   const distort::ChooserWeightRow weights(map, int(line));
+  // The shape at the last t: along a line across the rows t stays the same for the whole row,
+  // and the sines need not be taken again.
+  float shapeT = std::numeric_limits<float>::quiet_NaN(), f = 0.0f;
+  shapes::Box box{0.5f, 0.5f};
 
   for (int32_t x = 0; x < width; ++x) {
     const float u = float(x) * p.mToLayerX;
@@ -106,11 +111,14 @@ void BenderPass::RenderRow(uint32_t line) {
       out[x] = x < sourceWidth ? in[x] : Pix::Transparent;
       continue;
     }
-    const float f = Shape::Value(t);
+    if (!(t == shapeT)) {
+      shapeT = t;
+      f = Shape::Value(t);
+      if (mResampler != nullptr) box = Shape::Boxes(t, f, p.mSpreadX, p.mSpreadY);
+    }
     const float su = u + f * p.mShiftX;
     const float sv = v - f * p.mShiftY;
     if (mResampler != nullptr) {
-      const shapes::Box box = Shape::Boxes(t, f, p.mSpreadX, p.mSpreadY);
       mResampler->ResamplePix(su * p.mToSourceX + 0.5f, sv * p.mToSourceY + 0.5f, p.mToSourceX * box.x,
                               p.mToSourceY * box.y, out[x]);
       continue;
