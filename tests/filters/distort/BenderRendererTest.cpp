@@ -24,13 +24,14 @@ constexpr long kW = 64, kH = 48;
 const char* const kStyleNames[kBenderStyles] = {"Bend",        "Curvy",   "Triangle", "Smooth Shift", "Sharp Shift",
                                                 "Pointed",     "Cupped",  "Sinuous",  "Zig Zag",      "Oscillator"};
 
+// `field` is the host's field factor: 0.5 renders one field, every other row of the layer.
 PixWorld RenderBender(TapHost& host, const PixWorld& source, const BenderSettings& s, const Layout& layout,
-                      ChannelProcessMap* map = nullptr, BenderParams* kept = nullptr) {
+                      ChannelProcessMap* map = nullptr, BenderParams* kept = nullptr, float field = 1.0f) {
   layout.SetUp(host);
   KeyFrame key(&host);
   Apply(key, s);
   BenderParams params;
-  params.SetView(1.0f / float(layout.down), 1.0f / float(layout.down), layout.aspect, 1.0f);
+  params.SetView(1.0f / float(layout.down), 1.0f / float(layout.down), layout.aspect, field);
   PixWorld dest(int(source.GetWidth()), int(source.GetHeight()));
   BenderRenderer renderer(&host, key, source, dest, params, map);
   renderer.Render();
@@ -106,6 +107,21 @@ TEST(BenderRenderer, EveryStyleMatchesItsMappingAtBothQualitiesInEachLayout) {
       const PixWorld smooth = Gentle(layout.w, layout.h);
       ExpectMatchesMapping(RenderBender(host, smooth, c.s, layout), multipasstest::Read(smooth),
                            BenderMapping(c.s, layout, true), true, kAreaTolerance, what + ", best");
+    }
+}
+
+// A field holds every other row: the bend keeps its size in layer rows.
+TEST(BenderRenderer, AFieldKeepsTheBendsSizeInLayerRows) {
+  const Layout field{"one field", kW, kH / 2, 1.0f, 1, 1.0, 0.5};
+  for (int style : {0, 3, 7})
+    for (int quality : {0, 2}) {
+      TapHost host;
+      host.quality = quality;
+      const BenderSettings s{.ax = 0.3, .ay = 0.8, .bx = 0.6, .by = 0.2, .bend = 90, .style = style};
+      const PixWorld source = quality == 0 ? Checkered(field.w, field.h) : Gentle(field.w, field.h);
+      ExpectMatchesMapping(RenderBender(host, source, s, field, nullptr, nullptr, 0.5f), multipasstest::Read(source),
+                           BenderMapping(s, field, quality == 2), quality == 2, kAreaTolerance,
+                           std::string(kStyleNames[style]) + ", one field, quality " + std::to_string(quality));
     }
 }
 
