@@ -34,6 +34,7 @@
 #include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
+#include "filters/distort/bender/BenderFilter.h"
 #include "filters/distort/bendit/BendItFilter.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
@@ -98,6 +99,7 @@ const int32_t kFilters[] = {
     SlantFilterNS::kFilterID,
     SlantMatteFilterNS::kFilterID,
     BendItFilterNS::kFilterID,
+    BenderFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -136,6 +138,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSlant = SlantFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBendIt = BendItFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBender = BenderFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
