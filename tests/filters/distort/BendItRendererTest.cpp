@@ -360,6 +360,9 @@ TEST(BendItRenderer, DamagedKeyFramesGiveDefinedPixels) {
       {.startX = 0.5, .startY = 0.5, .endX = 1e6, .endY = -1e6, .bend = -100, .prestart = kPrestartMirror},
       {.startX = 1e-30, .startY = 0.5, .endX = -1e12, .endY = 3e12, .bend = 100, .distort = 1},
       {.startX = -40, .startY = 70, .endX = -41, .endY = 70, .bend = 100, .prestart = kPrestartNone},
+      // The start 1.2e9 rows down: the layer, behind it, mirrors to row 2.4e9, beyond any
+      // whole number the nearest row could be converted to.
+      {.startX = 0.5, .startY = 5.3e7, .endX = 0.5, .endY = 1.4e8, .bend = 0, .prestart = kPrestartMirror},
       {.bend = 1e30},
       {.bend = -1e30, .distort = 1},
       {.startX = kNaN},
