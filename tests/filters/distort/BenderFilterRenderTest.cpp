@@ -12,16 +12,15 @@
 
 #include "BenderReference.h"
 #include "DistortReference.h"
+#include "ChooserWeightCapture.h"
 #include "DistortHostRender.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/bender/BenderFilter.h"
-#include "filters/distort/common/ChooserWeight.h"
 #include "platform/files/FileDescriptor.h"
 #include "reactor/ExternalFileManagerBase.h"
 #include "reactor/ReactorParamIds.h"
 #include "reactor/SupportsAudioReactor.h"
-#include "shell/ShellHooks.h"
 
 namespace {
 
@@ -61,38 +60,12 @@ bool SamePixel(const Pix& a, const Pix& b) {
   return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-// ---- the chooser's weight map, read after the render ----
-
-struct ChooserMapAccess : AEPixelChooserFilter {
-  static constexpr auto kMap = &ChooserMapAccess::mPixelChooserMap;
-};
-
-std::vector<float>& Weights() {
-  static std::vector<float> weights;
-  return weights;
-}
-PF_Err (*sRender)(FilterShell&) = nullptr;
-PF_Err RenderThenReadWeights(FilterShell& shell) {
-  const PF_Err err = sRender(shell);
-  const auto& map = dynamic_cast<AEPixelChooserFilter&>(shell).*ChooserMapAccess::kMap;
-  Weights().clear();
-  if (map)
-    for (int y = 0; y < kH; ++y) {
-      const distort::ChooserWeightRow row(map.get(), y);
-      for (int x = 0; x < kW; ++x) Weights().push_back(row.At(x));
-    }
-  return err;
-}
-
 class BenderRender : public filtertest::FilterHostTest {};
 
 // At normal quality each pixel is the source pixel the mapping names, with t scaled by the
 // weight the chooser's rectangle (blurred at its edges) gave it.
 TEST_F(BenderRender, TheBendFollowsTheMappingWithTheChoosersWeights) {
-  ShellHooks hooks = GetShellHooks();
-  sRender = hooks.render;
-  hooks.render = &RenderThenReadWeights;
-  InstallShellHooks(hooks);
+  distorttest::CaptureChooserWeights<kW, kH>();
   constexpr int kViewOn = 1, kRectangle = 1;
   const Rendered source = RenderFilter(kFilterID, distorttest::Picture(kW, kH), At(PF_Quality_LO));
   ASSERT_EQ(source.err, 0);
@@ -106,7 +79,7 @@ TEST_F(BenderRender, TheBendFollowsTheMappingWithTheChoosersWeights) {
                                            h.SetPopup(pixelchooser::kShapeID, kRectangle);
                                          })));
       ASSERT_EQ(r.err, 0);
-      const std::vector<float> weights = chooser ? Weights() : std::vector<float>();
+      const std::vector<float> weights = chooser ? distorttest::CapturedWeights() : std::vector<float>();
       if (chooser) {
         ASSERT_EQ(weights.size(), r.pixels.size());
         long partial = 0;

@@ -11,6 +11,7 @@
 #include "DistortReference.h"
 #include "GriddlerReference.h"
 #include "compat/Multiprocessing.h"
+#include "filters/distort/common/AlphaFade.h"
 #include "filters/distort/griddler/GriddlerRenderer.h"
 #include "filters/distort/griddler/GriddlerStacking.h"
 
@@ -245,7 +246,7 @@ TEST(GriddlerRenderer, StackingOnHandWorkedPixels) {
   expect(griddler::Over(pix(0, 9, 9, 9), pix(30, 1, 2, 3)), 30, 1, 2, 3, "clear over");
   expect(griddler::Over(pix(30, 1, 2, 3), pix(0, 9, 9, 9)), 30, 1, 2, 3, "over clear");
   Pix faded = pix(201, 1, 2, 3);
-  griddler::FadeAlpha(faded, 0.5f);
+  distort::FadeAlpha(faded, 0.5f);
   expect(faded, 100, 1, 2, 3, "fade truncates");
 #elif defined(KRV_BUILD_16BIT)
   // k = (32768 - 12800) * 25600 >> 15 = 15600; red (12800*25600 + 15600*6400) / 28400 = 15053.
@@ -255,7 +256,7 @@ TEST(GriddlerRenderer, StackingOnHandWorkedPixels) {
   expect(griddler::Over(pix(12800, 25600, 0, 32768), pix(32768, 6400, 32000, 0)), 32768, 13900, 19500, 12800,
          "over opaque");
   Pix faded = pix(32767, 1, 2, 3);
-  griddler::FadeAlpha(faded, 0.33333f);
+  distort::FadeAlpha(faded, 0.33333f);
   expect(faded, 10922, 1, 2, 3, "fade truncates");
 #else
   expect(griddler::Over(pix(0.4, 0.8, 0.0, 1.0), pix(0.5, 0.2, 1.0, 0.0)), 0.7, (0.32 + 0.3 * 0.2) / 0.7, 0.3 / 0.7,

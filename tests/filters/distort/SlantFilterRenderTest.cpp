@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "ChooserWeightCapture.h"
 #include "DistortHostRender.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
-#include "filters/distort/common/ChooserWeight.h"
 #include "filters/distort/slant/SlantFilter.h"
 #include "filters/distort/slant/SlantMatteFilter.h"
 #include "image/BuildPixel.h"
-#include "shell/ShellHooks.h"
 
 namespace {
 
@@ -107,35 +106,8 @@ TEST_F(SlantRender, AtTheDefaultsTheSourceReturnsOrItsAlphaFilledWithGrey) {
   }
 }
 
-// ---- the chooser's weight map, read after the render ----
-
-// The map reached through the protected member, as a derived class may.
-struct ChooserMapAccess : AEPixelChooserFilter {
-  static constexpr auto kMap = &ChooserMapAccess::mPixelChooserMap;
-};
-
-std::vector<float>& Weights() {
-  static std::vector<float> weights;
-  return weights;
-}
-PF_Err (*sRender)(FilterShell&) = nullptr;
-PF_Err RenderThenReadWeights(FilterShell& shell) {
-  const PF_Err err = sRender(shell);
-  const auto& map = dynamic_cast<AEPixelChooserFilter&>(shell).*ChooserMapAccess::kMap;
-  Weights().clear();
-  if (map)
-    for (int y = 0; y < kH; ++y) {
-      const distort::ChooserWeightRow row(map.get(), y);
-      for (int x = 0; x < kW; ++x) Weights().push_back(row.At(x));
-    }
-  return err;
-}
-
 TEST_F(SlantRender, WhereTheChoosersWeightIsNothingTheSourcePixelOrItsAlphaStays) {
-  ShellHooks hooks = GetShellHooks();
-  sRender = hooks.render;
-  hooks.render = &RenderThenReadWeights;
-  InstallShellHooks(hooks);
+  distorttest::CaptureChooserWeights<kW, kH>();
   constexpr int kViewOn = 1, kRectangle = 1;
   for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
     for (uint32_t id : {kSlant, kMatte}) {
@@ -147,13 +119,13 @@ TEST_F(SlantRender, WhereTheChoosersWeightIsNothingTheSourcePixelOrItsAlphaStays
                                         h.SetPopup(pixelchooser::kShapeID, kRectangle);
                                       }));
       ASSERT_EQ(r.err, 0);
-      ASSERT_EQ(Weights().size(), r.pixels.size());
+      ASSERT_EQ(distorttest::CapturedWeights().size(), r.pixels.size());
       long untouched = 0, slanted = 0;
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
           const size_t i = size_t(y * kW + x);
           const Pix source = id == kSlant ? SourcePixel(x, y) : DefaultMatte(SourcePixel(x, y));
-          if (Weights()[i] == 0.0f) {
+          if (distorttest::CapturedWeights()[i] == 0.0f) {
             ++untouched;
             EXPECT_TRUE(SameShownPixel(r.pixels[i], source)) << "(" << x << ", " << y << ") " << Show(r.pixels[i]);
           } else {

@@ -30,11 +30,6 @@ constexpr FamilyFilter::TrackerTarget kTargets[] = {{"Point A", kPointAID}, {"Po
 
 TAEFilterRegistrar<BenderFilter> sRegistrar(kFilterID);
 
-void DeclarePoint(ParamDescription& map, uint32_t xID, float x, float y) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0u, 0u, 0));
-}
-
 }  // namespace
 
 StaticHostIndexMap BenderFilter::sParamIDToHostIDMap;
@@ -55,8 +50,8 @@ BenderFilter::BenderFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s
 void BenderFilter::InitParameterMap(ParamDescription& map, unsigned) {
   const float slider = ValuesLimitedToSliderRange() ? 250.0f : 100.0f;
   DescribeShowOverlayControls(map);
-  DeclarePoint(map, kPointAID, 0.5f, 0.75f);
-  DeclarePoint(map, kPointBID, 0.5f, 0.25f);
+  DescribePoint(map, kPointAID, 0.5f, 0.75f);
+  DescribePoint(map, kPointBID, 0.5f, 0.25f);
   map.Declare(kBendID, ParamDescriptor(-250.0f, 250.0f, -slider, slider, 0.0f, kParamTypeSlider, 0));
   map.Declare(kBendStyleID, ParamDescriptor(unsigned(kStyleBend), kParamTypePopup, true));
   map.Declare(kAbsoluteValueID, ParamDescriptor(0u, kParamTypeCheckbox, false));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "filters/distort/bendit/ArcAngle.h"
+#include "filters/distort/common/AlphaFade.h"
 #include "resample/area/AreaResample.h"
 
 namespace BendItFilterNS {
@@ -14,20 +15,6 @@ constexpr float kFadeWidth = 1.5f;  // layer units over which the strip's edges 
 constexpr float kLargestBoxSide = 127.0f;
 // Bends of 10 % or less take the angle in the asin form, which folds back beyond a quarter turn.
 constexpr float kLargestAcosInvBend = 10.0f;
-
-// Alpha times f (0 <= f < 1); the integer builds truncate the product toward zero. A factor
-// that is not a number clears the alpha rather than converting it.
-inline void ScaleAlpha(Pix& p, float f) {
-  if (!(f > 0.0f)) {
-    p.alpha = 0;
-    return;
-  }
-#if defined(KRV_BUILD_FLOAT)
-  p.alpha *= f;
-#else
-  p.alpha = static_cast<BuildTraits::Channel>(static_cast<float>(p.alpha) * f);
-#endif
-}
 
 // Half a box side of `side` pixels, at least half a pixel.
 inline float BoxHalf(float side) {
@@ -71,13 +58,13 @@ void BendItPass::RenderPrestart(Pix& out, const Pix& here, float along, float ac
   } else if (mResampler != nullptr && along > -kFadeWidth) {
     // "None" at best quality: a soft seam behind the start.
     out = here;
-    ScaleAlpha(out, (along + kFadeWidth) * kTwoThirds);
+    distort::FadeAlpha(out, (along + kFadeWidth) * kTwoThirds);
   } else {
     return;
   }
   if (mResampler == nullptr) return;
   const float g = (p.mHalfWidth - std::fabs(across)) * kTwoThirds;
-  if (g < 1.0f) ScaleAlpha(out, g);
+  if (g < 1.0f) distort::FadeAlpha(out, g);
 }
 
 template <int kSign>
@@ -129,7 +116,7 @@ void BendItPass::RenderRow(uint32_t line) {
       const float m = p.mLength - std::fabs(s);
       if (m < kFadeWidth) a = a * m * kTwoThirds;
     }
-    if (a < 1.0f) ScaleAlpha(work, a);
+    if (a < 1.0f) distort::FadeAlpha(work, a);
     row.pixels[column] = work;
   }
 }

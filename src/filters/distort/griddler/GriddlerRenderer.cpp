@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/distort/common/AlphaFade.h"
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
@@ -153,7 +154,7 @@ inline void SoftenEdges(const GriddlerRenderer& r, float ox, float oy, float mar
   float f = 1.0f;
   if (margin + ax > h) f = (1.0f - (ax - h) / r.mInvScaleH) * strength;
   if (margin + ay > h) f = f * (1.0f - (ay - h) / r.mInvScaleV) * strength;
-  if (f < 1.0f || f != f) griddler::FadeAlpha(p, f);
+  if (f < 1.0f || f != f) distort::FadeAlpha(p, f);
 }
 
 inline bool OutsideTile(const GriddlerRenderer& r, float ox, float oy) {

@@ -1,4 +1,4 @@
-// Laying one straight-alpha pixel over another, and fading a pixel's alpha, in the arithmetic
+// Laying one straight-alpha pixel over another in the arithmetic
 // of each pixel depth: floats in the float build, shifts and integer quotients otherwise.
 #pragma once
 
@@ -7,20 +7,6 @@
 #include "image/BuildPixel.h"
 
 namespace griddler {
-
-// Alpha times f (0 <= f < 1); the integer builds truncate. A factor that is not a number
-// clears the alpha.
-inline void FadeAlpha(Pix& p, float f) {
-  if (!(f > 0.0f)) {
-    p.alpha = 0;
-    return;
-  }
-#if defined(KRV_BUILD_FLOAT)
-  p.alpha *= f;
-#else
-  p.alpha = static_cast<BuildTraits::Channel>(static_cast<float>(p.alpha) * f);
-#endif
-}
 
 // a over b, both straight alpha.
 inline Pix Over(const Pix& a, const Pix& b) {

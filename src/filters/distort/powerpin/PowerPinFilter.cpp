@@ -45,11 +45,6 @@ constexpr FamilyFilter::TrackerTarget kTargets[] = {
 
 TAEFilterRegistrar<PowerPinFilter> sRegistrar(kFilterID);
 
-void DescribePin(ParamDescription& map, uint32_t xID, float x, float y) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0u, 0u, 0));
-}
-
 bool IsOn(BaseKeyFrame& keyFrame, uint32_t id) { return keyFrame.GetParamValue(id).Int() != 0; }
 
 // The pin mode with "Resize Output": the output is the pins' box, where neither "Undistort"
@@ -73,10 +68,10 @@ PowerPinFilter::PowerPinFilter() : DistortFilter(kFilterID, sParamArray()) {
 
 void PowerPinFilter::InitParameterMap(ParamDescription& map, unsigned) {
   DescribeShowOverlayControls(map);
-  DescribePin(map, kTopLeftID, 0.0f, 0.0f);
-  DescribePin(map, kTopRightID, 1.0f, 0.0f);
-  DescribePin(map, kBottomLeftID, 0.0f, 1.0f);
-  DescribePin(map, kBottomRightID, 1.0f, 1.0f);
+  DescribePoint(map, kTopLeftID, 0.0f, 0.0f);
+  DescribePoint(map, kTopRightID, 1.0f, 0.0f);
+  DescribePoint(map, kBottomLeftID, 0.0f, 1.0f);
+  DescribePoint(map, kBottomRightID, 1.0f, 1.0f);
   map.Declare(kPerspectiveID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 1.0f, kParamTypeFractionSlider, 0));
   map.Declare(kUnstretchID, ParamDescriptor(0u, kParamTypeCheckbox, false));
   DescribeUndistort(map);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/distort/common/AlphaFade.h"
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
@@ -57,11 +58,6 @@ void BalanceLines(PinEdgeLine& first, PinEdgeLine& second, float cx, float cy) {
   else second.Scale(1.0f / r);
 }
 
-template <class Channel>
-Channel RampedAlpha(Channel alpha, float factor) {
-  if (!(factor > 0.0f)) return Channel(0);
-  return static_cast<Channel>(static_cast<float>(alpha) * factor);
-}
 }  // namespace
 
 PowerPinRenderer::PowerPinRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
@@ -220,7 +216,7 @@ void PowerPinRenderer::RenderPinnedLine(uint32_t line) {
     Pix& out = row.out[column];
     mResampler->ResamplePix(xs + 0.5f, ys + 0.5f, hw, hh, out);
     // Only the top and left edges fade, over the 1.5 pixels outside them.
-    if (top > 0.0f || left > 0.0f) out.alpha = RampedAlpha(out.alpha, 1.0f - kEdgeRampSlope * std::max(top, left));
+    if (top > 0.0f || left > 0.0f) distort::FadeAlpha(out, 1.0f - kEdgeRampSlope * std::max(top, left));
   }
 }
 
