@@ -197,7 +197,9 @@ TEST_F(DistortRenderHost, TheWeightMapRunsFromOneToNothingAfterARender) {
     ASSERT_EQ(chosen.err, 0);
     ASSERT_GE(LastTable().size(), 2u);
     EXPECT_EQ(LastTable()[0], 1.0f);
-    if (!BuildTraits::kIsInteger) EXPECT_EQ(LastTable()[1], 0.0f);
+    if (!BuildTraits::kIsInteger) {
+      EXPECT_EQ(LastTable()[1], 0.0f);
+    }
     EXPECT_EQ(LastTable().back(), BuildTraits::kIsInteger ? 0.0f : LastTable().back());
   }
 }

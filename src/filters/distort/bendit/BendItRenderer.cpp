@@ -51,7 +51,7 @@ BendItRenderer::BendItRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorl
     params.mRadius = RadiusOf(params.mLength, params.mInvBend);
     params.mAbsRadius = std::fabs(params.mRadius);
     params.mHalfWidth = static_cast<float>(static_cast<double>(params.mLength) / std::numbers::pi);
-    params.mArcRadius = RadiusOf(params.mLength, params.mInvBend);
+    params.mArcRadius = params.mRadius;  // the same value, which the arc length reads
   }
   params.mHighQuality = host != nullptr && host->GetQuality() == 2;
 }

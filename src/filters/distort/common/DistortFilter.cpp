@@ -101,8 +101,10 @@ PF_Err DistortFrame<Family>::RenderRoad(const PixWorld& source, const PixWorld& 
                                         const std::function<void()>& mixAfterwards) {
   distortroad::Steps steps;
   steps.stopRequested = [this] { return this->StopRequested(); };
-  if constexpr (kOverChooser<Family>)
-    steps.chooserDrewView = [&] { return this->MakePixChooserMap(source, dest, false, nullptr, false, false); };
+  if constexpr (kOverChooser<Family>) {
+    if (options.chooser)
+      steps.chooserDrewView = [&] { return this->MakePixChooserMap(source, dest, false, nullptr, false, false); };
+  }
   if (this->HasAudioReactor()) {
     steps.reactorDone = [&] { return this->OutputReactorToKeyFrame(dest); };
     steps.graph = [&] { this->RenderReactorGraph(dest); };
@@ -111,7 +113,9 @@ PF_Err DistortFrame<Family>::RenderRoad(const PixWorld& source, const PixWorld& 
     BaseKeyFrame* keyFrame = this->GetKeyFrame();
     if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
     ChannelProcessMap* weights = nullptr;
-    if constexpr (kOverChooser<Family>) weights = this->mPixelChooserMap.get();
+    if constexpr (kOverChooser<Family>) {
+      if (options.chooser) weights = this->mPixelChooserMap.get();
+    }
     render(*keyFrame, weights);
   };
   steps.mixAfterwards = mixAfterwards;

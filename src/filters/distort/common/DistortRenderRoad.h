@@ -16,6 +16,8 @@ struct Options {
   bool abortChecks = false;
   // The Beat Reactor writes its outputs before the chooser's step instead of after it.
   bool reactorBeforeChooser = false;
+  // False: this render leaves the chooser's step out and passes the renderer no weight map.
+  bool chooser = true;
 };
 
 struct Steps {

@@ -123,14 +123,14 @@ PF_Err PowerPinFilter::FrameSetup(FrameSetupData& data) {
 PF_Err PowerPinFilter::Render(const PixWorld& source, const PixWorld& dest) {
   BaseKeyFrame* keyFrame = GetKeyFrame();
   if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
-  const bool resized = ResizesPinnedOutput(*keyFrame);
-  if (!resized && MakePixChooserMap(source, dest, false, nullptr, false, false)) return PF_Err(GetErrorStatus());
-  // The renderer counts in layer positions: destination (0, 0) lies at minus the origin.
+  // The resized output has no chooser step; the renderer counts in layer positions, so
+  // destination (0, 0) lies at minus the origin.
   const auto [originX, originY] = ExtentOriginOffset();
-  PowerPinRenderer renderer(GetHost(), *keyFrame, source, dest, resized ? nullptr : mPixelChooserMap.get(), -originX,
-                            -originY);
-  renderer.Render();
-  return PF_Err(GetErrorStatus());
+  return RenderRoad(source, dest, {.chooser = !ResizesPinnedOutput(*keyFrame)},
+                    [&](BaseKeyFrame& frame, ChannelProcessMap* weights) {
+                      PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -originX, -originY);
+                      renderer.Render();
+                    });
 }
 
 }  // namespace PowerPinFilterNS
