@@ -102,11 +102,13 @@ class KRVLight {
   // of a row does not depend on how the rows were split among jobs.
   void SeedForRow(int32_t row);
 
-  // One noise step: the state advances once; 0 to 0.08 × Noise/100.
-  float NextNoise() {
+  // One noise step, unscaled: the state advances once; 0 to 32767.
+  uint32_t NextNoiseBits() {
     mSeed = mSeed * 1103515245u + 12345u;
-    return float((mSeed >> 16) & 0x7fffu) * mParams->mNoiseScale;
+    return (mSeed >> 16) & 0x7fffu;
   }
+  // One noise step: 0 to 0.08 × Noise/100.
+  float NextNoise() { return float(NextNoiseBits()) * mParams->mNoiseScale; }
 
   // Two-sided lighting of one bubble pixel in 15-bit fixed point (the 8-bit forms of the
   // settings): the colour lit from lightDir at the given intensity. Takes one noise step.
