@@ -9,6 +9,7 @@
 #include "image/PixWorld.h"
 #include "lighting/KRVLight.h"
 #include "lighting/KRVLightUI.h"
+#include "draw/raster/TestLights.h"
 
 namespace {
 
@@ -204,6 +205,49 @@ TEST(SurfaceLight, SeedAndNoise) {
   // The table is the record's power's.
   p.mSpecularPower = 2.0f;
   EXPECT_EQ(KRVLight(p).mSpecularTable.mTable, KRVSpecularTable(2.0f).mTable);
+}
+
+TEST(SurfaceLightSettings, FixedPointFactorsSaturate) {
+  for (float bad : {kNaN, 1e30f, -1e30f}) {
+    KRVLightGroupValues v = Defaults();
+    v.ambient = bad, v.metallic = bad;
+    const KRVLightParams p = Fill(v, PixWorld(), 1, 1, true);
+#if defined(KRV_BUILD_FLOAT)
+    EXPECT_EQ(p.mAmbientFixed, std::isnan(bad) ? 0.0f : bad > 0 ? 2147483647.0f : -2147483648.0f);
+#else
+    const int32_t want = std::isnan(bad) ? 0 : bad > 0 ? 2147483647 : -2147483647 - 1;
+    EXPECT_EQ(p.mAmbientFixed, want) << bad;
+#endif
+  }
+}
+
+// Two-sided bubble lighting in 15-bit fixed point, along the view: the front and the mirrored
+// back both face the light.
+TEST(SurfaceLight, BubbleLightingInFixedPoint) {
+  struct Case {
+    float lightColour, diffuse;
+    int channel, want;
+  } cases[] = {
+      {1.0f, 0.5f, 200, 200},    // 200 × (0.25 + 0.5 + 0.25)
+      {128 / 255.0f, 0.5f, 200, 125},  // C × v / 255 rounded: 100; (100 × 16384 + 200 × 8192 + 100 × 8192) >> 15
+      {1.0f, kNaN, 200, 50},     // a diffuse that is not a number adds nothing: the ambient alone
+      {1.0f, 1e30f, 200, 255},   // the sums are capped
+      {1.0f, -1e30f, 200, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diffuse);
+    KRVLightParams p;
+    drawtest::SetLightTerms(p, 0.25f, c.diffuse, 0.0f, 0.5f, c.lightColour, c.lightColour, c.lightColour);
+    KRVLight light(p);
+    Pix32 colour{};
+    colour.alpha = 17;
+    colour.red = colour.green = colour.blue = uint8_t(c.channel);
+    const Pix32 got = light.CalcLightingBubble({0, 0, 1}, {0, 0, 1}, colour, 1.0f);
+    EXPECT_EQ(got.red, c.want);
+    EXPECT_EQ(got.blue, c.want);
+    EXPECT_EQ(got.alpha, 17);  // no highlight
+    EXPECT_EQ(light.mSeed, uint32_t(16743u * 1103515245u + 12345u)) << "one noise step";
+  }
 }
 
 }  // namespace
