@@ -68,25 +68,36 @@ void SmearRenderer::Render() {
 
 float SmearRenderer::StrokeWeight(float q, float l) const {
   const float across = smear::AcrossWeight(q, mInverseRadius);
-  if (!(across > 0.0f)) return 0.0f;
+  if (across <= 0.0f) return 0.0f;
   const float along = smear::AlongWeight(l, mInverseRadius, mInverseTrailReach);
-  if (!(along > 0.0f)) return 0.0f;
+  if (along <= 0.0f) return 0.0f;
   return across * along;
 }
 
-void SmearRenderer::BoxHalfSizes(float q, float l, float h, float& hx, float& hy) const {
+void SmearRenderer::BoxHalfSizes(float q, float l, float h, Shift& shift) const {
   const float right = StrokeWeight(q + mDirectionY, l + mDirectionX);
   const float down = StrokeWeight(q - mDirectionX, l + mDirectionY);
-  if (right == 0.0f && down == 0.0f) {
-    hx = hy = 0.5f;
-    return;
-  }
+  if (right == 0.0f && down == 0.0f) return;
   const double dRight = static_cast<double>(right) - h, dDown = static_cast<double>(down) - h;
   const double vx = mTrailX, vy = mTrailY;
   const double bw = std::max(std::fabs(dDown * vx), std::fabs(dRight * vx));
   const double bh = std::max(std::fabs(dDown * vy), std::fabs(dRight * vy));
-  hx = static_cast<float>(std::min(bw, kLargestBoxGrowth) + 0.5);
-  hy = static_cast<float>(std::min(bh, kLargestBoxGrowth) + 0.5);
+  shift.halfWidth = static_cast<float>(std::min(bw, kLargestBoxGrowth) + 0.5);
+  shift.halfHeight = static_cast<float>(std::min(bh, kLargestBoxGrowth) + 0.5);
+}
+
+SmearRenderer::Shift SmearRenderer::ShiftAt(float x, float y) const {
+  const float unitX = x * mInverseScaleX, unitY = y * mInverseScaleY;
+  const float px = unitX - mHeadX, py = unitY - mHeadY;
+  const float q = mDirectionY * px - mDirectionX * py;  // across the stroke
+  const float l = mDirectionX * px + mDirectionY * py;  // along it, positive ahead of the head
+  Shift shift;
+  shift.weight = StrokeWeight(q, l);
+  if (shift.weight == 0.0f) return shift;
+  if (mHighQuality) BoxHalfSizes(q, l, shift.weight, shift);
+  shift.x = (unitX + shift.weight * mTrailX) * mScaleX;
+  shift.y = (unitY + shift.weight * mTrailY) * mScaleY;
+  return shift;
 }
 
 void SmearRenderer::RenderLine(uint32_t line) {
@@ -94,38 +105,28 @@ void SmearRenderer::RenderLine(uint32_t line) {
   if (row.out == nullptr) return;
 
   const float y = static_cast<float>(line);
-  const float unitY = y * mInverseScaleY;
-  const float py = unitY - mHeadY;
   const bool blend = mMap != nullptr || mMix != 0.0f;
   float x = 0.0f;
   for (int column = 0; column < mDstWidth; ++column, x += 1.0f) {
-    const float unitX = x * mInverseScaleX;
-    const float px = unitX - mHeadX;
-    const float q = mDirectionY * px - mDirectionX * py;
-    const float l = mDirectionX * px + mDirectionY * py;
-    const float h = StrokeWeight(q, l);
-    if (h == 0.0f) {
+    Shift s = ShiftAt(x, y);
+    if (s.weight == 0.0f) {
       row.CopySource(column);
       continue;
     }
-    float hx = 0.5f, hy = 0.5f;
-    if (mHighQuality) BoxHalfSizes(q, l, h, hx, hy);
-    float sx = (unitX + h * mTrailX) * mScaleX;
-    float sy = (unitY + h * mTrailY) * mScaleY;
     if (blend) {
       const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
       if (w == 0.0f) {
-        sx = x;
-        sy = y;
-        hx = hy = 0.5f;
+        s.x = x;
+        s.y = y;
+        s.halfWidth = s.halfHeight = 0.5f;
       } else {
         const float t = w == 1.0f ? mMix : distort::RaiseFraction(mMix, w);
-        sx = distort::BlendToward(sx, x, t);
-        sy = distort::BlendToward(sy, y, t);
-        hx = BlendedBoxHalf(hx, t);
-        hy = BlendedBoxHalf(hy, t);
+        s.x = distort::BlendToward(s.x, x, t);
+        s.y = distort::BlendToward(s.y, y, t);
+        s.halfWidth = BlendedBoxHalf(s.halfWidth, t);
+        s.halfHeight = BlendedBoxHalf(s.halfHeight, t);
       }
     }
-    distort::SampleSource(*this, sx, sy, hx, hy, row.out[column]);
+    distort::SampleSource(*this, s.x, s.y, s.halfWidth, s.halfHeight, row.out[column]);
   }
 }

@@ -19,6 +19,16 @@ class SmearRenderer : public BaseKRVDistortionRenderer {
   void Render();
   void RenderLine(uint32_t line) override;
 
+  // Where destination pixel (x, y) samples before the undistort blend: its weight (0 outside
+  // the stroke, where it keeps the source pixel), the shifted position in destination pixels
+  // and the best-quality box half-sizes.
+  struct Shift {
+    float weight = 0.0f;
+    float x = 0.0f, y = 0.0f;
+    float halfWidth = 0.5f, halfHeight = 0.5f;
+  };
+  Shift ShiftAt(float x, float y) const;
+
   // No head travel, or no stroke width: the source shows unchanged.
   bool mNoEffect = false;
   float mHeadX = 0.0f;  // the head, full-resolution square units
@@ -35,5 +45,5 @@ class SmearRenderer : public BaseKRVDistortionRenderer {
   // The weight of a point at (q across, l along) of the stroke; 0 outside it.
   float StrokeWeight(float q, float l) const;
   // Best-quality box half-sizes from how the weight changes one unit right and one unit down.
-  void BoxHalfSizes(float q, float l, float h, float& hx, float& hy) const;
+  void BoxHalfSizes(float q, float l, float h, Shift& shift) const;
 };
