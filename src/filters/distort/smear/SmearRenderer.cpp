@@ -18,13 +18,6 @@ constexpr uint32_t kRadiusID = 0x8E0018;
 constexpr double kShortestTrail = 0.001;
 // The largest box growth, beyond the one source pixel.
 constexpr double kLargestBoxGrowth = 64.0;
-
-// The box half-size blended toward one source pixel as the undistort fraction nears 1.
-float BlendedBoxHalf(float half, float t) {
-  if (t >= 1.0f) return 0.5f;
-  if (t <= 0.0f) return half;
-  return static_cast<float>(0.5 + (static_cast<double>(half) - 0.5) * (1.0 - static_cast<double>(t)));
-}
 }  // namespace
 
 SmearRenderer::SmearRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
@@ -123,8 +116,8 @@ void SmearRenderer::RenderLine(uint32_t line) {
         const float t = w == 1.0f ? mMix : distort::RaiseFraction(mMix, w);
         s.x = distort::BlendToward(s.x, x, t);
         s.y = distort::BlendToward(s.y, y, t);
-        s.halfWidth = BlendedBoxHalf(s.halfWidth, t);
-        s.halfHeight = BlendedBoxHalf(s.halfHeight, t);
+        s.halfWidth = distort::BlendBoxHalfSize(s.halfWidth, t);
+        s.halfHeight = distort::BlendBoxHalfSize(s.halfHeight, t);
       }
     }
     distort::SampleSource(*this, s.x, s.y, s.halfWidth, s.halfHeight, row.out[column]);
