@@ -40,7 +40,7 @@ SmearRenderer::SmearRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld&
   mRadius = static_cast<float>(fx * static_cast<double>(width) * static_cast<double>(radius));
 
   double length = std::sqrt(static_cast<double>(mTrailX) * mTrailX + static_cast<double>(mTrailY) * mTrailY);
-  // A trail that is not a number moves nothing either.
+  // A head still on From (or a trail that is not a number) moves nothing.
   if (!(length >= kShortestTrail)) {
     mNoEffect = true;
     length = kShortestTrail;
