@@ -35,6 +35,7 @@
 #include "filters/color/tint/TintFilter.h"
 #include "filters/color/toner/TonerFilter.h"
 #include "filters/distort/bender/BenderFilter.h"
+#include "filters/distort/split/SplitFilter.h"
 #include "filters/distort/bendit/BendItFilter.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
@@ -100,6 +101,7 @@ const int32_t kFilters[] = {
     SlantMatteFilterNS::kFilterID,
     BendItFilterNS::kFilterID,
     BenderFilterNS::kFilterID,
+    SplitFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -139,6 +141,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBendIt = BendItFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBender = BenderFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSplit = SplitFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
