@@ -4,7 +4,6 @@
 // extreme or damaged values and images of one pixel or none rendering defined pixels.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -12,15 +11,12 @@
 
 #include "ChooserWeightCapture.h"
 #include "DistortHostRender.h"
+#include "DistortReactorCheck.h"
 #include "DistortReference.h"
 #include "SplitReference.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/split/SplitFilter.h"
-#include "platform/files/FileDescriptor.h"
-#include "reactor/ExternalFileManagerBase.h"
-#include "reactor/ReactorParamIds.h"
-#include "reactor/SupportsAudioReactor.h"
 
 namespace {
 
@@ -112,37 +108,9 @@ TEST_F(SplitRender, SixteenWorkersGiveTheImageOfOne) {
     }
 }
 
-// A file the Beat Reactor cannot read leaves its warning as the frame, even while the
-// chooser shows its matte: the reactor is asked first.
 TEST_F(SplitRender, AnAudioFileThatCannotBeUsedLeavesItsWarningAsTheFrame) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "krv-split-no-such-sound.aif").string();
-  constexpr int kViewMatte = 4, kRectangle = 1;
-  for (bool chooserView : {false, true}) {
-    SCOPED_TRACE(chooserView ? "chooser view" : "render");
-    const Rendered got = RenderFilter(
-        kFilterID, distorttest::Picture(kW, kH),
-        [&](filtertest::HostedFilter& h) {
-          h.SetSlider(kSplitID, 150);
-          h.SetCheckbox(GEN2::kBREnable, true);
-          h.SetPopup(GEN2::kBRApplyParameter, 1);
-          if (chooserView) {
-            h.SetPopup(pixelchooser::kViewModeID, kViewMatte);
-            h.SetPopup(pixelchooser::kShapeID, kRectangle);
-          }
-          filtertest::InCall(h, [&](FilterShell& shell) {
-            FileDescriptor file(missing.c_str());
-            dynamic_cast<SupportsAudioReactor&>(shell).SetFileDescriptor(shell, file);
-          });
-        },
-        testhost::HostProfile::Premiere(8, 0));
-    EXPECT_EQ(got.err, 0);
-    PixWorld warning(kW, kH);
-    const FileDescriptor file(missing.c_str());
-    ExternalFileManagerBase::DrawFileWarning(kQTWarningNotFound, &file, warning);
-    std::vector<Pix> want;
-    for (int y = 0; y < kH; ++y) want.insert(want.end(), warning.Line(y).pixels, warning.Line(y).pixels + kW);
-    EXPECT_TRUE(distorttest::Same(got.pixels, want));
-  }
+  distorttest::ExpectMissingSoundLeavesItsWarningFirst(kFilterID, kW, kH,
+                                                       [](filtertest::HostedFilter& h) { h.SetSlider(kSplitID, 150); });
 }
 
 TEST_F(SplitRender, ExtremeAndDamagedValuesRenderDefinedPixels) {
