@@ -30,7 +30,7 @@ class SplitRenderer : public BaseKRVDistortionRenderer {
   float mSplitFraction = 0.0f;               // "Split" / 200
   float mSplitPixels = 0.0f;                 // the largest push
   float mLength = 0.0f;                      // |A - B|
-  bool mNoEffect = false;
+  bool mNoEffect = false;                    // the settings leave the image unchanged
 };
 
 }  // namespace SplitFilterNS
