@@ -45,11 +45,12 @@
 #include "filters/distort/slant/SlantMatteFilter.h"
 #include "filters/distort/smear/SmearFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
+#include "filters/distort/split/SplitFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
-#include "shell/host/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
+#include "shell/host/JobQueueHooks.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
 #include "testhost/LayerSource.h"
@@ -102,6 +103,7 @@ const int32_t kFilters[] = {
     BendItFilterNS::kFilterID,
     BenderFilterNS::kFilterID,
     SmearFilterNS::kFilterID,
+    SplitFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -142,6 +144,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedBendIt = BendItFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBender = BenderFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSmear = SmearFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSplit = SplitFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

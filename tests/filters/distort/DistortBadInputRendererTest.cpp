@@ -11,9 +11,11 @@
 #include "DistortReference.h"
 #include "BulgeReference.h"
 #include "LensReference.h"
+#include "SplitReference.h"
 #include "TwirlReference.h"
 #include "filters/distort/bulge/KRVBulgeRenderer.h"
 #include "filters/distort/lens/LensRenderer.h"
+#include "filters/distort/split/SplitRenderer.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
 
 namespace {
@@ -107,6 +109,21 @@ TEST(DistortBadInput, Bulge) {
                 {"NaN width", {{kBulgeDepthID, 50}, {kBulgeHeightID, 50}, {kBulgeWidthID, kNaN}}},
                 {"NaN centre", {{kBulgeDepthID, 50}, {kBulgeHeightID, 50}, {kBulgeCenterID, kNaN}, {kBulgeCenterID + 1, kNaN}}},
                 {"undistort in the key frame", {{kBulgeDepthID, 50}, {kBulgeHeightID, 50}, {0x7A0008, 50}}}});
+}
+
+TEST(DistortBadInput, Split) {
+  std::vector<BadCase> cases;
+  for (float split : {0.0f, 1.0f, 100.0f, 200.0f, 250.0f, -250.0f, kHuge, kNaN}) {
+    cases.push_back({"split", {{kSplitID, split}}});
+    cases.push_back({"corner points", {{kSplitID, split}, {kSplitPointAID, 0}, {kSplitPointAID + 1, 0}, {kSplitPointBID, 1}, {kSplitPointBID + 1, 1}}});
+    cases.push_back({"coinciding points", {{kSplitID, split}, {kSplitPointAID, 0.3f}, {kSplitPointAID + 1, 0.3f}, {kSplitPointBID, 0.3f}, {kSplitPointBID + 1, 0.3f}}});
+  }
+  cases.push_back({"points far off", {{kSplitID, 200}, {kSplitPointAID, -kHuge}, {kSplitPointBID + 1, kHuge}}});
+  cases.push_back({"NaN points", {{kSplitID, 200}, {kSplitPointAID, kNaN}, {kSplitPointBID + 1, kNaN}}});
+  cases.push_back({"NaN undistort", {{kSplitID, 200}, {kSplitUndistortID, kNaN}}});
+  cases.push_back({"undistort 10000", {{kSplitID, 200}, {kSplitUndistortID, 10000}}});
+  cases.push_back({"undistort -10000", {{kSplitID, 200}, {kSplitUndistortID, -10000}}});
+  RenderBadCases<SplitFilterNS::SplitRenderer>("split", cases);
 }
 
 }  // namespace

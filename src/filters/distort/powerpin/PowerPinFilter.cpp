@@ -126,10 +126,9 @@ PF_Err PowerPinFilter::Render(const PixWorld& source, const PixWorld& dest) {
   // The resized output has no chooser step; the renderer counts in layer positions, so
   // destination (0, 0) lies at minus the origin.
   const auto origin = ExtentOriginOffset();
-  const auto originX = origin.first, originY = origin.second;
   return RenderRoad(source, dest, {.chooser = !ResizesPinnedOutput(*keyFrame)},
                     [&](BaseKeyFrame& frame, ChannelProcessMap* weights) {
-                      PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -originX, -originY);
+                      PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -origin.first, -origin.second);
                       renderer.Render();
                     });
 }
