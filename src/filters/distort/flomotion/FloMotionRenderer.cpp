@@ -2,43 +2,17 @@
 
 #include <cmath>
 
-#include "filters/distort/common/ChooserWeight.h"
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
+#include "filters/distort/flomotion/FloMotionFilter.h"
+#include "filters/distort/flomotion/FloMotionFold.h"
 #include "params/BaseKeyFrame.h"
 
 namespace {
-constexpr uint32_t kFineControlsID = 0x8E0001;
-constexpr uint32_t kKnot1ID = 0x8E0002;
-constexpr uint32_t kKnot1AmountID = 0x8E0004;
-constexpr uint32_t kKnot2ID = 0x8E0005;
-constexpr uint32_t kKnot2AmountID = 0x8E0007;
-constexpr uint32_t kWrapEdgesID = 0x8E0008;
-constexpr uint32_t kAntiAliasingID = 0x8E0009;
-constexpr uint32_t kFalloffID = 0x8E000A;
+using namespace FloMotionFilterNS;
 // The anti-aliasing box's size is capped here, before it is halved.
 constexpr float kLargestBox = 64.0f;
-
-// Folds p into the mirrored repetition of [0, period] (plus `offset` inside it), every other
-// copy reversed about `last`. The copy's number is kept as a whole float, so a far point, an
-// infinite one or one that is not a number never converts to an integer. A period of 0 or
-// less (a layer no wider than the box) leaves the point as it is.
-inline float Fold(float p, float period, float offset, float last) {
-  if (!(period > 0.0f)) return p;
-  const float q = p / period;
-  float n = std::trunc(q);
-  if (q < 0.0f && q != n) n = std::trunc(q - 1.0f);
-  p -= n * period;
-  if (p < 0.0f) {
-    p += period;
-    n -= 1.0f;
-  }
-  p += offset;
-  const float half = n * 0.5f;
-  if (half != std::trunc(half)) p = last - p;
-  return p;
-}
 }  // namespace
 
 FloMotionRenderer::FloMotionRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
@@ -121,8 +95,8 @@ void FloMotionRenderer::ShiftImage(float x, float y, Pix* out, float weight) con
     periodY -= 2.0f * box;
   }
   if (mWrapEdges != 0) {
-    px = Fold(px, periodX, box, static_cast<float>(mMaxColumn));
-    py = Fold(py, periodY, box, static_cast<float>(mMaxRow));
+    px = flomotion::Fold(px, periodX, box, static_cast<float>(mMaxColumn));
+    py = flomotion::Fold(py, periodY, box, static_cast<float>(mMaxRow));
   }
   if (mHighQuality && mResampler != nullptr) {
     const float half = box * 0.5f;
