@@ -6,10 +6,12 @@
 
 #include "DistortReference.h"
 #include "BulgeReference.h"
+#include "FloMotionReference.h"
 #include "LensReference.h"
 #include "TwirlReference.h"
 #include "compat/Multiprocessing.h"
 #include "filters/distort/bulge/KRVBulgeRenderer.h"
+#include "filters/distort/flomotion/FloMotionRenderer.h"
 #include "filters/distort/lens/LensRenderer.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
 
@@ -55,6 +57,8 @@ TEST(DistortWorkers, OneAndSixteenGiveTheSamePixels) {
        RendererOf<LensRenderer>()},
       {"bulge", [](BaseKeyFrame& k) { Apply(k, BulgeSettings{.depth = 60, .height = 40}); },
        RendererOf<KRVBulgeRenderer>()},
+      {"flo motion", [](BaseKeyFrame& k) { Apply(k, FloSettings{.amount1 = 0.3, .amount2 = -0.4, .antiAlias = 1}); },
+       RendererOf<FloMotionRenderer>()},
   };
   for (const Case& c : cases)
     for (int quality : {0, 2}) {

@@ -56,7 +56,8 @@ FloMotionRenderer::FloMotionRenderer(Host* host, BaseKeyFrame& keyFrame, const P
   }
   mKnot1Strength = static_cast<float>(static_cast<double>(mDiagonal) * (a1 * k));
   mKnot2Strength = static_cast<float>(static_cast<double>(mDiagonal) * (k * a2));
-  mAntiAliasFactor = static_cast<float>(antiAlias + 1) * 0.25f;
+  // Formed in float: an item beyond the popup's (a damaged project) cannot overflow.
+  mAntiAliasFactor = (static_cast<float>(antiAlias) + 1.0f) * 0.25f;
 }
 
 void FloMotionRenderer::Render() {
