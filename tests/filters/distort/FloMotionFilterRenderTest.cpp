@@ -1,6 +1,6 @@
-// "KRV Flo Motion" rendered through the host: the knots as the host places them, the Beat
-// Reactor's file warning as the frame, sixteen workers giving the image of one, and extreme
-// or damaged values and images of one pixel or none rendering defined pixels.
+// "KRV Flo Motion" rendered through the host: the knots as the host places them, sixteen
+// workers giving the image of one, and extreme or damaged values and images of one pixel or
+// none rendering defined pixels. (The Beat Reactor's file warning: the render road's tests.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,9 +15,6 @@
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/flomotion/FloMotionFilter.h"
-#include "platform/files/FileDescriptor.h"
-#include "reactor/ExternalFileManagerBase.h"
-#include "reactor/ReactorParamIds.h"
 
 namespace {
 
@@ -70,24 +67,6 @@ TEST_F(FloMotionRender, TheKnotsAreWhereTheHostPutsThem) {
   distorttest::ExpectMatchesMapping(out, multipasstest::Read(source),
                                     [&](long x, long y) { return distorttest::FloMap(s, kW, kH, x, y); }, false, 0.0,
                                     "knots from the host");
-}
-
-// On a host without layer audio, a sound file that is missing: the warning alone, and 0.
-TEST_F(FloMotionRender, AnAudioFileThatCannotBeLoadedLeavesItsWarningAsTheFrame) {
-  constexpr int kW = 64, kH = 48;
-  const Rendered got = RenderFilter(
-      kFilterID, distorttest::Picture(kW, kH),
-      [](filtertest::HostedFilter& h) {
-        Set({.amount1 = 0.5})(h);
-        h.SetCheckbox(GEN2::kBREnable, true);
-        h.SetPopup(GEN2::kBRApplyParameter, 1);
-      },
-      testhost::HostProfile::Premiere(8, 0));
-  EXPECT_EQ(got.err, 0);
-  PixWorld warning(kW, kH);
-  const FileDescriptor none("");
-  ExternalFileManagerBase::DrawFileWarning(kQTWarningNoFile, &none, warning);
-  EXPECT_TRUE(distorttest::Same(got.pixels, distorttest::PixelsOf(warning)));
 }
 
 TEST_F(FloMotionRender, SixteenWorkersGiveTheImageOfOne) {
