@@ -1,5 +1,6 @@
 #include "filters/distort/powerpin/PowerPinFilter.h"
 
+#include <utility>
 #include <vector>
 
 #include "filters/common/FamilyParamTable.h"
@@ -125,10 +126,11 @@ PF_Err PowerPinFilter::Render(const PixWorld& source, const PixWorld& dest) {
   if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
   // The resized output has no chooser step; the renderer counts in layer positions, so
   // destination (0, 0) lies at minus the origin.
-  const auto [originX, originY] = ExtentOriginOffset();
+  // Not a structured binding: clang 14, which builds the fuzzers, cannot capture one.
+  const std::pair<int32_t, int32_t> origin = ExtentOriginOffset();
   return RenderRoad(source, dest, {.chooser = !ResizesPinnedOutput(*keyFrame)},
                     [&](BaseKeyFrame& frame, ChannelProcessMap* weights) {
-                      PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -originX, -originY);
+                      PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -origin.first, -origin.second);
                       renderer.Render();
                     });
 }
