@@ -38,6 +38,7 @@
 #include "filters/distort/bendit/BendItFilter.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
+#include "filters/distort/flomotion/FloMotionFilter.h"
 #include "filters/distort/griddler/GriddlerFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
@@ -104,6 +105,7 @@ const int32_t kFilters[] = {
     BenderFilterNS::kFilterID,
     SmearFilterNS::kFilterID,
     SplitFilterNS::kFilterID,
+    FloMotionFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -145,6 +147,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedBender = BenderFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSmear = SmearFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit = SplitFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -10,10 +10,12 @@
 
 #include "DistortReference.h"
 #include "BulgeReference.h"
+#include "FloMotionReference.h"
 #include "LensReference.h"
 #include "SplitReference.h"
 #include "TwirlReference.h"
 #include "filters/distort/bulge/KRVBulgeRenderer.h"
+#include "filters/distort/flomotion/FloMotionRenderer.h"
 #include "filters/distort/lens/LensRenderer.h"
 #include "filters/distort/split/SplitRenderer.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
@@ -124,6 +126,31 @@ TEST(DistortBadInput, Split) {
   cases.push_back({"undistort 10000", {{kSplitID, 200}, {kSplitUndistortID, 10000}}});
   cases.push_back({"undistort -10000", {{kSplitID, 200}, {kSplitUndistortID, -10000}}});
   RenderBadCases<SplitFilterNS::SplitRenderer>("split", cases);
+}
+
+}  // namespace
+
+namespace {
+
+// Flo Motion also reads a checkbox and a popup; a float's bits read as those give a switch that
+// is on and an item far beyond the popup's.
+TEST(DistortBadInput, FloMotion) {
+  RenderBadCases<FloMotionRenderer>(
+      "flo motion",
+      {{"amounts 16 and -16", {{kFloAmount1ID, 16}, {kFloAmount2ID, -16}}},
+       {"amounts -16 and 16, anti-aliasing as a float", {{kFloAmount1ID, -16}, {kFloAmount2ID, 16}, {kFloAntiAliasID, 2}}},
+       {"huge amounts", {{kFloAmount1ID, kHuge}, {kFloAmount2ID, -kHuge}}},
+       {"falloff 0.001", {{kFloAmount1ID, 16}, {kFloAmount2ID, 16}, {kFloFalloffID, 0.001f}}},
+       {"falloff 10", {{kFloAmount1ID, 16}, {kFloFalloffID, 10}}},
+       {"falloff 0", {{kFloAmount1ID, 1}, {kFloFalloffID, 0}}},
+       {"negative falloff", {{kFloAmount1ID, 1}, {kFloFalloffID, -10}}},
+       {"undistort 1000", {{kFloAmount1ID, 1}, {kFloAmount2ID, -1}, {kUndistortID, 1000}}},
+       {"undistort -1000", {{kFloAmount1ID, 1}, {kFloAmount2ID, -1}, {kUndistortID, -1000}}},
+       {"wrap as a float", {{kFloAmount1ID, 4}, {kFloWrapID, 1}}},
+       {"NaN sliders", {{kFloAmount1ID, kNaN}, {kFloAmount2ID, kNaN}, {kFloFalloffID, kNaN}, {kUndistortID, kNaN}}},
+       {"NaN amount", {{kFloAmount1ID, kNaN}, {kFloAmount2ID, 0.5f}}},
+       {"NaN knots", {{kFloAmount1ID, 0.5f}, {kFloKnot1ID, kNaN}, {kFloKnot1ID + 1, kNaN}, {kFloKnot2ID, kNaN}}},
+       {"knots far off", {{kFloAmount1ID, 16}, {kFloKnot1ID, kHuge}, {kFloKnot1ID + 1, -kHuge}, {kFloKnot2ID, -kHuge}}}});
 }
 
 }  // namespace

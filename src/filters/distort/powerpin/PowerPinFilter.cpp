@@ -1,5 +1,6 @@
 #include "filters/distort/powerpin/PowerPinFilter.h"
 
+#include <utility>
 #include <vector>
 
 #include "filters/common/FamilyParamTable.h"
