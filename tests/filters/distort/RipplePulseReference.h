@@ -80,6 +80,7 @@ inline distorttest::Mapped Displaced(const std::vector<double>& table, double cx
   const double d = ValueAt(table, r * 100.0 / radius);
   const double ux = dx / r, uy = dy / r;
   m.kind = distorttest::Mapped::kSample;
+  m.exact = d == 0.0;  // the pixel's own position
   m.x = double(x) + d * ux;
   m.y = double(y) + d * uy;
   const double e = 0.7050018310546875 * std::clamp(ValueAt(table, (r + 1.0) * 100.0 / radius) - d, -64.0, 64.0);
