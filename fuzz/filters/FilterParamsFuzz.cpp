@@ -41,6 +41,7 @@
 #include "filters/distort/griddler/GriddlerFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
+#include "filters/distort/ripplepulse/RipplePulseFilter.h"
 #include "filters/distort/slant/SlantFilter.h"
 #include "filters/distort/slant/SlantMatteFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
@@ -100,6 +101,7 @@ const int32_t kFilters[] = {
     SlantMatteFilterNS::kFilterID,
     BendItFilterNS::kFilterID,
     BenderFilterNS::kFilterID,
+    RipplePulseFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
