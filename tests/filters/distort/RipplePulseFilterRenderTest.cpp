@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "ChooserWeightCapture.h"
 #include "DistortHostRender.h"
 #include "DistortReference.h"
 #include "RipplePulseReference.h"
@@ -201,6 +202,37 @@ TEST_F(RipplePulseRender, TheBumpMapShowsThePulseItself) {
     EXPECT_NEAR(double(inside.red), mid + amp * step, kBuildWhiteLevel == 1 ? 1e-6 : 1.0);
     EXPECT_NEAR(double(outside.red), mid, kBuildWhiteLevel == 1 ? 1e-6 : 1.0);
   }
+}
+
+// Where the chooser's weight is 0 the bump map is black (alpha 0 with "Alpha") and the
+// displaced layer shows its own pixel; the centre stays GRAY in the bump map.
+TEST_F(RipplePulseRender, WhereTheChoosersWeightIsNothing) {
+  distorttest::CaptureChooserWeights<kW, kH>();
+  constexpr int kViewOn = 1, kRectangle = 1;
+  const PixWorld source = distorttest::Checkered(kW, kH);
+  const std::vector<Pix> sourcePixels = distorttest::PixelsOf(source);
+  for (bool bump : {false, true})
+    for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI}) {
+      SCOPED_TRACE(testing::Message() << (bump ? "bump" : "displacement") << " quality " << quality);
+      Settings s{.amp = 3, .bump = bump, .quality = quality};
+      if (bump) s.constantPulse = 1.0;
+      const Rendered r = RenderFilter(kFilterID, distorttest::LayerOf(source), [&](filtertest::HostedFilter& h) {
+        Set(s)(h);
+        h.SetPopup(pixelchooser::kViewModeID, kViewOn);
+        h.SetPopup(pixelchooser::kShapeID, kRectangle);
+      });
+      ASSERT_EQ(r.err, 0);
+      ASSERT_EQ(distorttest::CapturedWeights().size(), r.pixels.size());
+      long untouched = 0;
+      for (size_t i = 0; i < r.pixels.size(); ++i) {
+        if (distorttest::CapturedWeights()[i] != 0.0f || i == size_t((kH / 2) * kW + kW / 2)) continue;
+        ++untouched;
+        const Pix& p = r.pixels[i];
+        if (bump) EXPECT_TRUE(p.alpha == 0 && p.red == 0 && p.green == 0 && p.blue == 0) << i;
+        else EXPECT_TRUE(SamePixel(p, sourcePixels[i])) << i;
+      }
+      EXPECT_GT(untouched, kW * kH / 10) << "the rectangle leaves part of the layer out";
+    }
 }
 
 TEST_F(RipplePulseRender, SixteenWorkersGiveTheImageOfOne) {
