@@ -120,7 +120,7 @@ TEST_F(RipplePulseRender, EveryFrameChecksThePulseOut216Times) {
       EXPECT_EQ(t % 25, 0);
       EXPECT_LE(t, time + 25);
     }
-    const testhost::CommandRecord& render = hosted.host.Log().Commands().back();
+    const testhost::CommandRecord render = hosted.host.Log().Commands().back();
     EXPECT_GE(render.mCounts.mCheckouts, 216);
     EXPECT_EQ(render.mCounts.mCheckins, render.mCounts.mCheckouts);
   }

@@ -115,7 +115,7 @@ TEST_F(RipplePulseHostHistory, TheRingIsWhereThePulseWasOneSpanAgo) {
         return reader.Get_Fix_Slider(&in, int(kPulseID), t, clock.quarter, int(in.time_scale));
       });
     });
-    const testhost::CommandRecord& call = hosted.host.Log().Commands().back();
+    const testhost::CommandRecord call = hosted.host.Log().Commands().back();
     EXPECT_EQ(call.mCounts.mCheckouts, 2 * kTableEntries);
     EXPECT_EQ(call.mCounts.mCheckins, 2 * kTableEntries);
     ripplepulse::DifferenceHistory(table);
