@@ -54,7 +54,7 @@ void Apply(testhost::ParamStore& params, const FilterSetting& setting) {
     if (setting.name != def.name) continue;
     switch (def.param_type) {
       case PF_Param_FIX_SLIDER:
-      case PF_Param_ANGLE: params.SetFixed(i, setting.value); return;
+      case PF_Param_ANGLE: params.SetFixed(i, setting.value, setting.keyTime); return;
       case PF_Param_POPUP: params.SetPopup(i, int(setting.value) + 1); return;
       case PF_Param_CHECKBOX: params.SetCheckbox(i, setting.value != 0.0); return;
       case PF_Param_POINT: params.SetPoint(i, setting.value, setting.y); return;
@@ -99,7 +99,7 @@ double FilterRenderTimer::RenderOnce() {
   mSession->watch = Stopwatch{};
   SetFilterRenderObserver({&Start, &Stop, &mSession->watch});
   testhost::OwnedWorld out;
-  const PF_Err err = mSession->dispatcher.Render(0, &out);
+  const PF_Err err = mSession->dispatcher.Render(mRenderTime, &out);
   SetFilterRenderObserver({});
   if (err != 0) throw std::runtime_error("the render failed with " + std::to_string(err));
   return mSession->watch.milliseconds;

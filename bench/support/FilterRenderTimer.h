@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct FilterSetting {
   std::string name;  // as declared to the host
   double value;      // sliders and angles in their units, popups by 0-based item, checkboxes 0 or 1
   double y = 0.0;    // a point's: (value, y) in layer pixels
+  std::optional<int32_t> keyTime = {};  // a slider's key frame at this time instead of a static value
 };
 
 class FilterRenderTimer {
@@ -27,6 +29,9 @@ class FilterRenderTimer {
   FilterRenderTimer(const FilterRenderTimer&) = delete;
   FilterRenderTimer& operator=(const FilterRenderTimer&) = delete;
 
+  // The time (host units) the renders are at; 0 unless set.
+  void SetRenderTime(int32_t time) { mRenderTime = time; }
+
   // One render; the milliseconds its Render took. Throws std::runtime_error when it fails.
   double RenderOnce();
   // The best of `rounds` renders.
@@ -35,6 +40,7 @@ class FilterRenderTimer {
  private:
   struct Session;
   std::unique_ptr<Session> mSession;
+  int32_t mRenderTime = 0;
 };
 
 }  // namespace krvbench

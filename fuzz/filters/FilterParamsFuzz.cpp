@@ -42,6 +42,7 @@
 #include "filters/distort/griddler/GriddlerFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
+#include "filters/distort/ripplepulse/RipplePulseFilter.h"
 #include "filters/distort/slant/SlantFilter.h"
 #include "filters/distort/slant/SlantMatteFilter.h"
 #include "filters/distort/smear/SmearFilter.h"
@@ -106,6 +107,7 @@ const int32_t kFilters[] = {
     SmearFilterNS::kFilterID,
     SplitFilterNS::kFilterID,
     FloMotionFilterNS::kFilterID,
+    RipplePulseFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();

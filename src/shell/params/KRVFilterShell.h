@@ -15,6 +15,9 @@ class KRVFilterShell {
   explicit KRVFilterShell(FilterShell* shell) : mShell(shell) {}
   virtual ~KRVFilterShell() = default;
 
+  // The filter whose parameters the readers check out; may be null.
+  FilterShell* Owner() const { return mShell; }
+
   // Angle in 512ths of a full turn.
   double Get_512_Angle(PF_InData* in, int paramID, int time, int timeStep, int timeScale);
   double Get_Angle(PF_InData* in, int paramID, int time, int timeStep, int timeScale);

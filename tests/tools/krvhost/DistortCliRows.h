@@ -77,7 +77,8 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
         std::vector<std::string> items;
         for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
         EXPECT_EQ(items, r.items);
-        EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), r.index == 2);
+        // "Show Overlay Controls" alone cannot vary.
+        EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), std::string(r.name) == "Show Overlay Controls");
         EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
     }
     EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
