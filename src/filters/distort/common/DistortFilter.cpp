@@ -20,7 +20,7 @@ const distortfamily::Identity& IdentityOf(int32_t filterId) {
 FamilyIdentity FamilyIdentityOf(const distortfamily::Identity& identity) {
   return {identity.displayName,   distortfamily::kCategory,  identity.nameString,
           distortfamily::kThumbnailID, identity.presetTitle, identity.historicalIDs,
-          identity.supervisesChooser,  identity.supervisedControls};
+          identity.supervisesChooser,  identity.supervisedControls, identity.trackerDrivesChooser};
 }
 
 template <class Family>
