@@ -313,4 +313,30 @@ TEST(TilerRenderer, ZeroScalesWithEveryFlipAndTransparency) {
       }
 }
 
+// Popup values no control gives: a "Flip" beyond the list repeats, a "Transparency" beyond
+// it clears nothing (its checker parity is still worked out), with scales 0 as well.
+TEST(TilerRenderer, EveryPopupValueRenders) {
+  for (int quality : {0, 2}) {
+    TapHost host;
+    host.quality = quality;
+    const PixWorld source = Checkered(17, 13);
+    const PixWorld repeat = RenderTiles(host, source, {.scaleX = 0.3});
+    for (int item = 0; item <= 255; ++item) {
+      SCOPED_TRACE(testing::Message() << "item " << item << " quality " << quality);
+      const PixWorld flipped = RenderTiles(host, source, {.scaleX = 0.3, .flip = item});
+      const PixWorld cleared = RenderTiles(host, source, {.scaleX = 0.3, .flip = item % 5, .transparency = item});
+      const PixWorld zero = RenderTiles(host, source, {.scaleX = 0, .flip = item, .transparency = 255 - item});
+      if (item > 4) EXPECT_TRUE(SameImages(flipped, repeat));
+      if (item > 2) EXPECT_TRUE(SameImages(cleared, RenderTiles(host, source, {.scaleX = 0.3, .flip = item % 5})));
+      for (const PixWorld* p : {&flipped, &cleared, &zero})
+        for (int y = 0; y < 13; ++y)
+          for (int x = 0; x < 17; ++x) {
+            const Pix& q = p->Line(y).pixels[x];
+            ASSERT_TRUE(std::isfinite(double(q.alpha)) && std::isfinite(double(q.red)) &&
+                        std::isfinite(double(q.green)) && std::isfinite(double(q.blue)));
+          }
+    }
+  }
+}
+
 }  // namespace
