@@ -130,6 +130,15 @@ int DistortFilter::GetPCSpecialControlNumber() {
   return Identity().centerControlID != 0 ? int(GetControlNumber(Identity().centerControlID)) : -1;
 }
 
+PF_Err DistortFilter::SuperviseLockedScale(uint32_t lockID, uint32_t horizontalID, uint32_t verticalID) {
+  SuperviseControls([=, this] {
+    const bool locked = IsParameterChecked(lockID);
+    EnableParameter(long(verticalID), "Vertical Scale", !locked, true);
+    EnableParameter(long(horizontalID), locked ? "Scale" : "Horizontal Scale", true, true);
+  });
+  return 0;
+}
+
 template <class Frame>
 ReactiveDistortFrame<Frame>::ReactiveDistortFrame(int32_t filterId, std::span<const AEParamInfo> table,
                                                   std::span<const uint32_t> reactive)

@@ -89,14 +89,7 @@ void TilerFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& conta
 }
 
 PF_Err TilerFilter::HandleUserChangedSupervisorParameter() {
-  // The chooser's rules, the reactor's, then one common "Scale" while "Lock Scale" is on; a
-  // failure of the host's utilities is not passed on.
-  SuperviseControls([this] {
-    const bool locked = IsParameterChecked(kLockScaleID);
-    EnableParameter(long(kScaleYID), "Vertical Scale", !locked, true);
-    EnableParameter(long(kScaleXID), locked ? "Scale" : "Horizontal Scale", true, true);
-  });
-  return 0;
+  return SuperviseLockedScale(kLockScaleID, kScaleXID, kScaleYID);
 }
 
 PF_Err TilerFilter::Render(const PixWorld& source, const PixWorld& dest) {
