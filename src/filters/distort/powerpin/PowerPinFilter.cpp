@@ -127,7 +127,8 @@ PF_Err PowerPinFilter::Render(const PixWorld& source, const PixWorld& dest) {
   // destination (0, 0) lies at minus the origin.
   const auto [originX, originY] = ExtentOriginOffset();
   return RenderRoad(source, dest, {.chooser = !ResizesPinnedOutput(*keyFrame)},
-                    [&](BaseKeyFrame& frame, ChannelProcessMap* weights) {
+                    // Copies of the bindings: clang 14 cannot capture a structured binding.
+                    [&, originX = originX, originY = originY](BaseKeyFrame& frame, ChannelProcessMap* weights) {
                       PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -originX, -originY);
                       renderer.Render();
                     });
