@@ -38,18 +38,21 @@
 #include "filters/distort/bendit/BendItFilter.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/ezwaves/EZWavesFilter.h"
+#include "filters/distort/flomotion/FloMotionFilter.h"
 #include "filters/distort/griddler/GriddlerFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/powerpin/PowerPinFilter.h"
 #include "filters/distort/slant/SlantFilter.h"
 #include "filters/distort/slant/SlantMatteFilter.h"
+#include "filters/distort/smear/SmearFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
+#include "filters/distort/split/SplitFilter.h"
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
-#include "shell/host/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
+#include "shell/host/JobQueueHooks.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
 #include "testhost/LayerSource.h"
@@ -101,6 +104,9 @@ const int32_t kFilters[] = {
     SlantMatteFilterNS::kFilterID,
     BendItFilterNS::kFilterID,
     BenderFilterNS::kFilterID,
+    SmearFilterNS::kFilterID,
+    SplitFilterNS::kFilterID,
+    FloMotionFilterNS::kFilterID,
     TilerFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
@@ -141,6 +147,9 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBendIt = BendItFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBender = BenderFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSmear = SmearFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSplit = SplitFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;

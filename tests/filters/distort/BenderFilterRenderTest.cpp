@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,13 +13,10 @@
 #include "DistortReference.h"
 #include "ChooserWeightCapture.h"
 #include "DistortHostRender.h"
+#include "DistortReactorCheck.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/bender/BenderFilter.h"
-#include "platform/files/FileDescriptor.h"
-#include "reactor/ExternalFileManagerBase.h"
-#include "reactor/ReactorParamIds.h"
-#include "reactor/SupportsAudioReactor.h"
 
 namespace {
 
@@ -114,37 +110,9 @@ TEST_F(BenderRender, SixteenWorkersGiveTheImageOfOne) {
     }
 }
 
-// A file the Beat Reactor cannot read leaves its warning as the frame, even while the
-// chooser shows its matte: the reactor is asked first.
 TEST_F(BenderRender, AnAudioFileThatCannotBeUsedLeavesItsWarningAsTheFrame) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "krv-bender-no-such-sound.aif").string();
-  constexpr int kViewMatte = 4, kRectangle = 1;
-  for (bool chooserView : {false, true}) {
-    SCOPED_TRACE(chooserView ? "chooser view" : "render");
-    const Rendered got = RenderFilter(
-        kFilterID, distorttest::Picture(kW, kH),
-        [&](filtertest::HostedFilter& h) {
-          h.SetSlider(kBendID, 100);
-          h.SetCheckbox(GEN2::kBREnable, true);
-          h.SetPopup(GEN2::kBRApplyParameter, 1);
-          if (chooserView) {
-            h.SetPopup(pixelchooser::kViewModeID, kViewMatte);
-            h.SetPopup(pixelchooser::kShapeID, kRectangle);
-          }
-          filtertest::InCall(h, [&](FilterShell& shell) {
-            FileDescriptor file(missing.c_str());
-            dynamic_cast<SupportsAudioReactor&>(shell).SetFileDescriptor(shell, file);
-          });
-        },
-        testhost::HostProfile::Premiere(8, 0));
-    EXPECT_EQ(got.err, 0);
-    PixWorld warning(kW, kH);
-    const FileDescriptor file(missing.c_str());
-    ExternalFileManagerBase::DrawFileWarning(kQTWarningNotFound, &file, warning);
-    std::vector<Pix> want;
-    for (int y = 0; y < kH; ++y) want.insert(want.end(), warning.Line(y).pixels, warning.Line(y).pixels + kW);
-    EXPECT_TRUE(distorttest::Same(got.pixels, want));
-  }
+  distorttest::ExpectMissingSoundLeavesItsWarningFirst(kFilterID, kW, kH,
+                                                       [](filtertest::HostedFilter& h) { h.SetSlider(kBendID, 100); });
 }
 
 Setter Points(double ax, double ay, double bx, double by) {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "DistortDescriptionCheck.h"
+#include "DistortReactorCheck.h"
 #include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/bender/BenderFilter.h"
 #include "params/ParamDescription.h"
-#include "reactor/ReactorParamIds.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/OverlayColors.h"
@@ -90,39 +90,14 @@ TEST_F(BenderFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedO
 }
 
 TEST_F(BenderFilterTest, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
-  const std::pair<testhost::HostProfile, PF_OutFlags> hosts[] = {
-      {testhost::HostProfile::AfterEffects(), PF_OutFlags(0x100004)},
-      {testhost::HostProfile::Premiere(7, 0), PF_OutFlags(0x4)}};
-  for (const auto& [profile, flags] : hosts) {
-    filtertest::HostedFilter hosted(kFilterID, profile);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    filtertest::InCall(hosted, [&](FilterShell& shell) { EXPECT_EQ(shell.GetMyOutFlags(), flags); });
-    const std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
-    ASSERT_NE(callbacks, nullptr);
-    EXPECT_NE(callbacks->dynamicQuery, nullptr);
-    hosted.Finish();
-  }
+  distorttest::ExpectAudioOutFlagsAndCallbacks(kFilterID);
 }
 
-// Choosing a parameter for the Beat Reactor enables its slot's controls, through utilities
-// the filter releases before the call returns; the bender supervises nothing of its own.
+// The bender supervises nothing of its own.
 TEST_F(BenderFilterTest, TheReactorsSlotFollowsItsApplyParameterWithBalancedSuites) {
-  filtertest::HostedFilter hosted(kFilterID);
-  hosted.host.SetRequireBalancedSuites(true);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  for (const OwnRow& r : kOwn) EXPECT_EQ(hosted.Declared(r.id).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
-  testhost::LayerSource sound = testhost::SolidLayer(8, 8, {1, 1, 1, 1});
-  sound.mAudio = [](double, int) { return 0.5f; };
-  hosted.effect.Params().BindLayer(hosted.IndexOf(GEN2::kBRHostSoundLayer),
-                                   std::make_shared<testhost::LayerSource>(sound));
-  hosted.SetCheckbox(GEN2::kBREnable, true);
-  for (int item : {1, 0, 5}) {
-    hosted.SetPopup(GEN2::kBRApplyParameter, item);
-    ASSERT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBRApplyParameter)), 0);
-    EXPECT_EQ(hosted.Enabled(GEN2::kBRApplyStrength), item != 0) << item;
-  }
-  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
-  hosted.Finish();
+  std::vector<uint32_t> own;
+  for (const OwnRow& r : kOwn) own.push_back(r.id);
+  distorttest::ExpectReactorSlotFollowsApplyParameter(kFilterID, own);
 }
 
 TEST_F(BenderFilterTest, TheTrackerDrivesTheChoosersPointOrEitherPoint) {

@@ -10,10 +10,14 @@
 
 #include "DistortReference.h"
 #include "BulgeReference.h"
+#include "FloMotionReference.h"
 #include "LensReference.h"
+#include "SplitReference.h"
 #include "TwirlReference.h"
 #include "filters/distort/bulge/KRVBulgeRenderer.h"
+#include "filters/distort/flomotion/FloMotionRenderer.h"
 #include "filters/distort/lens/LensRenderer.h"
+#include "filters/distort/split/SplitRenderer.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
 
 namespace {
@@ -107,6 +111,46 @@ TEST(DistortBadInput, Bulge) {
                 {"NaN width", {{kBulgeDepthID, 50}, {kBulgeHeightID, 50}, {kBulgeWidthID, kNaN}}},
                 {"NaN centre", {{kBulgeDepthID, 50}, {kBulgeHeightID, 50}, {kBulgeCenterID, kNaN}, {kBulgeCenterID + 1, kNaN}}},
                 {"undistort in the key frame", {{kBulgeDepthID, 50}, {kBulgeHeightID, 50}, {0x7A0008, 50}}}});
+}
+
+TEST(DistortBadInput, Split) {
+  std::vector<BadCase> cases;
+  for (float split : {0.0f, 1.0f, 100.0f, 200.0f, 250.0f, -250.0f, kHuge, kNaN}) {
+    cases.push_back({"split", {{kSplitID, split}}});
+    cases.push_back({"corner points", {{kSplitID, split}, {kSplitPointAID, 0}, {kSplitPointAID + 1, 0}, {kSplitPointBID, 1}, {kSplitPointBID + 1, 1}}});
+    cases.push_back({"coinciding points", {{kSplitID, split}, {kSplitPointAID, 0.3f}, {kSplitPointAID + 1, 0.3f}, {kSplitPointBID, 0.3f}, {kSplitPointBID + 1, 0.3f}}});
+  }
+  cases.push_back({"points far off", {{kSplitID, 200}, {kSplitPointAID, -kHuge}, {kSplitPointBID + 1, kHuge}}});
+  cases.push_back({"NaN points", {{kSplitID, 200}, {kSplitPointAID, kNaN}, {kSplitPointBID + 1, kNaN}}});
+  cases.push_back({"NaN undistort", {{kSplitID, 200}, {kSplitUndistortID, kNaN}}});
+  cases.push_back({"undistort 10000", {{kSplitID, 200}, {kSplitUndistortID, 10000}}});
+  cases.push_back({"undistort -10000", {{kSplitID, 200}, {kSplitUndistortID, -10000}}});
+  RenderBadCases<SplitFilterNS::SplitRenderer>("split", cases);
+}
+
+}  // namespace
+
+namespace {
+
+// Flo Motion also reads a checkbox and a popup; a float's bits read as those give a switch that
+// is on and an item far beyond the popup's.
+TEST(DistortBadInput, FloMotion) {
+  RenderBadCases<FloMotionRenderer>(
+      "flo motion",
+      {{"amounts 16 and -16", {{kFloAmount1ID, 16}, {kFloAmount2ID, -16}}},
+       {"amounts -16 and 16, anti-aliasing as a float", {{kFloAmount1ID, -16}, {kFloAmount2ID, 16}, {kFloAntiAliasID, 2}}},
+       {"huge amounts", {{kFloAmount1ID, kHuge}, {kFloAmount2ID, -kHuge}}},
+       {"falloff 0.001", {{kFloAmount1ID, 16}, {kFloAmount2ID, 16}, {kFloFalloffID, 0.001f}}},
+       {"falloff 10", {{kFloAmount1ID, 16}, {kFloFalloffID, 10}}},
+       {"falloff 0", {{kFloAmount1ID, 1}, {kFloFalloffID, 0}}},
+       {"negative falloff", {{kFloAmount1ID, 1}, {kFloFalloffID, -10}}},
+       {"undistort 1000", {{kFloAmount1ID, 1}, {kFloAmount2ID, -1}, {kUndistortID, 1000}}},
+       {"undistort -1000", {{kFloAmount1ID, 1}, {kFloAmount2ID, -1}, {kUndistortID, -1000}}},
+       {"wrap as a float", {{kFloAmount1ID, 4}, {kFloWrapID, 1}}},
+       {"NaN sliders", {{kFloAmount1ID, kNaN}, {kFloAmount2ID, kNaN}, {kFloFalloffID, kNaN}, {kUndistortID, kNaN}}},
+       {"NaN amount", {{kFloAmount1ID, kNaN}, {kFloAmount2ID, 0.5f}}},
+       {"NaN knots", {{kFloAmount1ID, 0.5f}, {kFloKnot1ID, kNaN}, {kFloKnot1ID + 1, kNaN}, {kFloKnot2ID, kNaN}}},
+       {"knots far off", {{kFloAmount1ID, 16}, {kFloKnot1ID, kHuge}, {kFloKnot1ID + 1, -kHuge}, {kFloKnot2ID, -kHuge}}}});
 }
 
 }  // namespace

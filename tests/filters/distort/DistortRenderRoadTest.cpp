@@ -18,6 +18,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/bulge/KRVBulgeFilter.h"
 #include "filters/distort/common/DistortRenderRoad.h"
+#include "filters/distort/flomotion/FloMotionFilter.h"
 #include "filters/distort/lens/LensFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "image/BuildPixel.h"
@@ -33,7 +34,8 @@
 namespace {
 
 [[maybe_unused]] const size_t kLinked =
-    KRVTwirlFilterNS::sParamArray().size() + LensFilterNS::sParamArray().size() + KRVBulgeFilterNS::sParamArray().size();
+    KRVTwirlFilterNS::sParamArray().size() + LensFilterNS::sParamArray().size() + KRVBulgeFilterNS::sParamArray().size() +
+    FloMotionFilterNS::sParamArray().size();
 
 // ---- the road's steps ----
 
@@ -353,7 +355,7 @@ TEST_F(LensReactor, TheGraphIsDrawnOverTheLens) {
 
 TEST_F(DistortRenderHost, AnAudioFileThatCannotBeUsedLeavesItsWarningAsTheFrame) {
   const std::string missing = (std::filesystem::temp_directory_path() / "krv-distort-no-such-sound.aif").string();
-  for (uint32_t id : {LensFilterNS::kFilterID, KRVBulgeFilterNS::kFilterID}) {
+  for (uint32_t id : {LensFilterNS::kFilterID, KRVBulgeFilterNS::kFilterID, FloMotionFilterNS::kFilterID}) {
     for (const auto& [path, state] :
          {std::pair{std::string(), kQTWarningNoFile}, std::pair{missing, kQTWarningNotFound}}) {
       SCOPED_TRACE(testing::Message() << id << " " << path);

@@ -6,11 +6,15 @@
 
 #include "DistortReference.h"
 #include "BulgeReference.h"
+#include "FloMotionReference.h"
 #include "LensReference.h"
+#include "SplitReference.h"
 #include "TwirlReference.h"
 #include "compat/Multiprocessing.h"
 #include "filters/distort/bulge/KRVBulgeRenderer.h"
+#include "filters/distort/flomotion/FloMotionRenderer.h"
 #include "filters/distort/lens/LensRenderer.h"
+#include "filters/distort/split/SplitRenderer.h"
 #include "filters/distort/twirl/KRVTwirlRenderer.h"
 
 namespace {
@@ -55,6 +59,10 @@ TEST(DistortWorkers, OneAndSixteenGiveTheSamePixels) {
        RendererOf<LensRenderer>()},
       {"bulge", [](BaseKeyFrame& k) { Apply(k, BulgeSettings{.depth = 60, .height = 40}); },
        RendererOf<KRVBulgeRenderer>()},
+      {"split", [](BaseKeyFrame& k) { Apply(k, SplitSettings{.ax = 0.3, .bx = 0.6, .split = 180, .undistort = 10}); },
+       RendererOf<SplitFilterNS::SplitRenderer>()},
+      {"flo motion", [](BaseKeyFrame& k) { Apply(k, FloSettings{.amount1 = 0.3, .amount2 = -0.4, .antiAlias = 1}); },
+       RendererOf<FloMotionRenderer>()},
   };
   for (const Case& c : cases)
     for (int quality : {0, 2}) {

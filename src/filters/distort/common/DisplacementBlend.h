@@ -36,4 +36,12 @@ inline float GrowingBoxHalfSize(float displacement, float scale, float limit) {
   return half < limit ? half : limit;
 }
 
+// A box half-size moved toward one source pixel (0.5) by the undistort fraction t, formed in
+// double: t 1 or more gives 0.5, t 0 or less keeps it.
+inline float BlendBoxHalfSize(float half, float t) {
+  if (t >= 1.0f) return 0.5f;
+  if (t <= 0.0f) return half;
+  return static_cast<float>(0.5 + (static_cast<double>(half) - 0.5) * (1.0 - static_cast<double>(t)));
+}
+
 }  // namespace distort

@@ -1,5 +1,6 @@
 #include "filters/distort/powerpin/PowerPinFilter.h"
 
+#include <utility>
 #include <vector>
 
 #include "filters/common/FamilyParamTable.h"
@@ -125,11 +126,10 @@ PF_Err PowerPinFilter::Render(const PixWorld& source, const PixWorld& dest) {
   if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
   // The resized output has no chooser step; the renderer counts in layer positions, so
   // destination (0, 0) lies at minus the origin.
-  const auto [originX, originY] = ExtentOriginOffset();
+  const auto origin = ExtentOriginOffset();
   return RenderRoad(source, dest, {.chooser = !ResizesPinnedOutput(*keyFrame)},
-                    // Copies of the bindings: clang 14 cannot capture a structured binding.
-                    [&, originX = originX, originY = originY](BaseKeyFrame& frame, ChannelProcessMap* weights) {
-                      PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -originX, -originY);
+                    [&](BaseKeyFrame& frame, ChannelProcessMap* weights) {
+                      PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -origin.first, -origin.second);
                       renderer.Render();
                     });
 }

@@ -15,13 +15,6 @@ constexpr uint32_t kHeightID = 0x8E002C;
 constexpr uint32_t kMatteColorID = 0x8E002D;
 // Beyond this the box would be wider than any resampler takes.
 constexpr float kLargestBoxSide = 100.0f;
-
-// The box half-size blended toward one source pixel as the undistort fraction nears 1.
-float BlendedBoxHalf(float half, float t) {
-  if (t >= 1.0f) return 0.5f;
-  if (t <= 0.0f) return half;
-  return static_cast<float>(0.5 + (static_cast<double>(half) - 0.5) * (1.0 - static_cast<double>(t)));
-}
 }  // namespace
 
 SlantRenderer::SlantRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
@@ -83,7 +76,8 @@ void SlantRenderer::RenderLine(uint32_t line) {
     const float sx = distort::BlendToward(x + slantOffset, x, t);
     const float sy = distort::BlendToward(slantedY, y, t);
     Pix sample;
-    distort::SampleSource(*this, sx, sy, BlendedBoxHalf(mBoxHalfX, boxT), BlendedBoxHalf(mBoxHalfY, boxT), sample);
+    distort::SampleSource(*this, sx, sy, distort::BlendBoxHalfSize(mBoxHalfX, boxT),
+                          distort::BlendBoxHalfSize(mBoxHalfY, boxT), sample);
     if (mMatte) {
       Pix out = mMatteColor;
       out.alpha = sample.alpha;

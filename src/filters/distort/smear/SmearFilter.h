@@ -1,0 +1,35 @@
+// "KRV Smear": the picture at "Smear From" dragged toward "Smear To" like a finger pulled
+// through wet paint; "Completion" says how far the stroke's head has travelled and "Radius"
+// how wide the stroke is.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "filters/distort/common/DistortFilter.h"
+
+namespace SmearFilterNS {
+
+inline constexpr int32_t kFilterID = 235;
+
+inline constexpr uint32_t kSmearFromID = 0x8E0013;  // Y under the next identifier
+inline constexpr uint32_t kSmearToID = 0x8E0015;    // Y under the next identifier
+inline constexpr uint32_t kCompletionID = 0x8E0017;
+inline constexpr uint32_t kRadiusID = 0x8E0018;
+
+// The static parameter table, indexed by control number.
+std::span<const AEParamInfo> sParamArray();
+
+class SmearFilter : public DistortFilter {
+ public:
+  SmearFilter();
+
+  void InitParameterMap(ParamDescription& map, unsigned options) override;
+  void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
+  PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
+
+ protected:
+  std::span<const TrackerTarget> ExtraTrackerTargets() const override;
+};
+
+}  // namespace SmearFilterNS

@@ -1,0 +1,122 @@
+// What "KRV Split" answers around its parameters: the own rows and descriptions (limited or
+// not), the identifiers the host stores, the shared groups in their places, the Beat
+// Reactor's apply items, the output flags and the callbacks, the supervision of the reactor's
+// controls, the tracker's items and the widget.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DistortDescriptionCheck.h"
+#include "DistortReactorCheck.h"
+#include "DistortTrackerCheck.h"
+#include "WidgetRecorder.h"
+#include "chooser/PixelChooserParamIds.h"
+#include "filters/FilterHostFixture.h"
+#include "filters/distort/split/SplitFilter.h"
+#include "params/ParamDescription.h"
+#include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
+#include "ui/OverlayColors.h"
+
+namespace {
+
+using namespace SplitFilterNS;
+using distorttest::OwnRow;
+using distorttest::Range;
+
+[[maybe_unused]] const size_t kLinked = sParamArray().size();
+
+constexpr uint8_t kSlider = 0, kPoint = 2, kCheckbox = 17;
+constexpr Range kUnit{0, 1};
+
+const std::vector<OwnRow> kOwn = {
+    {2, 0x84002E, 0x84002E, "Show Overlay Controls", kCheckbox, {}, {}, {}, 0, 1, 0, 0x02},
+    {3, 0x8E0063, 1, "Point A", kPoint, kUnit, kUnit, kUnit, 0.5f, 0, 2, 0x20, 0.75f},
+    {4, 0x8E0065, 2, "Point B", kPoint, kUnit, kUnit, kUnit, 0.5f, 0, 2, 0x20, 0.25f},
+    {5, 0x8E0067, 3, "Split", kSlider, Range{0, 200}, Range{0, 100}, Range{0, 200}, 0, 0, 1},
+    {6, 0x7A0008, 0x7A0008, "Undistort", kSlider, Range{-10000, 10000}, Range{0, 100}, Range{-300, 300}, 0, 0, 1},
+};
+
+class SplitFilterTest : public filtertest::FilterHostTest {};
+
+TEST_F(SplitFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
+  for (bool limited : {false, true}) {
+    SCOPED_TRACE(distorttest::HostName(limited));
+    filtertest::HostedFilter hosted(kFilterID, distorttest::DescribingHost(limited));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(kFilterID, false));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetNumberOfParams(), 142);
+    const AEParamInfo* rows = f->GetAEParamInfoArray();
+    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+    const testhost::ParamStore& params = hosted.effect.Params();
+
+    EXPECT_EQ(rows[0].mParamID, 0u);
+    EXPECT_EQ(rows[1].mParamID, 1u);
+    EXPECT_STREQ(rows[1].mName, "KRV Split");
+    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
+    for (const OwnRow& r : kOwn) {
+      distorttest::ExpectOwnRow(rows, params, map, r, limited);
+      EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
+    }
+    // The chooser's "Blur Matte" is the filter's own.
+    distorttest::ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
+
+    constexpr int tracker = 7, chooser = tracker + 37, reactor = chooser + 30;
+    EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
+    EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
+    EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
+    EXPECT_EQ(rows[reactor - 1].mParamID, 0x61001Cu);
+    EXPECT_EQ(rows[reactor].mParamID, 0xCA4u);
+    EXPECT_EQ(rows[141].mParamID, 0xBBAu);
+    int applies = 0;
+    for (int i = reactor; i < 142; ++i)
+      applies += rows[i].mText != nullptr &&
+                 std::string(rows[i].mText) == "Unused|Split|Point A X|Point A Y|Point B X|Point B Y";
+    EXPECT_EQ(applies, 3) << "Apply Parameter A, B and C";
+    EXPECT_EQ(f->MapControlID(142), 0);
+
+    EXPECT_STREQ(f->GetFilterName(), "KRV Split");
+    EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
+    EXPECT_TRUE(f->HasAudioReactor());
+    EXPECT_EQ(f->GetFieldRenderDefaultValue(), 1);
+    EXPECT_EQ(f->GetFieldRenderPopupContent(), 2);
+    EXPECT_EQ(f->GetNumberRTLayersinAVX(), 2);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPixelChooserOptions(), 64u);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPCSpecialControlNumber(), -1);
+    hosted.Finish();
+  }
+}
+
+TEST_F(SplitFilterTest, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
+  distorttest::ExpectAudioOutFlagsAndCallbacks(kFilterID);
+}
+
+// The split supervises nothing of its own.
+TEST_F(SplitFilterTest, TheReactorsSlotFollowsItsApplyParameterWithBalancedSuites) {
+  std::vector<uint32_t> own;
+  for (const OwnRow& r : kOwn) own.push_back(r.id);
+  distorttest::ExpectReactorSlotFollowsApplyParameter(kFilterID, own);
+}
+
+TEST_F(SplitFilterTest, TheTrackerDrivesTheChoosersPointOrEitherPoint) {
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Point A|Point B",
+                                   {0, pixelchooser::kPoint1ID, kPointAID, kPointBID});
+  hosted.Finish();
+}
+
+TEST_F(SplitFilterTest, TheSplitHandleDragsFromTheLayerCentreOnlyWithShowOverlayControls) {
+  const std::vector<distorttest::Widget> expected = {{'o', int(kSplitID), 0, -1, kOverlayColorRed, 0}};
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_EQ(distorttest::Widgets(hosted), expected);
+  hosted.SetCheckbox(0x84002E, false);
+  EXPECT_TRUE(distorttest::Widgets(hosted).empty());
+  hosted.Finish();
+}
+
+}  // namespace
