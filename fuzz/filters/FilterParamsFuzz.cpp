@@ -48,6 +48,7 @@
 #include "filters/distort/smear/SmearFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
 #include "filters/distort/split/SplitFilter.h"
+#include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -108,6 +109,7 @@ const int32_t kFilters[] = {
     SplitFilterNS::kFilterID,
     FloMotionFilterNS::kFilterID,
     RipplePulseFilterNS::kFilterID,
+    TilerFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -150,6 +152,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSmear = SmearFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit = SplitFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

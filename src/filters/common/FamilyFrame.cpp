@@ -16,10 +16,6 @@ namespace {
 template <class PrimaryBase>
 constexpr bool kOverChooser = std::is_base_of_v<AEPixelChooserFilter, PrimaryBase>;
 
-// The "Apply" items before the filter's own targets.
-template <class PrimaryBase>
-constexpr int kLeadTrackerItems = kOverChooser<PrimaryBase> ? 2 : 1;
-
 }  // namespace
 
 template <class PrimaryBase>
@@ -79,19 +75,24 @@ PF_Err FamilyFrame<PrimaryBase>::SuperviseControls(const std::function<void()>& 
 }
 
 template <class PrimaryBase>
+int FamilyFrame<PrimaryBase>::LeadTrackerItems() const {
+  return kOverChooser<PrimaryBase> && mIdentity.trackerDrivesChooser ? 2 : 1;
+}
+
+template <class PrimaryBase>
 int FamilyFrame<PrimaryBase>::BuildDynamicPopupString(std::string& text, int) {
-  text = kOverChooser<PrimaryBase> ? "None|PixelChooser" : "None";
+  text = LeadTrackerItems() == 2 ? "None|PixelChooser" : "None";
   const std::span<const TrackerTarget> extra = ExtraTrackerTargets();
   for (const TrackerTarget& target : extra) text.append("|").append(target.item);
-  return kLeadTrackerItems<PrimaryBase> + int(extra.size());
+  return LeadTrackerItems() + int(extra.size());
 }
 
 template <class PrimaryBase>
 int FamilyFrame<PrimaryBase>::GetMTApplyParam(unsigned tracker) {
   if (tracker >= unsigned(std::max(this->GetNumMotionTrackers(), 0))) return 0;
   const int item = this->GetParameterPopup(AEMotionTrackerFilter::kApplyID + tracker);
-  if (kOverChooser<PrimaryBase> && item == 1) return int(pixelchooser::kPoint1ID);
-  const int first = kLeadTrackerItems<PrimaryBase>;
+  const int first = LeadTrackerItems();
+  if (first == 2 && item == 1) return int(pixelchooser::kPoint1ID);
   const std::span<const TrackerTarget> extra = ExtraTrackerTargets();
   return item >= first && size_t(item - first) < extra.size() ? int(extra[size_t(item - first)].id) : 0;
 }

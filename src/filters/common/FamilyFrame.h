@@ -29,6 +29,9 @@ struct FamilyIdentity {
   bool supervisesChooser = true;
   // Controls of the filter's own that InitParamObjects marks supervised.
   std::span<const uint32_t> supervisedControls = {};
+  // Whether the tracker's "Apply" popup offers the chooser's point ("PixelChooser") before
+  // the filter's own targets (only over the chooser's base).
+  bool trackerDrivesChooser = true;
 };
 
 // A parameter a tracker may drive, with its "Apply" popup item.
@@ -62,8 +65,8 @@ class FamilyFrame : public ParamDescriptionOwner, public PrimaryBase {
   int MapControlIDForHostStorage(short controlNumber) override;
   bool HasSplitScreenAuto() override { return true; }
   bool NeedsTransparentDestImage() const override { return false; }
-  // The tracker's "Apply" items: "None", "PixelChooser" over the chooser's base, then the
-  // filter's own targets.
+  // The tracker's "Apply" items: "None", "PixelChooser" over the chooser's base unless the
+  // identity leaves it out, then the filter's own targets.
   int BuildDynamicPopupString(std::string& text, int id) override;
   using PrimaryBase::BuildDynamicPopupString;
   int GetMTApplyParam(unsigned tracker) override;
@@ -86,6 +89,8 @@ class FamilyFrame : public ParamDescriptionOwner, public PrimaryBase {
 
   // True when the host asks the render to stop.
   bool StopRequested();
+  // The "Apply" items before the filter's own targets.
+  int LeadTrackerItems() const;
   // Has the host keep the source's opacity where the host knows the bit and `wanted`.
   void PreserveOpacityWhere(bool wanted);
 

@@ -72,6 +72,7 @@ constexpr Identity Member(int32_t id, const char* name, int nameString, int para
   identity.centerControlID = 0;
   identity.supervisesChooser = false;
   identity.supervisedControls = {};
+  identity.trackerDrivesChooser = true;
   identity.ezModeControls = ez;
   identity.checkOutControls = kNoControls;
   identity.historicalIDs = history;
@@ -166,6 +167,15 @@ constexpr Identity SlantMatte() {
   return identity;
 }
 
+constexpr Identity Tiler() {
+  Identity identity = Supervising(
+      Centred(Audio(Member(239, "KRV Tiler", 230, 147, 0, kTilerEZModeControls, kTilerHistory, kOptions1344)),
+              0x8E001B),
+      true, kLockScaleSupervised);
+  identity.trackerDrivesChooser = false;  // the tracker drives "Center" alone
+  return identity;
+}
+
 constexpr Identity WithRTLayers(Identity identity, int layers) {
   identity.rtLayers = layers;
   return identity;
@@ -198,10 +208,7 @@ constexpr Identity kIdentities[] = {
                                             kThreeOwnHistory, kOptions64))),
                  2),
     WithRTLayers(Member(238, "KRV Split 2", 229, 76, 0, kSplit2EZModeControls, kFourOwnHistory, kOptions64), 2),
-    Supervising(Centred(Audio(Member(239, "KRV Tiler", 230, 147, 0, kTilerEZModeControls, kTilerHistory,
-                                     kOptions1344)),
-                        0x8E001B),
-                true, kLockScaleSupervised),
+    Tiler(),
     Centred(Member(240, "KRV Twirl", 231, 74, 0, kTwirlEZModeControls, kThreeOwnHistory, kOptions1344), 0x8E0061),
     Supervising(Member(241, "KRV Water Waves", 232, 94, 0x4, kWaterWavesEZModeControls, kWaterWavesHistory,
                        kOptions64),

@@ -35,6 +35,7 @@ struct Identity {
   uint32_t centerControlID;  // the point "Distance to Effect Center" centres on; 0: none
   bool supervisesChooser;
   std::span<const uint32_t> supervisedControls;
+  bool trackerDrivesChooser;  // the tracker's "Apply" popup offers "PixelChooser"
   std::span<const int32_t> ezModeControls;    // ends with -1
   std::span<const int32_t> checkOutControls;  // ends with -1
   // By control number, entry 0 unused; empty: the rows' own identifiers.

@@ -20,7 +20,7 @@ const distortfamily::Identity& IdentityOf(int32_t filterId) {
 FamilyIdentity FamilyIdentityOf(const distortfamily::Identity& identity) {
   return {identity.displayName,   distortfamily::kCategory,  identity.nameString,
           distortfamily::kThumbnailID, identity.presetTitle, identity.historicalIDs,
-          identity.supervisesChooser,  identity.supervisedControls};
+          identity.supervisesChooser,  identity.supervisedControls, identity.trackerDrivesChooser};
 }
 
 template <class Family>
@@ -128,6 +128,15 @@ template class DistortFrame<TrackerFamilyFrame>;
 
 int DistortFilter::GetPCSpecialControlNumber() {
   return Identity().centerControlID != 0 ? int(GetControlNumber(Identity().centerControlID)) : -1;
+}
+
+PF_Err DistortFilter::SuperviseLockedScale(uint32_t lockID, uint32_t horizontalID, uint32_t verticalID) {
+  SuperviseControls([=, this] {
+    const bool locked = IsParameterChecked(lockID);
+    EnableParameter(long(verticalID), "Vertical Scale", !locked, true);
+    EnableParameter(long(horizontalID), locked ? "Scale" : "Horizontal Scale", true, true);
+  });
+  return 0;
 }
 
 template <class Frame>

@@ -97,6 +97,12 @@ class DistortFilter : public DistortFrame<FamilyFilter> {
   using DistortFrame::DistortFrame;
 
   int GetPCSpecialControlNumber() override;
+
+ protected:
+  // The supervision of a filter whose "Lock Scale" makes one common "Scale": the chooser's
+  // rules, the reactor's, then the vertical scale disabled while locked; a failure of the
+  // host's utilities is not passed on.
+  PF_Err SuperviseLockedScale(uint32_t lockID, uint32_t horizontalID, uint32_t verticalID);
 };
 
 // A member of the family whose parameters the Beat Reactor may drive; its class keeps the

@@ -80,14 +80,7 @@ void GriddlerFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& co
 }
 
 PF_Err GriddlerFilter::HandleUserChangedSupervisorParameter() {
-  // The chooser's rules, then one common "Scale" while "Lock Scale" is on; a failure of the
-  // host's utilities is not passed on.
-  SuperviseControls([this] {
-    const bool locked = IsParameterChecked(kLockScaleID);
-    EnableParameter(long(kVerticalScaleID), "Vertical Scale", !locked, true);
-    EnableParameter(long(kHorizontalScaleID), locked ? "Scale" : "Horizontal Scale", true, true);
-  });
-  return 0;
+  return SuperviseLockedScale(kLockScaleID, kHorizontalScaleID, kVerticalScaleID);
 }
 
 PF_Err GriddlerFilter::Render(const PixWorld& source, const PixWorld& dest) {
