@@ -14,6 +14,7 @@
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
 #include "params/ParamDescriptor.h"
+#include "resample/ResamplingServices.h"
 #include "shell/camera/AELight.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/controls/AEControl.h"
@@ -293,6 +294,8 @@ void RegisterLitFilter() {
   InitDesciptionArray(kParamDescriptionSlotCount);
   SetCurrentParamDesciption(kLitFilterId, true, true);
   InstallRenderEntryHooks();
+  // The renderers' area resamplers come from the resampling room.
+  InstallResamplingServices();
 }
 
 HostedLit::HostedLit(testhost::HostProfile profile)
