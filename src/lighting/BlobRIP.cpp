@@ -23,8 +23,8 @@ constexpr float kLeastProgress = 1.0f / 32768.0f;
 constexpr double kCompatibilityZeroScale = 100000.0;
 const double kDuruzududoZeroScale = 1.0 / double(0.00001f);
 
-int WidthOf(const PixWorld* w) { return w != nullptr ? int(w->GetWidth()) : 0; }
-int HeightOf(const PixWorld* w) { return w != nullptr ? int(w->GetHeight()) : 0; }
+int WidthOf(const PixWorld* w) { return w != nullptr && w->GetBaseAddress() != nullptr ? int(w->GetWidth()) : 0; }
+int HeightOf(const PixWorld* w) { return w != nullptr && w->GetBaseAddress() != nullptr ? int(w->GetHeight()) : 0; }
 
 }  // namespace
 
@@ -51,12 +51,18 @@ BlobRIP::BlobRIP(const PixWorld* source, const PixWorld* dest, const PixWorld* s
       mAreaSample(areaSample),
       mCutOut(cutOut),
       mCutOutLevel(cutOutLevel),
-      mHostLights(hostLights) {}
+      mHostLights(hostLights),
+      mDestWidth(WidthOf(dest)),
+      mDestHeight(HeightOf(dest)),
+      mSourceWidth(WidthOf(source)),
+      mSourceHeight(HeightOf(source)),
+      mSource2Width(WidthOf(source2)),
+      mSource2Height(HeightOf(source2)) {}
 
 float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutLevel * kS : mCutOutLevel; }
 
 bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const {
-  const int w = WidthOf(mDest), h = HeightOf(mDest);
+  const int w = mDestWidth, h = mDestHeight;
   const float lastX = float(w - 1), lastY = float(h - 1);
   dx = blobrip::FiniteOffset(dx);
   dy = blobrip::FiniteOffset(dy);
@@ -73,17 +79,18 @@ bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallS
   return true;
 }
 
-Pix BlobRIP::Sample(const PixWorld* image, const AreaResample* resample, const Place& place, Pix outside) const {
+Pix BlobRIP::Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
+                    Pix outside) const {
   Pix c = outside;
   if (mAreaSample) {
     if (resample == nullptr) return c;
     resample->ResamplePix(float(place.x + 0.5), float(place.y + 0.5), place.marginX + 0.5f, place.marginY + 0.5f, c);
     return c;
   }
-  if (image == nullptr || image->GetBaseAddress() == nullptr) return c;
+  if (image == nullptr) return c;
   const int column = blobrip::NearestIndex(place.x), row = blobrip::NearestIndex(place.y);
   // The fold keeps to the destination's bounds; a smaller source is read only where it has pixels.
-  const int w = std::min(WidthOf(mDest), WidthOf(image)), h = std::min(HeightOf(mDest), HeightOf(image));
+  const int w = std::min(mDestWidth, width), h = std::min(mDestHeight, height);
   if (column < 0 || column >= w || row < 0 || row >= h) return c;
   return image->Line(row).pixels[column];
 }
@@ -103,7 +110,7 @@ void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, i
     *out = mCutOut ? Pix::Transparent : *sourcePixel;
     return;
   }
-  Pix c = Sample(mSource, mResample, place, kOutsideOpaque);
+  Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
   if (mHostLights != nullptr) {
     blobrip::LightByHostLights(*mHostLights, c, n, x, y, m);
   } else if (mLight->Params().mLightOn) {
@@ -131,7 +138,7 @@ void BlobRIP::BlobRIPRenderCompatibility(const float* h0, const float* h1, const
     *out = mCutOut ? Pix::Transparent : *sourcePixel;
     return;
   }
-  Pix c = Sample(mSource, mResample, place, kOutsideOpaque);
+  Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
   if (invert) n = {-n.x, -n.y, n.z};
   const KRVLightParams& p = mLight->Params();
   Vector3 l = p.mLightVector;
@@ -160,7 +167,7 @@ void BlobRIP::BlobRIPRenderDuruzududoCompatibility(const float* h0, const float*
     *out = mCutOut ? Pix::Transparent : *sourcePixel;
     return;
   }
-  Pix c = Sample(mSource, mResample, place, kOutsideOpaque);
+  Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
   const KRVLightParams& p = mLight->Params();
   const Vector3 l =
       p.mLightType == 1 ? blobrip::UnitNormalInDouble(p.mLightVector, kDuruzududoZeroScale) : p.mLightVector;
@@ -184,8 +191,8 @@ void BlobRIP::BlobRIPTransitionRender(const float* h0, const float* h1, const fl
   const Vector3 n = blobrip::UnitNormal({(*h1 - progress) * mScaleX, (*h2 - progress) * mScaleY, zN});
   Place place;
   PlaceOf(x, y, n.x * mRefraction * mScaleX, n.y * mRefraction * mScaleY, true, &place);
-  const Pix a = Sample(mSource, mResample, place, Pix::Transparent);
-  const Pix b = Sample(mSource2, mResample2, place, Pix::Transparent);
+  const Pix a = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, Pix::Transparent);
+  const Pix b = Sample(mSource2, mSource2Width, mSource2Height, mResample2, place, Pix::Transparent);
   Pix c;
   const auto mix = [progress](auto from, auto to) {
     const float v = float(from) + (float(to) - float(from)) * progress;

@@ -46,14 +46,16 @@ class BlobRIP {
   KRVLight* Light() const { return mLight; }
 
  private:
-  // The sampled colour at the folded place for one image (nearest or area), or false when the
-  // image is too small to fold into; outside gives `outside`.
+  // Where a pixel reads after the fold, with the sampling box's margins; PlaceOf answers false
+  // when the destination is too small to fold into. Sample reads one image there (by area or the
+  // nearest pixel, which outside the image gives `outside`).
   struct Place {
     double x, y;
     float marginX, marginY;
   };
   bool PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const;
-  Pix Sample(const PixWorld* image, const AreaResample* resample, const Place& place, Pix outside) const;
+  Pix Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
+             Pix outside) const;
   float CutOutLevel(float kS, bool scale) const;
 
   const PixWorld* mSource;
@@ -69,4 +71,8 @@ class BlobRIP {
   bool mCutOut;
   float mCutOutLevel;
   const AELights* mHostLights;
+  // The images' sizes, read once: the shaders ask for them at every pixel.
+  int mDestWidth, mDestHeight;
+  int mSourceWidth, mSourceHeight;
+  int mSource2Width, mSource2Height;
 };

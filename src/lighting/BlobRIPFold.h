@@ -22,7 +22,8 @@ struct SampleAxis {
 inline SampleAxis AxisOf(bool areaSample, float offset, int size) {
   const float last = float(size - 1);
   if (!areaSample) return {0.0f, float(size) - 2.0f};
-  const float margin = std::fmin(std::fabs(offset) * 0.25f, kLargestMargin);
+  const float quarter = std::fabs(offset) * 0.25f;
+  const float margin = quarter < kLargestMargin ? quarter : kLargestMargin;
   return {margin, last - 2.0f * margin};
 }
 
@@ -45,9 +46,8 @@ inline double Fold(float u, float span, float margin, float last) {
   }
   // Rounding of a huge quotient can leave the remainder just outside the span.
   v = v < 0.0 ? 0.0 : v > span ? double(span) : v;
-  double p = v + double(margin);
-  if (std::fmod(k, 2.0) != 0.0) p = double(last) - p;
-  return p;
+  const double p = v + double(margin);
+  return k != 0.0 && std::fmod(k, 2.0) != 0.0 ? double(last) - p : p;
 }
 
 // Half away from zero; positions already lie in the fold's range, the limit only guards.

@@ -68,8 +68,15 @@ uint32_t NoiseBits(KRVLight& light) {
 }  // namespace
 
 Vector3 UnitNormal(Vector3 n) {
-  const double length = std::sqrt(Dot(n, n));
-  if (length > 0.0) n = {float(n.x / length), float(n.y / length), float(n.z / length)};
+  const float squared = n.x * n.x + n.y * n.y + n.z * n.z;
+  if (squared > 0.0f && squared < std::numeric_limits<float>::infinity()) {
+    const float scale = 1.0f / std::sqrt(squared);
+    n = {n.x * scale, n.y * scale, n.z * scale};
+  } else if (n.x != 0.0f || n.y != 0.0f || n.z != 0.0f) {
+    // Slopes whose squares overflow or vanish in single precision are scaled in double.
+    const double length = std::sqrt(Dot(n, n));
+    n = {float(n.x / length), float(n.y / length), float(n.z / length)};
+  }
   return Finite(n) ? n : Vector3{0.0f, 0.0f, 1.0f};
 }
 
