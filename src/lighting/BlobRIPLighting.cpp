@@ -59,12 +59,6 @@ int64_t HighlightChannel(int64_t q, int64_t nonMetallic) {
     return q + ((room * nonMetallic) >> 15);
 }
 
-// One noise step of the light, unscaled: the 15 bits model A dithers with.
-uint32_t NoiseBits(KRVLight& light) {
-  light.mSeed = light.mSeed * 1103515245u + 12345u;
-  return (light.mSeed >> 16) & 0x7fffu;
-}
-
 }  // namespace
 
 Vector3 UnitNormal(Vector3 n) {
@@ -166,7 +160,7 @@ void LightByModelA(KRVLight& light, Pix& colour, const Vector3& n, const Vector3
   const double h = r >= 0.0 ? std::pow(r, double(p.mSpecularPower)) : 0.0;
   const float t = float(0.5 * m + p.mAmbient * lit + (nl > 0.0 ? nl : 0.0) * p.mDiffuse * lit +
                         p.mSpecular * lit * h);
-  const uint32_t dither = NoiseBits(light);
+  const uint32_t dither = light.NextNoiseBits();
   float v = float(double(t) * 512.0 - 256.0);
   v = float(v + double(dither) * (1.0 / 32767.0) * 2.0 - 1.0);
   const int32_t k = TruncateToInt32(v);

@@ -1,60 +1,121 @@
-// The suite's built-in surface light as the drawing code reads it: its settings, its noise
-// generator and its specular table. The lighting subsystem owns the light and fills these.
+// The shared surface light: the settings one render reads from the light group, the specular
+// power table that the built-in light and the host lights share, and the per-pass light with
+// its noise.
 #pragma once
 
-#include <cmath>
+#include <array>
 #include <cstdint>
-#include <vector>
 
-#include "platform/pixels/PixelTypes.h"
+#include "image/BuildPixel.h"
 #include "platform/math/Geometry.h"
 
+// The defaults a filter hands to KRVLightUI::InitParameterMap, after changing those it wants.
+struct KRVLightParamInitData {
+  bool mLightOn = true;
+  int32_t mLightType = 0;  // 0 distant, 1 point
+  float mElevation = 70.0f;
+  float mDirection = -45.0f;  // degrees
+  float mPositionY = 0.25f;   // fraction of the layer height
+  float mPositionX = 0.25f;   // fraction of the layer width
+  float mIntensity = 100.0f;  // percent
+  Pix mColor{BuildTraits::kWhite, BuildTraits::kWhite, BuildTraits::kWhite, BuildTraits::kWhite};
+  float mAmbient = 100.0f;
+  float mDiffuse = 0.0f;
+  float mSpecular = 100.0f;
+  float mSpecularSpread = 0.02f;
+  float mMetallic = 50.0f;  // percent
+  float mNoise = 5.0f;      // percent
+  bool mFractionRanges = false;  // Elevation, Ambient, Diffuse and Specular as fractions
+};
+
+// How the group's supervision treats "Light/Shadow On".
+enum KRVLightDisabling : int32_t {
+  kKRVLightFollowsCheckbox = 0,
+  kKRVLightForcedOff = 1,
+  kKRVLightForcedOn = 2,
+};
+
+// The highlight x^p tabulated over the cosines where it is above s = 3.0517578e-7:
+// [0] x0 = s^(1/p), [1] step = (1 - x0)/100, [2] 1/step, [3] range = 100 step,
+// [4..104] min((x0 + i step)^p, 1) (NaN stores 1), [105] the guard 1.
+class KRVSpecularTable {
+ public:
+  static constexpr int kSize = 106;
+  static constexpr int kFirstEntry = 4;
+  static constexpr int kEntries = 101;
+
+  // Everything 0: no highlight anywhere.
+  KRVSpecularTable() { mTable.fill(0.0f); }
+  explicit KRVSpecularTable(float power) { Build(power); }
+  void Build(float power);
+
+  // The highlight at reflection cosine r: 0 at or below x0 and for NaN, otherwise the entries
+  // interpolated at min(r - x0, range) / step, the index held within 0..100.
+  float At(float r) const;
+
+  float Start() const { return mTable[0]; }
+  std::array<float, kSize> mTable;
+};
+
+// The settings of one render, filled by KRVLightUI::InitializeLightParams and read by the
+// shaders. Light levels are 1 = full; the fixed-point fields are in the build's units.
 struct KRVLightParams {
-  bool on = false;
-  float ambient = 0.0f;
-  float diffuse = 0.0f;      // already times the light's intensity
-  float specular = 0.0f;     // already times the light's intensity
-  float metallicMix = 1.0f;  // 1 - metallic
-  float red = 1.0f, green = 1.0f, blue = 1.0f;
-  float noiseAmplitude = 0.0f;
-  int type = 0;                         // 0 distant, otherwise point
-  Vector3 direction{0.0f, 0.0f, 1.0f};  // unit direction of a distant light
-  Vector3 position{};                   // a point light's position in layer units, z its depth
-  Vector3 view{0.0f, 0.0f, 1.0f};
+#if defined(KRV_BUILD_FLOAT)
+  using Fixed = float;
+#else
+  using Fixed = int32_t;
+#endif
+  bool mLightOn = false;
+  float mAmbient = 0.0f;
+  Fixed mAmbientFixed = 0;  // float: the ambient; 8-bit: × 32768; 16-bit: × 8192 (rounded)
+  float mDiffuse = 0.0f;    // times the intensity
+  float mSpecular = 0.0f;   // times the intensity
+  float mSpecularPower = 0.0f;
+  Fixed mNonMetallic = 0;  // float: 1 - metallic; 8-bit: 256 - metallic × 256; 16-bit: 32768 - …
+  Pix mColor{};
+  float mIntensity = 0.0f;
+  float mNoiseScale = 0.0f;  // one noise step's weight
+  int32_t mSeed = 0;         // the render's host time
+  int32_t mLightType = 0;    // 0 distant, 1 point
+  Vector3 mLightVector{0.0f, 0.0f, 1.0f};  // distant: unit vector toward the light; point: position
+  Vector3 mViewVector{0.0f, 0.0f, 1.0f};
+
+  // The non-metallic share and a colour channel as fractions of full, in every build.
+  float NonMetallicFraction() const;
+  float ColourFraction(int channel) const;  // 0 red, 1 green, 2 blue
 };
 
-// Highlight strength by reflection cosine: 0 at or below the cut-off, above it the entries
-// interpolated at min(value - cut-off, range) · scale.
-struct KRVSpecularTable {
-  float cutOff = 1.0f, scale = 0.0f, range = 0.0f;
-  std::vector<float> entries;
-
-  float At(float value) const {
-    if (!(value > cutOff) || entries.empty()) return 0.0f;
-    const float u = std::fmin(value - cutOff, range) * scale;
-    if (!(u > 0.0f)) return entries.front();
-    const size_t last = entries.size() - 1;
-    const size_t i = u >= float(last) ? last : size_t(u);
-    if (i >= last) return entries[last];
-    return entries[i] + (entries[i + 1] - entries[i]) * (u - float(i));
-  }
-};
-
+// One pass's light: the settings (not owned), the noise state and the specular table. Cheap to
+// copy: a pass gives each job its own copy, so no job writes what another reads.
 class KRVLight {
  public:
-  virtual ~KRVLight() = default;
+  static constexpr uint32_t kSeedOffset = 16743;
+  static constexpr uint32_t kRowSeedStep = 1000;
 
-  // The light's noise for one shaded pixel; steps the 32-bit state once.
-  float NextNoise() {
-    mNoiseState = mNoiseState * 1103515245u + 12345u;
-    return float((mNoiseState >> 16) & 0x7fffu) * mParams.noiseAmplitude;
+  explicit KRVLight(const KRVLightParams& params);
+
+  const KRVLightParams& Params() const { return *mParams; }
+
+  // Adds the offset to the seed the first time only.
+  void MpSeedAdjustOnce(uint32_t offset);
+  // Starts the sequence of an output row: the render's seed + 16743 + 1000 × row, so the noise
+  // of a row does not depend on how the rows were split among jobs.
+  void SeedForRow(int32_t row);
+
+  // One noise step, unscaled: the state advances once; 0 to 32767.
+  uint32_t NextNoiseBits() {
+    mSeed = mSeed * 1103515245u + 12345u;
+    return (mSeed >> 16) & 0x7fffu;
   }
+  // One noise step: 0 to 0.08 × Noise/100.
+  float NextNoise() { return float(NextNoiseBits()) * mParams->mNoiseScale; }
 
-  // The 8-bit build's two-sided lighting of one bubble pixel: the colour lit from lightDir at the
-  // given intensity; steps the noise state once per call.
-  virtual Pix32 CalcLightingBubble(const Vector3& normal, const Vector3& lightDir, Pix32 colour, float intensity) = 0;
+  // Two-sided lighting of one bubble pixel in 15-bit fixed point (the 8-bit forms of the
+  // settings): the colour lit from lightDir at the given intensity. Takes one noise step.
+  Pix32 CalcLightingBubble(const Vector3& normal, const Vector3& lightDir, Pix32 colour, float intensity);
 
-  KRVLightParams mParams;
-  uint32_t mNoiseState = 0;
-  KRVSpecularTable mSpecular;
+  const KRVLightParams* mParams;
+  uint32_t mSeed;
+  bool mSeedAdjusted = false;
+  KRVSpecularTable mSpecularTable;
 };

@@ -10,6 +10,7 @@
 #include "shell/sequence/SupervisionAccess.h"
 #include "shell/ShellCustomControls.h"
 #include "shell/ShellHooks.h"
+#include "shell/camera/CompositionLights.h"
 #include "shell/common/EffectOptions.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/curve/FreehandCurvePresets.h"
@@ -58,4 +59,5 @@ void InstallShellServices() {
   InstallSequenceDataSeams(sequenceSeams);
   InstallCustomControlFactory(&MakeShellCustomControl);
   InstallPathGroupBuilder(&BuildPathControlGroup);
+  InstallCompositionLightsService();
 }

@@ -9,7 +9,8 @@
 #include "BlobRIPReference.h"
 #include "compat/Multiprocessing.h"
 #include "lighting/LightGroupIDs.h"
-#include "lighting/LitTestFilter.h"
+#include "LitPass.h"
+#include "LitTestFilter.h"
 #include "testhost/Scene.h"
 
 namespace {
@@ -44,17 +45,25 @@ testhost::LayerSource Ripples(int width, int height) {
   });
 }
 
-using Settings = std::function<void(HostedLit&)>;
+// Parameters of the effect by identifier.
+void SetSlider(LitHost& h, uint32_t id, double value) { h.effect.Params().SetFixed(h.IndexOf(id), value); }
+void SetCheckbox(LitHost& h, uint32_t id, bool on) { h.effect.Params().SetCheckbox(h.IndexOf(id), on); }
+void SetPopup(LitHost& h, uint32_t id, int item) { h.effect.Params().SetPopup(h.IndexOf(id), item + 1); }
 
-Image Render(const testhost::LayerSource& layer, const Settings& settings, int32_t time = 0) {
-  HostedLit hosted;
-  hosted.BindSource(layer);
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+using Settings = std::function<void(LitHost&)>;
+
+// One frame of the effect; the scene is filled before the effect is set up.
+Image Render(const testhost::LayerSource& layer, const Settings& settings, int32_t time = 0,
+             const std::function<void(testhost::Scene&)>& scene = {}) {
+  LitHost hosted(LitProfile());
+  if (scene) scene(hosted.host.GetScene());
+  hosted.effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(layer));
+  hosted.EnsureSetUp();
   hosted.dispatcher.SetTime(time);
   if (settings) settings(hosted);
   testhost::OwnedWorld out;
   Image image;
-  image.err = hosted.Render(out);
+  image.err = hosted.dispatcher.Render(hosted.dispatcher.Time(), &out);
   const PF_LayerDef& w = out.World();
   image.width = w.width;
   image.height = w.height;
@@ -63,28 +72,31 @@ Image Render(const testhost::LayerSource& layer, const Settings& settings, int32
     image.pixels.insert(image.pixels.end(), row, row + w.width);
   }
   out.Release();
-  hosted.dispatcher.Teardown();
+  hosted.TearDownIfSetUp();
   return image;
 }
 
-class LitFilterRender : public ::testing::Test {
+class LitFilterRender : public LitFilterTest {
  protected:
   void SetUp() override {
-    LightDefaults() = KRVLightParamInitData{};
-    RegisterLitFilter();
+    LitFilterTest::SetUp();
+    UseLitPass();
   }
-  void TearDown() override { MPSetProcessorsForTesting(0); }
+  void TearDown() override {
+    MPSetProcessorsForTesting(0);
+    LitFilterTest::TearDown();
+  }
 };
 
 TEST_F(LitFilterRender, AnySplitOfTheRowsGivesTheSameImage) {
   const testhost::LayerSource layer = Ripples(61, 47);
   for (int shader = kCurrent; shader <= kTransition; ++shader)
     for (float noise : {0.0f, 5.0f}) {
-      const Settings settings = [&](HostedLit& h) {
-        h.SetPopup(kShaderID, shader);
-        h.SetSlider(kNoiseID, noise);
-        h.SetSlider(kDiffuseID, 60.0);
-        h.SetSlider(kRefractionID, 12.0);
+      const Settings settings = [&](LitHost& h) {
+        SetPopup(h, kShaderID, shader);
+        SetSlider(h, kNoiseID, noise);
+        SetSlider(h, kDiffuseID, 60.0);
+        SetSlider(h, kRefractionID, 12.0);
       };
       MPSetProcessorsForTesting(1);
       const Image one = Render(layer, settings, 250);
@@ -105,10 +117,10 @@ TEST_F(LitFilterRender, EachRowsNoiseStartsFromTheRowsSeed) {
   const testhost::LayerSource layer = Layer(20, 33, [q](int, int) { return PF_PixelFloat{1.0f, q, q, q}; });
   const int32_t time = 4321;
   MPSetProcessorsForTesting(16);
-  const Image image = Render(layer, [](HostedLit& h) {
-    h.SetSlider(kNoiseID, 50.0);
-    h.SetSlider(kSpecularID, 0.0);
-    h.SetSlider(kElevationID, 100.0);
+  const Image image = Render(layer, [](LitHost& h) {
+    SetSlider(h, kNoiseID, 50.0);
+    SetSlider(h, kSpecularID, 0.0);
+    SetSlider(h, kElevationID, 100.0);
   }, time);
   ASSERT_EQ(image.err, 0);
   ASSERT_EQ(LastRendered().params.mSeed, time);
@@ -127,10 +139,10 @@ TEST_F(LitFilterRender, ThePopupPicksTheShader) {
   const testhost::LayerSource layer = Ripples(30, 20);
   std::vector<Image> images;
   for (int shader = kCurrent; shader <= kTransition; ++shader) {
-    images.push_back(Render(layer, [shader](HostedLit& h) {
-      h.SetPopup(kShaderID, shader);
-      h.SetSlider(kRefractionID, 8.0);
-      h.SetSlider(kAmbientID, 40.0);  // the older shaders' light would otherwise wash everything white
+    images.push_back(Render(layer, [shader](LitHost& h) {
+      SetPopup(h, kShaderID, shader);
+      SetSlider(h, kRefractionID, 8.0);
+      SetSlider(h, kAmbientID, 40.0);  // the older shaders' light would otherwise wash everything white
     }));
     ASSERT_EQ(images.back().err, 0);
   }
@@ -140,34 +152,24 @@ TEST_F(LitFilterRender, ThePopupPicksTheShader) {
 
 TEST_F(LitFilterRender, CheckedHostLightsReplaceTheSurfaceLight) {
   const testhost::LayerSource layer = Ripples(16, 12);
-  const Image reference = Render(layer, [](HostedLit& h) { h.SetCheckbox(kLightOnID, false); });
+  const Image reference = Render(layer, [](LitHost& h) { SetCheckbox(h, kLightOnID, false); });
   const auto withLights = [&](bool ambientLight, bool checked) {
-    HostedLit hosted;
-    if (ambientLight) {
-      testhost::SceneLayer& light = hosted.host.GetScene().AddLayer(AEGP_ObjectType_LIGHT, "Fill");
-      light.mLightType = AEGP_LightType_AMBIENT;
-      light.SetNumber(AEGP_LayerStream_INTENSITY, 100.0);
-      AEGP_StreamVal colour{};
-      colour.color = {1.0, 1.0, 1.0, 1.0};
-      light.SetStream(AEGP_LayerStream_COLOR, colour);
-    }
-    hosted.BindSource(layer);
-    EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-    hosted.SetCheckbox(kUseHostLightsID, checked);
-    hosted.SetSlider(kAmbientID, 50.0);
-    testhost::OwnedWorld out;
-    Image image;
-    image.err = hosted.Render(out);
-    const PF_LayerDef& w = out.World();
-    image.width = w.width;
-    image.height = w.height;
-    for (int y = 0; y < w.height; ++y) {
-      const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-      image.pixels.insert(image.pixels.end(), row, row + w.width);
-    }
-    out.Release();
-    hosted.dispatcher.Teardown();
-    return image;
+    return Render(
+        layer,
+        [checked](LitHost& h) {
+          SetCheckbox(h, kUseHostLightsID, checked);
+          SetSlider(h, kAmbientID, 50.0);
+        },
+        0,
+        [ambientLight](testhost::Scene& scene) {
+          if (!ambientLight) return;
+          testhost::SceneLayer& light = scene.AddLayer(AEGP_ObjectType_LIGHT, "Fill");
+          light.mLightType = AEGP_LightType_AMBIENT;
+          light.SetNumber(AEGP_LayerStream_INTENSITY, 100.0);
+          AEGP_StreamVal colour{};
+          colour.color = {1.0, 1.0, 1.0, 1.0};
+          light.SetStream(AEGP_LayerStream_COLOR, colour);
+        });
   };
   // An ambient host light at full intensity with "Ambient" 50 halves every channel.
   const Image lit = withLights(true, true);

@@ -1,63 +1,112 @@
-// A lit filter for tests only, not in the suite's modules: it declares the shared light group,
-// announces that it uses the host's lights, supervises the group as a lit filter does, and renders
-// one refraction pass over a height field taken from the source's luminance, on the render
-// process's jobs with a copy of the light and the shader per job. A popup picks the shader.
+// A test-only lit filter driven by the test host: it declares the light group through
+// KRVLightUI with the group's rows in its table, announces host lights, supervises through
+// KRVLightUI, and hands its render to the test. Not registered in the modules.
 #pragma once
 
-#include <cstdint>
-#include <memory>
+#include <gtest/gtest.h>
 
-#include "image/BuildPixel.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "lighting/KRVLight.h"
+#include "lighting/KRVLightUI.h"
+#include "lighting/LightGroupIDs.h"
+#include "params/ParamDescriptor.h"
 #include "shell/FilterShell.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
 #include "testhost/LayerSource.h"
 #include "testhost/ModuleLoader.h"
-#include "testhost/OwnedWorld.h"
 
 namespace littest {
 
-// No filter of the suite uses this identifier.
 inline constexpr int32_t kLitFilterId = 402;
 
-// The filter's own parameters.
-inline constexpr uint32_t kShaderID = 0x610001;      // popup, the items below
-inline constexpr uint32_t kRefractionID = 0x610002;  // pixels of shift per unit of slope
-inline constexpr uint32_t kHeightID = 0x610003;      // percent of the luminance; negative inverts
-inline constexpr uint32_t kCutOutID = 0x610004;      // checkbox
-inline constexpr uint32_t kCutOutLevelID = 0x610005;
-inline constexpr const char* kShaderItems = "Current|Compatibility|Duruzududo|Transition";
-enum Shader : int { kCurrent = 0, kCompatibility = 1, kDuruzududo = 2, kTransition = 3 };
-
-// The defaults the filter hands to the group; tests change them before the filter is built.
-KRVLightParamInitData& LightDefaults();
-
-// The settings and light a render built, kept for the tests to compare against.
-struct LastRender {
-  KRVLightParams params{};
-  int hostLights = -1;  // -1: no host lights asked for
-  int jobs = 0;
+// One enable or disable request, in the order the filter made it.
+struct Request {
+  uint32_t id;
+  bool enable;
+  bool hide;
+  std::string name;  // "(none)" when none was given
+  friend bool operator==(const Request&, const Request&) = default;
 };
-LastRender& LastRendered();
 
-// Registers the filter (once per program) and selects its description map.
-void RegisterLitFilter();
+struct LitFilterSpec {
+  KRVLightParamInitData init;
+  // Descriptors the filter declares before the group's.
+  std::vector<std::pair<uint32_t, ParamDescriptor>> ownDescriptions;
+  // The filter's rows: the group's visible rows unless a test sets others; extra rows follow.
+  std::vector<AEParamInfo> rows;
+  KRVLightDisabling mode = kKRVLightFollowsCheckbox;
+  bool unusedNaming = false;
+  // Enable and disable requests of the last supervision.
+  std::vector<Request> requests;
+  // The filter's render, on the filter object of the call.
+  std::function<PF_Err(FilterShell&, const PixWorld& source, const PixWorld& destination)> render;
+  // Runs on the filter object of a parameter-change call.
+  std::function<void(FilterShell&)> action;
+};
+LitFilterSpec& LitFilter();
 
-// The module with one lit test effect of this build's depth.
-struct HostedLit {
-  explicit HostedLit(testhost::HostProfile profile = testhost::HostProfile::AfterEffects());
-  int IndexOf(uint32_t id) const;
-  void SetSlider(uint32_t id, double value) { effect.Params().SetFixed(IndexOf(id), value); }
-  void SetCheckbox(uint32_t id, bool on) { effect.Params().SetCheckbox(IndexOf(id), on); }
-  void SetPopup(uint32_t id, int item) { effect.Params().SetPopup(IndexOf(id), item + 1); }
-  void BindSource(const testhost::LayerSource& layer);
-  PF_Err Render(testhost::OwnedWorld& out) { return dispatcher.Render(dispatcher.Time(), &out); }
+// The group's visible rows in the order the filters list them (supervised where a choice
+// changes the group).
+std::vector<AEParamInfo> LightGroupRows();
+
+class LitTestFilter : public FilterShell {
+ public:
+  LitTestFilter();
+  const char* GetFilterName() const override { return "KRV Lit Test"; }
+  int GetThumbnailId() override { return 0; }
+  int GetNumberOfParams() const override { return 1 + int(LitFilter().rows.size()); }
+  PF_OutFlags GetMyOutFlags() const override { return 0; }
+  PF_OutFlags2 GetOutFlags2() const override { return PF_OutFlag2_I_USE_3D_LIGHTS; }
+  PF_Err About(char*) const override { return 0; }
+  PF_Err InitParamObjects() override;
+  PF_Err Render(const PixWorld& source, const PixWorld& destination) override;
+  PF_Err HandleUserChangedSupervisorParameter() override;
+  bool UseUnusedNamingConvention() override { return LitFilter().unusedNaming; }
+  void EnableParameter(long id, PF_ParamDef* defs, const PF_ParamUtilsSuite1* suite, const char* name) override;
+  void DisableParameter(long id, PF_ParamDef* defs, const PF_ParamUtilsSuite1* suite, bool hide,
+                        const char* name) override;
+  using FilterShell::DisableParameter;
+  using FilterShell::EnableParameter;
+  void Execute() override;
+  int MapControlID(short controlNumber) override;
+  const AEParamInfo* GetAEParamInfoArray() override { return mAligned.data(); }
+
+ private:
+  std::vector<AEParamInfo> mAligned;
+};
+
+// A test host with the module's entry points and one effect of the lit filter.
+struct LitHost {
+  explicit LitHost(testhost::HostProfile profile);
+  void EnsureSetUp();
+  // Runs work on the filter object of a parameter-change call; answers the call's result.
+  PF_Err OnCall(const std::function<void(FilterShell&)>& work);
+  // The host index of a row's identifier (after setting the effect up); -1 for none.
+  int IndexOf(uint32_t id);
+  void TearDownIfSetUp();
 
   testhost::LoadedModule module;
   testhost::Host host;
   testhost::Effect& effect;
   testhost::Dispatcher dispatcher;
+  bool setUp = false;
+  std::map<uint32_t, int> hostIndices;
 };
+
+// Fresh descriptions, rows and host identification for each test.
+class LitFilterTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// The host world format of this build's module.
+PF_PixelFormat ModuleFormat();
 
 }  // namespace littest

@@ -34,18 +34,19 @@ inline LightFacing FacingOf(const KRVLight& light, const Vector3& n, const Vecto
   const float nl = Dot(n, l);
   if (!(nl >= 0.0f)) return {};
   LightFacing f{nl, 0.0f};
-  if (light.mParams.specular != 0.0f) {
+  if (light.Params().mSpecular != 0.0f) {
     const Vector3 r{2.0f * nl * n.x - l.x, 2.0f * nl * n.y - l.y, 2.0f * nl * n.z - l.z};
-    const float rv = Dot(r, light.mParams.view);
-    if (rv >= 0.0f) f.specular = light.mSpecular.At(rv);
+    const float rv = Dot(r, light.Params().mViewVector);
+    if (rv >= 0.0f) f.specular = light.mSpecularTable.At(rv);
   }
   return f;
 }
 
 // The light vector at output pixel (i, j): a distant light's direction, or toward a point light.
 inline Vector3 LightVectorAt(const KRVLightParams& lp, int64_t i, int64_t j, float unitX, float unitY) {
-  if (lp.type == 0) return lp.direction;
-  Vector3 l{lp.position.x - unitX * float(j), lp.position.y - unitY * float(i), lp.position.z};
+  if (lp.mLightType == 0) return lp.mLightVector;
+  const Vector3& at = lp.mLightVector;
+  Vector3 l{at.x - unitX * float(j), at.y - unitY * float(i), at.z};
   const float len = std::sqrt(Dot(l, l));
   if (len > 0.0f) l = {l.x / len, l.y / len, l.z / len};
   return l;
@@ -56,29 +57,30 @@ inline Vector3 LightVectorAt(const KRVLightParams& lp, int64_t i, int64_t j, flo
 template <typename P>
 P ShadeWithBuiltInLight(KRVLight& light, P colour, const Vector3& n, bool twoSided, int64_t i, int64_t j, float unitX,
                         float unitY, float gain) {
-  const KRVLightParams& lp = light.mParams;
-  if (!lp.on) return colour;
+  const KRVLightParams& lp = light.Params();
+  if (!lp.mLightOn) return colour;
   const Vector3 l = LightVectorAt(lp, i, j, unitX, unitY);
   if constexpr (PixelTraits<P>::kWhite == 255) {
     if (twoSided) return static_cast<P>(light.CalcLightingBubble(n, l, colour, gain));
   }
   constexpr double white = double(PixelTraits<P>::kWhite);
   const double noise = light.NextNoise();
-  const double lc[3] = {lp.red, lp.green, lp.blue};
+  const double lc[3] = {lp.ColourFraction(0), lp.ColourFraction(1), lp.ColourFraction(2)};
+  const double nonMetallic = lp.NonMetallicFraction();
   const double in[3] = {double(colour.red), double(colour.green), double(colour.blue)};
   double out[3], alpha = double(colour.alpha);
 
   // One side's diffuse and highlight, at the given weight (the back shows at half strength).
   auto addSide = [&](const LightFacing& f, double weight, bool raiseAlpha) {
-    const double diffuse = double(lp.diffuse) * gain * weight * f.diffuse + noise;
-    const double e = double(lp.specular) * gain * weight * f.specular + noise;
+    const double diffuse = double(lp.mDiffuse) * gain * weight * f.diffuse + noise;
+    const double e = double(lp.mSpecular) * gain * weight * f.specular + noise;
     for (int c = 0; c < 3; ++c) {
       out[c] += in[c] * lc[c] * diffuse;
-      if (f.specular > 0.0f) out[c] += lc[c] * (in[c] + std::max(white - in[c], 0.0) * lp.metallicMix) * e;
+      if (f.specular > 0.0f) out[c] += lc[c] * (in[c] + std::max(white - in[c], 0.0) * nonMetallic) * e;
     }
     if (raiseAlpha && f.specular > 0.0f) alpha = std::min(white, std::max(alpha, e * white));
   };
-  for (int c = 0; c < 3; ++c) out[c] = in[c] * (double(lp.ambient) + noise);
+  for (int c = 0; c < 3; ++c) out[c] = in[c] * (double(lp.mAmbient) + noise);
   addSide(FacingOf(light, n, l), 1.0, twoSided);
   if (twoSided) addSide(FacingOf(light, Vector3{-n.x, -n.y, n.z}, l), 0.5, true);
 

@@ -71,9 +71,16 @@ BaseKRVRenderer::BaseKRVRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWo
   mHalfDstHeight = mCentreY = static_cast<float>(mDstHeight) * 0.5f;
   mInverseDstWidth = mDstWidth != 0 ? 1.0f / static_cast<float>(mDstWidth) : 0.0f;
   mInverseDstHeight = mDstHeight != 0 ? 1.0f / static_cast<float>(mDstHeight) : 0.0f;
+
+  const RenderLightServices& lights = GetRenderLightServices();
+  if (lights.createCompositionLights != nullptr)
+    mCompositionLights = lights.createCompositionLights(host, keyFrame, mInverseScaleX, mInverseScaleY);
 }
 
 BaseKRVRenderer::~BaseKRVRenderer() {
+  const RenderLightServices& lights = GetRenderLightServices();
+  if (mCompositionLights != nullptr && lights.deleteCompositionLights != nullptr)
+    lights.deleteCompositionLights(mCompositionLights);
   DeleteResampler(mAlternateResampler);
   DeleteResampler(mResampler);
 }

@@ -10,6 +10,7 @@
 #include "image/render/BaseGenericXYParams.h"
 #include "image/render/BaseRenderer.h"
 
+class AELights;
 class AreaResample;
 class KRVRenderLineSequence;
 class LightApply;
@@ -87,6 +88,8 @@ class BaseKRVRenderer : public BaseRenderer, public BaseGenericXYParams {
   // Lights over the render: none until the lighting subsystem provides them.
   LightApply* mFrontLight = nullptr;
   LightApply* mBackLight = nullptr;
+  // The host's composition lights, when the filter announces them and "Use Host Lights" is on.
+  AELights* mCompositionLights = nullptr;
 
  protected:
   bool mLinesFromSource;

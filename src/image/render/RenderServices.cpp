@@ -4,3 +4,8 @@ RenderResamplingServices& GetRenderResamplingServices() {
   static RenderResamplingServices services;
   return services;
 }
+
+RenderLightServices& GetRenderLightServices() {
+  static RenderLightServices services;
+  return services;
+}

@@ -23,3 +23,18 @@ struct RenderResamplingServices {
 
 // The services of this build's module.
 RenderResamplingServices& GetRenderResamplingServices();
+
+class AELights;     // the host's composition lights in shading form (lighting subsystem)
+class BaseKeyFrame;
+class Host;
+
+// The host lights of a render, installed by the shell, which knows the filter behind a host.
+// Without them a renderer has no host lights.
+struct RenderLightServices {
+  // The lights for a render, or null when the filter announces none or "Use Host Lights" is
+  // off; scaleX and scaleY turn destination pixels into the lights' units.
+  AELights* (*createCompositionLights)(Host* host, BaseKeyFrame& keyFrame, float scaleX, float scaleY) = nullptr;
+  void (*deleteCompositionLights)(AELights* lights) = nullptr;
+};
+
+RenderLightServices& GetRenderLightServices();

@@ -21,7 +21,8 @@ constexpr double kWhite = double(BuildTraits::kWhiteLevel);
 struct LitBall {
   PixWorld out{100, 100};
   ShortRect clip{0, 0, 100, 100};
-  TestLight light;
+  KRVLightParams settings;
+  KRVLight light{settings};
   SDrawTexSphereParams p;
   LitBall(int mode, int alphaProfile) {
     p.clip = &clip;
@@ -36,14 +37,8 @@ struct LitBall {
     p.shadingAmount = 0.5f;  // light gain 1
     p.alphaProfile = alphaProfile;
     p.light = &light;
-    KRVLightParams& lp = light.mParams;
-    lp.on = true;
-    lp.ambient = 0.25f;
-    lp.diffuse = 0.5f;
-    lp.specular = 0.4f;
-    lp.metallicMix = 0.5f;
-    lp.red = 1.0f, lp.green = 0.8f, lp.blue = 0.6f;
-    light.mSpecular = {0.5f, 10.0f, 0.5f, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f}};  // 0.5 at a cosine of 1
+    SetLightTerms(settings, 0.25f, 0.5f, 0.4f, 0.5f, 1.0f, 0.8f, 0.6f);
+    SetLinearHighlight(light.mSpecularTable);  // 0.5 at a cosine of 1
   }
 };
 
@@ -61,8 +56,8 @@ TEST(TexSphereLight, BuiltInLightAtTheCentreOfAOneSidedBall) {
   // light and from a point light straight above the centre alike.
   for (int type : {0, 1}) {
     LitBall b(FXDraw::kShadeBuiltInLight, 0);
-    b.light.mParams.type = type;
-    b.light.mParams.position = {50, 50, 100};
+    b.settings.mLightType = type;
+    if (type != 0) b.settings.mLightVector = {50, 50, 100};
     SDrawTexSphere(b.p);
     const Pix got = At(b.out, 50, 50);
     const double lc[3] = {1.0, 0.8, 0.6};
@@ -77,16 +72,16 @@ TEST(TexSphereLight, BuiltInLightAtTheCentreOfAOneSidedBall) {
 TEST(TexSphereLight, NoiseStepsOncePerShadedPixelInItsTile) {
   for (bool on : {true, false}) {
     LitBall b(FXDraw::kShadeBuiltInLight, 0);
-    b.light.mParams.on = on;
-    b.light.mParams.noiseAmplitude = 1e-6f;
-    b.light.mNoiseState = 7;
+    b.settings.mLightOn = on;
+    b.settings.mNoiseScale = 1e-6f;
+    b.light.mSeed = 7;
     b.clip = ShortRect{0, 0, 50, 100};  // the top half only
     SDrawTexSphere(b.p);
     uint32_t state = 7;
     for (int i = 0; i < 50; ++i)
       for (int j = 0; j < 100; ++j)
         if (on && (j - 50) * (j - 50) + (i - 50) * (i - 50) < 100) state = state * 1103515245u + 12345u;
-    EXPECT_EQ(b.light.mNoiseState, state) << on;
+    EXPECT_EQ(b.light.mSeed, state) << on;
     if (!on) EXPECT_TRUE(Same(At(b.out, 50, 45), b.p.colour));  // a light that is off leaves the sample
   }
 }
@@ -95,12 +90,9 @@ TEST(TexSphereLight, NoiseStepsOncePerShadedPixelInItsTile) {
 template <typename P>
 void CheckTwoSidedCentre(LitBall& b, const P& centre) {
   if constexpr (std::is_same_v<P, Pix32>) {
-    // The light's own bubble form, called in row order for each pixel with its normal and light
-    // direction, the profiled colour and the gain.
-    ASSERT_FALSE(b.light.calls.empty());
-    for (size_t k = 1; k < b.light.calls.size(); ++k)
-      EXPECT_LE(b.light.calls[k - 1].normal.y, b.light.calls[k].normal.y + 1e-6f);
-    TestLight fresh = b.light;
+    // The light's own bubble form, with the centre's normal and light direction, the profiled
+    // colour and the gain.
+    KRVLight fresh = b.light;
     P profiled = b.p.colour;
     profiled.alpha = 0;
     EXPECT_TRUE(Same(centre, fresh.CalcLightingBubble({0, 0, 1}, {0, 0, 1}, profiled, 1.0f)));
@@ -130,10 +122,10 @@ TEST(TexSphereLight, TwoSidedHighlightsRaiseTheAlpha) {
 TEST(TexSphereLight, NonFiniteLightsStayInRange) {
   for (float bad : {NAN, 1e30f, -1e30f}) {
     LitBall b(FXDraw::kShadeBuiltInLight, k8Bit ? 0 : 1);
-    b.light.mParams.type = 1;
-    b.light.mParams.ambient = bad;
-    b.light.mParams.diffuse = bad;
-    b.light.mParams.position = {bad, 50, bad};
+    b.settings.mLightType = 1;
+    b.settings.mAmbient = bad;
+    b.settings.mDiffuse = bad;
+    b.settings.mLightVector = {bad, 50, bad};
     SDrawTexSphere(b.p);
     for (int i = 41; i < 60; ++i)
       for (int j = 41; j < 60; ++j)
@@ -145,31 +137,51 @@ TEST(TexSphereLight, NonFiniteLightsStayInRange) {
 }
 
 TEST(TexSphereLight, HostLightsSumFrontAndHalfTheBack) {
-  TestHostLight a(0.5f, 0.3f), c(0.25f, 0.3f);
-  AELights lights;
-  lights.mLights = {&a, &c};
+  // A directional light toward (0.6, 0, 0.8) and an ambient light at half intensity, under
+  // Ambient 20, Diffuse 50, Specular 100, Spread 0.2 and Metallic 50.
+  HostLightRecord sun, fill;
+  sun.mRed = 1.0f, sun.mGreen = 0.5f, sun.mBlue = 0.25f;
+  sun.mPosition = {0.6f, 0.0f, -0.8f};  // the host's z points away from the viewer
+  fill.mType = 4;
+  fill.mIntensity = 50;
+  ValuesKeyFrame terms = HostLightTerms(20, 50, 100, 0.2f, 50);
+  AELights lights(std::vector<HostLightRecord>{sun, fill}, terms, 1.0f, 1.0f);
   for (bool twoSided : {false, true}) {
-    LitBall b(FXDraw::kShadeHostLights, twoSided ? 1 : 0);
+    LitBall b(FXDraw::kShadeHostLights, twoSided ? 1 : 0), plain(FXDraw::kShadeNone, twoSided ? 1 : 0);
     b.p.hostLights = &lights;
     SDrawTexSphere(b.p);
-    // At (55, 50): N = (0.5, 0, 0.87), t = 0.25; the back normal has x = -0.5.
+    SDrawTexSphere(plain.p);
+    // At (55, 50): N = (0.5, 0, 0.87); the back normal has x = -0.5 and turns from the highlight.
     const Pix got = At(b.out, 55, 50);
-    const double front = 0.75, back = 0.25, weight = twoSided ? 1.5 : 1.0;
-    const double green = 0.75 * (front + (twoSided ? 0.5 * back : 0.0));
-    ExpectLit(double(got.red), Channel(b.p.colour, 0) / kWhite * 0.75 * weight, "red");
-    ExpectLit(double(got.green), green, "green");
-    ExpectLit(double(got.blue), Channel(b.p.colour, 2) / kWhite * 0.75 * weight, "blue");
-    ExpectLit(double(got.alpha), twoSided ? 2 * 0.3 * (front + 0.5 * back) : 1.0, "alpha");
-    EXPECT_NE(std::find(a.at.begin(), a.at.end(), std::make_pair(55, 50)), a.at.end());
+    const double nz = std::sqrt(0.75), light[3] = {1.0, 0.5, 0.25};
+    const double front = 0.3 + 0.8 * nz, back = -0.3 + 0.8 * nz;
+    const double r = 2 * front * nz - 0.8, highlight = std::pow(r, 5.0);
+    const double sides = twoSided ? 1.5 : 1.0;
+    const char* names[3] = {"red", "green", "blue"};
+    const double tolerance = 2e-3 * kWhite + (kFloat ? 0.0 : 1.0);  // the table's interpolation, truncation
+    for (int c = 0; c < 3; ++c) {
+      const double s = Channel(b.p.colour, c) / kWhite;
+      const double diffuse = s * light[c] * 0.5 * (front + (twoSided ? 0.5 * back : 0.0));
+      const double want = diffuse + (s * 0.5 + 0.5) * light[c] * highlight + sides * s * 0.5 * 0.2;
+      EXPECT_NEAR(double(Channel(got, c)), kFloat ? want : std::trunc(std::min(want, 1.0) * kWhite), tolerance)
+          << names[c];
+    }
+    const double plainAlpha = double(At(plain.out, 55, 50).alpha);
+    EXPECT_NEAR(double(got.alpha), twoSided ? std::max(plainAlpha, highlight * kWhite) : plainAlpha, tolerance);
   }
 }
 
 TEST(TexSphereLight, LitTilesComposeTheWholeImage) {
   // Without noise each task's own lights give the same figures as one set for the whole.
   auto draw = [&](const PixWorld& target, ShortRect tile) {
-    TestHostLight host(0.7f, 0.4f);
-    AELights lights;
-    lights.mLights = {&host};
+    HostLightRecord spot;
+    spot.mType = 1;
+    spot.mConeAngle = 60.0f;
+    spot.mConeFeather = 50.0f;
+    spot.mPosition = {60.0f, 40.0f, -30.0f};
+    spot.mPointOfInterest = {70.0f, 60.0f, 0.0f};
+    ValuesKeyFrame terms = HostLightTerms(20, 50, 100, 0.02f, 50);
+    AELights lights(std::vector<HostLightRecord>{spot}, terms, 1.0f, 1.0f);
     LitBall b(0, 0);
     for (int k = 0; k < 60; ++k) {
       SDrawTexSphereParams p = b.p;
@@ -182,8 +194,8 @@ TEST(TexSphereLight, LitTilesComposeTheWholeImage) {
       p.shadingMode = 3 + k % 2;
       p.alphaProfile = k % 5;
       p.hostLights = &lights;
-      b.light.mParams.type = k % 3 == 0;
-      b.light.mParams.position = {60, 40, 30};
+      b.settings.mLightType = k % 3 == 0;
+      b.settings.mLightVector = b.settings.mLightType != 0 ? Vector3{60, 40, 30} : Vector3{0.6f, 0.0f, 0.8f};
       SDrawTexSphere(p);
     }
   };
