@@ -18,6 +18,7 @@
 #include "image/render/BaseKRVRenderer.h"
 #include "image/render/KRVRenderProcess.h"
 #include "lighting/BlobRIP.h"
+#include "lighting/BlobRIPJobs.h"
 #include "lighting/KRVLight.h"
 #include "resample/ResamplingServices.h"
 #include "support/BenchHost.h"
@@ -62,33 +63,24 @@ class BlobRIPPass : public BaseKRVRenderer {
     *last = groupLast;
     return true;
   }
-  void InitTaskData(int32_t group) override {
-    if (mJobs.size() <= size_t(group)) mJobs.resize(size_t(group) + 1);
-    mJobs[size_t(group)] = std::make_unique<Job>(Job{mLight, mShader});
-    mJobs[size_t(group)]->shader.UseLight(&mJobs[size_t(group)]->light);
-  }
+  void InitTaskData(int32_t group) override { mJobs.Prepare(group); }
   void RenderLine(uint32_t line, int32_t, int32_t, KRVRenderLineSequence* sequence) override {
-    Job& job = *mJobs[size_t(sequence->mGroupIndex)];
-    job.light.SeedForRow(int32_t(line));
+    const BlobRIP& shader = mJobs.ForRow(sequence->mGroupIndex, int32_t(line));
     const int y = int(line);
     const float* row = mHeights.data() + size_t(y) * kWidth;
     const float* above = y > 0 ? row - kWidth : row;
     const PixFloat* source = mSource->Line(y).pixels;
     PixFloat* out = mDestination->Line(y).pixels;
     for (int x = 0; x < kWidth; ++x)
-      job.shader.BlobRIPRender(row + x, x > 0 ? row + x - 1 : row, above + x, x, y, source + x, out + x, 1.0f, 1.0f,
+      shader.BlobRIPRender(row + x, x > 0 ? row + x - 1 : row, above + x, x, y, source + x, out + x, 1.0f, 1.0f,
                                1.0f, 0.0f, 1.0f, false);
   }
 
  private:
-  struct Job {
-    KRVLight light;
-    BlobRIP shader;
-  };
   KRVLight mLight;
   BlobRIP mShader;
   const std::vector<float>& mHeights;
-  std::vector<std::unique_ptr<Job>> mJobs;
+  BlobRIPJobs mJobs{mLight, mShader};
 };
 
 struct Frames {

@@ -11,6 +11,7 @@
 #include "image/render/KRVRenderProcess.h"
 #include "lighting/AELights.h"
 #include "lighting/BlobRIP.h"
+#include "lighting/BlobRIPJobs.h"
 #include "lighting/KRVLightUI.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescriptor.h"
@@ -93,15 +94,10 @@ class LitPassRenderer : public BaseKRVRenderer {
     return true;
   }
 
-  void InitTaskData(int32_t group) override {
-    if (mJobs.size() <= size_t(group)) mJobs.resize(size_t(group) + 1);
-    mJobs[size_t(group)] = std::make_unique<Job>(Job{mLight, mShader});
-    mJobs[size_t(group)]->shader.UseLight(&mJobs[size_t(group)]->light);
-  }
+  void InitTaskData(int32_t group) override { mJobs.Prepare(group); }
 
   void RenderLine(uint32_t line, int32_t, int32_t, KRVRenderLineSequence* sequence) override {
-    Job& job = *mJobs[size_t(sequence->mGroupIndex)];
-    job.light.SeedForRow(int32_t(line));
+    const BlobRIP& shader = mJobs.ForRow(sequence->mGroupIndex, int32_t(line));
     const int y = int(line), w = mDstWidth;
     const float* row = mHeights.data() + size_t(y) * size_t(w);
     const float* above = y > 0 ? row - w : row;
@@ -118,38 +114,34 @@ class LitPassRenderer : public BaseKRVRenderer {
       const Pix here = source != nullptr && x < mSrcWidth ? source[x] : Pix::Transparent;
       switch (mSettings.shader) {
         case kCurrent:
-          job.shader.BlobRIPRender(h0, h1, h2, x, y, &here, out + x, zN, kH, 1.0f, 0.0f, 1.0f, false);
+          shader.BlobRIPRender(h0, h1, h2, x, y, &here, out + x, zN, kH, 1.0f, 0.0f, 1.0f, false);
           break;
         case kCompatibility:
-          job.shader.BlobRIPRenderCompatibility(h0, h1, h2, x, y, &here, out + x, zN, kH, 1.0f, 0.0f, 1.0f, false,
+          shader.BlobRIPRenderCompatibility(h0, h1, h2, x, y, &here, out + x, zN, kH, 1.0f, 0.0f, 1.0f, false,
                                                 mHostDownsampleX, mHostDownsampleY, false);
           break;
         case kDuruzududo:
-          job.shader.BlobRIPRenderDuruzududoCompatibility(h0, h1, h2, x, y, &here, out + x, zN, kH, 1.0f, 0.0f,
+          shader.BlobRIPRenderDuruzududoCompatibility(h0, h1, h2, x, y, &here, out + x, zN, kH, 1.0f, 0.0f,
                                                           1.0f, false, mHostDownsampleX, mHostDownsampleY);
           break;
         case kTransition: {
           const Pix other = incoming != nullptr && x < int(mIncoming->GetWidth()) ? incoming[x] : Pix::Transparent;
-          job.shader.BlobRIPTransitionRender(h0, h1, h2, x, y, &here, &other, out + x, zN);
+          shader.BlobRIPTransitionRender(h0, h1, h2, x, y, &here, &other, out + x, zN);
           break;
         }
       }
     }
   }
 
-  size_t JobCount() const { return mJobs.size(); }
+  size_t JobCount() const { return mJobs.Count(); }
 
  private:
-  struct Job {
-    KRVLight light;
-    BlobRIP shader;
-  };
   PassSettings mSettings;
   KRVLight mLight;
   BlobRIP mShader;
   std::vector<float> mHeights;
   const PixWorld* mIncoming;
-  std::vector<std::unique_ptr<Job>> mJobs;
+  BlobRIPJobs mJobs{mLight, mShader};
 };
 
 PF_Err RenderLitPass(FilterShell& filter, const PixWorld& source, const PixWorld& destination) {
