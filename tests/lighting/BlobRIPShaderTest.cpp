@@ -199,6 +199,36 @@ TEST(BlobRIPShader, HostLightsReplaceTheSurfaceLight) {
   EXPECT_EQ(light.mSeed, uint32_t(p.mSeed) + KRVLight::kSeedOffset);
 }
 
+#if !defined(KRV_BUILD_FLOAT)
+// The integer builds light in fixed point: the factors (a + z) and (d b + z) scaled to 32768
+// (8-bit) or 8192 (16-bit) and truncated, the light colour applied as the build's product, the
+// sum capped at full times the unit and shifted back.
+TEST(BlobRIPShader, TheIntegerBuildsLightInFixedPoint) {
+  constexpr bool eight = BuildTraits::kWhite == 255;
+  const double unit = eight ? 32768 : 8192, shift = eight ? 32768 : 8192;
+  KRVLightParams p = OverheadLight(0.7f, 0.9f, 0.0f, 0.02f, 50.0f, 50.0f);
+  p.mColor = Level(0.5, 0.25, 1.0);
+  Shading s(6, 5, p);
+  Lcg lcg{uint32_t(p.mSeed) + KRVLight::kSeedOffset};
+  const double lc[3] = {double(p.mColor.red), double(p.mColor.green), double(p.mColor.blue)};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const Pix out = s.Current(0.0f, 0.0f, 0.0f, x, y);
+      const float z = float(lcg.Bits()) * p.mNoiseScale;
+      const double fa = std::trunc(double((0.7f + z) * float(unit))), fd = std::trunc(double((0.9f + z) * float(unit)));
+      const Pix in = s.At(x, y);
+      const double q[3] = {double(in.red), double(in.green), double(in.blue)};
+      const double got[3] = {double(out.red), double(out.green), double(out.blue)};
+      for (int c = 0; c < 3; ++c) {
+        const double product = eight ? std::floor((q[c] * lc[c] + 128 + std::floor((q[c] * lc[c] + 128) / 256)) / 256)
+                                     : std::floor(q[c] * lc[c] / 32768);
+        const double sum = std::min(q[c] * fa + product * fd, double(BuildTraits::kWhite) * unit);
+        EXPECT_EQ(got[c], std::floor(sum / shift)) << x << "," << y << " channel " << c;
+      }
+    }
+}
+#endif
+
 #if defined(KRV_BUILD_FLOAT)
 
 // The current shader, step by step, in double precision with nearest sampling.
