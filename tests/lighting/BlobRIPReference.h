@@ -13,6 +13,7 @@
 #include "image/PixWorld.h"
 #include "lighting/KRVLight.h"
 #include "platform/math/Geometry.h"
+#include "platform/math/Saturate.h"
 
 namespace blobtest {
 
@@ -90,11 +91,11 @@ inline KRVLightParams OverheadLight(float ambient, float diffuse, float specular
   p.mAmbientFixed = ambient;
   p.mNonMetallic = 1.0f - metallic / 100.0f;
 #elif defined(KRV_BUILD_8BIT)
-  p.mAmbientFixed = int32_t(ambient * 32768.0f + 0.5f);
-  p.mNonMetallic = 256 - int32_t(metallic / 100.0f * 256.0f + 0.5f);
+  p.mAmbientFixed = TruncateToInt32(ambient * 32768.0f + 0.5f);
+  p.mNonMetallic = 256 - TruncateToInt32(metallic / 100.0f * 256.0f + 0.5f);
 #else
-  p.mAmbientFixed = int32_t(ambient * 8192.0f + 0.5f);
-  p.mNonMetallic = 32768 - int32_t(metallic / 100.0f * 32768.0f + 0.5f);
+  p.mAmbientFixed = TruncateToInt32(ambient * 8192.0f + 0.5f);
+  p.mNonMetallic = 32768 - TruncateToInt32(metallic / 100.0f * 32768.0f + 0.5f);
 #endif
   return p;
 }
