@@ -1,5 +1,7 @@
 #include "lighting/KRVLightUI.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "image/PixWorld.h"
@@ -46,6 +48,14 @@ auto Channel(uint32_t word, int byte) {
   return uint16_t(v == 255 ? 32768 : (v * 257) >> 1);
 #endif
 }
+
+#if !defined(KRV_BUILD_FLOAT)
+// full − (share × full, rounded), every step saturating.
+int32_t ShareLeft(int32_t full, float share) {
+  const int64_t taken = TruncateToInt32(double(share * float(full)) + 0.5);
+  return int32_t(std::clamp<int64_t>(full - taken, INT32_MIN, INT32_MAX));
+}
+#endif
 
 }  // namespace
 
@@ -138,10 +148,10 @@ void KRVLightUI::FillLightParams(KRVLightParams& out, const KRVLightGroupValues&
   out.mNonMetallic = 1.0f - metallic;
 #elif defined(KRV_BUILD_8BIT)
   out.mAmbientFixed = TruncateToInt32(double(out.mAmbient * 32768.0f) + 0.5);
-  out.mNonMetallic = 256 - TruncateToInt32(double(metallic * 256.0f) + 0.5);
+  out.mNonMetallic = ShareLeft(256, metallic);
 #else
   out.mAmbientFixed = TruncateToInt32(double(out.mAmbient * 8192.0f) + 0.5);
-  out.mNonMetallic = 32768 - TruncateToInt32(double(metallic * 32768.0f) + 0.5);
+  out.mNonMetallic = ShareLeft(32768, metallic);
 #endif
   out.mNoiseScale = v.noise / 100.0f / 32767.0f * 0.08f;
   out.mSeed = v.time;
