@@ -1,0 +1,41 @@
+// A pass's light and shader copied for each rendering job, so that no job steps a noise state
+// another job reads. Each output row restarts its job's noise from the row's seed, so the image
+// does not depend on how the rows were split among jobs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lighting/BlobRIP.h"
+#include "lighting/KRVLight.h"
+
+class BlobRIPJobs {
+ public:
+  BlobRIPJobs(const KRVLight& light, const BlobRIP& shader) : mLight(light), mShader(shader) {}
+
+  // On the host thread, before the jobs start (a renderer's InitTaskData).
+  void Prepare(int32_t job) {
+    if (mCopies.size() <= size_t(job)) mCopies.resize(size_t(job) + 1);
+    mCopies[size_t(job)] = std::make_unique<Copy>(Copy{mLight, mShader});
+    mCopies[size_t(job)]->shader.UseLight(&mCopies[size_t(job)]->light);
+  }
+
+  // The job's shader, its light seeded for the row.
+  const BlobRIP& ForRow(int32_t job, int32_t row) {
+    Copy& copy = *mCopies[size_t(job)];
+    copy.light.SeedForRow(row);
+    return copy.shader;
+  }
+
+  size_t Count() const { return mCopies.size(); }
+
+ private:
+  struct Copy {
+    KRVLight light;
+    BlobRIP shader;
+  };
+  const KRVLight& mLight;
+  const BlobRIP& mShader;
+  std::vector<std::unique_ptr<Copy>> mCopies;
+};
