@@ -1,5 +1,6 @@
 #include "filters/distort/split2/Split2Filter.h"
 
+#include <bit>
 #include <cstdio>
 #include <vector>
 
@@ -68,7 +69,9 @@ void Split2Filter::InitParameterMap(ParamDescription& map, unsigned) {
   DescribePoint(map, kPointBID, 0.5f, 0.25f);
   for (uint32_t id : {kSplit1ID, kSplit2ID})
     map.Declare(id, ParamDescriptor(-250.0f, 250.0f, 0.0f, 100.0f, 0.0f, kParamTypeSlider, 0));
-  map.Declare(kCurveShapeID, ParamDescriptor(unsigned(kDefaultCurveShape), freehand::kFreehandExpandedType, true));
+  // The control takes its default shape from the description's float.
+  map.Declare(kCurveShapeID, ParamDescriptor(std::bit_cast<uint32_t>(float(kDefaultCurveShape)),
+                                             freehand::kFreehandExpandedType, true));
   DescribeBlurMatte(map);
   // Wider than the family's "Undistort", with no other range where the host limits values.
   map.Declare(distortfamily::kUndistortID,
