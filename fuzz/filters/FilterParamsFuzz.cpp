@@ -44,6 +44,7 @@
 #include "filters/distort/slant/SlantFilter.h"
 #include "filters/distort/slant/SlantMatteFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
+#include "filters/distort/split2/Split2Filter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -100,6 +101,7 @@ const int32_t kFilters[] = {
     SlantMatteFilterNS::kFilterID,
     BendItFilterNS::kFilterID,
     BenderFilterNS::kFilterID,
+    Split2FilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -139,6 +141,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSlantMatte = SlantMatteFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBendIt = BendItFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBender = BenderFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
