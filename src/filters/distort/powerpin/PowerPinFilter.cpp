@@ -125,7 +125,9 @@ PF_Err PowerPinFilter::Render(const PixWorld& source, const PixWorld& dest) {
   if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
   // The resized output has no chooser step; the renderer counts in layer positions, so
   // destination (0, 0) lies at minus the origin.
-  const auto [originX, originY] = ExtentOriginOffset();
+  // Not a structured binding: clang's C++20 does not let the lambda below capture one.
+  const std::pair<int32_t, int32_t> origin = ExtentOriginOffset();
+  const int32_t originX = origin.first, originY = origin.second;
   return RenderRoad(source, dest, {.chooser = !ResizesPinnedOutput(*keyFrame)},
                     [&](BaseKeyFrame& frame, ChannelProcessMap* weights) {
                       PowerPinRenderer renderer(GetHost(), frame, source, dest, weights, -originX, -originY);
