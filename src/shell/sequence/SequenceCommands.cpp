@@ -369,7 +369,7 @@ PF_Err DoSequenceReSetup(FilterShell& shell, bool force) {
     const bool stale = stampWord != kRecordStamp && (force || shell.DiscardLegacySequenceData());
     const bool recordSized = static_cast<uint64_t>(size) == kSequenceRecordSize;
     // A record of the size the filter converts itself, in a resetup the host asked for: it
-    // stays for the filter whatever its first word, unless it reads as flat data.
+    // stays for the filter whatever its first word, unless it has a flat header.
     const bool filterLegacy = !force && !shell.DiscardLegacySequenceData() && handleSize <= UINT32_MAX &&
                               shell.HasLegacySeqData(static_cast<unsigned>(handleSize));
 
@@ -379,7 +379,7 @@ PF_Err DoSequenceReSetup(FilterShell& shell, bool force) {
       return 0;  // legacy data the filter converts itself
     } else {
       const RebuildOutcome outcome = Rebuild(shell, data, size, &rebuilt);
-      if (filterLegacy && (outcome == RebuildOutcome::kHeaderUnreadable || outcome == RebuildOutcome::kBodyUnreadable)) {
+      if (filterLegacy && outcome == RebuildOutcome::kHeaderUnreadable) {
         DropRebuilt(in, &rebuilt);
         return 0;
       }

@@ -55,6 +55,8 @@ std::vector<DecisionCase> DecisionCases() {
   std::vector<char> version4 = Bytes().U32(1).HeaderV3(1, 7, "13.2", 3, 4).ShellSection(7).EmptyAudio().U32(0x6D1A2E47).Get();
   std::vector<char> badSignature = Bytes().U32(1).I16(3).U32(0x3B943B94).Get();
   std::vector<char> badShellMagic = Bytes().U32(1).HeaderV3().U32(0x01020304).U32(1).U32(7).U32(0xDECAFBAD).U32(0).Get();
+  std::vector<char> badShellMagicOfLegacySize = badShellMagic;
+  badShellMagicOfLegacySize.resize(1044, '\0');
   std::vector<char> truncated = Golden();
   truncated.resize(100);
   return {
@@ -83,6 +85,7 @@ std::vector<DecisionCase> DecisionCases() {
       {"a legacy record one byte short", Legacy1044(0, 1043), false, Outcome::kKeptBytes, 1044},
       {"a legacy record one byte long", Legacy1044(0, 1045), false, Outcome::kKeptBytes, 1044},
       {"readable flat data of the legacy size", Golden(), false, Outcome::kRebuilt, int(Golden().size())},
+      {"flat data of the legacy size failing after its header", badShellMagicOfLegacySize, false, Outcome::kKeptBytes, 1044},
   };
 }
 
