@@ -48,6 +48,7 @@
 #include "filters/distort/smear/SmearFilter.h"
 #include "filters/distort/spherize/SpherizeFilter.h"
 #include "filters/distort/split/SplitFilter.h"
+#include "filters/distort/split2/Split2Filter.h"
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
@@ -110,6 +111,7 @@ const int32_t kFilters[] = {
     FloMotionFilterNS::kFilterID,
     RipplePulseFilterNS::kFilterID,
     TilerFilterNS::kFilterID,
+    Split2FilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -153,6 +155,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSplit = SplitFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

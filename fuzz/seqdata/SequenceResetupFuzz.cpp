@@ -1,6 +1,6 @@
 // Arbitrary bytes as the flat sequence data a project hands to resetup. The first byte
-// chooses the filter (own data, Beat Reactor, legacy handling, version-1 reading, or a tracker
-// filter whose tracker record follows the header); the rest is
+// chooses the filter (own data, Beat Reactor, legacy handling, version-1 reading, a tracker
+// filter whose tracker record follows the header, a legacy record of its own); the rest is
 // the handle's bytes. Whatever they hold, the rebuilt record must flatten, what could not be
 // read must come back byte for byte, a readable form must flatten the same twice, and every
 // handle and record must be gone after setdown.
@@ -26,8 +26,10 @@ void Check(bool condition) {
 }
 
 struct Config {
-  bool ownData, reactor, discardLegacy, canReadVersion1, tracker;
+  bool ownData, reactor, discardLegacy, canReadVersion1, tracker, legacyRecord;
 };
+// The size of a legacy record the filter reads itself, when it has one.
+constexpr int kLegacyLength = 1044;
 Config gConfig{};
 
 // Own data: a length-prefixed text, at most 64 KiB. Beat Reactor: the same form.
@@ -63,6 +65,7 @@ class FuzzFilter : public FilterShell, public SupportsAudioReactor {
   bool HasAudioReactor() override { return gConfig.reactor; }
   bool DiscardLegacySequenceData() override { return gConfig.discardLegacy; }
   bool CanReadVersion1SequenceData() override { return gConfig.canReadVersion1; }
+  int GetLegacySeqDataLength() override { return gConfig.legacyRecord ? kLegacyLength : -1; }
 
   std::string* Text() { return reinterpret_cast<std::string*>(GetSequenceData(*this)); }
   PF_Err SequenceSetup() override {
@@ -124,6 +127,7 @@ class FuzzTrackerFilter : public AEMotionTrackerFilter {
   bool HasMotionTracker() const override { return true; }
   bool DiscardLegacySequenceData() override { return gConfig.discardLegacy; }
   bool CanReadVersion1SequenceData() override { return gConfig.canReadVersion1; }
+  int GetLegacySeqDataLength() override { return gConfig.legacyRecord ? kLegacyLength : -1; }
 };
 
 std::unique_ptr<FilterShell> MakeFilter() {
@@ -158,7 +162,8 @@ std::vector<uint8_t> Bytes(PF_Handle handle) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 20)) return 0;
-  gConfig = {(data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) == 0, (data[0] & 8) == 0, (data[0] & 16) != 0};
+  gConfig = {(data[0] & 1) != 0,  (data[0] & 2) != 0,  (data[0] & 4) == 0,
+             (data[0] & 8) == 0,  (data[0] & 16) != 0, (data[0] & 32) != 0};
   const std::vector<uint8_t> input(data + 1, data + size);
   const std::size_t handlesBefore = MemoryHandles::LiveCount();
   const std::size_t recordsBefore = SequenceRegistry::LiveCount();

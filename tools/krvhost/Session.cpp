@@ -186,6 +186,10 @@ void Session::SetTime(int32_t time)
 
 std::vector<std::string> Session::Teardown()
 {
+    // The host's arbitrary-data values go back while the module can still take them.
+    if (mGlobalSetUp) {
+        mEffect->Params().DisposeArbitrary();
+    }
     if (mSequenceSetUp) {
         mSequenceSetUp = false;
         mDispatcher->SequenceSetdown();

@@ -22,7 +22,8 @@ float Cosine(int periods, int sample) {
 
 float Reversed(float value) { return std::bit_cast<float>(__builtin_bswap32(std::bit_cast<uint32_t>(value))); }
 
-bool InUnitRange(float value) { return value >= 0.0f && value <= 1.0f; }
+// Only a value below 0 or above 1 tells the other byte order; a NaN does not.
+bool OutsideUnitRange(float value) { return value < 0.0f || value > 1.0f; }
 
 }  // namespace
 
@@ -88,7 +89,7 @@ void GraphData::Sanitize() {
 }
 
 void GraphData::ConvertOpacityArray(const float (&values)[kGraphEntries + 1]) {
-  const bool reversed = !std::all_of(values, values + kGraphEntries, InUnitRange);
+  const bool reversed = std::any_of(values, values + kGraphEntries, OutsideUnitRange);
   for (int i = 0; i <= kGraphGuard; ++i) mData[i] = reversed ? Reversed(values[i]) : values[i];
   Sanitize();
 }

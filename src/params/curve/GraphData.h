@@ -36,7 +36,7 @@ struct GraphData {
   void Sanitize();
 
   // Older sequence data: 257 floats, taken byte-reversed when any of the first 256 lies
-  // outside 0..1 (or is not a number) as read; then sanitised.
+  // below 0 or above 1 as read (a NaN does not count); then sanitised, a NaN becoming 0.
   void ConvertOpacityArray(const float (&values)[kGraphEntries + 1]);
   // The same from a block that starts with a 4-byte word that is skipped. False, with the
   // curve untouched, when the block is shorter than the word and 257 floats.

@@ -368,13 +368,22 @@ PF_Err DoSequenceReSetup(FilterShell& shell, bool force) {
     if (size >= 8) std::memcpy(&stampWord, data + 4, 4);
     const bool stale = stampWord != kRecordStamp && (force || shell.DiscardLegacySequenceData());
     const bool recordSized = static_cast<uint64_t>(size) == kSequenceRecordSize;
+    // A record of the size the filter converts itself, in a resetup the host asked for: it
+    // stays for the filter whatever its first word, unless it has a flat header.
+    const bool filterLegacy = !force && !shell.DiscardLegacySequenceData() && handleSize <= UINT32_MAX &&
+                              shell.HasLegacySeqData(static_cast<unsigned>(handleSize));
 
     if (marker == 0 && recordSized && stampWord == kRecordStamp) {
       keepBytes = true;  // looks like a record of some process, but not a live one of this
     } else if (marker == 0 && recordSized && !stale) {
       return 0;  // legacy data the filter converts itself
     } else {
-      switch (Rebuild(shell, data, size, &rebuilt)) {
+      const RebuildOutcome outcome = Rebuild(shell, data, size, &rebuilt);
+      if (filterLegacy && outcome == RebuildOutcome::kHeaderUnreadable) {
+        DropRebuilt(in, &rebuilt);
+        return 0;
+      }
+      switch (outcome) {
         case RebuildOutcome::kNoMemory: return PF_Err_OUT_OF_MEMORY;  // the old handle is unlocked on the way out
         case RebuildOutcome::kRebuilt: break;
         case RebuildOutcome::kHeaderUnreadable:

@@ -9,6 +9,7 @@
 //   968 bytes, marker 0, record stamp, not registered  keep the bytes (a record look-alike)
 //   968 bytes, marker 0, no stamp (legacy)             stale: rebuild; else keep the handle
 //   marker 0, any other size                           rebuild; keep the bytes when unreadable
+//   no flat header, the legacy size, not forced        keep the handle (the filter keeps legacy data)
 // "Keep the bytes" gives a fresh record that holds the original bytes, writes them back
 // unchanged on flatten and shows message 5. Stale: the second word is not the record stamp
 // and the resetup is forced or the filter discards legacy data.

@@ -136,13 +136,27 @@ TEST(GraphDataLegacy, ValuesOutsideTheRangeAreLimitedAfterTheByteOrderTest) {
   for (int i = 0; i <= 256; ++i) stored[i] = 0.5f;
   stored[3] = 1.0f + 0x1p-20f;  // out of range either way round
   stored[4] = nan;
-  // Swapped, these become: 3 -> out of range, 4 -> NaN pattern reversed.
   GraphData curve;
   curve.ConvertOpacityArray(stored);
   for (float value : curve.mData) {
     EXPECT_FALSE(std::isnan(value));
     EXPECT_GE(value, 0.0f);
     EXPECT_LE(value, 1.0f);
+  }
+}
+
+TEST(GraphDataLegacy, ANotANumberCountsAsInsideTheRangeAndBecomesZero) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  float stored[257];
+  for (int i = 0; i <= 256; ++i) stored[i] = 0.25f;
+  stored[0] = nan;
+  stored[200] = -nan;
+  stored[255] = nan;
+  GraphData curve;
+  curve.ConvertOpacityArray(stored);
+  for (int i = 0; i <= 256; ++i) {
+    const bool wasNan = i == 0 || i == 200 || i == 255;
+    EXPECT_EQ(curve.mData[i], wasNan ? 0.0f : 0.25f) << i;  // taken as it is, not swapped
   }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/sequence/SequenceCommands.h"
 #include "shell/sequence/SequenceDataAccess.h"
 #include "shell/sequence/SequenceFixture.h"
+#include "shell/sequence/SequenceHandles.h"
 #include "shell/ShellTestHost.h"
 
 namespace seqtest {
@@ -21,6 +22,14 @@ std::vector<char> Native968(bool withStamp) {
   return bytes;
 }
 
+// A record of another generation, 1044 bytes whose first word may be 0.
+std::vector<char> Legacy1044(char firstByte, size_t size = 1044) {
+  std::vector<char> bytes(size, '\x3F');
+  std::memset(bytes.data(), 0, 4);
+  bytes[0] = firstByte;
+  return bytes;
+}
+
 enum class Outcome {
   kRebuilt,     // a new live record read from the data
   kFresh,       // a new live record, the data dropped (legacy data the filter discards)
@@ -33,6 +42,7 @@ struct DecisionCase {
   std::vector<char> bytes;
   bool discardLegacy;
   Outcome expected;
+  int legacyLength = -1;
 };
 
 std::vector<DecisionCase> DecisionCases() {
@@ -45,6 +55,8 @@ std::vector<DecisionCase> DecisionCases() {
   std::vector<char> version4 = Bytes().U32(1).HeaderV3(1, 7, "13.2", 3, 4).ShellSection(7).EmptyAudio().U32(0x6D1A2E47).Get();
   std::vector<char> badSignature = Bytes().U32(1).I16(3).U32(0x3B943B94).Get();
   std::vector<char> badShellMagic = Bytes().U32(1).HeaderV3().U32(0x01020304).U32(1).U32(7).U32(0xDECAFBAD).U32(0).Get();
+  std::vector<char> badShellMagicOfLegacySize = badShellMagic;
+  badShellMagicOfLegacySize.resize(1044, '\0');
   std::vector<char> truncated = Golden();
   truncated.resize(100);
   return {
@@ -67,6 +79,13 @@ std::vector<DecisionCase> DecisionCases() {
       {"marker 0, another size", std::vector<char>(40, '\0'), true, Outcome::kKeptBytes},
       {"three bytes", std::vector<char>(3, '\x01'), true, Outcome::kKeptBytes},
       {"no bytes", std::vector<char>(), true, Outcome::kKeptBytes},
+      {"a legacy record, first word 0, kept by the filter", Legacy1044(0), false, Outcome::kKeptHandle, 1044},
+      {"a legacy record, first word not 0, kept by the filter", Legacy1044(7), false, Outcome::kKeptHandle, 1044},
+      {"a legacy record, first word 0, discarded", Legacy1044(0), true, Outcome::kKeptBytes, 1044},
+      {"a legacy record one byte short", Legacy1044(0, 1043), false, Outcome::kKeptBytes, 1044},
+      {"a legacy record one byte long", Legacy1044(0, 1045), false, Outcome::kKeptBytes, 1044},
+      {"readable flat data of the legacy size", Golden(), false, Outcome::kRebuilt, int(Golden().size())},
+      {"flat data of the legacy size failing after its header", badShellMagicOfLegacySize, false, Outcome::kKeptBytes, 1044},
   };
 }
 
@@ -74,6 +93,7 @@ TEST_F(SequenceTest, ResetupFollowsTheAmendedDecisionTable) {
   for (const DecisionCase& c : DecisionCases()) {
     SCOPED_TRACE(c.name);
     SequenceFilter::Knob().discardLegacy = c.discardLegacy;
+    SequenceFilter::Knob().legacyLength = c.legacyLength;
     Session s;
     ASSERT_EQ(s.d.Setup(), 0);
     ASSERT_EQ(Reload(s.d, c.bytes), 0);
@@ -398,6 +418,27 @@ TEST_F(SequenceTest, WhenTheFlatHandleCannotBeMadeTheRecordStays) {
     EXPECT_EQ(DoSequenceSetDown(filter), 0);
   }
   EXPECT_EQ(MemoryHandles::LiveCount(), before);
+  EXPECT_EQ(SequenceRegistry::LiveCount(), mLiveRecordsBefore);
+}
+
+TEST_F(SequenceTest, AForcedResetupRebuildsALegacyRecordTheFilterKeeps) {
+  SequenceFilter::Knob().discardLegacy = false;
+  SequenceFilter::Knob().legacyLength = 1044;
+  FailingHostCall call;
+  gNewHandlesLeft = 4;
+  const std::vector<char> bytes = Legacy1044(0);
+  PF_Handle legacy = NewHandle(static_cast<Size>(bytes.size()));
+  std::memcpy(*legacy, bytes.data(), bytes.size());
+  call.in.sequence_data = legacy;
+  call.out.sequence_data = legacy;
+  SequenceFilter filter;
+  filter.Initialize(PF_Cmd_SEQUENCE_RESETUP, &call.in, &call.out, nullptr, nullptr, nullptr);
+  ASSERT_EQ(DoSequenceReSetup(filter, true), 0);
+  ASSERT_NE(call.out.sequence_data, nullptr);
+  EXPECT_NE(call.out.sequence_data, legacy);
+  EXPECT_NE(seqdata::SequenceHandleSize(&call.in, call.out.sequence_data), 1044u);
+  call.in.sequence_data = call.out.sequence_data;
+  EXPECT_EQ(DoSequenceSetDown(filter), 0);
   EXPECT_EQ(SequenceRegistry::LiveCount(), mLiveRecordsBefore);
 }
 

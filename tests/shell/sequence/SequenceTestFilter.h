@@ -22,6 +22,7 @@ class SequenceFilter : public FilterShell, public SupportsAudioReactor {
     std::string reactorRead;       // what the reactor's reader got
     int reactorReads = 0;
     bool discardLegacy = true;
+    int legacyLength = -1;  // the size of a legacy record the filter reads itself
     bool canReadVersion1 = true;
     bool setupDialog = false;
     bool failWrite = false;        // the filter's writer hits a stream failure, then succeeds
@@ -50,6 +51,7 @@ class SequenceFilter : public FilterShell, public SupportsAudioReactor {
   bool HasSequenceData() override { return Knob().hasSequenceData; }
   bool HasAudioReactor() override { return Knob().audioReactor; }
   bool DiscardLegacySequenceData() override { return Knob().discardLegacy; }
+  int GetLegacySeqDataLength() override { return Knob().legacyLength; }
   bool CanReadVersion1SequenceData() override { return Knob().canReadVersion1; }
   bool HasSetupDialog() override { return Knob().setupDialog; }
   int GetFilterVersion() const override { return Knob().filterVersion; }
