@@ -71,9 +71,7 @@ class BlobRIPPass : public BaseKRVRenderer {
     const float* above = y > 0 ? row - kWidth : row;
     const PixFloat* source = mSource->Line(y).pixels;
     PixFloat* out = mDestination->Line(y).pixels;
-    for (int x = 0; x < kWidth; ++x)
-      shader.BlobRIPRender(row + x, x > 0 ? row + x - 1 : row, above + x, x, y, source + x, out + x, 1.0f, 1.0f,
-                               1.0f, 0.0f, 1.0f, false);
+    shader.BlobRIPRenderRow(row, above, y, 0, kWidth, source, out, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, false);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "lighting/AELights.h"
 #include "lighting/BlobRIPFold.h"
 #include "lighting/BlobRIPLighting.h"
+#include "lighting/BlobRIPNormals.h"
 #include "lighting/KRVLight.h"
 #include "resample/area/AreaResample.h"
 
@@ -61,7 +62,7 @@ BlobRIP::BlobRIP(const PixWorld* source, const PixWorld* dest, const PixWorld* s
 
 float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutLevel * kS : mCutOutLevel; }
 
-bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const {
+[[gnu::always_inline]] inline bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const {
   const int w = mDestWidth, h = mDestHeight;
   const float lastX = float(w - 1), lastY = float(h - 1);
   dx = blobrip::FiniteOffset(dx);
@@ -79,7 +80,7 @@ bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallS
   return true;
 }
 
-Pix BlobRIP::Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
+[[gnu::always_inline]] inline Pix BlobRIP::Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
                     Pix outside) const {
   Pix c = outside;
   if (mAreaSample) {
@@ -95,19 +96,12 @@ Pix BlobRIP::Sample(const PixWorld* image, int width, int height, const AreaResa
   return image->Line(row).pixels[column];
 }
 
-void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
-                            const Pix* sourcePixel, Pix* out, float zN, float kH, float kS, float m, float kD,
-                            bool scaleCutOut) const {
-  const float g0 = kH * *h0, g1 = kH * *h1, g2 = kH * *h2;
-  const float level = CutOutLevel(kS, scaleCutOut);
-  if (mCutOut && level > g0 && level > g1 && level > g2) {
-    *out = Pix::Transparent;
-    return;
-  }
-  const Vector3 n = blobrip::UnitNormal({(g1 - g0) * mScaleX * kS, (g2 - g0) * mScaleY * kS, zN});
+[[gnu::always_inline]] inline void BlobRIP::ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x,
+                                                          int32_t y, const Pix& sourcePixel, Pix& out, float level,
+                                                          float m, float kD) const {
   Place place;
   if (!PlaceOf(x, y, n.x * mRefraction * mScaleX * kD, n.y * mRefraction * mScaleY * kD, false, &place)) {
-    *out = mCutOut ? Pix::Transparent : *sourcePixel;
+    out = mCutOut ? Pix::Transparent : sourcePixel;
     return;
   }
   Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
@@ -120,7 +114,40 @@ void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, i
                             p.mSpecular * lit);
   }
   if (mCutOut) CutOutEdge(c, g0, g1, g2, level);
-  *out = c;
+  out = c;
+}
+
+void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
+                            const Pix* sourcePixel, Pix* out, float zN, float kH, float kS, float m, float kD,
+                            bool scaleCutOut) const {
+  const float g0 = kH * *h0, g1 = kH * *h1, g2 = kH * *h2;
+  const float level = CutOutLevel(kS, scaleCutOut);
+  if (mCutOut && level > g0 && level > g1 && level > g2) {
+    *out = Pix::Transparent;
+    return;
+  }
+  const Vector3 n = blobrip::UnitNormal({(g1 - g0) * mScaleX * kS, (g2 - g0) * mScaleY * kS, zN});
+  ShadeCurrent(g0, g1, g2, n, x, y, *sourcePixel, *out, level, m, kD);
+}
+
+void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
+                               const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
+                               bool scaleCutOut) const {
+  const float level = CutOutLevel(kS, scaleCutOut);
+  blobrip::RowNormals normals;
+  for (int32_t start = first; start < end; start += blobrip::RowNormals::kStretch) {
+    const int32_t stop = std::min(end, start + blobrip::RowNormals::kStretch);
+    normals.Form(row, above, start, stop, kH, mScaleX, mScaleY, kS, zN);
+    for (int32_t x = start; x < stop; ++x) {
+      const float g0 = kH * row[x], g1 = kH * row[x > 0 ? x - 1 : 0], g2 = kH * above[x];
+      if (mCutOut && level > g0 && level > g1 && level > g2) {
+        out[x] = Pix::Transparent;
+        continue;
+      }
+      ShadeCurrent(g0, g1, g2, normals.At(x - start, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x], out[x],
+                   level, m, kD);
+    }
+  }
 }
 
 void BlobRIP::BlobRIPRenderCompatibility(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,

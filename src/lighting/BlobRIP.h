@@ -30,6 +30,12 @@ class BlobRIP {
   // heights, kS scales the slope, m mixes the lighting out (1: unlit), kD scales the offset.
   void BlobRIPRender(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y, const Pix* sourcePixel,
                      Pix* out, float zN, float kH, float kS, float m, float kD, bool scaleCutOut) const;
+  // BlobRIPRender over the pixels [first, end) of row y, with the same results: h0 = row[x],
+  // h1 = row[x − 1] (row[0] at x = 0), h2 = above[x], the pixel source[x], written to out[x].
+  // The normals of a stretch of the row are formed together, and the per-pixel steps inlined.
+  void BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
+                        const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
+                        bool scaleCutOut) const;
   // Older projects' look: slopes by fx and fy, a model-A light that always shines, the normal's
   // slope negated for lighting when invert is set.
   void BlobRIPRenderCompatibility(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
@@ -57,6 +63,9 @@ class BlobRIP {
   Pix Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
              Pix outside) const;
   float CutOutLevel(float kS, bool scale) const;
+  // The current shader's steps from the signed heights and the pixel's unit normal on.
+  void ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x, int32_t y, const Pix& sourcePixel,
+                    Pix& out, float level, float m, float kD) const;
 
   const PixWorld* mSource;
   const PixWorld* mDest;
