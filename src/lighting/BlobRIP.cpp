@@ -7,6 +7,7 @@
 #include "lighting/BlobRIPFold.h"
 #include "lighting/BlobRIPLighting.h"
 #include "lighting/BlobRIPNormals.h"
+#include "lighting/BlobRIPSurfaceLight.h"
 #include "lighting/KRVLight.h"
 #include "resample/area/AreaResample.h"
 
