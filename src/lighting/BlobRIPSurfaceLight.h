@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "image/BuildPixel.h"
 #include "lighting/KRVLight.h"
@@ -46,6 +51,31 @@ inline int64_t HighlightChannel(int64_t q, int64_t nonMetallic) {
     return q + ((room * nonMetallic) >> 15);
 }
 
+// v limited to 0..1, 0 for NaN: the same as v > 1 ? 1 : v > 0 ? v : 0, without branches on the
+// image's values (max answers its second operand for a NaN).
+inline float Level(float v) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(1.0f)));
+#else
+  return v > 1.0f ? 1.0f : v > 0.0f ? v : 0.0f;
+#endif
+}
+
+// The lit channels, alpha kept, stored in one piece so that the pixel's next whole read is not
+// held up by three narrow stores.
+template <class P>
+inline void SetColour(P& colour, float red, float green, float blue) {
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<P, PixFloat>) {
+    _mm_storeu_ps(&colour.alpha, _mm_setr_ps(colour.alpha, red, green, blue));
+    return;
+  }
+#endif
+  colour.red = typename PixelTraits<P>::Channel(red);
+  colour.green = typename PixelTraits<P>::Channel(green);
+  colour.blue = typename PixelTraits<P>::Channel(blue);
+}
+
 }  // namespace surface
 
 // The surface light's terms a (ambient), b (diffuse) and c (specular) at the
@@ -77,10 +107,11 @@ LightBySurface(KRVLight &light, Pix &colour, const Vector3 &n, int x, int y,
       s = light.mSpecularTable.At(rv);
   }
   const float z = light.NextNoise();
-  Channel *channels[3] = {&colour.red, &colour.green, &colour.blue};
-  const Channel lightColour[3] = {p.mColor.red, p.mColor.green, p.mColor.blue};
 
   if constexpr (Traits::kIsInteger) {
+    Channel *channels[3] = {&colour.red, &colour.green, &colour.blue};
+    const Channel lightColour[3] = {p.mColor.red, p.mColor.green,
+                                    p.mColor.blue};
     const int64_t ambient = surface::Fixed(a + z),
                   diffuse = surface::Fixed(d * b + z),
                   highlight = surface::Fixed(s * c + z);
@@ -96,14 +127,16 @@ LightBySurface(KRVLight &light, Pix &colour, const Vector3 &n, int x, int y,
       *channels[k] = Channel(std::min<int64_t>(sum, Traits::kWhite));
     }
   } else {
-    for (int k = 0; k < 3; ++k) {
-      const float q = *channels[k], lc = lightColour[k];
+    const auto lit = [&](float q, float lc) {
       float v = float(double(q) * (double(a) + double(z)));
       v += q * lc * (d * b + z);
       if (s > 0.0f)
         v += lc * (q + std::max(1.0f - q, 0.0f) * p.mNonMetallic) * (s * c + z);
-      *channels[k] = v > 1.0f ? 1.0f : v > 0.0f ? v : 0.0f;
-    }
+      return surface::Level(v);
+    };
+    surface::SetColour(colour, lit(colour.red, p.mColor.red),
+                       lit(colour.green, p.mColor.green),
+                       lit(colour.blue, p.mColor.blue));
   }
 }
 
