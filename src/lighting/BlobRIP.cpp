@@ -99,7 +99,7 @@ float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutL
 
 [[gnu::always_inline]] inline void BlobRIP::ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x,
                                                           int32_t y, const Pix& sourcePixel, Pix& out, float level,
-                                                          float m, float kD) const {
+                                                          float m, float kD, KRVLight& light) const {
   Place place;
   if (!PlaceOf(x, y, n.x * mRefraction * mScaleX * kD, n.y * mRefraction * mScaleY * kD, false, &place)) {
     out = mCutOut ? Pix::Transparent : sourcePixel;
@@ -108,10 +108,10 @@ float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutL
   Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
   if (mHostLights != nullptr) {
     blobrip::LightByHostLights(*mHostLights, c, n, x, y, m);
-  } else if (mLight->Params().mLightOn) {
-    const KRVLightParams& p = mLight->Params();
+  } else if (light.Params().mLightOn) {
+    const KRVLightParams& p = light.Params();
     const float lit = 1.0f - m;
-    blobrip::LightBySurface(*mLight, c, n, x, y, mInvScaleX, mInvScaleY, p.mAmbient * lit + m, p.mDiffuse * lit,
+    blobrip::LightBySurface(light, c, n, x, y, mInvScaleX, mInvScaleY, p.mAmbient * lit + m, p.mDiffuse * lit,
                             p.mSpecular * lit);
   }
   if (mCutOut) CutOutEdge(c, g0, g1, g2, level);
@@ -128,13 +128,19 @@ void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, i
     return;
   }
   const Vector3 n = blobrip::UnitNormal({(g1 - g0) * mScaleX * kS, (g2 - g0) * mScaleY * kS, zN});
-  ShadeCurrent(g0, g1, g2, n, x, y, *sourcePixel, *out, level, m, kD);
+  ShadeCurrent(g0, g1, g2, n, x, y, *sourcePixel, *out, level, m, kD, *mLight);
 }
 
 void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
                                const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
                                bool scaleCutOut) const {
   const float level = CutOutLevel(kS, scaleCutOut);
+  // The shader, its light and the settings copied for the row: a pixel written could otherwise
+  // be any float of theirs, and every pixel would read them all again.
+  KRVLightParams params = mLight->Params();
+  KRVLight light = *mLight;
+  light.mParams = &params;
+  const BlobRIP shader = *this;
   blobrip::RowNormals normals;
   for (int32_t start = first; start < end; start += blobrip::RowNormals::kStretch) {
     const int32_t stop = std::min(end, start + blobrip::RowNormals::kStretch);
@@ -145,10 +151,11 @@ void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, 
         out[x] = Pix::Transparent;
         continue;
       }
-      ShadeCurrent(g0, g1, g2, normals.At(x - start, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x], out[x],
-                   level, m, kD);
+      shader.ShadeCurrent(g0, g1, g2, normals.At(x - start, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x],
+                          out[x], level, m, kD, light);
     }
   }
+  mLight->mSeed = light.mSeed;
 }
 
 void BlobRIP::BlobRIPRenderCompatibility(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,

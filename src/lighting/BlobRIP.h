@@ -63,9 +63,9 @@ class BlobRIP {
   Pix Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
              Pix outside) const;
   float CutOutLevel(float kS, bool scale) const;
-  // The current shader's steps from the signed heights and the pixel's unit normal on.
+  // The current shader's steps from the signed heights and the pixel's unit normal on, lit by light.
   void ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x, int32_t y, const Pix& sourcePixel,
-                    Pix& out, float level, float m, float kD) const;
+                    Pix& out, float level, float m, float kD, KRVLight& light) const;
 
   const PixWorld* mSource;
   const PixWorld* mDest;

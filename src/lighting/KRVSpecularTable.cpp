@@ -20,16 +20,3 @@ void KRVSpecularTable::Build(float power) {
   }
   mTable[kSize - 1] = 1.0f;
 }
-
-float KRVSpecularTable::At(float r) const {
-  if (!(r > mTable[0])) return 0.0f;  // below the start, or not a number
-  // r is above x0 here, so neither operand is a NaN and a comparison does what fmin would,
-  // without its library call.
-  const float above = r - mTable[0];
-  float v = (above < mTable[3] ? above : mTable[3]) * mTable[2];
-  if (!(v >= 0.0f)) return 0.0f;  // a table built from a power that is not a number
-  if (v > float(kEntries - 1)) v = float(kEntries - 1);
-  const int i = int(v);
-  const float* e = &mTable[size_t(kFirstEntry + i)];
-  return e[0] + (e[1] - e[0]) * (v - float(i));
-}
