@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -49,31 +48,6 @@ inline int64_t HighlightChannel(int64_t q, int64_t nonMetallic) {
     return q + ((room * nonMetallic) >> 8);
   else
     return q + ((room * nonMetallic) >> 15);
-}
-
-// v limited to 0..1, 0 for NaN: the same as v > 1 ? 1 : v > 0 ? v : 0, without branches on the
-// image's values (max answers its second operand for a NaN).
-inline float Level(float v) {
-#if defined(__SSE2__)
-  return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(1.0f)));
-#else
-  return v > 1.0f ? 1.0f : v > 0.0f ? v : 0.0f;
-#endif
-}
-
-// The lit channels, alpha kept, stored in one piece so that the pixel's next whole read is not
-// held up by three narrow stores.
-template <class P>
-inline void SetColour(P& colour, float red, float green, float blue) {
-#if defined(__SSE2__)
-  if constexpr (std::is_same_v<P, PixFloat>) {
-    _mm_storeu_ps(&colour.alpha, _mm_setr_ps(colour.alpha, red, green, blue));
-    return;
-  }
-#endif
-  colour.red = typename PixelTraits<P>::Channel(red);
-  colour.green = typename PixelTraits<P>::Channel(green);
-  colour.blue = typename PixelTraits<P>::Channel(blue);
 }
 
 }  // namespace surface
@@ -127,16 +101,33 @@ LightBySurface(KRVLight &light, Pix &colour, const Vector3 &n, int x, int y,
       *channels[k] = Channel(std::min<int64_t>(sum, Traits::kWhite));
     }
   } else {
+#if defined(__SSE2__) && defined(KRV_BUILD_FLOAT)
+    // The three channels at once, each lane rounded as the scalar steps below round it.
+    const __m128 q = _mm_loadu_ps(&colour.alpha), lc = _mm_loadu_ps(&p.mColor.alpha);
+    const __m128d az = _mm_set1_pd(double(a) + double(z));
+    const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(q), az));
+    const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(q, q)), az));
+    __m128 v = _mm_add_ps(_mm_movelh_ps(low, high), _mm_mul_ps(_mm_mul_ps(q, lc), _mm_set1_ps(d * b + z)));
+    if (s > 0.0f) {
+      // max(0, 1 − q) answers 1 − q when that is not a number, as std::max(1 − q, 0) does.
+      const __m128 room = _mm_max_ps(_mm_setzero_ps(), _mm_sub_ps(_mm_set1_ps(1.0f), q));
+      const __m128 tint = _mm_add_ps(q, _mm_mul_ps(room, _mm_set1_ps(p.mNonMetallic)));
+      v = _mm_add_ps(v, _mm_mul_ps(_mm_mul_ps(lc, tint), _mm_set1_ps(s * c + z)));
+    }
+    // Limited to 0..1, NaN 0 (max answers its second operand for a NaN); alpha kept.
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    _mm_storeu_ps(&colour.alpha, _mm_move_ss(v, q));
+#else
     const auto lit = [&](float q, float lc) {
       float v = float(double(q) * (double(a) + double(z)));
       v += q * lc * (d * b + z);
-      if (s > 0.0f)
-        v += lc * (q + std::max(1.0f - q, 0.0f) * p.mNonMetallic) * (s * c + z);
-      return surface::Level(v);
+      if (s > 0.0f) v += lc * (q + std::max(1.0f - q, 0.0f) * p.mNonMetallic) * (s * c + z);
+      return v > 1.0f ? 1.0f : v > 0.0f ? v : 0.0f;
     };
-    surface::SetColour(colour, lit(colour.red, p.mColor.red),
-                       lit(colour.green, p.mColor.green),
-                       lit(colour.blue, p.mColor.blue));
+    colour.red = lit(colour.red, p.mColor.red);
+    colour.green = lit(colour.green, p.mColor.green);
+    colour.blue = lit(colour.blue, p.mColor.blue);
+#endif
   }
 }
 
