@@ -1,15 +1,18 @@
 // The row form of the current shader gives, pixel for pixel, the bits of the per-pixel shader:
 // over fields with steep, flat, zero, huge and non-finite heights, with both samplers, the
-// cut-out, a point light with noise and the light mixed out.
+// cut-out, a point light with noise and the light mixed out; and jobs that take rows in blocks
+// take each row once.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "BlobRIPReference.h"
 #include "lighting/BlobRIP.h"
+#include "lighting/BlobRIPJobs.h"
 #include "resample/area/AreaResample.h"
 
 namespace {
@@ -64,6 +67,30 @@ TEST(BlobRIPRow, MatchesThePerPixelShaderBitForBit) {
       for (int x = 0; x < w; ++x)
         ASSERT_EQ(std::memcmp(&want[size_t(x)], &got[size_t(x)], sizeof(Pix)), 0) << c.name << " at " << x << "," << y;
     }
+  }
+}
+
+TEST(BlobRIPRow, JobsClaimEveryRowOnceInBlocks) {
+  const PixWorld source = MakeWorld(4, 4, Picture);
+  KRVLightParams p = OverheadLight(0.6f, 0.7f, 0.8f, 0.05f, 30.0f, 5.0f);
+  KRVLight light(p);
+  BlobRIP shader(&source, &source, &light, nullptr, false, 1.0f, false, 0.0f, 1.0f, 1.0f, nullptr);
+  BlobRIPJobs jobs(light, shader);
+  for (const auto& [first, end] : {std::pair{3, 1000}, std::pair{0, 5}, std::pair{7, 7}}) {
+    jobs.ShareRows(first, end);
+    std::vector<int> claims(size_t(end + 8), 0);
+    std::vector<std::thread> workers;
+    std::vector<std::vector<int>> taken(4);
+    for (int t = 0; t < 4; ++t)
+      workers.emplace_back([&, t] {
+        int32_t a, b;
+        while (jobs.ClaimRows(&a, &b))
+          for (int32_t y = a; y < b; ++y) taken[size_t(t)].push_back(y);
+      });
+    for (std::thread& w : workers) w.join();
+    for (const auto& rows : taken)
+      for (int y : rows) ++claims[size_t(y)];
+    for (int y = 0; y < end + 8; ++y) EXPECT_EQ(claims[size_t(y)], y >= first && y < end ? 1 : 0) << "row " << y;
   }
 }
 
