@@ -97,14 +97,9 @@ float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutL
   return image->Line(row).pixels[column];
 }
 
-[[gnu::always_inline]] inline void BlobRIP::ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x,
-                                                          int32_t y, const Pix& sourcePixel, Pix& out, float level,
-                                                          float m, float kD, KRVLight& light) const {
-  Place place;
-  if (!PlaceOf(x, y, n.x * mRefraction * mScaleX * kD, n.y * mRefraction * mScaleY * kD, false, &place)) {
-    out = mCutOut ? Pix::Transparent : sourcePixel;
-    return;
-  }
+[[gnu::always_inline]] inline void BlobRIP::ShadePlaced(float g0, float g1, float g2, const Vector3& n, int32_t x,
+                                                         int32_t y, const Place& place, Pix& out, float level, float m,
+                                                         KRVLight& light) const {
   Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
   if (mHostLights != nullptr) {
     blobrip::LightByHostLights(*mHostLights, c, n, x, y, m);
@@ -116,6 +111,17 @@ float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutL
   }
   if (mCutOut) CutOutEdge(c, g0, g1, g2, level);
   out = c;
+}
+
+[[gnu::always_inline]] inline void BlobRIP::ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x,
+                                                          int32_t y, const Pix& sourcePixel, Pix& out, float level,
+                                                          float m, float kD, KRVLight& light) const {
+  Place place;
+  if (!PlaceOf(x, y, n.x * mRefraction * mScaleX * kD, n.y * mRefraction * mScaleY * kD, false, &place)) {
+    out = mCutOut ? Pix::Transparent : sourcePixel;
+    return;
+  }
+  ShadePlaced(g0, g1, g2, n, x, y, place, out, level, m, light);
 }
 
 void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
@@ -145,14 +151,19 @@ void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, 
   for (int32_t start = first; start < end; start += blobrip::RowNormals::kStretch) {
     const int32_t stop = std::min(end, start + blobrip::RowNormals::kStretch);
     normals.Form(row, above, start, stop, kH, mScaleX, mScaleY, kS, zN);
+    normals.Place(start, stop, y, mRefraction, mScaleX, mScaleY, kD, mAreaSample, mDestWidth, mDestHeight);
     for (int32_t x = start; x < stop; ++x) {
       const float g0 = kH * row[x], g1 = kH * row[x > 0 ? x - 1 : 0], g2 = kH * above[x];
       if (mCutOut && level > g0 && level > g1 && level > g2) {
         out[x] = Pix::Transparent;
         continue;
       }
-      shader.ShadeCurrent(g0, g1, g2, normals.At(x - start, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x],
-                          out[x], level, m, kD, light);
+      const int32_t i = x - start;
+      if (normals.Placed(i))
+        shader.ShadePlaced(g0, g1, g2, normals.Normal(i), x, y, normals.PlaceOf(i), out[x], level, m, light);
+      else
+        shader.ShadeCurrent(g0, g1, g2, normals.At(i, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x], out[x],
+                            level, m, kD, light);
     }
   }
   mLight->mSeed = light.mSeed;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "image/PixWorld.h"
+#include "lighting/BlobRIPFold.h"
 #include "platform/math/Geometry.h"
 
 class AELights;
@@ -55,10 +56,7 @@ class BlobRIP {
   // Where a pixel reads after the fold, with the sampling box's margins; PlaceOf answers false
   // when the destination is too small to fold into. Sample reads one image there (by area or the
   // nearest pixel, which outside the image gives `outside`).
-  struct Place {
-    double x, y;
-    float marginX, marginY;
-  };
+  using Place = blobrip::SamplePlace;
   bool PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const;
   Pix Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
              Pix outside) const;
@@ -66,6 +64,9 @@ class BlobRIP {
   // The current shader's steps from the signed heights and the pixel's unit normal on, lit by light.
   void ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x, int32_t y, const Pix& sourcePixel,
                     Pix& out, float level, float m, float kD, KRVLight& light) const;
+  // The steps after the fold, from the place the pixel reads.
+  void ShadePlaced(float g0, float g1, float g2, const Vector3& n, int32_t x, int32_t y, const Place& place, Pix& out,
+                   float level, float m, KRVLight& light) const;
 
   const PixWorld* mSource;
   const PixWorld* mDest;

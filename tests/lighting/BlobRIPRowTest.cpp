@@ -4,6 +4,7 @@
 // take each row once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,7 +21,7 @@ namespace {
 using namespace blobtest;
 
 TEST(BlobRIPRow, MatchesThePerPixelShaderBitForBit) {
-  const int w = 301, h = 7;
+  const int w = 1301, h = 7;
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   std::vector<float> field(size_t(w * h));
   for (int i = 0; i < w * h; ++i) field[size_t(i)] = float(std::sin(i * 0.37) * 3.0 + std::cos(i * 0.011) * 9.0);
@@ -28,6 +29,8 @@ TEST(BlobRIPRow, MatchesThePerPixelShaderBitForBit) {
   for (int i = 40; i < 60; ++i) field[size_t(w + i)] = field[size_t(2 * w + i)] = 0.5f;
   const float odd[] = {nan, inf, -inf, 1e30f, -1e30f, 1e-30f, 0.0f, 1e19f, 3e-23f};
   for (int k = 0; k < int(std::size(odd)); ++k) field[size_t(3 * w + 17 * k + 5)] = odd[k];
+  // A last row like the one above it: no vertical slope, so wide horizontal offsets need no fold.
+  std::copy(field.begin() + 5 * w, field.begin() + 6 * w, field.begin() + 6 * w);
   struct Case {
     const char* name;
     bool area, cutOut;
@@ -39,6 +42,7 @@ TEST(BlobRIPRow, MatchesThePerPixelShaderBitForBit) {
       {"area, point, cut-out", true, true, 1, 30.0f, 5.0f, 1.5f, -1.0f, 0.7f, 0.3f, 0.8f},
       {"nearest, far refraction", false, false, 0, 400.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
       {"nearest, cut-out, zero zN", false, true, 1, 6.0f, 0.0f, 0.0f, 1.0f, 2.0f, 1.0f, 1.0f},
+      {"area, widest margins", true, false, 0, 400.0f, 5.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
       {"area, huge refraction", true, false, 0, 1e30f, 5.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f},
   };
   const PixWorld source = MakeWorld(w, h, Picture);
