@@ -154,18 +154,19 @@ void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, 
     normals.Place(start, stop, y, mRefraction, mScaleX, mScaleY, kD, mAreaSample, mDestWidth, mDestHeight);
     for (int32_t x = start; x < stop; ++x) {
       const float g0 = kH * row[x], g1 = kH * row[x > 0 ? x - 1 : 0], g2 = kH * above[x];
-      if (mCutOut && level > g0 && level > g1 && level > g2) {
-        out[x] = Pix::Transparent;
-        continue;
-      }
+      Pix shaded;
       const int32_t i = x - start;
-      if (normals.Placed(i))
-        shader.ShadePlaced(g0, g1, g2, normals.Normal(i), x, y, normals.PlaceOf(i), out[x], level, m, light);
+      if (mCutOut && level > g0 && level > g1 && level > g2)
+        shaded = Pix::Transparent;
+      else if (normals.Placed(i))
+        shader.ShadePlaced(g0, g1, g2, normals.Normal(i), x, y, normals.PlaceOf(i), shaded, level, m, light);
       else
-        shader.ShadeCurrent(g0, g1, g2, normals.At(i, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x], out[x],
+        shader.ShadeCurrent(g0, g1, g2, normals.At(i, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x], shaded,
                             level, m, kD, light);
+      blobrip::StreamPixel(shaded, out + x);
     }
   }
+  blobrip::EndStreaming();
   mLight->mSeed = light.mSeed;
 }
 

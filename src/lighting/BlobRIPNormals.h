@@ -127,4 +127,23 @@ class RowNormals {
   bool mPlaced[kStretch];
 };
 
+// A shaded pixel written past the caches when its place allows: a frame's output is far larger
+// than they are and read back only after the pass, so fetching its lines first would only add
+// to the traffic. EndStreaming orders such stores before whatever the caller does next.
+inline void StreamPixel(const Pix& pixel, Pix* to) {
+#if defined(__SSE2__) && defined(KRV_BUILD_FLOAT)
+  if ((reinterpret_cast<uintptr_t>(to) & 15) == 0) {
+    _mm_stream_ps(&to->alpha, _mm_loadu_ps(&pixel.alpha));
+    return;
+  }
+#endif
+  *to = pixel;
+}
+
+inline void EndStreaming() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 }  // namespace blobrip
