@@ -63,7 +63,8 @@ BlobRIP::BlobRIP(const PixWorld* source, const PixWorld* dest, const PixWorld* s
 
 float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutLevel * kS : mCutOutLevel; }
 
-[[gnu::always_inline]] inline bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const {
+[[gnu::always_inline]] inline bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans,
+                                                     Place* place) const {
   const int w = mDestWidth, h = mDestHeight;
   const float lastX = float(w - 1), lastY = float(h - 1);
   dx = blobrip::FiniteOffset(dx);
@@ -81,8 +82,9 @@ float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutL
   return true;
 }
 
-[[gnu::always_inline]] inline Pix BlobRIP::Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
-                    Pix outside) const {
+[[gnu::always_inline]] inline Pix BlobRIP::Sample(const PixWorld* image, int width, int height,
+                                                  const AreaResample* resample, const Place& place,
+                                                  Pix outside) const {
   Pix c = outside;
   if (mAreaSample) {
     if (resample == nullptr) return c;

@@ -33,7 +33,8 @@ class BlobRIP {
                      Pix* out, float zN, float kH, float kS, float m, float kD, bool scaleCutOut) const;
   // BlobRIPRender over the pixels [first, end) of row y, with the same results: h0 = row[x],
   // h1 = row[x − 1] (row[0] at x = 0), h2 = above[x], the pixel source[x], written to out[x].
-  // The normals of a stretch of the row are formed together, and the per-pixel steps inlined.
+  // A stretch of the row has its normals, and the places of the pixels that need no fold, formed
+  // four at a time; the rest is inlined, and the pixels are written past the caches.
   void BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
                         const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
                         bool scaleCutOut) const;

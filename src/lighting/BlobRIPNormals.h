@@ -1,6 +1,7 @@
-// The current shader's unit normals for a stretch of a row, formed four at a time with the
-// single-precision steps of blobrip::UnitNormal, which a pixel whose squared length is zero, not
-// finite or not a number still takes.
+// The current shader's work for a stretch of a row that goes four pixels at a time: the unit
+// normals, with the single-precision steps of blobrip::UnitNormal (which a pixel whose squared
+// length is zero, not finite or not a number still takes), and the places of the pixels that
+// need no fold; and the row's stores, which go past the caches.
 #pragma once
 
 #include <cmath>
