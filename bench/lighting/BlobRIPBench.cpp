@@ -58,22 +58,26 @@ class BlobRIPPass : public BaseKRVRenderer {
         mShader(&src, &dst, &mLight, mResampler, true, kRefraction, false, 0.0f, 1.0f, 1.0f, nullptr),
         mHeights(heights) {}
 
-  bool GetSourceLoopRange(int32_t groupFirst, int32_t groupLast, int32_t* first, int32_t* last) override {
-    *first = groupFirst;
-    *last = groupLast;
+  // One call per job, which then renders blocks of rows as it claims them.
+  bool GetSourceLoopRange(int32_t groupFirst, int32_t, int32_t* first, int32_t* last) override {
+    *first = *last = groupFirst;
     return true;
   }
-  void InitTaskData(int32_t group) override { mJobs.Prepare(group); }
-  void RenderLine(uint32_t line, int32_t, int32_t, KRVRenderLineSequence* sequence) override {
-    const BlobRIP& shader = mJobs.ForRow(sequence->mGroupIndex, int32_t(line));
-    const int y = int(line);
-    const float* row = mHeights.data() + size_t(y) * kWidth;
-    const float* above = y > 0 ? row - kWidth : row;
-    const PixFloat* source = mSource->Line(y).pixels;
-    PixFloat* out = mDestination->Line(y).pixels;
-    for (int x = 0; x < kWidth; ++x)
-      shader.BlobRIPRender(row + x, x > 0 ? row + x - 1 : row, above + x, x, y, source + x, out + x, 1.0f, 1.0f,
-                               1.0f, 0.0f, 1.0f, false);
+  void InitTaskData(int32_t group) override {
+    mJobs.Prepare(group);
+    if (group == 0) mJobs.ShareRows(0, kHeight);
+  }
+  void RenderLine(uint32_t, int32_t, int32_t, KRVRenderLineSequence* sequence) override {
+    int32_t first, end;
+    while (mJobs.ClaimRows(&first, &end)) {
+      for (int32_t y = first; y < end; ++y) {
+        const BlobRIP& shader = mJobs.ForRow(sequence->mGroupIndex, y);
+        const float* row = mHeights.data() + size_t(y) * kWidth;
+        const float* above = y > 0 ? row - kWidth : row;
+        shader.BlobRIPRenderRow(row, above, y, 0, kWidth, mSource->Line(y).pixels, mDestination->Line(y).pixels,
+                                1.0f, 1.0f, 1.0f, 0.0f, 1.0f, false);
+      }
+    }
   }
 
  private:

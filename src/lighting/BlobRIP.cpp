@@ -6,6 +6,8 @@
 #include "lighting/AELights.h"
 #include "lighting/BlobRIPFold.h"
 #include "lighting/BlobRIPLighting.h"
+#include "lighting/BlobRIPNormals.h"
+#include "lighting/BlobRIPSurfaceLight.h"
 #include "lighting/KRVLight.h"
 #include "resample/area/AreaResample.h"
 
@@ -61,7 +63,8 @@ BlobRIP::BlobRIP(const PixWorld* source, const PixWorld* dest, const PixWorld* s
 
 float BlobRIP::CutOutLevel(float kS, bool scale) const { return scale ? mCutOutLevel * kS : mCutOutLevel; }
 
-bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const {
+[[gnu::always_inline]] inline bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans,
+                                                     Place* place) const {
   const int w = mDestWidth, h = mDestHeight;
   const float lastX = float(w - 1), lastY = float(h - 1);
   dx = blobrip::FiniteOffset(dx);
@@ -79,8 +82,9 @@ bool BlobRIP::PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallS
   return true;
 }
 
-Pix BlobRIP::Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
-                    Pix outside) const {
+[[gnu::always_inline]] inline Pix BlobRIP::Sample(const PixWorld* image, int width, int height,
+                                                  const AreaResample* resample, const Place& place,
+                                                  Pix outside) const {
   Pix c = outside;
   if (mAreaSample) {
     if (resample == nullptr) return c;
@@ -95,6 +99,33 @@ Pix BlobRIP::Sample(const PixWorld* image, int width, int height, const AreaResa
   return image->Line(row).pixels[column];
 }
 
+[[gnu::always_inline]] inline void BlobRIP::ShadePlaced(float g0, float g1, float g2, const Vector3& n, int32_t x,
+                                                         int32_t y, const Place& place, Pix& out, float level, float m,
+                                                         KRVLight& light) const {
+  Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
+  if (mHostLights != nullptr) {
+    blobrip::LightByHostLights(*mHostLights, c, n, x, y, m);
+  } else if (light.Params().mLightOn) {
+    const KRVLightParams& p = light.Params();
+    const float lit = 1.0f - m;
+    blobrip::LightBySurface(light, c, n, x, y, mInvScaleX, mInvScaleY, p.mAmbient * lit + m, p.mDiffuse * lit,
+                            p.mSpecular * lit);
+  }
+  if (mCutOut) CutOutEdge(c, g0, g1, g2, level);
+  out = c;
+}
+
+[[gnu::always_inline]] inline void BlobRIP::ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x,
+                                                          int32_t y, const Pix& sourcePixel, Pix& out, float level,
+                                                          float m, float kD, KRVLight& light) const {
+  Place place;
+  if (!PlaceOf(x, y, n.x * mRefraction * mScaleX * kD, n.y * mRefraction * mScaleY * kD, false, &place)) {
+    out = mCutOut ? Pix::Transparent : sourcePixel;
+    return;
+  }
+  ShadePlaced(g0, g1, g2, n, x, y, place, out, level, m, light);
+}
+
 void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
                             const Pix* sourcePixel, Pix* out, float zN, float kH, float kS, float m, float kD,
                             bool scaleCutOut) const {
@@ -105,22 +136,40 @@ void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, i
     return;
   }
   const Vector3 n = blobrip::UnitNormal({(g1 - g0) * mScaleX * kS, (g2 - g0) * mScaleY * kS, zN});
-  Place place;
-  if (!PlaceOf(x, y, n.x * mRefraction * mScaleX * kD, n.y * mRefraction * mScaleY * kD, false, &place)) {
-    *out = mCutOut ? Pix::Transparent : *sourcePixel;
-    return;
+  ShadeCurrent(g0, g1, g2, n, x, y, *sourcePixel, *out, level, m, kD, *mLight);
+}
+
+void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
+                               const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
+                               bool scaleCutOut) const {
+  const float level = CutOutLevel(kS, scaleCutOut);
+  // The shader, its light and the settings copied for the row: a pixel written could otherwise
+  // be any float of theirs, and every pixel would read them all again.
+  KRVLightParams params = mLight->Params();
+  KRVLight light = *mLight;
+  light.mParams = &params;
+  const BlobRIP shader = *this;
+  blobrip::RowNormals normals;
+  for (int32_t start = first; start < end; start += blobrip::RowNormals::kStretch) {
+    const int32_t stop = std::min(end, start + blobrip::RowNormals::kStretch);
+    normals.Form(row, above, start, stop, kH, mScaleX, mScaleY, kS, zN);
+    normals.Place(start, stop, y, mRefraction, mScaleX, mScaleY, kD, mAreaSample, mDestWidth, mDestHeight);
+    for (int32_t x = start; x < stop; ++x) {
+      const float g0 = kH * row[x], g1 = kH * row[x > 0 ? x - 1 : 0], g2 = kH * above[x];
+      Pix shaded;
+      const int32_t i = x - start;
+      if (mCutOut && level > g0 && level > g1 && level > g2)
+        shaded = Pix::Transparent;
+      else if (normals.Placed(i))
+        shader.ShadePlaced(g0, g1, g2, normals.Normal(i), x, y, normals.PlaceOf(i), shaded, level, m, light);
+      else
+        shader.ShadeCurrent(g0, g1, g2, normals.At(i, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x], shaded,
+                            level, m, kD, light);
+      blobrip::StreamPixel(shaded, out + x);
+    }
   }
-  Pix c = Sample(mSource, mSourceWidth, mSourceHeight, mResample, place, kOutsideOpaque);
-  if (mHostLights != nullptr) {
-    blobrip::LightByHostLights(*mHostLights, c, n, x, y, m);
-  } else if (mLight->Params().mLightOn) {
-    const KRVLightParams& p = mLight->Params();
-    const float lit = 1.0f - m;
-    blobrip::LightBySurface(*mLight, c, n, x, y, mInvScaleX, mInvScaleY, p.mAmbient * lit + m, p.mDiffuse * lit,
-                            p.mSpecular * lit);
-  }
-  if (mCutOut) CutOutEdge(c, g0, g1, g2, level);
-  *out = c;
+  blobrip::EndStreaming();
+  mLight->mSeed = light.mSeed;
 }
 
 void BlobRIP::BlobRIPRenderCompatibility(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,

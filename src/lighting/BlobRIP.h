@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "image/PixWorld.h"
+#include "lighting/BlobRIPFold.h"
 #include "platform/math/Geometry.h"
 
 class AELights;
@@ -30,6 +31,13 @@ class BlobRIP {
   // heights, kS scales the slope, m mixes the lighting out (1: unlit), kD scales the offset.
   void BlobRIPRender(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y, const Pix* sourcePixel,
                      Pix* out, float zN, float kH, float kS, float m, float kD, bool scaleCutOut) const;
+  // BlobRIPRender over the pixels [first, end) of row y, with the same results: h0 = row[x],
+  // h1 = row[x − 1] (row[0] at x = 0), h2 = above[x], the pixel source[x], written to out[x].
+  // A stretch of the row has its normals, and the places of the pixels that need no fold, formed
+  // four at a time; the rest is inlined, and the pixels are written past the caches.
+  void BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
+                        const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
+                        bool scaleCutOut) const;
   // Older projects' look: slopes by fx and fy, a model-A light that always shines, the normal's
   // slope negated for lighting when invert is set.
   void BlobRIPRenderCompatibility(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
@@ -49,14 +57,17 @@ class BlobRIP {
   // Where a pixel reads after the fold, with the sampling box's margins; PlaceOf answers false
   // when the destination is too small to fold into. Sample reads one image there (by area or the
   // nearest pixel, which outside the image gives `outside`).
-  struct Place {
-    double x, y;
-    float marginX, marginY;
-  };
+  using Place = blobrip::SamplePlace;
   bool PlaceOf(int32_t x, int32_t y, float dx, float dy, bool raiseSmallSpans, Place* place) const;
   Pix Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
              Pix outside) const;
   float CutOutLevel(float kS, bool scale) const;
+  // The current shader's steps from the signed heights and the pixel's unit normal on, lit by light.
+  void ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x, int32_t y, const Pix& sourcePixel,
+                    Pix& out, float level, float m, float kD, KRVLight& light) const;
+  // The steps after the fold, from the place the pixel reads.
+  void ShadePlaced(float g0, float g1, float g2, const Vector3& n, int32_t x, int32_t y, const Place& place, Pix& out,
+                   float level, float m, KRVLight& light) const;
 
   const PixWorld* mSource;
   const PixWorld* mDest;

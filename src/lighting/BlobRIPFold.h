@@ -11,6 +11,12 @@ namespace blobrip {
 // Margins are limited so that a wild slope keeps the sampling box small.
 inline constexpr float kLargestMargin = 64.0f;
 
+// Where a pixel reads after the fold, with the sampling box's margins.
+struct SamplePlace {
+  double x, y;
+  float marginX, marginY;
+};
+
 // One axis of a sample: the margin kept from either border and the span positions fold into.
 struct SampleAxis {
   float margin;

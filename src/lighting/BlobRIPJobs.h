@@ -1,8 +1,11 @@
 // A pass's light and shader copied for each rendering job, so that no job steps a noise state
 // another job reads. Each output row restarts its job's noise from the row's seed, so the image
-// does not depend on how the rows were split among jobs.
+// does not depend on how the rows were split among jobs, and jobs may take rows in blocks from
+// a shared count as they come free: a job on a busy core then holds up no others.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +33,20 @@ class BlobRIPJobs {
 
   size_t Count() const { return mCopies.size(); }
 
+  // On the host thread, before the jobs start: the rows [first, end) to hand out.
+  void ShareRows(int32_t first, int32_t end) {
+    mNextRow.store(first, std::memory_order_relaxed);
+    mEndRow = end;
+  }
+  // The next block of rows [*first, *end) for the job that asks; false when none are left.
+  bool ClaimRows(int32_t* first, int32_t* end) {
+    const int32_t start = mNextRow.fetch_add(kBlockRows, std::memory_order_relaxed);
+    if (start >= mEndRow) return false;
+    *first = start;
+    *end = std::min(mEndRow, start + kBlockRows);
+    return true;
+  }
+
  private:
   struct Copy {
     KRVLight light;
@@ -38,4 +55,8 @@ class BlobRIPJobs {
   const KRVLight& mLight;
   const BlobRIP& mShader;
   std::vector<std::unique_ptr<Copy>> mCopies;
+  // Small enough that a frame has many more blocks than jobs, large enough that the count is rarely touched.
+  static constexpr int32_t kBlockRows = 8;
+  std::atomic<int32_t> mNextRow{0};
+  int32_t mEndRow = 0;
 };

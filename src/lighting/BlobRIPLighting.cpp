@@ -34,31 +34,6 @@ Channel ToChannel(double v) {
   }
 }
 
-// The integer builds' fixed-point unit of the surface light's factors and the shift back.
-constexpr int64_t kFixedOne = Traits::kWhite == 255 ? 32768 : 8192;
-constexpr int kFixedShift = Traits::kWhite == 255 ? 15 : 13;
-
-int64_t Fixed(float factor) { return TruncateToInt32(double(factor * float(kFixedOne))); }
-
-// Channel times light colour, both in channel units.
-int64_t LitProduct(int64_t q, int64_t l) {
-  if constexpr (Traits::kWhite == 255) {
-    const int64_t v = q * l + 128;
-    return ((v >> 8) + v) >> 8;
-  } else {
-    return (q * l) >> 15;
-  }
-}
-
-// The highlight's colour: the channel pulled toward white by the non-metallic share.
-int64_t HighlightChannel(int64_t q, int64_t nonMetallic) {
-  const int64_t room = std::max<int64_t>(int64_t(Traits::kWhite) - q, 0);
-  if constexpr (Traits::kWhite == 255)
-    return q + ((room * nonMetallic) >> 8);
-  else
-    return q + ((room * nonMetallic) >> 15);
-}
-
 }  // namespace
 
 Vector3 UnitNormal(Vector3 n) {
@@ -79,48 +54,6 @@ Vector3 UnitNormalInDouble(Vector3 n, double zeroScale) {
   const double scale = length > 0.0 ? 1.0 / length : zeroScale;
   n = {float(n.x * scale), float(n.y * scale), float(n.z * scale)};
   return Finite(n) ? n : Vector3{0.0f, 0.0f, 1.0f};
-}
-
-void LightBySurface(KRVLight& light, Pix& colour, const Vector3& n, int x, int y, float invScaleX, float invScaleY,
-                    float a, float b, float c) {
-  const KRVLightParams& p = light.Params();
-  Vector3 l = p.mLightVector;
-  if (p.mLightType != 0) {
-    l = {l.x - float(x) * invScaleX, l.y - float(y) * invScaleY, l.z};
-    const float length = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
-    if (length > 0.0f) l = {l.x / length, l.y / length, l.z / length};
-  }
-  float d = n.x * l.x + n.y * l.y + n.z * l.z, s = 0.0f;
-  if (d < 0.0f) {
-    d = 0.0f;
-  } else if (c != 0.0f) {
-    const Vector3 r{2.0f * d * n.x - l.x, 2.0f * d * n.y - l.y, 2.0f * d * n.z - l.z};
-    const float rv = r.x * p.mViewVector.x + r.y * p.mViewVector.y + r.z * p.mViewVector.z;
-    if (rv > 0.0f) s = light.mSpecularTable.At(rv);
-  }
-  const float z = light.NextNoise();
-  Channel* channels[3] = {&colour.red, &colour.green, &colour.blue};
-  const Channel lightColour[3] = {p.mColor.red, p.mColor.green, p.mColor.blue};
-
-  if constexpr (Traits::kIsInteger) {
-    const int64_t ambient = Fixed(a + z), diffuse = Fixed(d * b + z), highlight = Fixed(s * c + z);
-    constexpr int64_t cap = int64_t(Traits::kWhite) * kFixedOne;
-    for (int k = 0; k < 3; ++k) {
-      const int64_t q = *channels[k], lc = lightColour[k];
-      int64_t sum = q * ambient + LitProduct(q, lc) * diffuse;
-      if (s > 0.0f) sum += LitProduct(HighlightChannel(q, int64_t(p.mNonMetallic)), lc) * highlight;
-      sum = std::clamp<int64_t>(sum, 0, cap) >> kFixedShift;
-      *channels[k] = Channel(std::min<int64_t>(sum, Traits::kWhite));
-    }
-  } else {
-    for (int k = 0; k < 3; ++k) {
-      const float q = *channels[k], lc = lightColour[k];
-      float v = float(double(q) * (double(a) + double(z)));
-      v += q * lc * (d * b + z);
-      if (s > 0.0f) v += lc * (q + std::max(1.0f - q, 0.0f) * p.mNonMetallic) * (s * c + z);
-      *channels[k] = v > 1.0f ? 1.0f : v > 0.0f ? v : 0.0f;
-    }
-  }
 }
 
 void LightByHostLights(const AELights& lights, Pix& colour, const Vector3& n, int x, int y, float m) {

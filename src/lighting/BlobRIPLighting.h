@@ -17,12 +17,6 @@ Vector3 UnitNormal(Vector3 n);
 // zeroScale; also the light vector of their point light.
 Vector3 UnitNormalInDouble(Vector3 n, double zeroScale);
 
-// The surface light's terms a (ambient), b (diffuse) and c (specular) at the pixel, with one noise
-// step of the light; colour channels are replaced, alpha kept. Point lights are placed in layer
-// units, so the pixel is scaled by invScale first.
-void LightBySurface(KRVLight& light, Pix& colour, const Vector3& n, int x, int y, float invScaleX, float invScaleY,
-                    float a, float b, float c);
-
 // The sum of every host light's contribution, mixed back toward the colour by m. Nothing happens
 // without a light.
 void LightByHostLights(const AELights& lights, Pix& colour, const Vector3& n, int x, int y, float m);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "image/BuildPixel.h"
@@ -50,12 +51,26 @@ class KRVSpecularTable {
   void Build(float power);
 
   // The highlight at reflection cosine r: 0 at or below x0 and for NaN, otherwise the entries
-  // interpolated at min(r - x0, range) / step, the index held within 0..100.
+  // interpolated at min(r - x0, range) / step, the index held within 0..100. Inline: shaders
+  // look it up at every pixel.
   float At(float r) const;
 
   float Start() const { return mTable[0]; }
   std::array<float, kSize> mTable;
 };
+
+inline float KRVSpecularTable::At(float r) const {
+  if (!(r > mTable[0])) return 0.0f;  // below the start, or not a number
+  // r is above x0 here, so neither operand is a NaN and a comparison does what fmin would,
+  // without its library call.
+  const float above = r - mTable[0];
+  float v = (above < mTable[3] ? above : mTable[3]) * mTable[2];
+  if (!(v >= 0.0f)) return 0.0f;  // a table built from a power that is not a number
+  if (v > float(kEntries - 1)) v = float(kEntries - 1);
+  const int i = int(v);
+  const float* e = &mTable[std::size_t(kFirstEntry + i)];
+  return e[0] + (e[1] - e[0]) * (v - float(i));
+}
 
 // The settings of one render, filled by KRVLightUI::InitializeLightParams and read by the
 // shaders. Light levels are 1 = full; the fixed-point fields are in the build's units.

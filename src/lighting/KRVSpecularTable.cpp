@@ -20,13 +20,3 @@ void KRVSpecularTable::Build(float power) {
   }
   mTable[kSize - 1] = 1.0f;
 }
-
-float KRVSpecularTable::At(float r) const {
-  if (!(r > mTable[0])) return 0.0f;  // below the start, or not a number
-  float v = std::fmin(r - mTable[0], mTable[3]) * mTable[2];
-  if (!(v >= 0.0f)) return 0.0f;  // a table built from a power that is not a number
-  if (v > float(kEntries - 1)) v = float(kEntries - 1);
-  const int i = int(v);
-  const float* e = &mTable[size_t(kFirstEntry + i)];
-  return e[0] + (e[1] - e[0]) * (v - float(i));
-}
