@@ -120,3 +120,15 @@ class ReactiveDistortFrame : public WithBeatReactor<Frame> {
 };
 
 using ReactiveDistortFilter = ReactiveDistortFrame<DistortFilter>;
+
+// A reactive member that keeps its class's host index map: one map for each Member class.
+template <class Member, class Frame = DistortFilter>
+class ReactiveDistortMember : public ReactiveDistortFrame<Frame> {
+ public:
+  using ReactiveDistortFrame<Frame>::ReactiveDistortFrame;
+
+  static inline StaticHostIndexMap sParamIDToHostIDMap;
+
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
+};

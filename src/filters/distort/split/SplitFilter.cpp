@@ -30,8 +30,6 @@ TAEFilterRegistrar<SplitFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-StaticHostIndexMap SplitFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows = GEN2::MakeAudioReactorRows(
       3, GEN2::ReactorApplyItems({"Split", "Point A X", "Point A Y", "Point B X", "Point B Y"}));
@@ -39,7 +37,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-SplitFilter::SplitFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
+SplitFilter::SplitFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);
