@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "filters/FilterHostFixture.h"
 #include "params/ParamDescription.h"
@@ -85,6 +86,22 @@ inline void ExpectOwnRow(const AEParamInfo* rows, const testhost::ParamStore& pa
   }
   ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault, r.word);
   if (r.type == kPoint) ExpectDescription(map, r.id + 1, kPointY, r.valid, r.slider, r.defaultY);
+}
+
+// The shared groups after the own rows: the tracker's 37 rows from `tracker`, the chooser's 30
+// of variant A, then the Beat Reactor's to the last of the table's `count` rows, whose three
+// "Apply Parameter" rows offer `applyItems`.
+inline void ExpectTrackerChooserReactorRows(const AEParamInfo* rows, int tracker, int count, const char* applyItems) {
+  const int chooser = tracker + 37, reactor = chooser + 30;
+  EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
+  EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
+  EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
+  EXPECT_EQ(rows[reactor - 1].mParamID, 0x61001Cu);
+  EXPECT_EQ(rows[reactor].mParamID, 0xCA4u);
+  EXPECT_EQ(rows[count - 1].mParamID, 0xBBAu);
+  int applies = 0;
+  for (int i = reactor; i < count; ++i) applies += rows[i].mText != nullptr && std::string(rows[i].mText) == applyItems;
+  EXPECT_EQ(applies, 3) << "Apply Parameter A, B and C";
 }
 
 }  // namespace distorttest

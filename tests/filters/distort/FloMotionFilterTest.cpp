@@ -73,13 +73,7 @@ TEST_F(FloMotionControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimited
     }
     EXPECT_STREQ(rows[9].mText, "Low|Medium|High");
     distorttest::ExpectDescription(map, pixelchooser::kBlurMatteID, kSlider, Range{0, 1000}, Range{0, 50}, 5);
-    // The tracker's group, the chooser's of variant A, the Beat Reactor's.
-    EXPECT_EQ(rows[12].mParamID, 0x400828u);
-    EXPECT_EQ(rows[48].mParamID, 0x400829u);
-    EXPECT_EQ(rows[49].mParamID, 0x610021u);
-    EXPECT_EQ(rows[78].mParamID, 0x61001Cu);
-    EXPECT_EQ(rows[79].mParamID, 0xCA4u);
-    EXPECT_EQ(rows[146].mParamID, 0xBBAu);
+    distorttest::ExpectTrackerChooserReactorRows(rows, 12, 147, "Unused|Knot 1 Amount|Knot 2 Amount|Undistort");
     EXPECT_EQ(f->MapControlID(147), 0);
 
     EXPECT_STREQ(f->GetFilterName(), "KRV Flo Motion");
@@ -103,12 +97,6 @@ TEST_F(FloMotionControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimited
 TEST_F(FloMotionControls, TheReactorDrivesTheAmountsAndUndistort) {
   const std::vector<uint32_t> reactive(std::begin(s_ReactiveParamArray), std::end(s_ReactiveParamArray));
   EXPECT_EQ(reactive, (std::vector<uint32_t>{0, kKnot1AmountID, kKnot2AmountID, 0x7A0008}));
-  const AEParamInfo* rows = sParamArray().data();
-  int popups = 0;
-  for (int row = 79; row < 147; ++row)
-    if (rows[row].mText != nullptr && std::string(rows[row].mText) == "Unused|Knot 1 Amount|Knot 2 Amount|Undistort")
-      ++popups;
-  EXPECT_EQ(popups, 3) << "Apply Parameter A, B and C";
 }
 
 TEST_F(FloMotionControls, TheTrackerDrivesTheChoosersPointOrAKnot) {

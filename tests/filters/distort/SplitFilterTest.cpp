@@ -64,18 +64,7 @@ TEST_F(SplitFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOr
     // The chooser's "Blur Matte" is the filter's own.
     distorttest::ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
 
-    constexpr int tracker = 7, chooser = tracker + 37, reactor = chooser + 30;
-    EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
-    EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
-    EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
-    EXPECT_EQ(rows[reactor - 1].mParamID, 0x61001Cu);
-    EXPECT_EQ(rows[reactor].mParamID, 0xCA4u);
-    EXPECT_EQ(rows[141].mParamID, 0xBBAu);
-    int applies = 0;
-    for (int i = reactor; i < 142; ++i)
-      applies += rows[i].mText != nullptr &&
-                 std::string(rows[i].mText) == "Unused|Split|Point A X|Point A Y|Point B X|Point B Y";
-    EXPECT_EQ(applies, 3) << "Apply Parameter A, B and C";
+    distorttest::ExpectTrackerChooserReactorRows(rows, 7, 142, "Unused|Split|Point A X|Point A Y|Point B X|Point B Y");
     EXPECT_EQ(f->MapControlID(142), 0);
 
     EXPECT_STREQ(f->GetFilterName(), "KRV Split");

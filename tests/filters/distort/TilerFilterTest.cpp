@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DistortDescriptionCheck.h"
+#include "DistortReactorCheck.h"
 #include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/AEPixelChooserFilter.h"
@@ -80,17 +81,7 @@ TEST_F(TilerControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNo
       EXPECT_NE(rows[i].mParamID, kBoxLimitID) << i;
     }
 
-    constexpr int tracker = 12, chooser = tracker + 37, reactor = chooser + 30;
-    EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
-    EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
-    EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
-    EXPECT_EQ(rows[reactor - 1].mParamID, 0x61001Cu);
-    EXPECT_EQ(rows[reactor].mParamID, 0xCA4u);
-    EXPECT_EQ(rows[146].mParamID, 0xBBAu);
-    int applies = 0;
-    for (int i = reactor; i < 147; ++i)
-      applies += rows[i].mText != nullptr && std::string(rows[i].mText) == "Unused|Scale|Center X|Center Y|Undistort";
-    EXPECT_EQ(applies, 3) << "Apply Parameter A, B and C";
+    distorttest::ExpectTrackerChooserReactorRows(rows, 12, 147, "Unused|Scale|Center X|Center Y|Undistort");
 
     EXPECT_STREQ(f->GetFilterName(), "KRV Tiler");
     EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
@@ -102,17 +93,7 @@ TEST_F(TilerControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNo
 }
 
 TEST_F(TilerControls, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
-  const std::pair<testhost::HostProfile, PF_OutFlags> hosts[] = {
-      {testhost::HostProfile::AfterEffects(), PF_OutFlags(0x100004)}, {testhost::HostProfile::Premiere(7, 0), PF_OutFlags(0x4)}};
-  for (const auto& [profile, flags] : hosts) {
-    filtertest::HostedFilter hosted(kFilterID, profile);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    filtertest::InCall(hosted, [&](FilterShell& shell) { EXPECT_EQ(shell.GetMyOutFlags(), flags); });
-    const std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
-    ASSERT_NE(callbacks, nullptr);
-    EXPECT_NE(callbacks->dynamicQuery, nullptr);
-    hosted.Finish();
-  }
+  distorttest::ExpectAudioOutFlagsAndCallbacks(kFilterID);
 }
 
 // No "PixelChooser" item: item 1 is "Center".
