@@ -7,13 +7,11 @@
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/smear/SmearFalloff.h"
+#include "filters/distort/smear/SmearParamIds.h"
 #include "params/BaseKeyFrame.h"
 
 namespace {
-constexpr uint32_t kSmearFromID = 0x8E0013;
-constexpr uint32_t kSmearToID = 0x8E0015;
-constexpr uint32_t kCompletionID = 0x8E0017;
-constexpr uint32_t kRadiusID = 0x8E0018;
+using namespace SmearFilterNS;
 // A head closer than this to From has not moved.
 constexpr double kShortestTrail = 0.001;
 // The largest box growth, beyond the one source pixel.
