@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "filters/FilterHostFixture.h"
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
+#include "shell/FilterShell.h"
 
 namespace distorttest {
 
@@ -86,6 +88,21 @@ inline void ExpectOwnRow(const AEParamInfo* rows, const testhost::ParamStore& pa
   }
   ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault, r.word);
   if (r.type == kPoint) ExpectDescription(map, r.id + 1, kPointY, r.valid, r.slider, r.defaultY);
+}
+
+// The table's input layer and preset header titled `title` (stored under the header's
+// identifier), then each of `own` as listed, declared, described and stored.
+inline void ExpectHeaderAndOwnRows(FilterShell& filter, const testhost::ParamStore& params, const ParamDescription& map,
+                                   const char* title, std::span<const OwnRow> own, bool limited) {
+  const AEParamInfo* rows = filter.GetAEParamInfoArray();
+  EXPECT_EQ(rows[0].mParamID, 0u);
+  EXPECT_EQ(rows[1].mParamID, 1u);
+  EXPECT_STREQ(rows[1].mName, title);
+  EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
+  for (const OwnRow& r : own) {
+    ExpectOwnRow(rows, params, map, r, limited);
+    EXPECT_EQ(filter.MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
+  }
 }
 
 // The shared groups after the own rows: the tracker's 37 rows from `tracker`, the chooser's 30

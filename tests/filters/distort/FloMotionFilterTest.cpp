@@ -63,14 +63,8 @@ TEST_F(FloMotionControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimited
     const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    EXPECT_EQ(rows[1].mParamID, 1u);
-    EXPECT_STREQ(rows[1].mName, "KRV Flo Motion");
-    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-    for (const OwnRow& r : kOwnRows) {
-      distorttest::ExpectOwnRow(rows, params, map, r, limited);
-      EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
-      EXPECT_EQ(params.Declared(r.row).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
-    }
+    distorttest::ExpectHeaderAndOwnRows(*f, params, map, "KRV Flo Motion", kOwnRows, limited);
+    for (const OwnRow& r : kOwnRows) EXPECT_EQ(params.Declared(r.row).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
     EXPECT_STREQ(rows[9].mText, "Low|Medium|High");
     distorttest::ExpectDescription(map, pixelchooser::kBlurMatteID, kSlider, Range{0, 1000}, Range{0, 50}, 5);
     distorttest::ExpectTrackerChooserReactorRows(rows, 12, 147, "Unused|Knot 1 Amount|Knot 2 Amount|Undistort");

@@ -62,14 +62,7 @@ TEST_F(TilerControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNo
     const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    EXPECT_EQ(rows[0].mParamID, 0u);
-    EXPECT_EQ(rows[1].mParamID, 1u);
-    EXPECT_STREQ(rows[1].mName, "KRV Tiler");
-    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-    for (const OwnRow& r : kOwn) {
-      distorttest::ExpectOwnRow(rows, params, map, r, limited);
-      EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
-    }
+    distorttest::ExpectHeaderAndOwnRows(*f, params, map, "KRV Tiler", kOwn, limited);
     EXPECT_STREQ(rows[8].mText, "Repeat|Checker Flip H|Checker Flip V|Unfold|Checker 180");
     EXPECT_STREQ(rows[9].mText, "None|Odd Checkers|Even Checkers");
     ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
