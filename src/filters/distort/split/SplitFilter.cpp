@@ -49,8 +49,7 @@ void SplitFilter::InitParameterMap(ParamDescription& map, unsigned) {
   DescribePoint(map, kPointAID, 0.5f, 0.75f);
   DescribePoint(map, kPointBID, 0.5f, 0.25f);
   map.Declare(kSplitID, ParamDescriptor(0.0f, 200.0f, 0.0f, limited ? 200.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
-  map.Declare(distortfamily::kUndistortID, ParamDescriptor(-10000.0f, 10000.0f, limited ? -300.0f : 0.0f,
-                                                           limited ? 300.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
+  DescribeUndistort(map, 10000.0f);
   DescribeBlurMatte(map);
 }
 
