@@ -111,7 +111,7 @@ void SmearRenderer::RenderLine(uint32_t line) {
         s.y = y;
         s.halfWidth = s.halfHeight = 0.5f;
       } else {
-        const float t = w == 1.0f ? mMix : distort::RaiseFraction(mMix, w);
+        const float t = distort::WeightedFraction(mMix, w);
         s.x = distort::BlendToward(s.x, x, t);
         s.y = distort::BlendToward(s.y, y, t);
         s.halfWidth = distort::BlendBoxHalfSize(s.halfWidth, t);
