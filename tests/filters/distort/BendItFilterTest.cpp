@@ -87,10 +87,7 @@ TEST_F(BendItControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrN
 }
 
 TEST_F(BendItControls, TheTrackerDrivesStartOrEnd) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|Start|End", {0, kStartID, kEndID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|Start|End", {0, kStartID, kEndID});
 }
 
 TEST_F(BendItControls, AnOvalFollowingBendOnlyWithShowOverlayControls) {

@@ -83,11 +83,8 @@ TEST_F(BenderFilterTest, TheReactorsSlotFollowsItsApplyParameterWithBalancedSuit
 }
 
 TEST_F(BenderFilterTest, TheTrackerDrivesTheChoosersPointOrEitherPoint) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Point A|Point B",
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Point A|Point B",
                                    {0, pixelchooser::kPoint1ID, kPointAID, kPointBID});
-  hosted.Finish();
 }
 
 TEST_F(BenderFilterTest, TheBendHandleDragsFromTheLayerCentreOnlyWithShowOverlayControls) {

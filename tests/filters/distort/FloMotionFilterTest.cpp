@@ -94,11 +94,8 @@ TEST_F(FloMotionControls, TheReactorDrivesTheAmountsAndUndistort) {
 }
 
 TEST_F(FloMotionControls, TheTrackerDrivesTheChoosersPointOrAKnot) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Knot 1|Knot 2",
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Knot 1|Knot 2",
                                    {0, pixelchooser::kPoint1ID, kKnot1ID, kKnot2ID});
-  hosted.Finish();
 }
 
 TEST_F(FloMotionControls, AnOvalRoundEachKnotOnlyWithShowOverlayControls) {

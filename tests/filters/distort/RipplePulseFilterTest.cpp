@@ -104,10 +104,7 @@ TEST_F(RipplePulseControls, ConstantAnswers) {
 }
 
 TEST_F(RipplePulseControls, TheTrackerDrivesTheChoosersPointOrTheCentre) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
 }
 
 // A change the host reports goes through the chooser's handling; the host's utilities are

@@ -120,10 +120,7 @@ TEST_F(SlantFilters, NeitherSupervisesAControlOfItsOwn) {
 TEST_F(SlantFilters, TheTrackerDrivesTheChoosersPointOrTheFloor) {
   for (const Member& m : kMembers) {
     SCOPED_TRACE(m.name);
-    filtertest::HostedFilter hosted(m.id);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Floor", {0, pixelchooser::kPoint1ID, 0x8E002A});
-    hosted.Finish();
+    distorttest::ExpectTrackerDrives(m.id, "None|PixelChooser|Floor", {0, pixelchooser::kPoint1ID, 0x8E002A});
   }
 }
 

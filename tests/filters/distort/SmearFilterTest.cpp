@@ -65,11 +65,8 @@ TEST_F(SmearControls, WidgetsOnlyWithShowOverlayControls) {
 }
 
 TEST_F(SmearControls, TheTrackerDrivesTheChoosersPointOrEitherEnd) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Smear From|Smear To",
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Smear From|Smear To",
                                    {0, pixelchooser::kPoint1ID, kSmearFromID, kSmearToID});
-  hosted.Finish();
 }
 
 }  // namespace

@@ -81,10 +81,7 @@ TEST_F(SpherizeControls, WidgetsOnlyWithShowOverlayControls) {
 }
 
 TEST_F(SpherizeControls, TheTrackerDrivesTheChoosersPointOrTheCentre) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
 }
 
 // The checkbox is supervised, so "Width" follows each change of it at once, as well as every

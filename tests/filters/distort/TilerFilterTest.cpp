@@ -91,10 +91,7 @@ TEST_F(TilerControls, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
 
 // No "PixelChooser" item: item 1 is "Center".
 TEST_F(TilerControls, TheTrackerDrivesTheCentreAlone) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|Center", {0, kCenterID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|Center", {0, kCenterID});
 }
 
 TEST_F(TilerControls, WidgetsOnlyWithShowOverlayControls) {
