@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +15,7 @@
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
 
 namespace distorttest {
 
@@ -50,6 +53,21 @@ inline testhost::HostProfile DescribingHost(bool limited) {
 }
 
 inline const char* HostName(bool limited) { return limited ? " on Final Cut" : " on After Effects"; }
+
+// `check` of filter `filterId` set up afresh on each host that describes, limited or not: a
+// filter of the class built there and the description map.
+inline void ForEachDescribingHost(int32_t filterId,
+                                  const std::function<void(FilterShell& filter, const ParamDescription& map, bool limited)>& check) {
+  for (bool limited : {false, true}) {
+    SCOPED_TRACE(HostName(limited));
+    filtertest::HostedFilter hosted(uint32_t(filterId), DescribingHost(limited));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(filterId, false));
+    ASSERT_NE(shell, nullptr);
+    check(*shell, *GetCurrentParamInfoPtr(unsigned(filterId)), limited);
+    hosted.Finish();
+  }
+}
 
 // One of a filter's own rows: its place in the table, the identifier the host stores it under,
 // and its description; a point's Y is described under the next identifier.
