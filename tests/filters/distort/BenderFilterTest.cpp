@@ -43,32 +43,26 @@ const std::vector<OwnRow> kOwn = {
 class BenderFilterTest : public filtertest::FilterHostTest {};
 
 TEST_F(BenderFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(kFilterID, distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->GetNumberOfParams(), 143);
-    const AEParamInfo* rows = f->GetAEParamInfoArray();
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter& hosted, FilterShell& f,
+                                                   const ParamDescription& map, bool limited) {
+    ASSERT_EQ(f.GetNumberOfParams(), 143);
+    const AEParamInfo* rows = f.GetAEParamInfoArray();
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    distorttest::ExpectHeaderAndOwnRows(*f, params, map, "KRV Bender", kOwn, limited);
+    distorttest::ExpectHeaderAndOwnRows(f, params, map, "KRV Bender", kOwn, limited);
     EXPECT_STREQ(rows[5].mText, "Bend|Curvy|Triangle|Smooth Shift|Sharp Shift|Pointed|Cupped|Sinuous|Zig Zag|Oscillator");
     distorttest::ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
     EXPECT_FALSE(map.exists(0x7A0008)) << "no Undistort";
 
     distorttest::ExpectTrackerChooserReactorRows(rows, 8, 143, "Unused|Bend|Point A X|Point A Y|Point B X|Point B Y");
-    EXPECT_EQ(f->MapControlID(143), 0);
+    EXPECT_EQ(f.MapControlID(143), 0);
 
-    EXPECT_STREQ(f->GetFilterName(), "KRV Bender");
-    EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
-    EXPECT_TRUE(f->HasAudioReactor());
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPixelChooserOptions(), 64u);
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPCSpecialControlNumber(), -1);
-    hosted.Finish();
-  }
+    EXPECT_STREQ(f.GetFilterName(), "KRV Bender");
+    EXPECT_STREQ(f.GetFilterCategory(), "KRV Distort");
+    EXPECT_TRUE(f.HasAudioReactor());
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPixelChooserOptions(), 64u);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPCSpecialControlNumber(), -1);
+  });
 }
 
 TEST_F(BenderFilterTest, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {

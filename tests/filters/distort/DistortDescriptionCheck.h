@@ -54,17 +54,20 @@ inline testhost::HostProfile DescribingHost(bool limited) {
 
 inline const char* HostName(bool limited) { return limited ? " on Final Cut" : " on After Effects"; }
 
-// `check` of filter `filterId` set up afresh on each host that describes, limited or not: a
-// filter of the class built there and the description map.
-inline void ForEachDescribingHost(int32_t filterId,
-                                  const std::function<void(FilterShell& filter, const ParamDescription& map, bool limited)>& check) {
+// What a check of a filter's parameters sees on one describing host.
+using DescribedCheck =
+    std::function<void(filtertest::HostedFilter& hosted, FilterShell& filter, const ParamDescription& map, bool limited)>;
+
+// `check` of filter `filterId` set up afresh on each host that describes, limited or not: the
+// hosted filter, a filter of the class built there and the description map.
+inline void ForEachDescribingHost(int32_t filterId, const DescribedCheck& check) {
   for (bool limited : {false, true}) {
     SCOPED_TRACE(HostName(limited));
     filtertest::HostedFilter hosted(uint32_t(filterId), DescribingHost(limited));
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(filterId, false));
     ASSERT_NE(shell, nullptr);
-    check(*shell, *GetCurrentParamInfoPtr(unsigned(filterId)), limited);
+    check(hosted, *shell, *GetCurrentParamInfoPtr(unsigned(filterId)), limited);
     hosted.Finish();
   }
 }

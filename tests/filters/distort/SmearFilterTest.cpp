@@ -32,7 +32,7 @@ TEST_F(SmearControls, DescriptionsAsPublishedLimitedOrNot) {
   using distorttest::ExpectDescription;
   using distorttest::Range;
   constexpr uint8_t kSlider = 0, kPoint = 2, kPointY = 3, kCheckbox = 17;
-  distorttest::ForEachDescribingHost(kFilterID, [&](FilterShell&, const ParamDescription& map, bool limited) {
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter&, FilterShell&, const ParamDescription& map, bool limited) {
     ExpectDescription(map, 0x84002E, kCheckbox, {}, {}, 0, 1);
     ExpectDescription(map, kSmearFromID, kPoint, Range{0, 1}, Range{0, 1}, 0.5f);
     ExpectDescription(map, kSmearFromID + 1, kPointY, Range{0, 1}, Range{0, 1}, 0.5f);

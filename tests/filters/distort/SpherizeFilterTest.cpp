@@ -34,7 +34,7 @@ TEST_F(SpherizeControls, DescriptionsAsPublishedLimitedOrNot) {
   using distorttest::ExpectDescription;
   using distorttest::Range;
   constexpr uint8_t kSlider = 0, kPoint = 2, kPointY = 3, kCheckbox = 17;
-  distorttest::ForEachDescribingHost(kFilterID, [&](FilterShell& shell, const ParamDescription& map, bool limited) {
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter&, FilterShell& shell, const ParamDescription& map, bool limited) {
     const Range size = limited ? Range{0, 300} : Range{0, 100};
     ExpectDescription(map, 0x84002E, kCheckbox, {}, {}, 0, 1);
     ExpectDescription(map, kCenterID, kPoint, Range{0, 1}, Range{0, 1}, 0.5f);

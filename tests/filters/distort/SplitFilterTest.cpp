@@ -42,34 +42,28 @@ const std::vector<OwnRow> kOwn = {
 class SplitFilterTest : public filtertest::FilterHostTest {};
 
 TEST_F(SplitFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(kFilterID, distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->GetNumberOfParams(), 142);
-    const AEParamInfo* rows = f->GetAEParamInfoArray();
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter& hosted, FilterShell& f,
+                                                   const ParamDescription& map, bool limited) {
+    ASSERT_EQ(f.GetNumberOfParams(), 142);
+    const AEParamInfo* rows = f.GetAEParamInfoArray();
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    distorttest::ExpectHeaderAndOwnRows(*f, params, map, "KRV Split", kOwn, limited);
+    distorttest::ExpectHeaderAndOwnRows(f, params, map, "KRV Split", kOwn, limited);
     // The chooser's "Blur Matte" is the filter's own.
     distorttest::ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
 
     distorttest::ExpectTrackerChooserReactorRows(rows, 7, 142, "Unused|Split|Point A X|Point A Y|Point B X|Point B Y");
-    EXPECT_EQ(f->MapControlID(142), 0);
+    EXPECT_EQ(f.MapControlID(142), 0);
 
-    EXPECT_STREQ(f->GetFilterName(), "KRV Split");
-    EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
-    EXPECT_TRUE(f->HasAudioReactor());
-    EXPECT_EQ(f->GetFieldRenderDefaultValue(), 1);
-    EXPECT_EQ(f->GetFieldRenderPopupContent(), 2);
-    EXPECT_EQ(f->GetNumberRTLayersinAVX(), 2);
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPixelChooserOptions(), 64u);
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPCSpecialControlNumber(), -1);
-    hosted.Finish();
-  }
+    EXPECT_STREQ(f.GetFilterName(), "KRV Split");
+    EXPECT_STREQ(f.GetFilterCategory(), "KRV Distort");
+    EXPECT_TRUE(f.HasAudioReactor());
+    EXPECT_EQ(f.GetFieldRenderDefaultValue(), 1);
+    EXPECT_EQ(f.GetFieldRenderPopupContent(), 2);
+    EXPECT_EQ(f.GetNumberRTLayersinAVX(), 2);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPixelChooserOptions(), 64u);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPCSpecialControlNumber(), -1);
+  });
 }
 
 TEST_F(SplitFilterTest, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {

@@ -51,18 +51,13 @@ const OwnRow kOwn[] = {
 class TilerControls : public filtertest::FilterHostTest {};
 
 TEST_F(TilerControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(uint32_t(kFilterID), distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->GetNumberOfParams(), 147);
-    const AEParamInfo* rows = f->GetAEParamInfoArray();
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter& hosted, FilterShell& f,
+                                                   const ParamDescription& map, bool limited) {
+    ASSERT_EQ(f.GetNumberOfParams(), 147);
+    const AEParamInfo* rows = f.GetAEParamInfoArray();
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    distorttest::ExpectHeaderAndOwnRows(*f, params, map, "KRV Tiler", kOwn, limited);
+    distorttest::ExpectHeaderAndOwnRows(f, params, map, "KRV Tiler", kOwn, limited);
     EXPECT_STREQ(rows[8].mText, "Repeat|Checker Flip H|Checker Flip V|Unfold|Checker 180");
     EXPECT_STREQ(rows[9].mText, "None|Odd Checkers|Even Checkers");
     ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
@@ -76,13 +71,12 @@ TEST_F(TilerControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNo
 
     distorttest::ExpectTrackerChooserReactorRows(rows, 12, 147, "Unused|Scale|Center X|Center Y|Undistort");
 
-    EXPECT_STREQ(f->GetFilterName(), "KRV Tiler");
-    EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
-    EXPECT_TRUE(f->HasAudioReactor());
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPixelChooserOptions(), 1344u);
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPCSpecialControlNumber(), 6) << "Center";
-    hosted.Finish();
-  }
+    EXPECT_STREQ(f.GetFilterName(), "KRV Tiler");
+    EXPECT_STREQ(f.GetFilterCategory(), "KRV Distort");
+    EXPECT_TRUE(f.HasAudioReactor());
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPixelChooserOptions(), 1344u);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPCSpecialControlNumber(), 6) << "Center";
+  });
 }
 
 TEST_F(TilerControls, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
