@@ -5,12 +5,9 @@
 // out in double before timing, transparent outside the strip.
 #include <benchmark/benchmark.h>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include "filters/distort/bendit/BendItFilter.h"
-#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
+#include "support/RemapComparison.h"
 #include "support/UhdRgbaImage.h"
 #include "tests/filters/distort/BendItReference.h"
 
@@ -23,26 +20,15 @@ void BendItAgainstRemap(benchmark::State& state) {
   [[maybe_unused]] const auto linked = BendItFilterNS::sParamArray();  // links the filter's class
   PixWorld source(kW, kH);
   krvbench::FillOpaqueRandomImage(source);
-  const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   const distorttest::BendItSettings settings{.bend = 50.0};
   const distorttest::BendItView view{kW, kH};
-  cv::Mat mapX(kH, kW, CV_32FC1), mapY(kH, kW, CV_32FC1);
-  cv::parallel_for_(cv::Range(0, kH), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const distorttest::Mapped m = distorttest::BendItMap(settings, view, true, x, y).m;
-        const bool clear = m.kind == distorttest::Mapped::kTransparent;
-        mapX.at<float>(y, x) = clear ? kOutside : float(m.x);
-        mapY.at<float>(y, x) = clear ? kOutside : float(m.y);
-      }
+  const krvbench::RemapMaps maps = krvbench::MapsOf(kW, kH, [&](int x, int y) {
+    const distorttest::Mapped m = distorttest::BendItMap(settings, view, true, x, y).m;
+    const bool clear = m.kind == distorttest::Mapped::kTransparent;
+    return cv::Point2d(clear ? double(kOutside) : m.x, clear ? double(kOutside) : m.y);
   });
   krvbench::FilterRenderTimer timer(BendItFilterNS::kFilterID, source, {{"Bend", settings.bend}});
-  cv::setNumThreads(16);
-  cv::Mat out;
-  for (auto _ : state)
-    krvbench::CompareInterleaved(
-        "bend_it_b50_float_t16_vs_opencv_remap_linear", [&timer] { return timer.RenderOnce(); },
-        [&] { cv::remap(in, out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0)); }, 9);
+  krvbench::CompareWithLinearRemap(state, "bend_it_b50_float_t16_vs_opencv_remap_linear", timer, source, maps);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.

@@ -5,12 +5,9 @@
 // box grows to 17 x 17 pixels, which the remap has no counterpart for.
 #include <benchmark/benchmark.h>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include "filters/distort/flomotion/FloMotionFilter.h"
-#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
+#include "support/RemapComparison.h"
 #include "support/UhdRgbaImage.h"
 #include "tests/filters/distort/FloMotionReference.h"
 
@@ -22,26 +19,15 @@ void FloMotionAgainstRemap(benchmark::State& state) {
   [[maybe_unused]] const auto linked = FloMotionFilterNS::sParamArray();  // links the filter's class
   PixWorld source(kW, kH);
   krvbench::FillOpaqueRandomImage(source);
-  const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   const distorttest::FloSettings settings{.amount1 = 0.1, .amount2 = -0.1, .highQuality = true};
-  cv::Mat mapX(kH, kW, CV_32FC1), mapY(kH, kW, CV_32FC1);
-  cv::parallel_for_(cv::Range(0, kH), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const distorttest::Mapped m = distorttest::FloMap(settings, kW, kH, x, y);
-        mapX.at<float>(y, x) = float(m.x);
-        mapY.at<float>(y, x) = float(m.y);
-      }
+  const krvbench::RemapMaps maps = krvbench::MapsOf(kW, kH, [&](int x, int y) {
+    const distorttest::Mapped m = distorttest::FloMap(settings, kW, kH, x, y);
+    return cv::Point2d(m.x, m.y);
   });
   krvbench::FilterRenderTimer timer(FloMotionFilterNS::kFilterID, source,
                                     {{"Knot 1 Amount", 0.1}, {"Knot 2 Amount", -0.1}, {"Falloff", 1.0},
                                      {"Wrap Edges", 1.0}, {"PixelChooser", 0.0}});
-  cv::setNumThreads(16);
-  cv::Mat out;
-  for (auto _ : state)
-    krvbench::CompareInterleaved(
-        "flo_motion_a01_float_t16_vs_opencv_remap_linear", [&timer] { return timer.RenderOnce(); },
-        [&] { cv::remap(in, out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0)); }, 9);
+  krvbench::CompareWithLinearRemap(state, "flo_motion_a01_float_t16_vs_opencv_remap_linear", timer, source, maps);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.

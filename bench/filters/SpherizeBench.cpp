@@ -5,12 +5,9 @@
 // each pixel's own). The rim's blend has no counterpart in the remap; it covers a thin ring.
 #include <benchmark/benchmark.h>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include "filters/distort/spherize/SpherizeFilter.h"
-#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
+#include "support/RemapComparison.h"
 #include "support/UhdRgbaImage.h"
 #include "tests/filters/distort/SpherizeMappingReference.h"
 
@@ -22,26 +19,15 @@ void SpherizeAgainstRemap(benchmark::State& state) {
   [[maybe_unused]] const auto linked = SpherizeFilterNS::sParamArray();  // links the filter's class
   PixWorld source(kW, kH);
   krvbench::FillOpaqueRandomImage(source);
-  const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   const distorttest::SpherizeSettings settings{.depth = 50, .height = 100};
   const distorttest::SphereGeometry geometry = distorttest::SphereGeometryOf(settings, kW, kH);
-  cv::Mat mapX(kH, kW, CV_32FC1), mapY(kH, kW, CV_32FC1);
-  cv::parallel_for_(cv::Range(0, kH), [&](const cv::Range& rows) {
-    for (int y = rows.start; y < rows.end; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const distorttest::SphereMapped m = distorttest::SphereMap(settings, geometry, x, y);
-        mapX.at<float>(y, x) = float(m.inside ? m.x : double(x));
-        mapY.at<float>(y, x) = float(m.inside ? m.y : double(y));
-      }
+  const krvbench::RemapMaps maps = krvbench::MapsOf(kW, kH, [&](int x, int y) {
+    const distorttest::SphereMapped m = distorttest::SphereMap(settings, geometry, x, y);
+    return cv::Point2d(m.inside ? m.x : double(x), m.inside ? m.y : double(y));
   });
   krvbench::FilterRenderTimer timer(SpherizeFilterNS::kFilterID, source,
                                     {{"Height", 100.0}, {"Depth %", 50.0}, {"PixelChooser", 0.0}});
-  cv::setNumThreads(16);
-  cv::Mat out;
-  for (auto _ : state)
-    krvbench::CompareInterleaved(
-        "spherize_d50_float_t16_vs_opencv_remap_linear", [&timer] { return timer.RenderOnce(); },
-        [&] { cv::remap(in, out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(0)); }, 9);
+  krvbench::CompareWithLinearRemap(state, "spherize_d50_float_t16_vs_opencv_remap_linear", timer, source, maps);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.

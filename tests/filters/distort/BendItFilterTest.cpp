@@ -54,14 +54,8 @@ TEST_F(BendItControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrN
     const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    EXPECT_EQ(rows[1].mParamID, 1u);
-    EXPECT_STREQ(rows[1].mName, "KRV Bend It");
-    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-    for (const OwnRow& r : kOwnRows) {
-      distorttest::ExpectOwnRow(rows, params, map, r, limited);
-      EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
-      EXPECT_EQ(params.Declared(r.row).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
-    }
+    distorttest::ExpectHeaderAndOwnRows(*f, params, map, "KRV Bend It", kOwnRows, limited);
+    for (const OwnRow& r : kOwnRows) EXPECT_EQ(params.Declared(r.row).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
     EXPECT_STREQ(rows[6].mText, "None|Static|Bend|Mirror");
     EXPECT_STREQ(rows[7].mText, "Legal|Extended");
     // The tracker's group, then at once the Beat Reactor's: no chooser rows.
@@ -93,10 +87,7 @@ TEST_F(BendItControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrN
 }
 
 TEST_F(BendItControls, TheTrackerDrivesStartOrEnd) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|Start|End", {0, kStartID, kEndID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|Start|End", {0, kStartID, kEndID});
 }
 
 TEST_F(BendItControls, AnOvalFollowingBendOnlyWithShowOverlayControls) {

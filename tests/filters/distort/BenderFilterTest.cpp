@@ -43,50 +43,26 @@ const std::vector<OwnRow> kOwn = {
 class BenderFilterTest : public filtertest::FilterHostTest {};
 
 TEST_F(BenderFilterTest, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(kFilterID, distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->GetNumberOfParams(), 143);
-    const AEParamInfo* rows = f->GetAEParamInfoArray();
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter& hosted, FilterShell& f,
+                                                   const ParamDescription& map, bool limited) {
+    ASSERT_EQ(f.GetNumberOfParams(), 143);
+    const AEParamInfo* rows = f.GetAEParamInfoArray();
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    EXPECT_EQ(rows[0].mParamID, 0u);
-    EXPECT_EQ(rows[1].mParamID, 1u);
-    EXPECT_STREQ(rows[1].mName, "KRV Bender");
-    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-    for (const OwnRow& r : kOwn) {
-      distorttest::ExpectOwnRow(rows, params, map, r, limited);
-      EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
-    }
+    distorttest::ExpectHeaderAndOwnRows(f, params, map, "KRV Bender", kOwn, limited);
     EXPECT_STREQ(rows[5].mText, "Bend|Curvy|Triangle|Smooth Shift|Sharp Shift|Pointed|Cupped|Sinuous|Zig Zag|Oscillator");
     distorttest::ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
     EXPECT_FALSE(map.exists(0x7A0008)) << "no Undistort";
 
-    constexpr int tracker = 8, chooser = tracker + 37, reactor = chooser + 30;
-    EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
-    EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
-    EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
-    EXPECT_EQ(rows[reactor - 1].mParamID, 0x61001Cu);
-    EXPECT_EQ(rows[reactor].mParamID, 0xCA4u);
-    EXPECT_EQ(rows[142].mParamID, 0xBBAu);
-    int applies = 0;
-    for (int i = reactor; i < 143; ++i)
-      applies += rows[i].mText != nullptr &&
-                 std::string(rows[i].mText) == "Unused|Bend|Point A X|Point A Y|Point B X|Point B Y";
-    EXPECT_EQ(applies, 3) << "Apply Parameter A, B and C";
-    EXPECT_EQ(f->MapControlID(143), 0);
+    distorttest::ExpectTrackerChooserReactorRows(rows, 8, 143, "Unused|Bend|Point A X|Point A Y|Point B X|Point B Y");
+    EXPECT_EQ(f.MapControlID(143), 0);
 
-    EXPECT_STREQ(f->GetFilterName(), "KRV Bender");
-    EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
-    EXPECT_TRUE(f->HasAudioReactor());
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPixelChooserOptions(), 64u);
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPCSpecialControlNumber(), -1);
-    hosted.Finish();
-  }
+    EXPECT_STREQ(f.GetFilterName(), "KRV Bender");
+    EXPECT_STREQ(f.GetFilterCategory(), "KRV Distort");
+    EXPECT_TRUE(f.HasAudioReactor());
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPixelChooserOptions(), 64u);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPCSpecialControlNumber(), -1);
+  });
 }
 
 TEST_F(BenderFilterTest, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
@@ -101,11 +77,8 @@ TEST_F(BenderFilterTest, TheReactorsSlotFollowsItsApplyParameterWithBalancedSuit
 }
 
 TEST_F(BenderFilterTest, TheTrackerDrivesTheChoosersPointOrEitherPoint) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Point A|Point B",
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Point A|Point B",
                                    {0, pixelchooser::kPoint1ID, kPointAID, kPointBID});
-  hosted.Finish();
 }
 
 TEST_F(BenderFilterTest, TheBendHandleDragsFromTheLayerCentreOnlyWithShowOverlayControls) {

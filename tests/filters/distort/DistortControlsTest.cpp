@@ -63,10 +63,7 @@ TEST_F(DistortControls, TheTrackerDrivesTheChoosersPointOrTheFiltersCentre) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items);
-    filtertest::HostedFilter hosted(c.id);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    distorttest::ExpectTrackerDrives(hosted, c.items, {0, pixelchooser::kPoint1ID, c.centre});
-    hosted.Finish();
+    distorttest::ExpectTrackerDrives(c.id, c.items, {0, pixelchooser::kPoint1ID, c.centre});
   }
 }
 

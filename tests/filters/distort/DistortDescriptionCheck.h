@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "filters/FilterHostFixture.h"
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
+#include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
 
 namespace distorttest {
 
@@ -48,6 +54,24 @@ inline testhost::HostProfile DescribingHost(bool limited) {
 
 inline const char* HostName(bool limited) { return limited ? " on Final Cut" : " on After Effects"; }
 
+// What a check of a filter's parameters sees on one describing host.
+using DescribedCheck =
+    std::function<void(filtertest::HostedFilter& hosted, FilterShell& filter, const ParamDescription& map, bool limited)>;
+
+// `check` of filter `filterId` set up afresh on each host that describes, limited or not: the
+// hosted filter, a filter of the class built there and the description map.
+inline void ForEachDescribingHost(int32_t filterId, const DescribedCheck& check) {
+  for (bool limited : {false, true}) {
+    SCOPED_TRACE(HostName(limited));
+    filtertest::HostedFilter hosted(uint32_t(filterId), DescribingHost(limited));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(filterId, false));
+    ASSERT_NE(shell, nullptr);
+    check(hosted, *shell, *GetCurrentParamInfoPtr(unsigned(filterId)), limited);
+    hosted.Finish();
+  }
+}
+
 // One of a filter's own rows: its place in the table, the identifier the host stores it under,
 // and its description; a point's Y is described under the next identifier.
 struct OwnRow {
@@ -85,6 +109,37 @@ inline void ExpectOwnRow(const AEParamInfo* rows, const testhost::ParamStore& pa
   }
   ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault, r.word);
   if (r.type == kPoint) ExpectDescription(map, r.id + 1, kPointY, r.valid, r.slider, r.defaultY);
+}
+
+// The table's input layer and preset header titled `title` (stored under the header's
+// identifier), then each of `own` as listed, declared, described and stored.
+inline void ExpectHeaderAndOwnRows(FilterShell& filter, const testhost::ParamStore& params, const ParamDescription& map,
+                                   const char* title, std::span<const OwnRow> own, bool limited) {
+  const AEParamInfo* rows = filter.GetAEParamInfoArray();
+  EXPECT_EQ(rows[0].mParamID, 0u);
+  EXPECT_EQ(rows[1].mParamID, 1u);
+  EXPECT_STREQ(rows[1].mName, title);
+  EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
+  for (const OwnRow& r : own) {
+    ExpectOwnRow(rows, params, map, r, limited);
+    EXPECT_EQ(filter.MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
+  }
+}
+
+// The shared groups after the own rows: the tracker's 37 rows from `tracker`, the chooser's 30
+// of variant A, then the Beat Reactor's to the last of the table's `count` rows, whose three
+// "Apply Parameter" rows offer `applyItems`.
+inline void ExpectTrackerChooserReactorRows(const AEParamInfo* rows, int tracker, int count, const char* applyItems) {
+  const int chooser = tracker + 37, reactor = chooser + 30;
+  EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
+  EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
+  EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
+  EXPECT_EQ(rows[reactor - 1].mParamID, 0x61001Cu);
+  EXPECT_EQ(rows[reactor].mParamID, 0xCA4u);
+  EXPECT_EQ(rows[count - 1].mParamID, 0xBBAu);
+  int applies = 0;
+  for (int i = reactor; i < count; ++i) applies += rows[i].mText != nullptr && std::string(rows[i].mText) == applyItems;
+  EXPECT_EQ(applies, 3) << "Apply Parameter A, B and C";
 }
 
 }  // namespace distorttest

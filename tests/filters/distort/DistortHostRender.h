@@ -2,10 +2,14 @@
 // their comparison.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "compat/Multiprocessing.h"
@@ -81,6 +85,28 @@ inline void ExpectDefinedPixels(const Rendered& r, bool upToWhite = true) {
       ASSERT_TRUE(std::isfinite(v) && v >= 0.0 && v <= most)
           << "pixel " << i << " (" << p.alpha << ", " << p.red << ", " << p.green << ", " << p.blue << ")";
   }
+}
+
+// Every case of `cases` (a `name`, settings `s` with a `quality`, and where the case has one a
+// `more` to set after them), at low and high quality on pictures of each of `sizes`, renders
+// defined pixels; `set(s, width, height)` gives the filter's setter for settings `s`.
+template <class Cases, class MakeSetter>
+void ExpectDefinedPixelsInEveryCase(uint32_t filterId, const Cases& cases, std::initializer_list<std::pair<int, int>> sizes,
+                                    const MakeSetter& set) {
+  for (const auto& c : cases)
+    for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
+      for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(testing::Message() << c.name << " quality " << quality << " " << w << "x" << h);
+        auto s = c.s;
+        s.quality = quality;
+        const Setter apply = set(s, w, h);
+        ExpectDefinedPixels(RenderFilter(filterId, Picture(w, h), [&](filtertest::HostedFilter& hosted) {
+          apply(hosted);
+          if constexpr (requires { c.more; }) {
+            if (c.more) c.more(hosted);
+          }
+        }));
+      }
 }
 
 // The same render on one worker and on sixteen gives the same pixels.

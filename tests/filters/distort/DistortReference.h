@@ -164,6 +164,14 @@ inline std::unique_ptr<ChannelProcessMap> MakeWeightMap(long w, long h,
   return made;
 }
 
+// `weight` as MakeWeightMap's map holds it: rounded to the levels in the integer builds.
+inline std::function<double(long, long)> StoredWeight(const std::function<double(long, long)>& weight) {
+  if constexpr (kInteger)
+    return [weight](long x, long y) { return std::round(weight(x, y) * kMapCellFull) / kMapCellFull; };
+  else
+    return weight;
+}
+
 // A full-resolution square layer of w x h as the renderer sees it on a host: itself, at pixel
 // aspect 2 (half the columns) and at half resolution; scale = output pixels per layer unit.
 struct Layout {

@@ -81,11 +81,7 @@ TEST_F(DistortTables, OwnRowsAndDescriptionsAsPublishedLimitedOrNot) {
       // The reactor declares some of its rows only to hosts that use them.
       ASSERT_GE(size_t(params.Count()), size_t(f.trackerFirst));
 
-      EXPECT_EQ(rows[0].mParamID, 0u);
-      EXPECT_EQ(rows[1].mParamID, 1u);
-      EXPECT_STREQ(rows[1].mName, f.name);
-      EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-      for (const OwnRow& r : f.own) distorttest::ExpectOwnRow(rows, params, map, r, limited);
+      distorttest::ExpectHeaderAndOwnRows(*shell, params, map, f.name, f.own, limited);
       // The family's own "Blur Matte" wins over the chooser's.
       ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
       EXPECT_EQ(map.exists(0x7A0008), f.id != 225) << "Bulge has no Undistort";

@@ -13,10 +13,11 @@
 
 namespace distorttest {
 
-// `items` is the popup's text in full; item i drives the control `driven[i]`, 0 for none. There
-// is one tracker, so a second slot drives nothing.
-inline void ExpectTrackerDrives(filtertest::HostedFilter& hosted, const std::string& items,
-                                const std::vector<uint32_t>& driven) {
+// On a filter `filterId` set up afresh: `items` is the popup's text in full; item i drives the
+// control `driven[i]`, 0 for none. There is one tracker, so a second slot drives nothing.
+inline void ExpectTrackerDrives(uint32_t filterId, const std::string& items, const std::vector<uint32_t>& driven) {
+  filtertest::HostedFilter hosted(filterId);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   for (int item = 0; item < int(driven.size()); ++item) {
     SCOPED_TRACE(testing::Message() << "item " << item);
     hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
@@ -29,6 +30,7 @@ inline void ExpectTrackerDrives(filtertest::HostedFilter& hosted, const std::str
       EXPECT_EQ(tracked.GetMTApplyParam(1), 0) << "there is one tracker";
     });
   }
+  hosted.Finish();
 }
 
 }  // namespace distorttest

@@ -114,17 +114,8 @@ TEST_F(FloMotionRender, ExtremeAndDamagedValuesRenderDefinedPixels) {
          h.effect.Params().SetPoint(h.IndexOf(kKnot2ID), 1e7, -1e7);
        }},
   };
-  for (const auto& c : cases)
-    for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
-      for (auto [w, h] : {std::pair{100, 100}, std::pair{41, 29}, std::pair{1, 1}, std::pair{1, 9}, std::pair{0, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.name << " quality " << quality << " " << w << "x" << h);
-        Settings s = c.s;
-        s.quality = quality;
-        ExpectDefinedPixels(RenderFilter(kFilterID, distorttest::Picture(w, h), [&](filtertest::HostedFilter& hosted) {
-          Set(s)(hosted);
-          if (c.more) c.more(hosted);
-        }));
-      }
+  distorttest::ExpectDefinedPixelsInEveryCase(kFilterID, cases, {{100, 100}, {41, 29}, {1, 1}, {1, 9}, {0, 0}},
+                                              [](const Settings& s, int, int) { return Set(s); });
 }
 
 // A UHD frame with the strongest knots, at both qualities.

@@ -63,23 +63,11 @@ TEST_F(FloMotionControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimited
     const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    EXPECT_EQ(rows[1].mParamID, 1u);
-    EXPECT_STREQ(rows[1].mName, "KRV Flo Motion");
-    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-    for (const OwnRow& r : kOwnRows) {
-      distorttest::ExpectOwnRow(rows, params, map, r, limited);
-      EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
-      EXPECT_EQ(params.Declared(r.row).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
-    }
+    distorttest::ExpectHeaderAndOwnRows(*f, params, map, "KRV Flo Motion", kOwnRows, limited);
+    for (const OwnRow& r : kOwnRows) EXPECT_EQ(params.Declared(r.row).flags & PF_ParamFlag_SUPERVISE, 0) << r.name;
     EXPECT_STREQ(rows[9].mText, "Low|Medium|High");
     distorttest::ExpectDescription(map, pixelchooser::kBlurMatteID, kSlider, Range{0, 1000}, Range{0, 50}, 5);
-    // The tracker's group, the chooser's of variant A, the Beat Reactor's.
-    EXPECT_EQ(rows[12].mParamID, 0x400828u);
-    EXPECT_EQ(rows[48].mParamID, 0x400829u);
-    EXPECT_EQ(rows[49].mParamID, 0x610021u);
-    EXPECT_EQ(rows[78].mParamID, 0x61001Cu);
-    EXPECT_EQ(rows[79].mParamID, 0xCA4u);
-    EXPECT_EQ(rows[146].mParamID, 0xBBAu);
+    distorttest::ExpectTrackerChooserReactorRows(rows, 12, 147, "Unused|Knot 1 Amount|Knot 2 Amount|Undistort");
     EXPECT_EQ(f->MapControlID(147), 0);
 
     EXPECT_STREQ(f->GetFilterName(), "KRV Flo Motion");
@@ -103,20 +91,11 @@ TEST_F(FloMotionControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimited
 TEST_F(FloMotionControls, TheReactorDrivesTheAmountsAndUndistort) {
   const std::vector<uint32_t> reactive(std::begin(s_ReactiveParamArray), std::end(s_ReactiveParamArray));
   EXPECT_EQ(reactive, (std::vector<uint32_t>{0, kKnot1AmountID, kKnot2AmountID, 0x7A0008}));
-  const AEParamInfo* rows = sParamArray().data();
-  int popups = 0;
-  for (int row = 79; row < 147; ++row)
-    if (rows[row].mText != nullptr && std::string(rows[row].mText) == "Unused|Knot 1 Amount|Knot 2 Amount|Undistort")
-      ++popups;
-  EXPECT_EQ(popups, 3) << "Apply Parameter A, B and C";
 }
 
 TEST_F(FloMotionControls, TheTrackerDrivesTheChoosersPointOrAKnot) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Knot 1|Knot 2",
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Knot 1|Knot 2",
                                    {0, pixelchooser::kPoint1ID, kKnot1ID, kKnot2ID});
-  hosted.Finish();
 }
 
 TEST_F(FloMotionControls, AnOvalRoundEachKnotOnlyWithShowOverlayControls) {

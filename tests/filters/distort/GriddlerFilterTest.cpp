@@ -142,10 +142,7 @@ TEST_F(GriddlerFilterTest, OnlyLockScaleOfItsOwnIsSupervised) {
 // ---- tracker and widgets ----
 
 TEST_F(GriddlerFilterTest, TheTrackerDrivesOnlyTheChoosersPoint) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser", {0, pixelchooser::kPoint1ID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser", {0, pixelchooser::kPoint1ID});
 }
 
 using distorttest::Widget;

@@ -148,11 +148,8 @@ TEST_F(PowerPinFilterTest, UnstretchAndResizeOutputEnableTheOthers) {
 }
 
 TEST_F(PowerPinFilterTest, TheTrackerDrivesThePinsOrTheChoosersPoint) {
-  filtertest::HostedFilter hosted(kId);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Top Left|Top Right|Bottom Left|Bottom Right",
+  distorttest::ExpectTrackerDrives(kId, "None|PixelChooser|Top Left|Top Right|Bottom Left|Bottom Right",
                                    {0, pixelchooser::kPoint1ID, kTopLeftID, kTopRightID, kBottomLeftID, kBottomRightID});
-  hosted.Finish();
 }
 
 // One handle for "Perspective" with no centre point; the pins are the host's point controls.

@@ -43,15 +43,10 @@ const std::vector<OwnRow> kOwn = {
 class RipplePulseControls : public filtertest::FilterHostTest {};
 
 TEST_F(RipplePulseControls, RowsAndDescriptionsAsPublishedLimitedOrNot) {
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(uint32_t(kFilterID), distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(shell, nullptr);
-    ASSERT_EQ(shell->GetNumberOfParams(), 76);
-    const AEParamInfo* rows = shell->GetAEParamInfoArray();
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter& hosted, FilterShell& shell,
+                                                   const ParamDescription& map, bool limited) {
+    ASSERT_EQ(shell.GetNumberOfParams(), 76);
+    const AEParamInfo* rows = shell.GetAEParamInfoArray();
     const testhost::ParamStore& params = hosted.effect.Params();
     ASSERT_GE(params.Count(), 9);
     for (int i = 1; i < params.Count(); ++i) {
@@ -71,8 +66,7 @@ TEST_F(RipplePulseControls, RowsAndDescriptionsAsPublishedLimitedOrNot) {
     // The reactor's descriptions are there although no row declares them.
     EXPECT_TRUE(map.exists(0xCA4));
     EXPECT_TRUE(map.exists(0xBBA));
-    hosted.Finish();
-  }
+  });
 }
 
 TEST_F(RipplePulseControls, ConstantAnswers) {
@@ -104,10 +98,7 @@ TEST_F(RipplePulseControls, ConstantAnswers) {
 }
 
 TEST_F(RipplePulseControls, TheTrackerDrivesTheChoosersPointOrTheCentre) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
 }
 
 // A change the host reports goes through the chooser's handling; the host's utilities are

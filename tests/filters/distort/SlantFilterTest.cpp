@@ -81,15 +81,8 @@ TEST_F(SlantFilters, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot
       const ParamDescription& map = *GetCurrentParamInfoPtr(m.id);
       const testhost::ParamStore& params = hosted.effect.Params();
 
-      EXPECT_EQ(rows[0].mParamID, 0u);
-      EXPECT_EQ(rows[1].mParamID, 1u);
-      EXPECT_STREQ(rows[1].mName, m.presetTitle);
       EXPECT_EQ(f->MapControlIDForHostStorage(1), 0x840013);
-      EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-      for (const OwnRow& r : m.own) {
-        distorttest::ExpectOwnRow(rows, params, map, r, limited);
-        EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
-      }
+      distorttest::ExpectHeaderAndOwnRows(*f, params, map, m.presetTitle, m.own, limited);
       EXPECT_EQ(map.exists(0x8E002D), m.id == kMatte) << "Slant's key frame answers 0 for the matte colour";
       ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
 
@@ -127,10 +120,7 @@ TEST_F(SlantFilters, NeitherSupervisesAControlOfItsOwn) {
 TEST_F(SlantFilters, TheTrackerDrivesTheChoosersPointOrTheFloor) {
   for (const Member& m : kMembers) {
     SCOPED_TRACE(m.name);
-    filtertest::HostedFilter hosted(m.id);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Floor", {0, pixelchooser::kPoint1ID, 0x8E002A});
-    hosted.Finish();
+    distorttest::ExpectTrackerDrives(m.id, "None|PixelChooser|Floor", {0, pixelchooser::kPoint1ID, 0x8E002A});
   }
 }
 

@@ -125,14 +125,8 @@ TEST_F(SmearRender, ExtremeAndDamagedValuesRenderDefinedPixels) {
       {"NaN radius", {.radius = kNaN}},
       {"NaN points", {.fromX = kNaN, .fromY = kNaN, .toX = kNaN, .toY = kNaN}},
   };
-  for (const auto& c : cases)
-    for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
-      for (auto [w, h] : {std::pair{41, 29}, std::pair{1, 1}, std::pair{1, 9}, std::pair{0, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.name << " quality " << quality << " " << w << "x" << h);
-        Settings s = c.s;
-        s.quality = quality;
-        ExpectDefinedPixels(RenderFilter(kFilterID, distorttest::Picture(w, h), Set(s, w, h)));
-      }
+  distorttest::ExpectDefinedPixelsInEveryCase(kFilterID, cases, {{41, 29}, {1, 1}, {1, 9}, {0, 0}},
+                                              [](const Settings& s, int w, int h) { return Set(s, w, h); });
 }
 
 }  // namespace

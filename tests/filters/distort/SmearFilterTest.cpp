@@ -32,13 +32,7 @@ TEST_F(SmearControls, DescriptionsAsPublishedLimitedOrNot) {
   using distorttest::ExpectDescription;
   using distorttest::Range;
   constexpr uint8_t kSlider = 0, kPoint = 2, kPointY = 3, kCheckbox = 17;
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(uint32_t(kFilterID), distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(shell, nullptr);
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter&, FilterShell&, const ParamDescription& map, bool limited) {
     ExpectDescription(map, 0x84002E, kCheckbox, {}, {}, 0, 1);
     ExpectDescription(map, kSmearFromID, kPoint, Range{0, 1}, Range{0, 1}, 0.5f);
     ExpectDescription(map, kSmearFromID + 1, kPointY, Range{0, 1}, Range{0, 1}, 0.5f);
@@ -49,8 +43,7 @@ TEST_F(SmearControls, DescriptionsAsPublishedLimitedOrNot) {
     ExpectDescription(map, pixelchooser::kBlurMatteID, kSlider, Range{0, 1000}, Range{0, 50}, 5);
     ExpectDescription(map, distortfamily::kUndistortID, kSlider, Range{-10000, 10000},
                       limited ? Range{-300, 300} : Range{0, 100}, 0);
-    hosted.Finish();
-  }
+  });
 }
 
 TEST_F(SmearControls, WidgetsOnlyWithShowOverlayControls) {
@@ -65,11 +58,8 @@ TEST_F(SmearControls, WidgetsOnlyWithShowOverlayControls) {
 }
 
 TEST_F(SmearControls, TheTrackerDrivesTheChoosersPointOrEitherEnd) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Smear From|Smear To",
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Smear From|Smear To",
                                    {0, pixelchooser::kPoint1ID, kSmearFromID, kSmearToID});
-  hosted.Finish();
 }
 
 }  // namespace

@@ -219,8 +219,7 @@ TEST(SmearRenderer, ChooserWeight) {
   const SmearSettings s{.completion = 1.0, .radius = 0.2, .undistort = 20};
   auto weight = [](long x, long y) { return double((x + y) % 5) / 4.0; };
   auto map = MakeWeightMap(kW, kH, weight);
-  std::function<double(long, long)> mapped = weight;
-  if constexpr (kInteger) mapped = [weight](long x, long y) { return std::round(weight(x, y) * kMapCellFull) / kMapCellFull; };
+  const std::function<double(long, long)> mapped = StoredWeight(weight);
   TapHost host;
   host.quality = 0;
   const PixWorld checkered = Checkered(kW, kH);

@@ -152,17 +152,8 @@ TEST_F(SpherizeRender, ExtremeAndDamagedValuesRenderDefinedPixels) {
       {"centre far outside", {.depth = -50, .clip = true},
        [](filtertest::HostedFilter& h) { h.effect.Params().SetPoint(h.IndexOf(kCenterID), -1e6, 3e6); }},
   };
-  for (const auto& c : cases)
-    for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI})
-      for (auto [w, h] : {std::pair{41, 29}, std::pair{40, 28}, std::pair{1, 1}, std::pair{1, 9}, std::pair{0, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.name << " quality " << quality << " " << w << "x" << h);
-        Settings s = c.s;
-        s.quality = quality;
-        ExpectDefinedPixels(RenderFilter(kFilterID, distorttest::Picture(w, h), [&](filtertest::HostedFilter& hosted) {
-          Set(s)(hosted);
-          if (c.more) c.more(hosted);
-        }));
-      }
+  distorttest::ExpectDefinedPixelsInEveryCase(kFilterID, cases, {{41, 29}, {40, 28}, {1, 1}, {1, 9}, {0, 0}},
+                                              [](const Settings& s, int, int) { return Set(s); });
 }
 
 }  // namespace

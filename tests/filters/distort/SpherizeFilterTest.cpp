@@ -34,13 +34,7 @@ TEST_F(SpherizeControls, DescriptionsAsPublishedLimitedOrNot) {
   using distorttest::ExpectDescription;
   using distorttest::Range;
   constexpr uint8_t kSlider = 0, kPoint = 2, kPointY = 3, kCheckbox = 17;
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(uint32_t(kFilterID), distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(shell, nullptr);
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter&, FilterShell& shell, const ParamDescription& map, bool limited) {
     const Range size = limited ? Range{0, 300} : Range{0, 100};
     ExpectDescription(map, 0x84002E, kCheckbox, {}, {}, 0, 1);
     ExpectDescription(map, kCenterID, kPoint, Range{0, 1}, Range{0, 1}, 0.5f);
@@ -54,9 +48,8 @@ TEST_F(SpherizeControls, DescriptionsAsPublishedLimitedOrNot) {
     ExpectDescription(map, distortfamily::kUndistortID, kSlider, Range{-1000, 1000},
                       limited ? Range{-300, 300} : Range{0, 100}, 0);
     // "Distance to Effect Center" of the chooser centres on "Center", control 3.
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*shell).GetPCSpecialControlNumber(), 3);
-    hosted.Finish();
-  }
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(shell).GetPCSpecialControlNumber(), 3);
+  });
 }
 
 TEST_F(SpherizeControls, WidgetsOnlyWithShowOverlayControls) {
@@ -81,10 +74,7 @@ TEST_F(SpherizeControls, WidgetsOnlyWithShowOverlayControls) {
 }
 
 TEST_F(SpherizeControls, TheTrackerDrivesTheChoosersPointOrTheCentre) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Center", {0, pixelchooser::kPoint1ID, kCenterID});
 }
 
 // The checkbox is supervised, so "Width" follows each change of it at once, as well as every

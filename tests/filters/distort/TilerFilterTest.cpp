@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DistortDescriptionCheck.h"
+#include "DistortReactorCheck.h"
 #include "DistortTrackerCheck.h"
 #include "WidgetRecorder.h"
 #include "chooser/AEPixelChooserFilter.h"
@@ -50,25 +51,13 @@ const OwnRow kOwn[] = {
 class TilerControls : public filtertest::FilterHostTest {};
 
 TEST_F(TilerControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNot) {
-  for (bool limited : {false, true}) {
-    SCOPED_TRACE(distorttest::HostName(limited));
-    filtertest::HostedFilter hosted(uint32_t(kFilterID), distorttest::DescribingHost(limited));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    const std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(kFilterID, false));
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->GetNumberOfParams(), 147);
-    const AEParamInfo* rows = f->GetAEParamInfoArray();
-    const ParamDescription& map = *GetCurrentParamInfoPtr(unsigned(kFilterID));
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter& hosted, FilterShell& f,
+                                                   const ParamDescription& map, bool limited) {
+    ASSERT_EQ(f.GetNumberOfParams(), 147);
+    const AEParamInfo* rows = f.GetAEParamInfoArray();
     const testhost::ParamStore& params = hosted.effect.Params();
 
-    EXPECT_EQ(rows[0].mParamID, 0u);
-    EXPECT_EQ(rows[1].mParamID, 1u);
-    EXPECT_STREQ(rows[1].mName, "KRV Tiler");
-    EXPECT_EQ(uint32_t(params.Declared(1).uu.id), 0x840013u);
-    for (const OwnRow& r : kOwn) {
-      distorttest::ExpectOwnRow(rows, params, map, r, limited);
-      EXPECT_EQ(f->MapControlIDForHostStorage(short(r.row)), int32_t(r.stored)) << r.name;
-    }
+    distorttest::ExpectHeaderAndOwnRows(f, params, map, "KRV Tiler", kOwn, limited);
     EXPECT_STREQ(rows[8].mText, "Repeat|Checker Flip H|Checker Flip V|Unfold|Checker 180");
     EXPECT_STREQ(rows[9].mText, "None|Odd Checkers|Even Checkers");
     ExpectDescription(map, 0x610017, kSlider, Range{0, 1000}, Range{0, 50}, 5);
@@ -80,47 +69,23 @@ TEST_F(TilerControls, RowsDescriptionsAndStoredIdentifiersAsPublishedLimitedOrNo
       EXPECT_NE(rows[i].mParamID, kBoxLimitID) << i;
     }
 
-    constexpr int tracker = 12, chooser = tracker + 37, reactor = chooser + 30;
-    EXPECT_EQ(rows[tracker].mParamID, 0x400828u);
-    EXPECT_EQ(rows[chooser - 1].mParamID, 0x400829u);
-    EXPECT_EQ(rows[chooser].mParamID, 0x610021u);
-    EXPECT_EQ(rows[reactor - 1].mParamID, 0x61001Cu);
-    EXPECT_EQ(rows[reactor].mParamID, 0xCA4u);
-    EXPECT_EQ(rows[146].mParamID, 0xBBAu);
-    int applies = 0;
-    for (int i = reactor; i < 147; ++i)
-      applies += rows[i].mText != nullptr && std::string(rows[i].mText) == "Unused|Scale|Center X|Center Y|Undistort";
-    EXPECT_EQ(applies, 3) << "Apply Parameter A, B and C";
+    distorttest::ExpectTrackerChooserReactorRows(rows, 12, 147, "Unused|Scale|Center X|Center Y|Undistort");
 
-    EXPECT_STREQ(f->GetFilterName(), "KRV Tiler");
-    EXPECT_STREQ(f->GetFilterCategory(), "KRV Distort");
-    EXPECT_TRUE(f->HasAudioReactor());
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPixelChooserOptions(), 1344u);
-    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(*f).GetPCSpecialControlNumber(), 6) << "Center";
-    hosted.Finish();
-  }
+    EXPECT_STREQ(f.GetFilterName(), "KRV Tiler");
+    EXPECT_STREQ(f.GetFilterCategory(), "KRV Distort");
+    EXPECT_TRUE(f.HasAudioReactor());
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPixelChooserOptions(), 1344u);
+    EXPECT_EQ(dynamic_cast<AEPixelChooserFilter&>(f).GetPCSpecialControlNumber(), 6) << "Center";
+  });
 }
 
 TEST_F(TilerControls, OutFlagsOnAfterEffectsAndPremiereAndTheCallbacks) {
-  const std::pair<testhost::HostProfile, PF_OutFlags> hosts[] = {
-      {testhost::HostProfile::AfterEffects(), PF_OutFlags(0x100004)}, {testhost::HostProfile::Premiere(7, 0), PF_OutFlags(0x4)}};
-  for (const auto& [profile, flags] : hosts) {
-    filtertest::HostedFilter hosted(kFilterID, profile);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    filtertest::InCall(hosted, [&](FilterShell& shell) { EXPECT_EQ(shell.GetMyOutFlags(), flags); });
-    const std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
-    ASSERT_NE(callbacks, nullptr);
-    EXPECT_NE(callbacks->dynamicQuery, nullptr);
-    hosted.Finish();
-  }
+  distorttest::ExpectAudioOutFlagsAndCallbacks(kFilterID);
 }
 
 // No "PixelChooser" item: item 1 is "Center".
 TEST_F(TilerControls, TheTrackerDrivesTheCentreAlone) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|Center", {0, kCenterID});
-  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|Center", {0, kCenterID});
 }
 
 TEST_F(TilerControls, WidgetsOnlyWithShowOverlayControls) {

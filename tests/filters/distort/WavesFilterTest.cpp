@@ -265,10 +265,7 @@ TEST_F(WavesFilters, TheTrackerDrivesTheChoosersPointOrTheSpotlightAndTheLazyIte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items);
-    filtertest::HostedFilter hosted(c.id);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    distorttest::ExpectTrackerDrives(hosted, c.items, c.driven);
-    hosted.Finish();
+    distorttest::ExpectTrackerDrives(c.id, c.items, c.driven);
   }
 }
 

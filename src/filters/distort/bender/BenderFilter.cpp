@@ -32,8 +32,6 @@ TAEFilterRegistrar<BenderFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-StaticHostIndexMap BenderFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows = GEN2::MakeAudioReactorRows(
       3, GEN2::ReactorApplyItems({"Bend", "Point A X", "Point A Y", "Point B X", "Point B Y"}));
@@ -41,7 +39,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-BenderFilter::BenderFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
+BenderFilter::BenderFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);

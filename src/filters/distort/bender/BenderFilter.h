@@ -17,7 +17,7 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kBendID, kPointAID, kPoin
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class BenderFilter : public ReactiveDistortFilter {
+class BenderFilter : public ReactiveDistortMember<BenderFilter> {
  public:
   BenderFilter();
 
@@ -27,11 +27,8 @@ class BenderFilter : public ReactiveDistortFilter {
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
-  static StaticHostIndexMap sParamIDToHostIDMap;
-
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace BenderFilterNS

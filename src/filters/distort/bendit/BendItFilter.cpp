@@ -33,8 +33,6 @@ TAEFilterRegistrar<BendItFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-StaticHostIndexMap BendItFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows = GEN2::MakeAudioReactorRows(
       3, GEN2::ReactorApplyItems({"Bend", "Start X", "Start Y", "End X", "End Y"}));
@@ -43,7 +41,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-BendItFilter::BendItFilter() : ReactiveDistortFrame(kFilterID, sParamArray(), s_ReactiveParamArray) {
+BendItFilter::BendItFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);

@@ -29,7 +29,7 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kBendID, kStartID, kStart
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class BendItFilter : public ReactiveDistortFrame<DistortFrame<TrackerFamilyFrame>> {
+class BendItFilter : public ReactiveDistortMember<BendItFilter, DistortFrame<TrackerFamilyFrame>> {
  public:
   BendItFilter();
 
@@ -41,11 +41,8 @@ class BendItFilter : public ReactiveDistortFrame<DistortFrame<TrackerFamilyFrame
   virtual bool UsesNewPCScheme() const { return true; }
   bool HasMotionTracker() const override;
 
-  static StaticHostIndexMap sParamIDToHostIDMap;
-
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace BendItFilterNS

@@ -31,8 +31,6 @@ TAEFilterRegistrar<KRVBulgeFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-StaticHostIndexMap KRVBulgeFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Height", "Depth", "Center X", "Center Y"}));
@@ -40,7 +38,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-KRVBulgeFilter::KRVBulgeFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
+KRVBulgeFilter::KRVBulgeFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);

@@ -25,7 +25,7 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kHeightID, kDepthID, kCen
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class KRVBulgeFilter : public ReactiveDistortFilter {
+class KRVBulgeFilter : public ReactiveDistortMember<KRVBulgeFilter> {
  public:
   KRVBulgeFilter();
 
@@ -35,11 +35,8 @@ class KRVBulgeFilter : public ReactiveDistortFilter {
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
-  static StaticHostIndexMap sParamIDToHostIDMap;
-
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace KRVBulgeFilterNS

@@ -12,6 +12,9 @@ inline float RaiseFraction(float t, float w) {
   return static_cast<float>(td + (1.0 - td) * (1.0 - static_cast<double>(w)));
 }
 
+// The fraction t raised by the chooser's weight w, t itself at full weight.
+inline float WeightedFraction(float t, float w) { return w == 1.0f ? t : RaiseFraction(t, w); }
+
 // The same formed in single precision, for renderers whose arithmetic stays in floats.
 inline float RaiseFractionSingle(float t, float w) { return t + (1.0f - t) * (1.0f - w); }
 

@@ -83,9 +83,9 @@ void DistortFrame<Family>::DescribePoint(ParamDescription& map, uint32_t xID, fl
 }
 
 template <class Family>
-void DistortFrame<Family>::DescribeUndistort(ParamDescription& map) {
+void DistortFrame<Family>::DescribeUndistort(ParamDescription& map, float limit) {
   const bool limited = this->ValuesLimitedToSliderRange();
-  map.Declare(distortfamily::kUndistortID, ParamDescriptor(-1000.0f, 1000.0f, limited ? -300.0f : 0.0f,
+  map.Declare(distortfamily::kUndistortID, ParamDescriptor(-limit, limit, limited ? -300.0f : 0.0f,
                                                            limited ? 300.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
 }
 

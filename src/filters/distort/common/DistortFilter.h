@@ -65,8 +65,9 @@ class DistortFrame : public Family {
     DescribePoint(map, xID, dephault, dephault);
   }
   static void DescribePoint(ParamDescription& map, uint32_t xID, float x, float y);
-  // "Undistort", its slider wider where the host keeps values inside the slider range.
-  void DescribeUndistort(ParamDescription& map);
+  // "Undistort" from -limit to limit, its slider wider where the host keeps values inside the
+  // slider range.
+  void DescribeUndistort(ParamDescription& map, float limit = 1000.0f);
   // "Blur Matte" of the chooser: 0 to 1000, slider 0 to 50, default 5.
   static void DescribeBlurMatte(ParamDescription& map);
 
@@ -120,3 +121,15 @@ class ReactiveDistortFrame : public WithBeatReactor<Frame> {
 };
 
 using ReactiveDistortFilter = ReactiveDistortFrame<DistortFilter>;
+
+// A reactive member that keeps its class's host index map: one map for each Member class.
+template <class Member, class Frame = DistortFilter>
+class ReactiveDistortMember : public ReactiveDistortFrame<Frame> {
+ public:
+  using ReactiveDistortFrame<Frame>::ReactiveDistortFrame;
+
+  static inline StaticHostIndexMap sParamIDToHostIDMap;
+
+ protected:
+  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
+};

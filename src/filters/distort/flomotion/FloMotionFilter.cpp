@@ -35,8 +35,6 @@ TAEFilterRegistrar<FloMotionFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-StaticHostIndexMap FloMotionFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Knot 1 Amount", "Knot 2 Amount", "Undistort"}));
@@ -44,7 +42,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-FloMotionFilter::FloMotionFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
+FloMotionFilter::FloMotionFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);

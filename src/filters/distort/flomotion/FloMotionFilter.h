@@ -31,7 +31,7 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kKnot1AmountID, kKnot2Amo
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class FloMotionFilter : public ReactiveDistortFilter {
+class FloMotionFilter : public ReactiveDistortMember<FloMotionFilter> {
  public:
   FloMotionFilter();
 
@@ -41,11 +41,8 @@ class FloMotionFilter : public ReactiveDistortFilter {
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
-  static StaticHostIndexMap sParamIDToHostIDMap;
-
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace FloMotionFilterNS

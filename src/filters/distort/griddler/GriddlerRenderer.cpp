@@ -139,7 +139,7 @@ inline void SampleAt(const GriddlerRenderer& r, float cx, float ox, float cy, fl
   const float x = static_cast<float>(column), y = static_cast<float>(row);
   float xs = x, ys = y;
   if (w != 0.0f) {
-    const float t = w != 1.0f ? distort::RaiseFraction(r.mMix, w) : r.mMix;
+    const float t = distort::WeightedFraction(r.mMix, w);
     xs = distort::BlendToward((cx + ox) * r.mScaleX, x, t);
     ys = distort::BlendToward((cy + oy) * r.mScaleY, y, t);
   }

@@ -30,8 +30,6 @@ TAEFilterRegistrar<LensFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-StaticHostIndexMap LensFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Center X", "Center Y", "Undistort"}));
@@ -39,7 +37,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-LensFilter::LensFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
+LensFilter::LensFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);

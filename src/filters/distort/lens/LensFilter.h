@@ -23,7 +23,7 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kCenterID, kCenterYID, di
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class LensFilter : public ReactiveDistortFilter {
+class LensFilter : public ReactiveDistortMember<LensFilter> {
  public:
   LensFilter();
 
@@ -33,11 +33,8 @@ class LensFilter : public ReactiveDistortFilter {
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
-  static StaticHostIndexMap sParamIDToHostIDMap;
-
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace LensFilterNS

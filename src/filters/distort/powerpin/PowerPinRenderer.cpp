@@ -166,7 +166,7 @@ void PowerPinRenderer::MapUnstretched(int column, int row, float& xs, float& ys)
 float PowerPinRenderer::RaisedFraction(const distort::DistortRow& row, int column) const {
   const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
   if (w == 0.0f) return 1.0f;
-  return w != 1.0f ? distort::RaiseFraction(mMix, w) : mMix;
+  return distort::WeightedFraction(mMix, w);
 }
 
 void PowerPinRenderer::RenderPinnedLine(uint32_t line) {

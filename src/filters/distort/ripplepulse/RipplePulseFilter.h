@@ -9,21 +9,10 @@
 #include <span>
 
 #include "filters/distort/common/DistortFilter.h"
+#include "filters/distort/ripplepulse/RipplePulseParamIds.h"
 #include "shell/params/KRVFilterShell.h"
 
 namespace RipplePulseFilterNS {
-
-inline constexpr int32_t kFilterID = 232;
-
-inline constexpr uint32_t kCenterID = 0x8E0046;  // Y under the next identifier
-inline constexpr uint32_t kPulseID = 0x8E0048;
-inline constexpr uint32_t kTimeSpanID = 0x8E0049;
-inline constexpr uint32_t kAmplitudeID = 0x8E004A;
-inline constexpr uint32_t kRenderBumpMapID = 0x8E004B;
-inline constexpr uint32_t kBumpMapTypeID = 0x8E004C;
-
-// "Bump Map Type" items.
-enum BumpMapType : int { kBumpAlpha = 0, kBumpLuma = 1 };
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();

@@ -6,19 +6,14 @@
 #include "filters/distort/common/DisplacementBlend.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
+#include "filters/distort/ripplepulse/RipplePulseParamIds.h"
 #include "params/BaseKeyFrame.h"
 #include "shell/FilterShell.h"
 #include "shell/params/KRVFilterShell.h"
 
 namespace {
 
-constexpr uint32_t kCenterID = 0x8E0046;  // Y under the next identifier
-constexpr uint32_t kPulseID = 0x8E0048;
-constexpr uint32_t kTimeSpanID = 0x8E0049;
-constexpr uint32_t kAmplitudeID = 0x8E004A;
-constexpr uint32_t kRenderBumpMapID = 0x8E004B;
-constexpr uint32_t kBumpMapTypeID = 0x8E004C;
-constexpr int kLumaItem = 1;
+using namespace RipplePulseFilterNS;
 
 // The bump map's level at the centre, 127 of 255 in every channel.
 constexpr uint8_t GRAY[4] = {127, 127, 127, 127};
@@ -71,7 +66,7 @@ RipplePulseRenderer::RipplePulseRenderer(Host* host, BaseKeyFrame& keyFrame, con
   const float centerX = keyFrame.GetParamValue(kCenterID).Float();
   const float centerY = keyFrame.GetParamValue(kCenterID + 1).Float();
   mRenderBumpMap = keyFrame.GetParamValue(kRenderBumpMapID).Int() != 0;
-  mBumpInAlpha = keyFrame.GetParamValue(kBumpMapTypeID).Int() != kLumaItem;
+  mBumpInAlpha = keyFrame.GetParamValue(kBumpMapTypeID).Int() != kBumpLuma;
 
   mCenterX = static_cast<float>(mDstWidth) * centerX * mInverseScaleX;
   mCenterY = static_cast<float>(mDstHeight) * centerY * mInverseScaleY;

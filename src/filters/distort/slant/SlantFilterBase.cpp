@@ -55,9 +55,7 @@ void SlantFilterBase::InitParameterMap(ParamDescription& map, unsigned) {
   map.Declare(kHeightID, ParamDescriptor(-10.0f, 10.0f, limited ? -5.0f : 0.0f, limited ? 5.0f : 1.0f, 1.0f,
                                          kParamTypeSlider, 0));
   if (mVariant.matte) map.Declare(kMatteColorID, ParamDescriptor(kDefaultMatteColor, kParamTypeColour, 0));
-  const float undistort = mVariant.undistortLimit;
-  map.Declare(distortfamily::kUndistortID, ParamDescriptor(-undistort, undistort, limited ? -300.0f : 0.0f,
-                                                           limited ? 300.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
+  DescribeUndistort(map, mVariant.undistortLimit);
   DescribeBlurMatte(map);
 }
 

@@ -51,8 +51,7 @@ void SmearFilter::InitParameterMap(ParamDescription& map, unsigned) {
   map.Declare(kRadiusID, ParamDescriptor(0.0f, 4.0f, 0.0f, limited ? 4.0f : 1.0f, 0.125f, kParamTypeSlider, 0));
   DescribeBlurMatte(map);
   // Smear's "Undistort" takes ten times the range of the other warps'.
-  map.Declare(distortfamily::kUndistortID, ParamDescriptor(-10000.0f, 10000.0f, limited ? -300.0f : 0.0f,
-                                                           limited ? 300.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
+  DescribeUndistort(map, 10000.0f);
 }
 
 std::span<const FamilyFilter::TrackerTarget> SmearFilter::ExtraTrackerTargets() const { return kTargets; }

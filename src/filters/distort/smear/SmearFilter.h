@@ -7,15 +7,9 @@
 #include <span>
 
 #include "filters/distort/common/DistortFilter.h"
+#include "filters/distort/smear/SmearParamIds.h"
 
 namespace SmearFilterNS {
-
-inline constexpr int32_t kFilterID = 235;
-
-inline constexpr uint32_t kSmearFromID = 0x8E0013;  // Y under the next identifier
-inline constexpr uint32_t kSmearToID = 0x8E0015;    // Y under the next identifier
-inline constexpr uint32_t kCompletionID = 0x8E0017;
-inline constexpr uint32_t kRadiusID = 0x8E0018;
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();

@@ -7,13 +7,11 @@
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/smear/SmearFalloff.h"
+#include "filters/distort/smear/SmearParamIds.h"
 #include "params/BaseKeyFrame.h"
 
 namespace {
-constexpr uint32_t kSmearFromID = 0x8E0013;
-constexpr uint32_t kSmearToID = 0x8E0015;
-constexpr uint32_t kCompletionID = 0x8E0017;
-constexpr uint32_t kRadiusID = 0x8E0018;
+using namespace SmearFilterNS;
 // A head closer than this to From has not moved.
 constexpr double kShortestTrail = 0.001;
 // The largest box growth, beyond the one source pixel.
@@ -113,7 +111,7 @@ void SmearRenderer::RenderLine(uint32_t line) {
         s.y = y;
         s.halfWidth = s.halfHeight = 0.5f;
       } else {
-        const float t = w == 1.0f ? mMix : distort::RaiseFraction(mMix, w);
+        const float t = distort::WeightedFraction(mMix, w);
         s.x = distort::BlendToward(s.x, x, t);
         s.y = distort::BlendToward(s.y, y, t);
         s.halfWidth = distort::BlendBoxHalfSize(s.halfWidth, t);

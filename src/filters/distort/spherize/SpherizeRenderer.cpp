@@ -117,7 +117,7 @@ void SpherizeRenderer::RenderLine(uint32_t line) {
       sx = x;
       sy = y;
     } else {
-      const float t = w == 1.0f ? mMix : distort::RaiseFraction(mMix, w);
+      const float t = distort::WeightedFraction(mMix, w);
       sx = distort::BlendToward(sx, x, t);
       sy = distort::BlendToward(sy, y, t);
     }

@@ -30,8 +30,6 @@ TAEFilterRegistrar<SplitFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-StaticHostIndexMap SplitFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows = GEN2::MakeAudioReactorRows(
       3, GEN2::ReactorApplyItems({"Split", "Point A X", "Point A Y", "Point B X", "Point B Y"}));
@@ -39,7 +37,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-SplitFilter::SplitFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
+SplitFilter::SplitFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);
@@ -51,8 +49,7 @@ void SplitFilter::InitParameterMap(ParamDescription& map, unsigned) {
   DescribePoint(map, kPointAID, 0.5f, 0.75f);
   DescribePoint(map, kPointBID, 0.5f, 0.25f);
   map.Declare(kSplitID, ParamDescriptor(0.0f, 200.0f, 0.0f, limited ? 200.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
-  map.Declare(distortfamily::kUndistortID, ParamDescriptor(-10000.0f, 10000.0f, limited ? -300.0f : 0.0f,
-                                                           limited ? 300.0f : 100.0f, 0.0f, kParamTypeSlider, 0));
+  DescribeUndistort(map, 10000.0f);
   DescribeBlurMatte(map);
 }
 

@@ -17,7 +17,7 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kSplitID, kPointAID, kPoi
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class SplitFilter : public ReactiveDistortFilter {
+class SplitFilter : public ReactiveDistortMember<SplitFilter> {
  public:
   SplitFilter();
 
@@ -27,11 +27,8 @@ class SplitFilter : public ReactiveDistortFilter {
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
-  static StaticHostIndexMap sParamIDToHostIDMap;
-
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace SplitFilterNS

@@ -136,7 +136,7 @@ void SplitRenderer::RenderLine(uint32_t line) {
       px = x;
       py = y;
     } else {
-      const float blend = weight == 1.0f ? fraction : distort::RaiseFraction(fraction, weight);
+      const float blend = distort::WeightedFraction(fraction, weight);
       px = distort::BlendToward(px, x, blend);
       py = distort::BlendToward(py, y, blend);
     }

@@ -43,8 +43,6 @@ ParamDescriptor Slider(float min, float max, float sliderMin, float sliderMax, f
 
 }  // namespace
 
-StaticHostIndexMap TilerFilter::sParamIDToHostIDMap;
-
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sReactorRows =
       GEN2::MakeAudioReactorRows(3, GEN2::ReactorApplyItems({"Scale", "Center X", "Center Y", "Undistort"}));
@@ -52,7 +50,7 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-TilerFilter::TilerFilter() : ReactiveDistortFilter(kFilterID, sParamArray(), s_ReactiveParamArray) {
+TilerFilter::TilerFilter() : ReactiveDistortMember(kFilterID, sParamArray(), s_ReactiveParamArray) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
   DescribeSharedAndReactor(map);

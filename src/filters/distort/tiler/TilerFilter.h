@@ -19,7 +19,7 @@ inline constexpr uint32_t s_ReactiveParamArray[] = {0, kScaleXID, kCenterID, kCe
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class TilerFilter : public ReactiveDistortFilter {
+class TilerFilter : public ReactiveDistortMember<TilerFilter> {
  public:
   TilerFilter();
 
@@ -29,11 +29,8 @@ class TilerFilter : public ReactiveDistortFilter {
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
 
-  static StaticHostIndexMap sParamIDToHostIDMap;
-
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-  StaticHostIndexMap* HostIndexMap() override { return &sParamIDToHostIDMap; }
 };
 
 }  // namespace TilerFilterNS

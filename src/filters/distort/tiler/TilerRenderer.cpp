@@ -112,7 +112,7 @@ void TilerRenderer::RenderLine(uint32_t line) {
         py = y;
         hx = hy = 0.5f;
       } else {
-        const float t = mMap == nullptr || weight == 1.0f ? mMix : distort::RaiseFraction(mMix, weight);
+        const float t = distort::WeightedFraction(mMix, weight);
         px = distort::BlendToward(px, x, t);
         py = distort::BlendToward(py, y, t);
         // The box shrinks to one pixel as the point returns to the pixel's own place; a

@@ -67,7 +67,7 @@ void KRVTwirlRenderer::RenderLine(uint32_t line) {
       float sx = x, sy = y;
       const float w = mMap != nullptr ? row.weights.At(column) : 1.0f;
       if (w != 0.0f) {
-        const float t = w != 1.0f ? distort::RaiseFraction(mMix, w) : mMix;
+        const float t = distort::WeightedFraction(mMix, w);
         sx = distort::BlendToward((d * cosines[k]) * mScaleX + mTwirlCenterX, x, t);
         sy = distort::BlendToward((sines[k] * d) * mScaleY + mTwirlCenterY, y, t);
       }
