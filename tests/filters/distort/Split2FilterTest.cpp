@@ -121,11 +121,8 @@ TEST_F(Split2Controls, WidgetsOnlyWithShowOverlayControls) {
 }
 
 TEST_F(Split2Controls, TheTrackerDrivesTheChoosersPointOrEitherEnd) {
-  filtertest::HostedFilter hosted(kFilterID);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  distorttest::ExpectTrackerDrives(hosted, "None|PixelChooser|Split2 From|Split2 To",
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Split2 From|Split2 To",
                                    {0, pixelchooser::kPoint1ID, kPointAID, kPointBID});
-  hosted.Finish();
 }
 
 }  // namespace
