@@ -182,20 +182,20 @@ LastRender& LastRendered() {
 }
 
 void UseLitPass() {
-  LitFilterSpec& spec = LitFilter();
-  spec.rows.push_back(Row(kShaderID, "Shader", 4, kShaderItems));
-  spec.rows.push_back(Row(kRefractionID, "Refraction"));
-  spec.rows.push_back(Row(kHeightID, "Height"));
-  spec.rows.push_back(Row(kCutOutID, "Cut Out"));
-  spec.rows.push_back(Row(kCutOutLevelID, "Cut Out Level"));
-  spec.ownDescriptions = {
+  LitFilterSetup& setup = LitFilter();
+  setup.rows.push_back(Row(kShaderID, "Shader", 4, kShaderItems));
+  setup.rows.push_back(Row(kRefractionID, "Refraction"));
+  setup.rows.push_back(Row(kHeightID, "Height"));
+  setup.rows.push_back(Row(kCutOutID, "Cut Out"));
+  setup.rows.push_back(Row(kCutOutLevelID, "Cut Out Level"));
+  setup.ownDescriptions = {
       {kShaderID, ParamDescriptor(0u, kParamTypePopup, true)},
       {kRefractionID, ParamDescriptor(-1000.0f, 1000.0f, -100.0f, 100.0f, 10.0f, kParamTypeSlider, 0)},
       {kHeightID, ParamDescriptor(-1000.0f, 1000.0f, -200.0f, 200.0f, 100.0f, kParamTypeSlider, 0)},
       {kCutOutID, ParamDescriptor(0u, kParamTypeCheckbox, true)},
       {kCutOutLevelID, ParamDescriptor(0.0f, 1.0f, 0.5f, kParamTypeSlider, 0)},
   };
-  spec.render = &RenderLitPass;
+  setup.render = &RenderLitPass;
   LastRendered() = LastRender{};
   // The renderers' area resamplers come from the resampling room.
   InstallResamplingServices();

@@ -15,9 +15,9 @@ namespace littest {
 
 using namespace lightgroup;
 
-LitFilterSpec& LitFilter() {
-  static LitFilterSpec spec;
-  return spec;
+LitFilterSetup& LitFilter() {
+  static LitFilterSetup setup;
+  return setup;
 }
 
 namespace {
@@ -151,7 +151,7 @@ void LitHost::TearDownIfSetUp() {
 }
 
 void LitFilterTest::SetUp() {
-  LitFilter() = LitFilterSpec{};
+  LitFilter() = LitFilterSetup{};
   LitFilter().rows = LightGroupRows();
   ResetHostIdentification();
   InstallRenderEntryHooks();
@@ -164,7 +164,7 @@ void LitFilterTest::SetUp() {
 }
 
 void LitFilterTest::TearDown() {
-  LitFilter() = LitFilterSpec{};
+  LitFilter() = LitFilterSetup{};
   InstallShellHooks(ShellHooks{});
   ResetHostIdentification();
 }

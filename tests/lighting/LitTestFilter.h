@@ -34,7 +34,7 @@ struct Request {
   friend bool operator==(const Request&, const Request&) = default;
 };
 
-struct LitFilterSpec {
+struct LitFilterSetup {
   KRVLightParamInitData init;
   // Descriptors the filter declares before the group's.
   std::vector<std::pair<uint32_t, ParamDescriptor>> ownDescriptions;
@@ -49,7 +49,7 @@ struct LitFilterSpec {
   // Runs on the filter object of a parameter-change call.
   std::function<void(FilterShell&)> action;
 };
-LitFilterSpec& LitFilter();
+LitFilterSetup& LitFilter();
 
 // The group's visible rows in the order the filters list them (supervised where a choice
 // changes the group).

@@ -73,7 +73,7 @@ TEST(SlowNoise, WeightsAtPhaseZeroAndTheirSquaresSumToOne) {
 }
 
 TEST(SlowNoise, BlurRadiusFollowsTheCurve) {
-  // f written out piece by piece in double precision, then (0.43 f + a) x 0.7037037.
+  // f written out branch by branch in double precision, then (0.43 f + a) x 0.7037037.
   auto curve = [](double x) {
     if (x > 20) return (x - 20) * 2.29 + 43.68;
     if (x > 10) return (x - 10) * 2.337 + 20.31;
@@ -91,7 +91,7 @@ TEST(SlowNoise, BlurRadiusFollowsTheCurve) {
                   1e-5)
           << s << " at scale " << scale;
     }
-  // The pieces meet: no jump across a break.
+  // The branches meet: no jump across a break.
   for (double at : {1.5, 3.0, 5.0, 10.0, 20.0})
     EXPECT_NEAR(SlowNoiseRenderer::BlurRadius(float(at + 1e-4), 1.0f), SlowNoiseRenderer::BlurRadius(float(at), 1.0f),
                 1e-3)
