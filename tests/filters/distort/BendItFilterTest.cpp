@@ -94,9 +94,7 @@ TEST_F(BendItControls, AnOvalFollowingBendOnlyWithShowOverlayControls) {
   filtertest::HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   const std::vector<distorttest::Widget> oval = {{'o', int(kBendID), 0, -1, kOverlayColorRed, 0.0f}};
-  EXPECT_EQ(distorttest::Widgets(hosted), oval);
-  hosted.SetCheckbox(0x84002E, false);
-  EXPECT_TRUE(distorttest::Widgets(hosted).empty());
+  distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, oval);
   hosted.Finish();
 }
 

@@ -44,9 +44,7 @@ TEST_F(DistortControls, EachFilterRegistersItsWidgetsOnlyWithShowOverlayControls
     filtertest::HostedFilter hosted(c.id);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     for (const auto& [id, on] : c.checkboxes) hosted.SetCheckbox(id, on);
-    EXPECT_EQ(Widgets(hosted), c.widgets);
-    hosted.SetCheckbox(0x84002E, false);
-    EXPECT_TRUE(Widgets(hosted).empty());
+    distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, c.widgets);
     hosted.Finish();
   }
 }

@@ -104,9 +104,7 @@ TEST_F(FloMotionControls, AnOvalRoundEachKnotOnlyWithShowOverlayControls) {
   const std::vector<distorttest::Widget> ovals = {
       {'o', int(kKnot1AmountID), 0, int(kKnot1ID), kOverlayColorRed, 0.0f},
       {'o', int(kKnot2AmountID), 0, int(kKnot2ID), kOverlayColorBlue, 0.0f}};
-  EXPECT_EQ(distorttest::Widgets(hosted), ovals);
-  hosted.SetCheckbox(0x84002E, false);
-  EXPECT_TRUE(distorttest::Widgets(hosted).empty());
+  distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, ovals);
   hosted.Finish();
 }
 

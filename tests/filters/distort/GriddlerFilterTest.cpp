@@ -158,9 +158,7 @@ TEST_F(GriddlerFilterTest, WidgetsCentreOnTheLayerAndFollowLockScale) {
   EXPECT_EQ(Widgets(hosted), apart);
   hosted.SetCheckbox(kLockScaleID, true);
   const std::vector<Widget> locked = {rotation, tile, {'o', int(kHorizontalScaleID), 0, -1, kOverlayColorBlue, -15}};
-  EXPECT_EQ(Widgets(hosted), locked);
-  hosted.SetCheckbox(0x84002E, false);
-  EXPECT_TRUE(Widgets(hosted).empty());
+  distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, locked);
   hosted.Finish();
 }
 

@@ -132,9 +132,7 @@ TEST_F(SlantFilters, BothHandlesDragFromTheLayerCentreOnlyWithShowOverlayControl
     SCOPED_TRACE(m.name);
     filtertest::HostedFilter hosted(m.id);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    EXPECT_EQ(distorttest::Widgets(hosted), expected);
-    hosted.SetCheckbox(0x84002E, false);
-    EXPECT_TRUE(distorttest::Widgets(hosted).empty());
+    distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, expected);
     hosted.Finish();
   }
 }

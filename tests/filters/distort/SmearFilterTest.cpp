@@ -51,9 +51,7 @@ TEST_F(SmearControls, WidgetsOnlyWithShowOverlayControls) {
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   const std::vector<Widget> widgets{{'o', int(kCompletionID), 0, int(kSmearFromID), kOverlayColorRed, 15},
                                     {'o', int(kRadiusID), 0, int(kSmearFromID), kOverlayColorBlue, -15}};
-  EXPECT_EQ(Widgets(hosted), widgets);
-  hosted.SetCheckbox(0x84002E, false);
-  EXPECT_TRUE(Widgets(hosted).empty());
+  distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, widgets);
   hosted.Finish();
 }
 

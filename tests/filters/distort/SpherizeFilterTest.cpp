@@ -66,9 +66,7 @@ TEST_F(SpherizeControls, WidgetsOnlyWithShowOverlayControls) {
     filtertest::HostedFilter hosted(kFilterID);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     hosted.SetCheckbox(kWidthFollowsHeightID, c.follows);
-    EXPECT_EQ(Widgets(hosted), c.widgets);
-    hosted.SetCheckbox(0x84002E, false);
-    EXPECT_TRUE(Widgets(hosted).empty());
+    distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, c.widgets);
     hosted.Finish();
   }
 }

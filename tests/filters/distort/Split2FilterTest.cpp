@@ -114,9 +114,7 @@ TEST_F(Split2Controls, WidgetsOnlyWithShowOverlayControls) {
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   const std::vector<Widget> widgets = {{'o', int(kSplit1ID), 0, -1, kOverlayColorRed, 15},
                                        {'o', int(kSplit2ID), 0, -1, kOverlayColorBlue, -15}};
-  EXPECT_EQ(Widgets(hosted), widgets);
-  hosted.SetCheckbox(0x84002E, false);
-  EXPECT_TRUE(Widgets(hosted).empty());
+  distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, widgets);
   hosted.Finish();
 }
 

@@ -86,9 +86,7 @@ TEST_F(SplitFilterTest, TheSplitHandleDragsFromTheLayerCentreOnlyWithShowOverlay
   const std::vector<distorttest::Widget> expected = {{'o', int(kSplitID), 0, -1, kOverlayColorRed, 0}};
   filtertest::HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  EXPECT_EQ(distorttest::Widgets(hosted), expected);
-  hosted.SetCheckbox(0x84002E, false);
-  EXPECT_TRUE(distorttest::Widgets(hosted).empty());
+  distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, expected);
   hosted.Finish();
 }
 

@@ -102,9 +102,7 @@ TEST_F(TilerControls, WidgetsOnlyWithShowOverlayControls) {
     filtertest::HostedFilter hosted(kFilterID);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     hosted.SetCheckbox(kLockScaleID, c.locked);
-    EXPECT_EQ(Widgets(hosted), c.widgets);
-    hosted.SetCheckbox(0x84002E, false);
-    EXPECT_TRUE(Widgets(hosted).empty());
+    distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, c.widgets);
     hosted.Finish();
   }
 }

@@ -288,9 +288,7 @@ TEST_F(WavesFilters, WidgetsCentreOnTheLayerOnlyWithShowOverlayControls) {
     SCOPED_TRACE(c.id);
     filtertest::HostedFilter hosted(c.id);
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    EXPECT_EQ(Widgets(hosted), c.widgets);
-    hosted.SetCheckbox(0x84002E, false);
-    EXPECT_TRUE(Widgets(hosted).empty());
+    distorttest::ExpectWidgetsOnlyWithOverlayControls(hosted, c.widgets);
     hosted.Finish();
   }
 }

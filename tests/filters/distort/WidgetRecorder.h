@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
+#include "filters/common/SharedParamIds.h"
 #include "shell/FilterShell.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/RotationWidget.h"
@@ -59,6 +60,13 @@ inline std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) {
     widgets = recorder.widgets;
   });
   return widgets;
+}
+
+// The widgets the filter registers as it stands, and none once "Show Overlay Controls" is off.
+inline void ExpectWidgetsOnlyWithOverlayControls(filtertest::HostedFilter& hosted, const std::vector<Widget>& expected) {
+  EXPECT_EQ(Widgets(hosted), expected);
+  hosted.SetCheckbox(familyparams::kShowOverlayControlsID, false);
+  EXPECT_TRUE(Widgets(hosted).empty());
 }
 
 }  // namespace distorttest
