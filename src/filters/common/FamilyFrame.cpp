@@ -111,3 +111,4 @@ void FamilyFrame<PrimaryBase>::PreserveOpacityWhere(bool wanted) {
 
 template class FamilyFrame<AEPixelChooserFilter>;
 template class FamilyFrame<AEMotionTrackerFilter>;
+template class FamilyFrame<FilterShell>;

@@ -40,8 +40,8 @@ struct FamilyTrackerTarget {
   uint32_t id;
 };
 
-// PrimaryBase is AEPixelChooserFilter or AEMotionTrackerFilter; the members are instantiated
-// for those in FamilyFrame.cpp.
+// PrimaryBase is AEPixelChooserFilter, AEMotionTrackerFilter or FilterShell itself (no chooser,
+// no tracker); the members are instantiated for those in FamilyFrame.cpp.
 template <class PrimaryBase>
 class FamilyFrame : public ParamDescriptionOwner, public PrimaryBase {
  public:
