@@ -1,6 +1,7 @@
 #include "shell/ShellServices.h"
 
 #include "image/PixWorldServices.h"
+#include "lighting/LightApply.h"
 #include "shell/common/ShellPanelHooks.h"
 #include "pixelops/mix/ProcessMapCompositor.h"
 #include "pixelops/rows/LevelsGammaLookup.h"
@@ -60,4 +61,5 @@ void InstallShellServices() {
   InstallCustomControlFactory(&MakeShellCustomControl);
   InstallPathGroupBuilder(&BuildPathControlGroup);
   InstallCompositionLightsService();
+  InstallLightApplyService();
 }

@@ -9,6 +9,24 @@ void DeleteResampler(AreaResample* resampler) {
   if (resampler != nullptr && services.deleteAreaResample != nullptr) services.deleteAreaResample(resampler);
 }
 
+PixFloat ColourOf(BaseKeyFrame& keyFrame, uint32_t id) {
+  const Pix32 c = keyFrame.GetParamValue(id).Colour();
+  constexpr float kByte = 0.003921569f;
+  return PixFloat{{float(c.alpha) * kByte, float(c.red) * kByte, float(c.green) * kByte, float(c.blue) * kByte}};
+}
+
+LightApply* LightOf(BaseKeyFrame& keyFrame, uint32_t colourId, uint32_t modeId, uint32_t mixId) {
+  PixFloat colour = ColourOf(keyFrame, colourId);
+  return BaseKRVRenderer::MakeLightApply(colour, static_cast<PixelApplyMode>(keyFrame.GetParamValue(modeId).Int()),
+                                         keyFrame.GetParamValue(kParamLightAmbient).Float(),
+                                         keyFrame.GetParamValue(mixId).Float() * 0.01f);
+}
+
+void DeleteLight(LightApply* light) {
+  const RenderLightServices& lights = GetRenderLightServices();
+  if (light != nullptr && lights.deleteLightApply != nullptr) lights.deleteLightApply(light);
+}
+
 AreaResample* MakeResampler(const PixWorld* image) {
   auto& services = GetRenderResamplingServices();
   if (image == nullptr || services.createAreaResample == nullptr) return nullptr;
@@ -75,14 +93,32 @@ BaseKRVRenderer::BaseKRVRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWo
   const RenderLightServices& lights = GetRenderLightServices();
   if (lights.createCompositionLights != nullptr)
     mCompositionLights = lights.createCompositionLights(host, keyFrame, mInverseScaleX, mInverseScaleY);
+
+  if (keyFrame.GetParamValue(kParamLightApplyOn).Int() != 0) {
+    mFrontLight = LightOf(keyFrame, kParamFrontLightColour, kParamFrontLightMode, kParamFrontLightMix);
+    try {
+      mBackLight = LightOf(keyFrame, kParamBackLightColour, kParamBackLightMode, kParamBackLightMix);
+    } catch (...) {
+      DeleteLight(mFrontLight);
+      throw;
+    }
+  }
 }
 
 BaseKRVRenderer::~BaseKRVRenderer() {
+  DeleteLight(mBackLight);
+  DeleteLight(mFrontLight);
   const RenderLightServices& lights = GetRenderLightServices();
   if (mCompositionLights != nullptr && lights.deleteCompositionLights != nullptr)
     lights.deleteCompositionLights(mCompositionLights);
   DeleteResampler(mAlternateResampler);
   DeleteResampler(mResampler);
+}
+
+LightApply* BaseKRVRenderer::MakeLightApply(PixFloat& colour, PixelApplyMode mode, float ambientPercent, float mix) {
+  const RenderLightServices& lights = GetRenderLightServices();
+  if (lights.createLightApply == nullptr) return nullptr;
+  return lights.createLightApply(colour, mode, ambientPercent, mix);
 }
 
 void BaseKRVRenderer::RenderLine(uint32_t) {}

@@ -14,11 +14,22 @@ class AELights;
 class AreaResample;
 class KRVRenderLineSequence;
 class LightApply;
+enum PixelApplyMode : int;
 
 inline constexpr uint32_t kParamPointX = 0x235;
 inline constexpr uint32_t kParamPointY = 0x236;
 inline constexpr uint32_t kParamMixPercent = 0x7A0008;
 inline constexpr uint32_t kParamNoMultiprocessing = 0x7A0020;
+// The front and back lights over a render: the switch, their colours and modes, the shared
+// ambient and their mixes (percentages).
+inline constexpr uint32_t kParamLightApplyOn = 0x7A0021;
+inline constexpr uint32_t kParamFrontLightColour = 0x7A0028;
+inline constexpr uint32_t kParamBackLightColour = 0x7A0029;
+inline constexpr uint32_t kParamFrontLightMode = 0x7A002A;
+inline constexpr uint32_t kParamBackLightMode = 0x7A002B;
+inline constexpr uint32_t kParamLightAmbient = 0x7A002D;
+inline constexpr uint32_t kParamFrontLightMix = 0x7A002E;
+inline constexpr uint32_t kParamBackLightMix = 0x7A002F;
 
 class BaseKRVRenderer : public BaseRenderer, public BaseGenericXYParams {
  public:
@@ -51,6 +62,10 @@ class BaseKRVRenderer : public BaseRenderer, public BaseGenericXYParams {
   void CreateAlternateResampler(const PixWorld* image);
 
   bool GetLinesFromSource() const { return mLinesFromSource; }
+
+  // A new light of the mode's class with the colour, mix / 256 and ambient x 0.01, through
+  // the lighting code's service; null for modes outside 0..21 or without the service.
+  static LightApply* MakeLightApply(PixFloat& colour, PixelApplyMode mode, float ambientPercent, float mix);
 
   // Point from parameters 0x236 (vertical) and 0x235 (horizontal) times the source size.
   int16_t mPointV = 0;
@@ -85,7 +100,7 @@ class BaseKRVRenderer : public BaseRenderer, public BaseGenericXYParams {
   AreaResample* mAlternateResampler = nullptr;
   const PixWorld* mAlternateImage = nullptr;
   float mMix = 0.0f;
-  // Lights over the render: none until the lighting subsystem provides them.
+  // Lights over the render, made when parameter 0x7A0021 is on and owned by the renderer.
   LightApply* mFrontLight = nullptr;
   LightApply* mBackLight = nullptr;
   // The host's composition lights, when the filter announces them and "Use Host Lights" is on.

@@ -27,14 +27,21 @@ RenderResamplingServices& GetRenderResamplingServices();
 class AELights;     // the host's composition lights in shading form (lighting subsystem)
 class BaseKeyFrame;
 class Host;
+class LightApply;   // one light's apply mode over a pixel (lighting subsystem)
+struct PixFloat;
+enum PixelApplyMode : int;
 
-// The host lights of a render, installed by the shell, which knows the filter behind a host.
-// Without them a renderer has no host lights.
+// The lights of a render. The host lights are installed by the shell, which knows the filter
+// behind a host; without them a renderer has no host lights.
 struct RenderLightServices {
   // The lights for a render, or null when the filter announces none or "Use Host Lights" is
   // off; scaleX and scaleY turn destination pixels into the lights' units.
   AELights* (*createCompositionLights)(Host* host, BaseKeyFrame& keyFrame, float scaleX, float scaleY) = nullptr;
   void (*deleteCompositionLights)(AELights* lights) = nullptr;
+  // A light of the mode (null outside 0..21), installed by the lighting code itself. Without
+  // it renderers get no lights.
+  LightApply* (*createLightApply)(PixFloat& colour, PixelApplyMode mode, float ambientPercent, float mix) = nullptr;
+  void (*deleteLightApply)(LightApply* light) = nullptr;
 };
 
 RenderLightServices& GetRenderLightServices();
