@@ -102,6 +102,14 @@ TEST_F(EdgeLightTest, ModeZeroAndNegativeIntensities) {
   EXPECT_EQ(light.mEdgeGain, -256.0f);
   EXPECT_TRUE(light.mEnabled);
   EXPECT_FALSE(light.HasEdgeLight()) << "the spot light uses only intensities above 0";
+
+  // A source without pixels widens nothing (rather than dividing by its width of 0).
+  FindEdgesDataBlock wide;
+  wide.mEdgeIntensity = 1;
+  wide.mEdgeWidth = 5;
+  const PixWorld empty;
+  const EdgeLight noSource(&mHost, empty, mDestination, &wide);
+  EXPECT_EQ(noSource.mEdgeGain, 256.0f);
 }
 
 // The merge of one pixel worked out directly: the weighted colour channel.

@@ -247,14 +247,28 @@ TEST(LightApplyIntegerForms, ShiftsSaturationWrapAndLimits) {
 }
 #endif
 
-TEST(LightApplyConstruction, OutsideValuesOfMixAndAmbientAreHarmless) {
-  const Pix c = ToPix(Pixel{1, 0.5, 0.5, 0.5});
-  const float huge = 1e30f, nan = std::nanf("");
-  for (float v : {huge, -huge, nan, std::numeric_limits<float>::infinity()}) {
-    std::unique_ptr<LightApply> light(CreateLightApply(c, 3, v, v));
-    ASSERT_NE(light, nullptr);
-    Pix out{};
-    light->ApplyLight(&out, &c, &c, kFullAmount);
+// Mix and ambient come from key frames: huge values count as full and NaN as full, as the
+// float build's comparisons take them; huge negative ones as none.
+TEST(LightApplyConstruction, OutsideValuesOfMixAndAmbient) {
+  const Pix colour = ToPix(Pixel{1, 0.9, 0.1, 0.5});
+  const Pix source = ToPix(Pixel{1, 0.4, 0.5, 0.6});
+  const Pix base = ToPix(Pixel{1, 0.3, 0.8, 0.2});
+  const LightApply::Amount half = AmountOf(0.5);
+  auto lit = [&](float ambient, float mix) {
+    return Lit(*std::unique_ptr<LightApply>(CreateLightApply(colour, 3, ambient, mix)), source, base, half);
+  };
+  const Pix full = lit(100, 256);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float v : {1e30f, inf, std::nanf("")}) {
+    const Pix got = lit(v, v);
+    EXPECT_EQ(got.red, full.red) << v;
+    EXPECT_EQ(got.green, full.green) << v;
+    EXPECT_EQ(got.blue, full.blue) << v;
+  }
+  if constexpr (kInteger) {
+    // The float build extrapolates below 0; the integer builds limit each step to black.
+    const Pix got = lit(-1e30f, 0);
+    EXPECT_EQ(got.red, lit(0, 0).red);
   }
 }
 
