@@ -1,0 +1,63 @@
+// Ray-traces the Advanced 3D card: every output pixel casts a ray from the eye through the
+// pixel onto the card's plane, samples the layer at the hit point and lights it. One pose
+// takes a footprint from the neighbouring rays; several poses (motion blur) are averaged
+// with one footprint from the hit depth.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "filters/perspective/advanced3d/WorldInfo.h"
+#include "image/PixWorld.h"
+#include "image/render/BaseKRVDistortionRenderer.h"
+
+namespace Advanced3DFilterNS {
+
+class Advanced3DRenderer : public BaseKRVDistortionRenderer {
+ public:
+  static constexpr int kPowerTableLength = 16388;
+  static constexpr float kPowerTableSteps = 16384.0f;
+
+  // `poses` holds `samples` entries and outlives the renderer; width and height are the
+  // full-resolution layer's.
+  Advanced3DRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
+                     const WorldInfo* poses, unsigned samples, unsigned width, unsigned height);
+  ~Advanced3DRenderer() override;
+
+  void Render();
+  void RenderLine(uint32_t line) override;
+
+  // Turns the card's corners (out) and its centre by `rotation` about the anchor and projects
+  // them onto the image plane at `distance`; returns the projected centre, or the centre
+  // unprojected (corners at the layer's own) when a corner lies at depth below 1.
+  static FX_D_Point GetPolyP(FX_D_Point corners[4], const FX_3D_Matrix& rotation, const FX_D_Point& centre,
+                             float hw, float hh, float aox, float aoy, float distance);
+
+  // The light level of a pose for the ray d: 0 neutral, 256 white, -256 black. With `table`
+  // the specular power is read from it.
+  static float LightLevel(const WorldInfo& pose, const float d[3], const float* table);
+  // The specular power s^shininess of the table, interpolated.
+  static float TableSpecular(const float* table, float s);
+  // The table for one shininess.
+  static std::vector<float> BuildPowerTable(float shininess);
+
+  bool HasPowerTable() const { return !mPowerTable.empty(); }
+
+ private:
+  void RenderOnePose(Pix* out, float y) const;
+  void RenderPoses(Pix* out, float y) const;
+  void Sample(float u, float v, float halfU, float halfV, Pix& out) const;
+
+  int mSamples = 0;
+  int mLevel = 0;  // log2 of the sample count for 4 to 32 samples, else 0
+  float mW = 0.0f, mHW = 0.0f, mH = 0.0f, mHH = 0.0f;
+  int mOutWidth = 0, mOutHeight = 0;
+  float mSX = 0.0f, mSY = 0.0f;  // output size over the layer's
+  float mInvSX = 0.0f, mInvSY = 0.0f;
+  WorldInfo mFirstPose;
+  const WorldInfo* mPoses = nullptr;
+  bool mMulti = false;
+  std::vector<float> mPowerTable;  // empty when the poses' shininess differs
+};
+
+}  // namespace Advanced3DFilterNS
