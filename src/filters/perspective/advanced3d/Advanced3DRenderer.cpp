@@ -21,14 +21,6 @@ constexpr float kBoxPerFootprint = 0.519f;
 constexpr float kFootprintCap = 80.0f;
 constexpr float kMissedNeighbourFootprint = 64.0f;
 
-// The box half-size for a footprint; one that is not finite (a neighbour far along an
-// edge-on card) counts as the cap.
-float BoxHalfSize(float footprint) {
-  if (footprint < kSmallFootprint) return kSmallBox;
-  if (!std::isfinite(footprint)) footprint = kFootprintCap;
-  return std::min(footprint, kFootprintCap) * kBoxPerFootprint;
-}
-
 double Dot(const FX_D_Point& a, const float d[3]) { return a.x * d[0] + a.y * d[1] + a.z * d[2]; }
 double Dot(const FX_D_Point& a, const FX_D_Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -187,6 +179,14 @@ Advanced3DRenderer::Advanced3DRenderer(Host* host, BaseKeyFrame& keyFrame, const
 }
 
 Advanced3DRenderer::~Advanced3DRenderer() = default;
+
+float Advanced3DRenderer::BoxHalfSize(float footprint) {
+  if (footprint < kSmallFootprint) return kSmallBox;
+  // A neighbour far along a card seen nearly edge-on can give an infinite or undefined
+  // footprint; it counts as the cap.
+  if (!std::isfinite(footprint)) footprint = kFootprintCap;
+  return std::min(footprint, kFootprintCap) * kBoxPerFootprint;
+}
 
 std::vector<float> Advanced3DRenderer::BuildPowerTable(float shininess) {
   std::vector<float> table(kPowerTableLength);

@@ -33,6 +33,8 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
   static FX_D_Point GetPolyP(FX_D_Point corners[4], const FX_3D_Matrix& rotation, const FX_D_Point& centre,
                              float hw, float hh, float aox, float aoy, float distance);
 
+  // The resampling box's half-size for a footprint in layer pixels.
+  static float BoxHalfSize(float footprint);
   // The light level of a pose for the ray d: 0 neutral, 256 white, -256 black. With `table`
   // the specular power is read from it.
   static float LightLevel(const WorldInfo& pose, const float d[3], const float* table);
