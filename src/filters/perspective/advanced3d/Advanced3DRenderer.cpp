@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "filters/distort/common/SourceSampling.h"
+#include "filters/perspective/common/LevelShading.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
 #include "resample/area/AreaResample.h"
@@ -50,52 +51,9 @@ bool Intersect(const WorldInfo& pose, const float p[3], const float d[3], float 
 
 // Brightens (level above 0) or darkens (below 0) a colour by whole steps of the level; the
 // alpha stays.
-template <class P>
-void ShadeByLevel(P& c, float level) {
-  using Traits = PixelTraits<P>;
-  level = std::clamp(level, -512.0f, 512.0f);  // beyond ±256 every step gives the same
-  if (level > 0.0f) {
-    const int n = static_cast<int>(level);
-    if (n <= 1) return;
-    if constexpr (Traits::kIsInteger) {
-      constexpr long kS = Traits::kWhiteLevel == 255 ? 256 : 32768;
-      constexpr int kB = Traits::kWhiteLevel == 255 ? 8 : 15;
-      const long nn = Traits::kWhiteLevel == 255 ? n : 128L * n;
-      auto bright = [&](auto& ch) {
-        ch = static_cast<Traits::Channel>(nn > Traits::kWhiteLevel ? Traits::kWhiteLevel
-                                                                             : (nn - 1) + ((long(ch) * (kS - nn)) >> kB));
-      };
-      bright(c.red), bright(c.green), bright(c.blue);
-    } else {
-      const float k = float(n) / 255.0f;
-      auto bright = [&](float& ch) {
-        if (ch <= 1.0f) ch = k > 1.0f ? 1.0f : ch * (1.0f - k) + k;
-      };
-      bright(c.red), bright(c.green), bright(c.blue);
-    }
-  } else if (level < 0.0f) {
-    const int n = static_cast<int>(-level);
-    if constexpr (Traits::kIsInteger) {
-      if (n <= 1) return;
-      constexpr long kS = Traits::kWhiteLevel == 255 ? 256 : 32768;
-      constexpr int kB = Traits::kWhiteLevel == 255 ? 8 : 15;
-      const long nn = Traits::kWhiteLevel == 255 ? n : 128L * n;
-      auto dark = [&](auto& ch) {
-        ch = static_cast<Traits::Channel>(nn > Traits::kWhiteLevel ? 0 : (long(ch) * (kS - nn)) >> kB);
-      };
-      dark(c.red), dark(c.green), dark(c.blue);
-    } else {
-      const float k = float(n) / 255.0f;
-      auto dark = [&](float& ch) {
-        if (k > 1.0f) {
-          if (ch >= 0.0f) ch = 0.0f;
-        } else if (ch > 0.0f) {
-          ch *= 1.0f - k;
-        }
-      };
-      dark(c.red), dark(c.green), dark(c.blue);
-    }
-  }
+void ShadeByLevel(Pix& p, float level) {
+  if (level > 0.0f) levelshading::Brighten(p, levelshading::WholeLevel(level));
+  else if (level < 0.0f) levelshading::Darken(p, levelshading::WholeLevel(-level));
 }
 
 // The colour sums of the motion-blur average: colour weighted by alpha.
