@@ -22,32 +22,7 @@ constexpr float kBoxPerFootprint = 0.519f;
 constexpr float kFootprintCap = 80.0f;
 constexpr float kMissedNeighbourFootprint = 64.0f;
 
-double Dot(const FX_D_Point& a, const float d[3]) { return a.x * d[0] + a.y * d[1] + a.z * d[2]; }
 double Dot(const FX_D_Point& a, const FX_D_Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Where a ray from p (on the image plane) along d meets the pose's card: false when it runs
-// parallel to the card or meets the plane at or behind the eye (or not at a number).
-struct Hit {
-  float u = 0.0f, v = 0.0f;  // layer coordinates from the layer centre
-  float depth = 0.0f;
-};
-
-bool Intersect(const WorldInfo& pose, const float p[3], const float d[3], float distance, Hit& hit) {
-  const float denom = static_cast<float>(Dot(pose.normal, d));
-  if (denom == 0.0f) return false;
-  const float reciprocal = 1.0f / denom;
-  const FX_D_Point& c = pose.centre;
-  const FX_D_Point& n = pose.normal;
-  const double along = (c.x - p[0]) * n.x + (c.y - p[1]) * n.y + (c.z - p[2]) * n.z;
-  const float t = static_cast<float>(along * reciprocal);
-  const float depth = d[2] * t + distance;
-  if (!(depth > 0.0f)) return false;
-  const FX_D_Point h{p[0] + double(t) * d[0] - c.x, p[1] + double(t) * d[1] - c.y, p[2] + double(t) * d[2] - c.z};
-  hit.u = static_cast<float>(Dot(pose.axisU, h) + pose.anchor[0]);
-  hit.v = static_cast<float>(Dot(pose.axisV, h) + pose.anchor[1]);
-  hit.depth = depth;
-  return true;
-}
 
 // Brightens (level above 0) or darkens (below 0) a colour by whole steps of the level; the
 // alpha stays.
@@ -134,6 +109,8 @@ Advanced3DRenderer::Advanced3DRenderer(Host* host, BaseKeyFrame& keyFrame, const
   for (int i = 1; i < mSamples; ++i)
     sameShininess = sameShininess && poses[i].shininess == mFirstPose.shininess;
   if (!mMulti || sameShininess) mPowerTable = BuildPowerTable(mFirstPose.shininess);
+  mFrames.reserve(size_t(mSamples));
+  for (int i = 0; i < mSamples; ++i) mFrames.push_back(FrameOf(poses[i]));
 }
 
 Advanced3DRenderer::~Advanced3DRenderer() = default;
@@ -163,28 +140,6 @@ float Advanced3DRenderer::TableSpecular(const float* table, float s) {
   const int i = static_cast<int>(scaled);
   const float f = scaled - float(i);
   return (1.0f - f) * table[std::min(i, kLast)] + f * table[std::min(i + 1, kLast)];
-}
-
-float Advanced3DRenderer::LightLevel(const WorldInfo& pose, const float d[3], const float* table) {
-  const double facing = Dot(pose.normal, d);
-  // The normal toward the eye.
-  const double sign = facing > 0.0 ? -1.0 : 1.0;
-  const FX_D_Point n{pose.normal.x * sign, pose.normal.y * sign, pose.normal.z * sign};
-  const double diffuseTerm = std::max(Dot(n, pose.light), 0.0);
-  double specularTerm = 0.0;
-  if (pose.specular != 0.0f) {
-    double dn = facing * sign, twice = 2.0 * dn;
-    if (table != nullptr) {
-      dn = static_cast<float>(dn);
-      twice = static_cast<float>(2.0f * static_cast<float>(dn));
-    }
-    const FX_D_Point r{twice * n.x - d[0], twice * n.y - d[1], twice * n.z - d[2]};
-    const double s = -Dot(pose.light, r);
-    if (!(s < 0.0))
-      specularTerm = table != nullptr ? TableSpecular(table, static_cast<float>(s)) : std::pow(s, double(pose.shininess));
-  }
-  const double light = pose.ambient + diffuseTerm * pose.diffuse + pose.specular * specularTerm;
-  return static_cast<float>(light) * 512.0f - 256.0f;
 }
 
 FX_D_Point Advanced3DRenderer::GetPolyP(FX_D_Point corners[4], const FX_3D_Matrix& m, const FX_D_Point& centre, float hw,
@@ -223,7 +178,61 @@ void Advanced3DRenderer::Render() {
   process.Process();
 }
 
-void Advanced3DRenderer::Sample(float u, float v, float halfU, float halfV, Pix& out) const {
+Advanced3DRenderer::PoseFrame Advanced3DRenderer::FrameOf(const WorldInfo& pose) {
+  PoseFrame f;
+  f.pose = &pose;
+  f.normal = pose.normal;
+  f.u = pose.axisU;
+  f.v = pose.axisV;
+  f.centreAlongNormal = Dot(pose.centre, pose.normal);
+  f.uOffset = pose.anchor[0] - Dot(pose.axisU, pose.centre);
+  f.vOffset = pose.anchor[1] - Dot(pose.axisV, pose.centre);
+  // Rays meet the card in front of the eye only from the side of its centre: the normal
+  // toward the eye is the same for every hit.
+  f.facingSign = f.centreAlongNormal > 0.0 ? -1.0 : 1.0;
+  const FX_D_Point n{pose.normal.x * f.facingSign, pose.normal.y * f.facingSign, pose.normal.z * f.facingSign};
+  f.lightAlongNormal = Dot(n, pose.light);
+  f.steadyLight = double(pose.ambient) + std::max(f.lightAlongNormal, 0.0) * double(pose.diffuse);
+  return f;
+}
+
+float Advanced3DRenderer::LightLevel(const PoseFrame& f, const RayAt& ray, const float* table) {
+  double light = f.steadyLight;
+  const WorldInfo& pose = *f.pose;
+  if (pose.specular != 0.0f) {
+    // The ray d reflected about the normal n toward the eye, r = 2 (d.n) n - d; the term is
+    // -(L.r) to the shininess.
+    double dn = f.facingSign * ray.alongNormal * ray.inverseLength, twice = 2.0 * dn;
+    if (table != nullptr) {
+      dn = static_cast<float>(dn);
+      twice = static_cast<float>(2.0f * static_cast<float>(dn));
+    }
+    const double s = Dot(pose.light, ray.p) * ray.inverseLength - twice * f.lightAlongNormal;
+    double term = 0.0;
+    if (!(s < 0.0))
+      term = table != nullptr ? TableSpecular(table, static_cast<float>(s)) : std::pow(s, double(pose.shininess));
+    light += double(pose.specular) * term;
+  }
+  return static_cast<float>(light) * 512.0f - 256.0f;
+}
+
+// Where the ray from the eye through image-plane point p meets the card: at s p with
+// s = (C.N) / (p.N). Parallel rays and hits at or behind the eye (or not at a number) miss.
+inline bool Advanced3DRenderer::Intersect(const PoseFrame& f, double px, double py, double pz, float distance,
+                                          Hit& hit) {
+  const double along = f.normal.x * px + f.normal.y * py + f.normal.z * pz;
+  if (along == 0.0) return false;
+  const double s = f.centreAlongNormal / along;
+  const float depth = static_cast<float>(s * distance);
+  if (!(depth > 0.0f)) return false;
+  hit.u = static_cast<float>(s * (f.u.x * px + f.u.y * py + f.u.z * pz) + f.uOffset);
+  hit.v = static_cast<float>(s * (f.v.x * px + f.v.y * py + f.v.z * pz) + f.vOffset);
+  hit.depth = depth;
+  hit.along = along;
+  return true;
+}
+
+inline void Advanced3DRenderer::Sample(float u, float v, float halfU, float halfV, Pix& out) const {
   const float sx = (u + mHW) * mSX, sy = (v + mHH) * mSY;
   if (mHighQuality && mResampler != nullptr) mResampler->ResamplePix(sx + 0.5f, sy + 0.5f, halfU, halfV, out);
   else out = distort::NearestSourcePixel(*this, sx, sy);
@@ -239,63 +248,55 @@ void Advanced3DRenderer::RenderLine(uint32_t line) {
 }
 
 void Advanced3DRenderer::RenderOnePose(Pix* out, float y) const {
-  const WorldInfo& pose = mFirstPose;
-  const float distance = pose.distance;
-  const float py = y - mHH;
+  const PoseFrame& f = mFrames[0];
+  const float distance = mFirstPose.distance;
+  const double py = y - mHH, pz = distance;
   float x = 0.0f;
   for (int column = 0; column < mOutWidth; ++column, x += mInvSX) {
-    const float p[3] = {x - mHW, py, distance};
-    const float inv = 1.0f / std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-    const float d[3] = {p[0] * inv, p[1] * inv, p[2] * inv};
+    const double px = x - mHW;
     Hit hit;
-    if (!Intersect(pose, p, d, distance, hit)) continue;
-
-    // The neighbours to the right and below, with the same scale (not renormalised).
-    const float pr[3] = {p[0] + 1.0f, p[1], p[2]}, dr[3] = {inv * pr[0], d[1], d[2]};
-    const float pb[3] = {p[0], p[1] + 1.0f, p[2]}, db[3] = {d[0], inv * pb[1], d[2]};
+    if (!Intersect(f, px, py, pz, distance, hit)) continue;
+    // The neighbours one layer pixel to the right and below.
     Hit right, below;
     float fu = kMissedNeighbourFootprint, fv = kMissedNeighbourFootprint;
-    if (Intersect(pose, pr, dr, distance, right) && Intersect(pose, pb, db, distance, below)) {
+    if (Intersect(f, px + 1.0, py, pz, distance, right) && Intersect(f, px, py + 1.0, pz, distance, below)) {
       fu = std::max(std::fabs(right.u - hit.u), std::fabs(below.u - hit.u));
       fv = std::max(std::fabs(right.v - hit.v), std::fabs(below.v - hit.v));
     }
     Pix& q = out[column];
     Sample(hit.u, hit.v, BoxHalfSize(fu), BoxHalfSize(fv), q);
-    ShadeByLevel(q, LightLevel(pose, d, nullptr));
+    const RayAt ray{{px, py, pz}, hit.along, 1.0 / std::sqrt(px * px + py * py + pz * pz)};
+    ShadeByLevel(q, LightLevel(f, ray, nullptr));
   }
 }
 
 void Advanced3DRenderer::RenderPoses(Pix* out, float y) const {
   const float distance = mFirstPose.distance;
-  const float py = y - mHH;
+  const double py = y - mHH, pz = distance;
   const float* table = HasPowerTable() ? mPowerTable.data() : nullptr;
-  float us[kPoseCapacity], vs[kPoseCapacity];
+  Hit hits[kPoseCapacity];
   float x = 0.0f;
   for (int column = 0; column < mOutWidth; ++column, x += mInvSX) {
-    const float p[3] = {x - mHW, py, distance};
-    const float inv = 1.0f / std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-    const float d[3] = {p[0] * inv, p[1] * inv, p[2] * inv};
+    const double px = x - mHW;
     float lastDepth = 0.0f;
     bool any = false;
     for (int i = 0; i < mSamples; ++i) {
-      Hit hit;
-      if (Intersect(mPoses[i], p, d, distance, hit)) {
-        us[i] = hit.u;
-        vs[i] = hit.v;
-        lastDepth = hit.depth;
+      if (Intersect(mFrames[size_t(i)], px, py, pz, distance, hits[i])) {
+        lastDepth = hits[i].depth;
         any = true;
       } else {
-        us[i] = kMissU;
+        hits[i].u = kMissU;
       }
     }
     if (!any) continue;
     const float half = BoxHalfSize(lastDepth * mFirstPose.inverseDistance);
+    const double inverseLength = 1.0 / std::sqrt(px * px + py * py + pz * pz);
     PoseAverage average;
     for (int i = 0; i < mSamples; ++i) {
-      if (us[i] < -50000.0f) continue;
+      if (hits[i].u < -50000.0f) continue;
       Pix q;
-      Sample(us[i], vs[i], half, half, q);
-      ShadeByLevel(q, LightLevel(mPoses[i], d, table));
+      Sample(hits[i].u, hits[i].v, half, half, q);
+      ShadeByLevel(q, LightLevel(mFrames[size_t(i)], RayAt{{px, py, pz}, hits[i].along, inverseLength}, table));
       average.Add(q);
     }
     out[column] = average.Result(mLevel);

@@ -35,9 +35,6 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
 
   // The resampling box's half-size for a footprint in layer pixels.
   static float BoxHalfSize(float footprint);
-  // The light level of a pose for the ray d: 0 neutral, 256 white, -256 black. With `table`
-  // the specular power is read from it.
-  static float LightLevel(const WorldInfo& pose, const float d[3], const float* table);
   // The specular power s^shininess of the table, interpolated.
   static float TableSpecular(const float* table, float s);
   // The table for one shininess.
@@ -46,6 +43,34 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
   bool HasPowerTable() const { return !mPowerTable.empty(); }
 
  private:
+  // A pose as the rays meet it: the card's frame, its centre along each axis and the parts of
+  // its light that do not change along a ray.
+  struct PoseFrame {
+    const WorldInfo* pose = nullptr;
+    FX_D_Point normal, u, v;
+    double centreAlongNormal = 0.0;
+    double uOffset = 0.0, vOffset = 0.0;  // anchor - axis . centre
+    double facingSign = 1.0;              // turns the normal toward the eye
+    double lightAlongNormal = 0.0;        // L . N toward the eye
+    double steadyLight = 0.0;             // ambient + diffuse term x diffuse
+  };
+  // One hit: layer coordinates from the layer centre, the depth and the ray's p . N.
+  struct Hit {
+    float u = 0.0f, v = 0.0f, depth = 0.0f;
+    double along = 0.0;
+  };
+  // The ray through image-plane point p, its p . N and 1 / |p|.
+  struct RayAt {
+    FX_D_Point p;
+    double alongNormal;
+    double inverseLength;
+  };
+
+  static PoseFrame FrameOf(const WorldInfo& pose);
+  static bool Intersect(const PoseFrame& f, double px, double py, double pz, float distance, Hit& hit);
+  // The light level of a pose for a ray: 0 neutral, 256 white, -256 black. With `table` the
+  // specular power is read from it.
+  static float LightLevel(const PoseFrame& f, const RayAt& ray, const float* table);
   void RenderOnePose(Pix* out, float y) const;
   void RenderPoses(Pix* out, float y) const;
   void Sample(float u, float v, float halfU, float halfV, Pix& out) const;
@@ -60,6 +85,7 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
   const WorldInfo* mPoses = nullptr;
   bool mMulti = false;
   std::vector<float> mPowerTable;  // empty when the poses' shininess differs
+  std::vector<PoseFrame> mFrames;  // one for each pose
 };
 
 }  // namespace Advanced3DFilterNS
