@@ -73,6 +73,12 @@ struct PoseAverageOf {
 
 using PoseAverage = PoseAverageOf<Pix>;
 
+// 1 / |p| in single precision, as the ray's direction is scaled.
+double InverseLength(double x, double y, double z) {
+  const float x2 = float(x * x), y2 = float(y * y), z2 = float(z * z);
+  return 1.0f / std::sqrt(x2 + y2 + z2);
+}
+
 int LevelOf(unsigned samples) {
   switch (samples) {
     case 4: return 2;
@@ -265,7 +271,7 @@ void Advanced3DRenderer::RenderOnePose(Pix* out, float y) const {
     }
     Pix& q = out[column];
     Sample(hit.u, hit.v, BoxHalfSize(fu), BoxHalfSize(fv), q);
-    const RayAt ray{{px, py, pz}, hit.along, 1.0 / std::sqrt(px * px + py * py + pz * pz)};
+    const RayAt ray{{px, py, pz}, hit.along, InverseLength(px, py, pz)};
     ShadeByLevel(q, LightLevel(f, ray, nullptr));
   }
 }
@@ -290,7 +296,7 @@ void Advanced3DRenderer::RenderPoses(Pix* out, float y) const {
     }
     if (!any) continue;
     const float half = BoxHalfSize(lastDepth * mFirstPose.inverseDistance);
-    const double inverseLength = 1.0 / std::sqrt(px * px + py * py + pz * pz);
+    const double inverseLength = InverseLength(px, py, pz);
     PoseAverage average;
     for (int i = 0; i < mSamples; ++i) {
       if (hits[i].u < -50000.0f) continue;
