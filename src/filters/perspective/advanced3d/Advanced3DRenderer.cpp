@@ -55,12 +55,12 @@ struct PoseAverageOf {
     if constexpr (Traits::kIsInteger) {
       auto mean = [&](Sum s) {
         const Sum rounded_up = (s + weight - 1) / weight;
-        return static_cast<Traits::Channel>(std::min<Sum>(rounded_up, Traits::kWhiteLevel));
+        return static_cast<typename Traits::Channel>(std::min<Sum>(rounded_up, Traits::kWhiteLevel));
       };
       p.red = mean(colour[0]);
       p.green = mean(colour[1]);
       p.blue = mean(colour[2]);
-      p.alpha = static_cast<Traits::Channel>(std::min<Sum>(weight >> level, Traits::kWhiteLevel));
+      p.alpha = static_cast<typename Traits::Channel>(std::min<Sum>(weight >> level, Traits::kWhiteLevel));
     } else {
       p.red = colour[0] / weight;
       p.green = colour[1] / weight;
