@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/DistortHostRender.h"
@@ -180,6 +181,42 @@ TEST_F(Advanced3DRender, BadValuesRenderDefinedPixels) {
         SCOPED_TRACE(testing::Message() << c.name << " quality " << quality << " " << w << "x" << h);
         distorttest::ExpectDefinedPixels(RenderCard(c.set, quality, w, h));
       }
+}
+
+}  // namespace
+
+namespace {
+
+// The host times the controls are read at: the motion test's next frame and the samples, at
+// best quality with "Good" (8 samples) and "Shutter Angle" 180 from time 0 with time step 100.
+TEST_F(Advanced3DRender, SamplesReadThePoseAtTheShutterTimes) {
+  std::set<int32_t> times;
+  const Rendered r = RenderCard([&](HostedFilter& hosted) {
+    Animate(hosted, kYRotID, 40);
+    hosted.SetPopup(kMotionBlurID, kBlurOn);
+    hosted.SetPopup(kMotionBlurQualityID, 1);
+    hosted.host.SetCheckoutHook([&](testhost::Effect&, PF_ParamIndex, int32_t time) { times.insert(time); });
+  });
+  ASSERT_EQ(r.err, 0);
+  EXPECT_EQ(times, (std::set<int32_t>{0, 6, 12, 18, 25, 31, 37, 43, 100}));
+}
+
+// A back-face layer the host cannot give: its error is the render's, and everything checked
+// out is given back.
+TEST_F(Advanced3DRender, ARefusedBackFaceReturnsItsError) {
+  bool refused = false;
+  for (int successes = 0; successes < 4 && !refused; ++successes) {
+    const Rendered r = RenderCard([&](HostedFilter& hosted) {
+      hosted.SetSlider(kYRotID, 180);
+      hosted.effect.Params().BindLayer(hosted.IndexOf(kBackFaceID), std::make_shared<testhost::LayerSource>(
+                                                                        testhost::SolidLayer(9, 9, {1, 1, 0, 0})));
+      hosted.host.Worlds().FailAllocationAfter(successes);
+    });
+    if (r.err == 0) continue;
+    EXPECT_EQ(r.err, PF_Err_OUT_OF_MEMORY);
+    refused = true;
+  }
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace
