@@ -4,6 +4,7 @@
 // popup values outside their items and the shutter's sample times.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
@@ -148,6 +149,28 @@ TEST(Advanced3DChoices, PopupValuesOutsideTheirItems) {
   for (unsigned q = 0; q < 256; ++q) EXPECT_LT(MotionBlurQualityChoice(q), 4u) << q;
   EXPECT_EQ(MotionBlurQualityChoice(1), 1u);
   EXPECT_EQ(MotionBlurQualityChoice(4), 3u);
+}
+
+TEST(Advanced3DChoices, TheCameraTurnsTheOppositeWayAndKeepsAFiniteFocalScale) {
+  Advanced3DFilterNS::CamTransfer camera;
+  FillCamera(camera, 0, 90, 0, 45);
+  // Turned -90 degrees about Y: the card's normal (third column) points along -x.
+  EXPECT_NEAR(camera.m[2], -1.0, 1e-12);
+  EXPECT_NEAR(camera.m[8], 0.0, 1e-12);
+  EXPECT_NEAR(camera.focalX, 1.0 / (2.0 * std::tan(M_PI / 8 + double(0.0001f))), 1e-12);
+  FillCamera(camera, 0, 0, 0, 0);
+  EXPECT_NEAR(camera.focalX, 5000.0, 0.01);
+  EXPECT_EQ(camera.focalY, camera.focalX);
+  // The transpose is the inverse turn.
+  FillCamera(camera, 20, 30, 40, 45);
+  Advanced3DFilterNS::CamTransfer inverse = camera;
+  TransposeRotation(inverse);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double product = 0;
+      for (int k = 0; k < 3; ++k) product += camera.m[3 * i + k] * inverse.m[3 * k + j];
+      EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-12);
+    }
 }
 
 TEST(Advanced3DChoices, SamplesStartNowAndSpreadOverTheShutterFractionOfAFrame) {

@@ -142,6 +142,40 @@ TEST(Advanced3DRenderer, FootprintsBecomeBoxesWithTheCapForUndefinedOnes) {
     EXPECT_FLOAT_EQ(Advanced3DRenderer::BoxHalfSize(c.footprint), c.half) << c.footprint;
 }
 
+FX_3D_Matrix MatrixOf(const Card& c) {
+  return {c.m[0][0], c.m[0][1], c.m[0][2], c.m[1][0], c.m[1][1], c.m[1][2], c.m[2][0], c.m[2][1], c.m[2][2]};
+}
+
+// The corners and the centre projected onto the image plane; a corner nearer than depth 1
+// leaves the layer's own corners and the centre unprojected.
+TEST(Advanced3DRenderer, PolygonCornersProjectUnlessACornerIsTooNear) {
+  const Card card = CardOf({.xRot = 10, .yRot = 30, .anchorZ = 0.2}, 640, 480);
+  const WorldInfo pose = PoseOf(card);
+  const FX_3D_Matrix m = MatrixOf(card);
+  FX_D_Point corners[4];
+  const FX_D_Point centre = Advanced3DRenderer::GetPolyP(corners, m, pose.centre, 320, 240, 0, 0, pose.distance);
+  const double layer[4][2] = {{-320, -240}, {320, -240}, {320, 240}, {-320, 240}};
+  for (int i = 0; i < 4; ++i) {
+    // The corner in eye space, projected: the ray through the projection meets that corner.
+    const Vec eye = Add(card.PlanePoint(), Add(Scale(Column(card.m, 0), layer[i][0]), Scale(Column(card.m, 1), layer[i][1])));
+    EXPECT_NEAR(corners[i].z, card.distance, 1e-3) << i;
+    EXPECT_NEAR(corners[i].x, eye[0] * card.distance / eye[2], 1e-3 * std::fabs(corners[i].x) + 1e-3) << i;
+    EXPECT_NEAR(corners[i].y, eye[1] * card.distance / eye[2], 1e-3 * std::fabs(corners[i].y) + 1e-3) << i;
+  }
+  EXPECT_NEAR(centre.z, card.distance, 1e-3);
+
+  const Card near = CardOf({.yRot = 80, .lens = 120}, 640, 480);
+  const WorldInfo nearPose = PoseOf(near);
+  const FX_3D_Matrix n = MatrixOf(near);
+  const FX_D_Point kept = Advanced3DRenderer::GetPolyP(corners, n, nearPose.centre, 320, 240, 0, 0, nearPose.distance);
+  EXPECT_EQ(kept.x, nearPose.centre.x);
+  EXPECT_EQ(kept.z, nearPose.centre.z);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(corners[i].x, layer[i][0]);
+    EXPECT_EQ(corners[i].y, layer[i][1]);
+  }
+}
+
 // A uniform picture lit to one level: a front-facing card with the light straight at it, so
 // the level is (ambient + diffuse) x 512 - 256.
 Px LitCentre(double ambient, double diffuse, const Px& colour) {
