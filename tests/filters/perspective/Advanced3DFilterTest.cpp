@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
@@ -12,6 +13,7 @@
 #include "filters/perspective/advanced3d/Advanced3DFilter.h"
 #include "params/ParamDescription.h"
 #include "shell/FilterShell.h"
+#include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 
@@ -67,6 +69,37 @@ TEST_F(Advanced3DControls, RowsAsListedDescribedAndStored) {
     // "Motion Blur" offers the host's settings only where the host blurs itself.
     EXPECT_EQ(hosted.Declared(kMotionBlurID).u.pd.num_choices, limited ? 2 : 3);
   });
+}
+
+TEST_F(Advanced3DControls, IdentityAsPublished) {
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const std::unique_ptr<FilterShell> shell(AERegistry::BuildFilter(kFilterID, false));
+  ASSERT_NE(shell, nullptr);
+  EXPECT_STREQ(shell->GetFilterName(), "KRV Advanced 3D");
+  EXPECT_STREQ(shell->GetFilterCategory(), "KRV Perspective");
+  EXPECT_EQ(shell->GetFilterNameStringID(), 256);
+  EXPECT_EQ(shell->GetThumbnailId(), 9000);
+  EXPECT_EQ(shell->GetMyOutFlags(), PF_OutFlags(0x80002));
+  EXPECT_EQ(shell->GetOutFlags2(), PF_OutFlags2(0x1000));
+  EXPECT_EQ(shell->GetFieldRenderDefaultValue(), 0);
+  EXPECT_EQ(shell->GetLegacySeqDataLength(), 36);
+  EXPECT_FALSE(shell->CanReadVersion1SequenceData());
+  EXPECT_TRUE(shell->NeedsTransparentDestImage());
+  EXPECT_EQ(shell->GetNumberRTLayersinAVX(), 2);
+  EXPECT_TRUE(dynamic_cast<Advanced3DFilter&>(*shell).UsesNewPCScheme());
+  bool first = true, second = true;
+  shell->HasAVXGeometrics(first, second);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  // The back face is checked out by the render itself.
+  EXPECT_EQ(shell->GetCheckOutControls()[0], -1);
+  const std::vector<int> ez{0x8E00A6, 0x8E00A8, 0x8E0081, 0x8E0082, 0x8E008C, 0x8E008D, 0x8E007E, 0x8E007F,
+                            0x8E0080, 0x8E006E, 0x8E006F, 0x8E00A9, 0x8E0070, 0x8E0071, 0x84000C, 0x84000D,
+                            0x84000E, 0x8E0072, 0x7B001E, 0x7A0070, 0x8E0074, -1};
+  const int* listed = shell->GetEZModeControls();
+  for (size_t i = 0; i < ez.size(); ++i) EXPECT_EQ(listed[i], ez[i]) << i;
+  hosted.Finish();
 }
 
 TEST_F(Advanced3DControls, ShutterAngleIsEnabledExactlyWhileBlurIsOn) {
