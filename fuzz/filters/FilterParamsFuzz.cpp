@@ -52,6 +52,8 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/perspective/advanced3d/Advanced3DFilter.h"
+#include "filters/perspective/pageturn/KRVPageTurnFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -112,6 +114,8 @@ const int32_t kFilters[] = {
     RipplePulseFilterNS::kFilterID,
     TilerFilterNS::kFilterID,
     Split2FilterNS::kFilterID,
+    KRVPageTurnFilterNS::kFilterID,
+    Advanced3DFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -156,6 +160,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPageTurn = KRVPageTurnFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -33,7 +33,8 @@ inline bool HasInfoFlag(const JsonValue& p, const char* flag)
     return std::any_of(flags.begin(), flags.end(), [&](const JsonValue& v) { return v.mString == flag; });
 }
 
-// `header` is the preset header's name; `rows` the table's length, which After Effects is
+// `header` is the preset header's name; `rows` the table's length (the own rows' end for a
+// filter without the shared groups), which After Effects is
 // listed three of the reactor's 68 rows short of. `listed`, when given, receives the list.
 inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
                            const std::vector<InfoRow>& own, JsonValue* listed = nullptr, bool chooser = true)
@@ -81,6 +82,8 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
         EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), std::string(r.name) == "Show Overlay Controls");
         EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
     }
+    // A filter of its own rows alone has neither tracker nor chooser.
+    if (rows == tracker) return;
     EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
     EXPECT_EQ(params.mArray[tracker]["kind"].mString, "group start");
     const bool chooserListed = std::any_of(params.mArray.begin(), params.mArray.end(),
