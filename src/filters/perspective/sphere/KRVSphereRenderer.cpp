@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "filters/distort/common/SourceSampling.h"
-#include "filters/perspective/sphere/LocalShading.h"
+#include "filters/perspective/common/LevelShading.h"
+#include "filters/perspective/common/StraightAlphaOver.h"
 #include "filters/perspective/sphere/SphereNoise.h"
 #include "filters/perspective/sphere/SphereParamIds.h"
 #include "filters/perspective/sphere/SpherePixels.h"
@@ -78,7 +79,7 @@ KRVSphereRenderer::KRVSphereRenderer(Host* host, BaseKeyFrame& keyFrame, const P
 
   mLayerWidth = static_cast<float>(mDstWidth) * mInverseScaleX;
   mLayerHeight = static_cast<float>(mDstHeight) * mInverseScaleY;
-  const int32_t layerW = TruncatedLevel(mLayerWidth), layerH = TruncatedLevel(mLayerHeight);
+  const int32_t layerW = levelshading::WholeLevel(mLayerWidth), layerH = levelshading::WholeLevel(mLayerHeight);
   const double halfDiagonal = std::sqrt(double(layerW) * double(layerW) + double(layerH) * double(layerH)) / 2.0;
   const float r = static_cast<float>(double(radius) * halfDiagonal);
   mTexMaxX = static_cast<float>(layerW - 1);
@@ -209,7 +210,9 @@ void KRVSphereRenderer::RaySphere(float x, float y, Pix& q) const {
     if (!Clear(back)) {
       if (mTransparencyFalloff && !Opaque(back)) ScaleAlpha(back, static_cast<float>(2.0 - normal.z * normal.z));
       Shade(back, Scaled(normal, -1.0), ray, &inner);
-      q = local::Over(q, back);
+      // A clear front leaves the back as it is (the integer over would round it).
+      if (!Clear(q)) straightover::Over(q, back);
+      q = back;
     }
   }
   FadeAlpha(q, e);
@@ -245,8 +248,8 @@ void KRVSphereRenderer::Shade(Pix& p, const Vec3d& normal, const Vec3d& ray, con
 
   const float total = nd * mDiffuse + lit.spec * mSpecular + mAmbient;
   const float level = static_cast<float>(double(total) * 512.0 - 256.0);
-  if (level > 0.0f) local::Brighten(p, TruncatedLevel(level));
-  else if (level < 0.0f) local::Darken(p, TruncatedLevel(-level));
+  if (level > 0.0f) levelshading::Brighten(p, levelshading::WholeLevel(level));
+  else if (level < 0.0f) levelshading::Darken(p, levelshading::WholeLevel(-level));
 
   if (mReflective != 0.0f) Reflect(p, lit, ray);
 }
@@ -273,7 +276,7 @@ void KRVSphereRenderer::Reflect(Pix& p, const Lit& lit, const Vec3d& ray) const 
                             static_cast<float>(3.0 * rv.z + double(mRotZ) * kNoisePerDegree)};
     c = NoiseGrey(fnoise3(point));
   }
-  local::Brighten(c, TruncatedLevel(lit.spec * mSpecular * 256.0f));
+  levelshading::Brighten(c, levelshading::WholeLevel(lit.spec * mSpecular * 256.0f));
   MixColour(p, c, mReflective);
 }
 

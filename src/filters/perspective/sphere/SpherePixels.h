@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "filters/perspective/common/LevelShading.h"
 #include "image/BuildPixel.h"
 
 namespace KRVSphereFilterNS {
@@ -12,19 +13,13 @@ namespace KRVSphereFilterNS {
 using Channel = BuildTraits::Channel;
 inline constexpr float kFull = static_cast<float>(kBuildWhiteLevel);
 
-// A float truncated toward zero, held to ±2^30 first (a NaN counts as 0).
-inline int32_t TruncatedLevel(float v) {
-  if (!(v > -1073741824.0f)) return v != v ? 0 : -1073741824;
-  return v < 1073741824.0f ? static_cast<int32_t>(v) : 1073741824;
-}
-
 inline bool Clear(const Pix& p) { return p.alpha == Channel(0); }
 inline bool Opaque(const Pix& p) { return !(p.alpha < Channel(kBuildWhiteLevel)); }
 
 // alpha * factor held to 0..full.
 inline void ScaleAlpha(Pix& p, float factor) {
   if constexpr (BuildTraits::kIsInteger) {
-    const int32_t a = TruncatedLevel(static_cast<float>(p.alpha) * factor);
+    const int32_t a = levelshading::WholeLevel(static_cast<float>(p.alpha) * factor);
     p.alpha = Channel(std::clamp<int32_t>(a, 0, int32_t(kBuildWhiteLevel)));
   } else {
     p.alpha = std::clamp(p.alpha * factor, 0.0f, 1.0f);
@@ -33,7 +28,7 @@ inline void ScaleAlpha(Pix& p, float factor) {
 
 // The rim's fade: the alpha times e in (0, 1].
 inline void FadeAlpha(Pix& p, float e) {
-  if constexpr (BuildTraits::kIsInteger) p.alpha = Channel(TruncatedLevel(static_cast<float>(p.alpha) * e));
+  if constexpr (BuildTraits::kIsInteger) p.alpha = Channel(levelshading::WholeLevel(static_cast<float>(p.alpha) * e));
   else p.alpha *= e;
 }
 
@@ -41,9 +36,9 @@ inline void FadeAlpha(Pix& p, float e) {
 inline Pix NoiseGrey(float noise) {
   Channel g;
   if constexpr (BuildTraits::kWhiteLevel == 255) {
-    g = Channel(std::clamp<int32_t>(TruncatedLevel(128.0f * noise + 127.0f), 0, 255));
+    g = Channel(std::clamp<int32_t>(levelshading::WholeLevel(128.0f * noise + 127.0f), 0, 255));
   } else if constexpr (BuildTraits::kIsInteger) {
-    g = Channel(std::clamp<int32_t>(TruncatedLevel(16384.0f * noise + 16383.0f), 0, 32768));
+    g = Channel(std::clamp<int32_t>(levelshading::WholeLevel(16384.0f * noise + 16383.0f), 0, 32768));
   } else {
     g = std::clamp(0.5f * noise + 0.5f, 0.0f, 1.0f);
   }
@@ -58,7 +53,7 @@ inline void MixColour(Pix& p, const Pix& c, float amount) {
   const float keep = 1.0f - amount;
   auto mix = [&](Channel& to, Channel from) {
     const float v = amount * static_cast<float>(from) + keep * static_cast<float>(to);
-    if constexpr (BuildTraits::kIsInteger) to = Channel(std::clamp<int32_t>(TruncatedLevel(v), 0, int32_t(kBuildWhiteLevel)));
+    if constexpr (BuildTraits::kIsInteger) to = Channel(std::clamp<int32_t>(levelshading::WholeLevel(v), 0, int32_t(kBuildWhiteLevel)));
     else to = v;
   };
   mix(p.red, c.red);
