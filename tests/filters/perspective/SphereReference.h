@@ -13,7 +13,7 @@
 
 #include "../distort/DistortReference.h"
 #include "SphereNoiseReference.h"
-#include "filters/perspective/sphere/SphereParamIds.h"
+#include "SphereMappingReference.h"
 
 namespace spheretest {
 
@@ -22,50 +22,6 @@ using distorttest::Image;
 using distorttest::kInteger;
 using distorttest::kWhite;
 using distorttest::Px;
-using distorttest::SetFloat;
-using distorttest::SetInt;
-namespace ids = KRVSphereFilterNS;
-
-struct SphereSettings {
-  double radius = 0.5, rotX = 0.0, rotY = 0.0, rotZ = 0.0, offsetX = 0.5, offsetY = 0.5;
-  int render = 0;
-  double lightDirection = -45.0, lightDepth = 0.5;
-  double ambient = 0.0625, diffuse = 0.5, specular = 0.5, roughness = 0.03125, reflective = 0.0;
-  bool shadows = false, falloff = false;
-};
-
-inline void Apply(BaseKeyFrame& key, const SphereSettings& s) {
-  SetFloat(key, ids::kRadiusID, float(s.radius));
-  SetFloat(key, ids::kRotationXID, float(s.rotX));
-  SetFloat(key, ids::kRotationYID, float(s.rotY));
-  SetFloat(key, ids::kRotationZID, float(s.rotZ));
-  SetFloat(key, ids::kOffsetID, float(s.offsetX));
-  SetFloat(key, ids::kOffsetID + 1, float(s.offsetY));
-  SetInt(key, ids::kRenderID, s.render);
-  SetFloat(key, ids::kLightDirectionID, float(s.lightDirection));
-  SetFloat(key, ids::kLightDepthID, float(s.lightDepth));
-  SetFloat(key, ids::kAmbientID, float(s.ambient));
-  SetFloat(key, ids::kDiffuseID, float(s.diffuse));
-  SetFloat(key, ids::kSpecularID, float(s.specular));
-  SetFloat(key, ids::kRoughnessID, float(s.roughness));
-  SetFloat(key, ids::kReflectiveID, float(s.reflective));
-  SetInt(key, ids::kInternalShadowsID, s.shadows ? 1 : 0);
-  SetInt(key, ids::kTransparencyFalloffID, s.falloff ? 1 : 0);
-}
-
-struct V3 {
-  double x = 0, y = 0, z = 0;
-  V3 operator+(const V3& o) const { return {x + o.x, y + o.y, z + o.z}; }
-  V3 operator-(const V3& o) const { return {x - o.x, y - o.y, z - o.z}; }
-  V3 operator*(double k) const { return {x * k, y * k, z * k}; }
-  double dot(const V3& o) const { return x * o.x + y * o.y + z * o.z; }
-};
-
-// Where a texture lookup reads: source pixels, with the box's half sizes.
-struct Lookup {
-  double x = 0, y = 0, hw = 0.5, hh = 0.5;
-  bool nearSeam = false;  // within reach of the longitude's wrap, where either side may be read
-};
 
 // The whole-pixel amount a level step applies; `near` when the renderer's single-precision
 // geometry (its ray crossing cancels to about 1e-5 of the normal, which a steep highlight
@@ -79,72 +35,9 @@ inline Level Truncated(double v) {
   return {int(t), std::trunc(v - 0.25) != t || std::trunc(v + 0.25) != t};
 }
 
-class SphereModel {
+class SphereModel : public SphereGeometry {
  public:
-  SphereModel(const SphereSettings& s, long dstW, long dstH, double scaleX = 1.0, double scaleY = 1.0)
-      : s_(s), scaleX_(scaleX), scaleY_(scaleY) {
-    layerW_ = double(dstW) / scaleX;
-    layerH_ = double(dstH) / scaleY;
-    const double W = std::trunc(layerW_), H = std::trunc(layerH_);
-    texMaxX_ = W - 1;
-    texMaxY_ = H - 1;
-    const double halfDiagonal = std::hypot(W, H) / 2;
-    r_ = s.radius * halfDiagonal;
-    eye_ = 4 * halfDiagonal;
-    centre_ = {s.offsetX * layerW_, s.offsetY * layerH_, 0};
-    texScaleX_ = W / r_;
-    texScaleY_ = H / r_;
-    reflective_ = std::min(s.reflective, 1.0);
-    specular_ = s.specular;
-    diffuse_ = s.diffuse * (1 - reflective_);
-    ambient_ = s.ambient;
-    const double sum = specular_ + diffuse_ + ambient_;
-    if (sum > 1) {
-      specular_ /= sum;
-      diffuse_ /= sum;
-      ambient_ /= sum;
-    }
-    power_ = 1 / s.roughness;
-    rot_[0] = s.rotX;
-    rot_[1] = 180 - s.rotY;
-    rot_[2] = s.rotZ;
-    const double a = rot_[0] * M_PI / 180, b = rot_[1] * M_PI / 180, g = rot_[2] * M_PI / 180;
-    // Columns of the turn: the texture's across, up and along axes in the ray frame.
-    across_ = {std::cos(b) * std::cos(g), std::sin(a) * std::sin(b) * std::cos(g) - std::cos(a) * std::sin(g),
-               std::cos(a) * std::sin(b) * std::cos(g) + std::sin(a) * std::sin(g)};
-    up_ = {std::cos(b) * std::sin(g), std::sin(a) * std::sin(b) * std::sin(g) + std::cos(a) * std::cos(g),
-           std::cos(a) * std::sin(b) * std::sin(g) - std::sin(a) * std::cos(g)};
-    along_ = {-std::sin(b), std::sin(a) * std::cos(b), std::cos(a) * std::cos(b)};
-    const double phi = (s.lightDirection - 90) * M_PI / 180, k = 1 - std::fabs(s.lightDepth);
-    light_ = {k * std::cos(phi), k * std::sin(phi), -s.lightDepth};
-    const double len = std::sqrt(light_.dot(light_));
-    if (len != 0) light_ = light_ * (1 / len);
-  }
-
-  double Radius() const { return r_; }
-  V3 Light() const { return light_; }
-
-  // The texture position of a unit vector on the ball.
-  Lookup TextureAt(const V3& n, bool footprint) const {
-    const double u = n.dot(across_), v = std::clamp(n.dot(up_), -1.0, 1.0), h = n.dot(along_);
-    double lon = std::atan2(h, u) / (2 * M_PI) + 0.25;
-    if (lon < 0) lon += 1;
-    Lookup l;
-    l.nearSeam = lon < 1e-3 || lon > 1 - 1e-3;
-    l.y = (1 - std::acos(v) / M_PI) * texMaxY_ * scaleY_;
-    if (!footprint) {
-      l.x = lon * texMaxX_ * scaleX_;
-      return l;
-    }
-    const double radial = n.x * n.x + n.y * n.y, g = radial * radial + 0.5;
-    const double xt = lon * texMaxX_, w0 = 0.5 * texScaleX_ * (v * v + g);
-    const double hi = std::max(0.01, std::min(xt + w0, texMaxX_ - 0.001));
-    const double lo = std::max(0.0, std::min(xt - w0, texMaxX_ - 0.011));
-    l.x = 0.5 * (hi + lo) * scaleX_;
-    l.hw = (hi - lo) / 2;
-    l.hh = 0.5 * g * texScaleY_;
-    return l;
-  }
+  using SphereGeometry::SphereGeometry;
 
   // The expected pixel at destination (c, row) over `source` (and the reflection image, when
   // given), or nothing when the pixel is left unwritten; `undecided` when single precision
@@ -154,26 +47,13 @@ class SphereModel {
                           bool& undecided, bool& loose) const {
     undecided = false;
     loose = false;
-    const double x = double(c) / scaleX_, y = double(row) / scaleY_;
-    const double dx = x - centre_.x, dy = y - centre_.y, rho2 = dx * dx + dy * dy;
-    const double outer = r_ * r_ / 4, inner = (r_ - 2) * (r_ - 2) / 4;
-    double e = 1;
-    if (rho2 > inner) {
-      e = (outer - rho2) / (outer - inner);
-      if (std::fabs(e) < 1e-3 || std::fabs(e - 1) < 1e-4) undecided = true;
-      if (e <= 0 || e > 1) return std::nullopt;
-    }
-    const V3 ray = V3{dx, dy, eye_} * (1 / std::sqrt(rho2 + eye_ * eye_));
-    const V3 ball{0, 0, 2 * eye_};
-    // |t ray - ball| = r
-    const double along = ray.dot(ball), disc = along * along - (ball.dot(ball) - r_ * r_);
-    if (std::fabs(disc) < 1e-5 * ball.dot(ball)) undecided = true;
-    if (disc <= 0) return std::nullopt;
-    const double w = std::sqrt(disc);
+    const std::optional<Hit> hit = HitAt(c, row, undecided);
+    if (!hit) return std::nullopt;
+    const V3& ray = hit->ray;
     Px q{};
     bool showBack = true;
     if (s_.render != ids::kRenderBackOnly) {
-      const V3 n = (ray * (along - w) - ball) * (1 / r_);
+      const V3 n = hit->FrontNormal();
       q = Read(source, TextureAt(n, true), best, undecided);
       if (q[0] != 0) {
         if (s_.falloff && q[0] < kWhite) q[0] = Faded(q[0], 2 - n.z * n.z);
@@ -182,7 +62,7 @@ class SphereModel {
       }
     }
     if (showBack && s_.render != ids::kRenderFrontOnly) {
-      const V3 hb = ray * (along + w) - ball;
+      const V3 hb = hit->BackPoint();
       const V3 n = hb * (1 / r_);
       Px b = Read(source, TextureAt(n, true), best, undecided);
       if (b[0] != 0) {
@@ -191,7 +71,7 @@ class SphereModel {
         q = Over(q, b);
       }
     }
-    q[0] = kInteger ? std::trunc(q[0] * e) : q[0] * e;
+    q[0] = kInteger ? std::trunc(q[0] * hit->e) : q[0] * hit->e;
     return q;
   }
 
@@ -345,11 +225,6 @@ class SphereModel {
     }
   }
 
-  SphereSettings s_;
-  double scaleX_, scaleY_, layerW_, layerH_, texMaxX_, texMaxY_, r_, eye_;
-  V3 centre_, across_, up_, along_, light_;
-  double texScaleX_, texScaleY_, specular_, diffuse_, ambient_, power_, reflective_;
-  double rot_[3];
 };
 
 }  // namespace spheretest
