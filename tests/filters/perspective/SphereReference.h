@@ -221,7 +221,7 @@ class SphereModel : public SphereGeometry {
     Brighten(c, spec * specular_ * 256, loose);
     for (size_t k = 1; k < 4; ++k) {
       const double v = reflective_ * c[k] + (1 - reflective_) * p[k];
-      p[k] = kInteger ? std::clamp(std::trunc(v), 0.0, kWhite) : v;
+      p[k] = kInteger ? std::clamp(std::trunc(v + 0.5), 0.0, kWhite) : v;
     }
   }
 

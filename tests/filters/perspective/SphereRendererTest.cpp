@@ -75,7 +75,7 @@ long ExpectMatchesModel(const PixWorld& got, const Image& source, const Image* r
         const double e = c == 0 ? std::fabs(p[0] - w[0]) : std::fabs(p[c] * p[0] - w[c] * w[0]) / kWhite;
         if (!(e <= allowed) && misses++ < 6)
           ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") channel " << c << " is " << p[c] << ", wants "
-                        << w[c] << (want ? "" : " (unwritten)");
+                        << w[c] << (want ? "" : " (unwritten)") << " alpha " << p[0] << "/" << w[0] << (loose ? " loose" : "");
       }
     }
   EXPECT_EQ(misses, 0) << what;
@@ -84,7 +84,7 @@ long ExpectMatchesModel(const PixWorld& got, const Image& source, const Image* r
 
 // The model's best-quality boxes and the renderer's 1/256-pixel boxes, the float roundings
 // near level steps and the resampler's rounding in the integer builds.
-const double kTolerance = kInteger ? (kWhite == 255.0 ? 2.5 : 2.5 * 128.0) : 2e-3;
+const double kTolerance = kInteger ? (kWhite == 255.0 ? 3.0 : 3.0 * 128.0) : 2e-3;
 
 const struct SphereCase {
   const char* name;

@@ -48,12 +48,14 @@ inline Pix NoiseGrey(float noise) {
   return p;
 }
 
-// p's colour moved toward c by `amount` (0 to 1); p's alpha stays.
+// p's colour moved toward c by `amount` (0 to 1); p's alpha stays. The integer builds round to
+// the nearest level.
 inline void MixColour(Pix& p, const Pix& c, float amount) {
   const float keep = 1.0f - amount;
   auto mix = [&](Channel& to, Channel from) {
     const float v = amount * static_cast<float>(from) + keep * static_cast<float>(to);
-    if constexpr (BuildTraits::kIsInteger) to = Channel(std::clamp<int32_t>(levelshading::WholeLevel(v), 0, int32_t(kBuildWhiteLevel)));
+    if constexpr (BuildTraits::kIsInteger)
+      to = Channel(std::clamp<int32_t>(levelshading::WholeLevel(v + 0.5f), 0, int32_t(kBuildWhiteLevel)));
     else to = v;
   };
   mix(p.red, c.red);
