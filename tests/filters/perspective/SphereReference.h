@@ -209,8 +209,15 @@ class SphereModel : public SphereGeometry {
       const Lookup at{0.5 * (hi + lo) * scaleX_, layerH_ * lat / M_PI * scaleY_, (hi - lo) / 2, f};
       c = Read(*reflection, at, best, undecided);
     } else {
-      const double g = ReferenceNoise(float(3 * rv.x + rot_[0] / 60), float(3 * rv.y + rot_[1] / 60),
-                                      float(3 * rv.z + rot_[2] / 60));
+      const float point[3] = {float(3 * rv.x + rot_[0] / 60), float(3 * rv.y + rot_[1] / 60),
+                              float(3 * rv.z + rot_[2] / 60)};
+      // The noise is constant on cells of 1/10000 and steps between them: a point within the
+      // renderer's rounding of a cell's edge may land in either cell.
+      for (float v : point) {
+        const double cell = 10000.0 * double(v);
+        if (std::fabs(cell - std::round(cell)) < 0.03) undecided = true;
+      }
+      const double g = ReferenceNoise(point[0], point[1], point[2]);
       c = {kWhite, 0, 0, 0};
       double grey;
       if constexpr (!kInteger) grey = std::clamp(0.5 * g + 0.5, 0.0, 1.0);

@@ -22,12 +22,14 @@ using multipasstest::MakeWorld;
 using multipasstest::Read;
 using multipasstest::TapHost;
 
+// With `scalar` every pixel takes the scalar path, also where the processor has the kernel.
 PixWorld RenderSphere(TapHost& host, const PixWorld& source, const SphereSettings& s,
-                      const PixWorld* reflection = nullptr) {
+                      const PixWorld* reflection = nullptr, bool scalar = false) {
   KeyFrame key(&host);
   Apply(key, s);
   PixWorld dest(int(source.GetWidth()), int(source.GetHeight()));
   KRVSphereRenderer renderer(&host, key, source, dest, nullptr, reflection);
+  if (scalar) renderer.mVectorFront = false;
   renderer.Render();
   return dest;
 }
@@ -113,12 +115,13 @@ TEST(SphereRenderer, MatchesTheModelAtBothQualities) {
   const PixWorld smooth = Smooth(kW, kH), banded = Banded(kW, kH), map = Environment(kW, kH);
   const Image smoothImage = Read(smooth), bandedImage = Read(banded), mapImage = Read(map);
   for (const SphereCase& c : kCases)
-    for (int quality : {0, 2}) {
+    for (int quality : {0, 2})
+      for (bool scalar : {false, true}) {
       TapHost host;
       host.quality = quality;
       const PixWorld& source = c.banded ? banded : smooth;
-      const std::string what = std::string(c.name) + (quality == 2 ? ", best" : ", low");
-      const PixWorld got = RenderSphere(host, source, c.s, c.withMap ? &map : nullptr);
+      const std::string what = std::string(c.name) + (quality == 2 ? ", best" : ", low") + (scalar ? ", scalar" : "");
+      const PixWorld got = RenderSphere(host, source, c.s, c.withMap ? &map : nullptr, scalar);
       const long compared = ExpectMatchesModel(got, c.banded ? bandedImage : smoothImage, c.withMap ? &mapImage : nullptr,
                                                c.s, quality == 2, kTolerance, what);
       EXPECT_GT(compared, kW * kH / 2) << what;

@@ -1,11 +1,13 @@
 #include "filters/perspective/sphere/KRVSphereRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/perspective/common/LevelShading.h"
 #include "filters/perspective/common/StraightAlphaOver.h"
+#include "filters/perspective/sphere/SphereFrontKernel.h"
 #include "filters/perspective/sphere/SphereNoise.h"
 #include "filters/perspective/sphere/SphereParamIds.h"
 #include "filters/perspective/sphere/SpherePixels.h"
@@ -132,6 +134,46 @@ KRVSphereRenderer::KRVSphereRenderer(Host* host, BaseKeyFrame& keyFrame, const P
   mLight = light;
 
   if (reflection != nullptr && mReflective != 0.0f) CreateAlternateResampler(reflection);
+  PrepareKernel();
+}
+
+void KRVSphereRenderer::PrepareKernel() {
+  FrontKernelSetup& k = mKernelSetup;
+  k.invScaleX = mInverseScaleX;
+  k.scaleX = mScaleX;
+  k.scaleY = mScaleY;
+  k.centerX = mCenterX;
+  k.centerY = mCenterY;
+  k.eye = mEye;
+  k.eyeSq = mEyeSq;
+  k.twoEye = mTwoEye;
+  k.radiusSq = mRadiusSq;
+  k.rimInnerSq = mRimInnerSq;
+  k.rimOuterSq = mRimOuterSq;
+  k.invRimWidth = mInvRimWidth;
+  k.invRadius = mInvRadius;
+  for (int i = 0; i < 9; ++i) k.rotation[i] = static_cast<float>(mRotation[i]);
+  k.light[0] = static_cast<float>(mLight.x);
+  k.light[1] = static_cast<float>(mLight.y);
+  k.light[2] = static_cast<float>(mLight.z);
+  k.texMaxX = mTexMaxX;
+  k.texMaxY = mTexMaxY;
+  k.texScaleX = mTexScaleX;
+  k.texScaleY = mTexScaleY;
+  k.specular = mSpecular;
+  k.diffuse = mDiffuse;
+  k.ambient = mAmbient;
+  k.specPower = mSpecPower;
+  k.withSpecular = mSpecular > 0.0f || mReflective > 0.0f;
+  const float values[] = {k.invScaleX, k.scaleX,     k.scaleY,      k.centerX,   k.centerY,   k.eye,
+                          k.eyeSq,     k.radiusSq,   k.rimInnerSq,  k.rimOuterSq, k.invRimWidth, k.invRadius,
+                          k.light[0],  k.light[1],   k.light[2],    k.texMaxX,   k.texMaxY,   k.texScaleX,
+                          k.texScaleY, k.specular,   k.diffuse,     k.ambient,   k.specPower, mReflective,
+                          mRotX,       mRotY,        mRotZ};
+  bool finite = mSpecPower > 0.0f;
+  for (float v : values) finite = finite && std::isfinite(v);
+  // The kernel computes the front alone; without it every pixel takes the scalar path.
+  mVectorFront = finite && mDrawFront && FrontKernelAvailable();
 }
 
 void KRVSphereRenderer::Render() {
@@ -144,8 +186,34 @@ void KRVSphereRenderer::RenderLine(uint32_t line) {
   Pix* out = mDestination->Line(static_cast<int>(line)).pixels;
   if (out == nullptr) return;
   const float y = static_cast<float>(line) * mInverseScaleY;
+  if (mVectorFront) {
+    RenderLineWithKernel(out, y);
+    return;
+  }
   float c = 0.0f;
   for (int column = 0; column < mDstWidth; ++column, c += 1.0f) RaySphere(c * mInverseScaleX, y, out[column]);
+}
+
+void KRVSphereRenderer::RenderLineWithKernel(Pix* out, float y) const {
+  FrontLanes lanes;
+  int column = 0;
+  for (; column + 8 <= mDstWidth; column += 8) {
+    FrontKernel(mKernelSetup, column, y, lanes);
+    for (uint32_t bits = lanes.hit; bits != 0; bits &= bits - 1) {
+      const int i = std::countr_zero(bits);
+      FrontHit hit;
+      hit.e = lanes.e[i];
+      hit.ray = {lanes.rayX[i], lanes.rayY[i], lanes.rayZ[i]};
+      hit.normal = {lanes.normalX[i], lanes.normalY[i], lanes.normalZ[i]};
+      hit.b = lanes.b[i];
+      hit.w = lanes.w[i];
+      hit.level = lanes.level[i];
+      hit.spec = lanes.spec[i];
+      hit.texel = {lanes.texX[i], lanes.texY[i], lanes.texHalfWidth[i], lanes.texHalfHeight[i]};
+      ShadeHit(hit, out[column + i]);
+    }
+  }
+  for (; column < mDstWidth; ++column) RaySphere(static_cast<float>(column) * mInverseScaleX, y, out[column]);
 }
 
 KRVSphereRenderer::TexturePosition KRVSphereRenderer::TextureAt(const Vec3d& v, bool footprint) const {
@@ -171,30 +239,50 @@ void KRVSphereRenderer::Sample(const TexturePosition& at, Pix& out) const {
   distort::SampleSource(*this, at.x, at.y, at.halfWidth, at.halfHeight, out);
 }
 
-void KRVSphereRenderer::RaySphere(float x, float y, Pix& q) const {
+bool KRVSphereRenderer::FrontGeometry(float x, float y, FrontHit& hit) const {
   const float dx = x - mCenterX, dy = y - mCenterY;
   const float rho2 = static_cast<float>(double(dx) * double(dx)) + static_cast<float>(double(dy) * double(dy));
-  float e = 1.0f;
+  hit.e = 1.0f;
   if (rho2 > mRimInnerSq) {
-    e = (mRimOuterSq - rho2) * mInvRimWidth;
-    if (!(e > 0.0f && e <= 1.0f)) return;
+    hit.e = (mRimOuterSq - rho2) * mInvRimWidth;
+    if (!(hit.e > 0.0f && hit.e <= 1.0f)) return false;
   }
   const float s = std::sqrt(rho2 + mEyeSq);
-  const Vec3d ray{double(dx) / double(s), double(dy) / double(s), double(mEye) / double(s)};
-  const float b = static_cast<float>(-double(mTwoEye) * ray.z);
-  const float disc = b * b - (mTwoEye * mTwoEye - mRadiusSq);
-  if (!(disc > 0.0f)) return;
-  const float w = std::sqrt(disc);
+  hit.ray = {double(dx) / double(s), double(dy) / double(s), double(mEye) / double(s)};
+  hit.b = static_cast<float>(-double(mTwoEye) * hit.ray.z);
+  const float disc = hit.b * hit.b - (mTwoEye * mTwoEye - mRadiusSq);
+  if (!(disc > 0.0f)) return false;
+  hit.w = std::sqrt(disc);
+  if (!mDrawFront) return true;
+  const double t = -hit.b - hit.w;
+  hit.normal = {hit.ray.x * t / mRadius, hit.ray.y * t / mRadius, (hit.ray.z * t - double(mTwoEye)) / mRadius};
+  const TexturePosition at = TextureAt(hit.normal, true);
+  hit.texel = {at.x, at.y, at.halfWidth, at.halfHeight};
+  const Lit lit = Light(hit.normal, hit.ray, nullptr);
+  hit.level = lit.level;
+  hit.spec = lit.spec;
+  return true;
+}
 
+void KRVSphereRenderer::RaySphere(float x, float y, Pix& q) const {
+  FrontHit hit;
+  if (FrontGeometry(x, y, hit)) ShadeHit(hit, q);
+}
+
+void KRVSphereRenderer::ShadeHit(const FrontHit& hit, Pix& q) const {
+  const Vec3d& ray = hit.ray;
   bool showBack;
   if (mDrawFront) {
-    const double t = -b - w;
-    const Vec3d normal{ray.x * t / mRadius, ray.y * t / mRadius, (ray.z * t - double(mTwoEye)) / mRadius};
-    Sample(TextureAt(normal, true), q);
+    Sample({hit.texel.x, hit.texel.y, hit.texel.halfWidth, hit.texel.halfHeight}, q);
     showBack = true;
     if (!Clear(q)) {
-      if (mTransparencyFalloff && !Opaque(q)) ScaleAlpha(q, static_cast<float>(2.0 - normal.z * normal.z));
-      Shade(q, normal, ray, nullptr);
+      if (mTransparencyFalloff && !Opaque(q)) ScaleAlpha(q, static_cast<float>(2.0 - hit.normal.z * hit.normal.z));
+      Lit lit;
+      lit.level = hit.level;
+      lit.spec = hit.spec;
+      lit.footprintNormal = hit.normal;
+      if (mReflective != 0.0f) lit.reflected = Reflected(hit.normal, ray);
+      ApplyLight(q, lit, ray);
       showBack = !Opaque(q);
     }
   } else {
@@ -202,29 +290,34 @@ void KRVSphereRenderer::RaySphere(float x, float y, Pix& q) const {
   }
 
   if (showBack && mDrawBack) {
-    const double t2 = w - b;
+    const double t2 = hit.w - hit.b;
     const Vec3d inner{ray.x * t2, ray.y * t2, ray.z * t2 - double(mTwoEye)};
     const Vec3d normal = Scaled(inner, 1.0 / mRadius);
     Pix back;
     Sample(TextureAt(normal, true), back);
     if (!Clear(back)) {
       if (mTransparencyFalloff && !Opaque(back)) ScaleAlpha(back, static_cast<float>(2.0 - normal.z * normal.z));
-      Shade(back, Scaled(normal, -1.0), ray, &inner);
+      const Vec3d inward = Scaled(normal, -1.0);
+      ApplyLight(back, Light(inward, ray, &inner), ray);
       // A clear front leaves the back as it is (the integer over would round it).
       if (!Clear(q)) straightover::Over(q, back);
       q = back;
     }
   }
-  FadeAlpha(q, e);
+  FadeAlpha(q, hit.e);
 }
 
-void KRVSphereRenderer::Shade(Pix& p, const Vec3d& normal, const Vec3d& ray, const Vec3d* innerPoint) const {
+Vec3d KRVSphereRenderer::Reflected(const Vec3d& normal, const Vec3d& ray) const {
+  const float kd = 2.0f * static_cast<float>(Dot(ray, normal));
+  return {normal.x * kd - ray.x, normal.y * kd - ray.y, normal.z * kd - ray.z};
+}
+
+KRVSphereRenderer::Lit KRVSphereRenderer::Light(const Vec3d& normal, const Vec3d& ray, const Vec3d* innerPoint) const {
   float nd = static_cast<float>(Dot(normal, mLight));
   Lit lit;
   lit.footprintNormal = normal;
   if (mSpecular > 0.0f || mReflective > 0.0f) {
-    const float kd = 2.0f * static_cast<float>(Dot(ray, normal));
-    lit.reflected = {normal.x * kd - ray.x, normal.y * kd - ray.y, normal.z * kd - ray.z};
+    lit.reflected = Reflected(normal, ray);
     const float base = -static_cast<float>(Dot(lit.reflected, mLight));
     lit.spec = base < 0.0f ? 0.0f : std::pow(base, mSpecPower);
   }
@@ -247,10 +340,13 @@ void KRVSphereRenderer::Shade(Pix& p, const Vec3d& normal, const Vec3d& ray, con
   }
 
   const float total = nd * mDiffuse + lit.spec * mSpecular + mAmbient;
-  const float level = static_cast<float>(double(total) * 512.0 - 256.0);
-  if (level > 0.0f) levelshading::Brighten(p, levelshading::WholeLevel(level));
-  else if (level < 0.0f) levelshading::Darken(p, levelshading::WholeLevel(-level));
+  lit.level = static_cast<float>(double(total) * 512.0 - 256.0);
+  return lit;
+}
 
+void KRVSphereRenderer::ApplyLight(Pix& p, const Lit& lit, const Vec3d& ray) const {
+  if (lit.level > 0.0f) levelshading::Brighten(p, levelshading::WholeLevel(lit.level));
+  else if (lit.level < 0.0f) levelshading::Darken(p, levelshading::WholeLevel(-lit.level));
   if (mReflective != 0.0f) Reflect(p, lit, ray);
 }
 

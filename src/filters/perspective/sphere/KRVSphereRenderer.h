@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "image/PixWorld.h"
+#include "filters/perspective/sphere/SphereFrontKernel.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
@@ -30,6 +31,22 @@ class KRVSphereRenderer : public BaseKRVDistortionRenderer {
 
   // The pixel at layer point (x, y); q is left as it is off the ball.
   void RaySphere(float x, float y, Pix& q) const;
+
+  // Where a ray meets the ball's front: the rim's fade, the unit ray, the half chord terms
+  // (b, w), the outward normal and, with the front drawn, its texel and light.
+  struct FrontHit {
+    float e = 1.0f;
+    Vec3d ray, normal;
+    float b = 0.0f, w = 0.0f;
+    float level = 0.0f, spec = 0.0f;
+    struct {
+      float x, y, halfWidth, halfHeight;
+    } texel{};
+  };
+  // False off the ball (q stays as it is).
+  bool FrontGeometry(float x, float y, FrontHit& hit) const;
+  // The pixel from its front hit: the front's texel shaded, the back where it shows, the fade.
+  void ShadeHit(const FrontHit& hit, Pix& q) const;
 
   // The texture position of unit vector v in source pixels, with the area sampler's half
   // sizes for the footprint (without one: the fixed half size of the shadow lookup).
@@ -57,16 +74,26 @@ class KRVSphereRenderer : public BaseKRVDistortionRenderer {
   bool mTransparencyFalloff = false;
   bool mDrawFront = true;
   bool mDrawBack = true;
+  // Rows take the eight-pixel front kernel where the processor has it and every setting is
+  // finite; tests turn it off to check the scalar path.
+  bool mVectorFront = false;
 
  private:
   struct Lit {
     Vec3d reflected;        // the reflection vector (0 without specular and reflection)
     Vec3d footprintNormal;  // the normal the reflection's footprint is measured from
     float spec = 0.0f;
+    float level = 0.0f;     // T * 512 - 256: 0 is neutral
   };
   void Sample(const TexturePosition& at, Pix& out) const;
-  void Shade(Pix& p, const Vec3d& normal, const Vec3d& ray, const Vec3d* innerPoint) const;
+  Vec3d Reflected(const Vec3d& normal, const Vec3d& ray) const;
+  Lit Light(const Vec3d& normal, const Vec3d& ray, const Vec3d* innerPoint) const;
+  void ApplyLight(Pix& p, const Lit& lit, const Vec3d& ray) const;
   void Reflect(Pix& p, const Lit& lit, const Vec3d& ray) const;
+  void PrepareKernel();
+  void RenderLineWithKernel(Pix* out, float y) const;
+
+  FrontKernelSetup mKernelSetup;
   bool HasReflectionImage() const { return mAlternateImage != nullptr; }
 };
 
