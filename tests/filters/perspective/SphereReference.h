@@ -221,8 +221,8 @@ class SphereModel : public SphereGeometry {
       c = {kWhite, 0, 0, 0};
       double grey;
       if constexpr (!kInteger) grey = std::clamp(0.5 * g + 0.5, 0.0, 1.0);
-      else if constexpr (kWhite == 255) grey = std::clamp(std::trunc(128 * g + 127), 0.0, 255.0);
-      else grey = std::clamp(std::trunc(16384 * g + 16383), 0.0, 32768.0);
+      else if constexpr (kWhite == 255) grey = std::clamp(std::trunc(128 * g + 127.5), 0.0, 255.0);
+      else grey = std::clamp(std::trunc(16384 * g + 16383.5), 0.0, 32768.0);
       c[1] = c[2] = c[3] = grey;
     }
     Brighten(c, spec * specular_ * 256, loose);

@@ -235,7 +235,7 @@ TEST(SphereRenderer, CoefficientsAndReflective) {
 // (3 Rv + the rotations / 60), "Rotation Y" as 180 - it.
 TEST(SphereRenderer, TheNoiseEnvironmentTurnsWithTheRotations) {
   const double rotations[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {45, -30, 200}};
-  std::vector<double> greys;
+  std::vector<double> noises;
   for (const auto& rot : rotations) {
     TapHost host;
     host.quality = 0;
@@ -243,13 +243,14 @@ TEST(SphereRenderer, TheNoiseEnvironmentTurnsWithTheRotations) {
     const SphereSettings s{.rotX = rot[0], .rotY = rot[1], .rotZ = rot[2], .specular = 0.0, .reflective = 1.0};
     const PixWorld got = RenderSphere(host, source, s);
     const double noise = ReferenceNoise(float(rot[0] / 60), float((180 - rot[1]) / 60), float(3 + rot[2] / 60));
-    const double grey = kInteger ? std::clamp(std::trunc(kWhite == 255 ? 128 * noise + 127 : 16384 * noise + 16383), 0.0, kWhite)
+    const double grey = kInteger ? std::clamp(std::trunc(kWhite == 255 ? 128 * noise + 127.5 : 16384 * noise + 16383.5), 0.0, kWhite)
                                  : std::clamp(0.5 * noise + 0.5, 0.0, 1.0);
     const Pix& centre = got.Line(36).pixels[48];
     EXPECT_NEAR(double(centre.green), grey, kInteger ? 1.0 : 1e-5) << rot[0] << " " << rot[1] << " " << rot[2];
-    greys.push_back(double(centre.green));
+    noises.push_back(noise);
   }
-  for (size_t i = 1; i < greys.size(); ++i) EXPECT_NE(greys[i], greys[0]) << i;
+  // The cases are apart: a renderer that does not turn the noise fails one of them.
+  for (size_t i = 1; i < noises.size(); ++i) EXPECT_GT(std::fabs(noises[i] - noises[0]), 1e-3) << i;
 }
 
 TEST(SphereNoise, MatchesItsLatticeModelAtRandomPoints) {

@@ -43,17 +43,11 @@ TEST_F(KrvhostSphere, EachDepthReflectsTheMapAlike)
             map.push_back(1.0f);
         }
     ASSERT_TRUE(WriteTestImage(mTemp / "map.png", 70, 30, 4, OIIO::TypeDesc::UINT8, map));
+    const std::vector<std::string> layer = {"--layer", "Reflection Map=" + std::string(mTemp / "map.png")};
     std::vector<std::vector<long>> renders;
     for (const char* depth : {"8", "16", "float"}) {
-        const std::string out = mTemp / (std::string("map_") + depth + ".png");
-        const RunResult run = RunKrvhost(
-            mTemp, {"render", "KRV Sphere", mTemp / "in.png", "-o", out, "--depth", depth, "--out-type", "uint8",
-                    "--strict", "--set", "Reflective=0.7", "--layer", "Reflection Map=" + (mTemp / "map.png"),
-                    "--modules", KRVHOST_BUILT_MODULES});
-        ASSERT_EQ(run.mExit, 0) << depth << ": " << run.mErr;
-        std::vector<long> levels;
-        for (float v : ReadTestImage(out).mPixels) levels.push_back(std::lround(v * 255.0f));
-        renders.push_back(levels);
+        renders.push_back(RenderLevels(mTemp, "KRV Sphere", mTemp / "in.png", {"Reflective=0.7"}, depth, layer));
+        ASSERT_EQ(renders.back().size(), mPicture.size()) << depth;
     }
     long largest = 0;
     for (std::size_t i = 0; i < renders[2].size(); ++i)

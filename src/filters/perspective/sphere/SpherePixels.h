@@ -32,13 +32,13 @@ inline void FadeAlpha(Pix& p, float e) {
   else p.alpha *= e;
 }
 
-// The opaque grey of a noise value about -1 to 1.
+// The opaque grey of a noise value about -1 to 1; the integer builds round to the nearest level.
 inline Pix NoiseGrey(float noise) {
   Channel g;
   if constexpr (BuildTraits::kWhiteLevel == 255) {
-    g = Channel(std::clamp<int32_t>(levelshading::WholeLevel(128.0f * noise + 127.0f), 0, 255));
+    g = Channel(std::clamp<int32_t>(levelshading::WholeLevel(128.0f * noise + 127.5f), 0, 255));
   } else if constexpr (BuildTraits::kIsInteger) {
-    g = Channel(std::clamp<int32_t>(levelshading::WholeLevel(16384.0f * noise + 16383.0f), 0, 32768));
+    g = Channel(std::clamp<int32_t>(levelshading::WholeLevel(16384.0f * noise + 16383.5f), 0, 32768));
   } else {
     g = std::clamp(0.5f * noise + 0.5f, 0.0f, 1.0f);
   }
