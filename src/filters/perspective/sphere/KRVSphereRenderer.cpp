@@ -256,8 +256,7 @@ bool KRVSphereRenderer::FrontGeometry(float x, float y, FrontHit& hit) const {
   if (!mDrawFront) return true;
   const double t = -hit.b - hit.w;
   hit.normal = {hit.ray.x * t / mRadius, hit.ray.y * t / mRadius, (hit.ray.z * t - double(mTwoEye)) / mRadius};
-  const TexturePosition at = TextureAt(hit.normal, true);
-  hit.texel = {at.x, at.y, at.halfWidth, at.halfHeight};
+  hit.texel = TextureAt(hit.normal, true);
   const Lit lit = Light(hit.normal, hit.ray, nullptr);
   hit.level = lit.level;
   hit.spec = lit.spec;
@@ -273,7 +272,7 @@ void KRVSphereRenderer::ShadeHit(const FrontHit& hit, Pix& q) const {
   const Vec3d& ray = hit.ray;
   bool showBack;
   if (mDrawFront) {
-    Sample({hit.texel.x, hit.texel.y, hit.texel.halfWidth, hit.texel.halfHeight}, q);
+    Sample(hit.texel, q);
     showBack = true;
     if (!Clear(q)) {
       if (mTransparencyFalloff && !Opaque(q)) ScaleAlpha(q, static_cast<float>(2.0 - hit.normal.z * hit.normal.z));

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "image/PixWorld.h"
 #include "filters/perspective/sphere/SphereFrontKernel.h"
+#include "image/PixWorld.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
@@ -32,6 +32,13 @@ class KRVSphereRenderer : public BaseKRVDistortionRenderer {
   // The pixel at layer point (x, y); q is left as it is off the ball.
   void RaySphere(float x, float y, Pix& q) const;
 
+  // The texture position of unit vector v in source pixels, with the area sampler's half
+  // sizes for the footprint (without one: the fixed half size of the shadow lookup).
+  struct TexturePosition {
+    float x, y, halfWidth, halfHeight;
+  };
+  TexturePosition TextureAt(const Vec3d& v, bool footprint) const;
+
   // Where a ray meets the ball's front: the rim's fade, the unit ray, the half chord terms
   // (b, w), the outward normal and, with the front drawn, its texel and light.
   struct FrontHit {
@@ -39,21 +46,12 @@ class KRVSphereRenderer : public BaseKRVDistortionRenderer {
     Vec3d ray, normal;
     float b = 0.0f, w = 0.0f;
     float level = 0.0f, spec = 0.0f;
-    struct {
-      float x, y, halfWidth, halfHeight;
-    } texel{};
+    TexturePosition texel{};
   };
   // False off the ball (q stays as it is).
   bool FrontGeometry(float x, float y, FrontHit& hit) const;
   // The pixel from its front hit: the front's texel shaded, the back where it shows, the fade.
   void ShadeHit(const FrontHit& hit, Pix& q) const;
-
-  // The texture position of unit vector v in source pixels, with the area sampler's half
-  // sizes for the footprint (without one: the fixed half size of the shadow lookup).
-  struct TexturePosition {
-    float x, y, halfWidth, halfHeight;
-  };
-  TexturePosition TextureAt(const Vec3d& v, bool footprint) const;
 
   float mTexMaxX = 0.0f, mTexMaxY = 0.0f;
   float mLayerWidth = 0.0f, mLayerHeight = 0.0f;
@@ -93,8 +91,9 @@ class KRVSphereRenderer : public BaseKRVDistortionRenderer {
   void PrepareKernel();
   void RenderLineWithKernel(Pix* out, float y) const;
 
-  FrontKernelSetup mKernelSetup;
   bool HasReflectionImage() const { return mAlternateImage != nullptr; }
+
+  FrontKernelSetup mKernelSetup;
 };
 
 }  // namespace KRVSphereFilterNS
