@@ -54,6 +54,7 @@
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/perspective/advanced3d/Advanced3DFilter.h"
 #include "filters/perspective/pageturn/KRVPageTurnFilter.h"
+#include "filters/perspective/sphere/KRVSphereFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -116,6 +117,7 @@ const int32_t kFilters[] = {
     Split2FilterNS::kFilterID,
     KRVPageTurnFilterNS::kFilterID,
     Advanced3DFilterNS::kFilterID,
+    KRVSphereFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -162,6 +164,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedPageTurn = KRVPageTurnFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
