@@ -27,7 +27,8 @@ struct EffectSettings {
     uint32_t mTimeScale = 2400; // 24 frames per second
     PF_Quality mQuality = PF_Quality_HI;
     PF_Field mField = PF_Field_FRAME;
-    PF_Fixed mShutterAngle = 180 * PF_FIXED_ONE;
+    // A fraction of a full turn, as hosts report it: half a turn is a 180-degree shutter.
+    PF_Fixed mShutterAngle = PF_FIXED_ONE / 2;
     PF_RationalScale mDownsampleX{1, 1};
     PF_RationalScale mDownsampleY{1, 1};
     PF_RationalScale mPixelAspect{1, 1};

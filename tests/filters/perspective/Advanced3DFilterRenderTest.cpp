@@ -119,6 +119,14 @@ TEST_F(Advanced3DRender, MotionBlurSamplesOnlyWhenThePoseMoves) {
     hosted.effect.Settings().mShutterAngle = 0;
   });
   EXPECT_TRUE(distorttest::Same(closed.pixels, off.pixels));
+  // The host's half-turn shutter spreads the samples as "On" at 180 degrees does.
+  const Rendered host = RenderCard([](HostedFilter& hosted) {
+    hosted.SetSlider(kDiffuseID, 0.5);
+    Animate(hosted, kYRotID, 40);
+    hosted.SetPopup(kMotionBlurID, kBlurHost);
+    hosted.SetPopup(kMotionBlurQualityID, 2);
+  });
+  EXPECT_TRUE(distorttest::Same(host.pixels, on.pixels));
   // Draft takes four samples whatever the quality asks.
   EXPECT_TRUE(distorttest::Same(blur(kBlurOn, kYRotID, PF_Quality_LO, 3).pixels,
                                 blur(kBlurOn, kYRotID, PF_Quality_LO, 0).pixels));
