@@ -1,0 +1,173 @@
+#include "filters/perspective/cylinder/KRVCylinderRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filters/distort/common/RendererShortcuts.h"
+#include "filters/perspective/advanced3d/CamTransfer.h"
+#include "filters/distort/common/SourceSampling.h"
+#include "filters/perspective/cylinder/CylinderFootprint.h"
+#include "filters/perspective/cylinder/CylinderParamIds.h"
+#include "filters/perspective/cylinder/CylinderShading.h"
+#include "params/BaseKeyFrame.h"
+
+using namespace KRVCylinderFilterNS;
+using cylinder::Vec3;
+using namespace cylinder;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Full-resolution radius per unit of "Radius" and half width: 1/pi, so that "Radius" 1 makes
+// the circumference the layer width.
+constexpr float kRadiusPerHalfWidth = 0.318309886184f;
+// Below this radius there is nothing to draw.
+constexpr float kSmallestRadius = 0.00048828125f;
+// Rays that pass within this many pixels of the silhouette are faded by their coverage.
+constexpr float kCoverageSlope = 0.666667f;
+// Hits this far beyond both ends of the layer draw nothing.
+constexpr float kEndMargin = 8.0f;
+
+Vec3 LightDirection(float directionDegrees, float depth) {
+  const double k = 1.0 - std::fabs(static_cast<double>(depth));
+  const double a = (static_cast<double>(directionDegrees) - 90.0) * (kPi / 180.0);
+  Vec3 L{k * std::cos(a), k * std::sin(a), -static_cast<double>(depth)};
+  const double length = std::sqrt(Dot(L, L));
+  if (length != 0.0) L = L * (1.0 / length);
+  return L;
+}
+
+}  // namespace
+
+KRVCylinderRenderer::KRVCylinderRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                         const PixWorld& dest, ChannelProcessMap* chooserMap)
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &dest, chooserMap) {
+  mStepX = mInverseScaleX;
+  mStepY = mInverseScaleY;
+  mFullWidth = std::trunc(static_cast<float>(mDstWidth) * mStepX);
+  mFullHeight = std::trunc(static_cast<float>(mDstHeight) * mStepY);
+  mHalfWidth = static_cast<float>(static_cast<double>(mDstWidth) * 0.5 * static_cast<double>(mStepX));
+  mHalfHeight = static_cast<float>(static_cast<double>(mDstHeight) * 0.5 * static_cast<double>(mStepY));
+  mUsableHalfWidth = mHalfWidth - 0.5f * mStepX;
+
+  auto value = [&](uint32_t id) { return keyFrame.GetParamValue(id).Float(); };
+  Advanced3DFilterNS::CamTransfer camera;
+  SetCamera(camera);
+  // The cylinder's directions are the rows of the transposed rotation.
+  Advanced3DFilterNS::TransposeRotation(camera);
+  const double* m = camera.m;
+  mCylinder.zero = {m[0], m[1], m[2]};
+  mCylinder.axis = {m[3], m[4], m[5]};
+  mCylinder.quarter = {m[6], m[7], m[8]};
+  const float focal = static_cast<float>(camera.focalX);
+
+  mLight = LightDirection(value(kLightDirectionID), value(kLightDepthID));
+  mAmbient = value(kAmbientID);
+  mDiffuse = value(kDiffuseID);
+  mSpecular = value(kSpecularID);
+  mShininess = 1.0f / (value(kRoughnessID) + 0.0001f);
+  mRenderChoice = keyFrame.GetParamValue(kRenderID).Int();
+
+  const float R = (value(kRadiusID) + 0.0001f) * mHalfWidth * kRadiusPerHalfWidth;
+  mCylinder.R = R;
+  mCylinder.invR = 1.0f / R;
+  mCylinder.R2 = R * R;
+  // Also a radius that is not a number.
+  mSkip = !(R > kSmallestRadius);
+
+  mCylinder.D = mFullWidth * focal;
+  const double hw = mHalfWidth;
+  const double px = double(value(kPositionXID)) + double(value(kOffsetID)) - 0.5;
+  const double py = double(value(kPositionYID)) + double(value(kOffsetID + 1)) - 0.5;
+  mCylinder.centre = {hw * px, hw * py, double(value(kPositionZID)) * hw + double(mCylinder.D)};
+}
+
+void KRVCylinderRenderer::SetCamera(Advanced3DFilterNS::CamTransfer& camera) {
+  BaseKeyFrame& key = GetKeyFrame();
+  auto value = [&](uint32_t id) { return static_cast<double>(key.GetParamValue(id).Float()); };
+  Advanced3DFilterNS::FillCamera(camera, value(kRotationXID), value(kRotationYID), value(kRotationZID),
+                                 value(kLensAngleID));
+}
+
+void KRVCylinderRenderer::Render() {
+  if (!mSkip) distort::RenderRows(*this);
+}
+
+void KRVCylinderRenderer::RenderLine(uint32_t line) {
+  if (mDestination == nullptr) return;
+  Pix* out = distort::DestRow(*this, static_cast<int>(line));
+  if (out == nullptr) return;
+  const float y = static_cast<float>(line) * mStepY;
+  float x = 0.0f;
+  for (int32_t i = 0; i < mDstWidth; ++i, x += mStepX) RenderitHQ(x, y, out[i]);
+}
+
+void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {
+  const cylinder::Record& c = mCylinder;
+  const Vec3 P{static_cast<double>(x - mHalfWidth), static_cast<double>(y - mHalfHeight), static_cast<double>(c.D)};
+  const float inv = static_cast<float>(1.0 / std::sqrt(Dot(P, P)));
+  const Vec3 d = P * static_cast<double>(inv);
+  cylinder::RayHits hits;
+  if (!Intersect(c, P, d, hits)) return;
+  const cylinder::SurfacePoint nearPoint = PointAt(c, P, d, hits.tNear);
+  const cylinder::SurfacePoint farPoint = PointAt(c, P, d, hits.tFar);
+  const double top = static_cast<double>(mHalfHeight + kEndMargin);
+  if ((nearPoint.h > top && farPoint.h > top) || (nearPoint.h < -top && farPoint.h < -top)) return;
+
+  // The neighbour rays keep this ray's length scale.
+  const Vec3 P1 = P + Vec3{1.0, 0.0, 0.0}, P2 = P + Vec3{0.0, 1.0, 0.0};
+  const Vec3 d1 = P1 * static_cast<double>(inv), d2 = P2 * static_cast<double>(inv);
+  cylinder::RayHits hits1, hits2;
+  const bool neighbours = Intersect(c, P1, d1, hits1) && Intersect(c, P2, d2, hits2);
+  const float coverage = (c.R - hits.dist) * kCoverageSlope;
+
+  auto draw = [&](const cylinder::SurfacePoint& point, bool far) {
+    const float own = static_cast<float>(cylinder::Angle(c, point.r) / kPi);
+    float fu = kDefaultFootprint, halfW = kDefaultFootprint * kBoxPerFootprint, halfH = halfW;
+    if (neighbours) {
+      // The larger distance; one that is not a number stays so, to be limited below.
+      auto widest = [](float a, float b) { return b > a || std::isnan(b) ? b : a; };
+      float du = 0.0f, dv = 0.0f;
+      auto widen = [&](const Vec3& Pn, const Vec3& dn, const cylinder::RayHits& hn) {
+        const cylinder::SurfacePoint pn = PointAt(c, Pn, dn, far ? hn.tFar : hn.tNear);
+        double other = std::fabs(cylinder::Angle(c, pn.r) / kPi);
+        if (!(own >= 0.0f)) other = -other;
+        const float u = static_cast<float>(std::fabs(other * mHalfWidth - double(own) * mHalfWidth));
+        const float v = static_cast<float>(std::fabs(pn.h - point.h));
+        du = widest(du, u);
+        dv = widest(dv, v);
+      };
+      widen(P1, d1, hits1);
+      widen(P2, d2, hits2);
+      fu = AcrossFootprint(du);
+      halfW = fu * kBoxPerFootprint;
+      halfH = AlongHalfSize(dv);
+    }
+    const float u = (mHalfWidth + (mUsableHalfWidth - fu) * own) * mScaleX;
+    const float v = (mHalfHeight + static_cast<float>(point.h)) * mScaleY;
+    Pix sample;
+    distort::SampleSource(*this, u, v, halfW, halfH, sample);
+    Vec3 normal = point.r;
+    if (Dot(normal, d) > 0.0) normal = normal * -1.0;
+    cylindershading::Shade(sample, cylindershading::LightLevel(mAmbient, mDiffuse, mSpecular, mShininess, normal, d, mLight));
+    if (coverage < 1.0f) cylindershading::Fade(sample, coverage);
+    return sample;
+  };
+
+  const double a = Dot(nearPoint.r, d), b = Dot(farPoint.r, d);
+  const int32_t choice = mRenderChoice;
+  auto innerTest = [&] {
+    if ((choice == kRenderOutside && b > 0.0) || (choice == kRenderInside && b < 0.0)) return;
+    if (farPoint.H.z >= 0.0) cylindershading::Under(out, draw(farPoint, true));
+  };
+  if ((choice == kRenderOutside && a > 0.0) || (choice == kRenderInside && a < 0.0)) {
+    innerTest();
+    return;
+  }
+  if (nearPoint.H.z > 0.0) {
+    out = draw(nearPoint, false);
+    if (cylindershading::Opaque(out)) return;
+  }
+  if (choice == kRenderOutside || choice == kRenderInside) innerTest();
+  else if (farPoint.H.z >= 0.0) cylindershading::Under(out, draw(farPoint, true));
+}

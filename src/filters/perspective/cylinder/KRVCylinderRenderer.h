@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "filters/perspective/cylinder/CylinderGeometry.h"
+#include "image/BuildPixel.h"
+#include "image/PixWorld.h"
+#include "image/render/BaseKRVDistortionRenderer.h"
+
+class ChannelProcessMap;
+namespace Advanced3DFilterNS {
+struct CamTransfer;
+}
+
+// Wraps the layer once around a cylinder and ray-traces every output pixel onto it: the outer
+// surface, the inner one, or the outer over the inner, lit by one directional light. The
+// sampling box of each pixel comes from where the rays of its right and lower neighbours meet
+// the same surface; pixels at the silhouette are faded by how far inside it the ray passes.
+class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
+ public:
+  KRVCylinderRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
+                      ChannelProcessMap* chooserMap);
+
+  // The rotation and focal scale of the key frame's angles and lens.
+  void SetCamera(Advanced3DFilterNS::CamTransfer& camera);
+  // Nothing when the radius is too small to draw.
+  void Render();
+  void RenderLine(uint32_t line) override;
+  // One output pixel for the full-resolution position (x, y).
+  void RenderitHQ(float x, float y, Pix& out) const;
+
+  cylinder::Record mCylinder;
+  cylinder::Vec3 mLight;
+  float mAmbient = 0.0f, mDiffuse = 0.0f, mSpecular = 0.0f, mShininess = 0.0f;
+  float mFullWidth = 0.0f, mFullHeight = 0.0f;
+  float mHalfWidth = 0.0f, mHalfHeight = 0.0f;
+  float mUsableHalfWidth = 0.0f;  // the half width less half an output pixel
+  float mStepX = 1.0f, mStepY = 1.0f;  // full-resolution units per output pixel
+  int32_t mRenderChoice = 0;
+  bool mSkip = false;
+};
