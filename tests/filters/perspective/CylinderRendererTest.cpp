@@ -286,6 +286,20 @@ TEST(KRVCylinderRenderer, SilhouetteIsFaded) {
   }
 }
 
+// A "Render" value beyond the items (a damaged project) draws as "Full".
+TEST(KRVCylinderRenderer, RenderBeyondItsItemsDrawsFull) {
+  TapHost host;
+  const PixWorld source = Smooth(48, 36, 0.6);
+  const CylinderSettings turned{.rotationX = 20, .rotationY = 130};
+  const Image full = multipasstest::Read(RenderCylinder(host, source, turned));
+  for (int item : {3, 255, -1}) {
+    CylinderSettings s = turned;
+    s.render = item;
+    const Image other = multipasstest::Read(RenderCylinder(host, source, s));
+    EXPECT_TRUE(other.p == full.p) << item;
+  }
+}
+
 // Distances that are not finite count as the largest footprint; the others are limited.
 TEST(KRVCylinderRenderer, FootprintLimits) {
   using namespace cylinder;
