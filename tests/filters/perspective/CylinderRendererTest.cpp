@@ -106,7 +106,7 @@ bool Expected(const Geometry& g, const CylinderSettings& s, const Image& source,
       if (u >= 0.0 && v >= 0.0 && u < double(source.w) && v < double(source.h)) p = source.at(long(u), long(v));
     }
     p = Shaded(p, smp.level);
-    if (plan.coverage < 1.0) p[0] = kInteger ? std::floor(p[0] * plan.coverage) : p[0] * plan.coverage;
+    if (plan.coverage < 1.0) p[0] = kInteger ? std::round(p[0] * plan.coverage) : p[0] * plan.coverage;
     return std::optional<Px>(p);
   };
   Px outer{}, inner{};
@@ -227,7 +227,7 @@ TEST(KRVCylinderRenderer, RadiusZeroDrawsOnlyOnWideEnoughLayers) {
         }
         most = std::max(most, out.at(x, y)[0]);
       }
-    // 8-bit alpha times Q truncates to 0; 16-bit keeps about 11 of 32768.
+    // 8-bit alpha times Q rounds to 0; 16-bit keeps about 11 of 32768.
     if (w == 30 || kWhite == 255.0) {
       EXPECT_EQ(most, 0.0) << w;
     } else {

@@ -36,10 +36,10 @@ inline void Shade(Pix& p, float level) {
   else if (level < 0.0f) levelshading::Darken(p, levelshading::WholeLevel(-level));
 }
 
-// The alpha times the coverage (0 to 1), truncated in the integer builds.
+// The alpha times the coverage (0 to 1), rounded in the integer builds.
 inline void Fade(Pix& p, float coverage) {
   if constexpr (BuildTraits::kIsInteger)
-    p.alpha = static_cast<BuildTraits::Channel>(static_cast<float>(p.alpha) * coverage);
+    p.alpha = static_cast<BuildTraits::Channel>(static_cast<float>(p.alpha) * coverage + 0.5f);
   else
     p.alpha *= coverage;
 }

@@ -3,11 +3,14 @@
 // "Offset".
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "filters/perspective/common/PerspectiveFilter.h"
 
 namespace KRVCylinderFilterNS {
+
+inline constexpr int32_t kFilterID = perspectivefamily::kCylinderID;
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
