@@ -41,39 +41,60 @@ inline bool Intersect(const Record& c, const Vec3& P, const Vec3& d, RayHits& ou
   const float n2 = static_cast<float>(Dot(n, n));
   if (!(n2 != 0.0f)) return false;
   const float nLength = std::sqrt(n2);
-  const Vec3 nUnit = n * static_cast<double>(1.0f / nLength);
+  const double inverse = static_cast<double>(1.0f / nLength);
   const Vec3 toCentre = c.centre - P;
-  const float dist = static_cast<float>(std::fabs(Dot(toCentre, nUnit)));
+  const float dist = static_cast<float>(std::fabs(Dot(toCentre, n)) * inverse);
   if (!(dist < c.R)) return false;
-  const Vec3 b = Cross(nUnit, c.axis);
-  const double b2 = Dot(b, b);
-  if (!(b2 > 0.0)) return false;
-  const float tc = static_cast<float>(Dot(Cross(toCentre, c.axis), nUnit) / static_cast<double>(nLength));
-  const double across = Dot(b, d) / std::sqrt(b2);  // below 0: b points against the ray
-  const float s = static_cast<float>(std::fabs(std::sqrt(c.R2 - dist * dist)) / across);
+  // The ray's part across the axis, |n| long: t runs |n| across the axis per unit.
+  const Vec3 across = d - c.axis * Dot(d, c.axis);
+  const float tc = static_cast<float>(Dot(toCentre, across) * inverse * inverse);
+  const float s = static_cast<float>(-static_cast<double>(std::sqrt(c.R2 - dist * dist)) * inverse);
   out.dist = dist;
   out.tNear = tc + s;
   out.tFar = tc - s;
   return true;
 }
 
-// A hit on the surface: its point, its height along the axis and the outward unit normal.
-struct SurfacePoint {
-  Vec3 H;
-  double h = 0.0;
-  Vec3 r;
+// A hit in the cylinder's frame: its offset q from the centre, the height along the axis and
+// the offset's parts along the zero and quarter directions (the normal's, R times).
+struct Hit {
+  Vec3 q;
+  double h = 0.0, zero = 0.0, quarter = 0.0;
 };
 
-inline SurfacePoint PointAt(const Record& c, const Vec3& P, const Vec3& d, float t) {
-  SurfacePoint s;
-  s.H = P + d * static_cast<double>(t);
-  const Vec3 q = s.H - c.centre;
-  s.h = Dot(c.axis, q);
-  s.r = (q - c.axis * s.h) * static_cast<double>(c.invR);
-  return s;
+// fromCentre is P - centre.
+inline Hit HitAt(const Record& c, const Vec3& fromCentre, const Vec3& d, float t) {
+  Hit hit;
+  hit.q = fromCentre + d * static_cast<double>(t);
+  hit.h = Dot(c.axis, hit.q);
+  hit.zero = Dot(c.zero, hit.q);
+  hit.quarter = Dot(c.quarter, hit.q);
+  return hit;
 }
 
-// The angle about the axis, from the zero direction toward the quarter direction: (-pi, pi].
-inline double Angle(const Record& c, const Vec3& r) { return std::atan2(Dot(r, c.quarter), Dot(r, c.zero)); }
+// The outward unit normal at the hit.
+inline Vec3 Normal(const Record& c, const Hit& hit) {
+  return (hit.q - c.axis * hit.h) * static_cast<double>(c.invR);
+}
+
+// The hit's angle about the axis over pi, from the zero direction toward the quarter
+// direction: (-1, 1].
+inline double Turn(const Hit& hit) { return std::atan2(hit.quarter, hit.zero) * 0.31830988618379067154; }
+
+// How far apart the two hits' angles lie once both are folded to [0, pi] (their sizes,
+// whatever their sides of the seam), over pi. Nearby hits, the rule, take a short series
+// for the arctangent of the small angle between them.
+inline double FoldedTurnDistance(const Hit& a, const Hit& b) {
+  const double az = std::fabs(a.quarter), bz = std::fabs(b.quarter);
+  const double cross = bz * a.zero - az * b.zero, dot = a.zero * b.zero + az * bz;
+  double angle;
+  if (dot > 0.0 && std::fabs(cross) < 0.125 * dot) {
+    const double z = cross / dot, z2 = z * z;
+    angle = z * (1.0 - z2 * (1.0 / 3.0 - z2 * (0.2 - z2 * (1.0 / 7.0))));
+  } else {
+    angle = std::atan2(cross, dot);
+  }
+  return std::fabs(angle) * 0.31830988618379067154;
+}
 
 }  // namespace cylinder

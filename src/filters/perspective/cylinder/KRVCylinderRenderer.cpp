@@ -12,7 +12,6 @@
 #include "params/BaseKeyFrame.h"
 
 using namespace KRVCylinderFilterNS;
-using cylinder::Vec3;
 using namespace cylinder;
 
 namespace {
@@ -107,35 +106,32 @@ void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {
   const Vec3 P{static_cast<double>(x - mHalfWidth), static_cast<double>(y - mHalfHeight), static_cast<double>(c.D)};
   const float inv = static_cast<float>(1.0 / std::sqrt(Dot(P, P)));
   const Vec3 d = P * static_cast<double>(inv);
-  cylinder::RayHits hits;
+  RayHits hits;
   if (!Intersect(c, P, d, hits)) return;
-  const cylinder::SurfacePoint nearPoint = PointAt(c, P, d, hits.tNear);
-  const cylinder::SurfacePoint farPoint = PointAt(c, P, d, hits.tFar);
+  const Vec3 fromCentre = P - c.centre;
+  const Hit nearHit = HitAt(c, fromCentre, d, hits.tNear);
+  const Hit farHit = HitAt(c, fromCentre, d, hits.tFar);
   const double top = static_cast<double>(mHalfHeight + kEndMargin);
-  if ((nearPoint.h > top && farPoint.h > top) || (nearPoint.h < -top && farPoint.h < -top)) return;
+  if ((nearHit.h > top && farHit.h > top) || (nearHit.h < -top && farHit.h < -top)) return;
 
   // The neighbour rays keep this ray's length scale.
   const Vec3 P1 = P + Vec3{1.0, 0.0, 0.0}, P2 = P + Vec3{0.0, 1.0, 0.0};
   const Vec3 d1 = P1 * static_cast<double>(inv), d2 = P2 * static_cast<double>(inv);
-  cylinder::RayHits hits1, hits2;
+  RayHits hits1, hits2;
   const bool neighbours = Intersect(c, P1, d1, hits1) && Intersect(c, P2, d2, hits2);
   const float coverage = (c.R - hits.dist) * kCoverageSlope;
 
-  auto draw = [&](const cylinder::SurfacePoint& point, bool far) {
-    const float own = static_cast<float>(cylinder::Angle(c, point.r) / kPi);
+  auto draw = [&](const Hit& hit, bool far) {
+    const float own = static_cast<float>(Turn(hit));
     float fu = kDefaultFootprint, halfW = kDefaultFootprint * kBoxPerFootprint, halfH = halfW;
     if (neighbours) {
       // The larger distance; one that is not a number stays so, to be limited below.
       auto widest = [](float a, float b) { return b > a || std::isnan(b) ? b : a; };
       float du = 0.0f, dv = 0.0f;
-      auto widen = [&](const Vec3& Pn, const Vec3& dn, const cylinder::RayHits& hn) {
-        const cylinder::SurfacePoint pn = PointAt(c, Pn, dn, far ? hn.tFar : hn.tNear);
-        double other = std::fabs(cylinder::Angle(c, pn.r) / kPi);
-        if (!(own >= 0.0f)) other = -other;
-        const float u = static_cast<float>(std::fabs(other * mHalfWidth - double(own) * mHalfWidth));
-        const float v = static_cast<float>(std::fabs(pn.h - point.h));
-        du = widest(du, u);
-        dv = widest(dv, v);
+      auto widen = [&](const Vec3& Pn, const Vec3& dn, const RayHits& hn) {
+        const Hit other = HitAt(c, Pn - c.centre, dn, far ? hn.tFar : hn.tNear);
+        du = widest(du, static_cast<float>(FoldedTurnDistance(hit, other) * mHalfWidth));
+        dv = widest(dv, static_cast<float>(std::fabs(other.h - hit.h)));
       };
       widen(P1, d1, hits1);
       widen(P2, d2, hits2);
@@ -144,30 +140,37 @@ void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {
       halfH = AlongHalfSize(dv);
     }
     const float u = (mHalfWidth + (mUsableHalfWidth - fu) * own) * mScaleX;
-    const float v = (mHalfHeight + static_cast<float>(point.h)) * mScaleY;
+    const float v = (mHalfHeight + static_cast<float>(hit.h)) * mScaleY;
     Pix sample;
     distort::SampleSource(*this, u, v, halfW, halfH, sample);
-    Vec3 normal = point.r;
+    Vec3 normal = Normal(c, hit);
     if (Dot(normal, d) > 0.0) normal = normal * -1.0;
     cylindershading::Shade(sample, cylindershading::LightLevel(mAmbient, mDiffuse, mSpecular, mShininess, normal, d, mLight));
     if (coverage < 1.0f) cylindershading::Fade(sample, coverage);
     return sample;
   };
+  // The depths of the hits, and which way their normals face the ray.
+  const double nearDepth = P.z + d.z * static_cast<double>(hits.tNear);
+  const double farDepth = P.z + d.z * static_cast<double>(hits.tFar);
+  auto facing = [&](const Hit& hit) { return Dot(Normal(c, hit), d); };
 
-  const double a = Dot(nearPoint.r, d), b = Dot(farPoint.r, d);
   const int32_t choice = mRenderChoice;
   auto innerTest = [&] {
+    const double b = facing(farHit);
     if ((choice == kRenderOutside && b > 0.0) || (choice == kRenderInside && b < 0.0)) return;
-    if (farPoint.H.z >= 0.0) cylindershading::Under(out, draw(farPoint, true));
+    if (farDepth >= 0.0) cylindershading::Under(out, draw(farHit, true));
   };
-  if ((choice == kRenderOutside && a > 0.0) || (choice == kRenderInside && a < 0.0)) {
-    innerTest();
-    return;
+  if (choice == kRenderOutside || choice == kRenderInside) {
+    const double a = facing(nearHit);
+    if ((choice == kRenderOutside && a > 0.0) || (choice == kRenderInside && a < 0.0)) {
+      innerTest();
+      return;
+    }
   }
-  if (nearPoint.H.z > 0.0) {
-    out = draw(nearPoint, false);
+  if (nearDepth > 0.0) {
+    out = draw(nearHit, false);
     if (cylindershading::Opaque(out)) return;
   }
   if (choice == kRenderOutside || choice == kRenderInside) innerTest();
-  else if (farPoint.H.z >= 0.0) cylindershading::Under(out, draw(farPoint, true));
+  else if (farDepth >= 0.0) cylindershading::Under(out, draw(farHit, true));
 }
