@@ -78,8 +78,10 @@ inline Vec3 Normal(const Record& c, const Hit& hit) {
 }
 
 // The hit's angle about the axis over pi, from the zero direction toward the quarter
-// direction: (-1, 1].
-inline double Turn(const Hit& hit) { return std::atan2(hit.quarter, hit.zero) * 0.31830988618379067154; }
+// direction: (-1, 1]. Single precision is all the sample's position keeps.
+inline float Turn(const Hit& hit) {
+  return std::atan2(static_cast<float>(hit.quarter), static_cast<float>(hit.zero)) * 0.318309886f;
+}
 
 // How far apart the two hits' angles lie once both are folded to [0, pi] (their sizes,
 // whatever their sides of the seam), over pi. Nearby hits, the rule, take a short series

@@ -22,7 +22,7 @@ inline float LightLevel(float ambient, float diffuse, float specular, float shin
   if (specular != 0.0f) {
     const cylinder::Vec3 reflected = normal * (2.0 * Dot(d, normal)) - d;
     const double s = -Dot(L, reflected);
-    if (s >= 0.0) specularTerm = std::pow(s, static_cast<double>(shininess));
+    if (s >= 0.0) specularTerm = std::pow(static_cast<float>(s), shininess);
   }
   const float light = static_cast<float>(double(ambient) + diffuseTerm * double(diffuse) + double(specular) * specularTerm);
   const float level = light * 512.0f - 256.0f;

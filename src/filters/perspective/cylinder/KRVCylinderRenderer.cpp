@@ -27,6 +27,34 @@ constexpr float kCoverageSlope = 0.666667f;
 // Hits this far beyond both ends of the layer draw nothing.
 constexpr float kEndMargin = 8.0f;
 
+// Most rays of a frame pass the cylinder by. The square of the distance of the ray through
+// (X, Y, D) from the axis, times |d x A|^2, is a quadratic in X along a row: a ray whose
+// distance clearly exceeds the radius is left out before the full test.
+class RowMissTest {
+ public:
+  RowMissTest(const Record& c, double Y) {
+    // C . (d x A) = d . (A x C), and |d x A|^2 = |d|^2 - (d . A)^2.
+    const Vec3 k = Cross(c.axis, c.centre);
+    mCrossX = k.x;
+    mCross0 = k.y * Y + k.z * double(c.D);
+    mAxisX = c.axis.x;
+    mAxis0 = c.axis.y * Y + c.axis.z * double(c.D);
+    mLength0 = Y * Y + double(c.D) * double(c.D);
+    // Well beyond the rounding of the full test.
+    const double r = double(c.R) * 1.001;
+    mRadius2 = r * r;
+  }
+
+  // Not a number never misses here.
+  bool Misses(double X) const {
+    const double u = mCrossX * X + mCross0, along = mAxisX * X + mAxis0;
+    return u * u > mRadius2 * (X * X + mLength0 - along * along);
+  }
+
+ private:
+  double mCrossX, mCross0, mAxisX, mAxis0, mLength0, mRadius2;
+};
+
 Vec3 LightDirection(float directionDegrees, float depth) {
   const double k = 1.0 - std::fabs(static_cast<double>(depth));
   const double a = (static_cast<double>(directionDegrees) - 90.0) * (kPi / 180.0);
@@ -97,44 +125,85 @@ void KRVCylinderRenderer::RenderLine(uint32_t line) {
   Pix* out = distort::DestRow(*this, static_cast<int>(line));
   if (out == nullptr) return;
   const float y = static_cast<float>(line) * mStepY;
+  const RowMissTest misses(mCylinder, static_cast<double>(y - mHalfHeight));
+  auto missed = [&](float x) { return misses.Misses(static_cast<double>(x - mHalfWidth)); };
+  // At full resolution the ray to the right of a pixel runs along the next pixel's: the same
+  // line through the same points, so the next pixel's trace stands for it.
+  const bool nextIsRight = mStepX == 1.0f;
+  Ray next;
+  bool haveNext = false;
   float x = 0.0f;
-  for (int32_t i = 0; i < mDstWidth; ++i, x += mStepX) RenderitHQ(x, y, out[i]);
+  for (int32_t i = 0; i < mDstWidth; ++i, x += mStepX) {
+    if (missed(x)) {
+      haveNext = false;
+      continue;
+    }
+    if (!nextIsRight) {
+      RenderitHQ(x, y, out[i]);
+      continue;
+    }
+    const Ray ray = haveNext ? next : PixelRay(x, y);
+    haveNext = false;
+    if (!ray.meets) continue;
+    if (missed(x + 1.0f)) {
+      next = Ray{};
+    } else {
+      next = PixelRay(x + 1.0f, y);
+      haveNext = true;
+    }
+    Draw(ray, next, Trace(ray.P + Vec3{0.0, 1.0, 0.0}, ray.inv), out[i]);
+  }
+}
+
+KRVCylinderRenderer::Ray KRVCylinderRenderer::Trace(const Vec3& P, float inv) const {
+  Ray ray;
+  ray.P = P;
+  ray.inv = inv;
+  ray.d = P * static_cast<double>(inv);
+  ray.meets = Intersect(mCylinder, P, ray.d, ray.hits);
+  if (ray.meets) {
+    const Vec3 fromCentre = P - mCylinder.centre;
+    ray.nearHit = HitAt(mCylinder, fromCentre, ray.d, ray.hits.tNear);
+    ray.farHit = HitAt(mCylinder, fromCentre, ray.d, ray.hits.tFar);
+  }
+  return ray;
+}
+
+KRVCylinderRenderer::Ray KRVCylinderRenderer::PixelRay(float x, float y) const {
+  const Vec3 P{static_cast<double>(x - mHalfWidth), static_cast<double>(y - mHalfHeight),
+               static_cast<double>(mCylinder.D)};
+  return Trace(P, static_cast<float>(1.0 / std::sqrt(Dot(P, P))));
 }
 
 void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {
+  const Ray ray = PixelRay(x, y);
+  if (!ray.meets) return;
+  // The neighbour rays keep this ray's length scale.
+  Draw(ray, Trace(ray.P + Vec3{1.0, 0.0, 0.0}, ray.inv), Trace(ray.P + Vec3{0.0, 1.0, 0.0}, ray.inv), out);
+}
+
+void KRVCylinderRenderer::Draw(const Ray& ray, const Ray& right, const Ray& below, Pix& out) const {
   const cylinder::Record& c = mCylinder;
-  const Vec3 P{static_cast<double>(x - mHalfWidth), static_cast<double>(y - mHalfHeight), static_cast<double>(c.D)};
-  const float inv = static_cast<float>(1.0 / std::sqrt(Dot(P, P)));
-  const Vec3 d = P * static_cast<double>(inv);
-  RayHits hits;
-  if (!Intersect(c, P, d, hits)) return;
-  const Vec3 fromCentre = P - c.centre;
-  const Hit nearHit = HitAt(c, fromCentre, d, hits.tNear);
-  const Hit farHit = HitAt(c, fromCentre, d, hits.tFar);
+  const Vec3& d = ray.d;
+  const Hit& nearHit = ray.nearHit;
+  const Hit& farHit = ray.farHit;
   const double top = static_cast<double>(mHalfHeight + kEndMargin);
   if ((nearHit.h > top && farHit.h > top) || (nearHit.h < -top && farHit.h < -top)) return;
-
-  // The neighbour rays keep this ray's length scale.
-  const Vec3 P1 = P + Vec3{1.0, 0.0, 0.0}, P2 = P + Vec3{0.0, 1.0, 0.0};
-  const Vec3 d1 = P1 * static_cast<double>(inv), d2 = P2 * static_cast<double>(inv);
-  RayHits hits1, hits2;
-  const bool neighbours = Intersect(c, P1, d1, hits1) && Intersect(c, P2, d2, hits2);
-  const float coverage = (c.R - hits.dist) * kCoverageSlope;
+  const bool neighbours = right.meets && below.meets;
+  const float coverage = (c.R - ray.hits.dist) * kCoverageSlope;
 
   auto draw = [&](const Hit& hit, bool far) {
-    const float own = static_cast<float>(Turn(hit));
+    const float own = Turn(hit);
     float fu = kDefaultFootprint, halfW = kDefaultFootprint * kBoxPerFootprint, halfH = halfW;
     if (neighbours) {
       // The larger distance; one that is not a number stays so, to be limited below.
       auto widest = [](float a, float b) { return b > a || std::isnan(b) ? b : a; };
       float du = 0.0f, dv = 0.0f;
-      auto widen = [&](const Vec3& Pn, const Vec3& dn, const RayHits& hn) {
-        const Hit other = HitAt(c, Pn - c.centre, dn, far ? hn.tFar : hn.tNear);
+      for (const Ray* n : {&right, &below}) {
+        const Hit& other = far ? n->farHit : n->nearHit;
         du = widest(du, static_cast<float>(FoldedTurnDistance(hit, other) * mHalfWidth));
         dv = widest(dv, static_cast<float>(std::fabs(other.h - hit.h)));
-      };
-      widen(P1, d1, hits1);
-      widen(P2, d2, hits2);
+      }
       fu = AcrossFootprint(du);
       halfW = fu * kBoxPerFootprint;
       halfH = AlongHalfSize(dv);
@@ -150,8 +219,8 @@ void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {
     return sample;
   };
   // The depths of the hits, and which way their normals face the ray.
-  const double nearDepth = P.z + d.z * static_cast<double>(hits.tNear);
-  const double farDepth = P.z + d.z * static_cast<double>(hits.tFar);
+  const double nearDepth = ray.P.z + d.z * static_cast<double>(ray.hits.tNear);
+  const double farDepth = ray.P.z + d.z * static_cast<double>(ray.hits.tFar);
   auto facing = [&](const Hit& hit) { return Dot(Normal(c, hit), d); };
 
   const int32_t choice = mRenderChoice;

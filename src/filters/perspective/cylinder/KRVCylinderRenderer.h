@@ -29,6 +29,22 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
   // One output pixel for the full-resolution position (x, y).
   void RenderitHQ(float x, float y, Pix& out) const;
 
+  // A ray through an image-plane point and where it meets the cylinder.
+  struct Ray {
+    cylinder::Vec3 P, d;
+    float inv = 0.0f;  // 1 / |P|: d = P inv
+    cylinder::RayHits hits;
+    bool meets = false;
+    cylinder::Hit nearHit, farHit;
+  };
+  // The ray from the point P along P inv.
+  Ray Trace(const cylinder::Vec3& P, float inv) const;
+  // The ray of the image-plane point of full-resolution position (x, y), along its unit direction.
+  Ray PixelRay(float x, float y) const;
+  // The pixel of a ray that meets the cylinder, with the rays one full-resolution pixel to
+  // its right and below it.
+  void Draw(const Ray& ray, const Ray& right, const Ray& below, Pix& out) const;
+
   cylinder::Record mCylinder;
   cylinder::Vec3 mLight;
   float mAmbient = 0.0f, mDiffuse = 0.0f, mSpecular = 0.0f, mShininess = 0.0f;
