@@ -7,8 +7,9 @@
 
 namespace cylinder {
 
+// Left uninitialised by default: the tracer builds several per pixel.
 struct Vec3 {
-  double x = 0.0, y = 0.0, z = 0.0;
+  double x, y, z;
 };
 
 inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -20,19 +21,19 @@ inline Vec3 Cross(const Vec3& a, const Vec3& b) {
 }
 
 struct Record {
-  float D = 0.0f;  // camera distance
-  Vec3 axis;       // unit direction of the axis
-  Vec3 zero;       // the angle-0 direction across the axis
-  Vec3 quarter;    // the angle +pi/2 direction
-  Vec3 centre;     // a point of the axis, eye space
+  float D = 0.0f;      // camera distance
+  Vec3 axis{};         // unit direction of the axis
+  Vec3 zero{};         // the angle-0 direction across the axis
+  Vec3 quarter{};      // the angle +pi/2 direction
+  Vec3 centre{};       // a point of the axis, eye space
   float R = 0.0f, invR = 0.0f, R2 = 0.0f;
 };
 
 // Where a ray from P along d meets the cylinder: its distance from the axis and the ray
 // parameters of the near and far hits.
 struct RayHits {
-  float dist = 0.0f;
-  float tNear = 0.0f, tFar = 0.0f;
+  float dist;
+  float tNear, tFar;
 };
 
 // False when the ray runs parallel to the axis or passes outside the radius.
@@ -59,7 +60,7 @@ inline bool Intersect(const Record& c, const Vec3& P, const Vec3& d, RayHits& ou
 // the offset's parts along the zero and quarter directions (the normal's, R times).
 struct Hit {
   Vec3 q;
-  double h = 0.0, zero = 0.0, quarter = 0.0;
+  double h, zero, quarter;
 };
 
 // fromCentre is P - centre.

@@ -131,6 +131,7 @@ void KRVCylinderRenderer::RenderLine(uint32_t line) {
   // line through the same points, so the next pixel's trace stands for it.
   const bool nextIsRight = mStepX == 1.0f;
   Ray next;
+  next.meets = false;
   bool haveNext = false;
   float x = 0.0f;
   for (int32_t i = 0; i < mDstWidth; ++i, x += mStepX) {
@@ -146,7 +147,7 @@ void KRVCylinderRenderer::RenderLine(uint32_t line) {
     haveNext = false;
     if (!ray.meets) continue;
     if (missed(x + 1.0f)) {
-      next = Ray{};
+      next.meets = false;
     } else {
       next = PixelRay(x + 1.0f, y);
       haveNext = true;
@@ -172,7 +173,7 @@ KRVCylinderRenderer::Ray KRVCylinderRenderer::Trace(const Vec3& P, float inv) co
 KRVCylinderRenderer::Ray KRVCylinderRenderer::PixelRay(float x, float y) const {
   const Vec3 P{static_cast<double>(x - mHalfWidth), static_cast<double>(y - mHalfHeight),
                static_cast<double>(mCylinder.D)};
-  return Trace(P, static_cast<float>(1.0 / std::sqrt(Dot(P, P))));
+  return Trace(P, 1.0f / std::sqrt(static_cast<float>(Dot(P, P))));
 }
 
 void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {

@@ -29,12 +29,13 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
   // One output pixel for the full-resolution position (x, y).
   void RenderitHQ(float x, float y, Pix& out) const;
 
-  // A ray through an image-plane point and where it meets the cylinder.
+  // A ray through an image-plane point and where it meets the cylinder (the hits only when
+  // it does).
   struct Ray {
     cylinder::Vec3 P, d;
-    float inv = 0.0f;  // 1 / |P|: d = P inv
+    float inv;  // 1 / |P|: d = P inv
     cylinder::RayHits hits;
-    bool meets = false;
+    bool meets;
     cylinder::Hit nearHit, farHit;
   };
   // The ray from the point P along P inv.
@@ -46,7 +47,7 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
   void Draw(const Ray& ray, const Ray& right, const Ray& below, Pix& out) const;
 
   cylinder::Record mCylinder;
-  cylinder::Vec3 mLight;
+  cylinder::Vec3 mLight{};
   float mAmbient = 0.0f, mDiffuse = 0.0f, mSpecular = 0.0f, mShininess = 0.0f;
   float mFullWidth = 0.0f, mFullHeight = 0.0f;
   float mHalfWidth = 0.0f, mHalfHeight = 0.0f;
