@@ -1,6 +1,7 @@
 #include "filters/perspective/cylinder/KRVCylinderRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "filters/distort/common/RendererShortcuts.h"
@@ -64,11 +65,18 @@ Vec3 LightDirection(float directionDegrees, float depth) {
   return L;
 }
 
+// Tells renders apart in the worker threads' row caches, also when one renderer takes the
+// place of another in memory.
+uint64_t NextRenderSerial() {
+  static std::atomic<uint64_t> sSerial{0};
+  return ++sSerial;
+}
+
 }  // namespace
 
 KRVCylinderRenderer::KRVCylinderRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
                                          const PixWorld& dest, ChannelProcessMap* chooserMap)
-    : BaseKRVDistortionRenderer(host, keyFrame, &source, &dest, chooserMap) {
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &dest, chooserMap), mRenderSerial(NextRenderSerial()) {
   mStepX = mInverseScaleX;
   mStepY = mInverseScaleY;
   mFullWidth = std::trunc(static_cast<float>(mDstWidth) * mStepX);
@@ -124,35 +132,50 @@ void KRVCylinderRenderer::RenderLine(uint32_t line) {
   if (mDestination == nullptr) return;
   Pix* out = distort::DestRow(*this, static_cast<int>(line));
   if (out == nullptr) return;
+  if (mStepX == 1.0f && mStepY == 1.0f) {
+    RenderFullResolutionLine(line, out);
+    return;
+  }
   const float y = static_cast<float>(line) * mStepY;
   const RowMissTest misses(mCylinder, static_cast<double>(y - mHalfHeight));
-  auto missed = [&](float x) { return misses.Misses(static_cast<double>(x - mHalfWidth)); };
-  // At full resolution the ray to the right of a pixel runs along the next pixel's: the same
-  // line through the same points, so the next pixel's trace stands for it.
-  const bool nextIsRight = mStepX == 1.0f;
-  Ray next;
-  next.meets = false;
-  bool haveNext = false;
   float x = 0.0f;
-  for (int32_t i = 0; i < mDstWidth; ++i, x += mStepX) {
-    if (missed(x)) {
-      haveNext = false;
-      continue;
-    }
-    if (!nextIsRight) {
-      RenderitHQ(x, y, out[i]);
-      continue;
-    }
-    const Ray ray = haveNext ? next : PixelRay(x, y);
-    haveNext = false;
-    if (!ray.meets) continue;
-    if (missed(x + 1.0f)) {
-      next.meets = false;
-    } else {
-      next = PixelRay(x + 1.0f, y);
-      haveNext = true;
-    }
-    Draw(ray, next, Trace(ray.P + Vec3{0.0, 1.0, 0.0}, ray.inv), out[i]);
+  for (int32_t i = 0; i < mDstWidth; ++i, x += mStepX)
+    if (!misses.Misses(static_cast<double>(x - mHalfWidth))) RenderitHQ(x, y, out[i]);
+}
+
+void KRVCylinderRenderer::TraceRow(int32_t line, std::vector<Ray>& rays) const {
+  // One more than the row: the last pixel's right neighbour.
+  rays.resize(static_cast<size_t>(mDstWidth) + 1);
+  const float y = static_cast<float>(line);
+  const RowMissTest misses(mCylinder, static_cast<double>(y - mHalfHeight));
+  float x = 0.0f;
+  for (Ray& ray : rays) {
+    if (misses.Misses(static_cast<double>(x - mHalfWidth))) ray.meets = false;
+    else ray = PixelRay(x, y);
+    x += 1.0f;
+  }
+}
+
+void KRVCylinderRenderer::RenderFullResolutionLine(uint32_t line, Pix* out) const {
+  // A job renders its lines from the top down: the rays of the line below, traced for this
+  // one's neighbours, are the next line's own.
+  struct RowCache {
+    uint64_t render = 0;
+    int64_t line = -1;
+    std::vector<Ray> rays;
+  };
+  thread_local RowCache below;
+  thread_local std::vector<Ray> rays;
+  if (below.render == mRenderSerial && below.line == int64_t(line)) std::swap(rays, below.rays);
+  else TraceRow(int32_t(line), rays);
+  TraceRow(int32_t(line) + 1, below.rays);
+  below.render = mRenderSerial;
+  below.line = int64_t(line) + 1;
+  // At full resolution the rays one pixel to the right of a pixel and one below run along
+  // the lines of those pixels' own rays, through the same points.
+  for (int32_t i = 0; i < mDstWidth; ++i) {
+    const Ray& ray = rays[size_t(i)];
+    if (ray.meets) Draw(ray, rays[size_t(i) + 1], below.rays[size_t(i)], out[i]);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "filters/perspective/cylinder/CylinderGeometry.h"
 #include "image/BuildPixel.h"
@@ -45,6 +46,9 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
   // The pixel of a ray that meets the cylinder, with the rays one full-resolution pixel to
   // its right and below it.
   void Draw(const Ray& ray, const Ray& right, const Ray& below, Pix& out) const;
+  // The rays of the pixels of a full-resolution line, and of one more to the right.
+  void TraceRow(int32_t line, std::vector<Ray>& rays) const;
+  void RenderFullResolutionLine(uint32_t line, Pix* out) const;
 
   cylinder::Record mCylinder;
   cylinder::Vec3 mLight{};
@@ -55,4 +59,5 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
   float mStepX = 1.0f, mStepY = 1.0f;  // full-resolution units per output pixel
   int32_t mRenderChoice = 0;
   bool mSkip = false;
+  const uint64_t mRenderSerial;
 };
