@@ -14,27 +14,14 @@
 #include <numbers>
 #include <optional>
 
+#include "filters/perspective/cylinder/CylinderParamIds.h"
 #include "params/BaseKeyFrame.h"
 
 namespace cylindertest {
 
-inline constexpr uint32_t kRadiusID = 0x8E008B;
-inline constexpr uint32_t kPositionXID = 0x8E0081;
-inline constexpr uint32_t kPositionYID = 0x8E0082;
-inline constexpr uint32_t kPositionZID = 0x8E008C;
-inline constexpr uint32_t kOffsetID = 0x8E008D;
-inline constexpr uint32_t kRotationXID = 0x8E007E;
-inline constexpr uint32_t kRotationYID = 0x8E007F;
-inline constexpr uint32_t kRotationZID = 0x8E0080;
-inline constexpr uint32_t kLensAngleID = 0x8E006E;
-inline constexpr uint32_t kRenderID = 0x8E006F;
-inline constexpr uint32_t kLightDirectionID = 0x8E0070;
-inline constexpr uint32_t kLightDepthID = 0x8E0071;
-inline constexpr uint32_t kAmbientID = 0x84000C;
-inline constexpr uint32_t kDiffuseID = 0x84000D;
-inline constexpr uint32_t kSpecularID = 0x84000E;
-inline constexpr uint32_t kRoughnessID = 0x8E0072;
+using namespace KRVCylinderFilterNS;
 
+// The items of "Render".
 enum { kFull = 0, kOutside = 1, kInside = 2 };
 
 struct CylinderSettings {
