@@ -53,6 +53,7 @@
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/perspective/cylinder/KRVCylinderFilter.h"
+#include "filters/perspective/pageturn/KRVPageTurnFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -113,6 +114,7 @@ const int32_t kFilters[] = {
     RipplePulseFilterNS::kFilterID,
     TilerFilterNS::kFilterID,
     Split2FilterNS::kFilterID,
+    KRVPageTurnFilterNS::kFilterID,
     KRVCylinderFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
@@ -158,6 +160,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPageTurn = KRVPageTurnFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedCylinder = KRVCylinderFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
