@@ -1,12 +1,12 @@
 #include "filters/perspective/cylinder/KRVCylinderRenderer.h"
 
-#include <algorithm>
 #include <atomic>
+#include <utility>
 #include <cmath>
 
 #include "filters/distort/common/RendererShortcuts.h"
-#include "filters/perspective/advanced3d/CamTransfer.h"
 #include "filters/distort/common/SourceSampling.h"
+#include "filters/perspective/advanced3d/CamTransfer.h"
 #include "filters/perspective/cylinder/CylinderFootprint.h"
 #include "filters/perspective/cylinder/CylinderParamIds.h"
 #include "filters/perspective/cylinder/CylinderShading.h"
