@@ -7,10 +7,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CylinderReference.h"
 #include "filters/blur/MultiPassReference.h"
 #include "filters/perspective/cylinder/CylinderFootprint.h"
+#include "filters/perspective/cylinder/CylinderTurns.h"
 #include "filters/perspective/cylinder/KRVCylinderRenderer.h"
 #include "params/KeyFrame.h"
 #include "resample/ResamplingServices.h"
@@ -298,6 +301,26 @@ TEST(KRVCylinderRenderer, RenderBeyondItsItemsDrawsFull) {
     const Image other = multipasstest::Read(RenderCylinder(host, source, s));
     EXPECT_TRUE(other.p == full.p) << item;
   }
+}
+
+// The row's angles against atan2 all around the circle, on the axes and at the origin.
+TEST(KRVCylinderRenderer, RowTurnsFollowTheArctangent) {
+  std::vector<float> y, x;
+  for (int k = 0; k <= 720; ++k) {
+    const double a = double(k) * M_PI / 360.0 - M_PI;
+    for (double r : {1e-3, 1.0, 5e3}) {
+      y.push_back(float(r * std::sin(a)));
+      x.push_back(float(r * std::cos(a)));
+    }
+  }
+  for (auto [yy, xx] : {std::pair{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}}) {
+    y.push_back(yy);
+    x.push_back(xx);
+  }
+  std::vector<float> turns(y.size());
+  cylinder::RowTurns(y.data(), x.data(), turns.data(), y.size());
+  for (size_t i = 0; i < y.size(); ++i)
+    EXPECT_NEAR(turns[i], std::atan2(double(y[i]), double(x[i])) / M_PI, 3e-7) << y[i] << ", " << x[i];
 }
 
 // Distances that are not finite count as the largest footprint; the others are limited.

@@ -10,6 +10,7 @@
 #include "filters/perspective/cylinder/CylinderFootprint.h"
 #include "filters/perspective/cylinder/CylinderParamIds.h"
 #include "filters/perspective/cylinder/CylinderShading.h"
+#include "filters/perspective/cylinder/CylinderTurns.h"
 #include "params/BaseKeyFrame.h"
 
 using namespace KRVCylinderFilterNS;
@@ -148,12 +149,24 @@ void KRVCylinderRenderer::TraceRow(int32_t line, std::vector<Ray>& rays) const {
   rays.resize(static_cast<size_t>(mDstWidth) + 1);
   const float y = static_cast<float>(line);
   const RowMissTest misses(mCylinder, static_cast<double>(y - mHalfHeight));
+  thread_local std::vector<float> across, up, turns;
+  across.assign(rays.size(), 0.0f);
+  up.assign(rays.size(), 0.0f);
+  turns.resize(rays.size());
   float x = 0.0f;
-  for (Ray& ray : rays) {
-    if (misses.Misses(static_cast<double>(x - mHalfWidth))) ray.meets = false;
-    else ray = PixelRay(x, y);
-    x += 1.0f;
+  for (size_t i = 0; i < rays.size(); ++i, x += 1.0f) {
+    Ray& ray = rays[i];
+    if (misses.Misses(static_cast<double>(x - mHalfWidth))) {
+      ray.meets = false;
+      continue;
+    }
+    ray = PixelRay(x, y);
+    if (!ray.meets) continue;
+    across[i] = static_cast<float>(ray.nearHit.zero);
+    up[i] = static_cast<float>(ray.nearHit.quarter);
   }
+  RowTurns(up.data(), across.data(), turns.data(), rays.size());
+  for (size_t i = 0; i < rays.size(); ++i) rays[i].nearTurn = turns[i];
 }
 
 void KRVCylinderRenderer::RenderFullResolutionLine(uint32_t line, Pix* out) const {
@@ -200,8 +213,9 @@ KRVCylinderRenderer::Ray KRVCylinderRenderer::PixelRay(float x, float y) const {
 }
 
 void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {
-  const Ray ray = PixelRay(x, y);
+  Ray ray = PixelRay(x, y);
   if (!ray.meets) return;
+  ray.nearTurn = Turn(ray.nearHit);
   // The neighbour rays keep this ray's length scale.
   Draw(ray, Trace(ray.P + Vec3{1.0, 0.0, 0.0}, ray.inv), Trace(ray.P + Vec3{0.0, 1.0, 0.0}, ray.inv), out);
 }
@@ -217,7 +231,7 @@ void KRVCylinderRenderer::Draw(const Ray& ray, const Ray& right, const Ray& belo
   const float coverage = (c.R - ray.hits.dist) * kCoverageSlope;
 
   auto draw = [&](const Hit& hit, bool far) {
-    const float own = Turn(hit);
+    const float own = far ? Turn(hit) : ray.nearTurn;
     float fu = kDefaultFootprint, halfW = kDefaultFootprint * kBoxPerFootprint, halfH = halfW;
     if (neighbours) {
       // The larger distance; one that is not a number stays so, to be limited below.

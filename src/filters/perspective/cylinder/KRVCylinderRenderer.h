@@ -38,6 +38,7 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
     cylinder::RayHits hits;
     bool meets;
     cylinder::Hit nearHit, farHit;
+    float nearTurn;  // the near hit's angle over pi
   };
   // The ray from the point P along P inv.
   Ray Trace(const cylinder::Vec3& P, float inv) const;
