@@ -56,26 +56,21 @@ inline bool Intersect(const Record& c, const Vec3& P, const Vec3& d, RayHits& ou
   return true;
 }
 
-// A hit in the cylinder's frame: its offset q from the centre, the height along the axis and
-// the offset's parts along the zero and quarter directions (the normal's, R times).
+// A hit in the cylinder's frame: the parts of its offset from the centre along the axis (its
+// height) and along the zero and quarter directions (the normal's, R times).
 struct Hit {
-  Vec3 q;
   double h, zero, quarter;
 };
 
 // fromCentre is P - centre.
 inline Hit HitAt(const Record& c, const Vec3& fromCentre, const Vec3& d, float t) {
-  Hit hit;
-  hit.q = fromCentre + d * static_cast<double>(t);
-  hit.h = Dot(c.axis, hit.q);
-  hit.zero = Dot(c.zero, hit.q);
-  hit.quarter = Dot(c.quarter, hit.q);
-  return hit;
+  const Vec3 q = fromCentre + d * static_cast<double>(t);
+  return {Dot(c.axis, q), Dot(c.zero, q), Dot(c.quarter, q)};
 }
 
-// The outward unit normal at the hit.
+// The outward unit normal at the hit: its offset across the axis over the radius.
 inline Vec3 Normal(const Record& c, const Hit& hit) {
-  return (hit.q - c.axis * hit.h) * static_cast<double>(c.invR);
+  return (c.zero * hit.zero + c.quarter * hit.quarter) * static_cast<double>(c.invR);
 }
 
 // The hit's angle about the axis over pi, from the zero direction toward the quarter

@@ -160,7 +160,7 @@ void KRVCylinderRenderer::TraceRow(int32_t line, std::vector<Ray>& rays) const {
       ray.meets = false;
       continue;
     }
-    ray = PixelRay(x, y);
+    PixelRay(x, y, ray);
     if (!ray.meets) continue;
     across[i] = static_cast<float>(ray.nearHit.zero);
     up[i] = static_cast<float>(ray.nearHit.quarter);
@@ -192,9 +192,7 @@ void KRVCylinderRenderer::RenderFullResolutionLine(uint32_t line, Pix* out) cons
   }
 }
 
-KRVCylinderRenderer::Ray KRVCylinderRenderer::Trace(const Vec3& P, float inv) const {
-  Ray ray;
-  ray.P = P;
+void KRVCylinderRenderer::Trace(const Vec3& P, float inv, Ray& ray) const {
   ray.inv = inv;
   ray.d = P * static_cast<double>(inv);
   ray.meets = Intersect(mCylinder, P, ray.d, ray.hits);
@@ -203,21 +201,29 @@ KRVCylinderRenderer::Ray KRVCylinderRenderer::Trace(const Vec3& P, float inv) co
     ray.nearHit = HitAt(mCylinder, fromCentre, ray.d, ray.hits.tNear);
     ray.farHit = HitAt(mCylinder, fromCentre, ray.d, ray.hits.tFar);
   }
+}
+
+KRVCylinderRenderer::Ray KRVCylinderRenderer::Trace(const Vec3& P, float inv) const {
+  Ray ray;
+  Trace(P, inv, ray);
   return ray;
 }
 
-KRVCylinderRenderer::Ray KRVCylinderRenderer::PixelRay(float x, float y) const {
+void KRVCylinderRenderer::PixelRay(float x, float y, Ray& ray) const {
   const Vec3 P{static_cast<double>(x - mHalfWidth), static_cast<double>(y - mHalfHeight),
                static_cast<double>(mCylinder.D)};
-  return Trace(P, 1.0f / std::sqrt(static_cast<float>(Dot(P, P))));
+  Trace(P, 1.0f / std::sqrt(static_cast<float>(Dot(P, P))), ray);
 }
 
 void KRVCylinderRenderer::RenderitHQ(float x, float y, Pix& out) const {
-  Ray ray = PixelRay(x, y);
+  Ray ray;
+  PixelRay(x, y, ray);
   if (!ray.meets) return;
   ray.nearTurn = Turn(ray.nearHit);
   // The neighbour rays keep this ray's length scale.
-  Draw(ray, Trace(ray.P + Vec3{1.0, 0.0, 0.0}, ray.inv), Trace(ray.P + Vec3{0.0, 1.0, 0.0}, ray.inv), out);
+  const Vec3 P{static_cast<double>(x - mHalfWidth), static_cast<double>(y - mHalfHeight),
+               static_cast<double>(mCylinder.D)};
+  Draw(ray, Trace(P + Vec3{1.0, 0.0, 0.0}, ray.inv), Trace(P + Vec3{0.0, 1.0, 0.0}, ray.inv), out);
 }
 
 void KRVCylinderRenderer::Draw(const Ray& ray, const Ray& right, const Ray& below, Pix& out) const {
@@ -257,8 +263,8 @@ void KRVCylinderRenderer::Draw(const Ray& ray, const Ray& right, const Ray& belo
     return sample;
   };
   // The depths of the hits, and which way their normals face the ray.
-  const double nearDepth = ray.P.z + d.z * static_cast<double>(ray.hits.tNear);
-  const double farDepth = ray.P.z + d.z * static_cast<double>(ray.hits.tFar);
+  const double nearDepth = double(c.D) + d.z * static_cast<double>(ray.hits.tNear);
+  const double farDepth = double(c.D) + d.z * static_cast<double>(ray.hits.tFar);
   auto facing = [&](const Hit& hit) { return Dot(Normal(c, hit), d); };
 
   const int32_t choice = mRenderChoice;

@@ -33,17 +33,18 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
   // A ray through an image-plane point and where it meets the cylinder (the hits only when
   // it does).
   struct Ray {
-    cylinder::Vec3 P, d;
-    float inv;  // 1 / |P|: d = P inv
+    cylinder::Vec3 d;  // P inv, P on the image plane (at depth D)
+    float inv;
     cylinder::RayHits hits;
     bool meets;
     cylinder::Hit nearHit, farHit;
     float nearTurn;  // the near hit's angle over pi
   };
   // The ray from the point P along P inv.
+  void Trace(const cylinder::Vec3& P, float inv, Ray& ray) const;
   Ray Trace(const cylinder::Vec3& P, float inv) const;
   // The ray of the image-plane point of full-resolution position (x, y), along its unit direction.
-  Ray PixelRay(float x, float y) const;
+  void PixelRay(float x, float y, Ray& ray) const;
   // The pixel of a ray that meets the cylinder, with the rays one full-resolution pixel to
   // its right and below it.
   void Draw(const Ray& ray, const Ray& right, const Ray& below, Pix& out) const;
