@@ -1,5 +1,6 @@
 #include "filters/perspective/cylinder/KRVCylinderRenderer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <cmath>
@@ -144,29 +145,40 @@ void KRVCylinderRenderer::RenderLine(uint32_t line) {
     if (!misses.Misses(static_cast<double>(x - mHalfWidth))) RenderitHQ(x, y, out[i]);
 }
 
-void KRVCylinderRenderer::TraceRow(int32_t line, std::vector<Ray>& rays) const {
-  // One more than the row: the last pixel's right neighbour.
-  rays.resize(static_cast<size_t>(mDstWidth) + 1);
+const KRVCylinderRenderer::Ray& KRVCylinderRenderer::TracedRow::operator[](size_t i) const {
+  static const Ray sMissing{};  // meets false
+  return i >= first && i < end ? rays[i] : sMissing;
+}
+
+void KRVCylinderRenderer::TraceRow(int32_t line, TracedRow& row) const {
   const float y = static_cast<float>(line);
   const RowMissTest misses(mCylinder, static_cast<double>(y - mHalfHeight));
+  auto missed = [&](size_t i) { return misses.Misses(static_cast<double>(float(i) - mHalfWidth)); };
+  // One more than the line: the last pixel's right neighbour. Only the span from the first
+  // ray the test keeps to the last is traced.
+  const size_t count = static_cast<size_t>(mDstWidth) + 1;
+  row.rays.resize(count);
+  row.first = 0;
+  row.end = count;
+  while (row.first < row.end && missed(row.first)) ++row.first;
+  while (row.end > row.first && missed(row.end - 1)) --row.end;
   thread_local std::vector<float> across, up, turns;
-  across.assign(rays.size(), 0.0f);
-  up.assign(rays.size(), 0.0f);
-  turns.resize(rays.size());
-  float x = 0.0f;
-  for (size_t i = 0; i < rays.size(); ++i, x += 1.0f) {
-    Ray& ray = rays[i];
-    if (misses.Misses(static_cast<double>(x - mHalfWidth))) {
+  across.assign(count, 0.0f);
+  up.assign(count, 0.0f);
+  turns.resize(count);
+  for (size_t i = row.first; i < row.end; ++i) {
+    Ray& ray = row.rays[i];
+    if (missed(i)) {
       ray.meets = false;
       continue;
     }
-    PixelRay(x, y, ray);
+    PixelRay(float(i), y, ray);
     if (!ray.meets) continue;
     across[i] = static_cast<float>(ray.nearHit.zero);
     up[i] = static_cast<float>(ray.nearHit.quarter);
   }
-  RowTurns(up.data(), across.data(), turns.data(), rays.size());
-  for (size_t i = 0; i < rays.size(); ++i) rays[i].nearTurn = turns[i];
+  RowTurns(up.data() + row.first, across.data() + row.first, turns.data() + row.first, row.end - row.first);
+  for (size_t i = row.first; i < row.end; ++i) row.rays[i].nearTurn = turns[i];
 }
 
 void KRVCylinderRenderer::RenderFullResolutionLine(uint32_t line, Pix* out) const {
@@ -175,20 +187,21 @@ void KRVCylinderRenderer::RenderFullResolutionLine(uint32_t line, Pix* out) cons
   struct RowCache {
     uint64_t render = 0;
     int64_t line = -1;
-    std::vector<Ray> rays;
+    TracedRow row;
   };
   thread_local RowCache below;
-  thread_local std::vector<Ray> rays;
-  if (below.render == mRenderSerial && below.line == int64_t(line)) std::swap(rays, below.rays);
+  thread_local TracedRow rays;
+  if (below.render == mRenderSerial && below.line == int64_t(line)) std::swap(rays, below.row);
   else TraceRow(int32_t(line), rays);
-  TraceRow(int32_t(line) + 1, below.rays);
+  TraceRow(int32_t(line) + 1, below.row);
   below.render = mRenderSerial;
   below.line = int64_t(line) + 1;
   // At full resolution the rays one pixel to the right of a pixel and one below run along
   // the lines of those pixels' own rays, through the same points.
-  for (int32_t i = 0; i < mDstWidth; ++i) {
-    const Ray& ray = rays[size_t(i)];
-    if (ray.meets) Draw(ray, rays[size_t(i) + 1], below.rays[size_t(i)], out[i]);
+  const size_t end = std::min(rays.end, static_cast<size_t>(mDstWidth));
+  for (size_t i = rays.first; i < end; ++i) {
+    const Ray& ray = rays.rays[i];
+    if (ray.meets) Draw(ray, rays[i + 1], below.row[i], out[i]);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,8 +49,14 @@ class KRVCylinderRenderer : public BaseKRVDistortionRenderer {
   // The pixel of a ray that meets the cylinder, with the rays one full-resolution pixel to
   // its right and below it.
   void Draw(const Ray& ray, const Ray& right, const Ray& below, Pix& out) const;
-  // The rays of the pixels of a full-resolution line, and of one more to the right.
-  void TraceRow(int32_t line, std::vector<Ray>& rays) const;
+  // The rays of the pixels of a full-resolution line, and of one more to the right: traced
+  // in [first, end), the others passing the cylinder by.
+  struct TracedRow {
+    std::vector<Ray> rays;
+    size_t first = 0, end = 0;
+    const Ray& operator[](size_t i) const;
+  };
+  void TraceRow(int32_t line, TracedRow& row) const;
   void RenderFullResolutionLine(uint32_t line, Pix* out) const;
 
   cylinder::Record mCylinder;
