@@ -53,6 +53,7 @@
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/perspective/advanced3d/Advanced3DFilter.h"
+#include "filters/perspective/cylinder/KRVCylinderFilter.h"
 #include "filters/perspective/pageturn/KRVPageTurnFilter.h"
 #include "filters/perspective/sphere/KRVSphereFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -118,6 +119,7 @@ const int32_t kFilters[] = {
     KRVPageTurnFilterNS::kFilterID,
     Advanced3DFilterNS::kFilterID,
     KRVSphereFilterNS::kFilterID,
+    KRVCylinderFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -165,6 +167,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedPageTurn = KRVPageTurnFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedCylinder = KRVCylinderFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
