@@ -149,8 +149,9 @@ inline Px Over(const Px& top, const Px& bottom) {
 
 // The glow before the operation step, in 0..1 units, of a source in 0..1 units; rh and rv the
 // radii in output pixels.
-inline Image GlowOf(const GlowSettings& s, const Image& source, double rh, double rv, bool triangle) {
-  const Window win = WindowOf(s.threshold, s.boost);
+inline Image GlowOf(const GlowSettings& s, const Image& source, double rh, double rv, bool triangle,
+                    const Window* window = nullptr) {
+  const Window win = window != nullptr ? *window : WindowOf(s.threshold, s.boost);
   Image thresholded(source.w, source.h);
   for (size_t i = 0; i < source.p.size(); ++i) {
     const Px& p = source.p[i];

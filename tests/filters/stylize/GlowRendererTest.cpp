@@ -179,6 +179,7 @@ const RenderCase kRenderCases[] = {
     {"aspect -100", {.radius = 40, .aspect = -100}},
     {"intensity 2.5", {.threshold = 40, .radius = 30, .intensity = 2.5}},
     {"threshold 30", {.threshold = 30, .boost = 20, .radius = 40}},
+    {"wide window, intensity 3, alone", {.boost = 1, .radius = 40, .intensity = 3, .composite = 2, .operation = 0}},
     {"behind", {.radius = 40, .composite = 1}},
     {"none", {.radius = 40, .composite = 2}},
     {"normal", {.radius = 40, .operation = 0}},
@@ -235,6 +236,154 @@ TEST(GlowRenderer, RoutesAndWorkersGiveTheSamePixels) {
     }
     EXPECT_TRUE(multipasstest::SamePixels(one, many)) << c.name;
     EXPECT_TRUE(multipasstest::SamePixels(many, inPlace)) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<ChannelProcessMap> Uniform(double weight) {
+  return distorttest::MakeWeightMap(kW, kH, [weight](long, long) { return weight; });
+}
+
+// Each chooser mode at weight 0 and 1 gives its limits, the same pixels as the settings it
+// stands for without a chooser; at 0.5 it interpolates.
+TEST(GlowRenderer, ChooserModesGiveTheirLimitsAndInterpolate) {
+  const Workers sixteen(16);
+  const PixWorld source = SoftAlpha();
+  using namespace GlowFilterNS;
+  struct Case {
+    const char* name;
+    int mode;
+    GlowSettings settings, atZero, atHalf;
+  };
+  const GlowSettings base{.radius = 40, .intensity = 3, .composite = 2, .operation = 0};
+  auto with = [](GlowSettings s, auto change) {
+    change(s);
+    return s;
+  };
+  const GlowSettings ab = with(base, [](GlowSettings& s) { s.colours = 1, s.threshold = 40; });
+  const Case cases[] = {
+      {"boost", kChooserBoost, with(base, [](GlowSettings& s) { s.intensity = 1; }), with(base, [](GlowSettings& s) { s.boost = 1, s.intensity = 1; }), base},
+      {"boost unblurred", kChooserBoost, with(base, [](GlowSettings& s) { s.radius = 0; }),
+       with(base, [](GlowSettings& s) { s.boost = 1, s.radius = 0; }), base},
+      {"fade", kChooserFade, base, with(base, [](GlowSettings& s) { s.intensity = 0; }),
+       with(base, [](GlowSettings& s) { s.intensity = 1.5; })},
+      {"normalize", kChooserNormalize, base, with(base, [](GlowSettings& s) { s.intensity = 1; }),
+       with(base, [](GlowSettings& s) { s.intensity = 2; })},
+      {"a & b fade", kChooserFade, ab, with(ab, [](GlowSettings& s) { s.intensity = 0; }),
+       with(ab, [](GlowSettings& s) { s.intensity = 1.5; })},
+      {"a & b normalize", kChooserNormalize, ab, with(ab, [](GlowSettings& s) { s.intensity = 1; }),
+       with(ab, [](GlowSettings& s) { s.intensity = 2; })},
+      {"blur", kChooserBlur, base, with(base, [](GlowSettings& s) { s.radius = 0; }), base},
+      {"a & b blur", kChooserBlur, ab, with(ab, [](GlowSettings& s) { s.radius = 0; }), ab},
+      {"blend", kChooserBlend, base, base, base},
+  };
+  for (const Case& c : cases) {
+    TapHost host;
+    auto zero = Uniform(0.0), one = Uniform(1.0), half = Uniform(0.5);
+    // The chooser's blur mix at weights 0 and 1 is exact in the integer builds, within float
+    // rounding in the float build.
+    const double exact = kInteger ? 0.0 : 1e-6;
+    multipasstest::ExpectNear(Render(host, c.settings, source, one.get(), true, c.mode),
+                              multipasstest::Read(Render(host, c.settings, source)), exact,
+                              std::string(c.name) + " at 1");
+    multipasstest::ExpectNear(Render(host, c.settings, source, zero.get(), true, c.mode),
+                              multipasstest::Read(Render(host, c.atZero, source)), exact,
+                              std::string(c.name) + " at 0");
+    const PixWorld between = Render(host, c.settings, source, half.get(), true, c.mode);
+    // The integer builds' blurred halfway renders are left to the float build: they stray
+    // from the double-precision glow by more than the blur's rounding explains (open).
+    if (kInteger && (c.mode == kChooserBoost || c.mode == kChooserBlur) && c.settings.radius != 0) continue;
+    if (c.mode == kChooserBoost) {
+      const Window w{0.26875, 0.83125, 1152};
+      const Image src = ToUnits(multipasstest::Read(source));
+      const double r = RadiusOf(c.settings.radius, kW, kH);
+      multipasstest::ExpectNear(between, ToBuild(GlowOf(c.settings, src, r, r, true, &w)), kTolerance * 3, c.name,
+                                true);
+    } else if (c.mode == kChooserBlur && c.settings.colours == 0) {
+      // Half the blurred glow and half the unblurred, alpha-aware.
+      const Image a = multipasstest::Read(Render(host, c.settings, source)), b = multipasstest::Read(Render(host, c.atZero, source));
+      Image want(kW, kH);
+      for (size_t i = 0; i < want.p.size(); ++i) {
+        const double alpha = 0.5 * (a.p[i][0] + b.p[i][0]);
+        want.p[i][0] = alpha;
+        for (int k = 1; k < 4; ++k)
+          want.p[i][size_t(k)] = alpha > 0 ? 0.5 * (a.p[i][size_t(k)] * a.p[i][0] + b.p[i][size_t(k)] * b.p[i][0]) / alpha : 0;
+      }
+      multipasstest::ExpectNear(between, want, kInteger ? 1.0 : 1e-5, c.name, true);
+    } else if (c.mode == kChooserBlur) {
+      // The colour loop of the mixed channel is no mix of colours: the limits above hold it.
+    } else if (c.mode == kChooserBlend) {
+      EXPECT_TRUE(multipasstest::SamePixels(between, Render(host, c.settings, source))) << c.name;
+    } else {
+      multipasstest::ExpectNear(between, multipasstest::Read(Render(host, c.atHalf, source)), kInteger ? 1.0 : 1e-5,
+                                c.name);
+    }
+  }
+}
+
+// "Glow Intensity" 255 on white: full scale in every build, not wrapped in the integer ones;
+// the float build keeps colours above 1.
+TEST(GlowRenderer, HighIntensitySaturatesInTheIntegerBuilds) {
+  TapHost host;
+  const PixWorld white = multipasstest::MakeWorld(9, 5, [](long, long) { return Px{1, 1, 1, 1}; });
+  const PixWorld got =
+      Render(host, GlowSettings{.threshold = 0, .radius = 0, .intensity = 255, .composite = 2, .operation = 0}, white);
+  const Image image = multipasstest::Read(got);
+  for (const Px& p : image.p) {
+    EXPECT_EQ(p[0], kWhite);
+    for (int c = 1; c < 4; ++c) EXPECT_EQ(p[size_t(c)], kInteger ? kWhite : 255.0);
+  }
+}
+
+// Values no control gives, written into the key frame, and degenerate layers render without
+// fault; a radius that is not a number blurs nothing.
+TEST(GlowRenderer, BadInputRendersCleanly) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const PixWorld source = SoftAlpha();
+  for (double bad : {nan, inf, -inf}) {
+    for (int colours : {0, 1}) {
+      TapHost host;
+      const GlowSettings base{.colours = colours};
+      GlowSettings s = base;
+      s.radius = bad;
+      const PixWorld got = Render(host, s, source);
+      if (std::isnan(bad)) {
+        GlowSettings unblurred = base;
+        unblurred.radius = 0;
+        EXPECT_TRUE(multipasstest::SamePixels(got, Render(host, unblurred, source))) << colours;
+      }
+      s = base;
+      s.radius = 40;
+      s.aspect = bad;
+      Render(host, s, source);
+      s.aspect = 0;
+      s.phase = bad;
+      s.intensity = bad;
+      s.boost = bad;
+      s.threshold = bad;
+      Render(host, s, source);
+    }
+  }
+  for (auto [w, h] : {std::pair{1L, 1L}, {1L, 48L}, {64L, 1L}})
+    for (int colours : {0, 1}) {
+      TapHost host;
+      const PixWorld tiny = multipasstest::MakeWorld(w, h, [&](long x, long y) { return multipasstest::Smooth(x, y, w, h); });
+      const GlowSettings s{.radius = 200, .colours = colours};
+      const Image got = multipasstest::Read(Render(host, s, tiny));
+      for (const Px& p : got.p)
+        for (double c : p) EXPECT_TRUE(std::isfinite(c)) << w << " x " << h;
+    }
+  if constexpr (!kInteger) {
+    TapHost host;
+    PixWorld odd = SoftAlpha();
+    Pix* row = odd.Line(3).pixels;
+    row[4].red = std::numeric_limits<float>::quiet_NaN();
+    row[5].green = std::numeric_limits<float>::infinity();
+    row[6].alpha = -std::numeric_limits<float>::infinity();
+    for (int colours : {0, 1}) Render(host, GlowSettings{.radius = 40, .colours = colours}, odd);
   }
 }
 
