@@ -27,6 +27,20 @@ void ParamDescription::Override(uint32_t id, const ParamDescriptor& descriptor) 
   mEntries.insert_or_assign(id, descriptor);
 }
 
+bool ParamDescription::Replace(uint32_t id, const ParamDescriptor& descriptor) {
+  {
+    std::shared_lock lock(mLock);
+    const auto it = mEntries.find(id);
+    if (it != mEntries.end() && it->second == descriptor) return false;
+  }
+  std::unique_lock lock(mLock);
+  auto [it, added] = mEntries.try_emplace(id, descriptor);
+  if (added) return true;
+  if (it->second == descriptor) return false;  // another thread wrote it meanwhile
+  it->second = descriptor;
+  return true;
+}
+
 void ParamDescription::AddHostFlags(uint32_t id, uint32_t flags) {
   std::unique_lock lock(mLock);
   mEntries[id].mParamHostFlags |= flags;

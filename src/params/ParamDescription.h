@@ -17,7 +17,7 @@
 //
 // Constructions of one class and renders reading descriptions may run on several threads at
 // once (relaxed locking), so every operation takes the map's lock, and no reference to an
-// entry leaves it: entries change only inside Declare, Override and AddHostFlags.
+// entry leaves it: entries change only inside Declare, Override, Replace and AddHostFlags.
 class ParamDescription {
  public:
   explicit ParamDescription(bool withStandardTable);
@@ -35,6 +35,12 @@ class ParamDescription {
   // must own an entry whatever the filter declared before it. Every construction stores the
   // same descriptor, so the entry changes only at the first.
   void Override(uint32_t id, const ParamDescriptor& descriptor);
+
+  // Stores the descriptor in place of whatever the identifier has, but writes only when the
+  // entry is missing or differs: a filter that must own a shared identifier's description
+  // replaces it at every construction, while renders of the same slot read the map. Answers
+  // whether it wrote.
+  bool Replace(uint32_t id, const ParamDescriptor& descriptor);
 
   // Sets host flags on the entry, adding an undescribed one when it is missing: flags that
   // depend on the host a map is described under.

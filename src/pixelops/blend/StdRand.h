@@ -2,17 +2,22 @@
 
 #include <cstdint>
 
-// The dissolve modes' generator: seed = seed x 1103515245 + 12345 (mod 2^32), a draw being
-// ((seed >> 16) AND 0x7FFF) times the float nearest 1/32767, in single precision.
+// The generator of the dissolve modes and the filters' random patterns: seed = seed x
+// 1103515245 + 12345 (mod 2^32). Raw answers (seed >> 16) AND 0x7FFF, 0 to 32767; Draw that
+// value times the float nearest 1/32767, in single precision.
 struct StdRand {
   uint32_t seed = 0;
 
   constexpr explicit StdRand(uint32_t s = 0) : seed(s) {}
 
-  float Draw() {
+  static constexpr uint32_t kRawMax = 0x7FFF;
+
+  constexpr uint32_t Raw() {
     seed = seed * 1103515245u + 12345u;
-    return float((seed >> 16) & 0x7FFFu) * 3.0518509e-05f;
+    return (seed >> 16) & kRawMax;
   }
+
+  float Draw() { return float(Raw()) * 3.0518509e-05f; }
 
   // Advances the state by n draws in O(log n), so that rows can start from the state a
   // serial walk would have reached and be rendered in any order with the same result.

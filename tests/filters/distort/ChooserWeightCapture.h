@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chooser/AEPixelChooserFilter.h"
-#include "filters/distort/common/ChooserWeight.h"
+#include "filters/common/ChooserWeight.h"
 #include "shell/ShellHooks.h"
 
 namespace distorttest {
@@ -34,7 +34,7 @@ PF_Err RenderThenCaptureWeights(FilterShell& shell) {
   CapturedWeights().clear();
   if (map)
     for (int y = 0; y < Height; ++y) {
-      const distort::ChooserWeightRow row(map.get(), y);
+      const familychooser::ChooserWeightRow row(map.get(), y);
       for (int x = 0; x < Width; ++x) CapturedWeights().push_back(row.At(x));
     }
   return err;

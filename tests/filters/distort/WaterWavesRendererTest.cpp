@@ -14,7 +14,7 @@
 #include "filters/distort/waterwaves/WaterWavesWideLight.h"
 #include "filters/distort/waterwaves/WaterWavesWideSlope.h"
 #include "platform/cpu/CpuFeatures.h"
-#include "filters/distort/common/DistortConstants.h"
+#include "filters/common/AngleConstants.h"
 #include "filters/distort/waterwaves/WaterWavesRenderer.h"
 #include "shell/FilterShell.h"
 #include "shell/host/AEHost.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "filters/color/common/ColorParamTable.h"
-#include "filters/color/threshold/ApplyModeComposite.h"
+#include "filters/common/ApplyModeComposite.h"
 #include "image/PixWorld.h"
 #include "params/ParamDescription.h"
 #include "shell/registry/AERegistry.h"
@@ -22,7 +22,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kClampSoftnessID, "Clamp Softness", 0, ""),
     OwnRow(kMeasureID, "Threshold", 9, "Luminance|Lightness|Saturation|R|G|B|RGB Channels|Alpha|Alpha Channel"),
     OwnRow(kInvertID, "Invert", 0, ""),
-    OwnRow(kApplyModeID, "Apply Mode", 27, thresholdfamily::kApplyModeItems),
+    OwnRow(kApplyModeID, "Apply Mode", 27, applymode::kApplyModeItems),
     OwnRow(kApplyMixID, "Apply Mix", 1),
     OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
@@ -87,7 +87,8 @@ PF_Err ThresholdFilter::Render(const PixWorld& source, const PixWorld& dest) {
     ThresholdParams params = ReadThresholdParams();
     Threshold::Render(GetHost(), source, dest, params);
     if (GetErrorStatus() != 0) return;
-    thresholdfamily::ComposeApplyMode(source, dest, GetParameterPopup(kApplyModeID), GetParamFloat(kApplyMixID));
+    applymode::ComposeApplyMode(source, dest, GetParameterPopup(kApplyModeID), GetParamFloat(kApplyMixID),
+                                applymode::MixWeight::kFloatProductTruncated);
   });
 }
 

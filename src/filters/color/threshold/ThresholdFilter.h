@@ -7,7 +7,7 @@
 #include <span>
 
 #include "filters/color/common/ColorCorrectionFilter.h"
-#include "filters/color/threshold/ApplyModeComposite.h"
+#include "filters/common/ApplyModeComposite.h"
 #include "pixelops/threshold/Threshold.h"
 
 namespace ThresholdFilterNS {
@@ -19,8 +19,8 @@ inline constexpr uint32_t kSoftnessID = 0x7C0006;
 inline constexpr uint32_t kClampSoftnessID = 0x7C0007;
 inline constexpr uint32_t kMeasureID = 0x7C0008;  // also named "Threshold"
 inline constexpr uint32_t kInvertID = 0x7C0009;
-using thresholdfamily::kApplyMixID;
-using thresholdfamily::kApplyModeID;
+using applymode::kApplyMixID;
+using applymode::kApplyModeID;
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "filters/color/common/ColorParamTable.h"
-#include "filters/color/threshold/ApplyModeComposite.h"
+#include "filters/common/ApplyModeComposite.h"
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
@@ -17,8 +17,8 @@ namespace ThresholdRGBFilterNS {
 namespace {
 
 using familytable::OwnRow;
-using thresholdfamily::kApplyMixID;
-using thresholdfamily::kApplyModeID;
+using applymode::kApplyMixID;
+using applymode::kApplyModeID;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kLockThresholdsID, "Lock Thresholds", 0, ""),
@@ -30,7 +30,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kInvertRedID, "Invert Red Channel", 0, ""),
     OwnRow(kInvertGreenID, "Invert Green Channel", 0, ""),
     OwnRow(kInvertBlueID, "Invert Blue Channel", 0, ""),
-    OwnRow(kApplyModeID, "Apply Mode", 27, thresholdfamily::kApplyModeItems),
+    OwnRow(kApplyModeID, "Apply Mode", 27, applymode::kApplyModeItems),
     OwnRow(kApplyMixID, "Apply Mix", 1),
     OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
@@ -121,7 +121,8 @@ PF_Err ThresholdRGBFilter::Render(const PixWorld& source, const PixWorld& dest) 
     ThresholdParams params = ReadThresholdParams();
     Threshold::Render(GetHost(), source, dest, params);
     if (GetErrorStatus() != 0) return;
-    thresholdfamily::ComposeApplyMode(source, dest, GetParameterPopup(kApplyModeID), GetParamFloat(kApplyMixID));
+    applymode::ComposeApplyMode(source, dest, GetParameterPopup(kApplyModeID), GetParamFloat(kApplyMixID),
+                                applymode::MixWeight::kFloatProductTruncated);
   });
 }
 

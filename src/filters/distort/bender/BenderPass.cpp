@@ -6,7 +6,7 @@
 #include "filters/distort/bender/BenderParamIds.h"
 #include "filters/distort/bender/BenderRenderer.h"
 #include "filters/distort/bender/BenderShapes.h"
-#include "filters/distort/common/ChooserWeight.h"
+#include "filters/common/ChooserWeight.h"
 #include "image/ImageView.h"
 #include "resample/area/AreaResample.h"
 
@@ -88,7 +88,7 @@ void BenderPass::RenderRow(uint32_t line) {
   const float dv = v - p.mPointAY;
   const float sw = float(mSourceRows.width), sh = float(mSourceRows.height);
   const ChannelProcessMap* map = mRenderer.Weights();
-  const distort::ChooserWeightRow weights(map, int(line));
+  const familychooser::ChooserWeightRow weights(map, int(line));
   // The shape at the last t: along a line across the rows t stays the same for the whole row,
   // and the sines need not be taken again.
   float shapeT = std::numeric_limits<float>::quiet_NaN(), f = 0.0f;

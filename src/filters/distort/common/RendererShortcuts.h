@@ -7,7 +7,7 @@
 
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
-#include "filters/distort/common/ChooserWeight.h"
+#include "filters/common/ChooserWeight.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 #include "image/render/KRVRenderProcess.h"
@@ -70,7 +70,7 @@ struct DistortRow {
   const int row;
   Pix* const out;
   const int shared;
-  const ChooserWeightRow weights;
+  const familychooser::ChooserWeightRow weights;
 };
 
 // The renderers with the copy shortcut: the source when the fraction is about 1 or the

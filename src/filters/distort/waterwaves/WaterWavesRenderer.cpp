@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "filters/distort/common/ChooserWeight.h"
+#include "filters/common/ChooserWeight.h"
 #include "filters/distort/common/DisplacementBlend.h"
-#include "filters/distort/common/DistortConstants.h"
+#include "filters/common/AngleConstants.h"
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/distort/waterwaves/WaterWavesParamIds.h"
@@ -415,7 +415,7 @@ void WaterWavesRenderer::WaterWavesImage(float xs, float ys, const Pix* source, 
   float dx, dy, tilt = 0.0f, az = 0.0f;
   Slope(xs, ys, dx, dy);
   if (mLightingOn) SlopeAngles(dx, dy, tilt, az);
-  Shade(dx, dy, tilt, az, xs, ys, distort::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
+  Shade(dx, dy, tilt, az, xs, ys, familychooser::ChooserWeightRow(mMap, row).At(column), source, dest, x, y);
 }
 
 void WaterWavesRenderer::Shade(float dx, float dy, float tilt, float az, float xs, float ys, float weight,

@@ -1,11 +1,12 @@
 // The pixel chooser's weight per destination pixel, read straight from the map's cells: a
 // float 0..1 in the float build, a level 0..kMapCellFull in the integer builds. The map's
 // float table is not used: it runs from 1 down to 0 once the renderer base has prepared it.
+// The renderers of every family that reads the weight per pixel share this read.
 #pragma once
 
 #include "pixelops/mix/ChannelProcessMap.h"
 
-namespace distort {
+namespace familychooser {
 
 // One destination row of the map. A map smaller than the destination weighs 1 (the full
 // effect) where it has no cell.
@@ -32,4 +33,4 @@ class ChooserWeightRow {
   int mColumns = 0;
 };
 
-}  // namespace distort
+}  // namespace familychooser

@@ -1,4 +1,5 @@
-// Angle constants of the distortion renderers, fixed the way their arithmetic expects.
+// Angle constants of the renderers that turn angles into turns, fixed the way their
+// arithmetic expects (the distort and stylize renderers).
 #pragma once
 
 #include "platform/math/MathConstants.h"

@@ -1,0 +1,31 @@
+#include "filters/common/ApplyModeComposite.h"
+
+#include <cmath>
+
+#include "image/BuildPixel.h"
+#include "image/PixWorld.h"
+#include "pixelops/blend/ModeConversions.h"
+#include "pixelops/rgbmix/CompositeDataBlock.h"
+#include "pixelops/rgbmix/LayeredComposite.h"
+
+namespace applymode {
+
+float ApplyMixWeight(float applyMix, MixWeight form) {
+  if (form == MixWeight::kDoubleProduct) return float(double(applyMix) * 2.56);
+  float weight = applyMix * 2.56f;
+  if constexpr (BuildTraits::kIsInteger) weight = std::trunc(weight);
+  return weight;
+}
+
+void ComposeApplyMode(const PixWorld& source, const PixWorld& dest, int applyModeItem, float applyMix,
+                      MixWeight form) {
+  const PixelApplyMode mode = ConvertCompositeApplyMode(CompositeApplyMode(applyModeItem));
+  if (mode == kApplyNormal) return;
+  LayeredCompositeDataBlock block;
+  block.composite.firstMode = mode;
+  block.composite.modeMix = ApplyMixWeight(applyMix, form);
+  LayeredComposite composite(source, dest, dest, block);
+  composite.Render(nullptr);
+}
+
+}  // namespace applymode

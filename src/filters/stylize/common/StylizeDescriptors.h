@@ -1,0 +1,99 @@
+// A member's own parameter descriptions as data rows, and the one call that enters them into
+// its description map. A row is either declared (kept when the identifier is described
+// already: the first writer wins) or replacing (the member owns the identifier whatever was
+// described before, such as the shared mix with the source). Rows may give a second slider
+// range for hosts that keep values inside the slider range.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "params/ParamDescriptor.h"
+#include "platform/pixels/PixelTypes.h"
+
+class ParamDescription;
+
+namespace stylizefamily {
+
+// The slider type whose control shows its value as a percentage.
+inline constexpr uint8_t kParamTypePercentSlider = 39;
+
+enum class DescribeForm : uint8_t { kDeclare, kReplace };
+
+struct ValueRange {
+  float min = 0.0f;
+  float max = 0.0f;
+};
+
+struct DescriptorRow {
+  uint32_t id = 0;
+  uint8_t type = kParamTypeSlider;
+  ValueRange range;   // sliders and angles
+  ValueRange slider;
+  // The slider range where the host keeps values inside it; none: the same slider.
+  std::optional<ValueRange> limitedSlider;
+  float dephault = 0.0f;  // sliders and angles
+  uint32_t word = 0;      // popup item from 0, checkbox state
+  Pix32 colour{};
+  DescribeForm form = DescribeForm::kDeclare;
+};
+
+constexpr DescriptorRow SliderRow(uint32_t id, ValueRange range, ValueRange slider, float dephault,
+                                  uint8_t type = kParamTypeSlider) {
+  DescriptorRow row;
+  row.id = id;
+  row.type = type;
+  row.range = range;
+  row.slider = slider;
+  row.dephault = dephault;
+  return row;
+}
+
+constexpr DescriptorRow AngleRow(uint32_t id, ValueRange range, ValueRange slider, float dephault) {
+  return SliderRow(id, range, slider, dephault, kParamTypeAngle);
+}
+
+constexpr DescriptorRow PopupRow(uint32_t id, uint32_t item) {
+  DescriptorRow row;
+  row.id = id;
+  row.type = kParamTypePopup;
+  row.word = item;
+  return row;
+}
+
+constexpr DescriptorRow CheckboxRow(uint32_t id, bool on) {
+  DescriptorRow row;
+  row.id = id;
+  row.type = kParamTypeCheckbox;
+  row.word = on ? 1u : 0u;
+  return row;
+}
+
+constexpr DescriptorRow ColourRow(uint32_t id, Pix32 colour) {
+  DescriptorRow row;
+  row.id = id;
+  row.type = kParamTypeColour;
+  row.colour = colour;
+  return row;
+}
+
+// The row with another slider range where the host keeps values inside the slider range.
+constexpr DescriptorRow Limited(DescriptorRow row, ValueRange slider) {
+  row.limitedSlider = slider;
+  return row;
+}
+
+// The row replacing what the identifier was described with.
+constexpr DescriptorRow Replacing(DescriptorRow row) {
+  row.form = DescribeForm::kReplace;
+  return row;
+}
+
+// The descriptor of a row; `limited`: the host keeps values inside the slider range.
+ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited);
+
+// Enters the rows in order, each in its form.
+void Describe(ParamDescription& map, std::span<const DescriptorRow> rows, bool limited);
+
+}  // namespace stylizefamily
