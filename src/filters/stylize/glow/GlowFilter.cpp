@@ -6,6 +6,7 @@
 #include "filters/common/SharedParamIds.h"
 #include "filters/stylize/glow/GlowRenderer.h"
 #include "params/ParamDescription.h"
+#include "reactor/ReactorRows.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
@@ -89,11 +90,9 @@ std::span<const AEParamInfo> sParamArray() {
 GlowFilter::GlowFilter()
     : WithBeatReactor(std::span<const uint32_t>(s_ReactiveParamArray, kReactiveCount), kFilterID, sParamArray()) {
   ParamDescription& map = GetParamDescription();
-  InitParameterMap(map, 0);
+  DescribeOwnAndShared(map, kDescriptors);
   DescribeReactor(map);
 }
-
-void GlowFilter::InitParameterMap(ParamDescription& map, unsigned) { DescribeOwnAndShared(map, kDescriptors); }
 
 PF_Err GlowFilter::HandleUserChangedSupervisorParameter() {
   return SuperviseControls([this] {

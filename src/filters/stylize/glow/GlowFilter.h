@@ -27,7 +27,6 @@ class GlowFilter : public WithBeatReactor<StylizeFilter> {
  public:
   GlowFilter();
 
-  void InitParameterMap(ParamDescription& map, unsigned options) override;
   PF_OutFlags GetMyOutFlags() const override { return OutFlagsForIntegratedAudio(0x100004, this); }
   PF_Err HandleUserChangedSupervisorParameter() override;
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;

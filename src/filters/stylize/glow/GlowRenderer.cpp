@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "filters/distort/common/ChooserWeight.h"
+#include "filters/common/ChooserWeight.h"
 #include "host/Host.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
@@ -286,7 +286,7 @@ void GlowRenderer::RenderLine(uint32_t line, uint32_t pass) {
     return;
   }
   Pix* out = mGlow->Line(int(line)).pixels;
-  const distort::ChooserWeightRow weights(mMap, int(line));
+  const familychooser::ChooserWeightRow weights(mMap, int(line));
   const int32_t base = mFade ? 0 : 256;
   for (int x = 0; x < mDstWidth; ++x) {
     int32_t e = mIntensityK;
@@ -314,7 +314,7 @@ void GlowRenderer::RenderScaleAndThresholdColors(uint32_t line) {
     return;
   }
 #endif
-  const distort::ChooserWeightRow weights(mMap, int(line));
+  const familychooser::ChooserWeightRow weights(mMap, int(line));
   for (int x = 0; x < width; ++x) {
     const ThresholdWindow w = mBoostByChooser ? mWindow.Weighted(weights.At(x)) : mWindow;
     out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
@@ -326,7 +326,7 @@ void GlowRenderer::RenderScaleAndThresholdChannel(uint32_t line) {
   const Pix* in = mSource->Line(int(line)).pixels;
   Channel* out = mGlowChannel->Row(long(line));
   const int width = std::min(mDstWidth, mSrcWidth);
-  const distort::ChooserWeightRow weights(mMap, int(line));
+  const familychooser::ChooserWeightRow weights(mMap, int(line));
   for (int x = 0; x < width; ++x) {
     const float a = ToUnit(in[x].alpha), r = ToUnit(in[x].red), g = ToUnit(in[x].green), b = ToUnit(in[x].blue);
     float v;
@@ -385,7 +385,7 @@ void GlowRenderer::MapGlowChannelToColor(uint32_t line) {
     return;
   }
 #endif
-  const distort::ChooserWeightRow weights(mMap, int(line));
+  const familychooser::ChooserWeightRow weights(mMap, int(line));
   const float base = mFade ? 0.0f : 1.0f;
   for (int x = 0; x < mDstWidth; ++x) {
     float intensity = mIntensity;
