@@ -185,8 +185,11 @@ void GlowRenderer::Render() {
     BlurGlow(horizontal, vertical);
     if (Stopped()) return;
   }
-  process.Process(1, false, kStyleLines);
-  if (Stopped()) return;
+  // An intensity of 256 256ths leaves "Original Colors" as they are.
+  if (mColourMode == kABColors || mIntensityK != 256 || mIntensityByChooser) {
+    process.Process(1, false, kStyleLines);
+    if (Stopped()) return;
+  }
   if (mApplyMode != 0) {
     RunOperation(*mGlow);
     if (Stopped()) return;
