@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionOwner.h"
@@ -92,6 +95,48 @@ TEST(ParamDescription, OverrideReplacesWholeAndHostFlagsKeepTheRestOfTheEntry) {
   EXPECT_EQ(map.Find(0x97)->mParameterType, 14);
   EXPECT_EQ(map.Find(0x97)->mParamHostFlags, 8u);
   EXPECT_EQ(map.size(), 3u);
+}
+
+TEST(ParamDescription, ReplaceWritesOnlyWhatDiffers) {
+  ParamDescription map(false);
+  EXPECT_TRUE(map.Replace(0x74, Slider(4)));  // inserts
+  EXPECT_FALSE(map.Replace(0x74, Slider(4)));
+  EXPECT_TRUE(map.Replace(0x74, Slider(5)));
+  EXPECT_EQ(*map.Find(0x74), Slider(5));
+  // It takes the entry whole, host flags included.
+  map.AddHostFlags(0x74, 8);
+  EXPECT_TRUE(map.Replace(0x74, Slider(5)));
+  EXPECT_EQ(map.Find(0x74)->mParamHostFlags, 0u);
+}
+
+// Constructions replacing a filter's description run on several host threads beside renders
+// reading the same map (relaxed locking): every read sees one whole descriptor, and the
+// ThreadSanitizer run sees no unguarded access.
+TEST(ParamDescription, ReplaceRunsBesideReaders) {
+  ParamDescription map(false);
+  map.Declare(0x74, Slider(1));
+  const ParamDescriptor wide = ParamDescriptor(0, 1000, 0, 300, 7, 0, 0), narrow = Slider(0);
+  constexpr int kWriters = 3, kReaders = 3, kRounds = 2000;
+  std::latch start(kWriters + kReaders);
+  std::vector<std::thread> threads;
+  std::vector<int> torn(kReaders, 0);
+  for (int w = 0; w < kWriters; ++w) {
+    threads.emplace_back([&, w] {
+      start.arrive_and_wait();
+      for (int i = 0; i < kRounds; ++i) map.Replace(0x74, (i + w) % 2 ? wide : narrow);
+    });
+  }
+  for (int r = 0; r < kReaders; ++r) {
+    threads.emplace_back([&, r] {
+      start.arrive_and_wait();
+      for (int i = 0; i < kRounds; ++i) {
+        const ParamDescriptor seen = *map.Find(0x74);
+        if (!(seen == wide) && !(seen == narrow) && !(seen == Slider(1))) ++torn[size_t(r)];
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int r = 0; r < kReaders; ++r) EXPECT_EQ(torn[size_t(r)], 0) << r;
 }
 
 TEST(ParamDescription, AlternativeDefault) {

@@ -16,9 +16,9 @@ namespace ThresholdRGBFilterNS {
 
 namespace {
 
-using familytable::OwnRow;
 using applymode::kApplyMixID;
 using applymode::kApplyModeID;
+using familytable::OwnRow;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kLockThresholdsID, "Lock Thresholds", 0, ""),

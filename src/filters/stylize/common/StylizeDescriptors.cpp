@@ -11,6 +11,8 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
       return ParamDescriptor(row.word, row.type, false);
     case kParamTypeColour:
       return ParamDescriptor(row.colour, row.type, 0);
+    case kParamTypePoint:
+      return ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, row.dephault, kParamTypePoint, 0u, 0u, 0);
     default: {
       const ValueRange slider = limited && row.limitedSlider ? *row.limitedSlider : row.slider;
       return ParamDescriptor(row.range.min, row.range.max, slider.min, slider.max, row.dephault, row.type, 0);
@@ -18,14 +20,21 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
   }
 }
 
+ParamDescriptor MakeVerticalDescriptor(const DescriptorRow& row) {
+  return ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, row.dephaultY, kParamTypePointVertical, 0u, 0u, 0);
+}
+
 void Describe(ParamDescription& map, std::span<const DescriptorRow> rows, bool limited) {
-  for (const DescriptorRow& row : rows) {
-    const ParamDescriptor descriptor = MakeDescriptor(row, limited);
-    if (row.form == DescribeForm::kReplace) {
-      map.Replace(row.id, descriptor);
+  auto enter = [&map](DescribeForm form, uint32_t id, const ParamDescriptor& descriptor) {
+    if (form == DescribeForm::kReplace) {
+      map.Replace(id, descriptor);
     } else {
-      map.Declare(row.id, descriptor);
+      map.Declare(id, descriptor);
     }
+  };
+  for (const DescriptorRow& row : rows) {
+    enter(row.form, row.id, MakeDescriptor(row, limited));
+    if (row.type == kParamTypePoint) enter(row.form, row.id + 1, MakeVerticalDescriptor(row));
   }
 }
 

@@ -33,7 +33,8 @@ struct DescriptorRow {
   ValueRange slider;
   // The slider range where the host keeps values inside it; none: the same slider.
   std::optional<ValueRange> limitedSlider;
-  float dephault = 0.0f;  // sliders and angles
+  float dephault = 0.0f;  // sliders and angles; a point's x
+  float dephaultY = 0.0f;  // a point's y, described under the identifier + 1
   uint32_t word = 0;      // popup item from 0, checkbox state
   Pix32 colour{};
   DescribeForm form = DescribeForm::kDeclare;
@@ -78,6 +79,13 @@ constexpr DescriptorRow ColourRow(uint32_t id, Pix32 colour) {
   return row;
 }
 
+// A point as fractions of the layer: x under `id`, y under `id` + 1.
+constexpr DescriptorRow PointRow(uint32_t id, float x, float y) {
+  DescriptorRow row = SliderRow(id, {0, 1}, {0, 1}, x, kParamTypePoint);
+  row.dephaultY = y;
+  return row;
+}
+
 // The row with another slider range where the host keeps values inside the slider range.
 constexpr DescriptorRow Limited(DescriptorRow row, ValueRange slider) {
   row.limitedSlider = slider;
@@ -90,10 +98,13 @@ constexpr DescriptorRow Replacing(DescriptorRow row) {
   return row;
 }
 
-// The descriptor of a row; `limited`: the host keeps values inside the slider range.
+// The descriptor of a row (a point's x); `limited`: the host keeps values inside the slider
+// range.
 ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited);
+// A point row's y descriptor.
+ParamDescriptor MakeVerticalDescriptor(const DescriptorRow& row);
 
-// Enters the rows in order, each in its form.
+// Enters the rows in order, each in its form (a point's two identifiers alike).
 void Describe(ParamDescription& map, std::span<const DescriptorRow> rows, bool limited);
 
 }  // namespace stylizefamily

@@ -25,7 +25,8 @@ inline constexpr uint32_t kApplyPixelChooserID = 0x840026;
 
 struct Identity {
   int32_t id;
-  const char* displayName;  // also the preset match name and the preset header's title
+  const char* displayName;  // also the preset match name and table row 1's name
+  const char* presetTitle;  // the preset header control's title
   int nameString;           // entry of the filter-name string list
   int paramCount;           // rows of the table, input layer included
   int32_t outFlags;         // before the Beat Reactor's host rule for the members with `audioOutFlags`

@@ -35,7 +35,8 @@ MixStep PlanFinalMix(const Options& options, bool hasMap, unsigned chooserItem, 
     case FinalMix::kByMapWhenPresent:
       return {true, hasMap, false};
     case FinalMix::kMapOnlyAtZero:
-      return {hasMap, true, true};
+      if (!hasMap) return {};
+      return {true, true, true};
     case FinalMix::kUniformOutsidePreview:
       return {!preview, false, false};
   }
