@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
@@ -152,6 +154,28 @@ TEST_F(GlowFilterTest, OutFlagsDropAudioUnderPremiere) {
     filtertest::InCall(hosted, [&](FilterShell& shell) {
       EXPECT_EQ(shell.GetMyOutFlags(), premiere ? 0x4 : 0x100004);
     });
+    hosted.Finish();
+  }
+}
+
+// The registry's callbacks answer the dynamic-flags query without building the filter:
+// non-parameter variance off under After Effects 13.2, on under After Effects 6.
+TEST_F(GlowFilterTest, TheDynamicQueryFollowsTheHost) {
+  for (auto [major, minor, nonParamVary] : {std::tuple{13, 2, false}, {6, 0, true}}) {
+    filtertest::HostedFilter hosted(kFilterID, testhost::HostProfile::AfterEffects(int16_t(major), int16_t(minor)));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
+    ASSERT_NE(callbacks, nullptr);
+    ASSERT_NE(callbacks->dynamicQuery, nullptr);
+    for (PF_OutFlags before : {PF_OutFlags(0), PF_OutFlags(PF_OutFlag_NON_PARAM_VARY | 0x100000)}) {
+      PF_InData in{};
+      PF_OutData out{};
+      out.out_flags = before;
+      EXPECT_EQ(callbacks->dynamicQuery(&in, &out), 0);
+      EXPECT_EQ(out.out_flags, nonParamVary ? before | PF_OutFlag_NON_PARAM_VARY
+                                            : before & ~PF_OutFlags(PF_OutFlag_NON_PARAM_VARY))
+          << major;
+    }
     hosted.Finish();
   }
 }
