@@ -66,8 +66,8 @@ Image Expected(const GlowSettings& s, const PixWorld& source, bool triangle) {
 }
 
 // The integer builds round at every step the library takes (threshold, each blur pass,
-// composite): a few levels all told.
-const double kTolerance = kInteger ? 4.0 : 1e-4;
+// blend, composite): a few levels all told.
+const double kTolerance = kInteger ? 5.0 : 1e-4;
 
 TEST(GlowRenderer, ThresholdWindowAndRadiusConstants) {
   TapHost host;
