@@ -151,12 +151,14 @@ inline Px Over(const Px& top, const Px& bottom) {
 // radii in output pixels.
 inline Image GlowOf(const GlowSettings& s, const Image& source, double rh, double rv, bool triangle,
                     const Window* window = nullptr) {
-  const Window win = window != nullptr ? *window : WindowOf(s.threshold, s.boost);
+  const Window given = window != nullptr ? *window : WindowOf(s.threshold, s.boost);
+  // A window weighted by the chooser may ramp past 1; the integer builds' channels stop at full.
+  auto tau = [&given](double v) { return kInteger ? std::min(given.Tau(v), 1.0) : given.Tau(v); };
   Image thresholded(source.w, source.h);
   for (size_t i = 0; i < source.p.size(); ++i) {
     const Px& p = source.p[i];
     if (s.colours == 0) {
-      thresholded.p[i] = {p[0], win.Tau(p[1]), win.Tau(p[2]), win.Tau(p[3])};
+      thresholded.p[i] = {p[0], tau(p[1]), tau(p[2]), tau(p[3])};
     } else {
       const double a = p[0], r = p[1], g = p[2], b = p[3];
       double v = 0;
@@ -171,7 +173,7 @@ inline Image GlowOf(const GlowSettings& s, const Image& source, double rh, doubl
         default: break;
       }
       if (s.basedOn != 0 && a < 1.0) v *= a;
-      double t = win.Tau(v);
+      double t = tau(v);
       if (s.basedOn == 0) t *= a;
       thresholded.p[i] = {t, 0, 0, 0};
     }

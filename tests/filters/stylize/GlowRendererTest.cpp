@@ -293,9 +293,9 @@ TEST(GlowRenderer, ChooserModesGiveTheirLimitsAndInterpolate) {
                               multipasstest::Read(Render(host, c.atZero, source)), exact,
                               std::string(c.name) + " at 0");
     const PixWorld between = Render(host, c.settings, source, half.get(), true, c.mode);
-    // The integer builds' blurred halfway renders are left to the float build: they stray
-    // from the double-precision glow by more than the blur's rounding explains (open).
-    if (kInteger && (c.mode == kChooserBoost || c.mode == kChooserBlur) && c.settings.radius != 0) continue;
+    // Halfway, the blur mixes before the intensity raises and (in the integer builds) limits
+    // the glow, which a mix of the two limits' renders does not model there.
+    if (kInteger && (c.mode == kChooserBlur) && c.settings.radius != 0) continue;
     if (c.mode == kChooserBoost) {
       const Window w{0.26875, 0.83125, 1152};
       const Image src = ToUnits(multipasstest::Read(source));
