@@ -56,6 +56,7 @@
 #include "filters/perspective/cylinder/KRVCylinderFilter.h"
 #include "filters/perspective/pageturn/KRVPageTurnFilter.h"
 #include "filters/perspective/sphere/KRVSphereFilter.h"
+#include "filters/stylize/glow/GlowFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -120,6 +121,7 @@ const int32_t kFilters[] = {
     Advanced3DFilterNS::kFilterID,
     KRVSphereFilterNS::kFilterID,
     KRVCylinderFilterNS::kFilterID,
+    GlowFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -168,6 +170,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedCylinder = KRVCylinderFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGlow = GlowFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -3,6 +3,7 @@
 #include "filters/blur/common/BlurFamily.h"
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/perspective/common/PerspectiveFamily.h"
+#include "filters/stylize/common/StylizeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
 #include "params/ParamDescriptionSlots.h"
@@ -44,7 +45,10 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const bool distortHistory = distort != nullptr && !distort->historicalIDs.empty();
   const perspectivefamily::Identity* perspective = perspectivefamily::FindIdentity(int32_t(filterId));
   const bool perspectiveHistory = perspective != nullptr && !perspective->historicalIDs.empty();
-  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory)
+  const stylizefamily::Identity* stylize = stylizefamily::FindIdentity(int32_t(filterId));
+  const bool stylizeHistory = stylize != nullptr && !stylize->historicalIDs.empty();
+  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
+      !stylizeHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

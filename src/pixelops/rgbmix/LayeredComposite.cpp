@@ -52,12 +52,16 @@ LayeredComposite::LayeredComposite(const PixWorld& source, const PixWorld& layer
   mMixBack = c.mixBack != 0.0f;
   mModesMixed = c.firstMode != kApplyNormal && c.secondMode != kApplyNormal && c.modeMix != 0.0f &&
                 c.modeMix != 256.0f;
-  // The second mode reads the inputs after the first wrote the destination.
+  // The second mode reads the inputs after the first wrote the destination, and the layer's
+  // alpha is copied after the destination is written.
   const bool aliased = mDestination == mSource || mDestination == mLayer ||
                        (mDestination->GetBaseAddress() &&
                         (mDestination->GetBaseAddress() == mSource->GetBaseAddress() ||
                          mDestination->GetBaseAddress() == mLayer->GetBaseAddress()));
-  if (mModesMixed && aliased) {
+  const bool layerAlphaAliased = mBlock.alphaMode == kLayeredAlphaLayer &&
+                                 (mDestination == mLayer || (mDestination->GetBaseAddress() &&
+                                                             mDestination->GetBaseAddress() == mLayer->GetBaseAddress()));
+  if ((mModesMixed && aliased) || layerAlphaAliased) {
     mScratchCopy.Size(*mDestination, true);
     mDestination->CopyTo(mScratchCopy);
     if (mDestination->GetBaseAddress() == mSource->GetBaseAddress()) mSource = &mScratchCopy;

@@ -21,6 +21,7 @@
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
+#include "filters/stylize/glow/GlowFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/common/EntryFlags.h"
@@ -43,6 +44,7 @@ const ReactorClass kClasses[] = {
     {ColorOffsetFilterNS::kFilterID, ColorOffsetFilterNS::ColorOffsetFilter::sParamIDToHostIDMap},
     {ThresholdRGBFilterNS::kFilterID, ThresholdRGBFilterNS::ThresholdRGBFilter::sParamIDToHostIDMap},
     {ThresholdRGBFilterObsNS::kFilterID, ThresholdRGBFilterObsNS::ThresholdRGBFilter::sParamIDToHostIDMap},
+    {GlowFilterNS::kFilterID, GlowFilterNS::GlowFilter::sParamIDToHostIDMap},
 };
 
 constexpr int kInstances = 4;

@@ -120,6 +120,19 @@ TEST(LayeredComposite, MatteWorksOnItsOwnCopyOfTheLayer) {
   for (int x = 0; x < 9; ++x) ASSERT_EQ(At(l.out, x, 1).alpha, At(l.source, x, 1).alpha);
 }
 
+// Alpha mode 2 with the layer as the destination still gives the layer's own alpha.
+TEST(LayeredComposite, LayerAlphaSurvivesALayerThatIsTheDestination) {
+  Layers l(9, 3);
+  Fill(l.layer, [](int x, int y) { return Make(0.1 + 0.08 * (x + y), 0.4, 0.6, 0.2); });
+  const PixWorld before = Copy(l.layer);
+  LayeredCompositeDataBlock block;
+  block.InitForKrvIceModes(KrvIceApplyMode(1), 100.0f, kLayeredAlphaComposite);  // "Add"
+  block.alphaMode = kLayeredAlphaLayer;
+  LayeredComposite(l.source, l.layer, l.layer, block).Render(nullptr);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 9; ++x) ASSERT_EQ(At(l.layer, x, y).alpha, At(before, x, y).alpha) << x << "," << y;
+}
+
 TEST(LayeredComposite, LayerModeMenuSettings) {
   LayeredCompositeDataBlock block;
   block.InitForKrvIceModes(KrvIceApplyMode(17), 50.0f, kLayeredAlphaSource);
