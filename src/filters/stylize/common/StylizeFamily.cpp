@@ -187,41 +187,45 @@ constexpr Identity Zururiviva() {
   return identity;
 }
 
-constexpr Identity kIdentities[] = {
-    Zodazoz(),
-    Zidarara(),
-    Supervising(Targets(FieldRenderOn(WithCompare(Member(271, "KRV 3D Relief", 262, 106, kThreeDReliefEZModeControls,
-                                                         kThreeDReliefHistory))),
-                        kThreeDReliefTargets),
-                kThreeDReliefSupervised),
-    Targets(TwoLayers(Centred(Member(272, "KRV Burn Film", 263, 79, kBurnFilmEZModeControls, kBurnFilmHistory),
-                              0x7A00B7)),
-            kBurnFilmTargets),
-    Supervising(WithCompare(Member(273, "KRV Emboss", 264, 89, kEmbossEZModeControls, kEmbossHistory)),
-                kEmbossSupervised),
-    Supervising(WithCompare(Audio(Member(274, "KRV Glow", 265, 162, kGlowEZModeControls, kGlowHistory), 3)),
-                kGlowSupervised),
-    Supervising(Targets(TwoLayers(Centred(Member(275, "KRV Fractal", 266, 85, kFractalEZModeControls, kFractalHistory),
-                                          0x7A00A0)),
-                        kFractalTargets),
-                kFractalSupervised),
-    FieldRenderOn(Member(276, "KRV Lens Star", 267, 84, kLensStarEZModeControls, kLensStarHistory)),
-    DaZodoruzu(),
-    Zururiviva(),
-    [] {
-      Identity identity = Audio(
-          Member(279, "KRV Rizuv Arirovev", 269, 125, kRizuvArirovevEZModeControls, kRizuvArirovevHistory), 1);
-      identity.preGeometrics = false;
-      return identity;
-    }(),
-};
+// Built on first use: clang cannot fold rows holding an empty optional into constants.
+std::span<const Identity> Table() {
+  static const Identity kIdentities[] = {
+      Zodazoz(),
+      Zidarara(),
+      Supervising(Targets(FieldRenderOn(WithCompare(Member(271, "KRV 3D Relief", 262, 106, kThreeDReliefEZModeControls,
+                                                           kThreeDReliefHistory))),
+                          kThreeDReliefTargets),
+                  kThreeDReliefSupervised),
+      Targets(TwoLayers(Centred(Member(272, "KRV Burn Film", 263, 79, kBurnFilmEZModeControls, kBurnFilmHistory),
+                                0x7A00B7)),
+              kBurnFilmTargets),
+      Supervising(WithCompare(Member(273, "KRV Emboss", 264, 89, kEmbossEZModeControls, kEmbossHistory)),
+                  kEmbossSupervised),
+      Supervising(WithCompare(Audio(Member(274, "KRV Glow", 265, 162, kGlowEZModeControls, kGlowHistory), 3)),
+                  kGlowSupervised),
+      Supervising(Targets(TwoLayers(Centred(
+                              Member(275, "KRV Fractal", 266, 85, kFractalEZModeControls, kFractalHistory), 0x7A00A0)),
+                          kFractalTargets),
+                  kFractalSupervised),
+      FieldRenderOn(Member(276, "KRV Lens Star", 267, 84, kLensStarEZModeControls, kLensStarHistory)),
+      DaZodoruzu(),
+      Zururiviva(),
+      [] {
+        Identity identity = Audio(
+            Member(279, "KRV Rizuv Arirovev", 269, 125, kRizuvArirovevEZModeControls, kRizuvArirovevHistory), 1);
+        identity.preGeometrics = false;
+        return identity;
+      }(),
+  };
+  return kIdentities;
+}
 
 }  // namespace
 
-std::span<const Identity> Identities() { return kIdentities; }
+std::span<const Identity> Identities() { return Table(); }
 
 const Identity* FindIdentity(int32_t id) {
-  for (const Identity& identity : kIdentities)
+  for (const Identity& identity : Table())
     if (identity.id == id) return &identity;
   return nullptr;
 }
