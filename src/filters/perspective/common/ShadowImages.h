@@ -1,0 +1,29 @@
+// The images a drop shadow needs besides the host's: the source copied into the output's
+// frame and the renderer's scratch image. Both fail as out of memory when storage cannot be
+// had, so the host never takes an untouched frame for a finished one.
+#pragma once
+
+#include <utility>
+
+#include "image/ImageGeometry.h"
+#include "image/PixWorld.h"
+
+namespace shadow {
+
+enum class ShadowImage { kSourceCopy, kShadowWorld };
+
+// Gives `image` cleared storage of `box`; false when it cannot be had. Replaceable so tests
+// can refuse either image.
+using ShadowImageAllocator = bool (*)(ShadowImage which, PixWorld& image, const ShortRect& box);
+extern ShadowImageAllocator gShadowImageAllocator;
+bool AllocateImage(ShadowImage which, PixWorld& image, const ShortRect& box);
+
+// `image` with storage of `box`, or LException carrying the platform's memory error (-108
+// when it reports none).
+void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box);
+
+// The source placed at `offset` inside an image of the output's size, transparent around it.
+void CopyIntoOutputFrame(const PixWorld& source, const PixWorld& output, std::pair<int32_t, int32_t> offset,
+                         PixWorld& copy);
+
+}  // namespace shadow
