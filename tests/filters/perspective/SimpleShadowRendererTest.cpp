@@ -93,10 +93,12 @@ TEST(SimpleShadowRenderer, WithoutBloomTheSoftenedAlphaIsTheTranslatedAlpha) {
   s.Apply(key);
   SimpleShadowRenderer renderer(&host, key, source, dest, nullptr, 720, 486);
   renderer.Render();
-  // Beside the copy's translation, the renderer's own scratch image.
+  // Against the renderer's own scratch image, the translated source. The 16-bit build's
+  // process maps hold 1024 levels, so there it agrees to that step.
+  const int step = BuildTraits::kWhite == 32768 ? 32 : 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x)
-      ASSERT_EQ(dest.Line(y).pixels[x].alpha, renderer.mShadowWorld.Line(y).pixels[x].alpha) << x << "," << y;
+      ASSERT_NEAR(dest.Line(y).pixels[x].alpha, renderer.mShadowWorld.Line(y).pixels[x].alpha, step) << x << "," << y;
   EXPECT_GT(At(dest, 13, 8)[0], 0.99);
 }
 
@@ -150,7 +152,8 @@ TEST(SimpleShadowRenderer, AFaintSourcePixelOverNoShadowIsBlackWithItsAlpha) {
   ShadowSettings s;
   KeyFrame key(&host);
   s.Apply(key);
-  SimpleShadowRenderer renderer(&host, key, source, dest, nullptr, 8, 8);
+  // The reference frame's scale: the shadow moves out of the image.
+  SimpleShadowRenderer renderer(&host, key, source, dest, nullptr, 720, 486);
   renderer.Render();
   ExpectNear(At(dest, 0, 7), {0.0005, 0, 0, 0}, 1e-9);
 }

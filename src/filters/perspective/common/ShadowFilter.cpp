@@ -1,12 +1,10 @@
 #include "filters/perspective/common/ShadowFilter.h"
 
-#include <cstdio>
-
 #include "filters/common/SharedParamIds.h"
 #include "filters/perspective/common/ShadowGeometry.h"
 #include "filters/perspective/common/ShadowImages.h"
 #include "filters/perspective/common/ShadowParams.h"
-#include "params/KeyFrame.h"
+#include "params/BaseKeyFrame.h"
 #include "params/ParamDescription.h"
 #include "platform/streams/LException.h"
 #include "shell/common/HostIdentification.h"
@@ -26,15 +24,12 @@ constexpr Vector2 kLayerCentre{0.5f, 0.5f};
 
 }  // namespace
 
-ShadowFilter::ShadowFilter(const ShadowFilterIdentity& identity, std::span<const AEParamInfo> table)
-    : FamilyFrame<FilterShell>(true, identity.family, table), mOutFlags(identity.outFlags),
-      mEZModeControls(identity.ezModeControls), mCheckOutControls(identity.checkOutControls) {}
-
 ShadowFilter::~ShadowFilter() = default;
 
-PF_Err ShadowFilter::About(char* text) const {
-  std::snprintf(text, 256, "%s\rKervala 7.0.0.377\rThe KRV 7 effects suite.", GetFilterName());
-  return 0;
+PF_Err ShadowFilter::InitParamObjects() {
+  const PF_Err err = PerspectiveShellFilter::InitParamObjects();
+  SuperviseParameterControl(int(kLockBloomID));
+  return err;
 }
 
 void ShadowFilter::DescribeShadowControls(ParamDescription& map, float strength) const {
@@ -93,12 +88,11 @@ PF_Err ShadowFilter::HandleUserChangedSupervisorParameter() {
 }
 
 PF_Err ShadowFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  KeyFrame* keyFrame = GetKeyFrame();
-  if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
+  BaseKeyFrame& keyFrame = KeyFrameForRender();
   try {
     PixWorld copy;
     CopyIntoOutputFrame(source, dest, ExtentOriginOffset(), copy);
-    RenderShadow(*keyFrame, copy, dest, int(source.GetWidth()), int(source.GetHeight()));
+    RenderShadow(keyFrame, copy, dest, int(source.GetWidth()), int(source.GetHeight()));
   } catch (const LException& e) {
     // The shell answers a thrown memory code as out of memory.
     throw int(e.GetErrorCode());

@@ -27,42 +27,16 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kBlendWithOriginalID, "Blend with Original", 1),
 };
 
-constexpr int32_t kHistoricalIDs[] = {0, 0x840013, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-constexpr uint32_t kSupervised[] = {kLockBloomID};
-constexpr int kEZModeControls[] = {0x8E008F, 0x8E0090, 0x8E0091, 0x8E0092, 0x8E0093, 0x8E0094, 0x8E0095, 0x8E0096, -1};
-constexpr int kCheckOutControls[] = {-1};
-
-const ShadowFilterIdentity kIdentity{
-    {.displayName = "KRV Simple Shadow",
-     .category = "KRV Perspective",
-     .nameString = 258,
-     .thumbnailId = 9000,
-     .presetTitle = "KRV Simple Shadow",
-     .historicalIDs = kHistoricalIDs,
-     .supervisesChooser = false,
-     .supervisedControls = kSupervised,
-     .trackerDrivesChooser = false},
-    0x200,  // the host's expand-buffer flag
-    kEZModeControls,
-    kCheckOutControls,
-};
-
 TAEFilterRegistrar<SimpleShadowFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = [] {
-    familytable::TableLayout layout;
-    layout.presetTitle = "KRV Simple Shadow";
-    layout.ownRows = kOwnRows;
-    layout.trackerRows = false;
-    return familytable::BuildParamTable(layout);
-  }();
+  static const std::vector<AEParamInfo> sTable = ShadowFilter::BuildTable(kFilterID, kOwnRows);
   return sTable;
 }
 
-SimpleShadowFilter::SimpleShadowFilter() : ShadowFilter(kIdentity, sParamArray()) {
+SimpleShadowFilter::SimpleShadowFilter() : ShadowFilter(kFilterID, sParamArray()) {
   InitParameterMap(GetParamDescription(), 0);
 }
 

@@ -47,28 +47,6 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kBlendWithOriginalID, "Blend with Original", 1),
 };
 
-constexpr int32_t kHistoricalIDs[] = {0,  0x840013, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                      10, 11,       12, 13, 14, 0,  15, 16, 17, 18, 0,  19};
-constexpr uint32_t kSupervised[] = {kLockBloomID};
-constexpr int kEZModeControls[] = {0x8E008F, 0x8E0097, 0x8E0098, 0x8E0099, 0x8E009B, 0x8E009D, 0x8E009F, 0x8E0090,
-                                   0x8E0091, 0x8E0092, 0x8E0093, 0x8E0094, 0x8E0095, 0x8E00A0, 0x8E0096, -1};
-constexpr int kCheckOutControls[] = {-1};
-
-const ShadowFilterIdentity kIdentity{
-    {.displayName = "KRV Super Shadow",
-     .category = "KRV Perspective",
-     .nameString = 260,
-     .thumbnailId = 9000,
-     .presetTitle = "KRV Super Shadow",
-     .historicalIDs = kHistoricalIDs,
-     .supervisesChooser = false,
-     .supervisedControls = kSupervised,
-     .trackerDrivesChooser = false},
-    0x204,  // expand buffer; the noise makes the output change with time alone
-    kEZModeControls,
-    kCheckOutControls,
-};
-
 TAEFilterRegistrar<SuperShadowFilter> sRegistrar(kFilterID);
 
 ParamDescriptor Slider(float max, float sliderMax, float dephault) {
@@ -78,17 +56,11 @@ ParamDescriptor Slider(float max, float sliderMax, float dephault) {
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = [] {
-    familytable::TableLayout layout;
-    layout.presetTitle = "KRV Super Shadow";
-    layout.ownRows = kOwnRows;
-    layout.trackerRows = false;
-    return familytable::BuildParamTable(layout);
-  }();
+  static const std::vector<AEParamInfo> sTable = ShadowFilter::BuildTable(kFilterID, kOwnRows);
   return sTable;
 }
 
-SuperShadowFilter::SuperShadowFilter() : ShadowFilter(kIdentity, sParamArray()) {
+SuperShadowFilter::SuperShadowFilter() : ShadowFilter(kFilterID, sParamArray()) {
   InitParameterMap(GetParamDescription(), 0);
 }
 
