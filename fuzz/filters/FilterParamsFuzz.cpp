@@ -52,6 +52,8 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/perspective/simpleshadow/SimpleShadowFilter.h"
+#include "filters/perspective/supershadow/SuperShadowFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -112,6 +114,8 @@ const int32_t kFilters[] = {
     RipplePulseFilterNS::kFilterID,
     TilerFilterNS::kFilterID,
     Split2FilterNS::kFilterID,
+    SimpleShadowFilterNS::kFilterID,
+    SuperShadowFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -156,6 +160,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSimpleShadow = SimpleShadowFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
