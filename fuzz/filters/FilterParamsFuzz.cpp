@@ -52,6 +52,7 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/perspective/pageturn/KRVPageTurnFilter.h"
 #include "filters/perspective/simpleshadow/SimpleShadowFilter.h"
 #include "filters/perspective/supershadow/SuperShadowFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
@@ -114,6 +115,7 @@ const int32_t kFilters[] = {
     RipplePulseFilterNS::kFilterID,
     TilerFilterNS::kFilterID,
     Split2FilterNS::kFilterID,
+    KRVPageTurnFilterNS::kFilterID,
     SimpleShadowFilterNS::kFilterID,
     SuperShadowFilterNS::kFilterID,
 };
@@ -160,6 +162,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPageTurn = KRVPageTurnFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleShadow = SimpleShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();
 

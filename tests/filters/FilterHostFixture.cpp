@@ -2,6 +2,7 @@
 
 #include "filters/blur/common/BlurFamily.h"
 #include "filters/distort/common/DistortFamily.h"
+#include "filters/perspective/common/PerspectiveFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
 #include "params/ParamDescriptionSlots.h"
@@ -41,7 +42,10 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   // The family's filters keep earlier versions' identifiers for some controls.
   const distortfamily::Identity* distort = distortfamily::FindIdentity(int32_t(filterId));
   const bool distortHistory = distort != nullptr && !distort->historicalIDs.empty();
-  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory) return id;
+  const perspectivefamily::Identity* perspective = perspectivefamily::FindIdentity(int32_t(filterId));
+  const bool perspectiveHistory = perspective != nullptr && !perspective->historicalIDs.empty();
+  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory)
+    return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
   if (filter == nullptr) return id;

@@ -14,9 +14,11 @@
 namespace krvhost_test {
 
 // `filter` on `input` with its settings ("Name=value") under --strict in `depth`, written as
-// 8-bit samples into the folder; the levels, empty when the run failed.
+// 8-bit samples into the folder, with `extraArgs` after the settings; the levels, empty when
+// the run failed.
 inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string& filter, const std::string& input,
-                                      const std::vector<std::string>& settings, const std::string& depth)
+                                      const std::vector<std::string>& settings, const std::string& depth,
+                                      const std::vector<std::string>& extraArgs = {})
 {
     const std::string out = temp / ("out_" + depth + ".png");
     std::vector<std::string> args = {"render", filter, input, "-o", out, "--depth", depth,
@@ -25,6 +27,7 @@ inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string&
         args.push_back("--set");
         args.push_back(setting);
     }
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     const RunResult run = RunKrvhost(temp, args);
     EXPECT_EQ(run.mExit, 0) << filter << " " << depth << ": " << run.mErr;
     const TestImage image = ReadTestImage(out);

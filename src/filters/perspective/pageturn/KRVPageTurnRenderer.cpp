@@ -105,7 +105,7 @@ void KRVPageTurnRenderer::Light(Pix& p, float t, float d) const {
     const double w = 0.7 - double(e * e);
     if (w > 0.0) levelshading::Brighten(p, levelshading::WholeLevel(float(w) * mLightTerm * 256.0f * mLightIntensity));
   } else {
-    const float r = d * mInvRadius;
+    const float r = d / mRadius;
     levelshading::Darken(p, levelshading::WholeLevel(-(r * r) * mLightTerm * 128.0f * mLightIntensity));
   }
 }
@@ -122,7 +122,8 @@ void KRVPageTurnRenderer::EdgeRamp(Pix& p, float d) const {
 }
 
 void KRVPageTurnRenderer::Curl(Pix& q, float x, float y, float d) const {
-  const float a = std::asin(-d * mInvRadius);
+  // Divided, not multiplied by the reciprocal: at d = -R the quotient is exactly 1.
+  const float a = std::asin(-d / mRadius);
   const float t = a * 2.0f / float(kPi);
   const float f = t * mHalfArc + d;
   const float k2 = float(2.0 * double(d) + double(mArc) - double(f));
