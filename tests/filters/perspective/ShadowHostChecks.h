@@ -12,6 +12,7 @@
 #include "../distort/DistortHostRender.h"
 #include "../distort/WidgetRecorder.h"
 #include "filters/FilterHostFixture.h"
+#include "ShadowTestImages.h"
 #include "filters/perspective/common/ShadowImages.h"
 #include "filters/perspective/common/ShadowParams.h"
 #include "ui/OverlayColors.h"
@@ -118,15 +119,8 @@ inline void ExpectTheFrameGrows(uint32_t filterId) {
 // A host refusing the source copy, or the renderer's scratch image, gets out of memory.
 inline void ExpectRefusedImagesAreOutOfMemory(uint32_t filterId) {
   for (ShadowImage refused : {ShadowImage::kSourceCopy, ShadowImage::kShadowWorld}) {
-    static ShadowImage sRefused;
-    sRefused = refused;
-    const ShadowImageAllocator saved = gShadowImageAllocator;
-    gShadowImageAllocator = [](ShadowImage which, PixWorld& image, const ShortRect& box) {
-      return which != sRefused && image.Size(box, false);
-    };
-    const distorttest::Rendered r = distorttest::RenderFilter(filterId, SquareLayer(64, 48), nullptr);
-    gShadowImageAllocator = saved;
-    EXPECT_EQ(r.err, PF_Err_OUT_OF_MEMORY) << int(refused);
+    const RefuseShadowImage refuse(refused);
+    EXPECT_EQ(distorttest::RenderFilter(filterId, SquareLayer(64, 48), nullptr).err, PF_Err_OUT_OF_MEMORY) << int(refused);
   }
 }
 

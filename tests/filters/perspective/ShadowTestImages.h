@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "filters/perspective/common/ShadowImages.h"
 #include "filters/perspective/common/ShadowParams.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
@@ -64,6 +65,24 @@ struct ShadowSettings {
     key.SetParamValue(kLockBloomID, ParameterValue::FromInt(lockBloom ? 1 : 0));
     key.SetParamValue(kBlendWithOriginalID, ParameterValue::FromFloat(blend));
   }
+};
+
+// While it lives, storage for one of the shadow's images cannot be had.
+class RefuseShadowImage {
+ public:
+  explicit RefuseShadowImage(shadow::ShadowImage refused) {
+    sRefused = refused;
+    shadow::gShadowImageAllocator = [](shadow::ShadowImage which, PixWorld& image, const ShortRect& box) {
+      return which != sRefused && image.Size(box, false);
+    };
+  }
+  ~RefuseShadowImage() { shadow::gShadowImageAllocator = mSaved; }
+  RefuseShadowImage(const RefuseShadowImage&) = delete;
+  RefuseShadowImage& operator=(const RefuseShadowImage&) = delete;
+
+ private:
+  static inline shadow::ShadowImage sRefused = shadow::ShadowImage::kSourceCopy;
+  shadow::ShadowImageAllocator mSaved = shadow::gShadowImageAllocator;
 };
 
 }  // namespace shadowtest

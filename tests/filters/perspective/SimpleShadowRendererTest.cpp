@@ -9,7 +9,6 @@
 
 #include "../blur/MultiPassReference.h"
 #include "ShadowTestImages.h"
-#include "filters/perspective/common/ShadowImages.h"
 #include "filters/perspective/simpleshadow/SimpleShadowRenderer.h"
 #include "platform/streams/LException.h"
 
@@ -184,15 +183,7 @@ TEST(SimpleShadowRenderer, AStopBeforeTheFirstStepLeavesTheDestination) {
 }
 
 TEST(SimpleShadowRenderer, ARefusedScratchImageThrowsTheMemoryError) {
-  struct Refuse {
-    shadow::ShadowImageAllocator saved = shadow::gShadowImageAllocator;
-    Refuse() {
-      shadow::gShadowImageAllocator = [](shadow::ShadowImage which, PixWorld& image, const ShortRect& box) {
-        return which != shadow::ShadowImage::kShadowWorld && image.Size(box, false);
-      };
-    }
-    ~Refuse() { shadow::gShadowImageAllocator = saved; }
-  } refuse;
+  const RefuseShadowImage refuse(shadow::ShadowImage::kShadowWorld);
   SquareScene scene;
   try {
     scene.Render();

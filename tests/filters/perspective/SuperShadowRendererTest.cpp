@@ -6,7 +6,6 @@
 
 #include "../blur/MultiPassReference.h"
 #include "ShadowTestImages.h"
-#include "filters/perspective/common/ShadowImages.h"
 #include "filters/perspective/supershadow/SuperShadowParams.h"
 #include "filters/perspective/supershadow/SuperShadowRenderer.h"
 #include "platform/streams/LException.h"
@@ -180,15 +179,7 @@ TEST(SuperShadowRenderer, CompositeValuesOutsideTheItemsActAsTheFirst) {
 }
 
 TEST(SuperShadowRenderer, ARefusedScratchImageThrowsTheMemoryError) {
-  struct Refuse {
-    shadow::ShadowImageAllocator saved = shadow::gShadowImageAllocator;
-    Refuse() {
-      shadow::gShadowImageAllocator = [](shadow::ShadowImage which, PixWorld& image, const ShortRect& box) {
-        return which != shadow::ShadowImage::kShadowWorld && image.Size(box, false);
-      };
-    }
-    ~Refuse() { shadow::gShadowImageAllocator = saved; }
-  } refuse;
+  const RefuseShadowImage refuse(shadow::ShadowImage::kShadowWorld);
   LayerScene scene;
   EXPECT_THROW(scene.Render(), LException);
 }

@@ -79,35 +79,7 @@ protected:
         ASSERT_EQ(params.mArray.size(), std::size_t(rows.back().index + 1));
         EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
         EXPECT_EQ(params.mArray[1]["name"].mString, filter);
-        for (const InfoRow& r : rows) {
-            SCOPED_TRACE(r.name);
-            const JsonValue& p = params.mArray[std::size_t(r.index)];
-            EXPECT_EQ(p["id"].mNumber, r.id);
-            EXPECT_EQ(p["name"].mString, r.name);
-            EXPECT_EQ(p["kind"].mString, r.kind);
-            const std::string kind = r.kind;
-            if (kind == "point" || kind == "color") {
-                const JsonValue& values = p[kind == "point" ? "default_percent" : "default"];
-                ASSERT_EQ(values.mArray.size(), r.dephault.size());
-                for (std::size_t i = 0; i < r.dephault.size(); ++i) EXPECT_EQ(values.mArray[i].mNumber, r.dephault[i]);
-            } else if (kind == "checkbox") {
-                EXPECT_EQ(p["default"].mBool, r.dephault[0] != 0);
-            } else if (!r.dephault.empty()) {
-                EXPECT_EQ(p["default"].mNumber, r.dephault[0]);
-            }
-            if (!r.valid.empty()) {
-                EXPECT_EQ(p["valid"].mArray.at(0).mNumber, r.valid[0]);
-                EXPECT_EQ(p["valid"].mArray.at(1).mNumber, r.valid[1]);
-                EXPECT_EQ(p["slider"].mArray.at(0).mNumber, r.slider[0]);
-                EXPECT_EQ(p["slider"].mArray.at(1).mNumber, r.slider[1]);
-                EXPECT_EQ(p["precision"].mNumber, r.precision);
-            }
-            std::vector<std::string> items;
-            for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
-            EXPECT_EQ(items, r.items);
-            EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), std::string(r.name) == "Show Overlay Controls");
-            EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
-        }
+        for (const InfoRow& r : rows) ExpectInfoRow(params.mArray[std::size_t(r.index)], r);
     }
 
     TempFolder mTemp;

@@ -77,13 +77,7 @@ bool ShadowRenderer::Soften() {
 }
 
 void ShadowRenderer::CompositeBehind(uint32_t line) {
-  if (int(line) >= mDstHeight) return;
-  Pix* dst = mDestination->Line(int(line)).pixels;
-  const PixLine srcLine = mSource->Line(int(line));
-  const int srcWidth = int(line) < mSource->GetHeight() && srcLine.pixels != nullptr ? srcLine.width : 0;
-  for (int i = 0; i < mDstWidth; ++i) {
-    const Pix src = i < srcWidth ? srcLine.pixels[i] : Pix::Transparent;
-    Pix& out = dst[i];
+  ForEachPixelOfRow(line, [this](const Pix& src, Pix& out) {
     const float as = ToFraction(src.alpha) * mSourceOpacity;
     const float t = ShadowOpacity(ToFraction(out.alpha)) * (1.0f - as);
     const float a = as + t;
@@ -92,7 +86,7 @@ void ShadowRenderer::CompositeBehind(uint32_t line) {
     out.green = FromFraction((ToFraction(src.green) * as + ToFraction(out.green) * t) * v);
     out.blue = FromFraction((ToFraction(src.blue) * as + ToFraction(out.blue) * t) * v);
     out.alpha = FromFraction(a);
-  }
+  });
 }
 
 }  // namespace shadow

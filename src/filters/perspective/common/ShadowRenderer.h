@@ -54,6 +54,16 @@ class ShadowRenderer : public BaseKRVDistortionRenderer {
   bool Soften();
   // One destination row: the source copy laid over the shadow held there.
   void CompositeBehind(uint32_t line);
+  // op(source pixel, destination pixel) along destination row `line`; the source reads
+  // transparent where it has no pixel.
+  template <class Op>
+  void ForEachPixelOfRow(uint32_t line, Op op) {
+    if (int(line) >= mDstHeight) return;
+    Pix* dst = mDestination->Line(int(line)).pixels;
+    const PixLine src = mSource->Line(int(line));
+    const int srcWidth = int(line) < mSource->GetHeight() && src.pixels != nullptr ? src.width : 0;
+    for (int i = 0; i < mDstWidth; ++i) op(i < srcWidth ? src.pixels[i] : Pix::Transparent, dst[i]);
+  }
 };
 
 }  // namespace shadow

@@ -168,21 +168,17 @@ void SuperShadowRenderer::RenderLine(uint32_t line, uint32_t) {
 }
 
 void SuperShadowRenderer::CompositeInFront(uint32_t line) {
-  if (int(line) >= mDstHeight) return;
-  Pix* dst = mDestination->Line(int(line)).pixels;
-  const PixLine srcLine = mSource->Line(int(line));
-  const int srcWidth = int(line) < mSource->GetHeight() && srcLine.pixels != nullptr ? srcLine.width : 0;
-  for (int i = 0; i < mDstWidth; ++i) {
-    const Pix src = i < srcWidth ? srcLine.pixels[i] : Pix::Transparent;
-    Pix& out = dst[i];
-    const float as = shadow::ToFraction(src.alpha) * mSourceOpacity;
-    const float D = ShadowOpacity(shadow::ToFraction(out.alpha));
+  using shadow::FromFraction;
+  using shadow::ToFraction;
+  ForEachPixelOfRow(line, [this](const Pix& src, Pix& out) {
+    const float as = ToFraction(src.alpha) * mSourceOpacity;
+    const float D = ShadowOpacity(ToFraction(out.alpha));
     const float a = as + (1.0f - as) * D;
     const float w = as * (1.0f - D);
     const float v = Reciprocal(a);
-    out.red = shadow::FromFraction((shadow::ToFraction(out.red) * D + shadow::ToFraction(src.red) * w) * v);
-    out.green = shadow::FromFraction((shadow::ToFraction(out.green) * D + shadow::ToFraction(src.green) * w) * v);
-    out.blue = shadow::FromFraction((shadow::ToFraction(out.blue) * D + shadow::ToFraction(src.blue) * w) * v);
-    out.alpha = shadow::FromFraction(a);
-  }
+    out.red = FromFraction((ToFraction(out.red) * D + ToFraction(src.red) * w) * v);
+    out.green = FromFraction((ToFraction(out.green) * D + ToFraction(src.green) * w) * v);
+    out.blue = FromFraction((ToFraction(out.blue) * D + ToFraction(src.blue) * w) * v);
+    out.alpha = FromFraction(a);
+  });
 }
