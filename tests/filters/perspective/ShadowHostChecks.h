@@ -114,6 +114,12 @@ inline void ExpectTheFrameGrows(uint32_t filterId) {
     EXPECT_EQ(r.rect.left, -c.originX);
     EXPECT_EQ(r.rect.top, -c.originY);
   }
+  // A host that cannot enlarge the output keeps the layer's size, the shadow cut.
+  const distorttest::Rendered cut = distorttest::RenderFilter(
+      filterId, SquareLayer(), nullptr, testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
+  ASSERT_EQ(cut.err, 0);
+  EXPECT_EQ(cut.width, 720);
+  EXPECT_EQ(cut.height, 486);
 }
 
 // A host refusing the source copy, or the renderer's scratch image, gets out of memory.
