@@ -33,40 +33,8 @@ inline bool HasInfoFlag(const JsonValue& p, const char* flag)
     return std::any_of(flags.begin(), flags.end(), [&](const JsonValue& v) { return v.mString == flag; });
 }
 
-// One listed parameter against its published row.
-inline void ExpectInfoRow(const JsonValue& p, const InfoRow& r)
-{
-    SCOPED_TRACE(r.name);
-    EXPECT_EQ(p["id"].mNumber, r.id);
-    EXPECT_EQ(p["name"].mString, r.name);
-    EXPECT_EQ(p["kind"].mString, r.kind);
-    const std::string kind = r.kind;
-    if (kind == "point" || kind == "color") {
-        const JsonValue& values = p[kind == "point" ? "default_percent" : "default"];
-        ASSERT_EQ(values.mArray.size(), r.dephault.size());
-        for (std::size_t i = 0; i < r.dephault.size(); ++i)
-            EXPECT_NEAR(values.mArray[i].mNumber, r.dephault[i], 1e-3) << i;
-    } else if (kind == "checkbox") {
-        EXPECT_EQ(p["default"].mBool, r.dephault[0] != 0);
-    } else if (!r.dephault.empty()) {  // groups have none
-        EXPECT_EQ(p["default"].mNumber, r.dephault[0]);
-    }
-    if (!r.valid.empty()) {
-        EXPECT_EQ(p["valid"].mArray.at(0).mNumber, r.valid[0]);
-        EXPECT_EQ(p["valid"].mArray.at(1).mNumber, r.valid[1]);
-        EXPECT_EQ(p["slider"].mArray.at(0).mNumber, r.slider[0]);
-        EXPECT_EQ(p["slider"].mArray.at(1).mNumber, r.slider[1]);
-        EXPECT_EQ(p["precision"].mNumber, r.precision);
-    }
-    std::vector<std::string> items;
-    for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
-    EXPECT_EQ(items, r.items);
-    // "Show Overlay Controls" alone cannot vary.
-    EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), std::string(r.name) == "Show Overlay Controls");
-    EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
-}
-
-// `header` is the preset header's name; `rows` the table's length, which After Effects is
+// `header` is the preset header's name; `rows` the table's length (the own rows' end for a
+// filter without the shared groups), which After Effects is
 // listed three of the reactor's 68 rows short of. `listed`, when given, receives the list.
 inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
                            const std::vector<InfoRow>& own, JsonValue* listed = nullptr, bool chooser = true)
@@ -83,7 +51,39 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
     EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
     EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
     EXPECT_EQ(params.mArray[1]["name"].mString, header);
-    for (const InfoRow& r : own) ExpectInfoRow(params.mArray[std::size_t(r.index)], r);
+    for (const InfoRow& r : own) {
+        SCOPED_TRACE(r.name);
+        const JsonValue& p = params.mArray[std::size_t(r.index)];
+        EXPECT_EQ(p["id"].mNumber, r.id);
+        EXPECT_EQ(p["name"].mString, r.name);
+        EXPECT_EQ(p["kind"].mString, r.kind);
+        const std::string kind = r.kind;
+        if (kind == "point" || kind == "color") {
+            const JsonValue& values = p[kind == "point" ? "default_percent" : "default"];
+            ASSERT_EQ(values.mArray.size(), r.dephault.size());
+            for (std::size_t i = 0; i < r.dephault.size(); ++i)
+                EXPECT_NEAR(values.mArray[i].mNumber, r.dephault[i], 1e-3) << i;
+        } else if (kind == "checkbox") {
+            EXPECT_EQ(p["default"].mBool, r.dephault[0] != 0);
+        } else {
+            EXPECT_EQ(p["default"].mNumber, r.dephault[0]);
+        }
+        if (!r.valid.empty()) {
+            EXPECT_EQ(p["valid"].mArray.at(0).mNumber, r.valid[0]);
+            EXPECT_EQ(p["valid"].mArray.at(1).mNumber, r.valid[1]);
+            EXPECT_EQ(p["slider"].mArray.at(0).mNumber, r.slider[0]);
+            EXPECT_EQ(p["slider"].mArray.at(1).mNumber, r.slider[1]);
+            EXPECT_EQ(p["precision"].mNumber, r.precision);
+        }
+        std::vector<std::string> items;
+        for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
+        EXPECT_EQ(items, r.items);
+        // "Show Overlay Controls" alone cannot vary.
+        EXPECT_EQ(HasInfoFlag(p, "cannot-vary"), std::string(r.name) == "Show Overlay Controls");
+        EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
+    }
+    // A filter of its own rows alone has neither tracker nor chooser.
+    if (rows == tracker) return;
     EXPECT_EQ(params.mArray[tracker]["name"].mString, "Motion Tracker");
     EXPECT_EQ(params.mArray[tracker]["kind"].mString, "group start");
     const bool chooserListed = std::any_of(params.mArray.begin(), params.mArray.end(),

@@ -71,15 +71,7 @@ protected:
     // Rows from 2 on, each at its place, and nothing after the last.
     void ExpectRows(const char* filter, const std::vector<InfoRow>& rows)
     {
-        SCOPED_TRACE(filter);
-        const RunResult run = RunKrvhost(mTemp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
-        ASSERT_EQ(run.mExit, 0) << run.mErr;
-        const JsonValue doc = Document(run);
-        const JsonValue& params = doc["result"]["params"];
-        ASSERT_EQ(params.mArray.size(), std::size_t(rows.back().index + 1));
-        EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
-        EXPECT_EQ(params.mArray[1]["name"].mString, filter);
-        for (const InfoRow& r : rows) ExpectInfoRow(params.mArray[std::size_t(r.index)], r);
+        ExpectInfoRows(mTemp, filter, filter, std::size_t(rows.back().index + 1), rows, nullptr, false);
     }
 
     TempFolder mTemp;

@@ -51,12 +51,12 @@ TEST_F(KrvhostSuperShadow, InfoListsTheRowsAsPublished)
                 {15, 13, "Vertical Bloom", "slider", {0, 1000}, {0, 50}, {0}, 1, {}},
                 // Popups list their defaults counted from 1.
                 {16, 14, "Composite", "popup", none, none, {2}, -1, composite},
-                {17, 0x920017, "Shadow Noise", "group start", none, none, {}, -1, {}},
+                {17, 0x920017, "Shadow Noise", "group start", none, none, {0}, -1, {}},
                 {18, 15, "Noise Amount", "slider", {0, 1000}, {0, 100}, {0}, 1, {}},
                 {19, 16, "Noise Blur", "slider", {0, 1000}, {0, 100}, {0}, 1, {}},
                 {20, 17, "Noise Frequency", "slider", {0, 1000}, {0, 100}, {0}, 1, {}},
                 {21, 18, "Noise Channel", "popup", none, none, {4}, -1, channels},
-                {22, 0x920018, "", "group end", none, none, {}, -1, {}},
+                {22, 0x920018, "", "group end", none, none, {0}, -1, {}},
                 {23, 19, "Blend with Original", "slider", {0, 100}, {0, 100}, {100}, 1, {}}});
 }
 
