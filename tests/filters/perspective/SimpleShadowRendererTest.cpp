@@ -6,10 +6,14 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
+#include "../../pixelops/channel/ChannelTestSupport.h"
 #include "../blur/MultiPassReference.h"
 #include "ShadowTestImages.h"
 #include "filters/perspective/simpleshadow/SimpleShadowRenderer.h"
+#include "host/HostDependent.h"
 #include "platform/streams/LException.h"
 
 namespace {
@@ -99,6 +103,68 @@ TEST(SimpleShadowRenderer, WithoutBloomTheSoftenedAlphaIsTheTranslatedAlpha) {
     for (int x = 0; x < 40; ++x)
       ASSERT_NEAR(dest.Line(y).pixels[x].alpha, renderer.mShadowWorld.Line(y).pixels[x].alpha, step) << x << "," << y;
   EXPECT_GT(At(dest, 13, 8)[0], 0.99);
+}
+
+// A host whose aspect width sets the aspect scale the alpha process widens its radii by.
+struct AspectHost : TapHost {
+  float aspectWidth = 1;
+  float GetAspectX() override { return aspectWidth; }
+};
+
+TEST(SimpleShadowRenderer, TheBloomIsOneTentOverTheTranslatedAlpha) {
+  // Strength 100 and blend 0 leave the softened alpha itself. The alpha process receives half
+  // of each half bloom; its tent is widened by 1.35 and 1.54, the horizontal one divided by the
+  // pixel aspect. The shift is a whole number of pixels, so the translated alpha is the source's.
+  constexpr int kW = 96, kH = 72;
+  struct Case {
+    float horizontal, vertical;
+    bool locked;
+    float pixelAspect;
+    float aspectWidth;  // the destination's width over it is the aspect scale
+  };
+  for (const Case& c : {Case{10, 0, true, 1, kW}, Case{6, 16, false, 1, kW}, Case{12, 3, true, 2, kW},
+                        Case{5, 3, false, 1, kW / 2}}) {
+    SCOPED_TRACE(testing::Message() << c.horizontal << " " << c.vertical << " " << c.locked << " " << c.pixelAspect
+                                    << " " << c.aspectWidth);
+    AspectHost host;
+    host.pixelAspect = c.pixelAspect;
+    host.aspectWidth = c.aspectWidth;
+    PixWorld source(kW, kH), dest(kW, kH);
+    host.SetDestinationWorld(std::make_shared<PixWorld>(1, 1), dest.Box());
+    Fill(source, 30, 24, 22, 16, MakePix(1, 0.2, 0.4, 0.6));
+    Fill(source, 40, 40, 9, 6, MakePix(0.4, 0.9, 0.1, 0.3));
+    Fill(source, 36, 30, 3, 3, MakePix(0.75, 0.5, 0.5, 0.5));
+    ShadowSettings s;
+    s.direction = 90;
+    s.distance = 4;
+    s.strength = 100;
+    s.blend = 0;
+    s.horizontalBloom = c.horizontal;
+    s.verticalBloom = c.vertical;
+    s.lockBloom = c.locked;
+    KeyFrame key(&host);
+    s.Apply(key);
+    // 720 x 486: the frame scale is 1.
+    SimpleShadowRenderer renderer(&host, key, source, dest, nullptr, 720, 486);
+    renderer.Render();
+
+    const long shift = std::lround(4.0 / c.pixelAspect);
+    std::vector<double> translated(size_t(kW * kH), 0.0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (x - shift >= 0) translated[size_t(y * kW + x)] = At(source, int(x - shift), y)[0];
+    const double aspectScale = HostDependent(&host).GetAspectScale();
+    ASSERT_GT(aspectScale, 0.4);
+    const double bloomX = 0.5 * c.horizontal, bloomY = 0.5 * (c.locked ? c.horizontal : c.vertical);
+    const double rh = 0.5 * bloomX * aspectScale * 1.35 * 1.54 / c.pixelAspect;
+    const double rv = 0.5 * bloomY * aspectScale * 1.35 * 1.54;
+    const std::vector<double> want = ChannelTest::Convolve(
+        ChannelTest::Convolve(translated, kW, kH, rh, true, true), kW, kH, rv, true, false);
+    // The integer builds' process maps hold 1024 levels.
+    const double tolerance = BuildTraits::kIsInteger ? 3.0 / 1024.0 + kLevel : 1e-4;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) ASSERT_NEAR(At(dest, x, y)[0], want[size_t(y * kW + x)], tolerance) << x << "," << y;
+  }
 }
 
 TEST(SimpleShadowRenderer, StrengthAboveFullBoostsTheShadow) {

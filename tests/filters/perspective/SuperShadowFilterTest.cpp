@@ -4,11 +4,13 @@
 // stop, and one against sixteen workers with and without noise.
 #include <gtest/gtest.h>
 
+#include "../distort/SlowNoiseCaller.h"
 #include "ShadowHostChecks.h"
 #include "ShadowTestImages.h"
 #include "filters/distort/slownoise/SlowNoiseParams.h"
 #include "filters/perspective/supershadow/SuperShadowFilter.h"
 #include "filters/perspective/supershadow/SuperShadowParams.h"
+#include "filters/perspective/supershadow/SuperShadowRenderer.h"
 
 namespace {
 
@@ -91,6 +93,51 @@ TEST_F(SuperShadowHosted, TheNoiseRunsOnlyWhereItChangesThePictureAndMovesWithTi
   const distorttest::Rendered late = render(WithNoise(50, 0, kSlowNoiseRGBA, 3000));
   EXPECT_FALSE(distorttest::Same(early.pixels, plain.pixels));
   EXPECT_FALSE(distorttest::Same(early.pixels, late.pixels));
+}
+
+TEST_F(SuperShadowHosted, TheNoiseIsTimedByTheCurrentTimeOverTheTimeStepTimesAHundred) {
+  // On a transparent layer the inverse matte behind at full strength is the ramp itself, and
+  // noise on the colours alone keeps its alpha whole, so the noisy render is the plain one with
+  // the slow noise laid on at that time value.
+  testhost::LayerSource clear;
+  clear.mWidth = 120;
+  clear.mHeight = 90;
+  clear.mPixel = [](int32_t, int32_t, int32_t) { return PF_PixelFloat{0, 0, 0, 0}; };
+  const auto settings = [](float amount, int32_t time, int32_t step) {
+    return [=](filtertest::HostedFilter& h) {
+      h.SetPopup(kCompositeID, SuperShadowRenderer::kMatteInverseShadowBack);
+      WithNoise(amount, 0, kSlowNoiseRGB, time)(h);
+      h.effect.Settings().mTimeStep = h.effect.Settings().mLocalTimeStep = step;
+    };
+  };
+  for (const auto& [time, step] : {std::pair{30, 10}, std::pair{250, 100}, std::pair{30, 20}}) {
+    SCOPED_TRACE(testing::Message() << time << " / " << step);
+    const distorttest::Rendered plain = distorttest::RenderFilter(kFilterID, clear, settings(0, time, step));
+    const distorttest::Rendered noisy = distorttest::RenderFilter(kFilterID, clear, settings(50, time, step));
+    ASSERT_EQ(noisy.err, 0);
+    ASSERT_EQ(plain.pixels.size(), noisy.pixels.size());
+    EXPECT_FALSE(distorttest::Same(plain.pixels, noisy.pixels));
+
+    filtertest::HostedFilter hosted(kFilterID);
+    hosted.BindSource(clear);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    settings(50, time, step)(hosted);
+    filtertest::InCall(hosted, [&](FilterShell& shell) {
+      PixWorld image(plain.width, plain.height);
+      for (int y = 0; y < plain.height; ++y)
+        std::copy_n(plain.pixels.begin() + ptrdiff_t(y) * plain.width, plain.width, image.Line(y).pixels);
+      // Half the amount, the frequency as set, the blur scaled (0 stays 0).
+      slownoisetest::NoiseKeyFrame key({25.0f, 0.0f, 50.0f, kSlowNoiseRGB, 0.0f});
+      SlowNoiseParams params(shell, image);
+      params.mNoiseTime = float(time) / float(step) * 100.0f;
+      SlowNoiseRenderer renderer(shell.GetHost(), key, image, image, params);
+      renderer.Render();
+      std::vector<Pix> want;
+      for (int y = 0; y < plain.height; ++y) want.insert(want.end(), image.Line(y).pixels, image.Line(y).pixels + plain.width);
+      EXPECT_TRUE(distorttest::Same(noisy.pixels, want)) << distorttest::Largest(noisy.pixels, want);
+    });
+    hosted.Finish();
+  }
 }
 
 TEST_F(SuperShadowHosted, RefusedImagesAreOutOfMemory) { ExpectRefusedImagesAreOutOfMemory(kFilterID); }
