@@ -8,8 +8,11 @@ namespace shadow {
 
 namespace {
 
+// Not cleared: the source copy and the translation each write every pixel of their image.
 bool AllocateNative(ShadowImage, PixWorld& image, const ShortRect& box) {
-  return image.Size(box, false) && image.GetBaseAddress() != nullptr;
+  const Rect bounds = ToToolboxRect(box);
+  image.ReSize(&bounds);
+  return image.GetBaseAddress() != nullptr;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace shadow {
 
 enum class ShadowImage { kSourceCopy, kShadowWorld };
 
-// Gives `image` cleared storage of `box`; false when it cannot be had. Replaceable so tests
+// Gives `image` storage of `box`, its pixels left for the caller to write; false when it
+// cannot be had. Replaceable so tests
 // can refuse either image.
 using ShadowImageAllocator = bool (*)(ShadowImage which, PixWorld& image, const ShortRect& box);
 extern ShadowImageAllocator gShadowImageAllocator;
