@@ -91,7 +91,8 @@ PF_Err ShadowFilter::Render(const PixWorld& source, const PixWorld& dest) {
   BaseKeyFrame& keyFrame = KeyFrameForRender();
   try {
     PixWorld copy;
-    CopyIntoOutputFrame(source, dest, ExtentOriginOffset(), copy);
+    // A stop leaves rows of the copy unwritten: the destination stays untouched.
+    if (!CopyIntoOutputFrame(GetHost(), keyFrame, source, dest, ExtentOriginOffset(), copy)) return GetErrorStatus();
     RenderShadow(keyFrame, copy, dest, int(source.GetWidth()), int(source.GetHeight()));
   } catch (const LException& e) {
     // The shell answers a thrown memory code as out of memory.

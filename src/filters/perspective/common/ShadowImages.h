@@ -3,10 +3,14 @@
 // had, so the host never takes an untouched frame for a finished one.
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include "image/ImageGeometry.h"
 #include "image/PixWorld.h"
+
+class BaseKeyFrame;
+class Host;
 
 namespace shadow {
 
@@ -23,8 +27,14 @@ bool AllocateImage(ShadowImage which, PixWorld& image, const ShortRect& box);
 // when it reports none).
 void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box);
 
-// The source placed at `offset` inside an image of the output's size, transparent around it.
-void CopyIntoOutputFrame(const PixWorld& source, const PixWorld& output, std::pair<int32_t, int32_t> offset,
-                         PixWorld& copy);
+// row(y) for every row of `image`, spread over the host's workers (on this thread without
+// them), which also makes each worker the first to touch its rows' fresh pages. False when
+// the host was asked to stop, some rows then left undone.
+bool ForEachRowOnWorkers(Host* host, BaseKeyFrame& keyFrame, const PixWorld& image, const std::function<void(int)>& row);
+
+// The source placed at `offset` inside an image of the output's size, transparent around it,
+// its rows written on the workers. False when stopped before every row was written.
+bool CopyIntoOutputFrame(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& output,
+                         std::pair<int32_t, int32_t> offset, PixWorld& copy);
 
 }  // namespace shadow
