@@ -55,7 +55,9 @@
 #include "filters/perspective/advanced3d/Advanced3DFilter.h"
 #include "filters/perspective/cylinder/KRVCylinderFilter.h"
 #include "filters/perspective/pageturn/KRVPageTurnFilter.h"
+#include "filters/perspective/simpleshadow/SimpleShadowFilter.h"
 #include "filters/perspective/sphere/KRVSphereFilter.h"
+#include "filters/perspective/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
@@ -122,6 +124,8 @@ const int32_t kFilters[] = {
     KRVSphereFilterNS::kFilterID,
     KRVCylinderFilterNS::kFilterID,
     GlowFilterNS::kFilterID,
+    SimpleShadowFilterNS::kFilterID,
+    SuperShadowFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -171,6 +175,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedCylinder = KRVCylinderFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlow = GlowFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSimpleShadow = SimpleShadowFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
