@@ -255,6 +255,26 @@ TEST(SpotLightConstruction, BadNumbersStayDefined) {
     std::vector<SpotLight::LightValue> values(5, 0);
     for (int r = 0; r < 3; ++r) light->MakeLightValues(r, values.data(), nullptr, nullptr);
   }
+  // Every float of both records not a number, with each light type.
+  for (int type : {0, 1, 2}) {
+    Scene scene(6, 4);
+    SpotLightDataBlock s;
+    for (float* f : {&s.mTargetY, &s.mTargetX, &s.mLightY, &s.mLightX, &s.mLightHeight, &s.mConeAngle,
+                     &s.mFalloffBias, &s.mFalloffWidth, &s.mScale, &s.mEyeX, &s.mEyeY, &s.mEyeDistance,
+                     &s.mStripDirection, &s.mStripWidth})
+      *f = nan;
+    s.mLightType = type;
+    LightApplyDataBlock p;
+    for (float* f : {&p.mAmbient, &p.mIntensity, &p.mMix, &p.mAmbientCut, &p.mSpecularAmount, &p.mSpecularExponent})
+      *f = nan;
+    const auto light = scene.Make(s, p);
+    std::vector<SpotLight::LightValue> values(6, 0);
+    for (int r = 0; r < 4; ++r) {
+      light->SetLightLimit(r, 0, 6);
+      light->MakeLightValues(r, values.data(), nullptr, nullptr);
+    }
+    EXPECT_EQ(light->FalloffCos(nan), 0);
+  }
   // A tall frame keeps its farthest corner far even after ten pulls: the squared distances
   // in 16ths of a pixel pass 2^31.
   {
