@@ -7,8 +7,9 @@
 
 namespace {
 
+// Not a number gives 0.
 float Clamp01(float v) {
-  if (v <= 0.0f) return 0.0f;
+  if (!(v > 0.0f)) return 0.0f;
   if (v >= 1.0f) return 1.0f;
   return v;
 }
