@@ -325,6 +325,10 @@ TEST_F(FlatLightTest, NotANumberAndHugeSettingsStayInRange) {
     Pix p = Lit(Colour(1, 0.5, 0.5, 0.5), 2, 2);
     if (kInteger) {
       EXPECT_LE(double(p.red), kWhite <= 255 ? 255.0 : 32768.0);
+      // 8-bit: the most negative ambient; 16-bit: a NaN product reads 0.
+      if (std::isnan(bad)) {
+        EXPECT_EQ(p.red, 0);
+      }
     }
     mLight.mUnlit = true;
     p = Lit(Colour(1, 0.5, 0.5, 0.5), 2, 2);
