@@ -15,18 +15,11 @@ bool IsWholeImage(const ShortRect& r, const XIImage* image) {
   return r.top == 0 && r.left == 0 && r.right == image->GetWidth() && r.bottom == image->GetHeight();
 }
 
-// Lights a pixel copy through the composite's light (the pixel goes through float in the
-// integer builds).
+// Lights a pixel copy through the composite's light.
 struct LightThrough {
   const FlatLight* light;
-  void (*lightPixel)(const FlatLight*, PixFloat&, float, float);
-  void operator()(PixFloat& pixel, long y, long x) const { lightPixel(light, pixel, float(y), float(x)); }
-  template <typename P>
-  void operator()(P& pixel, long y, long x) const {
-    PixFloat f = PixelConvert::Pixel<PixFloat, P>(pixel);
-    lightPixel(light, f, float(y), float(x));
-    pixel = PixelConvert::Pixel<P, PixFloat>(f);
-  }
+  void (*lightPixel)(const FlatLight*, Pix&, float, float);
+  void operator()(Pix& pixel, long y, long x) const { lightPixel(light, pixel, float(y), float(x)); }
 };
 
 int32_t ToFixed16(float v) {

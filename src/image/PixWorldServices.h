@@ -41,9 +41,9 @@ struct PixWorldServices {
   void (*renderMessage)(const PixWorld& world, const char* title, const char* message) = nullptr;
 
   // The light of a lit composite: whether any of its lighting switches is set, and lighting
-  // one pixel copy in place for an image position.
+  // one pixel copy in place for an image position, in the build's own units.
   bool (*lightIsOn)(const FlatLight* light) = nullptr;
-  void (*lightPixel)(const FlatLight* light, PixFloat& pixel, float row, float column) = nullptr;
+  void (*lightPixel)(const FlatLight* light, Pix& pixel, float row, float column) = nullptr;
 
   // Raises the memory error of a failed allocation (an exception carrying the code).
   [[noreturn]] static void ThrowMemoryError(int code);

@@ -70,13 +70,14 @@ Pix32 KRVLight::CalcLightingBubble(const Vector3& n, const Vector3& l, Pix32 col
   for (int c = 0; c < 3; ++c) sum[c] = fixed(double(ch[c]) * (double(t.ambient) + 32768.0 * h));
   int alpha = colour.alpha;
   // One face: the front, or the back (normal mirrored in x and y) at half strength.
+  // The geometry is single precision, the sums fixed point.
   auto face = [&](const Vector3& nn, double weight, bool front) {
-    const double d = double(nn.x) * l.x + double(nn.y) * l.y + double(nn.z) * l.z;
+    const float d = nn.x * l.x + nn.y * l.y + nn.z * l.z;
     double diffuse = 0, highlight = 0;
-    if (d >= 0) {
-      diffuse = d * weight;
+    if (d >= 0.0f) {
+      diffuse = double(d) * weight;
       if (p.mSpecular != 0) {
-        const Vector3 r{float(2 * d * nn.x - l.x), float(2 * d * nn.y - l.y), float(2 * d * nn.z - l.z)};
+        const Vector3 r{2.0f * d * nn.x - l.x, 2.0f * d * nn.y - l.y, 2.0f * d * nn.z - l.z};
         const float rv = r.x * p.mViewVector.x + r.y * p.mViewVector.y + r.z * p.mViewVector.z;
         highlight = rv < 0.0f ? 0.0 : double(mSpecularTable.At(rv)) * weight;
       }
@@ -88,6 +89,8 @@ Pix32 KRVLight::CalcLightingBubble(const Vector3& n, const Vector3& l, Pix32 col
     }
     if (highlight > 0) {
       const int64_t s = fixed((highlight * p.mSpecular * intensity + h) * 32768.0);
+      // The back's highlight only ever adds.
+      if (!front && s <= 0) return;
       for (int c = 0; c < 3; ++c) sum[c] += product(t.colour[c], metal(ch[c])) * s;
       alpha = std::max<int>(alpha, int(std::clamp<int64_t>((255 * s) >> 15, 0, 255)));
     }
