@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RGBMixTestSupport.h"
 #include "pixelops/rgbmix/LayeredComposite.h"
 #include "pixelops/rgbmix/RGBMix.h"
@@ -131,6 +133,44 @@ TEST(LayeredComposite, LayerAlphaSurvivesALayerThatIsTheDestination) {
   LayeredComposite(l.source, l.layer, l.layer, block).Render(nullptr);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 9; ++x) ASSERT_EQ(At(l.layer, x, y).alpha, At(before, x, y).alpha) << x << "," << y;
+}
+
+// The glow's operation step: "Add" of a glow over a bright source, in front with the glow's
+// alpha kept. The float build carries the sum's excess above 1 into the composite; the integer
+// builds clamp the sum at full before laying it over the source.
+TEST(LayeredComposite, AddInFrontCarriesTheExcessOnlyInFloat) {
+  struct Case {
+    double sourceAlpha, glowAlpha, glowColour;
+  };
+  const Case cases[] = {
+      {1.0, 0.698, 0.78},  // opaque ramp under a glow whose sum passes full
+      {0.5, 0.05, 1.0},    // translucent source, faint glow
+      {0.5, 0.3, 0.05},    // sum within range: all depths agree
+      {0.2, 0.6, 0.9},     // the glow reaches beyond the source's alpha
+      {0.0, 0.4, 0.7},     // clear source: the glow itself
+  };
+  const double sourceColour = 0.82;
+  for (const Case& c : cases) {
+    PixWorld source(1, 1), glow(1, 1);
+    Ref(source, 0, 0) = Make(c.sourceAlpha, sourceColour, sourceColour, sourceColour);
+    Ref(glow, 0, 0) = Make(c.glowAlpha, c.glowColour, c.glowColour, c.glowColour);
+    const Pix s = At(source, 0, 0), g = At(glow, 0, 0);
+    LayeredCompositeDataBlock block;
+    block.InitForKrvIceModes(KrvIceApplyMode(1), 100.0f, kLayeredAlphaComposite);
+    block.alphaMode = kLayeredAlphaLayer;
+    LayeredComposite(source, glow, glow, block, 0, nullptr).Render(nullptr);
+
+    const double f = Frac(s.alpha), h = Frac(g.alpha), b = Frac(s.red), t = Frac(g.red);
+    const double x = kFloat ? b + t : std::min(b + t, 1.0);
+    const double under = (1 - h) * f;
+    auto over = [&](double top) { return (under * b + h * top) / (h + under); };
+    double want;
+    if (f <= 0) want = t;
+    else if (f >= 1) want = b + (x - b) * h;
+    else want = f < h ? over(x) + (over(t) - over(x)) * (h - f) / h : over(x);
+    EXPECT_TRUE(Near(At(glow, 0, 0), h, want, want, want, Steps(2)))
+        << "source alpha " << c.sourceAlpha << ", glow " << c.glowAlpha << " / " << c.glowColour;
+  }
 }
 
 TEST(LayeredComposite, LayerModeMenuSettings) {

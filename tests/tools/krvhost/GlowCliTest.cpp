@@ -1,8 +1,8 @@
 // "KRV Glow" through the built krvhost: renders of the built-in picture in the three depths at
 // the defaults and with "A & B Colors", the integer depths within one 8-bit level times the
-// threshold window's slope of the float one. The "Add" operation is left out: the layered
-// composite it runs differs between the float and the integer builds by far more where a
-// faint glow lies over a bright source, which is the composite's own matter.
+// threshold window's slope of the float one. The "Add" operation is left out: where glow and
+// source sum above full the float build carries the excess into the composite while the
+// integer builds clamp the sum, so the depths rightly differ there by far more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
