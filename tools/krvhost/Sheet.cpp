@@ -35,6 +35,10 @@ const char* DepthName(PF_PixelFormat format)
     return format == PF_PixelFormat_ARGB32 ? "8-bit" : format == PF_PixelFormat_ARGB64 ? "16-bit" : "float";
 }
 
+// A straight sample limited to 0...1 as written frames limit it (NaN as 0), so that a bright
+// translucent pixel is not shown opaque.
+double Unit(float v) { return v > 0.0f ? std::min(double(v), 1.0) : 0.0; }
+
 // The straight float frame premultiplied and scaled to width × height, each cell pixel the
 // mean of the frame's pixels under it: a box filter is cheap on full-size frames and does not
 // ring at hard edges.
@@ -57,10 +61,11 @@ ImageBuf ScaledPremultiplied(const OutputImage& frame, int width, int height)
                 double* sum = &sums[size_t(x) * 4];
                 for (int sx = columnStart[size_t(x)]; sx < x1; ++sx) {
                     const float* pixel = row + size_t(sx) * 4;
-                    sum[0] += double(pixel[0]) * pixel[3];
-                    sum[1] += double(pixel[1]) * pixel[3];
-                    sum[2] += double(pixel[2]) * pixel[3];
-                    sum[3] += pixel[3];
+                    const double alpha = Unit(pixel[3]);
+                    sum[0] += Unit(pixel[0]) * alpha;
+                    sum[1] += Unit(pixel[1]) * alpha;
+                    sum[2] += Unit(pixel[2]) * alpha;
+                    sum[3] += alpha;
                 }
             }
         }

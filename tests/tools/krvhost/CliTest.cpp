@@ -459,6 +459,34 @@ TEST_F(KrvhostCli, SheetsHaveARowPerDepthAndACellPerSetting)
     EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
 }
 
+// A cell shows what a written frame shows: colours above 1 are limited before they are laid
+// over the checkerboard, so a bright translucent pixel stays translucent.
+TEST_F(KrvhostCli, SheetCellsLimitColoursAboveOneAsWrittenFramesDo)
+{
+    auto flat = [](float level, float alpha) {
+        std::vector<float> samples;
+        for (int i = 0; i < 16 * 8; ++i) samples.insert(samples.end(), {level, level, level, alpha});
+        return samples;
+    };
+    ASSERT_TRUE(WriteTestImage(Out("dim.png"), 16, 8, 4, OIIO::TypeDesc::UINT8, flat(153 / 255.0f, 102 / 255.0f)));
+    ASSERT_TRUE(WriteTestImage(Out("full.png"), 16, 8, 4, OIIO::TypeDesc::UINT8, flat(1.0f, 102 / 255.0f)));
+    WriteFile(Out("doubled.txt"), "cell | Gain=2\n");
+    WriteFile(Out("plain.txt"), "cell | Gain=1\n");
+    for (const char* depth : {"float", "16"}) {
+        ASSERT_EQ(Run({"sheet", "Test Gain", Out("dim.png"), "-o", Out("doubled.png"), "--cells", Out("doubled.txt"),
+                       "--depth", depth})
+                      .mExit,
+                  0);
+        ASSERT_EQ(Run({"sheet", "Test Gain", Out("full.png"), "-o", Out("plain.png"), "--cells", Out("plain.txt"),
+                       "--depth", depth})
+                      .mExit,
+                  0);
+        const TestImage doubled = ReadTestImage(Out("doubled.png")), plain = ReadTestImage(Out("plain.png"));
+        ASSERT_EQ(doubled.mPixels.size(), plain.mPixels.size()) << depth;
+        EXPECT_EQ(doubled.mPixels, plain.mPixels) << depth;
+    }
+}
+
 // One test per sheet file, so the sheets render side by side and each has its own time limit.
 std::vector<std::string> SheetFileStems()
 {
