@@ -16,6 +16,8 @@
 #include "pixelops/channel/ChannelBuffer.h"
 
 class ChannelProcessMap;
+class CompositeAreaRenderer;
+class KRVRenderProcess;
 
 namespace GlowFilterNS {
 
@@ -88,7 +90,8 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
  private:
   void BlurGlow(float horizontal, float vertical);
   void RunOperation(const PixWorld& glow);
-  void Composite(const PixWorld& glow);
+  void Composite(KRVRenderProcess& process, const PixWorld& glow);
+  void FinishLine(uint32_t line);
   bool Stopped();
 
   bool mUseScratch = false;
@@ -98,6 +101,10 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   // The integer builds' thresholds and glow colours per channel level.
   std::vector<BuildChannel> mThresholdTable;
   std::vector<Pix> mColourTable;
+  // The scratch route's finish: the image copied into each destination row and the
+  // composite laid over it (none for "None").
+  const PixWorld* mUnder = nullptr;
+  std::unique_ptr<CompositeAreaRenderer> mOver;
 };
 
 }  // namespace GlowFilterNS
