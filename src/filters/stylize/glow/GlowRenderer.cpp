@@ -344,9 +344,16 @@ void GlowRenderer::RenderScaleAndThresholdColors(uint32_t line) {
     return;
   }
 #endif
+  if (!mBoostByChooser) {
+    const ThresholdWindow w = mWindow;
+    for (int x = 0; x < width; ++x)
+      out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
+                    ToChannel(w.Apply(ToUnit(in[x].blue)))}};
+    return;
+  }
   const familychooser::ChooserWeightRow weights(mMap, int(line));
   for (int x = 0; x < width; ++x) {
-    const ThresholdWindow w = mBoostByChooser ? mWindow.Weighted(weights.At(x)) : mWindow;
+    const ThresholdWindow w = mWindow.Weighted(weights.At(x));
     out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
                   ToChannel(w.Apply(ToUnit(in[x].blue)))}};
   }

@@ -25,10 +25,11 @@ namespace GlowFilterNS {
 struct ThresholdWindow {
   float low = 0.0f, high = 1.0f;
   int32_t slope = 256;
+  // Selects rather than branches, so rows of pixels vectorise.
   float Apply(float v) const {
-    if (!(v > low)) return 0.0f;
-    if (v > high) return 1.0f;
-    return (float(slope) / 256.0f) * (v - low);
+    const float ramp = (float(slope) / 256.0f) * (v - low);
+    const float limited = v > high ? 1.0f : ramp;
+    return v > low ? limited : 0.0f;
   }
   // The window at chooser weight m (1: this window, 0: no threshold).
   ThresholdWindow Weighted(float m) const;
