@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "filters/common/ChooserWeight.h"
 #include "host/Host.h"
+#include "image/ImageGeometry.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/blend/ModeConversions.h"
@@ -16,6 +18,7 @@
 #include "pixelops/rgbmix/LayeredComposite.h"
 #include "shell/host/ProgressReporter.h"
 #include "shell/host/ReporterPassProgress.h"
+#include "shell/render/OutputClear.h"
 
 namespace GlowFilterNS {
 
@@ -25,6 +28,8 @@ using Channel = BuildChannel;
 constexpr bool kInteger = BuildTraits::kIsInteger;
 constexpr float kWhite = float(kBuildWhiteLevel);
 constexpr int kOutOfMemory = -108;
+// The line pass that writes the destination out of the scratch image.
+constexpr uint32_t kFinishPass = 2;
 // 561.18445 is the square root of 720 × 486 × 0.9: a full-resolution frame of that size and
 // pixel aspect blurs by 1.15 × "Glow Radius".
 constexpr float kReferenceDiagonal = 561.18445f;
@@ -194,7 +199,7 @@ void GlowRenderer::Render() {
     RunOperation(*mGlow);
     if (Stopped()) return;
   }
-  Composite(*mGlow);
+  Composite(process, *mGlow);
 }
 
 void GlowRenderer::BlurGlow(float horizontal, float vertical) {
@@ -225,7 +230,11 @@ void GlowRenderer::BlurGlow(float horizontal, float vertical) {
   // or within the destination; the unblurred destination is what the chooser mixes back.
   PixWorld unblurred;
   if (mUseScratch) {
-    if (!mScratch.Size(box, false) || mScratch.GetBaseAddress() == nullptr) throw kOutOfMemory;
+    // Cleared by row strips on the job queue: the fresh pages are first touched there rather
+    // than on this thread or by the blur's tiles, whose workers would meet on the same pages.
+    const Rect bounds = ToToolboxRect(box);
+    if (!mScratch.ReSize(&bounds) || mScratch.GetBaseAddress() == nullptr) throw kOutOfMemory;
+    ClearToTransparent(mScratch);
     mGlow = &mScratch;
     unblurred = *mDestination;
   } else if (mBlurByChooser) {
@@ -250,16 +259,29 @@ void GlowRenderer::RunOperation(const PixWorld& glow) {
   composite.Render(nullptr);
 }
 
-void GlowRenderer::Composite(const PixWorld& glow) {
+void GlowRenderer::Composite(KRVRenderProcess& process, const PixWorld& glow) {
   const PixWorld& dest = *mDestination;
   Host* host = GetHost();
-  const bool scratch = &glow != &dest;
+  if (&glow != &dest) {
+    // Out of the scratch image each destination row is written once, on the job queue: the
+    // image beneath copied in, the one on top laid over it while the row is in cache.
+    const PixWorld* over = nullptr;
+    switch (mCompositeMode) {
+      case kCompositeOnTop: mUnder = mSource; over = &glow; break;
+      case kCompositeBehind: mUnder = &glow; over = mSource; break;
+      default: mUnder = &glow; break;
+    }
+    if (over != nullptr) {
+      const CompositeArea area = ComputeCompositeArea(*over, dest, nullptr, over->Box(), dest.Box());
+      mOver = std::make_unique<CompositeAreaRenderer>(*over, dest, nullptr, area,
+                                                      CompositeTypeFor(256.0f, false, false), 256.0f);
+    }
+    process.Process(kFinishPass, false, kStyleLines);
+    return;
+  }
   switch (mCompositeMode) {
     case kCompositeOnTop:
-      if (scratch) {
-        dest.Duplicate(*mSource);
-        CompositePixMaps(glow, dest, nullptr, 256.0f, false, host, false);
-      } else {
+      {
         PixWorld copy;
         if (!copy.Size(dest.Box(), false) || copy.GetBaseAddress() == nullptr) throw kOutOfMemory;
         copy.Duplicate(dest);
@@ -267,14 +289,15 @@ void GlowRenderer::Composite(const PixWorld& glow) {
         CompositePixMaps(copy, dest, nullptr, 256.0f, false, host, false);
       }
       break;
-    case kCompositeBehind:
-      if (scratch) dest.Duplicate(glow);
-      CompositePixMaps(*mSource, dest, nullptr, 256.0f, false, host, false);
-      break;
-    default:
-      if (scratch) dest.Duplicate(glow);
-      break;
+    case kCompositeBehind: CompositePixMaps(*mSource, dest, nullptr, 256.0f, false, host, false); break;
+    default: break;
   }
+}
+
+void GlowRenderer::FinishLine(uint32_t line) {
+  const int width = std::min(mDstWidth, int(mUnder->GetWidth()));
+  std::memcpy(mDestination->Line(int(line)).pixels, mUnder->Line(int(line)).pixels, size_t(width) * sizeof(Pix));
+  if (mOver != nullptr) mOver->RenderRows(int(line), int(line) + 1);
 }
 
 void GlowRenderer::RenderLine(uint32_t line) {
@@ -283,6 +306,10 @@ void GlowRenderer::RenderLine(uint32_t line) {
 }
 
 void GlowRenderer::RenderLine(uint32_t line, uint32_t pass) {
+  if (pass == kFinishPass) {
+    FinishLine(line);
+    return;
+  }
   if (pass != 1) return;
   if (mColourMode == kABColors) {
     MapGlowChannelToColor(line);
@@ -317,9 +344,16 @@ void GlowRenderer::RenderScaleAndThresholdColors(uint32_t line) {
     return;
   }
 #endif
+  if (!mBoostByChooser) {
+    const ThresholdWindow w = mWindow;
+    for (int x = 0; x < width; ++x)
+      out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
+                    ToChannel(w.Apply(ToUnit(in[x].blue)))}};
+    return;
+  }
   const familychooser::ChooserWeightRow weights(mMap, int(line));
   for (int x = 0; x < width; ++x) {
-    const ThresholdWindow w = mBoostByChooser ? mWindow.Weighted(weights.At(x)) : mWindow;
+    const ThresholdWindow w = mWindow.Weighted(weights.At(x));
     out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
                   ToChannel(w.Apply(ToUnit(in[x].blue)))}};
   }

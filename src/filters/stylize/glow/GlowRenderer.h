@@ -16,6 +16,8 @@
 #include "pixelops/channel/ChannelBuffer.h"
 
 class ChannelProcessMap;
+class CompositeAreaRenderer;
+class KRVRenderProcess;
 
 namespace GlowFilterNS {
 
@@ -23,10 +25,11 @@ namespace GlowFilterNS {
 struct ThresholdWindow {
   float low = 0.0f, high = 1.0f;
   int32_t slope = 256;
+  // Selects rather than branches, so rows of pixels vectorise.
   float Apply(float v) const {
-    if (!(v > low)) return 0.0f;
-    if (v > high) return 1.0f;
-    return (float(slope) / 256.0f) * (v - low);
+    const float ramp = (float(slope) / 256.0f) * (v - low);
+    const float limited = v > high ? 1.0f : ramp;
+    return v > low ? limited : 0.0f;
   }
   // The window at chooser weight m (1: this window, 0: no threshold).
   ThresholdWindow Weighted(float m) const;
@@ -88,7 +91,8 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
  private:
   void BlurGlow(float horizontal, float vertical);
   void RunOperation(const PixWorld& glow);
-  void Composite(const PixWorld& glow);
+  void Composite(KRVRenderProcess& process, const PixWorld& glow);
+  void FinishLine(uint32_t line);
   bool Stopped();
 
   bool mUseScratch = false;
@@ -98,6 +102,10 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   // The integer builds' thresholds and glow colours per channel level.
   std::vector<BuildChannel> mThresholdTable;
   std::vector<Pix> mColourTable;
+  // The scratch route's finish: the image copied into each destination row and the
+  // composite laid over it (none for "None").
+  const PixWorld* mUnder = nullptr;
+  std::unique_ptr<CompositeAreaRenderer> mOver;
 };
 
 }  // namespace GlowFilterNS
