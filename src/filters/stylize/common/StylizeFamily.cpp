@@ -1,5 +1,7 @@
 #include "filters/stylize/common/StylizeFamily.h"
 
+#include "filters/common/FamilyRows.h"
+
 namespace stylizefamily {
 
 namespace {
@@ -220,11 +222,7 @@ constexpr Identity kIdentities[] = {
 
 std::span<const Identity> Identities() { return kIdentities; }
 
-const Identity* FindIdentity(int32_t id) {
-  for (const Identity& identity : kIdentities)
-    if (identity.id == id) return &identity;
-  return nullptr;
-}
+const Identity* FindIdentity(int32_t id) { return familyrows::Find<Identity>(kIdentities, id); }
 
 FamilyIdentity FamilyIdentityOf(const Identity& identity) {
   FamilyIdentity family{};
