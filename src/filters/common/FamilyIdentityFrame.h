@@ -1,6 +1,7 @@
 // The answers every family frame gives straight from its member's row of data (out flags,
-// "About", the EZ-mode and check-out lists, field rendering, real-time layers), over either
-// family base. Row is a family's Identity; the frames of the families derive from this.
+// "About", the EZ-mode and check-out lists, field rendering, real-time layers) and the key
+// frame a render needs, over either family base. Row is a family's Identity; the frames of
+// the families derive from this.
 #pragma once
 
 #include <cassert>
@@ -11,6 +12,7 @@
 
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyFrame.h"
+#include "params/KeyFrame.h"
 
 // Whether a family base is the one over the pixel chooser.
 template <class Family>
@@ -39,6 +41,13 @@ class FamilyIdentityFrame : public Family {
                       const Row& row)
       : Family(bindDescriptions, family, table), mIdentity(row) {
     assert(this->GetNumberOfParams() == mIdentity.paramCount && "the table's rows are the filter's parameters");
+  }
+
+  // The shell's key frame; a render without one throws the damaged-structure error.
+  BaseKeyFrame& KeyFrameForRender() {
+    BaseKeyFrame* keyFrame = this->GetKeyFrame();
+    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
+    return *keyFrame;
   }
 
   // The (pre-)geometrics answer of a member: the first answer true when `on`, else both false

@@ -88,13 +88,12 @@ PF_Err DistortFrame<Family>::RenderRoad(const PixWorld& source, const PixWorld& 
     steps.graph = [&] { this->RenderReactorGraph(dest); };
   }
   steps.render = [&] {
-    BaseKeyFrame* keyFrame = this->GetKeyFrame();
-    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
+    BaseKeyFrame& keyFrame = this->KeyFrameForRender();
     ChannelProcessMap* weights = nullptr;
     if constexpr (kFamilyOverChooser<Family>) {
       if (options.chooser) weights = this->mPixelChooserMap.get();
     }
-    render(*keyFrame, weights);
+    render(keyFrame, weights);
   };
   steps.mixAfterwards = mixAfterwards;
   steps.result = [this] { return PF_Err(this->GetErrorStatus()); };

@@ -51,12 +51,5 @@ std::span<const FamilyTrackerTarget> PerspectiveFrame<Family>::ExtraTrackerTarge
   return {&mTrackerTarget, 1};
 }
 
-template <class Family>
-BaseKeyFrame& PerspectiveFrame<Family>::KeyFrameForRender() {
-  BaseKeyFrame* keyFrame = this->GetKeyFrame();
-  if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
-  return *keyFrame;
-}
-
 template class PerspectiveFrame<FamilyFilter>;
 template class PerspectiveFrame<FamilyFrame<FilterShell>>;

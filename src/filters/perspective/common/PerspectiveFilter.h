@@ -53,14 +53,11 @@ class PerspectiveFrame : public FamilyIdentityFrame<Family, perspectivefamily::I
     const ShellLayer layer(this, control, short(source.GetHeight()), short(source.GetWidth()));
     const PixWorld* extra = layer.IsValid() && layer.World().GetBaseAddress() != nullptr ? &layer.World() : nullptr;
     {
-      Renderer renderer(this->GetHost(), KeyFrameForRender(), source, dest, nullptr, extra);
+      Renderer renderer(this->GetHost(), this->KeyFrameForRender(), source, dest, nullptr, extra);
       renderer.Render();
     }
     return PF_Err(this->GetErrorStatus());
   }
-
-  // The shell's key frame; a render without one throws the damaged-structure error.
-  BaseKeyFrame& KeyFrameForRender();
 
  private:
   FamilyTrackerTarget mTrackerTarget;

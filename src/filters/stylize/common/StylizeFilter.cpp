@@ -91,9 +91,7 @@ PF_Err StylizeFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, c
                                  const std::function<void(BaseKeyFrame&, ChannelProcessMap*)>& render) {
   if (!MakePixChooserMap(source, dest, false, nullptr, false, false)) {
     if (OutputReactorToKeyFrame(dest)) return 0;
-    BaseKeyFrame* keyFrame = GetKeyFrame();
-    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
-    render(*keyFrame, mPixelChooserMap.get());
+    render(KeyFrameForRender(), mPixelChooserMap.get());
     FinishRender(source, dest, tail);
   }
   RenderReactorGraph(dest);
