@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
@@ -52,8 +53,11 @@ class Recorder : public ContainerOverlay {
   std::vector<Widget> widgets;
 };
 
-inline std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) {
-  std::vector<Widget> widgets;
+// The widgets the filter registers as `Recorder` (an overlay container keeping what it is
+// given in `widgets`) records them.
+template <class Recorder>
+auto RecordedWidgets(filtertest::HostedFilter& hosted) {
+  decltype(std::declval<Recorder&>().widgets) widgets;
   filtertest::InCall(hosted, [&](FilterShell& shell) {
     Recorder recorder(nullptr, shell);
     shell.RegisterGenericWidgets(nullptr, recorder);
@@ -61,6 +65,8 @@ inline std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) {
   });
   return widgets;
 }
+
+inline std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) { return RecordedWidgets<Recorder>(hosted); }
 
 // The widgets the filter registers as it stands, and none once "Show Overlay Controls" is off.
 inline void ExpectWidgetsOnlyWithOverlayControls(filtertest::HostedFilter& hosted, const std::vector<Widget>& expected) {

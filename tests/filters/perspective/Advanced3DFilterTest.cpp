@@ -10,6 +10,7 @@
 
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/DistortDescriptionCheck.h"
+#include "filters/distort/WidgetRecorder.h"
 #include "filters/perspective/advanced3d/Advanced3DFilter.h"
 #include "params/ParamDescription.h"
 #include "shell/FilterShell.h"
@@ -146,15 +147,7 @@ class Recorder : public ContainerOverlay {
   std::vector<Widget> widgets;
 };
 
-std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) {
-  std::vector<Widget> widgets;
-  filtertest::InCall(hosted, [&](FilterShell& shell) {
-    Recorder recorder(nullptr, shell);
-    shell.RegisterGenericWidgets(nullptr, recorder);
-    widgets = recorder.widgets;
-  });
-  return widgets;
-}
+std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) { return distorttest::RecordedWidgets<Recorder>(hosted); }
 
 TEST_F(Advanced3DControls, DialsAndOvalsOnlyWithShowOverlayControls) {
   filtertest::HostedFilter hosted(kFilterID);

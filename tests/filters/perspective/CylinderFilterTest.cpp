@@ -9,6 +9,7 @@
 
 #include "../distort/DistortDescriptionCheck.h"
 #include "../distort/DistortTrackerCheck.h"
+#include "../distort/WidgetRecorder.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/perspective/common/PerspectiveFamily.h"
@@ -130,15 +131,7 @@ class Recorder : public ContainerOverlay {
   std::vector<Widget> widgets;
 };
 
-std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) {
-  std::vector<Widget> widgets;
-  filtertest::InCall(hosted, [&](FilterShell& shell) {
-    Recorder recorder(nullptr, shell);
-    shell.RegisterGenericWidgets(nullptr, recorder);
-    widgets = recorder.widgets;
-  });
-  return widgets;
-}
+std::vector<Widget> Widgets(filtertest::HostedFilter& hosted) { return distorttest::RecordedWidgets<Recorder>(hosted); }
 
 TEST_F(CylinderControls, DialsAndRingsOnlyWithShowOverlayControls) {
   const std::vector<Widget> expected = {

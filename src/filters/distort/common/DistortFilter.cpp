@@ -1,20 +1,17 @@
 #include "filters/distort/common/DistortFilter.h"
 
 #include <cassert>
-#include <cstdio>
-#include <type_traits>
 
 #include "params/KeyFrame.h"
+#include "filters/common/FamilyDescriptors.h"
 #include "filters/common/FamilyParamTable.h"
-#include "filters/common/SharedParamIds.h"
+#include "filters/common/FamilyRows.h"
 #include "params/ParamDescription.h"
 
 namespace {
 
 const distortfamily::Identity& IdentityOf(int32_t filterId) {
-  const distortfamily::Identity* identity = distortfamily::FindIdentity(filterId);
-  assert(identity != nullptr && "not a member of the distort family");
-  return *identity;
+  return familyrows::Require(distortfamily::FindIdentity(filterId));
 }
 
 FamilyIdentity FamilyIdentityOf(const distortfamily::Identity& identity) {
@@ -23,16 +20,13 @@ FamilyIdentity FamilyIdentityOf(const distortfamily::Identity& identity) {
           identity.supervisesChooser,  identity.supervisedControls, identity.trackerDrivesChooser};
 }
 
-template <class Family>
-constexpr bool kOverChooser = std::is_base_of_v<AEPixelChooserFilter, Family>;
-
 }  // namespace
 
 template <class Family>
 DistortFrame<Family>::DistortFrame(int32_t filterId, std::span<const AEParamInfo> table)
-    : Family(false, FamilyIdentityOf(IdentityOf(filterId)), table), mIdentity(IdentityOf(filterId)) {
-  assert(this->GetNumberOfParams() == mIdentity.paramCount && "the table's rows are the filter's parameters");
-  assert(mIdentity.hasChooser == kOverChooser<Family> && "the member's frame has its chooser or none");
+    : FamilyIdentityFrame<Family, distortfamily::Identity>(false, FamilyIdentityOf(IdentityOf(filterId)), table,
+                                                           IdentityOf(filterId)) {
+  assert(this->Identity().hasChooser == kFamilyOverChooser<Family> && "the member's frame has its chooser or none");
 }
 
 template <class Family>
@@ -52,34 +46,18 @@ std::vector<AEParamInfo> DistortFrame<Family>::BuildTable(int32_t filterId, std:
 }
 
 template <class Family>
-PF_Err DistortFrame<Family>::About(char* text) const {
-  std::snprintf(text, 256, "%s\rKervala 7.0.0.377\rThe KRV 7 effects suite.", mIdentity.displayName);
-  return 0;
-}
-
-template <class Family>
-void DistortFrame<Family>::HasAVXPreGeometrics(bool& first, bool& second) {
-  if (mIdentity.preGeometrics) {
-    first = true;
-  } else {
-    first = second = false;
-  }
-}
-
-template <class Family>
 void DistortFrame<Family>::DescribeShared(ParamDescription& map) {
-  Family::InitParameterMap(map, mIdentity.chooserOptions);
+  Family::InitParameterMap(map, this->Identity().chooserOptions);
 }
 
 template <class Family>
 void DistortFrame<Family>::DescribeShowOverlayControls(ParamDescription& map) {
-  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  familydescriptors::DescribeShowOverlayControls(map);
 }
 
 template <class Family>
 void DistortFrame<Family>::DescribePoint(ParamDescription& map, uint32_t xID, float x, float y) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, x, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, y, kParamTypePointVertical, 0u, 0u, 0));
+  familydescriptors::DescribePoint(map, xID, x, y);
 }
 
 template <class Family>
@@ -101,7 +79,7 @@ PF_Err DistortFrame<Family>::RenderRoad(const PixWorld& source, const PixWorld& 
                                         const std::function<void()>& mixAfterwards) {
   distortroad::Steps steps;
   steps.stopRequested = [this] { return this->StopRequested(); };
-  if constexpr (kOverChooser<Family>) {
+  if constexpr (kFamilyOverChooser<Family>) {
     if (options.chooser)
       steps.chooserDrewView = [&] { return this->MakePixChooserMap(source, dest, false, nullptr, false, false); };
   }
@@ -110,13 +88,12 @@ PF_Err DistortFrame<Family>::RenderRoad(const PixWorld& source, const PixWorld& 
     steps.graph = [&] { this->RenderReactorGraph(dest); };
   }
   steps.render = [&] {
-    BaseKeyFrame* keyFrame = this->GetKeyFrame();
-    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
+    BaseKeyFrame& keyFrame = this->KeyFrameForRender();
     ChannelProcessMap* weights = nullptr;
-    if constexpr (kOverChooser<Family>) {
+    if constexpr (kFamilyOverChooser<Family>) {
       if (options.chooser) weights = this->mPixelChooserMap.get();
     }
-    render(*keyFrame, weights);
+    render(keyFrame, weights);
   };
   steps.mixAfterwards = mixAfterwards;
   steps.result = [this] { return PF_Err(this->GetErrorStatus()); };

@@ -11,6 +11,7 @@
 
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyFrame.h"
+#include "filters/common/FamilyIdentityFrame.h"
 #include "filters/common/WithBeatReactor.h"
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/distort/common/DistortRenderRoad.h"
@@ -23,29 +24,22 @@ using TrackerFamilyFrame = FamilyFrame<AEMotionTrackerFilter>;
 // Family is FamilyFilter or TrackerFamilyFrame; the members are instantiated for those in
 // DistortFilter.cpp.
 template <class Family>
-class DistortFrame : public Family {
+class DistortFrame : public FamilyIdentityFrame<Family, distortfamily::Identity> {
  public:
   // The family member `filterId` declaring the rows of `table` (control number = row). Its
   // constructor describes its own parameters first, then calls DescribeShared.
   DistortFrame(int32_t filterId, std::span<const AEParamInfo> table);
   ~DistortFrame() override;
 
-  PF_OutFlags GetMyOutFlags() const override { return mIdentity.outFlags; }
   PF_OutFlags2 GetOutFlags2() const override { return distortfamily::kOutFlags2; }
-  PF_Err About(char* text) const override;
-  const int* GetEZModeControls() const override { return mIdentity.ezModeControls.data(); }
-  const int* GetCheckOutControls() const override { return mIdentity.checkOutControls.data(); }
-  int GetFieldRenderDefaultValue() const override { return mIdentity.fieldRenderDefault; }
-  int GetFieldRenderPopupContent() const override { return mIdentity.fieldRenderPopupContent; }
-  bool NeedsTransparentDestImage() const override { return mIdentity.transparentDest; }
-  int GetNumberRTLayersinAVX() const override { return mIdentity.rtLayers; }
-  void HasAVXPreGeometrics(bool& first, bool& second) override;
-  bool HasAVXDropShadow() override { return mIdentity.dropShadow; }
-  bool ConvertsKRVSmallNumberParams() override { return mIdentity.smallNumbers; }
+  bool NeedsTransparentDestImage() const override { return this->Identity().transparentDest; }
+  void HasAVXPreGeometrics(bool& first, bool& second) override {
+    this->AnswerGeometrics(this->Identity().preGeometrics, first, second);
+  }
+  bool HasAVXDropShadow() override { return this->Identity().dropShadow; }
+  bool ConvertsKRVSmallNumberParams() override { return this->Identity().smallNumbers; }
   // The distort tables carry no "Compare" rows.
   bool HasSplitScreenAuto() override { return false; }
-
-  const distortfamily::Identity& Identity() const { return mIdentity; }
 
   // The static table of member `filterId`: input layer, preset header, the own rows (from
   // "Show Overlay Controls"), the tracker's rows, the chooser's of the member's variant and
@@ -87,9 +81,6 @@ class DistortFrame : public Family {
       renderer.Render();
     });
   }
-
- private:
-  const distortfamily::Identity& mIdentity;
 };
 
 // A member of the family with the pixel chooser.

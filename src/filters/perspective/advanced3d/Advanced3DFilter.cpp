@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "filters/common/FamilyDescriptors.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/perspective/advanced3d/Advanced3DRenderer.h"
@@ -20,6 +21,9 @@ namespace Advanced3DFilterNS {
 
 namespace {
 
+using familydescriptors::Angle;
+using familydescriptors::DescribePoint;
+using familydescriptors::Slider;
 using familytable::OwnRow;
 
 constexpr uint8_t kParamTypeLayer = 19;
@@ -55,16 +59,6 @@ constexpr AEParamInfo kOwnRows[] = {
 };
 
 TAEFilterRegistrar<Advanced3DFilter> sRegistrar(kFilterID);
-
-ParamDescriptor Slider(float min, float max, float sliderMin, float sliderMax, float dephault,
-                       uint8_t type = kParamTypeSlider) {
-  return ParamDescriptor(min, max, sliderMin, sliderMax, dephault, type, 0);
-}
-
-void DescribePoint(ParamDescription& map, uint32_t xID) {
-  map.Declare(xID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(xID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0));
-}
 
 }  // namespace
 
@@ -127,7 +121,7 @@ Advanced3DFilter::Advanced3DFilter() : PerspectiveShellFilter(kFilterID, sParamA
 
 void Advanced3DFilter::InitParameterMap(ParamDescription& map, unsigned) {
   const bool limited = ValuesLimitedToSliderRange();
-  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  familydescriptors::DescribeShowOverlayControls(map);
   DescribePoint(map, kAnchorPointID);
   DescribePoint(map, kOffsetID);
   const float sideSlider = limited ? 5.0f : 2.0f;
@@ -135,12 +129,12 @@ void Advanced3DFilter::InitParameterMap(ParamDescription& map, unsigned) {
     map.Declare(id, Slider(-10000.0f, 10000.0f, -sideSlider, sideSlider, 0.0f));
   map.Declare(kPositionZID, Slider(-10000.0f, 10000.0f, 0.0f, 10.0f, 0.0f));
   for (uint32_t id : {kXRotID, kYRotID, kZRotID})
-    map.Declare(id, Slider(-35999.0f, 35999.0f, -360.0f, 360.0f, 0.0f, kParamTypeAngle));
+    map.Declare(id, Angle(0.0f));
   map.Declare(kAlternateRotationID, ParamDescriptor(0u, kParamTypeCheckbox, false));
   map.Declare(kLensAngleID, Slider(0.0f, 179.0f, 0.0f, limited ? 179.0f : 90.0f, 45.0f));
   map.Declare(kRenderID, ParamDescriptor(unsigned(kFull), kParamTypePopup, true));
   map.Declare(kBackFaceID, ParamDescriptor(0xFFFFFFFFu, kParamTypeLayer, false));
-  map.Declare(kLightDirectionID, Slider(-35999.0f, 35999.0f, -360.0f, 360.0f, -45.0f, kParamTypeAngle));
+  map.Declare(kLightDirectionID, Angle(-45.0f));
   map.Declare(kLightDepthID, Slider(-1.0f, 1.0f, -1.0f, 1.0f, 0.0f));
   map.Declare(kAmbientID, Slider(0.0f, 0.5f, 0.0f, 0.5f, 0.5f));
   map.Declare(kDiffuseID, Slider(0.0f, 1.0f, 0.0f, 1.0f, 0.0f));

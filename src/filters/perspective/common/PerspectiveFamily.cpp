@@ -1,5 +1,7 @@
 #include "filters/perspective/common/PerspectiveFamily.h"
 
+#include "filters/common/FamilyRows.h"
+
 namespace perspectivefamily {
 
 namespace {
@@ -116,10 +118,6 @@ constexpr Identity kIdentities[] = {
 
 std::span<const Identity> Identities() { return kIdentities; }
 
-const Identity* FindIdentity(int32_t id) {
-  for (const Identity& identity : kIdentities)
-    if (identity.id == id) return &identity;
-  return nullptr;
-}
+const Identity* FindIdentity(int32_t id) { return familyrows::Find<Identity>(kIdentities, id); }
 
 }  // namespace perspectivefamily

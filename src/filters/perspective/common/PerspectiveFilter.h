@@ -11,35 +11,29 @@
 
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyFrame.h"
+#include "filters/common/FamilyIdentityFrame.h"
 #include "filters/perspective/common/PerspectiveFamily.h"
 #include "shell/layers/ShellLayer.h"
 
 // Family is FamilyFilter or FamilyFrame<FilterShell>; the members are instantiated for those
 // in PerspectiveFilter.cpp.
 template <class Family>
-class PerspectiveFrame : public Family {
+class PerspectiveFrame : public FamilyIdentityFrame<Family, perspectivefamily::Identity> {
  public:
   // The family member `filterId` declaring the rows of `table` (control number = row).
   PerspectiveFrame(int32_t filterId, std::span<const AEParamInfo> table);
   ~PerspectiveFrame() override;
 
-  PF_OutFlags GetMyOutFlags() const override { return mIdentity.outFlags; }
   PF_OutFlags2 GetOutFlags2() const override { return perspectivefamily::kOutFlags2; }
-  PF_Err About(char* text) const override;
-  const int* GetEZModeControls() const override { return mIdentity.ezModeControls.data(); }
-  const int* GetCheckOutControls() const override { return mIdentity.checkOutControls.data(); }
-  int GetFieldRenderDefaultValue() const override { return mIdentity.fieldRenderDefault; }
-  int GetFieldRenderPopupContent() const override { return mIdentity.fieldRenderPopupContent; }
-  bool NeedsTransparentDestImage() const override { return mIdentity.transparentDest; }
-  int GetNumberRTLayersinAVX() const override { return mIdentity.rtLayers; }
-  void HasAVXGeometrics(bool& first, bool& second) override;
-  bool HasAVXDropShadow() override { return mIdentity.dropShadow; }
-  int GetLegacySeqDataLength() override { return mIdentity.legacySeqDataLength; }
-  bool CanReadVersion1SequenceData() override { return mIdentity.canReadVersion1; }
+  bool NeedsTransparentDestImage() const override { return this->Identity().transparentDest; }
+  void HasAVXGeometrics(bool& first, bool& second) override {
+    this->AnswerGeometrics(this->Identity().geometrics, first, second);
+  }
+  bool HasAVXDropShadow() override { return this->Identity().dropShadow; }
+  int GetLegacySeqDataLength() override { return this->Identity().legacySeqDataLength; }
+  bool CanReadVersion1SequenceData() override { return this->Identity().canReadVersion1; }
   // The family's tables carry no "Compare" rows.
   bool HasSplitScreenAuto() override { return false; }
-
-  const perspectivefamily::Identity& Identity() const { return mIdentity; }
 
   // The static table of member `filterId`: input layer, preset header, the own rows (from
   // "Show Overlay Controls" where the filter has it) and, over the chooser's base, the
@@ -59,17 +53,13 @@ class PerspectiveFrame : public Family {
     const ShellLayer layer(this, control, short(source.GetHeight()), short(source.GetWidth()));
     const PixWorld* extra = layer.IsValid() && layer.World().GetBaseAddress() != nullptr ? &layer.World() : nullptr;
     {
-      Renderer renderer(this->GetHost(), KeyFrameForRender(), source, dest, nullptr, extra);
+      Renderer renderer(this->GetHost(), this->KeyFrameForRender(), source, dest, nullptr, extra);
       renderer.Render();
     }
     return PF_Err(this->GetErrorStatus());
   }
 
-  // The shell's key frame; a render without one throws the damaged-structure error.
-  BaseKeyFrame& KeyFrameForRender();
-
  private:
-  const perspectivefamily::Identity& mIdentity;
   FamilyTrackerTarget mTrackerTarget;
 };
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "filters/common/FamilyDescriptors.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/perspective/cylinder/CylinderParamIds.h"
@@ -15,6 +16,8 @@ namespace KRVCylinderFilterNS {
 
 namespace {
 
+using familydescriptors::Angle;
+using familydescriptors::Slider;
 using familytable::OwnRow;
 using perspectivefamily::kCylinderID;
 
@@ -40,14 +43,6 @@ constexpr AEParamInfo kOwnRows[] = {
 
 TAEFilterRegistrar<KRVCylinderFilter> sRegistrar(kCylinderID);
 
-ParamDescriptor Slider(float min, float max, float sliderMin, float sliderMax, float dephault) {
-  return ParamDescriptor(min, max, sliderMin, sliderMax, dephault, kParamTypeSlider, 0);
-}
-
-ParamDescriptor Angle(float dephault) {
-  return ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, dephault, kParamTypeAngle, 0);
-}
-
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
@@ -63,13 +58,12 @@ KRVCylinderFilter::KRVCylinderFilter() : PerspectiveFilter(kCylinderID, sParamAr
 
 void KRVCylinderFilter::InitParameterMap(ParamDescription& map, unsigned) {
   const bool limited = ValuesLimitedToSliderRange();
-  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  familydescriptors::DescribeShowOverlayControls(map);
   map.Declare(kRadiusID, Slider(0.0f, 10000.0f, 0.0f, limited ? 10.0f : 2.0f, 1.0f));
   for (uint32_t id : {kPositionXID, kPositionYID})
     map.Declare(id, Slider(-10000.0f, 10000.0f, limited ? -5.0f : -2.0f, limited ? 5.0f : 2.0f, 0.0f));
   map.Declare(kPositionZID, Slider(-10000.0f, 10000.0f, 0.0f, 10.0f, 0.0f));
-  map.Declare(kOffsetID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(kOffsetID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0));
+  familydescriptors::DescribePoint(map, kOffsetID);
   for (uint32_t id : {kRotationXID, kRotationYID, kRotationZID}) map.Declare(id, Angle(0.0f));
   map.Declare(kLensAngleID, Slider(0.0f, 179.0f, 0.0f, limited ? 179.0f : 90.0f, 45.0f));
   map.Declare(kRenderID, ParamDescriptor(unsigned(kRenderFull), kParamTypePopup, true));

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "filters/common/FamilyDescriptors.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/perspective/pageturn/KRVPageTurnRenderer.h"
@@ -15,6 +16,8 @@ namespace KRVPageTurnFilterNS {
 
 namespace {
 
+using familydescriptors::Angle;
+using familydescriptors::Slider;
 using familytable::OwnRow;
 
 constexpr uint8_t kParamTypeLayer = 19;
@@ -40,11 +43,6 @@ constexpr AEParamInfo kOwnRows[] = {
 
 TAEFilterRegistrar<KRVPageTurnFilter> sRegistrar(kFilterID);
 
-ParamDescriptor Slider(float min, float max, float sliderMin, float sliderMax, float dephault,
-                       uint8_t type = kParamTypeSlider) {
-  return ParamDescriptor(min, max, sliderMin, sliderMax, dephault, type, 0);
-}
-
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
@@ -59,16 +57,15 @@ KRVPageTurnFilter::KRVPageTurnFilter() : PerspectiveFilter(kFilterID, sParamArra
 }
 
 void KRVPageTurnFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  map.Declare(kFoldEdgePositionID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.75f, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(kFoldEdgePositionID + 1, Slider(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical));
+  familydescriptors::DescribePoint(map, kFoldEdgePositionID, 0.75f, 0.5f);
   for (uint32_t id : {kFoldDirectionID, kLightDirectionID})
-    map.Declare(id, Slider(-35999.0f, 35999.0f, -360.0f, 360.0f, -60.0f, kParamTypeAngle));
+    map.Declare(id, Angle(-60.0f));
   map.Declare(kLightIntensityID, Slider(0.0f, 100.0f, 0.0f, 100.0f, 100.0f));
   map.Declare(kFoldRadiusID, Slider(4.0f, 1000.0f, 4.0f, ValuesLimitedToSliderRange() ? 250.0f : 100.0f, 50.0f));
   map.Declare(kBackFaceID, ParamDescriptor(0xFFFFFFFFu, kParamTypeLayer, false));
   map.Declare(kPaperColorID, ParamDescriptor(Pix32{{255, 196, 196, 180}}, kParamTypeColour, 0));
   map.Declare(kRenderID, ParamDescriptor(unsigned(kFrontAndBack), kParamTypePopup, true));
-  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  familydescriptors::DescribeShowOverlayControls(map);
 }
 
 void KRVPageTurnFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

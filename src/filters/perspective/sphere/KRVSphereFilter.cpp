@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "filters/common/FamilyDescriptors.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/perspective/sphere/KRVSphereRenderer.h"
 #include "params/ParamDescription.h"
@@ -13,6 +14,7 @@ namespace KRVSphereFilterNS {
 
 namespace {
 
+using familydescriptors::Angle;
 using familytable::OwnRow;
 
 constexpr uint8_t kParamTypeLayer = 19;
@@ -41,12 +43,9 @@ constexpr AEParamInfo kOwnRows[] = {
 
 TAEFilterRegistrar<KRVSphereFilter> sRegistrar(kFilterID);
 
-ParamDescriptor Angle(float dephault) {
-  return ParamDescriptor(-35999.0f, 35999.0f, -360.0f, 360.0f, dephault, kParamTypeAngle, 0u, 0u, 0);
-}
-
+// A slider over the whole range.
 ParamDescriptor Slider(float low, float high, float dephault) {
-  return ParamDescriptor(low, high, low, high, dephault, kParamTypeSlider, 0);
+  return familydescriptors::Slider(low, high, low, high, dephault);
 }
 
 }  // namespace
@@ -65,15 +64,14 @@ KRVSphereFilter::KRVSphereFilter() : PerspectiveFilter(kFilterID, sParamArray())
 void KRVSphereFilter::InitParameterMap(ParamDescription& map, unsigned) {
   // Final Cut's controls stop at the slider's ends, so it gets the wider sliders.
   const bool limited = ValuesLimitedToSliderRange();
-  map.Declare(familyparams::kShowOverlayControlsID, ParamDescriptor(1u, kParamTypeCheckbox, false));
+  familydescriptors::DescribeShowOverlayControls(map);
   for (uint32_t id : {kRotationXID, kRotationYID, kRotationZID}) map.Declare(id, Angle(0.0f));
-  map.Declare(kRadiusID, ParamDescriptor(0.0f, 100.0f, 0.0f, limited ? 10.0f : 2.0f, 0.5f, kParamTypeSlider, 0));
-  map.Declare(kOffsetID, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePoint, 0u, 0u, 0));
-  map.Declare(kOffsetID + 1, ParamDescriptor(0.0f, 1.0f, 0.0f, 1.0f, 0.5f, kParamTypePointVertical, 0u, 0u, 0));
+  map.Declare(kRadiusID, familydescriptors::Slider(0.0f, 100.0f, 0.0f, limited ? 10.0f : 2.0f, 0.5f));
+  familydescriptors::DescribePoint(map, kOffsetID);
   map.Declare(kRenderID, ParamDescriptor(0u, kParamTypePopup, false));
   map.Declare(kLightDirectionID, Angle(-45.0f));
   map.Declare(kLightDepthID,
-              ParamDescriptor(-20.0f, 20.0f, limited ? -5.0f : -1.0f, limited ? 5.0f : 1.0f, 0.5f, kParamTypeSlider, 0));
+              familydescriptors::Slider(-20.0f, 20.0f, limited ? -5.0f : -1.0f, limited ? 5.0f : 1.0f, 0.5f));
   map.Declare(kAmbientID, Slider(0.0f, 0.5f, 0.0625f));
   map.Declare(kDiffuseID, Slider(0.0f, 1.0f, 0.5f));
   map.Declare(kSpecularID, Slider(0.0f, 1.0f, 0.5f));

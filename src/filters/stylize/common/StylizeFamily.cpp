@@ -1,5 +1,7 @@
 #include "filters/stylize/common/StylizeFamily.h"
 
+#include "filters/common/FamilyRows.h"
+
 namespace stylizefamily {
 
 namespace {
@@ -224,11 +226,7 @@ std::span<const Identity> Table() {
 
 std::span<const Identity> Identities() { return Table(); }
 
-const Identity* FindIdentity(int32_t id) {
-  for (const Identity& identity : Table())
-    if (identity.id == id) return &identity;
-  return nullptr;
-}
+const Identity* FindIdentity(int32_t id) { return familyrows::Find<Identity>(Table(), id); }
 
 FamilyIdentity FamilyIdentityOf(const Identity& identity) {
   FamilyIdentity family{};

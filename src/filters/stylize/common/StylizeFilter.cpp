@@ -1,11 +1,10 @@
 #include "filters/stylize/common/StylizeFilter.h"
 
 #include <cassert>
-#include <cstdio>
-#include <type_traits>
 
 #include "filters/common/ApplyModeComposite.h"
 #include "filters/common/FamilyParamTable.h"
+#include "filters/common/FamilyRows.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
 #include "pixelops/mix/ChannelProcessMap.h"
@@ -14,13 +13,8 @@
 namespace {
 
 const stylizefamily::Identity& IdentityOf(int32_t filterId) {
-  const stylizefamily::Identity* identity = stylizefamily::FindIdentity(filterId);
-  assert(identity != nullptr && "not a member of the stylize family");
-  return *identity;
+  return familyrows::Require(stylizefamily::FindIdentity(filterId));
 }
-
-template <class Family>
-constexpr bool kOverChooser = std::is_base_of_v<AEPixelChooserFilter, Family>;
 
 }  // namespace
 
@@ -47,9 +41,10 @@ MixStep PlanFinalMix(const Options& options, bool hasMap, unsigned chooserItem, 
 
 template <class Family>
 StylizeFrame<Family>::StylizeFrame(int32_t filterId, std::span<const AEParamInfo> table)
-    : Family(true, stylizefamily::FamilyIdentityOf(IdentityOf(filterId)), table), mIdentity(IdentityOf(filterId)) {
-  assert(this->GetNumberOfParams() == mIdentity.paramCount && "the table's rows are the filter's parameters");
-  assert(mIdentity.chooser.has_value() == kOverChooser<Family> && "the member's frame has its chooser or none");
+    : FamilyIdentityFrame<Family, stylizefamily::Identity>(true, stylizefamily::FamilyIdentityOf(IdentityOf(filterId)),
+                                                           table, IdentityOf(filterId)) {
+  assert(this->Identity().chooser.has_value() == kFamilyOverChooser<Family> &&
+         "the member's frame has its chooser or none");
 }
 
 template <class Family>
@@ -78,25 +73,10 @@ std::vector<AEParamInfo> StylizeFrame<Family>::BuildTable(int32_t filterId, std:
 }
 
 template <class Family>
-PF_Err StylizeFrame<Family>::About(char* text) const {
-  std::snprintf(text, 256, "%s\rKervala 7.0.0.377\rThe KRV 7 effects suite.", mIdentity.displayName);
-  return 0;
-}
-
-template <class Family>
-void StylizeFrame<Family>::HasAVXPreGeometrics(bool& first, bool& second) {
-  if (mIdentity.preGeometrics) {
-    first = true;
-  } else {
-    first = second = false;
-  }
-}
-
-template <class Family>
 void StylizeFrame<Family>::DescribeOwnAndShared(ParamDescription& map,
                                                 std::span<const stylizefamily::DescriptorRow> ownRows) {
   stylizefamily::Describe(map, ownRows, this->ValuesLimitedToSliderRange());
-  Family::InitParameterMap(map, mIdentity.chooserOptions);
+  Family::InitParameterMap(map, this->Identity().chooserOptions);
 }
 
 template class StylizeFrame<FamilyFilter>;
@@ -111,9 +91,7 @@ PF_Err StylizeFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, c
                                  const std::function<void(BaseKeyFrame&, ChannelProcessMap*)>& render) {
   if (!MakePixChooserMap(source, dest, false, nullptr, false, false)) {
     if (OutputReactorToKeyFrame(dest)) return 0;
-    BaseKeyFrame* keyFrame = GetKeyFrame();
-    if (keyFrame == nullptr) throw int(PF_Err_INTERNAL_STRUCT_DAMAGED);
-    render(*keyFrame, mPixelChooserMap.get());
+    render(KeyFrameForRender(), mPixelChooserMap.get());
     FinishRender(source, dest, tail);
   }
   RenderReactorGraph(dest);

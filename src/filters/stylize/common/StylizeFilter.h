@@ -13,6 +13,7 @@
 
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyFrame.h"
+#include "filters/common/FamilyIdentityFrame.h"
 #include "filters/stylize/common/StylizeDescriptors.h"
 #include "filters/stylize/common/StylizeFamily.h"
 
@@ -61,25 +62,18 @@ MixStep PlanFinalMix(const Options& options, bool hasMap, unsigned chooserItem, 
 // Family is FamilyFilter or FamilyFrame<FilterShell>; the members are instantiated for those
 // in StylizeFilter.cpp.
 template <class Family>
-class StylizeFrame : public Family {
+class StylizeFrame : public FamilyIdentityFrame<Family, stylizefamily::Identity> {
  public:
   // The family member `filterId` declaring the rows of `table` (control number = row); the
   // table's length must be the member's parameter count.
   StylizeFrame(int32_t filterId, std::span<const AEParamInfo> table);
   ~StylizeFrame() override;
 
-  PF_OutFlags GetMyOutFlags() const override { return mIdentity.outFlags; }
   PF_OutFlags2 GetOutFlags2() const override { return stylizefamily::kOutFlags2; }
-  PF_Err About(char* text) const override;
-  const int* GetEZModeControls() const override { return mIdentity.ezModeControls.data(); }
-  const int* GetCheckOutControls() const override { return mIdentity.checkOutControls.data(); }
-  int GetFieldRenderDefaultValue() const override { return mIdentity.fieldRenderDefault; }
-  int GetFieldRenderPopupContent() const override { return mIdentity.fieldRenderPopupContent; }
-  int GetNumberRTLayersinAVX() const override { return mIdentity.rtLayers; }
-  void HasAVXPreGeometrics(bool& first, bool& second) override;
-  bool HasSplitScreenAuto() override { return mIdentity.compare; }
-
-  const stylizefamily::Identity& Identity() const { return mIdentity; }
+  void HasAVXPreGeometrics(bool& first, bool& second) override {
+    this->AnswerGeometrics(this->Identity().preGeometrics, first, second);
+  }
+  bool HasSplitScreenAuto() override { return this->Identity().compare; }
 
   // The static table of member `filterId`: input layer, preset header, "Compare" where the
   // member has it, "Show Overlay Controls", the own rows, the tracker's rows, the chooser's
@@ -90,15 +84,12 @@ class StylizeFrame : public Family {
 
  protected:
   std::span<const typename Family::TrackerTarget> ExtraTrackerTargets() const override {
-    return mIdentity.trackerTargets;
+    return this->Identity().trackerTargets;
   }
 
   // The member's own rows, then the primary base's shared groups with the member's options
   // word. A member with the Beat Reactor describes the reactor's group afterwards.
   void DescribeOwnAndShared(ParamDescription& map, std::span<const stylizefamily::DescriptorRow> ownRows);
-
- private:
-  const stylizefamily::Identity& mIdentity;
 };
 
 // A member of the family with the pixel chooser.
