@@ -22,7 +22,7 @@ struct Reference {
   uint32_t seed;
 
   static int64_t Trunc(double v) { return std::isnan(v) ? 0 : int64_t(std::clamp(v, -2147483648.0, 2147483647.0)); }
-  float Spec(float x) const {
+  float Shine(float x) const {
     const auto& t = table.mTable;
     if (x < 0 || x <= t[0]) return 0;
     const float u = std::min(x - t[0], t[3]) * t[2];
@@ -48,7 +48,7 @@ struct Reference {
     float diffuse1 = 0, spec1 = 0;
     if (d1 >= 0) {
       diffuse1 = d1;
-      if (p.mSpecular != 0) spec1 = Spec(dot({2 * d1 * n.x - l.x, 2 * d1 * n.y - l.y, 2 * d1 * n.z - l.z}, view));
+      if (p.mSpecular != 0) spec1 = Shine(dot({2 * d1 * n.x - l.x, 2 * d1 * n.y - l.y, 2 * d1 * n.z - l.z}, view));
     }
     const int64_t f1 = Trunc((double(diffuse1) * p.mDiffuse * intensity + h) * 32768.0);
     for (int c = 0; c < 3; ++c) sum[c] = std::min(kLimit, P(lc[c], ch[c]) * f1 + sum[c]);
@@ -64,7 +64,7 @@ struct Reference {
     if (d2 >= 0) {
       diffuse2 = d2 * 0.5f;
       if (p.mSpecular != 0)
-        spec2 = Spec(dot({2 * d2 * b.x - l.x, 2 * d2 * b.y - l.y, 2 * d2 * b.z - l.z}, view)) * 0.5f;
+        spec2 = Shine(dot({2 * d2 * b.x - l.x, 2 * d2 * b.y - l.y, 2 * d2 * b.z - l.z}, view)) * 0.5f;
     }
     const int64_t f2 = Trunc((double(diffuse2) * p.mDiffuse * intensity + h) * 32768.0);
     for (int c = 0; c < 3; ++c) sum[c] = std::min(kLimit, std::min(kLimit, sum[c]) + P(lc[c], ch[c]) * f2);

@@ -176,12 +176,12 @@ class SphereModel : public SphereGeometry {
 
   void Shade(Px& p, const V3& m, const V3& ray, const V3* hb, const Image& source, const Image* reflection, bool best,
              bool& undecided, bool& loose) const {
-    double nd = std::max(0.0, m.dot(light_)), spec = 0;
+    double nd = std::max(0.0, m.dot(light_)), shine = 0;
     V3 rv;
     if (specular_ > 0 || reflective_ > 0) {
       rv = m * (2 * ray.dot(m)) - ray;
       const double base = -rv.dot(light_);
-      spec = base < 0 ? 0 : std::pow(base, power_);
+      shine = base < 0 ? 0 : std::pow(base, power_);
     }
     V3 footprintNormal = m;
     if (hb != nullptr && s_.shadows) {
@@ -190,11 +190,11 @@ class SphereModel : public SphereGeometry {
         const V3 entry = (*hb + light_ * (std::sqrt(d2) - beta)) * (1 / r_);
         const double a = Read(source, TextureAt(entry, false), best, undecided)[0] / kWhite;
         nd *= 1 - a;
-        spec *= 1 - a;
+        shine *= 1 - a;
         footprintNormal = entry;
       }
     }
-    LevelStep(p, (nd * diffuse_ + spec * specular_ + ambient_) * 512 - 256, loose);
+    LevelStep(p, (nd * diffuse_ + shine * specular_ + ambient_) * 512 - 256, loose);
     if (reflective_ == 0) return;
 
     Px c;
@@ -225,7 +225,7 @@ class SphereModel : public SphereGeometry {
       else grey = std::clamp(std::trunc(16384 * g + 16383.5), 0.0, 32768.0);
       c[1] = c[2] = c[3] = grey;
     }
-    Brighten(c, spec * specular_ * 256, loose);
+    Brighten(c, shine * specular_ * 256, loose);
     for (size_t k = 1; k < 4; ++k) {
       const double v = reflective_ * c[k] + (1 - reflective_) * p[k];
       p[k] = kInteger ? std::clamp(std::trunc(v + 0.5), 0.0, kWhite) : v;

@@ -208,7 +208,7 @@ void KRVSphereRenderer::RenderLineWithKernel(Pix* out, float y) const {
       hit.b = lanes.b[i];
       hit.w = lanes.w[i];
       hit.level = lanes.level[i];
-      hit.spec = lanes.spec[i];
+      hit.shine = lanes.shine[i];
       hit.texel = {lanes.texX[i], lanes.texY[i], lanes.texHalfWidth[i], lanes.texHalfHeight[i]};
       ShadeHit(hit, out[column + i]);
     }
@@ -259,7 +259,7 @@ bool KRVSphereRenderer::FrontGeometry(float x, float y, FrontHit& hit) const {
   hit.texel = TextureAt(hit.normal, true);
   const Lit lit = Light(hit.normal, hit.ray, nullptr);
   hit.level = lit.level;
-  hit.spec = lit.spec;
+  hit.shine = lit.shine;
   return true;
 }
 
@@ -278,7 +278,7 @@ void KRVSphereRenderer::ShadeHit(const FrontHit& hit, Pix& q) const {
       if (mTransparencyFalloff && !Opaque(q)) ScaleAlpha(q, static_cast<float>(2.0 - hit.normal.z * hit.normal.z));
       Lit lit;
       lit.level = hit.level;
-      lit.spec = hit.spec;
+      lit.shine = hit.shine;
       lit.footprintNormal = hit.normal;
       if (mReflective != 0.0f) lit.reflected = Reflected(hit.normal, ray);
       ApplyLight(q, lit, ray);
@@ -318,7 +318,7 @@ KRVSphereRenderer::Lit KRVSphereRenderer::Light(const Vec3d& normal, const Vec3d
   if (mSpecular > 0.0f || mReflective > 0.0f) {
     lit.reflected = Reflected(normal, ray);
     const float base = -static_cast<float>(Dot(lit.reflected, mLight));
-    lit.spec = base < 0.0f ? 0.0f : std::pow(base, mSpecPower);
+    lit.shine = base < 0.0f ? 0.0f : std::pow(base, mSpecPower);
   }
   nd = std::max(0.0f, nd);
 
@@ -333,12 +333,12 @@ KRVSphereRenderer::Lit KRVSphereRenderer::Light(const Vec3d& normal, const Vec3d
       Sample(TextureAt(entry, false), shadow);
       const float unshadowed = 1.0f - static_cast<float>(shadow.alpha) / kFull;
       nd *= unshadowed;
-      lit.spec *= unshadowed;
+      lit.shine *= unshadowed;
       lit.footprintNormal = entry;
     }
   }
 
-  const float total = nd * mDiffuse + lit.spec * mSpecular + mAmbient;
+  const float total = nd * mDiffuse + lit.shine * mSpecular + mAmbient;
   lit.level = static_cast<float>(double(total) * 512.0 - 256.0);
   return lit;
 }
@@ -371,7 +371,7 @@ void KRVSphereRenderer::Reflect(Pix& p, const Lit& lit, const Vec3d& ray) const 
                             static_cast<float>(3.0 * rv.z + double(mRotZ) * kNoisePerDegree)};
     c = NoiseGrey(fnoise3(point));
   }
-  levelshading::Brighten(c, levelshading::WholeLevel(lit.spec * mSpecular * 256.0f));
+  levelshading::Brighten(c, levelshading::WholeLevel(lit.shine * mSpecular * 256.0f));
   MixColour(p, c, mReflective);
 }
 

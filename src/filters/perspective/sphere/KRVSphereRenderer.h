@@ -45,7 +45,7 @@ class KRVSphereRenderer : public BaseKRVDistortionRenderer {
     float e = 1.0f;
     Vec3d ray, normal;
     float b = 0.0f, w = 0.0f;
-    float level = 0.0f, spec = 0.0f;
+    float level = 0.0f, shine = 0.0f;
     TexturePosition texel{};
   };
   // False off the ball (q stays as it is).
@@ -80,7 +80,7 @@ class KRVSphereRenderer : public BaseKRVDistortionRenderer {
   struct Lit {
     Vec3d reflected;        // the reflection vector (0 without specular and reflection)
     Vec3d footprintNormal;  // the normal the reflection's footprint is measured from
-    float spec = 0.0f;
+    float shine = 0.0f;
     float level = 0.0f;     // T * 512 - 256: 0 is neutral
   };
   void Sample(const TexturePosition& at, Pix& out) const;

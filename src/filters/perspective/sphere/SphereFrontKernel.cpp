@@ -150,15 +150,15 @@ void FrontKernel(const FrontKernelSetup& k, int first, float y, FrontLanes& out)
 
   // The light at the front.
   const V nd = Max(Set(0.0f), Dot(nx, ny, nz, k.light[0], k.light[1], k.light[2]));
-  V spec = Set(0.0f);
+  V shine = Set(0.0f);
   if (k.withSpecular) {
     const V kd = Mul(Set(2.0f), Add(Add(Mul(rx, nx), Mul(ry, ny)), Mul(rz, nz)));
     const V vx = Sub(Mul(nx, kd), rx), vy = Sub(Mul(ny, kd), ry), vz = Sub(Mul(nz, kd), rz);
     const V base = Sub(Set(0.0f), Dot(vx, vy, vz, k.light[0], k.light[1], k.light[2]));
     const V lit = Greater(base, Set(0.0f));
-    spec = _mm256_and_ps(lit, PowUnit(Select(lit, Min(base, Set(1.0f)), Set(1.0f)), k.specPower));
+    shine = _mm256_and_ps(lit, PowUnit(Select(lit, Min(base, Set(1.0f)), Set(1.0f)), k.specPower));
   }
-  const V total = Add(Add(Mul(nd, Set(k.diffuse)), Mul(spec, Set(k.specular))), Set(k.ambient));
+  const V total = Add(Add(Mul(nd, Set(k.diffuse)), Mul(shine, Set(k.specular))), Set(k.ambient));
   const V level = Sub(Mul(total, Set(512.0f)), Set(256.0f));
 
   out.hit = uint32_t(_mm256_movemask_ps(hit));
@@ -176,7 +176,7 @@ void FrontKernel(const FrontKernelSetup& k, int first, float y, FrontLanes& out)
   _mm256_store_ps(out.texHalfWidth, Mul(Sub(hi, lo), Set(0.5f)));
   _mm256_store_ps(out.texHalfHeight, Mul(Mul(Set(0.5f), g), Set(k.texScaleY)));
   _mm256_store_ps(out.level, level);
-  _mm256_store_ps(out.spec, spec);
+  _mm256_store_ps(out.shine, shine);
 }
 
 #include "platform/cpu/Avx2End.h"

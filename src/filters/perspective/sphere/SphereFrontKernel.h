@@ -30,7 +30,7 @@ struct FrontLanes {
   alignas(32) float normalX[8], normalY[8], normalZ[8];
   alignas(32) float b[8], w[8];
   alignas(32) float texX[8], texY[8], texHalfWidth[8], texHalfHeight[8];
-  alignas(32) float level[8], spec[8];
+  alignas(32) float level[8], shine[8];
 };
 
 // Whether the running processor has the kernel.
