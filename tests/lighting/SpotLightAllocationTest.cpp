@@ -17,9 +17,7 @@ TEST(SpotLightTasks, RunningOutOfMemoryAnywhereLeavesNothingBehind) {
   Scene scene(64, 48);
   auto s = Spot(60, 0.3f);
   s.mLightY = 20, s.mLightX = 30, s.mTargetY = 24, s.mTargetX = 34, s.mLightHeight = 40;
-  FindEdgesDataBlock edges;
-  edges.mEdgeIntensity = 0.75f;
-  edges.mEdgeMode = 1;
+  FindEdgesDataBlock edges = EdgesOn();
   // Draft gel lines and tables, the edge light, the falloff table and the task lines.
   for (int source : {1, 3}) {
     SCOPED_TRACE(source);

@@ -168,9 +168,7 @@ TEST_P(SpotLightEdgeValues, EachEdgeCaseMatchesTheDirectValues) {
     Scene scene(200, 150);
     auto s = Spot(60, 0.4f);
     s.mLightY = 70, s.mLightX = 100, s.mTargetY = 80, s.mTargetX = 90, s.mLightHeight = 100;
-    FindEdgesDataBlock edges;
-    edges.mEdgeIntensity = 0.75f;
-    edges.mEdgeMode = 1;
+    FindEdgesDataBlock edges = EdgesOn();
     const auto light = scene.Make(s, Apply(intensity), &edges);
     ASSERT_TRUE(light->mEdgeActive);
     auto* map = const_cast<ProcessMap*>(light->EdgeMap());
@@ -199,9 +197,7 @@ TEST(SpotLightValues, AGelScalesTheLightButNotTheMiddlesEdgeValues) {
   scene.mGel.Fill(scene.mGel.Box(), grey);
   auto s = Spot(60, 0.4f);
   s.mLightY = 70, s.mLightX = 100, s.mTargetY = 80, s.mTargetX = 90, s.mLightHeight = 100;
-  FindEdgesDataBlock edges;
-  edges.mEdgeIntensity = 0.75f;
-  edges.mEdgeMode = 1;
+  FindEdgesDataBlock edges = EdgesOn();
   auto p = Apply(256);
   p.mLightSource = 3;
   const auto light = scene.Make(s, p, &edges);
