@@ -18,6 +18,7 @@
 #include "image/render/SimpleMPRenderer.h"
 #include "lighting/EdgeLight.h"
 #include "lighting/LightDataBlocks.h"
+#include "lighting/SpotLightGelMath.h"
 #include "platform/dialogs/CocoaStrings.h"  // CountedPrinter
 #include "platform/math/LookupTables.h"
 #include "platform/math/SpotLightConic.h"
@@ -117,9 +118,10 @@ class KRV_SPOT_LIGHT_CLASS : public HostDependent,
   void CleanUp();
 
   // The row's values over [first, end) from the cone; begin and end point at light[first]
-  // and light[end].
+  // and light[end]. gel, indexed by column, scales the falloff of each pixel; in the
+  // full-light middle it scales the light part only.
   void MakeGeometricLightValues(LightValue* begin, LightValue* end, int first, uint32_t rowTerm, int row,
-                                LightValue* edge, LightValue* light);
+                                LightValue* edge, LightValue* light, const spotgel::GelFactor* gel = nullptr);
 
   // The gel (kinds 1 and 3); bodies in SpotLightGel*.cpp.
   void PrepareGelSizes();            // gel sizes, chord factor, centre column

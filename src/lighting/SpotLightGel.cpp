@@ -3,6 +3,7 @@
 // light values shaped by the gel's luminance.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "image/PixWorld.h"
 #include "image/render/SimpleMPRenderer.h"
@@ -177,19 +178,14 @@ void SpotLight::MakeGelLine(Pix* line, int row) {
 
 void SpotLight::MakeGelLightValues(LightValue* begin, LightValue* end, int first, uint32_t rowTerm, int row,
                                    LightValue* edge, LightValue* light) {
-  // The cone's values, walked on the falloff alone, then each pixel scaled by the gel.
-  MakeGeometricLightValues(begin, end, first, rowTerm, row, edge, light);
+  // The cone's values with each pixel's falloff scaled by the gel's luminance; the walks
+  // still stop on the falloff alone.
   const int last = first + int(end - begin);
+  if (last <= first) return;
   const bool fromImage = mQuality == kBestQuality && mGelImage && mGelImage->GetBaseAddress() != nullptr;
   const Pix* projected = fromImage ? mGelImage->Line(row).pixels : nullptr;
-  for (int x = first; x < last; ++x) {
-    const spotgel::GelFactor g = spotgel::GelLuminance(projected != nullptr ? projected[x] : GelPixel(row, x));
-#if defined(KRV_BUILD_FLOAT)
-    light[x] *= g;
-    if (edge != nullptr) edge[x] *= g;
-#else
-    light[x] = LightValue((uint64_t(light[x]) * g) >> 16);
-    if (edge != nullptr) edge[x] = LightValue((uint64_t(edge[x]) * g) >> 16);
-#endif
-  }
+  std::vector<spotgel::GelFactor> gel(static_cast<size_t>(last));
+  for (int x = first; x < last; ++x)
+    gel[size_t(x)] = spotgel::GelLuminance(projected != nullptr ? projected[x] : GelPixel(row, x));
+  MakeGeometricLightValues(begin, end, first, rowTerm, row, edge, light, gel.data());
 }

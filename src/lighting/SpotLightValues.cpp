@@ -57,12 +57,12 @@ void SpotLight::MakeLightValues(int row, LightValue* light, LightValue* edge, Pi
   if (mLightSource == 3) {
     MakeGelLightValues(light + first, light + end, first, rowTerm, row, edge, light);
   } else {
-    MakeGeometricLightValues(light + first, light + end, first, rowTerm, row, edge, light);
+    MakeGeometricLightValues(light + first, light + end, first, rowTerm, row, edge, light, nullptr);
   }
 }
 
 void SpotLight::MakeGeometricLightValues(LightValue* begin, LightValue* end, int first, uint32_t rowTerm, int row,
-                                         LightValue* edge, LightValue* light) {
+                                         LightValue* edge, LightValue* light, const spotgel::GelFactor* gel) {
   const int last = first + int(end - begin);  // exclusive
   const size_t r = size_t(row);
   const float rowDy = mRowDy[r];
@@ -85,8 +85,17 @@ void SpotLight::MakeGeometricLightValues(LightValue* begin, LightValue* end, int
     if (edgeRow == nullptr || x >= edgeMap->Columns()) return 0;
     return edgeRow[x];
   };
-  // Writes the pixel's values for falloff f.
-  auto write = [&](int x, FalloffValue f) {
+  // The falloff times the pixel's gel factor.
+  auto gelled = [&](int x, FalloffValue f) -> FalloffValue {
+    if (gel == nullptr) return f;
+#if defined(KRV_BUILD_FLOAT)
+    return f * gel[x];
+#else
+    return FalloffValue((uint64_t(f) * gel[x]) >> 16);
+#endif
+  };
+  // Writes the pixel's values, the light part by falloff f and the edge part by fEdge.
+  auto write = [&](int x, FalloffValue f, FalloffValue fEdge) {
     const uint32_t d = 64u * SquareRootDown(SaturatedSum(rowTerm, heightSq16, mColumnDistSq16[size_t(x)]));
     const uint32_t q = Incidence(mHeightFixed, int32_t(d));
 #if defined(KRV_BUILD_FLOAT)
@@ -95,9 +104,11 @@ void SpotLight::MakeGeometricLightValues(LightValue* begin, LightValue* end, int
       light[x] = f * l;
     } else if (edge != nullptr) {
       light[x] = f * l;
-      edge[x] = edgeAt(x) * mEdgeGainDiv128 * f * 2.0f;
-    } else {
+      edge[x] = edgeAt(x) * mEdgeGainDiv128 * fEdge * 2.0f;
+    } else if (f == fEdge) {
       light[x] = (edgeAt(x) * mEdgeGain * kEdgeLightFactor + l) * f;
+    } else {
+      light[x] = edgeAt(x) * mEdgeGain * kEdgeLightFactor * fEdge + l * f;
     }
 #else
     const uint64_t lit = (uint64_t(q) * mIntensity) >> 15;
@@ -116,17 +127,18 @@ void SpotLight::MakeGeometricLightValues(LightValue* begin, LightValue* end, int
     }
     const uint64_t gain = TruncateToUint32(double(mEdgeGain) * double(std::max<MapCell>(edgeAt(x), 0)));
     const uint64_t edgeShare = gain >> kEdgeShift;
+    const uint64_t fe = uint64_t(fEdge);
 #if defined(KRV_BUILD_8BIT)
-    const uint64_t edgePart = (edgeShare * fv) >> 16;
+    const uint64_t edgePart = (edgeShare * fe) >> 16;
 #else
-    const uint64_t edgePart = (edgeShare * (fv >> 3)) >> 11;
+    const uint64_t edgePart = (edgeShare * (fe >> 3)) >> 11;
 #endif
     if (edge != nullptr) {
       light[x] = Saturated(lightPart);
       edge[x] = Saturated(edgePart);
     } else {
 #if defined(KRV_BUILD_8BIT)
-      light[x] = Saturated(((lit + edgeShare) * fv) >> 16);
+      light[x] = Saturated((lit * fv + edgeShare * fe) >> 16);
 #else
       light[x] = Saturated(lightPart + edgePart);
 #endif
@@ -135,27 +147,35 @@ void SpotLight::MakeGeometricLightValues(LightValue* begin, LightValue* end, int
   };
   auto pixel = [&](int x) {
     const FalloffValue f = falloffAt(x);
-    write(x, f);
+    const FalloffValue g = gelled(x, f);
+    write(x, g, g);
     return f;
   };
 
   if (mRing) {
-    // The dark centre starts where the falloff drops to 0 after a lit pixel.
-    auto lit = [&](int x) {
+    // The dark centre starts where the falloff drops to 0 after a pixel the cone lights;
+    // the gel does not move it.
+    auto ringPixel = [&](int x, bool& lit) {
+      const FalloffValue f = falloffAt(x);
+      write(x, f, f);
 #if defined(KRV_BUILD_FLOAT)
-      return light[x] >= 1.0f / 256.0f;
+      lit = light[x] >= 1.0f / 256.0f;
 #else
-      return light[x] != 0;
+      lit = light[x] != 0;
 #endif
+      if (gel != nullptr) write(x, gelled(x, f), gelled(x, f));
+      return f;
     };
+    bool before = false, here = false;
     int x = first;
-    for (; x < last; ++x) {
-      if (pixel(x) == 0 && x > first && lit(x - 1)) break;
+    for (; x < last; ++x, before = here) {
+      if (ringPixel(x, here) == 0 && before) break;
     }
     if (x == last) return;
+    before = false;
     int b = last - 1;
-    for (; b > x; --b) {
-      if (pixel(b) == 0 && b < last - 1 && lit(b + 1)) break;
+    for (; b > x; --b, before = here) {
+      if (ringPixel(b, here) == 0 && before) break;
     }
     for (int c = x; c <= b; ++c) {
       light[c] = 0;
@@ -173,7 +193,8 @@ void SpotLight::MakeGeometricLightValues(LightValue* begin, LightValue* end, int
   for (; b > x; --b) {
     if (pixel(b) == kFullFalloff) break;
   }
-  for (int c = x; c <= b; ++c) write(c, kFullFalloff);
+  // The middle: the light part takes the gel, the edge part stays whole.
+  for (int c = x; c <= b; ++c) write(c, gelled(c, kFullFalloff), kFullFalloff);
 }
 
 void SpotLight::MatteLightValues(int row, LightValue* light, LightValue* edge) const {
@@ -190,19 +211,14 @@ void SpotLight::MatteLightValues(int row, LightValue* light, LightValue* edge) c
       if (edge != nullptr) edge[x] = 0;
       continue;
     }
-    const Pix& m = matte[x];
+    const spotgel::GelFactor g = spotgel::GelLuminance(matte[x]);
 #if defined(KRV_BUILD_FLOAT)
-    const float scale = (0.30078125f * m.red + 0.5859375f * m.green + 0.11328125f * m.blue) * m.alpha;
-    light[x] *= scale;
-    if (edge != nullptr) edge[x] *= scale;
+    light[x] *= g;
+    if (edge != nullptr) edge[x] *= g;
 #elif defined(KRV_BUILD_8BIT)
-    uint64_t lum = 77u * m.red + 150u * m.green + 29u * m.blue;
-    if (m.alpha != 255) lum = (((lum * m.alpha) >> 8) * 32897) >> 15;
-    light[x] = uint32_t((lum * light[x]) >> 16);
-    if (edge != nullptr) edge[x] = uint32_t((lum * edge[x]) >> 16);
+    light[x] = uint32_t((uint64_t(g) * light[x]) >> 16);
+    if (edge != nullptr) edge[x] = uint32_t((uint64_t(g) * edge[x]) >> 16);
 #else
-    uint64_t g = (77u * m.red + 150u * m.green + 29u * m.blue) >> 7;
-    if (m.alpha < 32768) g = (g * m.alpha) >> 15;
     const uint64_t h = g >> 3;
     light[x] = uint32_t(((uint64_t(light[x]) >> 2) * h) >> 11);
     if (edge != nullptr) edge[x] = uint32_t(((uint64_t(edge[x]) >> 2) * h) >> 11);

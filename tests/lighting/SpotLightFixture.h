@@ -44,6 +44,14 @@ inline LightApplyDataBlock Apply(float intensity = 256.0f) {
   return p;
 }
 
+// An edge light that is on.
+inline FindEdgesDataBlock EdgesOn() {
+  FindEdgesDataBlock edges;
+  edges.mEdgeIntensity = 0.75f;
+  edges.mEdgeMode = 1;
+  return edges;
+}
+
 class Scene {
  public:
   Scene(int width = 720, int height = 486) : mSource(width, height), mDestination(width, height), mGel(width, height) {}

@@ -27,6 +27,7 @@ uint32_t Isqrt(uint64_t v) {
 struct Expected {
   Value light = 0;
   Value edge = 0;
+  SpotLight::FalloffValue falloff = 0;
 };
 
 // Pixel (row, x) by the definition, with edge value e.
@@ -47,6 +48,7 @@ Expected Direct(const SpotLight& l, int row, int x, double e, bool edgeLine) {
   else if (d < 262144) q = (hf << 12) / (d >> 4);
   else q = int64_t(float(hf) * 65536.0f / float(d));
   Expected out;
+  out.falloff = f;
 #if defined(KRV_BUILD_FLOAT)
   const float cone = 2.0f * (float(q) / 65536.0f) * (l.mIntensity / 256.0f);
   if (!l.mEdgeActive) {
@@ -166,9 +168,7 @@ TEST_P(SpotLightEdgeValues, EachEdgeCaseMatchesTheDirectValues) {
     Scene scene(200, 150);
     auto s = Spot(60, 0.4f);
     s.mLightY = 70, s.mLightX = 100, s.mTargetY = 80, s.mTargetX = 90, s.mLightHeight = 100;
-    FindEdgesDataBlock edges;
-    edges.mEdgeIntensity = 0.75f;
-    edges.mEdgeMode = 1;
+    FindEdgesDataBlock edges = EdgesOn();
     const auto light = scene.Make(s, Apply(intensity), &edges);
     ASSERT_TRUE(light->mEdgeActive);
     auto* map = const_cast<ProcessMap*>(light->EdgeMap());
@@ -186,6 +186,50 @@ TEST_P(SpotLightEdgeValues, EachEdgeCaseMatchesTheDirectValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutEdgeLine, SpotLightEdgeValues, ::testing::Bool());
+
+// A half-grey gel halves every light value; the edge values halve on the flanks, where the
+// falloff is below full, and stay whole in the full-light middle.
+TEST(SpotLightValues, AGelScalesTheLightButNotTheMiddlesEdgeValues) {
+  Scene scene(200, 150);
+  Pix grey{};
+  grey.alpha = BuildTraits::kWhite;
+  grey.red = grey.green = grey.blue = kInteger ? BuildTraits::Channel(k8Bit ? 128 : 16384) : BuildTraits::Channel(0.5f);
+  scene.mGel.Fill(scene.mGel.Box(), grey);
+  auto s = Spot(60, 0.4f);
+  s.mLightY = 70, s.mLightX = 100, s.mTargetY = 80, s.mTargetX = 90, s.mLightHeight = 100;
+  FindEdgesDataBlock edges = EdgesOn();
+  auto p = Apply(256);
+  p.mLightSource = 3;
+  const auto light = scene.Make(s, p, &edges);
+  ASSERT_TRUE(light->mEdgeActive);
+  auto* map = const_cast<ProcessMap*>(light->EdgeMap());
+  ASSERT_NE(map, nullptr);
+  for (int r = 0; r < 150; ++r)
+    for (int x = 0; x < 200; ++x) map->Set(r, x, MapCell(EdgePattern(r, x)));
+  // The gel's half is taken once from a 16.16 falloff in the integer builds.
+  const double slack = kInteger ? 1 + kFullLight / 256 : 0;
+  auto near = [slack](Value got, double want) { return std::fabs(double(got) - want) <= slack + Tolerance(want); };
+  std::vector<Value> values(200), edge(200);
+  int middle = 0, flank = 0;
+  for (int row = 0; row < 150; ++row) {
+    if (!light->LineLit(row)) continue;
+    light->MakeLightValues(row, values.data(), edge.data(), nullptr);
+    for (int x = light->LineFirst(row); x < light->LineEnd(row); ++x) {
+      if (light->GelPixel(row, x).alpha != BuildTraits::kWhite) continue;  // off the gel
+      const Expected plain = Direct(*light, row, x, EdgePattern(row, x), true);
+      ASSERT_TRUE(near(values[size_t(x)], double(plain.light) / 2)) << row << "," << x << ": " << values[size_t(x)];
+      if (plain.falloff == SpotLight::FalloffValue(kFullFalloff)) {
+        if (plain.edge > 0) ++middle;
+        ASSERT_NEAR(double(edge[size_t(x)]), double(plain.edge), Tolerance(plain.edge)) << row << "," << x;
+      } else {
+        if (plain.edge > 0 && plain.falloff > 0) ++flank;
+        ASSERT_TRUE(near(edge[size_t(x)], double(plain.edge) / 2)) << row << "," << x << ": " << edge[size_t(x)];
+      }
+    }
+  }
+  EXPECT_GT(middle, 100);
+  EXPECT_GT(flank, 100);
+}
 
 TEST(SpotLightValues, IntensityZeroGivesZeros) {
   Scene scene;
