@@ -1,0 +1,98 @@
+#include "filters/space/common/ShadowRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filters/space/common/ShadowGeometry.h"
+#include "filters/space/common/ShadowImages.h"
+#include "filters/space/common/ShadowParams.h"
+#include "filters/space/common/ShadowPixels.h"
+#include "host/Host.h"
+#include "params/BaseKeyFrame.h"
+#include "params/KeyFrame.h"
+#include "pixelops/alpha/AlphaProcess.h"
+#include "resample/translate/TranslatePixMap.h"
+
+namespace shadow {
+
+namespace {
+
+float Percent(float value) { return float(double(value) * 0.01); }
+
+}  // namespace
+
+ShadowRenderer::ShadowRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
+                               ChannelProcessMap* map, int sourceWidth, int sourceHeight)
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &dest, map) {
+  mAngle = ShadowAngle(keyFrame.GetParamValue(kDirectionID).Float());
+  mDistance = keyFrame.GetParamValue(kDistanceID).Float();
+  mStrength = Percent(keyFrame.GetParamValue(kStrengthID).Float());
+  mSourceOpacity = Percent(keyFrame.GetParamValue(kBlendWithOriginalID).Float());
+  const bool locked = keyFrame.GetParamValue(kLockBloomID).Int() != 0;
+  mFrameScale = FrameScale(float(sourceWidth), float(sourceHeight), mDownsampleX, mDownsampleY);
+  mBloomX = 0.5f * keyFrame.GetParamValue(kHorizontalBloomID).Float() * mFrameScale;
+  mBloomY = locked ? mBloomX : 0.5f * keyFrame.GetParamValue(kVerticalBloomID).Float() * mFrameScale;
+  mUncappedOffsetX = mDistance * std::cos(mAngle) * mFrameScale;
+  mUncappedOffsetY = -mDistance * std::sin(mAngle) * mFrameScale;
+  // Beyond the destination's size in parameter units the shadow is drawn no further away.
+  mOffsetX = CapMagnitude(mUncappedOffsetX, mDstWidth);
+  mOffsetY = CapMagnitude(mUncappedOffsetY, mDstHeight);
+  AllocateOrThrow(ShadowImage::kShadowWorld, mShadowWorld, dest.Box());
+  mBoost = mStrength >= 1.0f ? std::sqrt((mStrength - 1.0f) * 0.1f) : 0.0f;
+  mReciprocalTable[0] = 0.0f;
+  for (int i = 1; i <= 1000; ++i) mReciprocalTable[size_t(i)] = 1000.0f / float(i);
+}
+
+ShadowRenderer::~ShadowRenderer() = default;
+
+float ShadowRenderer::Reciprocal(float alpha) const {
+  const float index = alpha * 1000.0f;
+  if (!(index > 0.0f)) return mReciprocalTable[0];  // NaN too
+  return mReciprocalTable[size_t(std::min(index, 1000.0f))];
+}
+
+float ShadowRenderer::ShadowOpacity(float d) const {
+  if (mStrength > 1.0f) return std::min(1.0f, d + (1.0f - d) * mBoost * (2.0f * (0.25f - (d - 0.5f) * (d - 0.5f)) + d));
+  return d * mStrength;
+}
+
+bool ShadowRenderer::StopRequested() { return mHost != nullptr && mHost->ProgressReport(0, 0, true); }
+
+void ShadowRenderer::TranslateSource() {
+  // The scratch image's fresh pages are first touched on the workers, not all on this thread
+  // by the translation's clearing.
+  ForEachRowOnWorkers(mHost, GetKeyFrame(), mShadowWorld, [this](int y) {
+    const PixLine row = mShadowWorld.Line(y);
+    std::fill(row.pixels, row.pixels + row.width, Pix::Transparent);
+  });
+  TranslatePixMap(*mSource, mShadowWorld, mOffsetX * mScaleX, mOffsetY * mScaleY, mHost);
+}
+
+bool ShadowRenderer::Soften() {
+  using namespace AlphaProcessParams;
+  KeyFrame softening(mHost);
+  softening.SetParamValue(kBlurHorizontal, ParameterValue::FromFloat(0.5f * mBloomX));
+  softening.SetParamValue(kBlurVertical, ParameterValue::FromFloat(0.5f * mBloomY));
+  softening.SetParamValue(kLevelsLow, ParameterValue::FromFloat(0.0f));
+  softening.SetParamValue(kLevelsHigh, ParameterValue::FromFloat(255.0f));
+  softening.SetParamValue(kGamma, ParameterValue::FromFloat(1.0f));
+  softening.SetParamValue(kBlurQuality, ParameterValue::FromInt(kBlurQualityTriangleOnce));
+  ShortRect area = mShadowWorld.Box();
+  AlphaProcess process(mHost, softening, mShadowWorld, *mDestination, area, kAlphaProcessShadow);
+  return process.Render() != 0;
+}
+
+void ShadowRenderer::CompositeBehind(uint32_t line) {
+  ForEachPixelOfRow(line, [this](const Pix& src, Pix& out) {
+    const float as = ToFraction(src.alpha) * mSourceOpacity;
+    const float t = ShadowOpacity(ToFraction(out.alpha)) * (1.0f - as);
+    const float a = as + t;
+    const float v = Reciprocal(a);
+    out.red = FromFraction((ToFraction(src.red) * as + ToFraction(out.red) * t) * v);
+    out.green = FromFraction((ToFraction(src.green) * as + ToFraction(out.green) * t) * v);
+    out.blue = FromFraction((ToFraction(src.blue) * as + ToFraction(out.blue) * t) * v);
+    out.alpha = FromFraction(a);
+  });
+}
+
+}  // namespace shadow

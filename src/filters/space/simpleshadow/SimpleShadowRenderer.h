@@ -1,0 +1,27 @@
+// "KRV Simple Shadow"'s line renderer: the drop shadow in one colour, softened, laid under
+// the source.
+#pragma once
+
+#include <cstdint>
+
+#include "filters/space/common/ShadowRenderer.h"
+#include "image/BuildPixel.h"
+
+class SimpleShadowRenderer : public shadow::ShadowRenderer {
+ public:
+  SimpleShadowRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest,
+                       ChannelProcessMap* map, int sourceWidth, int sourceHeight);
+  ~SimpleShadowRenderer() override;
+
+  // Translate, colour, soften, composite, with a stop check between the steps.
+  void Render();
+  // Pass 1 colours a row of the shadow, pass 2 composites a row; other passes do nothing.
+  void RenderLine(uint32_t line, uint32_t pass) override;
+  using BaseKRVRenderer::RenderLine;
+
+  // The colour's channels in the build's units; its alpha is not used.
+  Pix mShadowColor = Pix::Black;
+
+ private:
+  void ColourShadowRow(uint32_t line);
+};

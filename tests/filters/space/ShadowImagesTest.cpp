@@ -1,0 +1,47 @@
+// The source copy placed into the output's frame on the workers, against a direct placement:
+// offsets inside, partly outside and wholly outside the frame, and a source without pixels.
+#include <gtest/gtest.h>
+
+#include "../blur/MultiPassReference.h"
+#include "ShadowTestImages.h"
+#include "filters/space/common/ShadowImages.h"
+
+namespace {
+
+using multipasstest::TapHost;
+using namespace shadowtest;
+
+TEST(ShadowImages, TheCopyHoldsTheSourceAtItsOffsetAndTransparencyAround) {
+  PixWorld source(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) source.Line(y).pixels[x] = MakePix(1, x / 8.0, y / 8.0, 0.5);
+  const PixWorld output(12, 9);
+  for (const auto& [ox, oy] : {std::pair{0, 0}, std::pair{3, 2}, std::pair{8, 6}, std::pair{-3, -2}, std::pair{12, 0},
+                               std::pair{0, -5}, std::pair{-7, 3}}) {
+    SCOPED_TRACE(testing::Message() << ox << "," << oy);
+    TapHost host;
+    KeyFrame key(&host);
+    PixWorld copy;
+    ASSERT_TRUE(shadow::CopyIntoOutputFrame(&host, key, source, output, {ox, oy}, copy));
+    ASSERT_EQ(copy.GetWidth(), 12);
+    ASSERT_EQ(copy.GetHeight(), 9);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const int sx = x - ox, sy = y - oy;
+        const bool inside = sx >= 0 && sx < 7 && sy >= 0 && sy < 5;
+        ASSERT_TRUE(Same(copy.Line(y).pixels[x], inside ? source.Line(sy).pixels[sx] : Pix::Transparent)) << x << "," << y;
+      }
+  }
+}
+
+TEST(ShadowImages, ASourceWithoutPixelsGivesATransparentCopy) {
+  TapHost host;
+  KeyFrame key(&host);
+  const PixWorld empty, output(4, 3);
+  PixWorld copy;
+  ASSERT_TRUE(shadow::CopyIntoOutputFrame(&host, key, empty, output, {1, 1}, copy));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_TRUE(Same(copy.Line(y).pixels[x], Pix::Transparent));
+}
+
+}  // namespace
