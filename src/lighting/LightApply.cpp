@@ -7,7 +7,8 @@
 
 #include "image/render/RenderServices.h"
 #include "lighting/LightColour.h"
-#include "pixelops/blend/BlendModePixel.h"
+#include "lighting/LightOperator.h"
+#include "pixelops/blend/BlendMath.h"
 
 namespace {
 
@@ -77,42 +78,6 @@ Pix Load(const LightApply::Base* p) {
   return out;
 }
 
-constexpr bool IsColourMode(int m) { return m >= kApplyHue && m <= kApplyLuminosity; }
-
-#if !defined(KRV_BUILD_FLOAT)
-// The light's colour modes re-centre their offsets with the 0.3 / 0.59 / 0.11 weights and do
-// not limit the saturation scale, unlike the integer blend modes, so the integer builds work
-// them through the float forms.
-constexpr float kChannelScale = float(BuildTraits::kWhite);
-
-PixFloat ToFloat(const Pix& p) {
-  return PixFloat{{float(p.alpha) / kChannelScale, float(p.red) / kChannelScale, float(p.green) / kChannelScale,
-                   float(p.blue) / kChannelScale}};
-}
-
-BuildTraits::Channel ToChannel(float v) {
-  if (!(v > 0.0f)) return 0;
-  if (v >= 1.0f) return BuildTraits::kWhite;
-  return BuildTraits::Channel(v * kChannelScale + 0.5f);
-}
-#endif
-
-template <int M>
-void ColourMode(const Pix& base, Pix& p) {
-#if defined(KRV_BUILD_FLOAT)
-  StdRand unused;
-  BlendModePixel::Apply<Pix, M>(base, p, unused);
-#else
-  const PixFloat b = ToFloat(base);
-  PixFloat t = ToFloat(p);
-  StdRand unused;
-  BlendModePixel::Apply<PixFloat, M>(b, t, unused);
-  p.red = ToChannel(t.red);
-  p.green = ToChannel(t.green);
-  p.blue = ToChannel(t.blue);
-#endif
-}
-
 }  // namespace
 
 LightApply::LightApply(const Pix& colour, float mix, float ambientPercent)
@@ -135,12 +100,7 @@ void LightApplyFor<M>::ApplyLight(Base* destination, const Base* source, const B
   } else {
     Pix p = mColor;
     if constexpr (M != kApplyNormal) {
-      if constexpr (IsColourMode(M)) {
-        ColourMode<M>(Load(base), p);
-      } else {
-        StdRand unused;
-        BlendModePixel::Apply<Pix, M>(Load(base), p, unused);
-      }
+      lightop::Combine<M>(Load(base), p);
       if (mMix < Math::kAmountFull) {
         Pix lit = p;
         p = mColor;

@@ -336,8 +336,6 @@ void SpotLight::InitTaskData(int32_t task) {
   mTaskReady[task] = true;
 }
 
-void SpotLight::RenderStrip(LongRect&, uint32_t, SimpleRenderLineSequence*) {}
-
 void SpotLight::CleanUp() {
   mColumnDistSq16 = {};
   mColumnDx = {};

@@ -88,8 +88,20 @@ class KRV_SPOT_LIGHT_CLASS : public HostDependent,
 
   // Makes the group's light, edge and colour lines once.
   void InitTaskData(int32_t task) override;
-  // The line rendering of the light's passes; nothing is rendered yet.
+  // Renders rows [top, bottom) in one pass: 0 the gel map's rows, 1 the light values into the
+  // attached light map, 2 whole output rows, 3 output rows lit by the attached render map.
+  // A pass whose map is missing or not of the destination's size renders nothing.
   void RenderStrip(LongRect& rows, uint32_t pass, SimpleRenderLineSequence* job) override;
+  // The maps of passes 1 and 3 (mHeight rows of mWidth values); the caller keeps them.
+  void SetLightMap(ProcessMap* map) { mLightMap = map; }
+  void SetRenderMap(ProcessMap* map) { mRenderMap = map; }
+  // One output row with the task's buffers: its light values, the gel's luminance (kind 4),
+  // the edge light, then the default or the general path.
+  void RenderLineMP(uint32_t row, int task);
+  // An output row from its light values: the light's own colour at full mix, nothing done
+  // outside the span; and every other case, colors (per column, may be null) the edge light's.
+  void RenderLineDefault(int row, LightValue* light);
+  void RenderLineGeneral(int row, LightValue* light, const Pix* colors);
   // line[x] = GelPixel(row, x) over the row's lit span.
   virtual void MakeGelLine(Pix* line, int row);
   // light[x] (and edge[x] when edge is given) over the row's lit span; colors is unused.
@@ -109,6 +121,91 @@ class KRV_SPOT_LIGHT_CLASS : public HostDependent,
   FalloffValue FalloffCos(float k) const;
   // Pulls a lit pixel of a partly transparent source toward the light colour.
   void AdjustLightForAlpha(Pix& pixel, const LightValue& light, const Pix& source) const;
+  // The same toward colour, and only where it applies: light not 0 and the source's alpha
+  // below full. The span appliers run it after every per-pixel function but the alpha modes.
+  static void CorrectPartialAlpha(Pix& pixel, LightValue light, const Pix& source, const Pix& colour);
+  // The pull itself, whatever the light and alpha.
+  static void PullTowardColour(Pix& pixel, LightValue light, const Pix& source, const Pix& colour);
+
+  // The per-pixel apply functions of a lit span, one family per kind of caller and one member
+  // per mode 0..20 (Normal .. Luminosity), bodies in SpotLightApplyModes.h: d = s lit by l,
+  // with the light's colour, a second-layer pixel t as the base, or a per-pixel colour c. d
+  // must be another pixel than s and t; c is the function's own copy.
+  template <int M>
+  void ApplyDefaultLight(Pix& d, const Pix& s, LightValue l) const;
+  template <int M>
+  void ApplyGeneralLight(Pix& d, const Pix& s, LightValue l) const;
+  template <int M>
+  void ApplySecondLayerLight(const Pix& t, Pix& d, const Pix& s, LightValue l) const;
+  template <int M>
+  void ApplyVariableLight(Pix& d, const Pix& s, LightValue l, Pix c) const;
+  template <int M>
+  void ApplyVariableSecondLayerLight(const Pix& t, Pix& d, const Pix& s, LightValue l, Pix c) const;
+
+#define KRV_SPOT_LIGHT_APPLY_MEMBERS(Name, M)                                                               \
+  void ApplyDefaultLight##Name(Pix& d, const Pix& s, LightValue l) const { ApplyDefaultLight<M>(d, s, l); } \
+  void ApplyGeneralLight##Name(Pix& d, const Pix& s, LightValue l) const { ApplyGeneralLight<M>(d, s, l); } \
+  void ApplySecondLayerLight##Name(const Pix& t, Pix& d, const Pix& s, LightValue l) const {                \
+    ApplySecondLayerLight<M>(t, d, s, l);                                                                   \
+  }                                                                                                         \
+  void ApplyVariableLight##Name(Pix& d, const Pix& s, LightValue l, Pix c) const {                          \
+    ApplyVariableLight<M>(d, s, l, c);                                                                      \
+  }                                                                                                         \
+  void ApplyVariableSecondLayerLight##Name(const Pix& t, Pix& d, const Pix& s, LightValue l, Pix c) const { \
+    ApplyVariableSecondLayerLight<M>(t, d, s, l, c);                                                        \
+  }
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Normal, 0)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Lighten, 1)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Darken, 2)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Multiply, 3)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Screen, 4)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Difference, 5)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Lighter, 6)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Darker, 7)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(ScaleMultiply, 8)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(ScaleScreen, 9)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(ExpandDifference, 10)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(ExpandDifference2, 11)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Add, 12)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Subtract, 13)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Overlay, 14)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(SoftLight, 15)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(HardLight, 16)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Hue, 17)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Saturation, 18)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Color, 19)
+  KRV_SPOT_LIGHT_APPLY_MEMBERS(Lightness, 20)
+#undef KRV_SPOT_LIGHT_APPLY_MEMBERS
+
+  // The span appliers: pixels [src, srcEnd) of one row lit into dst by light (the span's first
+  // value), the mode chosen once per span (0 and modes outside 1..22 as Normal), each pixel
+  // then corrected for a partly transparent source. Default: the default path's span;
+  // General and SecondLayer (layer2, the second layer's pixels) with the light's colour, modes
+  // 21 and 22 as alpha modes; FromPixels with per-pixel colours, 21 and 22 as Normal, a colour's
+  // alpha below full scaling light[x] in place first. FromMatte takes the colours from the
+  // same row of mGelWorld, from the row's first lit column on.
+  void ApplyLightColorDefault(const Pix* src, const Pix* srcEnd, Pix* dst, const LightValue* light) const;
+  void ApplyLightColorGeneral(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light) const;
+  void ApplyLightColorSecondLayer(const Pix* layer2, const Pix* src, const Pix* srcEnd, Pix* dst,
+                                  LightValue* light) const;
+  void ApplyLightFromPixels(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light, const Pix* colors) const;
+  void ApplyLightFromPixelsSecondLayer(const Pix* layer2, const Pix* src, const Pix* srcEnd, Pix* dst,
+                                       LightValue* light, const Pix* colors) const;
+  void ApplyLightFromMatte(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light, int row) const;
+
+  // The n pixels of a row outside its lit span (the whole row when it is unlit): the default
+  // path copies them, or clears them with mAlphaFromLight; the general path also darkens them
+  // to mAmbientLevel (black at 0) with mDarkenOutside, and on a lit row with mAlphaFromLight
+  // alone keeps their colour at alpha 0.
+  void RenderOutsideSpanDefault(const Pix* src, Pix* dst, int n) const;
+  void RenderOutsideSpanGeneral(const Pix* src, Pix* dst, int n, bool litRow) const;
+  // Each alpha of n pixels times its light value relative to full light (SetAlphaFromLight on
+  // the light's own scale).
+  static void AlphaFromLight(Pix* p, const LightValue* light, int n);
+  // The second layer's row when it covers the destination's width, else null.
+  const Pix* SecondLayerRow(int row) const;
+  // A map of mHeight rows of mWidth values.
+  bool MapFits(const ProcessMap* map) const;
   // Scales the row's light (and edge) values over its lit span by the gel image read as a
   // matte: its luminance times its alpha.
   void MatteLightValues(int row, LightValue* light, LightValue* edge) const;

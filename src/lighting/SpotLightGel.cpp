@@ -19,15 +19,15 @@ namespace {
 constexpr int32_t kBestQuality = 0;
 constexpr int32_t kDraftQuality = 2;
 
-// Fills the gel map's corner rows as strips of line jobs. It has one row more than the
-// destination: the corners below the last pixel row.
+// Runs the light's gel-map pass over the map's corner rows as strips of line jobs. The map
+// has one row more than the destination: the corners below the last pixel row.
 class GelMapRows : public SimpleMPRenderer {
  public:
   explicit GelMapRows(SpotLight& light)
       : SimpleMPRenderer(light.mWidth, light.mHeight + 1, light.SimpleMPRenderer::mHost, false, nullptr, nullptr),
         mLight(light) {}
-  void RenderStrip(LongRect& rows, uint32_t, SimpleRenderLineSequence*) override {
-    for (int32_t r = rows.top; r < rows.bottom; ++r) mLight.MakeGelDistortionMapLine(r);
+  void RenderStrip(LongRect& rows, uint32_t, SimpleRenderLineSequence* job) override {
+    mLight.RenderStrip(rows, 0, job);
   }
 
  private:

@@ -227,7 +227,10 @@ void SpotLight::MatteLightValues(int row, LightValue* light, LightValue* edge) c
 }
 
 void SpotLight::AdjustLightForAlpha(Pix& pixel, const LightValue& light, const Pix& source) const {
-  const Pix& c = mLightColor;
+  PullTowardColour(pixel, light, source, mLightColor);
+}
+
+void SpotLight::PullTowardColour(Pix& pixel, LightValue light, const Pix& source, const Pix& c) {
 #if defined(KRV_BUILD_FLOAT)
   const float a = source.alpha;
   if (a == 0.0f) {

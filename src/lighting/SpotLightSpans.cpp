@@ -1,0 +1,186 @@
+// The spot light's span appliers: one loop per mode over the lit pixels of a row, chosen
+// once per span, each pixel lit by its family's function and then corrected for a partly
+// transparent source; and the rule for the pixels of a row outside its lit span.
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "image/PixWorld.h"
+#include "lighting/SpotLight.h"
+#include "lighting/SpotLightApplyModes.h"
+#include "pixelops/rows/RowRoutines.h"
+
+namespace {
+
+using LightValue = SpotLight::LightValue;
+
+template <int M>
+using Mode = std::integral_constant<int, M>;
+
+// Calls visit(Mode<m>) for mode 0..20, and visit(Mode<0>) for every other value.
+template <typename Visit, int... M>
+void DispatchMode(int mode, Visit&& visit, std::integer_sequence<int, M...>) {
+  const bool found = ((mode == M ? (visit(Mode<M>{}), true) : false) || ...);
+  if (!found) visit(Mode<kApplyNormal>{});
+}
+
+template <typename Visit>
+void WithMode(int mode, Visit&& visit) {
+  DispatchMode(mode, visit, std::make_integer_sequence<int, kApplyLuminosity + 1>{});
+}
+
+// The alpha modes: the source with its alpha lowered (21) or raised (22) by the light.
+template <int M>
+void AlphaSpan(const Pix* src, const Pix* srcEnd, Pix* dst, const LightValue* light) {
+  for (; src != srcEnd; ++src, ++dst, ++light) {
+    *dst = *src;
+    const LightValue l = *light;
+    if (l == 0) continue;
+#if defined(KRV_BUILD_FLOAT)
+    if constexpr (M == kApplyAlphaSubtract) dst->alpha = src->alpha > l ? src->alpha - l : 0.0f;
+    else dst->alpha = std::min(src->alpha + l, 1.0f);
+#else
+    const int64_t a = src->alpha;
+    if constexpr (M == kApplyAlphaSubtract) dst->alpha = spotapply::Store(a - int64_t(l));
+    else dst->alpha = spotapply::Store(a + int64_t(l));
+#endif
+  }
+}
+
+// A pixel colour's alpha below full weakens the light of its pixel, in place.
+void ScaleByColourAlpha(LightValue& l, const Pix& c) {
+#if defined(KRV_BUILD_FLOAT)
+  if (c.alpha < 1.0f) l *= c.alpha;
+#elif defined(KRV_BUILD_8BIT)
+  if (c.alpha != 255) l = LightValue((uint64_t(c.alpha) * l) >> 8);
+#else
+  if (c.alpha < 32768) l = LightValue((uint64_t(c.alpha) * l) >> 15);
+#endif
+}
+
+}  // namespace
+
+void SpotLight::CorrectPartialAlpha(Pix& pixel, LightValue light, const Pix& source, const Pix& colour) {
+  if (light == 0 || !(source.alpha < BuildTraits::kWhite)) return;
+  PullTowardColour(pixel, light, source, colour);
+}
+
+void SpotLight::ApplyLightColorDefault(const Pix* src, const Pix* srcEnd, Pix* dst, const LightValue* light) const {
+  if (mMode == kApplyAlphaSubtract) return AlphaSpan<kApplyAlphaSubtract>(src, srcEnd, dst, light);
+  if (mMode == kApplyAlphaAdd) return AlphaSpan<kApplyAlphaAdd>(src, srcEnd, dst, light);
+  WithMode(mMode, [&](auto mode) {
+    constexpr int M = decltype(mode)::value;
+    const Pix* s = src;
+    Pix* d = dst;
+    for (const LightValue* l = light; s != srcEnd; ++s, ++d, ++l) {
+      ApplyDefaultLight<M>(*d, *s, *l);
+      CorrectPartialAlpha(*d, *l, *s, mLightColor);
+    }
+  });
+}
+
+void SpotLight::ApplyLightColorGeneral(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light) const {
+  if (mMode == kApplyAlphaSubtract) return AlphaSpan<kApplyAlphaSubtract>(src, srcEnd, dst, light);
+  if (mMode == kApplyAlphaAdd) return AlphaSpan<kApplyAlphaAdd>(src, srcEnd, dst, light);
+  WithMode(mMode, [&](auto mode) {
+    constexpr int M = decltype(mode)::value;
+    const Pix* s = src;
+    Pix* d = dst;
+    for (const LightValue* l = light; s != srcEnd; ++s, ++d, ++l) {
+      ApplyGeneralLight<M>(*d, *s, *l);
+      CorrectPartialAlpha(*d, *l, *s, mLightColor);
+    }
+  });
+}
+
+void SpotLight::ApplyLightColorSecondLayer(const Pix* layer2, const Pix* src, const Pix* srcEnd, Pix* dst,
+                                           LightValue* light) const {
+  if (mMode == kApplyAlphaSubtract) return AlphaSpan<kApplyAlphaSubtract>(src, srcEnd, dst, light);
+  if (mMode == kApplyAlphaAdd) return AlphaSpan<kApplyAlphaAdd>(src, srcEnd, dst, light);
+  WithMode(mMode, [&](auto mode) {
+    constexpr int M = decltype(mode)::value;
+    const Pix* s = src;
+    const Pix* t = layer2;
+    Pix* d = dst;
+    for (const LightValue* l = light; s != srcEnd; ++s, ++t, ++d, ++l) {
+      ApplySecondLayerLight<M>(*t, *d, *s, *l);
+      CorrectPartialAlpha(*d, *l, *s, mLightColor);
+    }
+  });
+}
+
+void SpotLight::ApplyLightFromPixels(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light,
+                                     const Pix* colors) const {
+  WithMode(mMode, [&](auto mode) {
+    constexpr int M = decltype(mode)::value;
+    const Pix* s = src;
+    const Pix* c = colors;
+    Pix* d = dst;
+    for (LightValue* l = light; s != srcEnd; ++s, ++c, ++d, ++l) {
+      ScaleByColourAlpha(*l, *c);
+      ApplyVariableLight<M>(*d, *s, *l, *c);
+      CorrectPartialAlpha(*d, *l, *s, *c);
+    }
+  });
+}
+
+void SpotLight::ApplyLightFromPixelsSecondLayer(const Pix* layer2, const Pix* src, const Pix* srcEnd, Pix* dst,
+                                                LightValue* light, const Pix* colors) const {
+  WithMode(mMode, [&](auto mode) {
+    constexpr int M = decltype(mode)::value;
+    const Pix* s = src;
+    const Pix* t = layer2;
+    const Pix* c = colors;
+    Pix* d = dst;
+    for (LightValue* l = light; s != srcEnd; ++s, ++t, ++c, ++d, ++l) {
+      ScaleByColourAlpha(*l, *c);
+      ApplyVariableSecondLayerLight<M>(*t, *d, *s, *l, *c);
+      CorrectPartialAlpha(*d, *l, *s, *c);
+    }
+  });
+}
+
+void SpotLight::ApplyLightFromMatte(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light, int row) const {
+  const Pix* layer2 = SecondLayerRow(row);
+  const int first = std::max(LineFirst(row), 0);
+  const int n = int(srcEnd - src);
+  // Columns the matte does not reach take the light's own colour.
+  const bool hasMatte = mGelWorld != nullptr && mGelWorld->GetBaseAddress() != nullptr && row >= 0 &&
+                        row < int(mGelWorld->GetHeight());
+  const int covered = hasMatte ? std::clamp(int(mGelWorld->GetWidth()) - first, 0, n) : 0;
+  if (covered > 0) {
+    const Pix* m = mGelWorld->Line(row).pixels + first;
+    if (layer2 != nullptr) ApplyLightFromPixelsSecondLayer(layer2 + first, src, src + covered, dst, light, m);
+    else ApplyLightFromPixels(src, src + covered, dst, light, m);
+  }
+  if (covered == n) return;
+  if (layer2 != nullptr) {
+    ApplyLightColorSecondLayer(layer2 + first + covered, src + covered, srcEnd, dst + covered, light + covered);
+  } else {
+    ApplyLightColorGeneral(src + covered, srcEnd, dst + covered, light + covered);
+  }
+}
+
+void SpotLight::RenderOutsideSpanDefault(const Pix* src, Pix* dst, int n) const {
+  if (mAlphaFromLight) FillPixels(dst, Pix::Transparent, n);
+  else CopyPixels(src, dst, n);
+}
+
+void SpotLight::RenderOutsideSpanGeneral(const Pix* src, Pix* dst, int n, bool litRow) const {
+  if (mAlphaFromLight) {
+    if (litRow && !mDarkenOutside) CopyPixelsTransparent(src, dst, n);
+    else FillPixels(dst, Pix::Transparent, n);
+  } else if (!mDarkenOutside) {
+    CopyPixels(src, dst, n);
+#if defined(KRV_BUILD_FLOAT)
+  } else if (mAmbientLevel != 0.0f) {
+    DarkenPixels(src, dst, n, mAmbientLevel);
+#else
+  } else if (mAmbientLevel > 0) {
+    DarkenPixels(src, dst, n, uint32_t(mAmbientLevel));
+#endif
+  } else {
+    BlackenPixels(dst, src, n);
+  }
+}
