@@ -77,6 +77,7 @@ struct Case {
   float mix = 256;
   float bias = 0;          // negative: a ring
   int quality = 2;
+  float intensity = 256;   // 256: up to twice full light under the light
 };
 
 class Frame {
@@ -85,7 +86,7 @@ class Frame {
     FillTestPicture(mScene.mSource);
     FillGel(mScene.mGel);
     FillSecondLayer(mLayer);
-    LightApplyDataBlock p = Apply();
+    LightApplyDataBlock p = Apply(c.intensity);
     p.mColor = FromFloat(1, 1.0, 0.85, 0.6);
     p.mLightSource = c.kind;
     p.mAlphaFromLight = c.alphaFromLight;
