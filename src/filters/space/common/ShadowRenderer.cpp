@@ -59,12 +59,6 @@ float ShadowRenderer::ShadowOpacity(float d) const {
 bool ShadowRenderer::StopRequested() { return mHost != nullptr && mHost->ProgressReport(0, 0, true); }
 
 void ShadowRenderer::TranslateSource() {
-  // The scratch image's fresh pages are first touched on the workers, not all on this thread
-  // by the translation's clearing.
-  ForEachRowOnWorkers(mHost, GetKeyFrame(), mShadowWorld, [this](int y) {
-    const PixLine row = mShadowWorld.Line(y);
-    std::fill(row.pixels, row.pixels + row.width, Pix::Transparent);
-  });
   TranslatePixMap(*mSource, mShadowWorld, mOffsetX * mScaleX, mOffsetY * mScaleY, mHost);
 }
 
