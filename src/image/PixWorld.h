@@ -72,6 +72,8 @@ class PixWorld : public XGWorld {
   void FlipImage(short code) const;
 
   void CopyTo(const PixWorld& dst, const Rect* area = nullptr) const;
+  // Destination rows [first, end) of CopyTo(dst, area): bands of one copy may run at once.
+  void CopyRowsTo(const PixWorld& dst, long first, long end, const Rect* area = nullptr) const;
   void Duplicate(const PixWorld& src) const;
   void DuplicateAlpha(const PixWorld& src) const;
   void DuplicateRed(const PixWorld& src) const;

@@ -1,11 +1,15 @@
 // Copies between worlds: block copies, depth-converting duplicates and channel copies.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "image/PixWorld.h"
 #include "image/PixWorldServices.h"
 #include "image/PixelKernels.h"
 
-void PixWorld::CopyTo(const PixWorld& dst, const Rect* area) const {
+void PixWorld::CopyTo(const PixWorld& dst, const Rect* area) const { CopyRowsTo(dst, 0, LONG_MAX, area); }
+
+void PixWorld::CopyRowsTo(const PixWorld& dst, long first, long end, const Rect* area) const {
   ImageView src = ViewOf(GetImage());
   ImageView out = ViewOf(dst.GetImage());
   if (!src.HasPixels() || !out.HasPixels()) return;
@@ -22,8 +26,8 @@ void PixWorld::CopyTo(const PixWorld& dst, const Rect* area) const {
   long skip = a.left * src.bitsPerPixel / 8;
   long length = std::min({srcLength, dstLength, srcLength - skip});
   if (length <= 0) return;
-  long rows = std::min(a.bottom - a.top, out.height);
-  for (long i = 0; i < rows; ++i)
+  const long rows = std::min({a.bottom - a.top, out.height, end});
+  for (long i = std::max(first, 0L); i < rows; ++i)
     std::memmove(out.Row(i), src.Row(a.top + i) + skip, static_cast<std::size_t>(length));
 }
 

@@ -77,6 +77,30 @@ TEST(ProcessMap, SetLineClearLineAndSet) {
   EXPECT_EQ(ErrorOf([&] { map.SetLine(v, 3); }), kProcessMapSizeErr);
 }
 
+// A row written at once leaves the values, in-use flags and spans that Set on each of its
+// cells leaves, on rows in use or not and for rows wider than the map.
+TEST(ProcessMap, SetRowActsAsSetOnEachCell) {
+  ProcessMap byCell(4, 6, false, false), byRow(4, 6, false, false);
+  for (ProcessMap* m : {&byCell, &byRow}) {
+    m->Set(1, 3, Cell(0.5));  // row 1 in use over [3, 4)
+    m->Set(2, 1, Cell(0.5));
+  }
+  const MapCell values[8] = {Cell(0.1), Cell(0.2), Cell(0.3), Cell(0.4), Cell(0.5), Cell(0.6), Cell(0.7), Cell(0.8)};
+  const int counts[4] = {0, 2, 8, 5};  // row 0 stays unused; row 2 keeps its wider span end
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < counts[y]; ++x) byCell.Set(y, x, values[x]);
+    byRow.SetRow(y, values, counts[y]);
+  }
+  byRow.SetRow(-1, values, 3);
+  byRow.SetRow(4, values, 3);
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(byRow.RowActive(y), byCell.RowActive(y)) << y;
+    EXPECT_EQ(byRow.RowFirst(y), byCell.RowFirst(y)) << y;
+    EXPECT_EQ(byRow.RowEnd(y), byCell.RowEnd(y)) << y;
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(byRow.Row(y)[x], byCell.Row(y)[x]) << x << "," << y;
+  }
+}
+
 TEST(ProcessMap, CopyToNeedsALargeEnoughMap) {
   ProcessMap a(3, 4, false, true), big(4, 5, false, true), narrow(3, 3, false, true);
   a.Set(Cell(0.75));

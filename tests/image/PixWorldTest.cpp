@@ -271,6 +271,21 @@ TEST(PixWorld, CopyToTopLeftCorner) {
   EXPECT_TRUE(SamePixel(At(part, 0, 2), Pix::Transparent));
 }
 
+// Bands of rows copied one by one, in any order, make the whole copy, with or without an area.
+TEST(PixWorld, CopyRowsToBandsMakeTheWholeCopy) {
+  PixWorld src(7, 9);
+  Number(src);
+  const Rect area{2, 1, 8, 6};
+  for (const Rect* a : {static_cast<const Rect*>(nullptr), &area}) {
+    PixWorld whole(6, 8), banded(6, 8);
+    src.CopyTo(whole, a);
+    const long bands[][2] = {{5, 99}, {-3, 2}, {2, 5}, {4, 3}};
+    for (const auto& b : bands) src.CopyRowsTo(banded, b[0], b[1], a);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 6; ++x) EXPECT_TRUE(SamePixel(At(banded, x, y), At(whole, x, y))) << x << "," << y;
+  }
+}
+
 TEST(PixWorld, CopyFrameCopiesEqualSizesAndNeedsTheResizerOtherwise) {
   PixWorld src(3, 2), dst(3, 2), bigger(6, 4);
   Number(src);

@@ -8,6 +8,7 @@
 #include "pixelops/alpha/AlphaChoke.h"
 #include "pixelops/blur/SpreadBlur.h"
 #include "pixelops/channel/ProcessMapBlurring.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "host/Host.h"
 
@@ -16,12 +17,21 @@ namespace {
 constexpr float kQuality5Widening = 1.35f;
 constexpr float kQuality6Widening = 0.95f;
 
-void CopyMap(const ChannelProcessMap& from, ChannelProcessMap& to) {
+// The rows and columns both maps have, whole rows at a time on the job queue.
+void CopyMap(const ChannelProcessMap& from, ChannelProcessMap& to, Host* host) {
   const int rows = std::min(from.Rows(), to.Rows()), columns = std::min(from.Columns(), to.Columns());
-  for (int y = 0; y < rows; ++y) {
-    const MapCell* s = from.Row(y);
-    for (int x = 0; x < columns; ++x) to.Set(y, x, s[x]);
-  }
+  if (columns <= 0) return;
+  RowJobs::RunRows(host, rows, [&](long first, long end) {
+    for (long y = first; y < end; ++y) to.SetRow(int(y), from.Row(int(y)), columns);
+  });
+}
+
+// The rows [first, end) of area, which the caller's band covers.
+ShortRect Band(const ShortRect& area, long first, long end) {
+  ShortRect band = area;
+  band.bottom = int16_t(std::min<long>(area.bottom, end));
+  band.top = int16_t(std::min<long>(std::max<long>(area.top, first), band.bottom));
+  return band;
 }
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
@@ -96,13 +106,13 @@ bool AlphaProcess::Stopped() {
 void AlphaProcess::Blur(ChannelProcessMap& in, ChannelProcessMap& out, float h, float v, const ShortRect& area) {
   ProcessMapBlurring& blurring = GetProcessMapBlurring();
   if (mQuality == 5) {
-    CopyMap(in, out);
+    CopyMap(in, out, mHost);
     blurring.BlurMapToMap(out, h * kQuality5Widening, v * kQuality5Widening, mHost, false);
     Stopped();
   } else if (mQuality == 6) {
     blurring.BlurMapToMap(in, h * kQuality6Widening, v * kQuality6Widening, mHost, false);
     if (Stopped()) return;
-    CopyMap(in, out);
+    CopyMap(in, out, mHost);
     blurring.BlurMapToMap(out, h * kQuality6Widening, v * kQuality6Widening, mHost, false);
     Stopped();
   } else {
@@ -177,14 +187,21 @@ int AlphaProcess::Render() {
     else RenderIteration(*b, *a), result = a.get();
   }
   if (mAborted) return 1;
-  mSource->CopyTo(*mDestination);
-  if (mPostBlur != 0) {
+  // The source's pixels, then the result's alpha over the area of interest; without a post
+  // blur both in one band pass.
+  const bool postBlur = mPostBlur != 0;
+  if (postBlur) {
+    RowJobs::RunRows(mHost, mDestination->GetHeight(),
+                     [&](long first, long end) { mSource->CopyRowsTo(*mDestination, first, end); });
     ChannelProcessMap* other = result == a.get() ? b.get() : a.get();
     RenderPostBlur(*result, *other);
     result = other;
+    if (mAborted) return 1;
   }
-  if (mAborted) return 1;
-  result->SetAlpha(*mDestination, mAreaOfInterest, nullptr);
+  RowJobs::RunRows(mHost, mDestination->GetHeight(), [&](long first, long end) {
+    if (!postBlur) mSource->CopyRowsTo(*mDestination, first, end);
+    result->SetAlpha(*mDestination, Band(mAreaOfInterest, first, end), nullptr);
+  });
   return 0;
 }
 

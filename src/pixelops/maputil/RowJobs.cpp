@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "image/queue/BankQueue.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "image/queue/Job.h"
 #include "image/queue/JobRunner.h"
@@ -50,6 +51,12 @@ GroupRunner GetGroupRunner() {
 
 void RunGroups(Host* host, int count, const std::function<void(int group)>& run) {
   GetGroupRunner()(host, count, run);
+}
+
+void RunRows(Host* host, long rows, const std::function<void(long first, long end)>& run) {
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), kMaxGroups));
+  const std::vector<RowGroup> groups = SplitRows(rows, processors, 1);
+  RunGroups(host, int(groups.size()), [&](int g) { run(groups[size_t(g)].first, groups[size_t(g)].end); });
 }
 
 std::vector<RowGroup> SplitRows(long rows, int processors, int block) {

@@ -26,6 +26,10 @@ void SetGroupRunner(GroupRunner runner);
 GroupRunner GetGroupRunner();
 void RunGroups(Host* host, int count, const std::function<void(int group)>& run);
 
+// run(first, end) over min(processors, 64) groups of contiguous rows covering 0 .. rows-1,
+// through RunGroups: for whole-frame passes whose rows do not depend on one another.
+void RunRows(Host* host, long rows, const std::function<void(long first, long end)>& run);
+
 // min(processors, 64) groups of contiguous rows covering 0 .. rows-1. Groups hold at least
 // four rows and, where the image is tall enough, whole blocks of the passes' row count.
 std::vector<RowGroup> SplitRows(long rows, int processors, int block);

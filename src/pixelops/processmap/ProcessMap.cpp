@@ -101,6 +101,16 @@ void ProcessMap::SetLine(MapCell v, int row, int from, int to) {
 void ProcessMap::ClearLine(int row) { SetLine(MapCell(0), row, 0, mColumns); }
 void ProcessMap::ClearLine(int row, int from, int to) { SetLine(MapCell(0), row, from, to); }
 
+void ProcessMap::SetRow(int y, const MapCell* values, int count) {
+  count = std::min(count, mColumns);
+  if (y < 0 || y >= mRows || count <= 0) return;
+  std::copy(values, values + count, Row(y));
+  const size_t r = size_t(y);
+  mSpanFirst[r] = mActive[r] ? std::min(mSpanFirst[r], 0) : 0;
+  mSpanEnd[r] = mActive[r] ? std::max(mSpanEnd[r], count) : count;
+  mActive[r] = 1;
+}
+
 void ProcessMap::CopyTo(ProcessMap& other) const {
   if (other.mRows < mRows || other.mColumns < mColumns) throw LException(kProcessMapSizeErr);
   for (int r = 0; r < mRows; ++r) std::copy(Row(r), Row(r) + mColumns, other.Row(r));

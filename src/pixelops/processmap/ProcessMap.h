@@ -73,6 +73,9 @@ class ProcessMap : public SimpleMPRenderer, public XIImage {
   // Writes v at (y, x) (ignored outside the map) and marks the row in use, widening its span
   // to include x.
   void Set(int y, int x, MapCell v);
+  // Writes values[0 .. count-1] at (y, 0 ..), as Set on each (columns beyond the map are
+  // dropped). Rows are independent: different rows may be written at once.
+  void SetRow(int y, const MapCell* values, int count);
   // Every value set to v; every row in use and full width.
   void Fill(MapCell v);
 

@@ -1,8 +1,32 @@
 #include "resample/translate/TranslatePixMap.h"
 
+#include <algorithm>
+
 #include "image/PixWorld.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "params/geometry/Matrix4.h"
 #include "resample/polygon/PolygonBlur.h"
+
+namespace {
+
+// dest.Fill(dest.Box(), Pix::Transparent) in row bands on the job queue: on a large frame one
+// thread clearing costs as much as the resampling.
+void ClearOnWorkers(const PixWorld& dest, Host* host) {
+  if (dest.GetBaseAddress() == nullptr || dest.ImageBitDepth() != kBuildBitsPerPixel) {
+    dest.Fill(dest.Box(), Pix::Transparent);
+    return;
+  }
+  const long width = dest.GetWidth();
+  RowJobs::RunRows(host, dest.GetHeight(), [&](long first, long end) {
+    for (long y = first; y < end; ++y) {
+      Pix* row = dest.Line(int(y)).pixels;
+      std::fill(row, row + width, Pix::Transparent);
+    }
+  });
+  dest.SetUseAlpha(true);
+}
+
+}  // namespace
 
 void TranslatePixMap(const PixWorld& source, const PixWorld& dest, float dh, float dv, Host* host) {
   const bool hasPixels = source.GetBaseAddress() != nullptr;
@@ -22,7 +46,7 @@ void TranslatePixMap(const PixWorld& source, const PixWorld& dest, float dh, flo
   data.layerMatrix = &identity;
   data.flatMapping = false;
   data.displaceComposite = true;
-  dest.Fill(dest.Box(), Pix::Transparent);
+  ClearOnWorkers(dest, host);
   if (!hasPixels) return;
   PolygonBlur blur(host, dest, nullptr, data, true, false);
   blur.Render(source);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "image/DepthTestSupport.h"
+#include "image/queue/QueueTestSupport.h"
 #include "params/BaseKeyFrame.h"
 #include "params/ParamsTestHost.h"
 #include "pixelops/alpha/AlphaProcess.h"
@@ -281,3 +283,76 @@ TEST(AlphaProcess, ChokeCopyWithoutMemoryPostsTheAlert) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source with a smooth alpha and distinct colours, of an odd size.
+PixWorld Ramp(int w, int h) {
+  PixWorld image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.Line(y).pixels[x] =
+          MakePix<Pix>(((x * 7 + y * 3) % 11) / 10.0, (x % 5) / 4.0, (y % 7) / 6.0, ((x + y) % 3) / 2.0);
+  return image;
+}
+
+bool SameImages(const PixWorld& a, const PixWorld& b) {
+  for (int y = 0; y < int(a.GetHeight()); ++y)
+    for (int x = 0; x < int(a.GetWidth()); ++x) {
+      const Pix p = a.Line(y).pixels[x], q = b.Line(y).pixels[x];
+      if (std::memcmp(&p, &q, sizeof p) != 0) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+// The softening with its copies on the job queue gives what the sequence of the map
+// operations gives on one thread: the source's alpha in a map, copied cell by cell, blurred
+// at 1.35 x the radii, then the source copied and the map written into its alpha over the
+// area.
+TEST(AlphaProcess, QueuedSofteningMatchesTheMapOperationsInTurn) {
+  ProcessorScope processors(16);
+  SetBankQueueProvider(&GetGlobalBankQueue);
+  ParamsTestHost host;
+  const PixWorld src = Ramp(61, 47);
+  for (const ShortRect area : {ShortRect{0, 0, 47, 61}, ShortRect{5, 3, 40, 52}}) {
+    ValuesKeyFrame kf = Settings(5);
+    PixWorld dst(61, 47);
+    ShortRect a = area;
+    AlphaProcess process(&host, kf, src, dst, a, kAlphaProcessShadow);
+    ASSERT_EQ(process.Render(), 0);
+
+    ChannelProcessMap alpha(47, 61, false, true), blurred(47, 61, false, true);
+    alpha.MakeChannelMap(src, kMapChannelAlpha);
+    for (int y = 0; y < 47; ++y)
+      for (int x = 0; x < 61; ++x) blurred.Set(y, x, alpha.Row(y)[x]);
+    const float scale = HostDependent(&host).GetAspectScale();
+    blurred.BlurMapToMap(3.0f * scale * 1.35f, 2.0f * scale * 1.35f, &host, &blurred, float(kMapCellFull));
+    PixWorld want(61, 47);
+    src.CopyTo(want);
+    blurred.SetAlpha(want, area, nullptr);
+    EXPECT_TRUE(SameImages(dst, want)) << area.top << "," << area.left;
+  }
+  SetBankQueueProvider(nullptr);
+}
+
+// With and without a post blur, sixteen workers give the pixels of one.
+TEST(AlphaProcess, SixteenWorkersMatchOne) {
+  const PixWorld src = Ramp(53, 38);
+  ParamsTestHost host;
+  for (const float postBlur : {0.0f, 2.5f}) {
+    PixWorld results[2] = {PixWorld(53, 38), PixWorld(53, 38)};
+    for (int run = 0; run < 2; ++run) {
+      ProcessorScope processors(run == 0 ? 1 : 16);
+      SetBankQueueProvider(&GetGlobalBankQueue);
+      ValuesKeyFrame kf = Settings(5);
+      kf.Set(AlphaProcessParams::kPostBlur, postBlur);
+      ShortRect area{2, 4, 33, 50};
+      AlphaProcess process(&host, kf, src, results[run], area, kAlphaProcessShadow);
+      ASSERT_EQ(process.Render(), 0);
+      SetBankQueueProvider(nullptr);
+    }
+    EXPECT_TRUE(SameImages(results[0], results[1])) << postBlur;
+  }
+}

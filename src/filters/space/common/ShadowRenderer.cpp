@@ -59,12 +59,6 @@ float ShadowRenderer::ShadowOpacity(float d) const {
 bool ShadowRenderer::StopRequested() { return mHost != nullptr && mHost->ProgressReport(0, 0, true); }
 
 void ShadowRenderer::TranslateSource() {
-  // The scratch image's fresh pages are first touched on the workers, not all on this thread
-  // by the translation's clearing.
-  ForEachRowOnWorkers(mHost, GetKeyFrame(), mShadowWorld, [this](int y) {
-    const PixLine row = mShadowWorld.Line(y);
-    std::fill(row.pixels, row.pixels + row.width, Pix::Transparent);
-  });
   TranslatePixMap(*mSource, mShadowWorld, mOffsetX * mScaleX, mOffsetY * mScaleY, mHost);
 }
 
@@ -82,15 +76,16 @@ bool ShadowRenderer::Soften() {
   return process.Render() != 0;
 }
 
-void ShadowRenderer::CompositeBehind(uint32_t line) {
-  ForEachPixelOfRow(line, [this](const Pix& src, Pix& out) {
+void ShadowRenderer::CompositeBehind(uint32_t line, const Pix* colour) {
+  ForEachPixelOfRow(line, [this, colour](const Pix& src, Pix& out) {
+    const Pix& shade = colour != nullptr ? *colour : out;
     const float as = ToFraction(src.alpha) * mSourceOpacity;
     const float t = ShadowOpacity(ToFraction(out.alpha)) * (1.0f - as);
     const float a = as + t;
     const float v = Reciprocal(a);
-    out.red = FromFraction((ToFraction(src.red) * as + ToFraction(out.red) * t) * v);
-    out.green = FromFraction((ToFraction(src.green) * as + ToFraction(out.green) * t) * v);
-    out.blue = FromFraction((ToFraction(src.blue) * as + ToFraction(out.blue) * t) * v);
+    out.red = FromFraction((ToFraction(src.red) * as + ToFraction(shade.red) * t) * v);
+    out.green = FromFraction((ToFraction(src.green) * as + ToFraction(shade.green) * t) * v);
+    out.blue = FromFraction((ToFraction(src.blue) * as + ToFraction(shade.blue) * t) * v);
     out.alpha = FromFraction(a);
   });
 }

@@ -52,8 +52,9 @@ class ShadowRenderer : public BaseKRVDistortionRenderer {
   // mShadowWorld's alpha softened by the bloom into the destination, its colours copied;
   // true when the process was stopped.
   bool Soften();
-  // One destination row: the source copy laid over the shadow held there.
-  void CompositeBehind(uint32_t line);
+  // One destination row: the source copy laid over the shadow held there, whose colour
+  // channels come from `colour` when one is given.
+  void CompositeBehind(uint32_t line, const Pix* colour = nullptr);
   // op(source pixel, destination pixel) along destination row `line`; the source reads
   // transparent where it has no pixel.
   template <class Op>

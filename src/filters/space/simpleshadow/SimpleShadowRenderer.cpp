@@ -22,22 +22,11 @@ void SimpleShadowRenderer::Render() {
   KRVRenderProcess process(mHost, this);
   if (StopRequested()) return;
   TranslateSource();
-  if (process.Process(1, false, kStyleLines) || StopRequested()) return;
+  if (StopRequested()) return;
   if (Soften() || StopRequested()) return;
   process.Process(2, false, kStyleLines);
 }
 
 void SimpleShadowRenderer::RenderLine(uint32_t line, uint32_t pass) {
-  if (pass == 1) ColourShadowRow(line);
-  else if (pass == 2) CompositeBehind(line);
-}
-
-void SimpleShadowRenderer::ColourShadowRow(uint32_t line) {
-  if (int(line) >= mShadowWorld.GetHeight()) return;
-  const PixLine row = mShadowWorld.Line(int(line));
-  for (int i = 0; i < row.width; ++i) {
-    row.pixels[i].red = mShadowColor.red;
-    row.pixels[i].green = mShadowColor.green;
-    row.pixels[i].blue = mShadowColor.blue;
-  }
+  if (pass == 2) CompositeBehind(line, &mShadowColor);
 }

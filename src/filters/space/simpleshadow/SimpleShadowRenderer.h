@@ -13,15 +13,13 @@ class SimpleShadowRenderer : public shadow::ShadowRenderer {
                        ChannelProcessMap* map, int sourceWidth, int sourceHeight);
   ~SimpleShadowRenderer() override;
 
-  // Translate, colour, soften, composite, with a stop check between the steps.
+  // Translate, soften, composite, with a stop check between the steps. The softened shadow
+  // is not coloured in a pass of its own: the composite takes the colour for its channels.
   void Render();
-  // Pass 1 colours a row of the shadow, pass 2 composites a row; other passes do nothing.
+  // Pass 2 composites a row; other passes do nothing.
   void RenderLine(uint32_t line, uint32_t pass) override;
   using BaseKRVRenderer::RenderLine;
 
   // The colour's channels in the build's units; its alpha is not used.
   Pix mShadowColor = Pix::Black;
-
- private:
-  void ColourShadowRow(uint32_t line);
 };

@@ -110,27 +110,35 @@ void SuperShadowRenderer::Render() {
   KRVRenderProcess process(mHost, this);
   TranslateSource();
   if (Soften() || StopRequested()) return;
+  FilterShell* noiseFilter = NoiseFilter();
+  if (noiseFilter == nullptr) {
+    // Nothing between the ramp and the composite: both on each row while it is at hand.
+    process.Process(kRampAndCompositePass, false, kStyleLines);
+    return;
+  }
   if (process.Process(0, false, kStyleLines)) return;
-  AddNoise();
+  AddNoise(*noiseFilter);
   process.Process(1, false, kStyleLines);
 }
 
-void SuperShadowRenderer::AddNoise() {
+FilterShell* SuperShadowRenderer::NoiseFilter() const {
   const bool changes = mNoiseAmount / 50.0f > 0.0001f || mNoiseBlur / 50.0f > 0.0001f;
-  if (!changes || mNoiseChannel == kSlowNoiseNone) return;
+  if (!changes || mNoiseChannel == kSlowNoiseNone) return nullptr;
   // The noise is timed by the effect's own call.
-  if (mHost == nullptr || !mHost->IsAEHost()) return;
-  FilterShell* filter = static_cast<AEHost*>(mHost)->GetShell();
-  if (filter == nullptr) return;
+  if (mHost == nullptr || !mHost->IsAEHost()) return nullptr;
+  return static_cast<AEHost*>(mHost)->GetShell();
+}
+
+void SuperShadowRenderer::AddNoise(FilterShell& filter) {
   KeyFrame noise(mHost);
   noise.SetParamValue(kSlowNoiseChannelID, ParameterValue::FromInt(mNoiseChannel));
   noise.SetParamValue(kSlowNoiseAmountID, ParameterValue::FromFloat(0.5f * mNoiseAmount));
   noise.SetParamValue(kSlowNoiseFrequencyID, ParameterValue::FromFloat(mNoiseFrequency));
   noise.SetParamValue(kSlowNoiseBlurID, ParameterValue::FromFloat(float(double(mNoiseBlur * mFrameScale) * 0.1)));
-  SlowNoiseParams params(*filter, *mDestination);
-  const PF_InData* in = filter->GetInData();
+  SlowNoiseParams params(filter, *mDestination);
+  const PF_InData* in = filter.GetInData();
   const float now = in != nullptr ? float(in->current_time) : 0.0f;
-  params.mNoiseTime = NoiseTime(now, float(filter->GetTimeStep(true)));
+  params.mNoiseTime = NoiseTime(now, float(filter.GetTimeStep(true)));
   SlowNoiseRenderer renderer(mHost, noise, *mDestination, *mDestination, params);
   renderer.Render();
 }
@@ -162,7 +170,8 @@ void SuperShadowRenderer::RenderLine(uint32_t line) {
   }
 }
 
-void SuperShadowRenderer::RenderLine(uint32_t line, uint32_t) {
+void SuperShadowRenderer::RenderLine(uint32_t line, uint32_t pass) {
+  if (pass == kRampAndCompositePass) RenderLine(line);
   if (mShadowBehind) CompositeBehind(line);
   else CompositeInFront(line);
 }

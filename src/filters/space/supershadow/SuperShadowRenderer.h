@@ -8,6 +8,8 @@
 #include "filters/space/common/ShadowRenderer.h"
 #include "platform/math/Geometry.h"
 
+class FilterShell;
+
 class SuperShadowRenderer : public shadow::ShadowRenderer {
  public:
   // "Composite" items; values outside them act as the first.
@@ -22,11 +24,16 @@ class SuperShadowRenderer : public shadow::ShadowRenderer {
                       ChannelProcessMap* map, int sourceWidth, int sourceHeight);
   ~SuperShadowRenderer() override;
 
+  // The pass that colours a row by the ramp and composites it at once, when no noise comes
+  // between the two.
+  static constexpr uint32_t kRampAndCompositePass = 2;
+
   // Translate, soften, ramp, noise, composite.
   void Render();
   // A row of the destination coloured by the ramp.
   void RenderLine(uint32_t line) override;
-  // A row of the source composited with the shadow; the pass is not looked at.
+  // A row of the source composited with the shadow, the row coloured by the ramp first in
+  // kRampAndCompositePass; other passes composite only.
   void RenderLine(uint32_t line, uint32_t pass) override;
 
   // A shadow point moved by the source's place in the enlarged output.
@@ -56,7 +63,9 @@ class SuperShadowRenderer : public shadow::ShadowRenderer {
 
  private:
   void PrepareRamp();
-  void AddNoise();
+  // The effect whose call times the noise when the noise pass runs, else null.
+  FilterShell* NoiseFilter() const;
+  void AddNoise(FilterShell& filter);
   void CompositeInFront(uint32_t line);
 
   float mNoiseAmount = 0.0f, mNoiseBlur = 0.0f, mNoiseFrequency = 0.0f;
