@@ -32,6 +32,10 @@ inline void Over(const Pix& t, Pix& d, Weight h) {
 
 }  // namespace
 
+void CompositeRowByAlpha(const Pix* top, Pix* bottom, int count) {
+  for (int x = 0; x < count; ++x) Over(top[x], bottom[x], FromChannel(top[x].alpha));
+}
+
 CompositeType CompositeTypeFor(float opacity, bool copy, bool hasMask) {
   if (!(opacity > 0.0f)) return kCompositeNothing;
   const bool full = opacity >= 256.0f;
@@ -127,9 +131,7 @@ void CompositeAreaRenderer::RenderRows(int first, int end) {
       case kCompositeAlphaMask:
         for (int x = 0; x < width; ++x) Over(t[x], d[x], Product(FromChannel(t[x].alpha), FromChannel(m[x].alpha)));
         break;
-      case kCompositeAlpha:
-        for (int x = 0; x < width; ++x) Over(t[x], d[x], FromChannel(t[x].alpha));
-        break;
+      case kCompositeAlpha: CompositeRowByAlpha(t, d, width); break;
       case kCompositeAlphaMaskOpacity:
         for (int x = 0; x < width; ++x)
           Over(t[x], d[x], Product(FromChannel(t[x].alpha), Weight(mTable.Alpha(m[x].alpha))));

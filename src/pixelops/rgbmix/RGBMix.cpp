@@ -150,15 +150,13 @@ void RGBMix::Render(const PixWorld* matte) {
 
 void RGBMix::Apply(const PixWorld& output, PixelApplyMode mode, float amount) {
   EnsureScratch();
-  if (!mBlendNeeded || mode == kApplyNormal || !ApplyModeGroups::IsKnown(mode)) {
+  if (BlendsNothing(mode)) {
     mLayer->CopyTo(mScratch);
   } else if (ApplyModeGroups::IsBoost(mode)) {
     Boost boost(mode, amount);
     boost.Render(*mBackground, *mLayer, mScratch);
   } else {
-    const float factor = mBlock.alphaMode == kLayeredAlphaDissolve ? mBlock.redOpacity / 256.0f : 1.0f;
-    PixMapApply apply(*mBackground, mScratch, *mLayer, mode, ToAmount(amount / 256.0f), ToAmount(factor), mSeed);
-    apply.Apply(false);
+    BlendOf(mScratch, mode, amount)->Apply(false);
   }
   if (mBlock.alphaMode == kLayeredAlphaDissolve) {
     mScratch.CopyTo(output);
@@ -196,16 +194,8 @@ void RGBMix::RunLines(uint32_t pass) {
 void RGBMix::RenderLine(uint32_t line) {
   const int y = int(line);
   if (y < 0 || y >= mHeight || !mOutput) return;
-  const Pix* blend = mScratch.Line(y).pixels;
-  Pix* out = mOutput->Line(y).pixels;
-  const bool lookup = mPipeline.Active();
-  if (mBlock.alternativeCompositing) {
-    if (lookup) RenderLineInFrontTVQLookup(y, blend, out);
-    else RenderLineInFrontTVQ(y, blend, out);
-  } else {
-    if (lookup) RenderLineInFrontLookup(y, blend, out);
-    else RenderLineInFront(y, blend, out);
-  }
+  InFrontRow(mBackground->Line(y).pixels, mLayer->Line(y).pixels, mScratch.Line(y).pixels, mOutput->Line(y).pixels,
+             mWidth);
 }
 
 void RGBMix::RenderLine(uint32_t line, uint32_t pass) {
@@ -213,22 +203,17 @@ void RGBMix::RenderLine(uint32_t line, uint32_t pass) {
   else if (pass == kInFrontPass) RenderLine(line);
 }
 
-void RGBMix::RenderLineInFront(int line, const Pix* blend, Pix* out) const { PerChannelRow(line, blend, out, nullptr); }
-
-void RGBMix::RenderLineInFrontLookup(int line, const Pix* blend, Pix* out) const {
-  PerChannelRow(line, blend, out, &mPipeline);
-}
-
-void RGBMix::RenderLineInFrontTVQ(int line, const Pix* blend, Pix* out) const { TVQRow(line, blend, out, nullptr); }
-
-void RGBMix::RenderLineInFrontTVQLookup(int line, const Pix* blend, Pix* out) const {
-  TVQRow(line, blend, out, &mPipeline);
+// The in-front line renderers: per-channel opacities or the alternative compositing by the
+// red opacity, plain or through the colour adjustment.
+void RGBMix::InFrontRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count) const {
+  const ColourPipeline* pipe = mPipeline.Active() ? &mPipeline : nullptr;
+  if (mBlock.alternativeCompositing) TVQRow(background, layer, blend, out, count, pipe);
+  else PerChannelRow(background, layer, blend, out, count, pipe);
 }
 
 // Each pixel's inputs are read before its output is written: the output may be the layer.
-void RGBMix::PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const {
-  const Pix* background = mBackground->Line(line).pixels;
-  const Pix* layer = mLayer->Line(line).pixels;
+void RGBMix::PerChannelRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count,
+                           const ColourPipeline* pipe) const {
 #if defined(KRV_BUILD_FLOAT)
   const float opacity[3] = {mBlock.redOpacity, mBlock.greenOpacity, mBlock.blueOpacity};
   const float alphaOpacity = mBlock.alphaOpacity;
@@ -237,7 +222,7 @@ void RGBMix::PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPip
                           WholeOpacity(mBlock.blueOpacity)};
   const int alphaOpacity = WholeOpacity(mBlock.alphaOpacity);
 #endif
-  for (int x = 0; x < mWidth; ++x) {
+  for (int x = 0; x < count; ++x) {
     const Pix b = background[x], t = layer[x], blended = blend[x];
     Pix o;
     InFrontPixel::PerChannel(o, blended, t, b, opacity, alphaOpacity, pipe);
@@ -246,13 +231,12 @@ void RGBMix::PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPip
 }
 
 // The layer's weight is its alpha times the red opacity.
-void RGBMix::TVQRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const {
-  const Pix* background = mBackground->Line(line).pixels;
-  const Pix* layer = mLayer->Line(line).pixels;
+void RGBMix::TVQRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count,
+                    const ColourPipeline* pipe) const {
 #if !defined(KRV_BUILD_FLOAT)
   const int64_t red = WholeOpacity(mBlock.redOpacity);
 #endif
-  for (int x = 0; x < mWidth; ++x) {
+  for (int x = 0; x < count; ++x) {
     const Pix b = background[x], blended = blend[x];
     Pix top = layer[x], o;
 #if defined(KRV_BUILD_FLOAT)
@@ -262,6 +246,43 @@ void RGBMix::TVQRow(int line, const Pix* blend, Pix* out, const ColourPipeline* 
 #endif
     InFrontPixel::Composite(o, blended, top, b, pipe);
     out[x] = o;
+  }
+}
+
+// The blend Apply makes for the mode at the amount: the layer itself where no blend is due.
+bool RGBMix::BlendsNothing(PixelApplyMode mode) const {
+  return !mBlendNeeded || mode == kApplyNormal || !ApplyModeGroups::IsKnown(mode);
+}
+
+std::unique_ptr<PixMapApply> RGBMix::BlendOf(const PixWorld& output, PixelApplyMode mode, float amount) const {
+  const float factor = mBlock.alphaMode == kLayeredAlphaDissolve ? mBlock.redOpacity / 256.0f : 1.0f;
+  return std::make_unique<PixMapApply>(*mBackground, output, *mLayer, mode, ToAmount(amount / 256.0f),
+                                       ToAmount(factor), mSeed);
+}
+
+bool RGBMix::PrepareRows() {
+  mRowBlend.reset();
+  if (!mSingleMode || mBlock.mixBackMode != kMixBackNone || mMixBackOpacity != 0.0f || !mChoosers.empty() ||
+      mBlock.alphaMode == kLayeredAlphaDissolve)
+    return false;
+  const PixelApplyMode mode = mBlock.firstMode;
+  if (BlendsNothing(mode)) return true;
+  if (ApplyModeGroups::IsBoost(mode)) return false;
+  mRowBlend = BlendOf(*mDestination, mode, mBlock.modeMix);
+  if (mRowBlend->AppliesByRows()) return true;
+  mRowBlend.reset();
+  return false;
+}
+
+void RGBMix::CompositeRow(const Pix* background, const Pix* layer, Pix* out, int count) const {
+  constexpr int kChunk = 256;
+  Pix blend[kChunk], result[kChunk];
+  for (int x0 = 0; x0 < count; x0 += kChunk) {
+    const int n = std::min(kChunk, count - x0);
+    if (mRowBlend) mRowBlend->ApplyRow(background + x0, layer + x0, blend, n);
+    else std::copy(layer + x0, layer + x0 + n, blend);
+    InFrontRow(background + x0, layer + x0, blend, result, n);
+    std::copy(result, result + n, out + x0);
   }
 }
 

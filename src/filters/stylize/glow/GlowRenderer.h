@@ -14,10 +14,12 @@
 #include "image/render/BaseKRVDistortionRenderer.h"
 #include "filters/stylize/glow/GlowParams.h"
 #include "pixelops/channel/ChannelBuffer.h"
+#include "pixelops/rgbmix/CompositeDataBlock.h"
 
 class ChannelProcessMap;
 class CompositeAreaRenderer;
 class KRVRenderProcess;
+class LayeredComposite;
 
 namespace GlowFilterNS {
 
@@ -89,6 +91,10 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   bool mScratchAllowed = true;
 
  private:
+  bool RenderFused(float horizontal, float vertical);
+  void FinishFusedRow(Pix* row, const Pix* source, long count) const;
+  void ThresholdRow(const Pix* in, long first, long end, Pix* out) const;
+  LayeredCompositeDataBlock OperationBlock();
   void BlurGlow(float horizontal, float vertical);
   void RunOperation(const PixWorld& glow);
   void Composite(KRVRenderProcess& process, const PixWorld& glow);
@@ -106,6 +112,8 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   // composite laid over it (none for "None").
   const PixWorld* mUnder = nullptr;
   std::unique_ptr<CompositeAreaRenderer> mOver;
+  // The fused route's operation, row by row.
+  std::unique_ptr<LayeredComposite> mOperationRows;
 };
 
 }  // namespace GlowFilterNS
