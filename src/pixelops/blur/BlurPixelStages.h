@@ -120,7 +120,9 @@ struct BlurPixelStages {
 
   void FinishSteps(Pix* v, const Pix* o, long count) const {
 #if defined(KRV_BUILD_FLOAT)
-    if (UseWideKernels() && mix != Mix::kStraight) {
+    const bool steps = keepAlpha || keepRed || keepGreen || keepBlue || originalConversion != kNoConversion ||
+                       resultConversion != kNoConversion || mix != Mix::kNone;
+    if (steps && UseWideKernels() && mix != Mix::kStraight) {
       long done = 0;
       WithModeOrNone(originalConversion, [&](auto original) {
         WithModeOrNone(resultConversion, [&](auto result) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <smmintrin.h>
+
 #include "image/PixWorldServices.h"
 #include "pixelops/composite/CompositeOver.h"
 
@@ -33,7 +35,20 @@ inline void Over(const Pix& t, Pix& d, Weight h) {
 }  // namespace
 
 void CompositeRowByAlpha(const Pix* top, Pix* bottom, int count) {
-  for (int x = 0; x < count; ++x) Over(top[x], bottom[x], FromChannel(top[x].alpha));
+  for (int x = 0; x < count; ++x) {
+#if defined(KRV_BUILD_FLOAT)
+    // Over an opaque bottom the over is a mix of the colours (the top itself at full), made
+    // on the four lanes at once; the other cases take the pixel over.
+    const float h = top[x].alpha;
+    if (h > 0.0f && bottom[x].alpha == 1.0f) {
+      const __m128 t = _mm_loadu_ps(&top[x].alpha), d = _mm_loadu_ps(&bottom[x].alpha), w = _mm_set1_ps(h);
+      const __m128 mixed = _mm_blend_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(t, d), w)), d, 1);
+      _mm_storeu_ps(&bottom[x].alpha, _mm_blendv_ps(mixed, t, _mm_cmpge_ps(w, _mm_set1_ps(1.0f))));
+      continue;
+    }
+#endif
+    Over(top[x], bottom[x], FromChannel(top[x].alpha));
+  }
 }
 
 CompositeType CompositeTypeFor(float opacity, bool copy, bool hasMask) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <smmintrin.h>
+
 #include "image/queue/Job.h"
 #include "pixelops/blend/PixMapApply.h"
 #include "pixelops/composite/CompositePixMaps.h"
@@ -241,6 +243,15 @@ void RGBMix::TVQRow(const Pix* background, const Pix* layer, const Pix* blend, P
     Pix top = layer[x], o;
 #if defined(KRV_BUILD_FLOAT)
     top.alpha = top.alpha * mBlock.redOpacity / 256.0f;
+    if (!pipe && b.alpha >= 1.0f && top.alpha > 0.0f) {
+      // In front of an opaque background: the background's colours mixed toward the blend by
+      // the top's alpha (the blend itself at full), on the four lanes at once.
+      const __m128 back = _mm_loadu_ps(&b.alpha), front = _mm_loadu_ps(&blended.alpha), w = _mm_set1_ps(top.alpha);
+      const __m128 one = _mm_set1_ps(1.0f);
+      const __m128 mixed = _mm_blend_ps(_mm_add_ps(back, _mm_mul_ps(_mm_sub_ps(front, back), w)), one, 1);
+      _mm_storeu_ps(&out[x].alpha, _mm_blendv_ps(mixed, front, _mm_cmpge_ps(w, one)));
+      continue;
+    }
 #else
     top.alpha = InFrontPixel::Store((int64_t(top.alpha) * red) >> 8);
 #endif

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <smmintrin.h>
+
 #include "filters/common/ChooserWeight.h"
 #include "host/Host.h"
 #include "image/ImageGeometry.h"
@@ -300,10 +302,12 @@ bool GlowRenderer::RenderFused(float horizontal, float vertical) {
   ReporterPassProgress progress(silent);
   Host* host = GetHost();
   if (mHighQuality)
-    return PixWorldTriangleBlur(progress, *mDestination, *mSource, host, kBlurSourceAlpha)
-        .blurWithStages(horizontal, vertical, stages, mSource);
-  return PixWorldBoxBlur(progress, *mDestination, *mSource, host, kBlurSourceAlpha)
-      .blurWithStages(horizontal, vertical, stages, mSource);
+    mFused = PixWorldTriangleBlur(progress, *mDestination, *mSource, host, kBlurSourceAlpha)
+                 .blurWithStages(horizontal, vertical, stages, mSource);
+  else
+    mFused = PixWorldBoxBlur(progress, *mDestination, *mSource, host, kBlurSourceAlpha)
+                 .blurWithStages(horizontal, vertical, stages, mSource);
+  return mFused;
 }
 
 // Pass 1, the operation and the composite of count blurred pixels over the source's.
@@ -424,9 +428,21 @@ void GlowRenderer::ThresholdRow(const Pix* in, long first, long end, Pix* out) c
   }
 #endif
   const ThresholdWindow w = mWindow;
+#if defined(KRV_BUILD_FLOAT)
+  // ThresholdWindow::Apply on the four lanes of a pixel at once, alpha taken back after.
+  const __m128 k = _mm_set1_ps(float(w.slope) / 256.0f), low = _mm_set1_ps(w.low), high = _mm_set1_ps(w.high);
+  const __m128 one = _mm_set1_ps(1.0f);
+  for (long x = first; x < end; ++x) {
+    const __m128 v = _mm_loadu_ps(&in[x].alpha);
+    const __m128 ramp = _mm_mul_ps(k, _mm_sub_ps(v, low));
+    const __m128 limited = _mm_blendv_ps(ramp, one, _mm_cmpgt_ps(v, high));
+    _mm_storeu_ps(&out[x].alpha, _mm_blend_ps(_mm_and_ps(_mm_cmpgt_ps(v, low), limited), v, 1));
+  }
+#else
   for (long x = first; x < end; ++x)
     out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
                   ToChannel(w.Apply(ToUnit(in[x].blue)))}};
+#endif
 }
 
 void GlowRenderer::RenderScaleAndThresholdChannel(uint32_t line) {

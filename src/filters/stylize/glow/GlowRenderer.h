@@ -84,9 +84,11 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   int32_t mIntensityK = 256;
   std::unique_ptr<GlowChannel> mGlowChannel;
 
-  // Whether the glow takes the scratch route: "Original Colors" blurred out of the
-  // destination into an image of its own, where the later steps run.
+  // Whether the glow takes the scratch route: "Original Colors" blurred into an image of its
+  // own, where the later steps run, or (FusedRoute) out of the source straight into the
+  // destination with every step fused into the blur.
   bool UsesScratch() const { return mUseScratch; }
+  bool FusedRoute() const { return mFused; }
   // False makes "Original Colors" blur the destination in place instead (the same pixels).
   bool mScratchAllowed = true;
 
@@ -102,6 +104,7 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   bool Stopped();
 
   bool mUseScratch = false;
+  bool mFused = false;
   PixWorld mScratch;
   // The image pass 1 and the operation work on: the destination or the scratch image.
   const PixWorld* mGlow = nullptr;
