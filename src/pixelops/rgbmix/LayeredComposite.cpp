@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pixelops/composite/CompositePixMaps.h"
 #include "pixelops/maputil/PixMapAlpha.h"
@@ -148,18 +149,20 @@ bool LayeredComposite::PrepareRows() {
 }
 
 void LayeredComposite::RenderRow(const Pix* source, const Pix* layer, Pix* out, int count) const {
+  const Pix* alphaFrom = mBlock.alphaMode == kLayeredAlphaSource  ? source
+                         : mBlock.alphaMode == kLayeredAlphaLayer ? layer
+                                                                  : nullptr;
   constexpr int kChunk = 256;
-  Pix result[kChunk];
+  decltype(Pix::alpha) alpha[kChunk];
   for (int x0 = 0; x0 < count; x0 += kChunk) {
     const int n = std::min(kChunk, count - x0);
-    if (mRowsCompositing) mMix->CompositeRow(source + x0, layer + x0, result, n);
-    else std::copy(source + x0, source + x0 + n, result);
-    const Pix* alpha = mBlock.alphaMode == kLayeredAlphaSource  ? source + x0
-                       : mBlock.alphaMode == kLayeredAlphaLayer ? layer + x0
-                                                                : nullptr;
-    if (alpha)
-      for (int x = 0; x < n; ++x) result[x].alpha = alpha[x].alpha;
-    std::copy(result, result + n, out + x0);
+    // The alpha to keep, read before out (which may be its row) is written.
+    if (alphaFrom)
+      for (int x = 0; x < n; ++x) alpha[x] = alphaFrom[x0 + x].alpha;
+    if (mRowsCompositing) mMix->CompositeRow(source + x0, layer + x0, out + x0, n);
+    else std::memmove(out + x0, source + x0, size_t(n) * sizeof(Pix));
+    if (alphaFrom)
+      for (int x = 0; x < n; ++x) out[x0 + x].alpha = alpha[x];
   }
 }
 

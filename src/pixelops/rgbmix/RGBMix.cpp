@@ -235,29 +235,36 @@ void RGBMix::PerChannelRow(const Pix* background, const Pix* layer, const Pix* b
 // The layer's weight is its alpha times the red opacity.
 void RGBMix::TVQRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count,
                     const ColourPipeline* pipe) const {
-#if !defined(KRV_BUILD_FLOAT)
-  const int64_t red = WholeOpacity(mBlock.redOpacity);
-#endif
-  for (int x = 0; x < count; ++x) {
-    const Pix b = background[x], blended = blend[x];
-    Pix top = layer[x], o;
 #if defined(KRV_BUILD_FLOAT)
-    top.alpha = top.alpha * mBlock.redOpacity / 256.0f;
-    if (!pipe && b.alpha >= 1.0f && top.alpha > 0.0f) {
+  const float red = mBlock.redOpacity;
+  const __m128 one = _mm_set1_ps(1.0f);
+  for (int x = 0; x < count; ++x) {
+    const float at = layer[x].alpha * red / 256.0f;
+    if (!pipe && background[x].alpha >= 1.0f && at > 0.0f) {
       // In front of an opaque background: the background's colours mixed toward the blend by
       // the top's alpha (the blend itself at full), on the four lanes at once.
-      const __m128 back = _mm_loadu_ps(&b.alpha), front = _mm_loadu_ps(&blended.alpha), w = _mm_set1_ps(top.alpha);
-      const __m128 one = _mm_set1_ps(1.0f);
+      const __m128 back = _mm_loadu_ps(&background[x].alpha), front = _mm_loadu_ps(&blend[x].alpha);
+      const __m128 w = _mm_set1_ps(at);
       const __m128 mixed = _mm_blend_ps(_mm_add_ps(back, _mm_mul_ps(_mm_sub_ps(front, back), w)), one, 1);
       _mm_storeu_ps(&out[x].alpha, _mm_blendv_ps(mixed, front, _mm_cmpge_ps(w, one)));
       continue;
     }
-#else
-    top.alpha = InFrontPixel::Store((int64_t(top.alpha) * red) >> 8);
-#endif
+    const Pix b = background[x], blended = blend[x];
+    Pix top = layer[x], o;
+    top.alpha = at;
     InFrontPixel::Composite(o, blended, top, b, pipe);
     out[x] = o;
   }
+#else
+  const int64_t red = WholeOpacity(mBlock.redOpacity);
+  for (int x = 0; x < count; ++x) {
+    const Pix b = background[x], blended = blend[x];
+    Pix top = layer[x], o;
+    top.alpha = InFrontPixel::Store((int64_t(top.alpha) * red) >> 8);
+    InFrontPixel::Composite(o, blended, top, b, pipe);
+    out[x] = o;
+  }
+#endif
 }
 
 // The blend Apply makes for the mode at the amount: the layer itself where no blend is due.
@@ -285,15 +292,18 @@ bool RGBMix::PrepareRows() {
   return false;
 }
 
+// The in-front rows read each pixel's inputs before they write its output: out may be an input.
 void RGBMix::CompositeRow(const Pix* background, const Pix* layer, Pix* out, int count) const {
   constexpr int kChunk = 256;
-  Pix blend[kChunk], result[kChunk];
+  Pix blend[kChunk];
   for (int x0 = 0; x0 < count; x0 += kChunk) {
     const int n = std::min(kChunk, count - x0);
-    if (mRowBlend) mRowBlend->ApplyRow(background + x0, layer + x0, blend, n);
-    else std::copy(layer + x0, layer + x0 + n, blend);
-    InFrontRow(background + x0, layer + x0, blend, result, n);
-    std::copy(result, result + n, out + x0);
+    const Pix* blended = layer + x0;
+    if (mRowBlend) {
+      mRowBlend->ApplyRow(background + x0, layer + x0, blend, n);
+      blended = blend;
+    }
+    InFrontRow(background + x0, layer + x0, blended, out + x0, n);
   }
 }
 

@@ -35,11 +35,16 @@ TEST(CompositeRow, ByAlphaEqualsThePixelOver) {
       top.push_back(Make(alphas[i], 0.9 * k, 0.2, 1.0 - k));
       bottom.push_back(Make(alphas[j], 0.1, 0.7 * k, 0.5));
     }
-  std::vector<Pix> got = bottom;
-  CompositeRowByAlpha(top.data(), got.data(), int(got.size()));
-  for (size_t x = 0; x < got.size(); ++x) {
-    const Pix want = OverOnePixel(top[x], bottom[x]);
-    EXPECT_EQ(std::memcmp(&want, &got[x], sizeof(Pix)), 0)
-        << "top alpha " << alphas[x / alphas.size()] << " bottom alpha " << alphas[x % alphas.size()];
-  }
+  // Into a row of its own, into the bottom's and into the top's.
+  std::vector<Pix> apart(bottom.size()), intoBottom = bottom, intoTop = top;
+  const int n = int(top.size());
+  CompositeRowByAlpha(top.data(), bottom.data(), apart.data(), n);
+  CompositeRowByAlpha(top.data(), intoBottom.data(), intoBottom.data(), n);
+  CompositeRowByAlpha(intoTop.data(), bottom.data(), intoTop.data(), n);
+  for (const std::vector<Pix>* got : {&apart, &intoBottom, &intoTop})
+    for (size_t x = 0; x < top.size(); ++x) {
+      const Pix want = OverOnePixel(top[x], bottom[x]);
+      EXPECT_EQ(std::memcmp(&want, &(*got)[x], sizeof(Pix)), 0)
+          << "top alpha " << alphas[x / alphas.size()] << " bottom alpha " << alphas[x % alphas.size()];
+    }
 }

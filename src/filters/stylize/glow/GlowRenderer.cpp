@@ -79,9 +79,6 @@ Channel Intensify(Channel c, int32_t e) {
 // spares the blur the look at every pixel.
 constexpr SourceAlpha kBlurSourceAlpha = kInteger ? kSourceAlphaDecide : kSourceAlphaTransparent;
 
-// Row chunks of the fused finish, on the stack of the worker that runs them.
-constexpr long kFinishChunk = 256;
-
 void IntensifyColours(Pix& p, int32_t e) {
   p.red = Intensify(p.red, e);
   p.green = Intensify(p.green, e);
@@ -316,16 +313,8 @@ void GlowRenderer::FinishFusedRow(Pix* row, const Pix* source, long count) const
     for (long x = 0; x < count; ++x) IntensifyColours(row[x], mIntensityK);
   if (mOperationRows) mOperationRows->RenderRow(source, row, row, int(count));
   switch (mCompositeMode) {
-    case kCompositeOnTop:
-      for (long x0 = 0; x0 < count; x0 += kFinishChunk) {
-        const long n = std::min(kFinishChunk, count - x0);
-        Pix under[kFinishChunk];
-        std::copy(source + x0, source + x0 + n, under);
-        CompositeRowByAlpha(row + x0, under, int(n));
-        std::copy(under, under + n, row + x0);
-      }
-      break;
-    case kCompositeBehind: CompositeRowByAlpha(source, row, int(count)); break;
+    case kCompositeOnTop: CompositeRowByAlpha(row, source, row, int(count)); break;
+    case kCompositeBehind: CompositeRowByAlpha(source, row, row, int(count)); break;
     default: break;
   }
 }
