@@ -56,6 +56,7 @@ class PixMapApply : public SimpleMPRenderer {
   // writing nothing, for the modes that need more than the row: the boost curves, the
   // dissolves and unsharp masking.
   bool ApplyRow(const Pix* bottom, const Pix* top, Pix* out, int count) const;
+  // Whether ApplyRow stands for Apply in this mode.
   bool AppliesByRows() const;
   // The unsharp stage; returns true.
   bool ApplyUnSharpMask();

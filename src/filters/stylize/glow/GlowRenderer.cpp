@@ -307,7 +307,7 @@ bool GlowRenderer::RenderFused(float horizontal, float vertical) {
   return mFused;
 }
 
-// Pass 1, the operation and the composite of count blurred pixels over the source's.
+// The intensity, the operation and the composite of count blurred pixels with the source's.
 void GlowRenderer::FinishFusedRow(Pix* row, const Pix* source, long count) const {
   if (mIntensityK != 256)
     for (long x = 0; x < count; ++x) IntensifyColours(row[x], mIntensityK);
