@@ -125,33 +125,53 @@ void PixMapApply::CopyTopToDestination() {
   if (!mInPlace) RunStrips(kCopyTopStyle);
 }
 
+// The route Apply takes through the rows, from the mode and the two shares.
+PixMapApply::Route PixMapApply::ChooseRoute() const {
+  if (mOpacity == 0 && !ApplyModeGroups::ChangesAlpha(mMode)) return Route::kCopyBottom;
+  if (mModeAmount != 0 && mMode != kApplyNormal) {
+    if (ApplyModeGroups::IsBoost(mMode)) return Route::kBoost;
+    if (mModeAmount < kApplyAmountFull && mMode != kApplyUnsharp) return Route::kMixAndApply;
+  }
+  if (RowMode() == kApplyNormal && mOpacity == kApplyAmountFull && !mAlphaScreen) return Route::kCopyTop;
+  return Route::kNoMix;
+}
+
 bool PixMapApply::Apply(bool alphaScreen) {
   mAlphaScreen = alphaScreen;
   if (mSharedRows <= 0 || mSharedWidth <= 0) return true;
-  if (mOpacity == 0 && !ApplyModeGroups::ChangesAlpha(mMode)) {
-    CopyBottomToDestination();
-    return true;
-  }
-  if (mModeAmount != 0 && mMode != kApplyNormal) {
-    if (ApplyModeGroups::IsBoost(mMode)) {
+  switch (ChooseRoute()) {
+    case Route::kCopyBottom: CopyBottomToDestination(); return true;
+    case Route::kBoost: {
       BoostBlendRenderer boost = GetBoostBlendRenderer();
       if (!boost) throw kImageServiceMissingErr;
       CopyTopToDestination();  // the mixer reads its layer from the destination
       boost(BoostBlendRequest{mBottom, mDestination, mMode, float(mModeAmount) * 256.0f / float(kApplyAmountFull)});
       return true;
     }
-    if (mModeAmount < kApplyAmountFull && mMode != kApplyUnsharp) {
-      RunStrips(0);
-      return true;
-    }
-  }
-  if (mModeAmount == 0) mMode = kApplyNormal;
-  if (mMode == kApplyNormal && mOpacity == kApplyAmountFull && !mAlphaScreen) {
+    case Route::kMixAndApply: RunStrips(0); return true;
     // The result is the top: already there in place, copied otherwise.
-    CopyTopToDestination();
-    return true;
+    case Route::kCopyTop: CopyTopToDestination(); return true;
+    case Route::kNoMix: RunStrips(1); return true;
   }
-  RunStrips(1);
+  return true;
+}
+
+bool PixMapApply::AppliesByRows() const {
+  return !ApplyModeGroups::IsDissolve(mMode) && !ApplyModeGroups::IsDancing(mMode) && mMode != kApplyUnsharp &&
+         ChooseRoute() != Route::kBoost;
+}
+
+bool PixMapApply::ApplyRow(const Pix* bottom, const Pix* top, Pix* out, int count) const {
+  if (!AppliesByRows()) return false;
+  if (count <= 0) return true;
+  StdRand rand = mRand;  // not drawn from by these modes
+  switch (ChooseRoute()) {
+    case Route::kCopyBottom: std::memmove(out, bottom, size_t(count) * sizeof(Pix)); return true;
+    case Route::kBoost: return false;
+    case Route::kMixAndApply: MixAndApplyRow(bottom, top, out, count, rand, false); return true;
+    case Route::kCopyTop: std::memmove(out, top, size_t(count) * sizeof(Pix)); return true;
+    case Route::kNoMix: NoMixRow(bottom, top, out, count, rand, false); return true;
+  }
   return true;
 }
 
@@ -190,12 +210,15 @@ void PixMapApply::RenderRows(long top, long bottom, unsigned style) {
 // chunk buffer, blended there and stored into the destination once.
 void PixMapApply::RenderLineMixAndApply(long y, StdRand& rand) {
   Pix* d = DestinationRow(y);
-  const Pix* b = BottomRow(y);
-  const Pix* source = mInPlace ? d : TopRow(y);
+  MixAndApplyRow(BottomRow(y), mInPlace ? d : TopRow(y), d, mSharedWidth, rand, mStream);
+}
+
+void PixMapApply::MixAndApplyRow(const Pix* b, const Pix* source, Pix* d, int width, StdRand& rand,
+                                 bool stream) const {
   const ApplyAmount keepTop = kApplyAmountFull - mModeAmount;
   Pix work[kChunkPixels], out[kChunkPixels];
-  for (int x0 = 0; x0 < mSharedWidth; x0 += kChunkPixels) {
-    const int n = std::min(kChunkPixels, mSharedWidth - x0);
+  for (int x0 = 0; x0 < width; x0 += kChunkPixels) {
+    const int n = std::min(kChunkPixels, width - x0);
     std::memcpy(work, source + x0, size_t(n) * sizeof(Pix));
     std::memcpy(out, work, size_t(n) * sizeof(Pix));
     ApplyPixelLine(b + x0, work, n, mMode, rand);
@@ -213,30 +236,33 @@ void PixMapApply::RenderLineMixAndApply(long y, StdRand& rand) {
         out[x].blue = Math::Mix(bc[x].blue, out[x].blue, mOpacity);
       }
     }
-    RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), mStream);
+    RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), stream);
   }
 }
 
 void PixMapApply::RenderLineNoMix(long y, StdRand& rand) {
   Pix* d = DestinationRow(y);
-  const Pix* b = BottomRow(y);
-  const Pix* source = mInPlace ? d : TopRow(y);
-  if (mOpacity == kApplyAmountFull && mMode != kApplyUnsharp && !mAlphaScreen) {
+  NoMixRow(BottomRow(y), mInPlace ? d : TopRow(y), d, mSharedWidth, rand, mStream);
+}
+
+void PixMapApply::NoMixRow(const Pix* b, const Pix* source, Pix* d, int width, StdRand& rand, bool stream) const {
+  const PixelApplyMode mode = RowMode();
+  if (mOpacity == kApplyAmountFull && mode != kApplyUnsharp && !mAlphaScreen) {
     // The mode alone: read straight from the top's row into the destination's.
-    if (mStream) ApplyPixelLineStreamed(b, source, d, mSharedWidth, mMode, rand);
-    else ApplyPixelLineTo(b, source, d, mSharedWidth, mMode, rand);
+    if (stream) ApplyPixelLineStreamed(b, source, d, width, mode, rand);
+    else ApplyPixelLineTo(b, source, d, width, mode, rand);
     return;
   }
   Pix out[kChunkPixels];
-  for (int x0 = 0; x0 < mSharedWidth; x0 += kChunkPixels) {
-    const int n = std::min(kChunkPixels, mSharedWidth - x0);
+  for (int x0 = 0; x0 < width; x0 += kChunkPixels) {
+    const int n = std::min(kChunkPixels, width - x0);
     const Pix* bc = b + x0;
     std::memcpy(out, source + x0, size_t(n) * sizeof(Pix));
-    if (mMode == kApplyUnsharp) {
+    if (mode == kApplyUnsharp) {
       ApplyPixelLine(bc, out, n, mOpacity, kApplyUnsharp, rand);
       MixLineThreshold(bc, out, n, kApplyAmountFull - mModeAmount, kApplyAmountFull);
     } else {
-      ApplyPixelLine(bc, out, n, mOpacity, mMode, rand);
+      ApplyPixelLine(bc, out, n, mOpacity, mode, rand);
       if (mAlphaScreen) {
         for (int x = 0; x < n; ++x) {
           const auto clear =
@@ -245,7 +271,7 @@ void PixMapApply::RenderLineNoMix(long y, StdRand& rand) {
         }
       }
     }
-    RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), mStream);
+    RowStreaming::Store(d + x0, out, size_t(n) * sizeof(Pix), stream);
   }
 }
 

@@ -51,6 +51,13 @@ class PixMapApply : public SimpleMPRenderer {
   // result (1 - (1 - bottom) (1 - result)) where lines are applied without a mix. Needs no
   // allocation (rows are worked in fixed chunk buffers); returns true.
   bool Apply(bool alphaScreen);
+  // Apply's result (without the alpha screen) for one row of count pixels read from the rows
+  // given rather than the images: out may be the top's row, else overlaps neither. False,
+  // writing nothing, for the modes that need more than the row: the boost curves, the
+  // dissolves and unsharp masking.
+  bool ApplyRow(const Pix* bottom, const Pix* top, Pix* out, int count) const;
+  // Whether ApplyRow stands for Apply in this mode.
+  bool AppliesByRows() const;
   // The unsharp stage; returns true.
   bool ApplyUnSharpMask();
 
@@ -77,8 +84,14 @@ class PixMapApply : public SimpleMPRenderer {
   void CopyRow(Pix* to, const Pix* from) const;
   void CopyBottomToDestination();
   void CopyTopToDestination();
+  enum class Route { kCopyBottom, kBoost, kMixAndApply, kCopyTop, kNoMix };
+  Route ChooseRoute() const;
+  // The mode the rows apply: none where the mode's amount is 0.
+  PixelApplyMode RowMode() const { return mModeAmount == 0 ? kApplyNormal : mMode; }
   void RenderLineMixAndApply(long y, StdRand& rand);
   void RenderLineNoMix(long y, StdRand& rand);
+  void MixAndApplyRow(const Pix* bottom, const Pix* top, Pix* out, int width, StdRand& rand, bool stream) const;
+  void NoMixRow(const Pix* bottom, const Pix* top, Pix* out, int width, StdRand& rand, bool stream) const;
   void RenderLineUnsharpMask(long y, long left, long right);
   ChooserWeight ChooserWeightAt(long y, long x) const;
 

@@ -62,10 +62,11 @@ template <typename Arith>
 inline constexpr bool kStoredSamples = kIsFloatArith<Arith> &&
                                        !PixelTraits<typename Arith::Pixel>::kIsInteger;
 
-// One output row of a tile in integer pixels, finished by the stages, then written.
+// One output row of a tile in integer pixels (row y from column x), finished by the stages,
+// then written.
 template <typename P, typename Stages>
-inline void FinishRow(const Stages& stages, P* row, const P* original, long columns, P* target) {
-  stages.FinishRow(row, original, columns);
+inline void FinishRow(const Stages& stages, long y, long x, P* row, const P* original, long columns, P* target) {
+  stages.FinishRowAt(y, x, row, original, columns);
   std::copy(row, row + columns, target);
 }
 
@@ -74,8 +75,9 @@ inline void FinishRow(const Stages& stages, P* row, const P* original, long colu
 // finished whole before it is written: a pixel reloaded right after its channels were stored
 // one by one would wait for those stores.
 template <typename P, typename Stages>
-inline void FinishAndWriteRow(P* row, const Stages& stages, const P* original, long columns, P* target) {
-  stages.FinishRow(row, original, columns);
+inline void FinishAndWriteRow(P* row, const Stages& stages, long y, long x, const P* original, long columns,
+                              P* target) {
+  stages.FinishRowAt(y, x, row, original, columns);
   const bool aligned = (reinterpret_cast<uintptr_t>(target) & 15) == 0;
   for (long c = 0; c < columns; ++c) WriteLanes(target + c, _mm_loadu_ps(&row[c].alpha), aligned);
 }
@@ -290,7 +292,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
     for (int b = 0; b < kRows; ++b) {
       S* converted = nullptr;  // where the stages convert the row, if they do
       if (converts) converted = scratch.loaded.data() + b * width;
-      rows[b] = stages.LoadRow(src.PixelRow<S>(y + b), hStart, loadEnd, converted);
+      rows[b] = stages.LoadRow(y + b, src.PixelRow<S>(y + b), hStart, loadEnd, converted);
       for (long x = hStart; x < loadEnd; ++x) samples[x * kRows + b] = Arith::Load(rows[b][x]);
       // The rows of the next batch are fetched while this one runs, a cache line per row every
       // few steps: a tile reads short spans of rows far apart, which the hardware does not
@@ -374,7 +376,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
             BoxColumnsWide<P>(vArith, sums, in, out, columns, target, false, original, stages.MixWeight());
           } else {
             BoxColumnsWide<P>(vArith, sums, in, out, columns, original ? finishing : target, original != nullptr);
-            if (original) FinishAndWriteRow(finishing, stages, original, columns, target);
+            if (original) FinishAndWriteRow(finishing, stages, y, tile.x0, original, columns, target);
           }
           if (y + 1 >= y1) break;
           continue;
@@ -392,7 +394,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
           vArith.Store(Result(sums[c]), centre[c], written[c]);
         }
-        if (original) FinishRow(stages, finishing, original, columns, target);
+        if (original) FinishRow(stages, y, tile.x0, finishing, original, columns, target);
       } else if constexpr (kStoredSamples<Arith>) {
         if constexpr (kWholePixels) {
           if (original) {
@@ -400,7 +402,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
               StepSums(sums[c], in[c], middle[c], out[c], vArith);
               _mm_storeu_ps(&finishing[c].alpha, vArith.StoreLanes(Result(sums[c])));
             }
-            FinishAndWriteRow(finishing, stages, original, columns, target);
+            FinishAndWriteRow(finishing, stages, y, tile.x0, original, columns, target);
             if (y + 1 >= y1) break;
             continue;
           }
@@ -418,7 +420,7 @@ void RunFusedTile(const ImageView& dst, const ImageView& src, const FusedPass<kS
           StepSums(sums[c], in[c], middle[c], out[c], vArith);
           vArith.Store(Result(sums[c]), none, written[c]);
         }
-        if (original) FinishRow(stages, finishing, original, columns, target);
+        if (original) FinishRow(stages, y, tile.x0, finishing, original, columns, target);
       }
       if (y + 1 >= y1) break;
     }

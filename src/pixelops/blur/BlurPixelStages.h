@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "image/BuildPixel.h"
 #include "image/ImageView.h"
@@ -23,6 +24,10 @@ struct BlurPixelStages {
   enum class Mix { kNone, kAlphaAware, kStraight };
 
   int32_t loadConversion = kNoConversion;  // a ColorConversionMode for each source pixel read
+  // The caller's own step for each source row read, after the conversion: pixels
+  // first .. end-1 of row y in `row` into `out` (both indexed as the row; row may be out).
+  // It may run on several threads at once.
+  std::function<void(long y, const Pix* row, long first, long end, Pix* out)> loadRows;
   // The blurred green and blue are not wanted (this finish, or a later stage's, takes them
   // from the original): the float build then sums alpha and red only.
   bool greenBlueUnused = false;
@@ -33,23 +38,65 @@ struct BlurPixelStages {
   int32_t resultConversion = kNoConversion;
   Mix mix = Mix::kNone;
   float mixAmount = 0.0f;  // as the whole-image mixes take it: 256 is the original
+  // The caller's own last step of the finish: count finished pixels of output row y from
+  // column x, in place, with the original's pixels at them. It may run on several threads
+  // at once.
+  std::function<void(long y, long x, Pix* row, const Pix* original, long count)> finishRows;
 
   static constexpr bool kActive = true;
-  bool ConvertsOnLoad() const { return loadConversion != kNoConversion; }
+  bool ConvertsOnLoad() const { return loadConversion != kNoConversion || loadRows != nullptr; }
   bool Finishes() const {
-    return keepAlpha || keepRed || keepGreen || keepBlue || resultConversion != kNoConversion || mix != Mix::kNone;
+    return keepAlpha || keepRed || keepGreen || keepBlue || resultConversion != kNoConversion ||
+           mix != Mix::kNone || finishRows != nullptr;
   }
 
   // The finish is the alpha-aware mix alone, keeping MixWeight() of the blur (after Prepare).
   bool OnlyMixesAlphaAware() const {
     return mix == Mix::kAlphaAware && !(keepAlpha || keepRed || keepGreen || keepBlue) &&
-           resultConversion == kNoConversion;
+           resultConversion == kNoConversion && finishRows == nullptr;
   }
   float MixWeight() const { return mWeight; }
 
-  // Pixels first .. end-1 of a source row, converted as they are read, into `out` (indexed
+  // Pixels first .. end-1 of source row y, converted as they are read, into `out` (indexed
   // as the row); the row itself where nothing converts.
-  const Pix* LoadRow(const Pix* row, long first, long end, Pix* out) const {
+  const Pix* LoadRow(long y, const Pix* row, long first, long end, Pix* out) const {
+    if (!ConvertsOnLoad()) return row;
+    const Pix* converted = ConvertRow(row, first, end, out);
+    if (loadRows) {
+      loadRows(y, converted, first, end, out);
+      return out;
+    }
+    return converted;
+  }
+
+  // Rows of alpha and red alone are never converted.
+  template <typename S>
+  const S* LoadRow(long, const S* row, long, long, S*) const {
+    return row;
+  }
+
+  // A row of blurred pixels finished against the original's pixels at their places, step by
+  // step over the whole row (each step the per-pixel function of its whole-image step); the
+  // caller's own step is not run.
+  void FinishRow(Pix* v, const Pix* o, long count) const { FinishSteps(v, o, count); }
+  // The whole finish of count pixels of output row y from column x, the caller's step last.
+  void FinishRowAt(long y, long x, Pix* v, const Pix* o, long count) const {
+    FinishRow(v, o, count);
+    if (finishRows) finishRows(y, x, v, o, count);
+  }
+
+  // The mix's weight, worked out once as the whole-image mixes do; an alpha-aware mix whose
+  // weight lies outside 0 .. 1, or an amount of 0, mixes nothing.
+  void Prepare() {
+    if (keepGreen && keepBlue) greenBlueUnused = true;
+    mWeight = PixelMix::ResultWeight(mixAmount);
+    mLimitAlpha = !(mWeight >= 0.0f && mWeight <= 1.0f);
+    if (mixAmount == 0.0f || (mix == Mix::kAlphaAware && mLimitAlpha)) mix = Mix::kNone;
+  }
+
+ private:
+  // The conversion of the load: pixels first .. end-1 into out, or the row where none is set.
+  const Pix* ConvertRow(const Pix* row, long first, long end, Pix* out) const {
     if (loadConversion == kNoConversion) return row;
 #if defined(KRV_BUILD_FLOAT)
     // Float arithmetic that sums alpha and red alone never reads the other two: they are
@@ -71,17 +118,11 @@ struct BlurPixelStages {
     return out;
   }
 
-  // Rows of alpha and red alone are never converted.
-  template <typename S>
-  const S* LoadRow(const S* row, long, long, S*) const {
-    return row;
-  }
-
-  // A row of blurred pixels finished against the original's pixels at their places, step by
-  // step over the whole row (each step the per-pixel function of its whole-image step).
-  void FinishRow(Pix* v, const Pix* o, long count) const {
+  void FinishSteps(Pix* v, const Pix* o, long count) const {
 #if defined(KRV_BUILD_FLOAT)
-    if (UseWideKernels() && mix != Mix::kStraight) {
+    const bool steps = keepAlpha || keepRed || keepGreen || keepBlue || originalConversion != kNoConversion ||
+                       resultConversion != kNoConversion || mix != Mix::kNone;
+    if (steps && UseWideKernels() && mix != Mix::kStraight) {
       long done = 0;
       WithModeOrNone(originalConversion, [&](auto original) {
         WithModeOrNone(resultConversion, [&](auto result) {
@@ -114,16 +155,6 @@ struct BlurPixelStages {
     }
   }
 
-  // The mix's weight, worked out once as the whole-image mixes do; an alpha-aware mix whose
-  // weight lies outside 0 .. 1, or an amount of 0, mixes nothing.
-  void Prepare() {
-    if (keepGreen && keepBlue) greenBlueUnused = true;
-    mWeight = PixelMix::ResultWeight(mixAmount);
-    mLimitAlpha = !(mWeight >= 0.0f && mWeight <= 1.0f);
-    if (mixAmount == 0.0f || (mix == Mix::kAlphaAware && mLimitAlpha)) mix = Mix::kNone;
-  }
-
- private:
   void Keep(Pix& v, const Pix& w) const {
     if (keepAlpha) v.alpha = w.alpha;
     if (keepRed) v.red = w.red;
@@ -179,11 +210,11 @@ struct NoPixelStages {
   bool OnlyMixesAlphaAware() const { return false; }
   float MixWeight() const { return 1.0f; }
   template <typename P>
-  const P* LoadRow(const P* row, long, long, P*) const {
+  const P* LoadRow(long, const P* row, long, long, P*) const {
     return row;
   }
   template <typename P>
-  void FinishRow(P*, const P*, long) const {}
+  void FinishRowAt(long, long, P*, const P*, long) const {}
 };
 
 }  // namespace BlurPasses

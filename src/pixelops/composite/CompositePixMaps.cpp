@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <smmintrin.h>
+
 #include "image/PixWorldServices.h"
 #include "pixelops/composite/CompositeOver.h"
 
@@ -31,6 +33,25 @@ inline void Over(const Pix& t, Pix& d, Weight h) {
 }
 
 }  // namespace
+
+void CompositeRowByAlpha(const Pix* top, const Pix* bottom, Pix* out, int count) {
+  for (int x = 0; x < count; ++x) {
+#if defined(KRV_BUILD_FLOAT)
+    // Over an opaque bottom the over is a mix of the colours (the top itself at full), made
+    // on the four lanes at once; the other cases take the pixel over.
+    const float h = top[x].alpha;
+    if (h > 0.0f && bottom[x].alpha == 1.0f) {
+      const __m128 t = _mm_loadu_ps(&top[x].alpha), d = _mm_loadu_ps(&bottom[x].alpha), w = _mm_set1_ps(h);
+      const __m128 mixed = _mm_blend_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(t, d), w)), d, 1);
+      _mm_storeu_ps(&out[x].alpha, _mm_blendv_ps(mixed, t, _mm_cmpge_ps(w, _mm_set1_ps(1.0f))));
+      continue;
+    }
+#endif
+    Pix d = bottom[x];
+    Over(top[x], d, FromChannel(top[x].alpha));
+    out[x] = d;
+  }
+}
 
 CompositeType CompositeTypeFor(float opacity, bool copy, bool hasMask) {
   if (!(opacity > 0.0f)) return kCompositeNothing;
@@ -127,9 +148,7 @@ void CompositeAreaRenderer::RenderRows(int first, int end) {
       case kCompositeAlphaMask:
         for (int x = 0; x < width; ++x) Over(t[x], d[x], Product(FromChannel(t[x].alpha), FromChannel(m[x].alpha)));
         break;
-      case kCompositeAlpha:
-        for (int x = 0; x < width; ++x) Over(t[x], d[x], FromChannel(t[x].alpha));
-        break;
+      case kCompositeAlpha: CompositeRowByAlpha(t, d, d, width); break;
       case kCompositeAlphaMaskOpacity:
         for (int x = 0; x < width; ++x)
           Over(t[x], d[x], Product(FromChannel(t[x].alpha), Weight(mTable.Alpha(m[x].alpha))));

@@ -24,6 +24,10 @@ enum CompositeType : int32_t {
 
 CompositeType CompositeTypeFor(float opacity, bool copy, bool hasMask);
 
+// count pixels of a top row over a bottom row by the top's alpha into out (which may be
+// either row): the rows of kCompositeAlpha.
+void CompositeRowByAlpha(const Pix* top, const Pix* bottom, Pix* out, int count);
+
 // Where a composite lands, in the images' own pixel coordinates: destination rows
 // [top, bottom) and columns [left, right); the top image's pixel for (top, left) is at
 // (sourceRow, sourceColumn). Clipped to the bottom, the destination rectangle, the part of

@@ -1,6 +1,8 @@
 #include "pixelops/rgbmix/LayeredComposite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pixelops/composite/CompositePixMaps.h"
 #include "pixelops/maputil/PixMapAlpha.h"
@@ -52,8 +54,12 @@ LayeredComposite::LayeredComposite(const PixWorld& source, const PixWorld& layer
   mMixBack = c.mixBack != 0.0f;
   mModesMixed = c.firstMode != kApplyNormal && c.secondMode != kApplyNormal && c.modeMix != 0.0f &&
                 c.modeMix != 256.0f;
-  // The second mode reads the inputs after the first wrote the destination, and the layer's
-  // alpha is copied after the destination is written.
+}
+
+// The second mode reads the inputs after the first wrote the destination, and the layer's
+// alpha is copied after the destination is written: an input the destination aliases is
+// read from a copy.
+void LayeredComposite::CopyAliasedInput() {
   const bool aliased = mDestination == mSource || mDestination == mLayer ||
                        (mDestination->GetBaseAddress() &&
                         (mDestination->GetBaseAddress() == mSource->GetBaseAddress() ||
@@ -78,6 +84,7 @@ bool LayeredComposite::CompositingNeeded() const {
 }
 
 void LayeredComposite::Render(const PixWorld* matte) {
+  CopyAliasedInput();
   // The matte goes onto our own copy of the layer: the host's image stays as it was, and the
   // layer's alpha copied at the end still carries the matte.
   if (matte && matte->GetBaseAddress() && mLayer->GetBaseAddress()) {
@@ -102,12 +109,7 @@ void LayeredComposite::Render(const PixWorld* matte) {
     }
   }
   if (compositing) {
-    CompositeDataBlock block = mBlock.composite;
-    block.redOpacity = block.greenOpacity = block.blueOpacity = block.alphaOpacity = mBlock.layerOpacity;
-    block.alphaMode = mBlock.alphaMode;
-    mMix = std::make_unique<RGBMix>(*mSource, *background, *mLayer, *mDestination, block, int(mChoosers.size()),
-                                    mChoosers.data());
-    mMix->SetSeed(mSeed);
+    mMix = MakeMix(*background, MixBlock());
     mMix->SetLayerIsOwnCopy(mLayer == &mLayerCopy);
     mMix->Render(nullptr);
   } else if (mBlock.behindOpacity == 0.0f) {
@@ -115,6 +117,53 @@ void LayeredComposite::Render(const PixWorld* matte) {
   }
   if (mBlock.alphaMode == kLayeredAlphaSource) CopyAlpha(*mSource, *mDestination, nullptr);
   else if (mBlock.alphaMode == kLayeredAlphaLayer) CopyAlpha(*mLayer, *mDestination, nullptr);
+}
+
+CompositeDataBlock LayeredComposite::MixBlock() const {
+  CompositeDataBlock block = mBlock.composite;
+  block.redOpacity = block.greenOpacity = block.blueOpacity = block.alphaOpacity = mBlock.layerOpacity;
+  block.alphaMode = mBlock.alphaMode;
+  return block;
+}
+
+std::unique_ptr<RGBMix> LayeredComposite::MakeMix(const PixWorld& background, const CompositeDataBlock& block) const {
+  auto mix = std::make_unique<RGBMix>(*mSource, background, *mLayer, *mDestination, block, int(mChoosers.size()),
+                                      mChoosers.data());
+  mix->SetSeed(mSeed);
+  return mix;
+}
+
+bool LayeredComposite::PrepareRows() {
+  mMix.reset();
+  mRowsCompositing = CompositingNeeded();
+  if (mBlock.behindOpacity != 0.0f) return false;
+  if (!mRowsCompositing) return true;
+  CompositeDataBlock block = MixBlock();
+  // The mixes that need more than a row make a scratch image or a copy as they are built.
+  if (block.mixBackMode != kMixBackNone || !mChoosers.empty()) return false;
+  block.noScratch = 1;
+  mMix = MakeMix(*mSource, block);
+  if (mMix->PrepareRows()) return true;
+  mMix.reset();
+  return false;
+}
+
+void LayeredComposite::RenderRow(const Pix* source, const Pix* layer, Pix* out, int count) const {
+  const Pix* alphaFrom = mBlock.alphaMode == kLayeredAlphaSource  ? source
+                         : mBlock.alphaMode == kLayeredAlphaLayer ? layer
+                                                                  : nullptr;
+  constexpr int kChunk = 256;
+  decltype(Pix::alpha) alpha[kChunk];
+  for (int x0 = 0; x0 < count; x0 += kChunk) {
+    const int n = std::min(kChunk, count - x0);
+    // The alpha to keep, read before out (which may be its row) is written.
+    if (alphaFrom)
+      for (int x = 0; x < n; ++x) alpha[x] = alphaFrom[x0 + x].alpha;
+    if (mRowsCompositing) mMix->CompositeRow(source + x0, layer + x0, out + x0, n);
+    else std::memmove(out + x0, source + x0, size_t(n) * sizeof(Pix));
+    if (alphaFrom)
+      for (int x = 0; x < n; ++x) out[x0 + x].alpha = alpha[x];
+  }
 }
 
 void MixLineRGBANormalize(const Pix* a, Pix* b, int count, float weight) {

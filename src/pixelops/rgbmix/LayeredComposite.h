@@ -24,6 +24,14 @@ class LayeredComposite {
 
   void Render(const PixWorld* matte);
 
+  // Readies RenderRow: false where Render's pixels need more than a row at a time (the
+  // layer placed behind, a mix back, choosers, two modes mixed, a boost curve, a dissolve).
+  bool PrepareRows();
+  // Render's pixels (without a matte) for one row of count pixels at one place of the source
+  // and the layer, into out (which may be either row). After PrepareRows answered true;
+  // re-entrant, so rows may run on several threads at once.
+  void RenderRow(const Pix* source, const Pix* layer, Pix* out, int count) const;
+
   void SetSeed(int seed) { mSeed = seed; }
   // The block after normalising the modes.
   const LayeredCompositeDataBlock& Block() const { return mBlock; }
@@ -31,6 +39,9 @@ class LayeredComposite {
 
  private:
   bool CompositingNeeded() const;
+  void CopyAliasedInput();
+  CompositeDataBlock MixBlock() const;
+  std::unique_ptr<RGBMix> MakeMix(const PixWorld& background, const CompositeDataBlock& block) const;
 
   const PixWorld* mSource;
   const PixWorld* mLayer;
@@ -40,6 +51,7 @@ class LayeredComposite {
   LayeredCompositeDataBlock mBlock;
   bool mModesMixed = false;
   bool mMixBack = false;
+  bool mRowsCompositing = false;
   std::unique_ptr<RGBMix> mMix;
   std::vector<MixChooser*> mChoosers;
   int mSeed = 0;

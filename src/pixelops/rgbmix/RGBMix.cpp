@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <smmintrin.h>
+
 #include "image/queue/Job.h"
 #include "pixelops/blend/PixMapApply.h"
 #include "pixelops/composite/CompositePixMaps.h"
@@ -150,15 +152,13 @@ void RGBMix::Render(const PixWorld* matte) {
 
 void RGBMix::Apply(const PixWorld& output, PixelApplyMode mode, float amount) {
   EnsureScratch();
-  if (!mBlendNeeded || mode == kApplyNormal || !ApplyModeGroups::IsKnown(mode)) {
+  if (BlendsNothing(mode)) {
     mLayer->CopyTo(mScratch);
   } else if (ApplyModeGroups::IsBoost(mode)) {
     Boost boost(mode, amount);
     boost.Render(*mBackground, *mLayer, mScratch);
   } else {
-    const float factor = mBlock.alphaMode == kLayeredAlphaDissolve ? mBlock.redOpacity / 256.0f : 1.0f;
-    PixMapApply apply(*mBackground, mScratch, *mLayer, mode, ToAmount(amount / 256.0f), ToAmount(factor), mSeed);
-    apply.Apply(false);
+    BlendOf(mScratch, mode, amount)->Apply(false);
   }
   if (mBlock.alphaMode == kLayeredAlphaDissolve) {
     mScratch.CopyTo(output);
@@ -196,16 +196,8 @@ void RGBMix::RunLines(uint32_t pass) {
 void RGBMix::RenderLine(uint32_t line) {
   const int y = int(line);
   if (y < 0 || y >= mHeight || !mOutput) return;
-  const Pix* blend = mScratch.Line(y).pixels;
-  Pix* out = mOutput->Line(y).pixels;
-  const bool lookup = mPipeline.Active();
-  if (mBlock.alternativeCompositing) {
-    if (lookup) RenderLineInFrontTVQLookup(y, blend, out);
-    else RenderLineInFrontTVQ(y, blend, out);
-  } else {
-    if (lookup) RenderLineInFrontLookup(y, blend, out);
-    else RenderLineInFront(y, blend, out);
-  }
+  InFrontRow(mBackground->Line(y).pixels, mLayer->Line(y).pixels, mScratch.Line(y).pixels, mOutput->Line(y).pixels,
+             mWidth);
 }
 
 void RGBMix::RenderLine(uint32_t line, uint32_t pass) {
@@ -213,22 +205,17 @@ void RGBMix::RenderLine(uint32_t line, uint32_t pass) {
   else if (pass == kInFrontPass) RenderLine(line);
 }
 
-void RGBMix::RenderLineInFront(int line, const Pix* blend, Pix* out) const { PerChannelRow(line, blend, out, nullptr); }
-
-void RGBMix::RenderLineInFrontLookup(int line, const Pix* blend, Pix* out) const {
-  PerChannelRow(line, blend, out, &mPipeline);
-}
-
-void RGBMix::RenderLineInFrontTVQ(int line, const Pix* blend, Pix* out) const { TVQRow(line, blend, out, nullptr); }
-
-void RGBMix::RenderLineInFrontTVQLookup(int line, const Pix* blend, Pix* out) const {
-  TVQRow(line, blend, out, &mPipeline);
+// The in-front line renderers: per-channel opacities or the alternative compositing by the
+// red opacity, plain or through the colour adjustment.
+void RGBMix::InFrontRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count) const {
+  const ColourPipeline* pipe = mPipeline.Active() ? &mPipeline : nullptr;
+  if (mBlock.alternativeCompositing) TVQRow(background, layer, blend, out, count, pipe);
+  else PerChannelRow(background, layer, blend, out, count, pipe);
 }
 
 // Each pixel's inputs are read before its output is written: the output may be the layer.
-void RGBMix::PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const {
-  const Pix* background = mBackground->Line(line).pixels;
-  const Pix* layer = mLayer->Line(line).pixels;
+void RGBMix::PerChannelRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count,
+                           const ColourPipeline* pipe) const {
 #if defined(KRV_BUILD_FLOAT)
   const float opacity[3] = {mBlock.redOpacity, mBlock.greenOpacity, mBlock.blueOpacity};
   const float alphaOpacity = mBlock.alphaOpacity;
@@ -237,7 +224,7 @@ void RGBMix::PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPip
                           WholeOpacity(mBlock.blueOpacity)};
   const int alphaOpacity = WholeOpacity(mBlock.alphaOpacity);
 #endif
-  for (int x = 0; x < mWidth; ++x) {
+  for (int x = 0; x < count; ++x) {
     const Pix b = background[x], t = layer[x], blended = blend[x];
     Pix o;
     InFrontPixel::PerChannel(o, blended, t, b, opacity, alphaOpacity, pipe);
@@ -246,22 +233,77 @@ void RGBMix::PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPip
 }
 
 // The layer's weight is its alpha times the red opacity.
-void RGBMix::TVQRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const {
-  const Pix* background = mBackground->Line(line).pixels;
-  const Pix* layer = mLayer->Line(line).pixels;
-#if !defined(KRV_BUILD_FLOAT)
-  const int64_t red = WholeOpacity(mBlock.redOpacity);
-#endif
-  for (int x = 0; x < mWidth; ++x) {
+void RGBMix::TVQRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count,
+                    const ColourPipeline* pipe) const {
+#if defined(KRV_BUILD_FLOAT)
+  const float red = mBlock.redOpacity;
+  const __m128 one = _mm_set1_ps(1.0f);
+  for (int x = 0; x < count; ++x) {
+    const float at = layer[x].alpha * red / 256.0f;
+    if (!pipe && background[x].alpha >= 1.0f && at > 0.0f) {
+      // In front of an opaque background: the background's colours mixed toward the blend by
+      // the top's alpha (the blend itself at full), on the four lanes at once.
+      const __m128 back = _mm_loadu_ps(&background[x].alpha), front = _mm_loadu_ps(&blend[x].alpha);
+      const __m128 w = _mm_set1_ps(at);
+      const __m128 mixed = _mm_blend_ps(_mm_add_ps(back, _mm_mul_ps(_mm_sub_ps(front, back), w)), one, 1);
+      _mm_storeu_ps(&out[x].alpha, _mm_blendv_ps(mixed, front, _mm_cmpge_ps(w, one)));
+      continue;
+    }
     const Pix b = background[x], blended = blend[x];
     Pix top = layer[x], o;
-#if defined(KRV_BUILD_FLOAT)
-    top.alpha = top.alpha * mBlock.redOpacity / 256.0f;
-#else
-    top.alpha = InFrontPixel::Store((int64_t(top.alpha) * red) >> 8);
-#endif
+    top.alpha = at;
     InFrontPixel::Composite(o, blended, top, b, pipe);
     out[x] = o;
+  }
+#else
+  const int64_t red = WholeOpacity(mBlock.redOpacity);
+  for (int x = 0; x < count; ++x) {
+    const Pix b = background[x], blended = blend[x];
+    Pix top = layer[x], o;
+    top.alpha = InFrontPixel::Store((int64_t(top.alpha) * red) >> 8);
+    InFrontPixel::Composite(o, blended, top, b, pipe);
+    out[x] = o;
+  }
+#endif
+}
+
+// The blend Apply makes for the mode at the amount: the layer itself where no blend is due.
+bool RGBMix::BlendsNothing(PixelApplyMode mode) const {
+  return !mBlendNeeded || mode == kApplyNormal || !ApplyModeGroups::IsKnown(mode);
+}
+
+std::unique_ptr<PixMapApply> RGBMix::BlendOf(const PixWorld& output, PixelApplyMode mode, float amount) const {
+  const float factor = mBlock.alphaMode == kLayeredAlphaDissolve ? mBlock.redOpacity / 256.0f : 1.0f;
+  return std::make_unique<PixMapApply>(*mBackground, output, *mLayer, mode, ToAmount(amount / 256.0f),
+                                       ToAmount(factor), mSeed);
+}
+
+bool RGBMix::PrepareRows() {
+  mRowBlend.reset();
+  if (!mSingleMode || mBlock.mixBackMode != kMixBackNone || mMixBackOpacity != 0.0f || !mChoosers.empty() ||
+      mBlock.alphaMode == kLayeredAlphaDissolve)
+    return false;
+  const PixelApplyMode mode = mBlock.firstMode;
+  if (BlendsNothing(mode)) return true;
+  if (ApplyModeGroups::IsBoost(mode)) return false;
+  mRowBlend = BlendOf(*mDestination, mode, mBlock.modeMix);
+  if (mRowBlend->AppliesByRows()) return true;
+  mRowBlend.reset();
+  return false;
+}
+
+// The in-front rows read each pixel's inputs before they write its output: out may be an input.
+void RGBMix::CompositeRow(const Pix* background, const Pix* layer, Pix* out, int count) const {
+  constexpr int kChunk = 256;
+  Pix blend[kChunk];
+  for (int x0 = 0; x0 < count; x0 += kChunk) {
+    const int n = std::min(kChunk, count - x0);
+    const Pix* blended = layer + x0;
+    if (mRowBlend) {
+      mRowBlend->ApplyRow(background + x0, layer + x0, blend, n);
+      blended = blend;
+    }
+    InFrontRow(background + x0, layer + x0, blended, out + x0, n);
   }
 }
 

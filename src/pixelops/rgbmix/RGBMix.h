@@ -13,6 +13,7 @@
 #include "pixelops/rgbmix/MixChooser.h"
 
 class ChannelProcessMap;
+class PixMapApply;
 
 // Lays a layer over a background in one blend mode or a mix of two, with opacities per
 // channel, a colour adjustment of the result, a mix back toward the layer or the
@@ -57,6 +58,14 @@ class RGBMix : public SimpleMPRenderer {
   void MixPixelInFrontTVQLookup(Pix& result, const Pix& blended, const Pix& top, const Pix& bottom) const;
 #endif
 
+  // Readies CompositeRow: false where Render's pixels need more than a row at a time (two
+  // modes mixed, a mix back, choosers, the dissolve alpha, a boost curve).
+  bool PrepareRows();
+  // Render's pixels (without a matte) for one row of count pixels at one place of the
+  // background and the layer, into out (which may be either row). After PrepareRows answered
+  // true; re-entrant.
+  void CompositeRow(const Pix* background, const Pix* layer, Pix* out, int count) const;
+
   void SetSeed(int seed) { mSeed = seed; }
   void SetLayerIsOwnCopy(bool own) { mLayerIsOwnCopy = own; }
 
@@ -71,14 +80,13 @@ class RGBMix : public SimpleMPRenderer {
   void CommonInits();
   void EnsureScratch();
   void RunLines(uint32_t pass);
-  // The in-front line renderers: per-channel opacities (plain and through the colour
-  // adjustment) or the alternative compositing by the red opacity (TVQ, plain and adjusted).
-  void RenderLineInFront(int line, const Pix* blend, Pix* out) const;
-  void RenderLineInFrontLookup(int line, const Pix* blend, Pix* out) const;
-  void RenderLineInFrontTVQ(int line, const Pix* blend, Pix* out) const;
-  void RenderLineInFrontTVQLookup(int line, const Pix* blend, Pix* out) const;
-  void PerChannelRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const;
-  void TVQRow(int line, const Pix* blend, Pix* out, const ColourPipeline* pipe) const;
+  void InFrontRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count) const;
+  void PerChannelRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count,
+                     const ColourPipeline* pipe) const;
+  void TVQRow(const Pix* background, const Pix* layer, const Pix* blend, Pix* out, int count,
+              const ColourPipeline* pipe) const;
+  bool BlendsNothing(PixelApplyMode mode) const;
+  std::unique_ptr<PixMapApply> BlendOf(const PixWorld& output, PixelApplyMode mode, float amount) const;
   void RenderMixBackRow(int y) const;
   void Blend(Pix& blended, const Pix& top, const Pix& bottom) const;
   void MixBackPixel(Pix& out, const Pix& top, const Pix& before) const;
@@ -94,6 +102,7 @@ class RGBMix : public SimpleMPRenderer {
   PixWorld mOpaqueBackground;
   PixWorld mMattedLayer;
   std::unique_ptr<ChannelProcessMap> mMixBackMap;
+  std::unique_ptr<PixMapApply> mRowBlend;  // the blend of CompositeRow, none for the layer itself
   CompositeDataBlock mBlock;
   ColourPipeline mPipeline;
   std::vector<float> mMixBackTable;

@@ -388,3 +388,46 @@ TEST(GlowRenderer, BadInputRendersCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Original Colors" with both directions blurred runs fused into the blur on the job queue:
+// on a size whose tiles end short, every operation and composite gives the pixels of the
+// in-place route; a direction left unblurred takes the scratch image instead.
+TEST(GlowRenderer, FusedRouteGivesTheInPlacePixels) {
+  const Workers sixteen(16);
+  constexpr long w = 293, h = 61;
+  const PixWorld source =
+      multipasstest::MakeWorld(w, h, [](long x, long y) { return multipasstest::Smooth(x, y, w, h); });
+  struct Case {
+    const char* name;
+    GlowSettings settings;
+    bool fused;
+  };
+  const Case cases[] = {
+      {"defaults", {}, true},
+      {"radius 40, intensity 2.5", {.threshold = 40, .radius = 40, .intensity = 2.5}, true},
+      {"add 50 behind", {.radius = 20, .composite = 1, .operationMix = 50}, true},
+      {"screen none", {.radius = 20, .composite = 2, .operation = 12}, true},
+      {"multiply 30", {.threshold = 30, .radius = 20, .operation = 3, .operationMix = 30}, true},
+      {"normal, wide window", {.boost = 1, .radius = 20, .operation = 0}, true},
+      {"aspect 50", {.radius = 20, .aspect = 50}, true},
+      {"aspect -100", {.radius = 20, .aspect = -100}, false},
+  };
+  for (const Case& c : cases)
+    for (int quality : {2, 1}) {
+      const std::string what = std::string(c.name) + (quality == 2 ? ", triangle" : ", box");
+      TapHost host;
+      host.quality = quality;
+      KeyFrame key(&host);
+      c.settings.Apply(key);
+      PixWorld fused{int(w), int(h)};
+      GlowRenderer renderer(&host, key, source, fused, nullptr);
+      renderer.Render();
+      EXPECT_EQ(renderer.FusedRoute(), c.fused) << what;
+      const PixWorld inPlace = Render(host, c.settings, source, nullptr, false);
+      EXPECT_TRUE(multipasstest::SamePixels(fused, inPlace)) << what;
+    }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <smmintrin.h>
+
 #include "filters/common/ChooserWeight.h"
 #include "host/Host.h"
 #include "image/ImageGeometry.h"
@@ -71,6 +73,16 @@ Channel Intensify(Channel c, int32_t e) {
   } else {
     return c * (float(e) * (1.0f / 256.0f));
   }
+}
+
+// Only the integer builds' passes depend on whether the source is opaque: the float build
+// spares the blur the look at every pixel.
+constexpr SourceAlpha kBlurSourceAlpha = kInteger ? kSourceAlphaDecide : kSourceAlphaTransparent;
+
+void IntensifyColours(Pix& p, int32_t e) {
+  p.red = Intensify(p.red, e);
+  p.green = Intensify(p.green, e);
+  p.blue = Intensify(p.blue, e);
 }
 
 PixFloat UnitColour(Pix32 c) {
@@ -183,6 +195,8 @@ void GlowRenderer::Render() {
   mUseScratch = mScratchAllowed && blurs && mColourMode == kOriginalColors;
   mGlow = mDestination;
 
+  if (mUseScratch && RenderFused(horizontal, vertical)) return;
+
   KRVRenderProcess process(GetHost(), this, false);
   process.Process();
   if (Stopped()) return;
@@ -242,21 +256,67 @@ void GlowRenderer::BlurGlow(float horizontal, float vertical) {
     unblurred.Duplicate(*mDestination);
   }
   if (mHighQuality) {
-    PixWorldTriangleBlur(progress, *mGlow, *mDestination, host, kSourceAlphaDecide).blur(horizontal, vertical, true, false);
+    PixWorldTriangleBlur(progress, *mGlow, *mDestination, host, kBlurSourceAlpha).blur(horizontal, vertical, true, false);
   } else {
-    PixWorldBoxBlur(progress, *mGlow, *mDestination, host, kSourceAlphaDecide).blur(horizontal, vertical, true, false);
+    PixWorldBoxBlur(progress, *mGlow, *mDestination, host, kBlurSourceAlpha).blur(horizontal, vertical, true, false);
   }
   if (mBlurByChooser) mMap->MixPixMapsAlphaAware(unblurred, *mGlow, 0.0f);
 }
 
-void GlowRenderer::RunOperation(const PixWorld& glow) {
+// The operation: the glow laid over the source in the operation's mode at "Operation Mix",
+// keeping the glow's alpha.
+LayeredCompositeDataBlock GlowRenderer::OperationBlock() {
   LayeredCompositeDataBlock block;
   block.InitForKrvIceModes(KrvIceApplyMode(mApplyMode), 100.0f, kLayeredAlphaComposite);
   block.alphaMode = kLayeredAlphaLayer;
   const float mix = std::round(GetKeyFrame().GetParamValue(kOperationMixID).Float() * 2.56f);
   block.composite.modeMix = mix > 0.0f ? std::min(mix, 256.0f) : 0.0f;
-  LayeredComposite composite(*mSource, glow, glow, block, 0, nullptr);
+  return block;
+}
+
+void GlowRenderer::RunOperation(const PixWorld& glow) {
+  LayeredComposite composite(*mSource, glow, glow, OperationBlock(), 0, nullptr);
   composite.Render(nullptr);
+}
+
+// "Original Colors" in one go where the blur runs fused over tiles: each source row is
+// thresholded as the blur reads it, and each blurred row, while in cache, is raised by the
+// intensity, put through the operation and composited with the source before it is written
+// to the destination. Every step is the per-pixel function of its whole-image step, so the
+// pixels are those of the separate steps. False, touching nothing, where that cannot run.
+bool GlowRenderer::RenderFused(float horizontal, float vertical) {
+  if (mBoostByChooser || mBlurByChooser || mIntensityByChooser) return false;
+  if (mApplyMode != 0) {
+    mOperationRows = std::make_unique<LayeredComposite>(*mSource, *mDestination, *mDestination, OperationBlock());
+    if (!mOperationRows->PrepareRows()) return false;
+  }
+  BlurPasses::BlurPixelStages stages;
+  stages.loadRows = [this](long, const Pix* row, long first, long end, Pix* out) { ThresholdRow(row, first, end, out); };
+  stages.finishRows = [this](long, long, Pix* row, const Pix* original, long count) {
+    FinishFusedRow(row, original, count);
+  };
+  ProgressReporter silent(nullptr, 0.0f, 0.0f, 10);
+  ReporterPassProgress progress(silent);
+  Host* host = GetHost();
+  if (mHighQuality)
+    mFused = PixWorldTriangleBlur(progress, *mDestination, *mSource, host, kBlurSourceAlpha)
+                 .blurWithStages(horizontal, vertical, stages, mSource);
+  else
+    mFused = PixWorldBoxBlur(progress, *mDestination, *mSource, host, kBlurSourceAlpha)
+                 .blurWithStages(horizontal, vertical, stages, mSource);
+  return mFused;
+}
+
+// The intensity, the operation and the composite of count blurred pixels with the source's.
+void GlowRenderer::FinishFusedRow(Pix* row, const Pix* source, long count) const {
+  if (mIntensityK != 256)
+    for (long x = 0; x < count; ++x) IntensifyColours(row[x], mIntensityK);
+  if (mOperationRows) mOperationRows->RenderRow(source, row, row, int(count));
+  switch (mCompositeMode) {
+    case kCompositeOnTop: CompositeRowByAlpha(row, source, row, int(count)); break;
+    case kCompositeBehind: CompositeRowByAlpha(source, row, row, int(count)); break;
+    default: break;
+  }
 }
 
 void GlowRenderer::Composite(KRVRenderProcess& process, const PixWorld& glow) {
@@ -325,10 +385,7 @@ void GlowRenderer::RenderLine(uint32_t line, uint32_t pass) {
       if (m == 0.0f) e = base;
       else if (m != 1.0f) e = int32_t(std::trunc(m * float(mIntensityK - base))) + base;
     }
-    Pix& p = out[x];
-    p.red = Intensify(p.red, e);
-    p.green = Intensify(p.green, e);
-    p.blue = Intensify(p.blue, e);
+    IntensifyColours(out[x], e);
   }
 }
 
@@ -336,19 +393,8 @@ void GlowRenderer::RenderScaleAndThresholdColors(uint32_t line) {
   const Pix* in = mSource->Line(int(line)).pixels;
   Pix* out = mDestination->Line(int(line)).pixels;
   const int width = std::min(mDstWidth, mSrcWidth);
-#if !defined(KRV_BUILD_FLOAT)
-  if (!mThresholdTable.empty()) {
-    const Channel* table = mThresholdTable.data();
-    for (int x = 0; x < width; ++x)
-      out[x] = Pix{{in[x].alpha, table[in[x].red], table[in[x].green], table[in[x].blue]}};
-    return;
-  }
-#endif
   if (!mBoostByChooser) {
-    const ThresholdWindow w = mWindow;
-    for (int x = 0; x < width; ++x)
-      out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
-                    ToChannel(w.Apply(ToUnit(in[x].blue)))}};
+    ThresholdRow(in, 0, width, out);
     return;
   }
   const familychooser::ChooserWeightRow weights(mMap, int(line));
@@ -357,6 +403,35 @@ void GlowRenderer::RenderScaleAndThresholdColors(uint32_t line) {
     out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
                   ToChannel(w.Apply(ToUnit(in[x].blue)))}};
   }
+}
+
+// Pixels first .. end-1 of a row through the threshold window, each colour on its own (in
+// may be out).
+void GlowRenderer::ThresholdRow(const Pix* in, long first, long end, Pix* out) const {
+#if !defined(KRV_BUILD_FLOAT)
+  if (!mThresholdTable.empty()) {
+    const Channel* table = mThresholdTable.data();
+    for (long x = first; x < end; ++x)
+      out[x] = Pix{{in[x].alpha, table[in[x].red], table[in[x].green], table[in[x].blue]}};
+    return;
+  }
+#endif
+  const ThresholdWindow w = mWindow;
+#if defined(KRV_BUILD_FLOAT)
+  // ThresholdWindow::Apply on the four lanes of a pixel at once, alpha taken back after.
+  const __m128 k = _mm_set1_ps(float(w.slope) / 256.0f), low = _mm_set1_ps(w.low), high = _mm_set1_ps(w.high);
+  const __m128 one = _mm_set1_ps(1.0f);
+  for (long x = first; x < end; ++x) {
+    const __m128 v = _mm_loadu_ps(&in[x].alpha);
+    const __m128 ramp = _mm_mul_ps(k, _mm_sub_ps(v, low));
+    const __m128 limited = _mm_blendv_ps(ramp, one, _mm_cmpgt_ps(v, high));
+    _mm_storeu_ps(&out[x].alpha, _mm_blend_ps(_mm_and_ps(_mm_cmpgt_ps(v, low), limited), v, 1));
+  }
+#else
+  for (long x = first; x < end; ++x)
+    out[x] = Pix{{in[x].alpha, ToChannel(w.Apply(ToUnit(in[x].red))), ToChannel(w.Apply(ToUnit(in[x].green))),
+                  ToChannel(w.Apply(ToUnit(in[x].blue)))}};
+#endif
 }
 
 void GlowRenderer::RenderScaleAndThresholdChannel(uint32_t line) {

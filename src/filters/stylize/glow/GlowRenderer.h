@@ -14,10 +14,12 @@
 #include "image/render/BaseKRVDistortionRenderer.h"
 #include "filters/stylize/glow/GlowParams.h"
 #include "pixelops/channel/ChannelBuffer.h"
+#include "pixelops/rgbmix/CompositeDataBlock.h"
 
 class ChannelProcessMap;
 class CompositeAreaRenderer;
 class KRVRenderProcess;
+class LayeredComposite;
 
 namespace GlowFilterNS {
 
@@ -82,13 +84,19 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   int32_t mIntensityK = 256;
   std::unique_ptr<GlowChannel> mGlowChannel;
 
-  // Whether the glow takes the scratch route: "Original Colors" blurred out of the
-  // destination into an image of its own, where the later steps run.
+  // Whether the glow takes the scratch route: "Original Colors" blurred into an image of its
+  // own, where the later steps run, or (FusedRoute) out of the source straight into the
+  // destination with every step fused into the blur.
   bool UsesScratch() const { return mUseScratch; }
+  bool FusedRoute() const { return mFused; }
   // False makes "Original Colors" blur the destination in place instead (the same pixels).
   bool mScratchAllowed = true;
 
  private:
+  bool RenderFused(float horizontal, float vertical);
+  void FinishFusedRow(Pix* row, const Pix* source, long count) const;
+  void ThresholdRow(const Pix* in, long first, long end, Pix* out) const;
+  LayeredCompositeDataBlock OperationBlock();
   void BlurGlow(float horizontal, float vertical);
   void RunOperation(const PixWorld& glow);
   void Composite(KRVRenderProcess& process, const PixWorld& glow);
@@ -96,6 +104,7 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   bool Stopped();
 
   bool mUseScratch = false;
+  bool mFused = false;
   PixWorld mScratch;
   // The image pass 1 and the operation work on: the destination or the scratch image.
   const PixWorld* mGlow = nullptr;
@@ -106,6 +115,8 @@ class GlowRenderer : public BaseKRVDistortionRenderer {
   // composite laid over it (none for "None").
   const PixWorld* mUnder = nullptr;
   std::unique_ptr<CompositeAreaRenderer> mOver;
+  // The fused route's operation, row by row.
+  std::unique_ptr<LayeredComposite> mOperationRows;
 };
 
 }  // namespace GlowFilterNS
