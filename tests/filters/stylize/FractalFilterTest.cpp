@@ -11,6 +11,7 @@
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
+#include "filters/color/ColorTestSupport.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "image/BuildPixel.h"
 #include "shell/registry/AERegistry.h"
@@ -73,9 +74,13 @@ TEST_F(FractalFilterTest, TableRowByRow) {
     SCOPED_TRACE(own[i].name);
     EXPECT_EQ(row.mParamID, own[i].id);
     EXPECT_STREQ(row.mName, own[i].name);
-    if (own[i].id != 0x84002E) EXPECT_EQ(row.mNumber, own[i].number);
+    if (own[i].id != 0x84002E) {
+      EXPECT_EQ(row.mNumber, own[i].number);
+    }
     EXPECT_EQ(row.mFlags, own[i].flags);
-    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
+    if (own[i].items != nullptr) {
+      EXPECT_EQ(Text(row.mText), own[i].items);
+    }
   }
   // The tracker's 37 rows, then the chooser's 30 of the variant with "Distance to Effect Center".
   EXPECT_EQ(table[18].mParamID, 0x400828u);
@@ -215,16 +220,7 @@ TEST_F(FractalFilterTest, SupervisionWidgetAndTracker) {
   hosted.Finish();
 }
 
-testhost::LayerSource Picture() {
-  testhost::LayerSource layer;
-  layer.mWidth = kW;
-  layer.mHeight = kH;
-  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
-    return PF_PixelFloat{x + y < 6 ? 0.5f : 1.0f, float(x) / (kW - 1), float(y) / (kH - 1),
-                         float((x * y) % 11) / 10.0f};
-  };
-  return layer;
-}
+testhost::LayerSource Picture() { return centredtest::Stripes(kW, kH); }
 
 std::vector<Pix> Render(const std::function<void(HostedFilter&)>& set) {
   return centredtest::RenderPixels(kFilterID, Picture(), set);
@@ -298,12 +294,7 @@ TEST_F(FractalFilterTest, AStopAfterTheCompositeSkipsTheMix) {
     hosted.dispatcher.Render(0, &out);
     if (checks != nullptr) *checks = hosted.host.Abort().Checks() - before;
     hosted.host.Abort().Never();
-    std::vector<Pix> pixels;
-    const PF_LayerDef& w = out.World();
-    for (int y = 0; y < w.height; ++y) {
-      const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-      pixels.insert(pixels.end(), row, row + w.width);
-    }
+    std::vector<Pix> pixels = colortest::PixelsOf(out);
     out.Release();
     hosted.Finish();
     return pixels;

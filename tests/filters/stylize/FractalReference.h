@@ -67,25 +67,19 @@ inline Iterated Iterate(int type, float cr, float ci, float kr, float ki, int de
   for (int k = 1; k <= detail; ++k) {
     if (k > 1) r.qPrevious = r.q;
     float nx = 0.0f, ny = 0.0f;
+    // The Mandelbrot types add c, the Julia types k.
+    const float ar = type < 2 ? cr : kr, ai = type < 2 ? ci : ki;
     switch (type) {
-      case 0:  // z² + c
-        nx = x * x - y * y + cr;
-        ny = 2.0f * x * y + ci;
+      case 0:
+      case 2:  // z² + c or k
+        nx = x * x - y * y + ar;
+        ny = 2.0f * x * y + ai;
         break;
-      case 1: {  // (z²)² + c
+      case 1:
+      case 3: {  // (z²)² + c or k
         const float a = x * x - y * y, b = 2.0f * x * y;
-        nx = a * a - b * b + cr;
-        ny = 2.0f * a * b + ci;
-        break;
-      }
-      case 2:  // z² + k
-        nx = x * x - y * y + kr;
-        ny = 2.0f * x * y + ki;
-        break;
-      case 3: {  // (z²)² + k
-        const float a = x * x - y * y, b = 2.0f * x * y;
-        nx = a * a - b * b + kr;
-        ny = 2.0f * a * b + ki;
+        nx = a * a - b * b + ar;
+        ny = 2.0f * a * b + ai;
         break;
       }
       case 4: {  // (z ∓ 1) k by the sign of Re z

@@ -103,7 +103,9 @@ TEST(FractalRenderer, EveryKernelIteratesAsTheLoop) {
         // views also points that stay.
         EXPECT_GT(escaped, 0);
         EXPECT_GT(longest, 10);
-        if (type < 2) EXPECT_GT(stayed, 0);
+        if (type < 2) {
+          EXPECT_GT(stayed, 0);
+        }
       }
     }
 }
@@ -242,7 +244,9 @@ TEST(FractalRenderer, BuiltInTablesBlackOutRotateAndWrap) {
   }
   // The integer builds hold the palette's own levels (8-bit) or × 128.50197 truncated (16-bit).
   Render(host, Settings{.detail = 300, .palette = 4}, source, [&](FractalRenderer& r) {
-    if constexpr (kWhite == 255.0) EXPECT_EQ(double(r.mPaletteLUT[200].red), 200.0);
+    if constexpr (kWhite == 255.0) {
+      EXPECT_EQ(double(r.mPaletteLUT[200].red), 200.0);
+    }
     if constexpr (kWhite == 32768.0) {
       EXPECT_EQ(double(r.mPaletteLUT[200].red), 25700.0);
       EXPECT_EQ(double(r.mPaletteLUT[255].red), 32768.0);

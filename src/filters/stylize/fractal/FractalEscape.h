@@ -29,22 +29,19 @@ namespace escape {
 // are (a, b)(c, d) = (ac − bd, ad + bc), z² = (x² − y², 2xy); Lambda multiplies k × z first.
 template <int Type, class F>
 [[gnu::always_inline]] inline void Step(F& x, F& y, const F& cr, const F& ci, const F& kr, const F& ki) {
-  if constexpr (Type == 0) {
-    const F nx = x * x - y * y + cr;
-    y = 2.0f * x * y + ci;
-    x = nx;
-  } else if constexpr (Type == 1) {
-    const F sx = x * x - y * y, sy = 2.0f * x * y;
-    x = sx * sx - sy * sy + cr;
-    y = 2.0f * sx * sy + ci;
-  } else if constexpr (Type == 2) {
-    const F nx = x * x - y * y + kr;
-    y = 2.0f * x * y + ki;
-    x = nx;
-  } else if constexpr (Type == 3) {
-    const F sx = x * x - y * y, sy = 2.0f * x * y;
-    x = sx * sx - sy * sy + kr;
-    y = 2.0f * sx * sy + ki;
+  if constexpr (Type <= 3) {
+    // The Mandelbrot types add c, the Julia types k.
+    const F& ar = Type < 2 ? cr : kr;
+    const F& ai = Type < 2 ? ci : ki;
+    if constexpr (Type == 0 || Type == 2) {
+      const F nx = x * x - y * y + ar;
+      y = 2.0f * x * y + ai;
+      x = nx;
+    } else {
+      const F sx = x * x - y * y, sy = 2.0f * x * y;
+      x = sx * sx - sy * sy + ar;
+      y = 2.0f * sx * sy + ai;
+    }
   } else if constexpr (Type == 4) {
     // (z − 1) k where Re z ≥ 0, (z + 1) k elsewhere: the shift is a select, so lanes agree.
     F shift;
