@@ -1,0 +1,366 @@
+#include "filters/stylize/relief/ThreeDReliefRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compat/MemoryHandles.h"
+#include "filters/common/ChooserWeight.h"
+#include "filters/stylize/relief/ReliefParams.h"
+#include "image/BuildPixel.h"
+#include "image/render/KRVRenderProcess.h"
+#include "params/BaseKeyFrame.h"
+#include "pixelops/channel/UprightRows.h"
+#include "pixelops/convolve/PointConvolutions.h"
+#include "pixelops/mix/ChannelProcessMap.h"
+#include "platform/math/MathConstants.h"
+#include "platform/math/Saturate.h"
+#include "platform/streams/LException.h"
+
+namespace ThreeDReliefFilterNS {
+
+namespace {
+
+using Channel = BuildTraits::Channel;
+constexpr bool kInteger = BuildTraits::kIsInteger;
+constexpr float kFull = float(kBuildWhiteLevel);
+
+// A turn in radians and its inverse, and 1/pi, each rounded once from the double.
+constexpr float kTurn = float(2.0 * kPiDouble);
+constexpr float kTurnInverse = float(1.0 / (2.0 * kPiDouble));
+constexpr float kPiInverse = float(1.0 / kPiDouble);
+constexpr float kHalfPi = float(kPiDouble / 2.0);
+constexpr float kByte = 1.0f / 255.0f;
+// The frame area the lengths are measured against: 720 x 486.
+constexpr float kReferenceArea = 349920.0f;
+// Far beyond what the controls give: only a value written straight into a key frame meets it.
+constexpr float kRadiusLimit = 1.0e5f;
+
+constexpr float kFocusExponents[] = {0.25f, 0.8f, 1.0f, 1.25f, 4.0f};
+
+PixFloat UnitColour(Pix32 c) {
+  return PixFloat{{float(c.alpha) * kByte, float(c.red) * kByte, float(c.green) * kByte, float(c.blue) * kByte}};
+}
+
+float Percent(float value) { return float(double(value) * 0.01); }
+
+// Into [0, 1).
+float Wrap(float v) {
+  if (v >= 0.0f) return std::fmod(v, 1.0f);
+  return 1.0f - std::fmod(-v, 1.0f);
+}
+
+// A truncated index limited to 0 .. last, NaN giving 0.
+int LimitedIndex(float v, int last) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= float(last)) return last;
+  return int(v);
+}
+
+// The channel code of "Height From" with or without "Alpha Premultiply".
+Float32MapChannel ChannelCode(int32_t heightFrom, bool premultiply) {
+  switch (heightFrom) {
+    case kFromAlpha: return kFloatMapAlpha;
+    case kFromLuminance: return premultiply ? kFloatMapLuminanceByAlpha : kFloatMapLuminance;
+    case kFromRed: return premultiply ? kFloatMapRedByAlpha : kFloatMapRed;
+    case kFromGreen: return premultiply ? kFloatMapGreenByAlpha : kFloatMapGreen;
+    case kFromBlue: return premultiply ? kFloatMapBlueByAlpha : kFloatMapBlue;
+    default: return kFloatMapLuminance;
+  }
+}
+
+Channel ToChannel(float v) {
+  if constexpr (kInteger) {
+    const float limited = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN counts as 0
+    return Channel(TruncateToInt32(double(limited) * double(kFull) + 0.5));
+  } else {
+    return v;
+  }
+}
+
+float ToUnit(Channel c) {
+  if constexpr (kInteger) return float(c) * (1.0f / kFull);
+  else return c;
+}
+
+bool AllocateNative(PixWorld& image, const ShortRect& box) {
+  return image.Size(box, false) && image.GetBaseAddress() != nullptr;
+}
+
+}  // namespace
+
+SoftenScratchAllocator gSoftenScratchAllocator = AllocateNative;
+
+float ThreeDReliefRenderer::FocusExponent(int32_t item, float manualPercent) {
+  if (item == kFocusManual) return manualPercent * 0.01f;
+  if (item >= 0 && item < int32_t(std::size(kFocusExponents))) return kFocusExponents[item];
+  return kFocusExponents[kFocusNormal];
+}
+
+float ThreeDReliefRenderer::SpotValue(const Spotlight& light, float a, float e, float q) {
+  float delta = std::fabs(a - light.a);
+  if (delta > 0.5f) delta = 1.0f - delta;
+  const float m = std::min(q, light.q) * delta;
+  const float de = e - light.e;
+  const float v = 1.0f - std::sqrt(de * de + m * m) * light.inverseSize;
+  if (v < 0.0f) return light.table[0];
+  const float z = v * 50.0f;
+  // z = 50 (v = 1) takes index 49 at fraction 1: entry 50 without reading past it.
+  const int k = LimitedIndex(z, kFocusEntries - 2);
+  return (float(k + 1) - z) * light.table[size_t(k)] + (z - float(k)) * light.table[size_t(k + 1)];
+}
+
+ThreeDReliefRenderer::ThreeDReliefRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                           const PixWorld& destination, ChannelProcessMap* chooserMap)
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &destination, chooserMap), mChooser(chooserMap) {
+  auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id); };
+  const uint32_t area = uint32_t(mDstWidth) * uint32_t(mDstHeight);
+  mResolution = std::sqrt(float(area) / kReferenceArea);
+  mUx = mInverseScaleX;
+  mUy = mInverseScaleY;
+  mSx = mScaleX;
+  mSy = mScaleY;
+
+  mBevel = mResolution * value(kBevelWidthID).Float();
+  mReflections = Percent(value(kReflectionsID).Float());
+  mAddOriginal = Percent(value(kAddOriginalID).Float());
+  mAddOriginalStep = TruncateToInt32(double(mAddOriginal) * 1024.0);
+  mAddsOriginal = mAddOriginalStep != 0;
+  mCutoff = Percent(value(kCutoffBelowID).Float()) * 1.012f;
+  const int32_t heightFrom = value(kHeightFromID).Int();
+  mHeightScale = 0.25f * value(kScaleHeightID).Float() * mResolution;
+  const float viewPercent = float(double(value(kViewDistanceID).Float()) / 100.0);
+  mViewDistance = float(mDstWidth) * 3.5f * mUx * viewPercent;
+
+  const float halfW = 0.5f * (float(mDstWidth) * mUx), halfH = 0.5f * (float(mDstHeight) * mUy);
+  const float minHalf = std::min(halfW, halfH);
+  const float halfDiagonal = std::sqrt(halfW * halfW + halfH * halfH);
+  struct LightIDs {
+    uint32_t colour, size, focus, manual, point, intensity;
+  };
+  const LightIDs ids[2] = {
+      {kSpotlightAColorID, kSpotlightASizeID, kSpotlightAFocusID, kSpotlightAManualFocusID, kSpotlightAID,
+       kSpotlightAIntensityID},
+      {kSpotlightBColorID, kSpotlightBSizeID, kSpotlightBFocusID, kSpotlightBManualFocusID, kSpotlightBID,
+       kSpotlightBIntensityID}};
+  for (int i = 0; i < 2; ++i) {
+    Spotlight& light = mLights[i];
+    const PixFloat colour = UnitColour(value(ids[i].colour).Colour());
+    light.red = colour.red;
+    light.green = colour.green;
+    light.blue = colour.blue;
+    light.size = value(ids[i].size).Float() / 100.0f;
+    const int32_t focusItem = value(ids[i].focus).Int();
+    light.focus = FocusExponent(focusItem, focusItem == kFocusManual ? value(ids[i].manual).Float() : 0.0f);
+    const float x = (float(mDstWidth) * value(ids[i].point).Float()) * mUx - halfW;
+    const float y = (float(mDstHeight) * value(ids[i].point + 1).Float()) * mUy - halfH;
+    light.azimuth = -std::atan2(y, x);
+    const float d = std::min(std::sqrt(x * x + y * y), halfDiagonal);
+    if (d <= minHalf) {
+      light.elevation = minHalf > 0.0f ? std::asin(d / minHalf) : 0.0f;
+    } else {
+      const float beyond = halfDiagonal > minHalf ? (d - minHalf) / (halfDiagonal - minHalf) : 1.0f;
+      light.elevation = kHalfPi + std::asin(std::min(beyond, 1.0f));
+    }
+    light.intensity = Percent(value(ids[i].intensity).Float());
+  }
+
+  mTop = UnitColour(value(kTopColorID).Colour());
+  mBottom = UnitColour(value(kBottomColorID).Colour());
+  mFront = UnitColour(value(kFrontColorID).Colour());
+  mLeft = UnitColour(value(kLeftColorID).Colour());
+  mRight = UnitColour(value(kRightColorID).Colour());
+
+  for (Spotlight& light : mLights) {
+    light.table[0] = std::pow(0.0f, light.focus);
+    for (int i = 1; i < kFocusEntries; ++i) light.table[size_t(i)] = std::pow(float(i) * 0.02f, light.focus);
+    light.on = (light.red != 0.0f || light.green != 0.0f || light.blue != 0.0f) && light.size != 0.0f &&
+               light.intensity != 0.0f;
+    light.a = Wrap(light.azimuth * kTurnInverse);
+    light.e = light.elevation * kTurnInverse;
+    const float arc = kTurn * light.e;
+    light.q = arc * arc * arc * 0.16666667f + arc;
+    light.inverseSize = 1.0f / (light.size + 0.00001f);
+  }
+  mAnyLightOn = mLights[0].on || mLights[1].on;
+
+  mViewFactor = 1.0f / mViewDistance;
+  mSides = {mLeft, mBottom, mRight, mTop, mLeft, mLeft};
+  mChannel = ChannelCode(heightFrom, value(kAlphaPremultiplyID).Int() != 0);
+  mChooserMode = chooserMap != nullptr ? value(kApplyPixelChooserID).Int() : kChooserNone;
+  mSpotsByChooser = mChooserMode == kChooserSpotlights;
+  if (mHighQuality) {
+    mSamples = 4;
+    mSampleWeight = 0.25f;
+  }
+}
+
+ThreeDReliefRenderer::~ThreeDReliefRenderer() = default;
+
+void ThreeDReliefRenderer::BuildHeightMap() {
+  BaseKeyFrame& keyFrame = GetKeyFrame();
+  if (mChooserMode == kChooserHeight) {
+    mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
+  } else {
+    mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, false, Float32MapThreshold{}, 0, true);
+  }
+  mCurrent = mExtracted.get();
+  const int32_t blurType = keyFrame.GetParamValue(kBlurTypeID).Int();
+  if (blurType != kBlurNone) {
+    const float percent = keyFrame.GetParamValue(kBlurPercentID).Float();
+    float radius = float((double(mBevel) + 1.0) * double(percent) * 0.00333);
+    radius = radius > 0.0f ? std::min(radius, kRadiusLimit) : 0.0f;  // NaN blurs nothing
+    const bool box = blurType == kBlurBox || blurType == kBlurBoxSmooth;
+    mExtracted->BlurMapToMap(radius, radius, GetHost(), mExtracted.get(), 1.0f, box);
+    if (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth) {
+      mSmoothed = std::make_unique<Float32Map>(GetHost(), mDstHeight, mDstWidth, 0, 0, false, false);
+      FivePointConvolution::RenderFloatMap(GetHost(), *mExtracted, *mSmoothed, FivePointConvolutionParams{});
+      mCurrent = mSmoothed.get();
+    }
+  }
+  if (mChooserMode == kChooserScaleHeight) mCurrent->Scale(mChooser);
+}
+
+void ThreeDReliefRenderer::Render() {
+  if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr) return;
+  BaseKeyFrame& keyFrame = GetKeyFrame();
+  BuildHeightMap();
+  if (keyFrame.GetParamValue(kHeightMapViewID).Int() != 0) {
+    mCurrent->TranslateTo(*mDestination);
+    return;
+  }
+  {
+    KRVRenderProcess process(GetHost(), this, false);
+    process.Process();
+    process.Process(1, false, kStyleLines);
+  }
+  const int32_t soften = keyFrame.GetParamValue(kSoftenAlphaID).Int();
+  if (soften == kSoftenOnePass || soften == kSoftenTwoPass) Soften(soften);
+}
+
+void ThreeDReliefRenderer::Soften(int passes) {
+  const ShortRect box = mDestination->Box();
+  for (int pass = 0; pass < passes; ++pass) {
+    PixWorld scratch;
+    if (!gSoftenScratchAllocator(scratch, box)) {
+      const int error = MemError();
+      LException::Throw(error != 0 ? error : -108);
+    }
+    scratch.Duplicate(*mDestination);
+    NinePointConvolution::Render(GetHost(), scratch, *mDestination, NinePointConvolutionParams{});
+  }
+}
+
+void ThreeDReliefRenderer::RenderLine(uint32_t line) {
+  if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  const ImageView view = UprightPixels(*mDestination);
+  if (!view.HasPixels() || long(line) >= view.height) return;
+  const int y = int(line);
+  const float* up = mCurrent->PaddedMapLineStart(y - 1, 0);
+  const float* row = mCurrent->PaddedMapLineStart(y, 0);
+  const float* down = mCurrent->PaddedMapLineStart(y + 1, 0);
+  Pix* out = view.PixelRow<Pix>(y);
+  const int columns = std::min<int>(mDstWidth, mCurrent->Columns());
+  const int last = columns - 1;
+  const float hs = mHeightScale, vf = mViewFactor;
+  const float py = ((float(y) - float(mDstHeight) * 0.5f) * mUy) * vf;
+  const float halfWidth = float(mDstWidth) * 0.5f;
+  const familychooser::ChooserWeightRow weights(mChooser, y);
+  for (int x = 0; x < columns; ++x) {
+    const float c = row[x], u = up[x], d = down[x];
+    const float l = row[x > 0 ? x - 1 : 0], r = row[x < last ? x + 1 : last];
+    const float px = ((float(x) - halfWidth) * mUx) * vf;
+    const float C = c * hs;
+    const float gxR = ((C - r * hs) + px) * mSx, gxL = (px - (C - l * hs)) * mSx;
+    const float gyD = ((C - d * hs) + py) * mSy, gyU = (py - (C - u * hs)) * mSy;
+    const float gxs[4] = {gxR, gxL, gxL, gxR}, gys[4] = {gyD, gyD, gyU, gyU};
+    const float lightWeight = mSpotsByChooser ? weights.At(x) : 1.0f;
+    float sumR = 0.0f, sumG = 0.0f, sumB = 0.0f;
+    for (int s = 0; s < mSamples; ++s) {
+      const float gx = gxs[s], gy = gys[s];
+      const float E = std::sqrt(gx * gx + gy * gy);
+      const float A = E <= 1.4f ? 1.06839f * E + (-0.28239f) * E * E : 1.570796f + (-0.89376f) / (E + 0.000001f);
+      const float T = 2.0f * A;
+      const float theta = std::atan2(-gy, gx + 0.000001f);
+      const float F = 4.0f * float((double(theta) + kPiDouble) * double(kTurnInverse));
+      const int k = LimitedIndex(F, 4);
+      const float f = F - float(k);
+      const float wLow = 1.0f - f * f, wHigh = 1.0f - (1.0f - f) * (1.0f - f);
+      const PixFloat& lo = mSides[size_t(k)];
+      const PixFloat& hi = mSides[size_t(k + 1)];
+      float cr = wLow * lo.red + wHigh * hi.red;
+      float cg = wLow * lo.green + wHigh * hi.green;
+      float cb = wLow * lo.blue + wHigh * hi.blue;
+      const float I = (T + T) * kPiInverse;
+      if (I <= 1.0f) {
+        const float side = 1.0f - (1.0f - I) * (1.0f - I), front = 1.0f - I * I;
+        cr = side * cr + front * mFront.red;
+        cg = side * cg + front * mFront.green;
+        cb = side * cb + front * mFront.blue;
+      }
+      if (mAnyLightOn) {
+        const float a = Wrap(theta * kTurnInverse), e = T * kTurnInverse;
+        const float arc = kTurn * e;
+        const float q = arc * arc * arc * 0.16666667f + arc;
+        for (const Spotlight& light : mLights) {
+          if (!light.on) continue;
+          const float v = SpotValue(light, a, e, q) * light.intensity * lightWeight;
+          cr += v * light.red;
+          cg += v * light.green;
+          cb += v * light.blue;
+        }
+      }
+      sumR += cr;
+      sumG += cg;
+      sumB += cb;
+    }
+    Pix& p = out[x];
+    p.red = ToChannel((sumR * mSampleWeight) * mReflections);
+    p.green = ToChannel((sumG * mSampleWeight) * mReflections);
+    p.blue = ToChannel((sumB * mSampleWeight) * mReflections);
+    p.alpha = ToChannel(c);
+  }
+}
+
+void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
+  if (pass == 1) RenderLineAlphaAndOriginal(line);
+}
+
+void ThreeDReliefRenderer::RenderLineAlphaAndOriginal(uint32_t line) {
+  const ImageView in = UprightPixels(*mSource), outView = UprightPixels(*mDestination);
+  if (!in.HasPixels() || !outView.HasPixels() || long(line) >= in.height || long(line) >= outView.height) return;
+  const Pix* src = in.PixelRow<Pix>(long(line));
+  Pix* out = outView.PixelRow<Pix>(long(line));
+  const long columns = std::min(in.width, outView.width);
+  const int32_t step = mAddOriginalStep;
+  for (long x = 0; x < columns; ++x) {
+    Pix& p = out[x];
+    const float alpha = ToUnit(p.alpha);
+    const float h = alpha > 0.0f ? alpha : 0.0f;  // NaN counts as 0
+    const float t = ToUnit(src[x].alpha) * (-0.011f) + mCutoff;
+    const bool passes = h >= t;
+    if constexpr (kInteger) {
+      const int64_t full = kBuildWhiteLevel;
+      if (!mAddsOriginal) {
+        p.alpha = Channel(passes ? full : 0);
+        continue;
+      }
+      auto added = [step](Channel s) { return (int64_t(s) * step) >> 10; };
+      p.alpha = Channel(passes ? full : std::min(added(src[x].alpha), full));
+      p.red = Channel(std::clamp<int64_t>(int64_t(p.red) + added(src[x].red), 0, full));
+      p.green = Channel(std::clamp<int64_t>(int64_t(p.green) + added(src[x].green), 0, full));
+      p.blue = Channel(std::clamp<int64_t>(int64_t(p.blue) + added(src[x].blue), 0, full));
+    } else {
+      if (!mAddsOriginal) {
+        p.alpha = passes ? 1.0f : 0.0f;
+        continue;
+      }
+      const float k = float(step) * (1.0f / 1024.0f);
+      p.alpha = passes ? 1.0f : std::min(1.0f, float(step) * src[x].alpha * (1.0f / 1024.0f));
+      p.red = std::min(1.0f, k * src[x].red + p.red);
+      p.green = std::min(1.0f, k * src[x].green + p.green);
+      p.blue = std::min(1.0f, k * src[x].blue + p.blue);
+    }
+  }
+}
+
+}  // namespace ThreeDReliefFilterNS
