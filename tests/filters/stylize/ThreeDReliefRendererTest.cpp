@@ -527,7 +527,7 @@ TEST_F(ReliefRenderer, ARefusedSofteningImageThrowsTheMemoryError) {
   TapHost host;
   const PixWorld source = SquareAndRamp();
   const SoftenScratchAllocator saved = gSoftenScratchAllocator;
-  gSoftenScratchAllocator = [](PixWorld&, const ShortRect&) { return false; };
+  gSoftenScratchAllocator = [](std::unique_ptr<float[]>&, size_t) { return false; };
   ReliefSettings s;
   s.soften = kSoftenOnePass;
   KeyFrame key(&host);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "compat/MemoryHandles.h"
 #include "filters/common/ChooserWeight.h"
+#include "filters/stylize/relief/ReliefArctangent.h"
 #include "filters/stylize/relief/ReliefParams.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
@@ -82,13 +84,20 @@ float ToUnit(Channel c) {
   else return c;
 }
 
-bool AllocateNative(PixWorld& image, const ShortRect& box) {
-  return image.Size(box, false) && image.GetBaseAddress() != nullptr;
+bool AllocatePlane(std::unique_ptr<float[]>& plane, size_t count) {
+  plane.reset(new (std::nothrow) float[count]);
+  return plane != nullptr;
 }
+
+// The softening's 3 x 3 weights: 113 around, 120 in the centre, 1024 in all.
+constexpr uint32_t kSoftenEdge = 113, kSoftenCentre = 120;
+constexpr int kSoftenShift = 10;
+// The line passes after the lighting: the alpha pass alone, then the softenings.
+constexpr uint32_t kAlphaPass = 1, kFirstSoftenPass = 2;
 
 }  // namespace
 
-SoftenScratchAllocator gSoftenScratchAllocator = AllocateNative;
+SoftenScratchAllocator gSoftenScratchAllocator = AllocatePlane;
 
 float ThreeDReliefRenderer::FocusExponent(int32_t item, float manualPercent) {
   if (item == kFocusManual) return manualPercent * 0.01f;
@@ -228,101 +237,157 @@ void ThreeDReliefRenderer::Render() {
     mCurrent->TranslateTo(*mDestination);
     return;
   }
-  {
-    KRVRenderProcess process(GetHost(), this, false);
-    process.Process();
-    process.Process(1, false, kStyleLines);
-  }
   const int32_t soften = keyFrame.GetParamValue(kSoftenAlphaID).Int();
-  if (soften == kSoftenOnePass || soften == kSoftenTwoPass) Soften(soften);
-}
-
-void ThreeDReliefRenderer::Soften(int passes) {
-  const ShortRect box = mDestination->Box();
-  for (int pass = 0; pass < passes; ++pass) {
-    PixWorld scratch;
-    if (!gSoftenScratchAllocator(scratch, box)) {
+  mSoftenPasses = soften == kSoftenOnePass ? 1 : soften == kSoftenTwoPass ? 2 : 0;
+  const size_t count = size_t(mDstWidth) * size_t(mDstHeight);
+  for (int i = 0; i < mSoftenPasses; ++i) {
+    if (!gSoftenScratchAllocator(mAlpha[i], count)) {
       const int error = MemError();
       LException::Throw(error != 0 ? error : -108);
     }
-    scratch.Duplicate(*mDestination);
-    NinePointConvolution::Render(GetHost(), scratch, *mDestination, NinePointConvolutionParams{});
   }
+  KRVRenderProcess process(GetHost(), this, false);
+  process.Process();
+  for (int pass = 0; pass < mSoftenPasses; ++pass) process.Process(kFirstSoftenPass + uint32_t(pass), false, kStyleLines);
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line) {
-  if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  LightRow(int(line));
+  RenderLineAlphaAndOriginal(line);
+  if (mSoftenPasses == 0) return;
   const ImageView view = UprightPixels(*mDestination);
   if (!view.HasPixels() || long(line) >= view.height) return;
-  const int y = int(line);
+  const Pix* row = view.PixelRow<Pix>(long(line));
+  float* alpha = mAlpha[0].get() + size_t(line) * size_t(mDstWidth);
+  const long columns = std::min<long>(view.width, mDstWidth);
+  for (long x = 0; x < columns; ++x) alpha[x] = float(row[x].alpha);
+}
+
+void ThreeDReliefRenderer::LightRow(int y) {
+  if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  const ImageView view = UprightPixels(*mDestination);
+  if (!view.HasPixels() || y < 0 || long(y) >= view.height) return;
   const float* up = mCurrent->PaddedMapLineStart(y - 1, 0);
   const float* row = mCurrent->PaddedMapLineStart(y, 0);
   const float* down = mCurrent->PaddedMapLineStart(y + 1, 0);
   Pix* out = view.PixelRow<Pix>(y);
   const int columns = std::min<int>(mDstWidth, mCurrent->Columns());
   const int last = columns - 1;
-  const float hs = mHeightScale, vf = mViewFactor;
+  const float hs = mHeightScale, vf = mViewFactor, ux = mUx, sx = mSx, sy = mSy;
   const float py = ((float(y) - float(mDstHeight) * 0.5f) * mUy) * vf;
   const float halfWidth = float(mDstWidth) * 0.5f;
   const familychooser::ChooserWeightRow weights(mChooser, y);
-  for (int x = 0; x < columns; ++x) {
-    const float c = row[x], u = up[x], d = down[x];
-    const float l = row[x > 0 ? x - 1 : 0], r = row[x < last ? x + 1 : last];
-    const float px = ((float(x) - halfWidth) * mUx) * vf;
-    const float C = c * hs;
-    const float gxR = ((C - r * hs) + px) * mSx, gxL = (px - (C - l * hs)) * mSx;
-    const float gyD = ((C - d * hs) + py) * mSy, gyU = (py - (C - u * hs)) * mSy;
-    const float gxs[4] = {gxR, gxL, gxL, gxR}, gys[4] = {gyD, gyD, gyU, gyU};
-    const float lightWeight = mSpotsByChooser ? weights.At(x) : 1.0f;
-    float sumR = 0.0f, sumG = 0.0f, sumB = 0.0f;
-    for (int s = 0; s < mSamples; ++s) {
-      const float gx = gxs[s], gy = gys[s];
-      const float E = std::sqrt(gx * gx + gy * gy);
-      const float A = E <= 1.4f ? 1.06839f * E + (-0.28239f) * E * E : 1.570796f + (-0.89376f) / (E + 0.000001f);
-      const float T = 2.0f * A;
-      const float theta = std::atan2(-gy, gx + 0.000001f);
-      const float F = 4.0f * float((double(theta) + kPiDouble) * double(kTurnInverse));
-      const int k = LimitedIndex(F, 4);
-      const float f = F - float(k);
-      const float wLow = 1.0f - f * f, wHigh = 1.0f - (1.0f - f) * (1.0f - f);
-      const PixFloat& lo = mSides[size_t(k)];
-      const PixFloat& hi = mSides[size_t(k + 1)];
-      float cr = wLow * lo.red + wHigh * hi.red;
-      float cg = wLow * lo.green + wHigh * hi.green;
-      float cb = wLow * lo.blue + wHigh * hi.blue;
-      const float I = (T + T) * kPiInverse;
-      if (I <= 1.0f) {
-        const float side = 1.0f - (1.0f - I) * (1.0f - I), front = 1.0f - I * I;
-        cr = side * cr + front * mFront.red;
-        cg = side * cg + front * mFront.green;
-        cb = side * cb + front * mFront.blue;
-      }
-      if (mAnyLightOn) {
-        const float a = Wrap(theta * kTurnInverse), e = T * kTurnInverse;
-        const float arc = kTurn * e;
-        const float q = arc * arc * arc * 0.16666667f + arc;
-        for (const Spotlight& light : mLights) {
-          if (!light.on) continue;
-          const float v = SpotValue(light, a, e, q) * light.intensity * lightWeight;
-          cr += v * light.red;
-          cg += v * light.green;
-          cb += v * light.blue;
-        }
-      }
-      sumR += cr;
-      sumG += cg;
-      sumB += cb;
+  const int samples = mSamples;
+
+  // A row in chunks: the slopes, tilts and directions of every sample over the chunk (loops
+  // without branches, which vectorise), then the colours pixel by pixel.
+  constexpr int kChunk = 128;
+  float centre[kChunk + 2];
+  float gx[2][kChunk], gy[2][kChunk];  // right and left differences; down and up
+  float tilt[4][kChunk], face[4][kChunk], turn[4][kChunk];
+  const int sampleX[4] = {0, 1, 1, 0}, sampleY[4] = {0, 0, 1, 1};
+  for (int x0 = 0; x0 < columns; x0 += kChunk) {
+    const int n = std::min(kChunk, columns - x0);
+    for (int i = 0; i < n + 2; ++i) centre[i] = row[std::clamp(x0 - 1 + i, 0, last)];
+    for (int i = 0; i < n; ++i) {
+      const float px = ((float(x0 + i) - halfWidth) * ux) * vf;
+      const float C = centre[i + 1] * hs;
+      gx[0][i] = ((C - centre[i + 2] * hs) + px) * sx;
+      gx[1][i] = (px - (C - centre[i] * hs)) * sx;
+      gy[0][i] = ((C - down[x0 + i] * hs) + py) * sy;
+      gy[1][i] = (py - (C - up[x0 + i] * hs)) * sy;
     }
-    Pix& p = out[x];
-    p.red = ToChannel((sumR * mSampleWeight) * mReflections);
-    p.green = ToChannel((sumG * mSampleWeight) * mReflections);
-    p.blue = ToChannel((sumB * mSampleWeight) * mReflections);
-    p.alpha = ToChannel(c);
+    for (int s = 0; s < samples; ++s) {
+      const float* sgx = gx[sampleX[s]];
+      const float* sgy = gy[sampleY[s]];
+      for (int i = 0; i < n; ++i) {
+        const float E = std::sqrt(sgx[i] * sgx[i] + sgy[i] * sgy[i]);
+        const float near = 1.06839f * E + (-0.28239f) * E * E;
+        const float far = 1.570796f + (-0.89376f) / (E + 0.000001f);
+        tilt[s][i] = 2.0f * (E <= 1.4f ? near : far);
+        const float theta = RowAtan2(-sgy[i], sgx[i] + 0.000001f);
+        face[s][i] = 4.0f * float((double(theta) + kPiDouble) * double(kTurnInverse));
+        turn[s][i] = theta * kTurnInverse;
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      const int x = x0 + i;
+      const float lightWeight = mSpotsByChooser ? weights.At(x) : 1.0f;
+      float sumR = 0.0f, sumG = 0.0f, sumB = 0.0f;
+      for (int s = 0; s < samples; ++s) {
+        const float T = tilt[s][i], F = face[s][i];
+        const int k = LimitedIndex(F, 4);
+        const float f = F - float(k);
+        const float wLow = 1.0f - f * f, wHigh = 1.0f - (1.0f - f) * (1.0f - f);
+        const PixFloat& lo = mSides[size_t(k)];
+        const PixFloat& hi = mSides[size_t(k + 1)];
+        float cr = wLow * lo.red + wHigh * hi.red;
+        float cg = wLow * lo.green + wHigh * hi.green;
+        float cb = wLow * lo.blue + wHigh * hi.blue;
+        const float I = (T + T) * kPiInverse;
+        if (I <= 1.0f) {
+          const float side = 1.0f - (1.0f - I) * (1.0f - I), front = 1.0f - I * I;
+          cr = side * cr + front * mFront.red;
+          cg = side * cg + front * mFront.green;
+          cb = side * cb + front * mFront.blue;
+        }
+        if (mAnyLightOn) {
+          const float a = Wrap(turn[s][i]), e = T * kTurnInverse;
+          const float arc = kTurn * e;
+          const float q = arc * arc * arc * 0.16666667f + arc;
+          for (const Spotlight& light : mLights) {
+            if (!light.on) continue;
+            const float v = SpotValue(light, a, e, q) * light.intensity * lightWeight;
+            cr += v * light.red;
+            cg += v * light.green;
+            cb += v * light.blue;
+          }
+        }
+        sumR += cr;
+        sumG += cg;
+        sumB += cb;
+      }
+      Pix& p = out[x];
+      p.red = ToChannel((sumR * mSampleWeight) * mReflections);
+      p.green = ToChannel((sumG * mSampleWeight) * mReflections);
+      p.blue = ToChannel((sumB * mSampleWeight) * mReflections);
+      p.alpha = ToChannel(centre[i + 1]);
+    }
   }
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
-  if (pass == 1) RenderLineAlphaAndOriginal(line);
+  if (pass == kAlphaPass) RenderLineAlphaAndOriginal(line);
+  if (pass == kFirstSoftenPass && mSoftenPasses >= 1) SoftenRow(int(line), mAlpha[0].get(), mAlpha[1].get());
+  if (pass == kFirstSoftenPass + 1 && mSoftenPasses == 2) SoftenRow(int(line), mAlpha[1].get(), nullptr);
+}
+
+void ThreeDReliefRenderer::SoftenRow(int y, const float* from, float* to) {
+  const ImageView view = UprightPixels(*mDestination);
+  const long w = mDstWidth, h = mDstHeight;
+  if (!view.HasPixels() || y < 0 || y >= h || long(y) >= view.height || from == nullptr) return;
+  const float* rows[3];
+  for (int r = 0; r < 3; ++r) rows[r] = from + size_t(std::clamp<long>(y + r - 1, 0, h - 1)) * size_t(w);
+  Pix* out = view.PixelRow<Pix>(y);
+  float* kept = to != nullptr ? to + size_t(y) * size_t(w) : nullptr;
+  const long columns = std::min<long>(view.width, w);
+  for (long x = 0; x < columns; ++x) {
+    const long l = x > 0 ? x - 1 : 0, r = x + 1 < w ? x + 1 : w - 1;
+    Channel alpha;
+    if constexpr (kInteger) {
+      uint64_t edge = uint64_t(rows[0][x]) + uint64_t(rows[2][x]);
+      for (const float* row : rows) edge += uint64_t(row[l]) + uint64_t(row[r]);
+      const uint64_t sum = edge * kSoftenEdge + uint64_t(rows[1][x]) * kSoftenCentre;
+      alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
+    } else {
+      double sum = double(kSoftenEdge) * rows[0][x] + double(kSoftenEdge) * rows[2][x];
+      for (const float* row : rows) sum += double(kSoftenEdge) * row[l] + double(kSoftenEdge) * row[r];
+      sum += double(kSoftenCentre) * rows[1][x];
+      alpha = float(sum * (1.0 / double(1 << kSoftenShift)));
+    }
+    out[x].alpha = alpha;
+    if (kept != nullptr) kept[x] = float(alpha);
+  }
 }
 
 void ThreeDReliefRenderer::RenderLineAlphaAndOriginal(uint32_t line) {

@@ -31,9 +31,9 @@ struct Spotlight {
   bool on = false;
 };
 
-// Gets the scratch image of one "Soften Alpha" pass, `box` large; false when it has no pixel
-// memory. Replaceable so a test can refuse it.
-using SoftenScratchAllocator = bool (*)(PixWorld& image, const ShortRect& box);
+// Gets the scratch of "Soften Alpha": `count` alpha values (one per destination pixel); false
+// when the memory cannot be had. Replaceable so a test can refuse it.
+using SoftenScratchAllocator = bool (*)(std::unique_ptr<float[]>& plane, size_t count);
 extern SoftenScratchAllocator gSoftenScratchAllocator;
 
 class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
@@ -47,9 +47,10 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   // Throws the allocator's exception for a map, LException for a softening scratch image.
   void Render();
 
-  // The lighting pass of one row.
+  // The lighting pass of one row, followed by its alpha pass (the alpha pass reads and writes
+  // only its own row), keeping the alpha for the softening.
   void RenderLine(uint32_t line) override;
-  // Pass 1: the alpha pass of one row.
+  // Pass 1: the alpha pass of one row; passes 2 and 3: the first and second softening.
   void RenderLine(uint32_t line, uint32_t pass) override;
   virtual void RenderLineAlphaAndOriginal(uint32_t line);
 
@@ -86,7 +87,15 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
 
  private:
   void BuildHeightMap();
-  void Soften(int passes);
+  void LightRow(int y);
+  // One "Soften Alpha" pass over row y: the 3 x 3 weighted alpha of `from` into the destination
+  // and, for a further pass, into `to`.
+  void SoftenRow(int y, const float* from, float* to);
+
+  // The alpha after the alpha pass, and after the first softening when there is a second.
+  // Left unset when allocated: the passes' jobs touch their rows first.
+  std::unique_ptr<float[]> mAlpha[2];
+  int mSoftenPasses = 0;
 
   std::unique_ptr<Float32Map> mExtracted;
   std::unique_ptr<Float32Map> mSmoothed;
