@@ -286,6 +286,13 @@ void ThreeDReliefRenderer::LightRow(int y) {
   float gx[2][kChunk], gy[2][kChunk];  // right and left differences; down and up
   float tilt[4][kChunk], face[4][kChunk], turn[4][kChunk];
   const int sampleX[4] = {0, 1, 1, 0}, sampleY[4] = {0, 0, 1, 1};
+  // The side colours Left, Bottom, Right, Top, Left, Left by channel, and the front colour.
+  float sides[3][6], front[3] = {mFront.red, mFront.green, mFront.blue};
+  for (int k = 0; k < 6; ++k) {
+    sides[0][k] = mSides[size_t(k)].red;
+    sides[1][k] = mSides[size_t(k)].green;
+    sides[2][k] = mSides[size_t(k)].blue;
+  }
   for (int x0 = 0; x0 < columns; x0 += kChunk) {
     const int n = std::min(kChunk, columns - x0);
     for (int i = 0; i < n + 2; ++i) centre[i] = row[std::clamp(x0 - 1 + i, 0, last)];
@@ -310,47 +317,61 @@ void ThreeDReliefRenderer::LightRow(int y) {
         turn[s][i] = theta * kTurnInverse;
       }
     }
-    for (int i = 0; i < n; ++i) {
-      const int x = x0 + i;
-      const float lightWeight = mSpotsByChooser ? weights.At(x) : 1.0f;
-      float sumR = 0.0f, sumG = 0.0f, sumB = 0.0f;
-      for (int s = 0; s < samples; ++s) {
+    float sum[3][kChunk] = {};
+    for (int s = 0; s < samples; ++s) {
+      float colour[3][kChunk];
+      for (int i = 0; i < n; ++i) {
         const float T = tilt[s][i], F = face[s][i];
-        const int k = LimitedIndex(F, 4);
-        const float f = F - float(k);
+        // The face index 0 .. 4 (NaN: 0) and the fraction into it, as floats, and the side
+        // colours by selection rather than by index.
+        const float k = F > 0.0f ? std::min(std::trunc(F), 4.0f) : 0.0f;
+        const float f = F - k;
         const float wLow = 1.0f - f * f, wHigh = 1.0f - (1.0f - f) * (1.0f - f);
-        const PixFloat& lo = mSides[size_t(k)];
-        const PixFloat& hi = mSides[size_t(k + 1)];
-        float cr = wLow * lo.red + wHigh * hi.red;
-        float cg = wLow * lo.green + wHigh * hi.green;
-        float cb = wLow * lo.blue + wHigh * hi.blue;
         const float I = (T + T) * kPiInverse;
-        if (I <= 1.0f) {
-          const float side = 1.0f - (1.0f - I) * (1.0f - I), front = 1.0f - I * I;
-          cr = side * cr + front * mFront.red;
-          cg = side * cg + front * mFront.green;
-          cb = side * cb + front * mFront.blue;
-        }
-        if (mAnyLightOn) {
-          const float a = Wrap(turn[s][i]), e = T * kTurnInverse;
+        const float sideWeight = 1.0f - (1.0f - I) * (1.0f - I), frontWeight = 1.0f - I * I;
+        const bool past1 = k >= 1.0f, past2 = k >= 2.0f, past3 = k >= 3.0f, past4 = k >= 4.0f;
+        const auto shade = [&](const float* t, float frontColour) {
+          float lo = t[0], hi = t[1];
+          lo = past1 ? t[1] : lo;
+          hi = past1 ? t[2] : hi;
+          lo = past2 ? t[2] : lo;
+          hi = past2 ? t[3] : hi;
+          lo = past3 ? t[3] : lo;
+          hi = past3 ? t[4] : hi;
+          lo = past4 ? t[4] : lo;
+          hi = past4 ? t[5] : hi;
+          const float side = wLow * lo + wHigh * hi;
+          const float lit = sideWeight * side + frontWeight * frontColour;
+          return I <= 1.0f ? lit : side;
+        };
+        colour[0][i] = shade(sides[0], front[0]);
+        colour[1][i] = shade(sides[1], front[1]);
+        colour[2][i] = shade(sides[2], front[2]);
+      }
+      if (mAnyLightOn) {
+        for (int i = 0; i < n; ++i) {
+          const float lightWeight = mSpotsByChooser ? weights.At(x0 + i) : 1.0f;
+          const float a = Wrap(turn[s][i]), e = tilt[s][i] * kTurnInverse;
           const float arc = kTurn * e;
           const float q = arc * arc * arc * 0.16666667f + arc;
           for (const Spotlight& light : mLights) {
             if (!light.on) continue;
             const float v = SpotValue(light, a, e, q) * light.intensity * lightWeight;
-            cr += v * light.red;
-            cg += v * light.green;
-            cb += v * light.blue;
+            colour[0][i] += v * light.red;
+            colour[1][i] += v * light.green;
+            colour[2][i] += v * light.blue;
           }
         }
-        sumR += cr;
-        sumG += cg;
-        sumB += cb;
       }
-      Pix& p = out[x];
-      p.red = ToChannel((sumR * mSampleWeight) * mReflections);
-      p.green = ToChannel((sumG * mSampleWeight) * mReflections);
-      p.blue = ToChannel((sumB * mSampleWeight) * mReflections);
+      for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < n; ++i) sum[c][i] += colour[c][i];
+    }
+    const float gain = mSampleWeight, reflections = mReflections;
+    for (int i = 0; i < n; ++i) {
+      Pix& p = out[x0 + i];
+      p.red = ToChannel((sum[0][i] * gain) * reflections);
+      p.green = ToChannel((sum[1][i] * gain) * reflections);
+      p.blue = ToChannel((sum[2][i] * gain) * reflections);
       p.alpha = ToChannel(centre[i + 1]);
     }
   }
