@@ -12,6 +12,7 @@
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
+#include "filters/color/ColorTestSupport.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortTrackerCheck.h"
 #include "filters/stylize/relief/ReliefParams.h"
@@ -291,12 +292,7 @@ std::vector<Pix> Render(const Setting& set, int64_t stopAt = 0, int64_t* checks 
   hosted.Render(out);
   if (checks != nullptr) *checks = hosted.host.Abort().Checks() - before;
   hosted.host.Abort().Never();
-  std::vector<Pix> pixels;
-  const PF_LayerDef& w = out.World();
-  for (int y = 0; y < w.height; ++y) {
-    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-    pixels.insert(pixels.end(), row, row + w.width);
-  }
+  std::vector<Pix> pixels = colortest::PixelsOf(out);
   out.Release();
   hosted.Finish();
   return pixels;

@@ -246,9 +246,11 @@ void ThreeDReliefRenderer::Render() {
       LException::Throw(error != 0 ? error : -108);
     }
   }
+  // A stop leaves rows unlit, and their alpha unrecorded: the softening would read them.
   KRVRenderProcess process(GetHost(), this, false);
-  process.Process();
-  for (int pass = 0; pass < mSoftenPasses; ++pass) process.Process(kFirstSoftenPass + uint32_t(pass), false, kStyleLines);
+  if (process.Process()) return;
+  for (int pass = 0; pass < mSoftenPasses; ++pass)
+    if (process.Process(kFirstSoftenPass + uint32_t(pass), false, kStyleLines)) return;
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line) {
@@ -279,8 +281,9 @@ void ThreeDReliefRenderer::LightRow(int y) {
   const familychooser::ChooserWeightRow weights(mChooser, y);
   const int samples = mSamples;
 
-  // A row in chunks: the slopes, tilts and directions of every sample over the chunk (loops
-  // without branches, which vectorise), then the colours pixel by pixel.
+  // A row in chunks: the slopes, then per sample its tilt, direction and face colour over the
+  // chunk (loops without branches, which vectorise), the spotlights pixel by pixel, and the
+  // sum of the samples.
   constexpr int kChunk = 128;
   float centre[kChunk + 2];
   float gx[2][kChunk], gy[2][kChunk];  // right and left differences; down and up
