@@ -17,6 +17,7 @@
 #include "filters/distort/DistortTrackerCheck.h"
 #include "filters/stylize/relief/ReliefParams.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
+#include "filters/stylize/relief/ThreeDReliefRenderer.h"
 #include "image/BuildPixel.h"
 #include "tracker/AEMotionTrackerFilter.h"
 #include "ui/OverlayColors.h"
@@ -389,6 +390,22 @@ TEST_F(ReliefFilter, TheTrackerAppliedToSpotlightBMovesIt) {
   const std::vector<Pix> tracked = render(true, 0.9 * kW, 0.1 * kH);
   EXPECT_LE(centredtest::Largest(tracked, render(false, 0.3 * kW, 0.6 * kH)), BuildTraits::kIsInteger ? 0.0 : 1e-6);
   EXPECT_GT(centredtest::Largest(tracked, render(false, 0.9 * kW, 0.1 * kH)), 10 * kLevel);
+}
+
+// A softening whose scratch cannot be had ends the render as out of memory, with the shell's
+// message, not as a damaged structure.
+TEST_F(ReliefFilter, ARefusedSofteningScratchReachesTheHostAsOutOfMemory) {
+  const SoftenScratchAllocator saved = gSoftenScratchAllocator;
+  gSoftenScratchAllocator = [](std::unique_ptr<float[]>&, size_t) { return false; };
+  filtertest::HostedFilter hosted(kFilterID);
+  hosted.BindSource(Hills());
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  testhost::OwnedWorld out;
+  const PF_Err err = hosted.Render(out);
+  gSoftenScratchAllocator = saved;
+  EXPECT_EQ(err, PF_Err_OUT_OF_MEMORY);
+  out.Release();
+  hosted.Finish();
 }
 
 }  // namespace

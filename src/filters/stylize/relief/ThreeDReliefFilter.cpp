@@ -9,6 +9,7 @@
 #include "filters/stylize/relief/ReliefParams.h"
 #include "filters/stylize/relief/ThreeDReliefRenderer.h"
 #include "params/ParamDescription.h"
+#include "platform/streams/LException.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
@@ -141,7 +142,12 @@ PF_Err ThreeDReliefFilter::Render(const PixWorld& source, const PixWorld& dest) 
   tail.makeMapAlways = true;
   return RenderRoad(source, dest, tail, [&](BaseKeyFrame& keyFrame, ChannelProcessMap* weights) {
     ThreeDReliefRenderer renderer(GetHost(), keyFrame, source, dest, weights);
-    renderer.Render();
+    try {
+      renderer.Render();
+    } catch (const LException& e) {
+      // The shell answers a thrown memory code as out of memory.
+      throw int(e.GetErrorCode());
+    }
   });
 }
 
