@@ -14,6 +14,7 @@
 #include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/DistortReference.h"
+#include "filters/stylize/relief/ReliefArctangent.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/relief/ThreeDReliefRenderer.h"
 #include "params/ParamDescriptionSlots.h"
@@ -173,6 +174,22 @@ TEST_F(ReliefRenderer, TheFocusLookupEndsAtItsLastEntry) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_TRUE(std::isfinite(ThreeDReliefRenderer::SpotValue(light, 0, 0, 0)));
   EXPECT_NO_FATAL_FAILURE((void)ThreeDReliefRenderer::SpotValue(light, nan, nan, nan));
+}
+
+// The row form of atan2 against the library's across the quadrants, the axes, signed zeros
+// and magnitudes from tiny to huge.
+TEST_F(ReliefRenderer, TheRowArctangentFollowsTheLibrary) {
+  std::vector<float> values = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-6f, 0.4142f, 0.41421357f, 1.0f, -1.0f, 2.4142f, 1e6f, -1e30f};
+  for (int i = -200; i <= 200; ++i) values.push_back(float(i) * 0.0173f);
+  double worst = 0;
+  for (float y : values)
+    for (float x : values) {
+      const float want = std::atan2(y, x), got = RowAtan2(y, x);
+      ASSERT_EQ(std::signbit(got), std::signbit(want)) << y << "," << x;
+      worst = std::max(worst, std::fabs(double(got) - double(want)));
+    }
+  EXPECT_LE(worst, 1e-6);
+  EXPECT_TRUE(std::isnan(RowAtan2(std::numeric_limits<float>::quiet_NaN(), 1.0f)));
 }
 
 struct PassCase {
