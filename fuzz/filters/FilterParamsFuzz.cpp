@@ -60,6 +60,7 @@
 #include "filters/space/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -128,6 +129,7 @@ const int32_t kFilters[] = {
     SimpleShadowFilterNS::kFilterID,
     SuperShadowFilterNS::kFilterID,
     FractalFilterNS::kFilterID,
+    ThreeDReliefFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -180,6 +182,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSimpleShadow = SimpleShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedFractal = FractalFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThreeDRelief = ThreeDReliefFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

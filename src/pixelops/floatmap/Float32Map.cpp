@@ -130,6 +130,11 @@ void Float32Map::MakeChannelMapRows(const ImageView& view, Float32MapChannel cha
   FillRows(view, channel, kFillPlain, Float32MapThreshold{}, first, end);
 }
 
+void Float32Map::MakeChannelMapNormalizedRows(const ImageView& view, Float32MapChannel channel, long first,
+                                              long end) {
+  FillRows(view, channel, kFillNormalised, Float32MapThreshold{}, first, end);
+}
+
 void Float32Map::Fill(const PixWorld& image, Float32MapChannel channel, int form, Float32MapThreshold threshold) {
   FillRows(UprightPixels(image), channel, form, threshold, 0, mRows);
 }
@@ -140,8 +145,10 @@ void Float32Map::MakeChannelMap(const PixWorld& image, Float32MapChannel channel
   renderer.RenderMakeChannelMap(image, channel);
 }
 
+// So does the normalised one: its rows do not depend on each other.
 void Float32Map::MakeChannelMapNormalized(const PixWorld& image, Float32MapChannel channel) {
-  Fill(image, channel, kFillNormalised, Float32MapThreshold{});
+  Float32MapMPRenderer renderer(nullptr, *this);
+  renderer.RenderMakeChannelMap(image, channel, true);
 }
 
 void Float32Map::MakeChannelMapBinary(const PixWorld& image, Float32MapChannel channel,

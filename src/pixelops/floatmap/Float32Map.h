@@ -86,6 +86,8 @@ class Float32Map {
   // Rows first .. end-1 of the plain channel map from the image's upright view (the strips of
   // MakeChannelMap); rows and columns outside the image or the map are skipped.
   void MakeChannelMapRows(const ImageView& view, Float32MapChannel channel, long first, long end);
+  // The same rows of the normalised map (the strips of MakeChannelMapNormalized).
+  void MakeChannelMapNormalizedRows(const ImageView& view, Float32MapChannel channel, long first, long end);
   // value = channel (as a fraction of full) × scale; with a limit only its rows and columns.
   void ExtractRed(const PixWorld& image, float scale, const ShortRect* limit);
   void ExtractGreen(const PixWorld& image, float scale, const ShortRect* limit);

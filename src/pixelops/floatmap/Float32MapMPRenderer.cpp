@@ -45,16 +45,20 @@ bool Float32MapMPRenderer::PyramidMapsUsable() const {
 
 // ---- channel map ----
 
-bool Float32MapMPRenderer::RenderMakeChannelMap(const PixWorld& image, Float32MapChannel channel) {
+bool Float32MapMPRenderer::RenderMakeChannelMap(const PixWorld& image, Float32MapChannel channel, bool normalised) {
   mSource = &image;
   mChannel = channel;
+  mNormalised = normalised;
   mView = UprightPixels(image);
   if (!mView.HasPixels()) return false;
   return Run(kChannelMap, false);
 }
 
 void Float32MapMPRenderer::MakeChannelMapMpStrip(const LongRect& strip) {
-  mFirst.MakeChannelMapRows(mView, mChannel, strip.top, strip.bottom);
+  if (mNormalised)
+    mFirst.MakeChannelMapNormalizedRows(mView, mChannel, strip.top, strip.bottom);
+  else
+    mFirst.MakeChannelMapRows(mView, mChannel, strip.top, strip.bottom);
 }
 
 // ---- process map ----

@@ -50,8 +50,9 @@ class Float32MapMPRenderer : public SimpleMPRenderer {
   // Five-point derivatives of A across and down; A needs at least 5 columns and 3 rows, and
   // each derivative map at least A's size (and neither may be A).
   virtual bool RenderComputeSpatialDerivatives(Float32Map* horizontal, Float32Map* vertical);
-  // A from the image's channel (the part both share), on the channel's own scale.
-  virtual bool RenderMakeChannelMap(const PixWorld& image, Float32MapChannel channel);
+  // A from the image's channel (the part both share), on the channel's own scale or, when
+  // normalised, as fractions of full (MakeChannelMapNormalized's values).
+  virtual bool RenderMakeChannelMap(const PixWorld& image, Float32MapChannel channel, bool normalised = false);
   // A into the process map's cells over the part both share (integer builds: 16.16 fixed
   // point, saturated); written rows become active over the written columns.
   virtual bool RenderConvertToProcessMap(ProcessMap& map);
@@ -78,6 +79,7 @@ class Float32MapMPRenderer : public SimpleMPRenderer {
   Float32Map* mVertical = nullptr;
   ImageView mView;  // of mSource, rows from the top
   Float32MapChannel mChannel = kFloatMapRed;
+  bool mNormalised = false;
   ProcessMap* mProcessMap = nullptr;
 };
 

@@ -41,7 +41,7 @@ const FilterClass kClasses[] = {
     {212, "Color Offset"},  {213, "Replace Color"},      {214, "Tint"},
     {215, "Toner"},         {191, "Invert"},             {304, "Invert (obsolete)"},
     {188, "Threshold"},     {306, "Threshold (obsolete)"}, {189, "Threshold RGB"},
-    {307, "Threshold RGB (obsolete)"}, {274, "Glow"},
+    {307, "Threshold RGB (obsolete)"}, {274, "Glow"},         {271, "3D Relief"},
 };
 
 Snapshot Describe(const ParamDescription& map) {

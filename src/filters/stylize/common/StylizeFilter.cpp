@@ -89,7 +89,7 @@ int StylizeFilter::GetPCSpecialControlNumber() {
 
 PF_Err StylizeFilter::RenderRoad(const PixWorld& source, const PixWorld& dest, const stylizetail::Options& tail,
                                  const std::function<void(BaseKeyFrame&, ChannelProcessMap*)>& render) {
-  if (!MakePixChooserMap(source, dest, false, nullptr, false, false)) {
+  if (!MakePixChooserMap(source, dest, tail.makeMapAlways, nullptr, false, false)) {
     if (OutputReactorToKeyFrame(dest)) return 0;
     render(KeyFrameForRender(), mPixelChooserMap.get());
     FinishRender(source, dest, tail);
@@ -107,7 +107,7 @@ bool StylizeFilter::FinishRender(const PixWorld& source, const PixWorld& dest, c
   }
   if (StopRequested()) return false;
   unsigned chooserItem = 0;
-  if (tail.mix == stylizetail::FinalMix::kByMapInItems) chooserItem = GetOption(stylizefamily::kApplyPixelChooserID);
+  if (tail.mix == stylizetail::FinalMix::kByMapInItems) chooserItem = GetOption(tail.chooserItemID);
   const stylizetail::MixStep step =
       stylizetail::PlanFinalMix(tail, mPixelChooserMap != nullptr, chooserItem, preview);
   if (step.run)

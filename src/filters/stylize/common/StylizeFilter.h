@@ -43,6 +43,10 @@ struct Options {
   FinalMix mix = FinalMix::kByMapWhenPresent;
   // Bit i: "Apply PixelChooser" item i mixes through the weight map (kByMapInItems).
   uint32_t mapItems = 0;
+  // The identifier of the member's "Apply PixelChooser" (kByMapInItems).
+  uint32_t chooserItemID = stylizefamily::kApplyPixelChooserID;
+  // The chooser builds its weight map even where no setting narrows the selection.
+  bool makeMapAlways = false;
 };
 
 // The final mix one render makes.

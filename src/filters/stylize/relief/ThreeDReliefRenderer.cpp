@@ -1,0 +1,455 @@
+#include "filters/stylize/relief/ThreeDReliefRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "compat/MemoryHandles.h"
+#include "filters/common/ChooserWeight.h"
+#include "filters/stylize/relief/ReliefArctangent.h"
+#include "filters/stylize/relief/ReliefParams.h"
+#include "image/BuildPixel.h"
+#include "image/render/KRVRenderProcess.h"
+#include "params/BaseKeyFrame.h"
+#include "pixelops/channel/UprightRows.h"
+#include "pixelops/convolve/PointConvolutions.h"
+#include "pixelops/mix/ChannelProcessMap.h"
+#include "platform/math/MathConstants.h"
+#include "platform/math/Saturate.h"
+#include "platform/streams/LException.h"
+
+namespace ThreeDReliefFilterNS {
+
+namespace {
+
+using Channel = BuildTraits::Channel;
+constexpr bool kInteger = BuildTraits::kIsInteger;
+constexpr float kFull = float(kBuildWhiteLevel);
+
+// A turn in radians and its inverse, and 1/pi, each rounded once from the double.
+constexpr float kTurn = float(2.0 * kPiDouble);
+constexpr float kTurnInverse = float(1.0 / (2.0 * kPiDouble));
+constexpr float kPiInverse = float(1.0 / kPiDouble);
+constexpr float kHalfPi = float(kPiDouble / 2.0);
+constexpr float kByte = 1.0f / 255.0f;
+// The frame area the lengths are measured against: 720 x 486.
+constexpr float kReferenceArea = 349920.0f;
+// Far beyond what the controls give: only a value written straight into a key frame meets it.
+constexpr float kRadiusLimit = 1.0e5f;
+
+constexpr float kFocusExponents[] = {0.25f, 0.8f, 1.0f, 1.25f, 4.0f};
+
+PixFloat UnitColour(Pix32 c) {
+  return PixFloat{{float(c.alpha) * kByte, float(c.red) * kByte, float(c.green) * kByte, float(c.blue) * kByte}};
+}
+
+float Percent(float value) { return float(double(value) * 0.01); }
+
+// Into [0, 1).
+float Wrap(float v) {
+  if (v >= 0.0f) return std::fmod(v, 1.0f);
+  return 1.0f - std::fmod(-v, 1.0f);
+}
+
+// A truncated index limited to 0 .. last, NaN giving 0.
+int LimitedIndex(float v, int last) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= float(last)) return last;
+  return int(v);
+}
+
+// The channel code of "Height From" with or without "Alpha Premultiply".
+Float32MapChannel ChannelCode(int32_t heightFrom, bool premultiply) {
+  switch (heightFrom) {
+    case kFromAlpha: return kFloatMapAlpha;
+    case kFromLuminance: return premultiply ? kFloatMapLuminanceByAlpha : kFloatMapLuminance;
+    case kFromRed: return premultiply ? kFloatMapRedByAlpha : kFloatMapRed;
+    case kFromGreen: return premultiply ? kFloatMapGreenByAlpha : kFloatMapGreen;
+    case kFromBlue: return premultiply ? kFloatMapBlueByAlpha : kFloatMapBlue;
+    default: return kFloatMapLuminance;
+  }
+}
+
+Channel ToChannel(float v) {
+  if constexpr (kInteger) {
+    const float limited = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN counts as 0
+    return Channel(TruncateToInt32(double(limited) * double(kFull) + 0.5));
+  } else {
+    return v;
+  }
+}
+
+float ToUnit(Channel c) {
+  if constexpr (kInteger) return float(c) * (1.0f / kFull);
+  else return c;
+}
+
+bool AllocatePlane(std::unique_ptr<float[]>& plane, size_t count) {
+  plane.reset(new (std::nothrow) float[count]);
+  return plane != nullptr;
+}
+
+// The softening's 3 x 3 weights: 113 around, 120 in the centre, 1024 in all.
+constexpr uint32_t kSoftenEdge = 113, kSoftenCentre = 120;
+constexpr int kSoftenShift = 10;
+// The line passes after the lighting: the alpha pass alone, then the softenings.
+constexpr uint32_t kAlphaPass = 1, kFirstSoftenPass = 2;
+
+}  // namespace
+
+SoftenScratchAllocator gSoftenScratchAllocator = AllocatePlane;
+
+float ThreeDReliefRenderer::FocusExponent(int32_t item, float manualPercent) {
+  if (item == kFocusManual) return manualPercent * 0.01f;
+  if (item >= 0 && item < int32_t(std::size(kFocusExponents))) return kFocusExponents[item];
+  return kFocusExponents[kFocusNormal];
+}
+
+float ThreeDReliefRenderer::SpotValue(const Spotlight& light, float a, float e, float q) {
+  float delta = std::fabs(a - light.a);
+  if (delta > 0.5f) delta = 1.0f - delta;
+  const float m = std::min(q, light.q) * delta;
+  const float de = e - light.e;
+  const float v = 1.0f - std::sqrt(de * de + m * m) * light.inverseSize;
+  if (v < 0.0f) return light.table[0];
+  const float z = v * 50.0f;
+  // z = 50 (v = 1) takes index 49 at fraction 1: entry 50 without reading past it.
+  const int k = LimitedIndex(z, kFocusEntries - 2);
+  return (float(k + 1) - z) * light.table[size_t(k)] + (z - float(k)) * light.table[size_t(k + 1)];
+}
+
+ThreeDReliefRenderer::ThreeDReliefRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                           const PixWorld& destination, ChannelProcessMap* chooserMap)
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &destination, chooserMap), mChooser(chooserMap) {
+  auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id); };
+  const uint32_t area = uint32_t(mDstWidth) * uint32_t(mDstHeight);
+  mResolution = std::sqrt(float(area) / kReferenceArea);
+  mUx = mInverseScaleX;
+  mUy = mInverseScaleY;
+  mSx = mScaleX;
+  mSy = mScaleY;
+
+  mBevel = mResolution * value(kBevelWidthID).Float();
+  mReflections = Percent(value(kReflectionsID).Float());
+  mAddOriginal = Percent(value(kAddOriginalID).Float());
+  mAddOriginalStep = TruncateToInt32(double(mAddOriginal) * 1024.0);
+  mAddsOriginal = mAddOriginalStep != 0;
+  mCutoff = Percent(value(kCutoffBelowID).Float()) * 1.012f;
+  const int32_t heightFrom = value(kHeightFromID).Int();
+  mHeightScale = 0.25f * value(kScaleHeightID).Float() * mResolution;
+  const float viewPercent = float(double(value(kViewDistanceID).Float()) / 100.0);
+  mViewDistance = float(mDstWidth) * 3.5f * mUx * viewPercent;
+
+  const float halfW = 0.5f * (float(mDstWidth) * mUx), halfH = 0.5f * (float(mDstHeight) * mUy);
+  const float minHalf = std::min(halfW, halfH);
+  const float halfDiagonal = std::sqrt(halfW * halfW + halfH * halfH);
+  struct LightIDs {
+    uint32_t colour, size, focus, manual, point, intensity;
+  };
+  const LightIDs ids[2] = {
+      {kSpotlightAColorID, kSpotlightASizeID, kSpotlightAFocusID, kSpotlightAManualFocusID, kSpotlightAID,
+       kSpotlightAIntensityID},
+      {kSpotlightBColorID, kSpotlightBSizeID, kSpotlightBFocusID, kSpotlightBManualFocusID, kSpotlightBID,
+       kSpotlightBIntensityID}};
+  for (int i = 0; i < 2; ++i) {
+    Spotlight& light = mLights[i];
+    const PixFloat colour = UnitColour(value(ids[i].colour).Colour());
+    light.red = colour.red;
+    light.green = colour.green;
+    light.blue = colour.blue;
+    light.size = value(ids[i].size).Float() / 100.0f;
+    const int32_t focusItem = value(ids[i].focus).Int();
+    light.focus = FocusExponent(focusItem, focusItem == kFocusManual ? value(ids[i].manual).Float() : 0.0f);
+    const float x = (float(mDstWidth) * value(ids[i].point).Float()) * mUx - halfW;
+    const float y = (float(mDstHeight) * value(ids[i].point + 1).Float()) * mUy - halfH;
+    light.azimuth = -std::atan2(y, x);
+    const float d = std::min(std::sqrt(x * x + y * y), halfDiagonal);
+    if (d <= minHalf) {
+      light.elevation = minHalf > 0.0f ? std::asin(d / minHalf) : 0.0f;
+    } else {
+      const float beyond = halfDiagonal > minHalf ? (d - minHalf) / (halfDiagonal - minHalf) : 1.0f;
+      light.elevation = kHalfPi + std::asin(std::min(beyond, 1.0f));
+    }
+    light.intensity = Percent(value(ids[i].intensity).Float());
+  }
+
+  mTop = UnitColour(value(kTopColorID).Colour());
+  mBottom = UnitColour(value(kBottomColorID).Colour());
+  mFront = UnitColour(value(kFrontColorID).Colour());
+  mLeft = UnitColour(value(kLeftColorID).Colour());
+  mRight = UnitColour(value(kRightColorID).Colour());
+
+  for (Spotlight& light : mLights) {
+    light.table[0] = std::pow(0.0f, light.focus);
+    for (int i = 1; i < kFocusEntries; ++i) light.table[size_t(i)] = std::pow(float(i) * 0.02f, light.focus);
+    light.on = (light.red != 0.0f || light.green != 0.0f || light.blue != 0.0f) && light.size != 0.0f &&
+               light.intensity != 0.0f;
+    light.a = Wrap(light.azimuth * kTurnInverse);
+    light.e = light.elevation * kTurnInverse;
+    const float arc = kTurn * light.e;
+    light.q = arc * arc * arc * 0.16666667f + arc;
+    light.inverseSize = 1.0f / (light.size + 0.00001f);
+  }
+  mAnyLightOn = mLights[0].on || mLights[1].on;
+
+  mViewFactor = 1.0f / mViewDistance;
+  mSides = {mLeft, mBottom, mRight, mTop, mLeft, mLeft};
+  mChannel = ChannelCode(heightFrom, value(kAlphaPremultiplyID).Int() != 0);
+  mChooserMode = chooserMap != nullptr ? value(kApplyPixelChooserID).Int() : kChooserNone;
+  mSpotsByChooser = mChooserMode == kChooserSpotlights;
+  if (mHighQuality) {
+    mSamples = 4;
+    mSampleWeight = 0.25f;
+  }
+}
+
+ThreeDReliefRenderer::~ThreeDReliefRenderer() = default;
+
+void ThreeDReliefRenderer::BuildHeightMap() {
+  BaseKeyFrame& keyFrame = GetKeyFrame();
+  if (mChooserMode == kChooserHeight) {
+    mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
+  } else {
+    mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, false, Float32MapThreshold{}, 0, true);
+  }
+  mCurrent = mExtracted.get();
+  const int32_t blurType = keyFrame.GetParamValue(kBlurTypeID).Int();
+  if (blurType != kBlurNone) {
+    const float percent = keyFrame.GetParamValue(kBlurPercentID).Float();
+    float radius = float((double(mBevel) + 1.0) * double(percent) * 0.00333);
+    radius = radius > 0.0f ? std::min(radius, kRadiusLimit) : 0.0f;  // NaN blurs nothing
+    const bool box = blurType == kBlurBox || blurType == kBlurBoxSmooth;
+    mExtracted->BlurMapToMap(radius, radius, GetHost(), mExtracted.get(), 1.0f, box);
+    if (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth) {
+      mSmoothed = std::make_unique<Float32Map>(GetHost(), mDstHeight, mDstWidth, 0, 0, false, false);
+      FivePointConvolution::RenderFloatMap(GetHost(), *mExtracted, *mSmoothed, FivePointConvolutionParams{});
+      mCurrent = mSmoothed.get();
+    }
+  }
+  if (mChooserMode == kChooserScaleHeight) mCurrent->Scale(mChooser);
+}
+
+void ThreeDReliefRenderer::Render() {
+  if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr) return;
+  BaseKeyFrame& keyFrame = GetKeyFrame();
+  BuildHeightMap();
+  if (keyFrame.GetParamValue(kHeightMapViewID).Int() != 0) {
+    mCurrent->TranslateTo(*mDestination);
+    return;
+  }
+  const int32_t soften = keyFrame.GetParamValue(kSoftenAlphaID).Int();
+  mSoftenPasses = soften == kSoftenOnePass ? 1 : soften == kSoftenTwoPass ? 2 : 0;
+  const size_t count = size_t(mDstWidth) * size_t(mDstHeight);
+  for (int i = 0; i < mSoftenPasses; ++i) {
+    if (!gSoftenScratchAllocator(mAlpha[i], count)) {
+      const int error = MemError();
+      LException::Throw(error != 0 ? error : -108);
+    }
+  }
+  // A stop leaves rows unlit, and their alpha unrecorded: the softening would read them.
+  KRVRenderProcess process(GetHost(), this, false);
+  if (process.Process()) return;
+  for (int pass = 0; pass < mSoftenPasses; ++pass)
+    if (process.Process(kFirstSoftenPass + uint32_t(pass), false, kStyleLines)) return;
+}
+
+void ThreeDReliefRenderer::RenderLine(uint32_t line) {
+  LightRow(int(line));
+  RenderLineAlphaAndOriginal(line);
+  if (mSoftenPasses == 0) return;
+  const ImageView view = UprightPixels(*mDestination);
+  if (!view.HasPixels() || long(line) >= view.height) return;
+  const Pix* row = view.PixelRow<Pix>(long(line));
+  float* alpha = mAlpha[0].get() + size_t(line) * size_t(mDstWidth);
+  const long columns = std::min<long>(view.width, mDstWidth);
+  for (long x = 0; x < columns; ++x) alpha[x] = float(row[x].alpha);
+}
+
+void ThreeDReliefRenderer::LightRow(int y) {
+  if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  const ImageView view = UprightPixels(*mDestination);
+  if (!view.HasPixels() || y < 0 || long(y) >= view.height) return;
+  const float* up = mCurrent->PaddedMapLineStart(y - 1, 0);
+  const float* row = mCurrent->PaddedMapLineStart(y, 0);
+  const float* down = mCurrent->PaddedMapLineStart(y + 1, 0);
+  Pix* out = view.PixelRow<Pix>(y);
+  const int columns = std::min<int>(mDstWidth, mCurrent->Columns());
+  const int last = columns - 1;
+  const float hs = mHeightScale, vf = mViewFactor, ux = mUx, sx = mSx, sy = mSy;
+  const float py = ((float(y) - float(mDstHeight) * 0.5f) * mUy) * vf;
+  const float halfWidth = float(mDstWidth) * 0.5f;
+  const familychooser::ChooserWeightRow weights(mChooser, y);
+  const int samples = mSamples;
+
+  // A row in chunks: the slopes, then per sample its tilt, direction and face colour over the
+  // chunk (loops without branches, which vectorise), the spotlights pixel by pixel, and the
+  // sum of the samples.
+  constexpr int kChunk = 128;
+  float centre[kChunk + 2];
+  float gx[2][kChunk], gy[2][kChunk];  // right and left differences; down and up
+  float tilt[4][kChunk], face[4][kChunk], turn[4][kChunk];
+  const int sampleX[4] = {0, 1, 1, 0}, sampleY[4] = {0, 0, 1, 1};
+  // The side colours Left, Bottom, Right, Top, Left, Left by channel, and the front colour.
+  float sides[3][6], front[3] = {mFront.red, mFront.green, mFront.blue};
+  for (int k = 0; k < 6; ++k) {
+    sides[0][k] = mSides[size_t(k)].red;
+    sides[1][k] = mSides[size_t(k)].green;
+    sides[2][k] = mSides[size_t(k)].blue;
+  }
+  for (int x0 = 0; x0 < columns; x0 += kChunk) {
+    const int n = std::min(kChunk, columns - x0);
+    for (int i = 0; i < n + 2; ++i) centre[i] = row[std::clamp(x0 - 1 + i, 0, last)];
+    for (int i = 0; i < n; ++i) {
+      const float px = ((float(x0 + i) - halfWidth) * ux) * vf;
+      const float C = centre[i + 1] * hs;
+      gx[0][i] = ((C - centre[i + 2] * hs) + px) * sx;
+      gx[1][i] = (px - (C - centre[i] * hs)) * sx;
+      gy[0][i] = ((C - down[x0 + i] * hs) + py) * sy;
+      gy[1][i] = (py - (C - up[x0 + i] * hs)) * sy;
+    }
+    for (int s = 0; s < samples; ++s) {
+      const float* sgx = gx[sampleX[s]];
+      const float* sgy = gy[sampleY[s]];
+      for (int i = 0; i < n; ++i) {
+        const float E = std::sqrt(sgx[i] * sgx[i] + sgy[i] * sgy[i]);
+        const float near = 1.06839f * E + (-0.28239f) * E * E;
+        const float far = 1.570796f + (-0.89376f) / (E + 0.000001f);
+        tilt[s][i] = 2.0f * (E <= 1.4f ? near : far);
+        const float theta = RowAtan2(-sgy[i], sgx[i] + 0.000001f);
+        face[s][i] = 4.0f * float((double(theta) + kPiDouble) * double(kTurnInverse));
+        turn[s][i] = theta * kTurnInverse;
+      }
+    }
+    float sum[3][kChunk] = {};
+    for (int s = 0; s < samples; ++s) {
+      float colour[3][kChunk];
+      for (int i = 0; i < n; ++i) {
+        const float T = tilt[s][i], F = face[s][i];
+        // The face index 0 .. 4 (NaN: 0) and the fraction into it, as floats, and the side
+        // colours by selection rather than by index.
+        const float k = F > 0.0f ? std::min(std::trunc(F), 4.0f) : 0.0f;
+        const float f = F - k;
+        const float wLow = 1.0f - f * f, wHigh = 1.0f - (1.0f - f) * (1.0f - f);
+        const float I = (T + T) * kPiInverse;
+        const float sideWeight = 1.0f - (1.0f - I) * (1.0f - I), frontWeight = 1.0f - I * I;
+        const bool past1 = k >= 1.0f, past2 = k >= 2.0f, past3 = k >= 3.0f, past4 = k >= 4.0f;
+        const auto shade = [&](const float* t, float frontColour) {
+          float lo = t[0], hi = t[1];
+          lo = past1 ? t[1] : lo;
+          hi = past1 ? t[2] : hi;
+          lo = past2 ? t[2] : lo;
+          hi = past2 ? t[3] : hi;
+          lo = past3 ? t[3] : lo;
+          hi = past3 ? t[4] : hi;
+          lo = past4 ? t[4] : lo;
+          hi = past4 ? t[5] : hi;
+          const float side = wLow * lo + wHigh * hi;
+          const float lit = sideWeight * side + frontWeight * frontColour;
+          return I <= 1.0f ? lit : side;
+        };
+        colour[0][i] = shade(sides[0], front[0]);
+        colour[1][i] = shade(sides[1], front[1]);
+        colour[2][i] = shade(sides[2], front[2]);
+      }
+      if (mAnyLightOn) {
+        for (int i = 0; i < n; ++i) {
+          const float lightWeight = mSpotsByChooser ? weights.At(x0 + i) : 1.0f;
+          const float a = Wrap(turn[s][i]), e = tilt[s][i] * kTurnInverse;
+          const float arc = kTurn * e;
+          const float q = arc * arc * arc * 0.16666667f + arc;
+          for (const Spotlight& light : mLights) {
+            if (!light.on) continue;
+            const float v = SpotValue(light, a, e, q) * light.intensity * lightWeight;
+            colour[0][i] += v * light.red;
+            colour[1][i] += v * light.green;
+            colour[2][i] += v * light.blue;
+          }
+        }
+      }
+      for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < n; ++i) sum[c][i] += colour[c][i];
+    }
+    const float gain = mSampleWeight, reflections = mReflections;
+    for (int i = 0; i < n; ++i) {
+      Pix& p = out[x0 + i];
+      p.red = ToChannel((sum[0][i] * gain) * reflections);
+      p.green = ToChannel((sum[1][i] * gain) * reflections);
+      p.blue = ToChannel((sum[2][i] * gain) * reflections);
+      p.alpha = ToChannel(centre[i + 1]);
+    }
+  }
+}
+
+void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
+  if (pass == kAlphaPass) RenderLineAlphaAndOriginal(line);
+  if (pass == kFirstSoftenPass && mSoftenPasses >= 1) SoftenRow(int(line), mAlpha[0].get(), mAlpha[1].get());
+  if (pass == kFirstSoftenPass + 1 && mSoftenPasses == 2) SoftenRow(int(line), mAlpha[1].get(), nullptr);
+}
+
+void ThreeDReliefRenderer::SoftenRow(int y, const float* from, float* to) {
+  const ImageView view = UprightPixels(*mDestination);
+  const long w = mDstWidth, h = mDstHeight;
+  if (!view.HasPixels() || y < 0 || y >= h || long(y) >= view.height || from == nullptr) return;
+  const float* rows[3];
+  for (int r = 0; r < 3; ++r) rows[r] = from + size_t(std::clamp<long>(y + r - 1, 0, h - 1)) * size_t(w);
+  Pix* out = view.PixelRow<Pix>(y);
+  float* kept = to != nullptr ? to + size_t(y) * size_t(w) : nullptr;
+  const long columns = std::min<long>(view.width, w);
+  for (long x = 0; x < columns; ++x) {
+    const long l = x > 0 ? x - 1 : 0, r = x + 1 < w ? x + 1 : w - 1;
+    Channel alpha;
+    if constexpr (kInteger) {
+      uint64_t edge = uint64_t(rows[0][x]) + uint64_t(rows[2][x]);
+      for (const float* row : rows) edge += uint64_t(row[l]) + uint64_t(row[r]);
+      const uint64_t sum = edge * kSoftenEdge + uint64_t(rows[1][x]) * kSoftenCentre;
+      alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
+    } else {
+      double sum = double(kSoftenEdge) * rows[0][x] + double(kSoftenEdge) * rows[2][x];
+      for (const float* row : rows) sum += double(kSoftenEdge) * row[l] + double(kSoftenEdge) * row[r];
+      sum += double(kSoftenCentre) * rows[1][x];
+      alpha = float(sum * (1.0 / double(1 << kSoftenShift)));
+    }
+    out[x].alpha = alpha;
+    if (kept != nullptr) kept[x] = float(alpha);
+  }
+}
+
+void ThreeDReliefRenderer::RenderLineAlphaAndOriginal(uint32_t line) {
+  const ImageView in = UprightPixels(*mSource), outView = UprightPixels(*mDestination);
+  if (!in.HasPixels() || !outView.HasPixels() || long(line) >= in.height || long(line) >= outView.height) return;
+  const Pix* src = in.PixelRow<Pix>(long(line));
+  Pix* out = outView.PixelRow<Pix>(long(line));
+  const long columns = std::min(in.width, outView.width);
+  const int32_t step = mAddOriginalStep;
+  for (long x = 0; x < columns; ++x) {
+    Pix& p = out[x];
+    const float alpha = ToUnit(p.alpha);
+    const float h = alpha > 0.0f ? alpha : 0.0f;  // NaN counts as 0
+    const float t = ToUnit(src[x].alpha) * (-0.011f) + mCutoff;
+    const bool passes = h >= t;
+    if constexpr (kInteger) {
+      const int64_t full = kBuildWhiteLevel;
+      if (!mAddsOriginal) {
+        p.alpha = Channel(passes ? full : 0);
+        continue;
+      }
+      auto added = [step](Channel s) { return (int64_t(s) * step) >> 10; };
+      p.alpha = Channel(passes ? full : std::min(added(src[x].alpha), full));
+      p.red = Channel(std::clamp<int64_t>(int64_t(p.red) + added(src[x].red), 0, full));
+      p.green = Channel(std::clamp<int64_t>(int64_t(p.green) + added(src[x].green), 0, full));
+      p.blue = Channel(std::clamp<int64_t>(int64_t(p.blue) + added(src[x].blue), 0, full));
+    } else {
+      if (!mAddsOriginal) {
+        p.alpha = passes ? 1.0f : 0.0f;
+        continue;
+      }
+      const float k = float(step) * (1.0f / 1024.0f);
+      p.alpha = passes ? 1.0f : std::min(1.0f, float(step) * src[x].alpha * (1.0f / 1024.0f));
+      p.red = std::min(1.0f, k * src[x].red + p.red);
+      p.green = std::min(1.0f, k * src[x].green + p.green);
+      p.blue = std::min(1.0f, k * src[x].blue + p.blue);
+    }
+  }
+}
+
+}  // namespace ThreeDReliefFilterNS

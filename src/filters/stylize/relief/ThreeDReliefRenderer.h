@@ -1,0 +1,105 @@
+// The lit bas-relief: a height map out of one channel of the source (or the chooser's matte),
+// blurred into a bevel; per pixel a surface normal from the neighbouring heights and a view
+// term, coloured from five face colours by its direction and tilt, with up to two spotlights
+// on a sphere of directions and a "Reflections" gain; then a cutoff alpha with the source
+// optionally added back, and an optional softening of that alpha.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "image/PixWorld.h"
+#include "image/render/BaseKRVDistortionRenderer.h"
+#include "pixelops/floatmap/Float32Map.h"
+
+class ChannelProcessMap;
+
+namespace ThreeDReliefFilterNS {
+
+// Entries of a spotlight's focus table: (i / 50)^focus for i = 0..50.
+inline constexpr int kFocusEntries = 51;
+
+struct Spotlight {
+  float red = 0.0f, green = 0.0f, blue = 0.0f;
+  float size = 0.0f, inverseSize = 0.0f;
+  float focus = 1.0f;
+  float intensity = 0.0f;
+  float azimuth = 0.0f, elevation = 0.0f;  // radians, about the frame centre
+  float a = 0.0f, e = 0.0f, q = 0.0f;      // sphere coordinates: turns, turns, arc factor
+  std::array<float, kFocusEntries> table{};
+  bool on = false;
+};
+
+// Gets the scratch of "Soften Alpha": `count` alpha values (one per destination pixel); false
+// when the memory cannot be had. Replaceable so a test can refuse it.
+using SoftenScratchAllocator = bool (*)(std::unique_ptr<float[]>& plane, size_t count);
+extern SoftenScratchAllocator gSoftenScratchAllocator;
+
+class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
+ public:
+  // Source and destination are distinct images of one size; the map may be null.
+  ThreeDReliefRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& destination,
+                       ChannelProcessMap* chooserMap);
+  ~ThreeDReliefRenderer() override;
+
+  // Builds the height map and runs the lighting and alpha passes over the destination.
+  // Throws the allocator's exception for a map, LException for a softening scratch image.
+  void Render();
+
+  // The lighting pass of one row, followed by its alpha pass (the alpha pass reads and writes
+  // only its own row), keeping the alpha for the softening.
+  void RenderLine(uint32_t line) override;
+  // Pass 1: the alpha pass of one row; passes 2 and 3: the first and second softening.
+  void RenderLine(uint32_t line, uint32_t pass) override;
+  virtual void RenderLineAlphaAndOriginal(uint32_t line);
+
+  // The focus exponent of a focus item (the manual focus in percent for "Manual").
+  static float FocusExponent(int32_t item, float manualPercent);
+  // The light's value for a normal at sphere coordinates (a, e, q), before its intensity.
+  static float SpotValue(const Spotlight& light, float a, float e, float q);
+
+  ChannelProcessMap* mChooser = nullptr;
+  float mResolution = 1.0f;  // the frame's area relative to 720 x 486, as a length ratio
+  float mBevel = 0.0f;
+  float mHeightScale = 0.0f;
+  float mViewDistance = 1.0f;  // the view term's divisor; mViewFactor is its inverse
+  float mViewFactor = 0.0f;
+  int mSamples = 1;
+  float mSampleWeight = 1.0f;
+  float mReflections = 1.0f;
+  float mAddOriginal = 0.0f;
+  int32_t mAddOriginalStep = 0;  // in 1024ths
+  bool mAddsOriginal = false;
+  float mCutoff = 0.0f;
+  Float32MapChannel mChannel = kFloatMapLuminance;
+  PixFloat mTop{}, mBottom{}, mFront{}, mLeft{}, mRight{};
+  // Left, Bottom, Right, Top, Left, Left: the side colours by quarter turn of the normal.
+  std::array<PixFloat, 6> mSides{};
+  Spotlight mLights[2];
+  bool mAnyLightOn = false;
+  int32_t mChooserMode = 4;
+  bool mSpotsByChooser = false;
+  float mUx = 1.0f, mUy = 1.0f, mSx = 1.0f, mSy = 1.0f;
+
+  // The height map the passes read (after blur, smoothing and weighting).
+  const Float32Map* CurrentMap() const { return mCurrent; }
+
+ private:
+  void BuildHeightMap();
+  void LightRow(int y);
+  // One "Soften Alpha" pass over row y: the 3 x 3 weighted alpha of `from` into the destination
+  // and, for a further pass, into `to`.
+  void SoftenRow(int y, const float* from, float* to);
+
+  // The alpha after the alpha pass, and after the first softening when there is a second.
+  // Left unset when allocated: the passes' jobs touch their rows first.
+  std::unique_ptr<float[]> mAlpha[2];
+  int mSoftenPasses = 0;
+
+  std::unique_ptr<Float32Map> mExtracted;
+  std::unique_ptr<Float32Map> mSmoothed;
+  Float32Map* mCurrent = nullptr;
+};
+
+}  // namespace ThreeDReliefFilterNS
