@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "../resample/PolygonTestSupport.h"
 #include "../resample/ResampleTestSupport.h"
@@ -79,5 +81,45 @@ inline V3 FacePointOf(const Matrix4& m, double x, double y) {
   return V3{h * a[0][0] + v * a[1][0] + a[3][0], h * a[0][1] + v * a[1][1] + a[3][1],
             h * a[0][2] + v * a[1][2] + a[3][2]};
 }
+
+// Light 1 of a scene built directly as a ThreeDSpotLight over the scene's face, with the
+// records RetrieveLightSettings reads from the key frame (edit them before Build).
+struct LightFixture {
+  LitScene scene;
+  Matrix4 matrix;
+  PixWorld dest;
+  SpotLightDataBlock spot[3];
+  LightApplyDataBlock apply[3];
+  FindEdgesDataBlock edge[3];
+  Vector2 corners[4];
+  Vector3 aim;
+  std::unique_ptr<ThreeDSpotLight> light;
+
+  LightFixture(int w, int h, const LightSetup& l, const std::function<void(LitScene&)>& layer = {})
+      : scene(w, h), dest(w, h) {
+    SetLight(scene, 0, l);
+    if (layer) layer(scene);
+    matrix = scene.Matrix();
+    RetrieveLightSettings(ShortRect{0, 0, int16_t(h), int16_t(w)}, scene.keyFrame, spot, apply, edge,
+                          kRenderQualityHigh, &scene.host);
+    const float fw = float(w), fh = float(h);
+    corners[0] = Vector2{0, 0}, corners[1] = Vector2{0, fw}, corners[2] = Vector2{fh, fw}, corners[3] = Vector2{fh, 0};
+  }
+  ThreeDSpotLight& Build() {
+    const SpotLightDataBlock& s = spot[0];
+    aim = s.mTargetOnLayer ? threed::FacePoint(&matrix, s.mTargetX, s.mTargetY) : Vector3{s.mTargetX, s.mTargetY, 0};
+    if (s.mLightType == 0) aim = Vector3{};
+    light = std::make_unique<ThreeDSpotLight>(&scene.host, dest, dest, &dest, spot[0], apply[0], &edge[0], &matrix,
+                                              &aim, corners, 0);
+    // Every row lit over the whole width before the footprint narrows it.
+    for (int r = 0; r < int(dest.GetHeight()); ++r) light->SetLightLimit(r, 0, int(dest.GetWidth()));
+    return *light;
+  }
+  // The row's ends in space.
+  void LimitRow(int row) {
+    light->LimitLightToFootprint(row, threed::FacePoint(&matrix, 0, float(row)),
+                                 threed::FacePoint(&matrix, float(dest.GetWidth()), float(row)));
+  }
+};
 
 }  // namespace litdve
