@@ -136,4 +136,26 @@ TEST(ThreeDLightFootprint, AStripAimedOnTheLayerTakesItsAxisFromTheLayer) {
   }
 }
 
+// A row running parallel to the cone's surface meets it once: the root at infinity does not
+// count, and the row keeps limits inside the row.
+TEST(ThreeDLightFootprint, ARowParallelToTheConeCountsOnlyFiniteRoots) {
+  LightFixture f(kW, kH, LightSetup{});
+  ThreeDSpotLight& light = f.Build();
+  const float c = std::cos(float(M_PI / 6)), s = std::sin(float(M_PI / 6));
+  const Vector3 apex{32, 24, -32}, axis{c, 0, -s};
+  int count = -1, last = -1;
+  Vector2 roots[3];
+  light.MakeRoots(c, Vector3{0, 24, 0}, Vector3{1, 0, 0}, apex, axis, count, last, roots, false);
+  EXPECT_LE(count, 1);
+  if (count == 1) {
+    EXPECT_TRUE(std::isfinite(roots[last].x) && std::isfinite(roots[last].y));
+  }
+  // The same through the row limits, with the aim placed so that row 24 is parallel.
+  light.mAimDirection = axis;
+  light.mConeAngleDegrees = 60.0f;
+  f.LimitRow(24);
+  EXPECT_GE(light.LineFirst(24), 0);
+  EXPECT_LE(light.LineEnd(24), kW);
+}
+
 }  // namespace
