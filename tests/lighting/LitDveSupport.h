@@ -3,6 +3,9 @@
 // strength at a face point to check them against.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -80,6 +83,54 @@ inline V3 FacePointOf(const Matrix4& m, double x, double y) {
   const auto& a = m.mLayer;
   return V3{h * a[0][0] + v * a[1][0] + a[3][0], h * a[0][1] + v * a[1][1] + a[3][1],
             h * a[0][2] + v * a[1][2] + a[3][2]};
+}
+
+// The strength of light `l` (falloff width 0: full up to the cone's edge) at face point p of
+// the w x h layer under m: intensity × distance / r inside the cone, 0 outside.
+inline double ReferenceLight(const Matrix4& m, int w, int h, const LightSetup& l, V3 p) {
+  const V3 light{l.x * w, l.y * h, -l.height * w};
+  const V3 aim{l.aimX * w, l.aimY * h, 0.0};
+  // The face plane through three face points.
+  const V3 a = FacePointOf(m, 0, 0), b = FacePointOf(m, w, 0), c = FacePointOf(m, 0, h);
+  const V3 u = b - a, v = c - a;
+  V3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  const double nl = Length(n);
+  n = V3{n.x / nl, n.y / nl, n.z / nl};
+  const double distance = std::fabs(Dot(light - a, n));
+  const V3 toLight = light - p;
+  const double r = Length(toLight);
+  const V3 axis = light - aim;
+  const double cosine = Dot(toLight, axis) / (r * Length(axis));
+  const double halfCone = (l.cone + 0.1) / 2.0 * M_PI / 180.0;
+  if (cosine < std::cos(halfCone)) return 0.0;
+  return std::min(1.0, distance / r * l.intensity / 100.0);
+}
+
+// Normal at mix 100: the source pulled toward the light colour by the light.
+inline resampletest::Fractions LitPixel(const Pix& source, double light, resampletest::Fractions colour) {
+  const resampletest::Fractions f = resampletest::ToFractions(source);
+  return resampletest::Fractions{f.a, (1 - light) * f.r + light * colour.r, (1 - light) * f.g + light * colour.g,
+                                 (1 - light) * f.b + light * colour.b};
+}
+
+// Two steps of the integer scales; float renders to 1e-4.
+inline double Tolerance() { return BuildTraits::kIsInteger ? 2.01 / resampletest::kFull : 1e-4; }
+
+inline void ExpectPixelNear(const Pix& got, const resampletest::Fractions& want, int x, int y) {
+  const resampletest::Fractions g = resampletest::ToFractions(got);
+  const double t = Tolerance();
+  EXPECT_NEAR(g.a, want.a, t) << x << "," << y;
+  EXPECT_NEAR(g.r, want.r, t) << x << "," << y;
+  EXPECT_NEAR(g.g, want.g, t) << x << "," << y;
+  EXPECT_NEAR(g.b, want.b, t) << x << "," << y;
+}
+
+inline PixWorld OpaqueSource(int w, int h, uint32_t seed) {
+  PixWorld source(w, h);
+  resampletest::FillRandom(source, seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) At(source, x, y).alpha = BuildTraits::kWhite;
+  return source;
 }
 
 // Light 1 of a scene built directly as a ThreeDSpotLight over the scene's face, with the
