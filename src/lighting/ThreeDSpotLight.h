@@ -59,4 +59,5 @@ class ThreeDSpotLight : public ThreeDLight {
   template <typename PositionOf>
   void ComputeSpan(int row, float* out, PositionOf positionOf) const;
   LightValue FromCosine(float c, float r) const;
+  FalloffValue FalloffOf(float c) const;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lighting/ThreeDSpotLight.h"
+#include "platform/math/Saturate.h"
 #include "resample/mapper/RectangleMapper.h"
 
 using namespace threed;
@@ -19,20 +20,28 @@ SpotLight::LightValue Saturated(float v) { return v > 0.0f ? std::min(v, kLarges
 
 }  // namespace
 
+SpotLight::FalloffValue ThreeDSpotLight::FalloffOf(float c) const {
+  // FalloffCos has no ring: a ring light reads its tabulated profile, as its 2D footprint does.
+  if (!mRing || mFalloffValues == nullptr) return FalloffCos(c);
+  const int32_t j = std::clamp(TruncateToInt32(double(c) * double(kFalloffEntries)), 0, kFalloffEntries);
+  return mFalloffValues[size_t(j)];
+}
+
 SpotLight::LightValue ThreeDSpotLight::FromCosine(float c, float r) const {
 #if defined(KRV_BUILD_FLOAT)
   // A pixel right under a light on the face plane (r = 0) gets no light.
   const float base = mIntensityScale != 0.0f && r > 0.0f ? mLightDistance / r * mIntensityScale : 0.0f;
   if (!(c > 0.0f)) return 0.0f;
-  if (c < 1.0f) {
-    const FalloffValue f = FalloffCos(c);
+  // A ring is dark on its axis too.
+  if (c < 1.0f || mRing) {
+    const FalloffValue f = FalloffOf(c);
     return f != 0.0f ? Saturated(f * base) : 0.0f;
   }
   return Saturated(base);
 #else
   if (!(c > 0.0f)) return 0;
   const int64_t base = IntegerBase(mIntensity, mLightDistance, r);
-  return IntegerFalloffLight(c < 1.0f ? FalloffCos(c) : 65536, mIntensity, base);
+  return IntegerFalloffLight(c < 1.0f || mRing ? FalloffOf(c) : 65536, mIntensity, base);
 #endif
 }
 
