@@ -98,20 +98,24 @@ void PolygonLightBlur::Compute2DLightForLine(int line, const RectangleMapper& ma
   for (int k = 0; k < mLightCount; ++k) mLightList[k]->Compute2DLightForLine(mapper, line, lightValues[k]);
 }
 
-void PolygonLightBlur::ComputeGridLightForLine(int row, const PolygonMatrix& face, int first, int end,
-                                               const LightLines& lines) {
+void PolygonLightBlur::LightRow(int row, const PolygonMatrix& face, int first, int end, const LightLines& lines,
+                                bool draft) const {
   const PolygonLightMatrix matrix(face, mLightList, mLightCount, int(Destination().GetWidth()));
   bool lit = false;
   int lo = 0, hi = 0;
-  if (matrix.Set3DLightRange(row, lit, lo, hi, first, end)) matrix.ComputeMapPointsAndLight(row, lo, hi, lines, true);
+  if (!matrix.Set3DLightRange(row, lit, lo, hi, first, end)) return;
+  if (draft) matrix.ResampleAndLight(row, lo, hi, lines, true);
+  else matrix.ComputeMapPointsAndLight(row, lo, hi, lines, true);
+}
+
+void PolygonLightBlur::ComputeGridLightForLine(int row, const PolygonMatrix& face, int first, int end,
+                                               const LightLines& lines) {
+  LightRow(row, face, first, end, lines, false);
 }
 
 void PolygonLightBlur::ComputeDraftLightForLine(int line, const PolygonMatrix& face, int first, int end,
                                                 const LightLines& lines) {
-  const PolygonLightMatrix matrix(face, mLightList, mLightCount, int(Destination().GetWidth()));
-  bool lit = false;
-  int lo = 0, hi = 0;
-  if (matrix.Set3DLightRange(line, lit, lo, hi, first, end)) matrix.ResampleAndLight(line, lo, hi, lines, true);
+  LightRow(line, face, first, end, lines, true);
 }
 
 void PolygonLightBlur::ApplyLightToLine(int light, int line, const Pix* in, Pix* out, const Pix* unlit,

@@ -45,6 +45,9 @@ class PolygonLightBlur : public PolygonBlur, public ResampleLighting {
 
  private:
   void ConnectLights();
+  // The lights limited to the row and their values over it, from the corner row's source
+  // points or (draft) from the nearest source pixels.
+  void LightRow(int row, const PolygonMatrix& face, int first, int end, const LightLines& lines, bool draft) const;
 
   SpotLightDataBlock mSettings[kMaxLights];
   SpotLightDataBlock mWorking[kMaxLights];  // the settings with the aim adjusted
