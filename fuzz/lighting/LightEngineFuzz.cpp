@@ -1,7 +1,8 @@
 // Arbitrary bytes as what the 3D layer path's lights read: any value word for every light
 // identifier in a key frame over a box of any size and the host's quality; the lights packed
 // and counted; a light object of each kept light over arbitrary pixels and amounts; and an edge
-// light from an arbitrary block merging arbitrary rows. Every field must come out finite, the
+// light from an arbitrary block merging arbitrary rows; and a spot light of each kept light
+// rendering a small frame of arbitrary pixels. Every field must come out finite, the
 // count and source indices in range, and nothing may read or write outside its arrays.
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "lighting/EdgeLight.h"
 #include "lighting/LightApply.h"
 #include "lighting/LightSettings.h"
+#include "lighting/SpotLight.h"
+#include "pixelops/processmap/ProcessMap.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescriptionSlots.h"
 
@@ -50,6 +53,34 @@ void LightPixels(const LightApplyDataBlock& a, Input& in) {
     Pix out{};
     light->ApplyLight(&out, &source, &base, in.Take<LightApply::Amount>());
   }
+}
+
+// A spot light of a kept light over a small frame of arbitrary pixels, rendered row by row in
+// its three whole-frame passes.
+void RenderSpot(SpotLightDataBlock spot, LightApplyDataBlock apply, FindEdgesDataBlock edges, Input& in) {
+  const int width = 1 + in.Take<uint8_t>() % 12, height = 1 + in.Take<uint8_t>() % 8;
+  PixWorld source(width, height), destination(width, height), gel(width, height), layer(width, height);
+  for (PixWorld* world : {&source, &gel, &layer}) {
+    for (int y = 0; y < height; ++y) {
+      Pix* row = world->Line(y).pixels;
+      for (int x = 0; x < width; ++x) row[x] = in.Take<Pix>();
+    }
+  }
+  spot.mLightX = float(in.Take<int8_t>()), spot.mLightY = float(in.Take<int8_t>());
+  spot.mTargetX = float(in.Take<int8_t>()), spot.mTargetY = float(in.Take<int8_t>());
+  apply.mLightSource = in.Take<uint8_t>() % 5;
+  apply.mAlphaFromLight = in.Take<uint8_t>() & 1;
+  const bool secondLayer = in.Take<uint8_t>() & 1;
+  SpotLight light(nullptr, source, destination, gel, secondLayer ? &layer : nullptr, spot, apply,
+                  (in.Take<uint8_t>() & 1) ? &edges : nullptr);
+  ProcessMap map(height, width, false, false);
+  light.SetLightMap(&map);
+  light.SetRenderMap(&map);
+  light.InitTaskData(0);
+  LongRect rows{};
+  rows.top = 0;
+  rows.bottom = height;
+  for (uint32_t pass : {2u, 1u, 3u}) light.RenderStrip(rows, pass, nullptr);
 }
 
 void MergeEdges(Input& in) {
@@ -90,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 0; n < count; ++n) {
     Check(source[n] >= 0 && source[n] <= 2);
     LightPixels(apply[n], in);
+    RenderSpot(spot[n], apply[n], edge[n], in);
   }
   MergeEdges(in);
   return 0;

@@ -31,18 +31,11 @@ constexpr int kFarLightRounds = 10;
 }  // namespace
 
 uint32_t SpotLight::SquareRootDown(uint32_t value) {
-  uint32_t root = 0;
-  uint32_t bit = 1u << 30;
-  while (bit > value) bit >>= 2;
-  while (bit != 0) {
-    if (value >= root + bit) {
-      value -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
-    bit >>= 2;
-  }
+  // A double holds every 32-bit value and its correctly rounded root exactly enough that the
+  // truncation is the integer root; the steps guard the ends.
+  uint32_t root = uint32_t(std::sqrt(double(value)));
+  while (uint64_t(root) * root > value) --root;
+  while (uint64_t(root + 1) * (root + 1) <= value) ++root;
   return root;
 }
 

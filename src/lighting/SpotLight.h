@@ -333,6 +333,10 @@ class KRV_SPOT_LIGHT_CLASS : public HostDependent,
   SpecularValue mSpecularAmount = 0;
 
  private:
+  struct RowPixels;
+  // Finds the row's pixels and writes those outside its lit span by the general or default
+  // path's rule; false when there is nothing more to light (unlit row, no storage).
+  bool RenderOutsideOfRow(int row, bool general, RowPixels& pixels) const;
   void Construct(SpotLightDataBlock& settings, LightApplyDataBlock& apply);
   void BuildFalloffTable();
   void SetNoFalloffCore(float halfAngle);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "lighting/LightOperator.h"
 #include "lighting/SpotLight.h"
@@ -48,7 +49,18 @@ inline constexpr SpotLight::LightValue kFullLight = 32768;
 inline constexpr int kLightShift = 15;
 #endif
 
-#if !defined(KRV_BUILD_FLOAT)
+#if defined(KRV_BUILD_FLOAT)
+inline FloatLanes Lanes(const PixFloat& p) {
+  FloatLanes v;
+  std::memcpy(&v, &p, sizeof v);
+  return v;
+}
+inline PixFloat FromLanes(FloatLanes v) {
+  PixFloat p;
+  std::memcpy(&p, &v, sizeof p);
+  return p;
+}
+#else
 inline BuildTraits::Channel Store(int64_t v) {
   return BuildTraits::Channel(std::clamp<int64_t>(v, 0, int64_t(BuildTraits::kWhite)));
 }
@@ -62,43 +74,30 @@ inline void LightPixel(const SpotLight& light, Pix& d, const Pix& s, const Pix& 
   static_assert(M >= kApplyNormal && M <= kApplyLuminosity);
   constexpr bool kScales = ScalesOverdrive(F, M);
 #if defined(KRV_BUILD_FLOAT)
+  // Whole pixels as four lanes (alpha first), so that no pixel is stored in part and then
+  // read whole; the alpha lane is replaced at the end.
+  FloatLanes kv = Lanes(k);
   if (l > 1.0f) {
-    if constexpr (kScales) {
-      k.red *= l;
-      k.green *= l;
-      k.blue *= l;
-    }
+    if constexpr (kScales) kv *= l;
     l = 1.0f;
   }
-  Pix p = k;
+  Pix p = FromLanes(kv);
   lightop::Combine<M>(base, p);
-  if constexpr (M == kApplyAdd && IsSecondLayer(F)) {
-    p.red = std::min(p.red, 1.0f);
-    p.green = std::min(p.green, 1.0f);
-    p.blue = std::min(p.blue, 1.0f);
-  }
+  FloatLanes pv = Lanes(p);
+  if constexpr (M == kApplyAdd && IsSecondLayer(F)) pv = pv > 1.0f ? FloatLanes{} + 1.0f : pv;
   if constexpr (F != Family::kDefault && M != kApplyNormal) {
     const float w = light.mMix / 256.0f;
     if (w < 1.0f) {
-      const Pix& m = MixesTowardLightColour(F, M) ? light.mLightColor : k;
-      p.red = m.red + (p.red - m.red) * w;
-      p.green = m.green + (p.green - m.green) * w;
-      p.blue = m.blue + (p.blue - m.blue) * w;
+      const FloatLanes m = MixesTowardLightColour(F, M) ? Lanes(light.mLightColor) : kv;
+      pv = m + (pv - m) * w;
     }
   }
-  Pix u = s;
-  if constexpr (F != Family::kDefault) {
-    const float level = light.mAmbientLevel - l * light.mAmbientCutLevel;
-    u.red *= level;
-    u.green *= level;
-    u.blue *= level;
-  }
+  FloatLanes uv = Lanes(s);
+  if constexpr (F != Family::kDefault) uv *= light.mAmbientLevel - l * light.mAmbientCutLevel;
   // Weighted so that no light gives u and full light p exactly.
-  const float rest = 1.0f - l;
-  d.alpha = s.alpha;
-  d.red = rest * u.red + l * p.red;
-  d.green = rest * u.green + l * p.green;
-  d.blue = rest * u.blue + l * p.blue;
+  FloatLanes dv = uv * (1.0f - l) + pv * l;
+  dv[0] = s.alpha;
+  d = FromLanes(dv);
 #else
   if (l > kFullLight) {
     if constexpr (kScales) {

@@ -100,41 +100,52 @@ void SpotLight::RenderLineMP(uint32_t row, int task) {
   else RenderLineDefault(r, light);
 }
 
-void SpotLight::RenderLineDefault(int row, LightValue* light) {
-  if (!HasRows(mSource, row, mWidth) || !HasRows(mDestination, row, mWidth)) return;
-  const Pix* src = mSource->Line(row).pixels;
-  Pix* dst = mDestination->Line(row).pixels;
-  const int first = std::clamp(LineFirst(row), 0, mWidth);
-  const int end = std::clamp(LineEnd(row), first, mWidth);
-  if (!LineLit(row) || first == end) {
-    RenderOutsideSpanDefault(src, dst, mWidth);
-    return;
+// A row's source and destination pixels and its lit span within the width.
+struct SpotLight::RowPixels {
+  const Pix* src = nullptr;
+  Pix* dst = nullptr;
+  int first = 0;
+  int end = 0;
+};
+
+bool SpotLight::RenderOutsideOfRow(int row, bool general, RowPixels& p) const {
+  if (!HasRows(mSource, row, mWidth) || !HasRows(mDestination, row, mWidth)) return false;
+  p.src = mSource->Line(row).pixels;
+  p.dst = mDestination->Line(row).pixels;
+  const bool lit = LineLit(row);
+  p.first = lit ? std::clamp(LineFirst(row), 0, mWidth) : mWidth;
+  p.end = lit ? std::clamp(LineEnd(row), p.first, mWidth) : mWidth;
+  auto outside = [&](int from, int n) {
+    if (general) RenderOutsideSpanGeneral(p.src + from, p.dst + from, n, lit);
+    else RenderOutsideSpanDefault(p.src + from, p.dst + from, n);
+  };
+  if (!lit) {
+    outside(0, mWidth);
+    return false;
   }
-  RenderOutsideSpanDefault(src, dst, first);
-  RenderOutsideSpanDefault(src + end, dst + end, mWidth - end);
-  ApplyLightColorDefault(src + first, src + end, dst + first, light + first);
-  if (mAlphaFromLight) AlphaFromLight(dst + first, light + first, end - first);
+  outside(0, p.first);
+  outside(p.end, mWidth - p.end);
+  return true;
+}
+
+void SpotLight::RenderLineDefault(int row, LightValue* light) {
+  RowPixels p;
+  if (!RenderOutsideOfRow(row, false, p)) return;
+  ApplyLightColorDefault(p.src + p.first, p.src + p.end, p.dst + p.first, light + p.first);
+  if (mAlphaFromLight) AlphaFromLight(p.dst + p.first, light + p.first, p.end - p.first);
 }
 
 void SpotLight::RenderLineGeneral(int row, LightValue* light, const Pix* colors) {
-  if (!HasRows(mSource, row, mWidth) || !HasRows(mDestination, row, mWidth)) return;
-  const Pix* src = mSource->Line(row).pixels;
-  Pix* dst = mDestination->Line(row).pixels;
-  const int first = std::clamp(LineFirst(row), 0, mWidth);
-  const int end = std::clamp(LineEnd(row), first, mWidth);
-  if (!LineLit(row) || first == end) {
-    RenderOutsideSpanGeneral(src, dst, mWidth, false);
-    return;
-  }
-  RenderOutsideSpanGeneral(src, dst, first, true);
-  RenderOutsideSpanGeneral(src + end, dst + end, mWidth - end, true);
-
+  RowPixels p;
+  if (!RenderOutsideOfRow(row, true, p)) return;
+  const int first = p.first, end = p.end;
   const Pix* layer2 = SecondLayerRow(row);
-  const Pix* s = src + first;
-  const Pix* sEnd = src + end;
-  Pix* d = dst + first;
+  const Pix* s = p.src + first;
+  const Pix* sEnd = p.src + end;
+  Pix* d = p.dst + first;
   LightValue* l = light + first;
-  // The per-pixel colours: the matte's (kind 2), the gel's (kind 1) or the caller's.
+  // The per-pixel colours: the matte's (kind 2), the gel's (kind 1) or the caller's; without
+  // them (a gel with no image) the light's own colour.
   const Pix* c = nullptr;
   if (mLightSource == 2 && mColorFromPixels) {
     ApplyLightFromMatte(s, sEnd, d, l, row);

@@ -59,6 +59,38 @@ void ScaleByColourAlpha(LightValue& l, const Pix& c) {
 #endif
 }
 
+// A span in the light's own colour: the alpha modes, or lit(mode, i) for pixel i by the
+// mode's function, each pixel then corrected toward the light's colour.
+template <typename Lit>
+void LightColourSpan(const SpotLight& light, const Pix* src, const Pix* srcEnd, Pix* dst, const LightValue* values,
+                     Lit lit) {
+  if (light.mMode == kApplyAlphaSubtract) return AlphaSpan<kApplyAlphaSubtract>(src, srcEnd, dst, values);
+  if (light.mMode == kApplyAlphaAdd) return AlphaSpan<kApplyAlphaAdd>(src, srcEnd, dst, values);
+  const int n = int(srcEnd - src);
+  WithMode(light.mMode, [&](auto mode) {
+    for (int i = 0; i < n; ++i) {
+      lit(mode, i);
+      SpotLight::CorrectPartialAlpha(dst[i], values[i], src[i], light.mLightColor);
+    }
+  });
+}
+
+// A span in per-pixel colours: each colour's alpha first weakens its light value in place,
+// then lit(mode, i) and the correction toward the pixel's colour. The alpha modes light as
+// Normal here.
+template <typename Lit>
+void PixelColourSpan(int mode, const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* values, const Pix* colors,
+                     Lit lit) {
+  const int n = int(srcEnd - src);
+  WithMode(mode, [&](auto m) {
+    for (int i = 0; i < n; ++i) {
+      ScaleByColourAlpha(values[i], colors[i]);
+      lit(m, i);
+      SpotLight::CorrectPartialAlpha(dst[i], values[i], src[i], colors[i]);
+    }
+  });
+}
+
 }  // namespace
 
 void SpotLight::CorrectPartialAlpha(Pix& pixel, LightValue light, const Pix& source, const Pix& colour) {
@@ -67,77 +99,33 @@ void SpotLight::CorrectPartialAlpha(Pix& pixel, LightValue light, const Pix& sou
 }
 
 void SpotLight::ApplyLightColorDefault(const Pix* src, const Pix* srcEnd, Pix* dst, const LightValue* light) const {
-  if (mMode == kApplyAlphaSubtract) return AlphaSpan<kApplyAlphaSubtract>(src, srcEnd, dst, light);
-  if (mMode == kApplyAlphaAdd) return AlphaSpan<kApplyAlphaAdd>(src, srcEnd, dst, light);
-  WithMode(mMode, [&](auto mode) {
-    constexpr int M = decltype(mode)::value;
-    const Pix* s = src;
-    Pix* d = dst;
-    for (const LightValue* l = light; s != srcEnd; ++s, ++d, ++l) {
-      ApplyDefaultLight<M>(*d, *s, *l);
-      CorrectPartialAlpha(*d, *l, *s, mLightColor);
-    }
-  });
+  LightColourSpan(*this, src, srcEnd, dst, light,
+                  [&](auto mode, int i) { ApplyDefaultLight<decltype(mode)::value>(dst[i], src[i], light[i]); });
 }
 
 void SpotLight::ApplyLightColorGeneral(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light) const {
-  if (mMode == kApplyAlphaSubtract) return AlphaSpan<kApplyAlphaSubtract>(src, srcEnd, dst, light);
-  if (mMode == kApplyAlphaAdd) return AlphaSpan<kApplyAlphaAdd>(src, srcEnd, dst, light);
-  WithMode(mMode, [&](auto mode) {
-    constexpr int M = decltype(mode)::value;
-    const Pix* s = src;
-    Pix* d = dst;
-    for (const LightValue* l = light; s != srcEnd; ++s, ++d, ++l) {
-      ApplyGeneralLight<M>(*d, *s, *l);
-      CorrectPartialAlpha(*d, *l, *s, mLightColor);
-    }
-  });
+  LightColourSpan(*this, src, srcEnd, dst, light,
+                  [&](auto mode, int i) { ApplyGeneralLight<decltype(mode)::value>(dst[i], src[i], light[i]); });
 }
 
 void SpotLight::ApplyLightColorSecondLayer(const Pix* layer2, const Pix* src, const Pix* srcEnd, Pix* dst,
                                            LightValue* light) const {
-  if (mMode == kApplyAlphaSubtract) return AlphaSpan<kApplyAlphaSubtract>(src, srcEnd, dst, light);
-  if (mMode == kApplyAlphaAdd) return AlphaSpan<kApplyAlphaAdd>(src, srcEnd, dst, light);
-  WithMode(mMode, [&](auto mode) {
-    constexpr int M = decltype(mode)::value;
-    const Pix* s = src;
-    const Pix* t = layer2;
-    Pix* d = dst;
-    for (const LightValue* l = light; s != srcEnd; ++s, ++t, ++d, ++l) {
-      ApplySecondLayerLight<M>(*t, *d, *s, *l);
-      CorrectPartialAlpha(*d, *l, *s, mLightColor);
-    }
+  LightColourSpan(*this, src, srcEnd, dst, light, [&](auto mode, int i) {
+    ApplySecondLayerLight<decltype(mode)::value>(layer2[i], dst[i], src[i], light[i]);
   });
 }
 
 void SpotLight::ApplyLightFromPixels(const Pix* src, const Pix* srcEnd, Pix* dst, LightValue* light,
                                      const Pix* colors) const {
-  WithMode(mMode, [&](auto mode) {
-    constexpr int M = decltype(mode)::value;
-    const Pix* s = src;
-    const Pix* c = colors;
-    Pix* d = dst;
-    for (LightValue* l = light; s != srcEnd; ++s, ++c, ++d, ++l) {
-      ScaleByColourAlpha(*l, *c);
-      ApplyVariableLight<M>(*d, *s, *l, *c);
-      CorrectPartialAlpha(*d, *l, *s, *c);
-    }
+  PixelColourSpan(mMode, src, srcEnd, dst, light, colors, [&](auto mode, int i) {
+    ApplyVariableLight<decltype(mode)::value>(dst[i], src[i], light[i], colors[i]);
   });
 }
 
 void SpotLight::ApplyLightFromPixelsSecondLayer(const Pix* layer2, const Pix* src, const Pix* srcEnd, Pix* dst,
                                                 LightValue* light, const Pix* colors) const {
-  WithMode(mMode, [&](auto mode) {
-    constexpr int M = decltype(mode)::value;
-    const Pix* s = src;
-    const Pix* t = layer2;
-    const Pix* c = colors;
-    Pix* d = dst;
-    for (LightValue* l = light; s != srcEnd; ++s, ++t, ++c, ++d, ++l) {
-      ScaleByColourAlpha(*l, *c);
-      ApplyVariableSecondLayerLight<M>(*t, *d, *s, *l, *c);
-      CorrectPartialAlpha(*d, *l, *s, *c);
-    }
+  PixelColourSpan(mMode, src, srcEnd, dst, light, colors, [&](auto mode, int i) {
+    ApplyVariableSecondLayerLight<decltype(mode)::value>(layer2[i], dst[i], src[i], light[i], colors[i]);
   });
 }
 

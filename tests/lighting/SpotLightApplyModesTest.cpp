@@ -143,12 +143,17 @@ TEST(SpotLightApplyModes, EveryMemberMatchesTheDefinition) {
 }
 
 #if defined(KRV_BUILD_FLOAT)
-// Cases stated with exact fractions, float build.
+// Cases stated with exact fractions, float build: a light of the given colour, full mix,
+// ambient 100.
+std::unique_ptr<SpotLight> Coloured(Scene& scene, const Pix& colour) {
+  LightApplyDataBlock p = Apply();
+  p.mColor = colour;
+  return scene.Make(Spot(), p);
+}
+
 TEST(SpotLightApplyModes, OverdriveScalesTheColourOfScalingMembersOnly) {
   Scene scene(32, 32);
-  LightApplyDataBlock p = Apply();
-  p.mColor = P(1, 0.4, 0.4, 0.4);
-  auto light = scene.Make(Spot(), p);
+  auto light = Coloured(scene, P(1, 0.4, 0.4, 0.4));
   const Pix s = P(1, 0.5, 0.5, 0.5);
   Pix d;
   light->ApplyDefaultLightMultiply(d, s, 2.0f);
@@ -166,9 +171,7 @@ TEST(SpotLightApplyModes, OverdriveScalesTheColourOfScalingMembersOnly) {
 
 TEST(SpotLightApplyModes, DefaultNormalAtFullLightIsTheLightColourExactly) {
   Scene scene(32, 32);
-  LightApplyDataBlock p = Apply();
-  p.mColor = P(0.3f, 0.1f, 0.7f, 0.3f);
-  auto light = scene.Make(Spot(), p);
+  auto light = Coloured(scene, P(0.3f, 0.1f, 0.7f, 0.3f));
   const Pix s = P(0.6, 0.9, 0.2, 0.4);
   for (float l : {1.0f, 1.5f, 4.0f}) {
     Pix d;
@@ -182,9 +185,7 @@ TEST(SpotLightApplyModes, DefaultNormalAtFullLightIsTheLightColourExactly) {
 
 TEST(SpotLightApplyModes, GeneralScreenMixesBackTowardTheLightColour) {
   Scene scene(32, 32);
-  LightApplyDataBlock p = Apply();
-  p.mColor = P(1, 0.5, 0.5, 0.5);
-  auto light = scene.Make(Spot(), p);
+  auto light = Coloured(scene, P(1, 0.5, 0.5, 0.5));
   const Pix s = P(1, 0.5, 0.5, 0.5);
   const std::pair<float, float> cases[] = {{128, 0.625f}, {256, 0.75f}, {300, 0.75f}, {0, 0.5f}};
   for (const auto& [mix, want] : cases) {
@@ -197,9 +198,7 @@ TEST(SpotLightApplyModes, GeneralScreenMixesBackTowardTheLightColour) {
 
 TEST(SpotLightApplyModes, AddIsLimitedInTheSecondLayerFamiliesOnly) {
   Scene scene(32, 32);
-  LightApplyDataBlock p = Apply();
-  p.mColor = P(1, 0.7, 0.7, 0.7);
-  auto light = scene.Make(Spot(), p);
+  auto light = Coloured(scene, P(1, 0.7, 0.7, 0.7));
   const Pix s = P(1, 0.6, 0.6, 0.6);
   Pix d;
   light->ApplySecondLayerLightAdd(s, d, s, 1.0f);
