@@ -6,8 +6,13 @@
 #include "resample/polygon/PolygonMatrix.h"
 
 namespace {
+
 constexpr float kNoPoint = 8388608.0f;
-}
+
+// A source coordinate as a float: not a number is no point, the rest held to a float's range.
+float SourceFloat(double v) { return v == v ? float(std::clamp(v, -1e30, 1e30)) : kNoPoint; }
+
+}  // namespace
 
 PolygonLightMatrix::PolygonLightMatrix(const PolygonMatrix& face, ThreeDSpotLight* const* lights, int count,
                                        int width)
@@ -19,8 +24,8 @@ void PolygonLightMatrix::CornerSource(int row, int column, float& sourceRow, flo
     sourceRow = sourceColumn = kNoPoint;
     return;
   }
-  sourceRow = float(v);
-  sourceColumn = float(h);
+  sourceRow = SourceFloat(v);
+  sourceColumn = SourceFloat(h);
 }
 
 bool PolygonLightMatrix::Set3DLightRange(int row, bool& lit, int& lo, int& hi, int a, int b) const {
@@ -62,8 +67,8 @@ void PolygonLightMatrix::ResampleAndLight(int row, int first, int end, const Res
   for (int i = first; i < end; ++i) {
     double h, v;
     mFace.DraftSourcePixel(row, i, h, v);
-    lines.sourceRows[i] = float(v);
-    lines.sourceColumns[i] = float(h);
+    lines.sourceRows[i] = SourceFloat(v);
+    lines.sourceColumns[i] = SourceFloat(h);
   }
   ComputeLights(row, lines);
 }
