@@ -30,6 +30,10 @@ TEST(ThreeDLightStrength, FalloffAtTheAxisAndBehindTheLight) {
   // c <= 0: a point level with the light and one above it.
   EXPECT_EQ(Value(light.FalloffLight(Vector3{40, 24, -32})), 0.0);
   EXPECT_EQ(Value(light.FalloffLight(Vector3{40, 24, -40})), 0.0);
+  // The settings' intensity, not limited to full light as the 2D spot light's is.
+  l.intensity = 200;
+  LightFixture bright(kW, kH, l);
+  EXPECT_NEAR(Value(bright.Build().FalloffLight(Vector3{32, 24, 0})), 2.0, 1.0 / kFullLight);
 }
 
 // A point light is all no-falloff region: intensity × distance / r plus the specular term,
