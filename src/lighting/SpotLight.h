@@ -316,7 +316,7 @@ class KRV_SPOT_LIGHT_CLASS : public HostDependent,
   int32_t mQuality = 0;
   float mFalloffKnots[kFalloffKnots] = {};
   bool mEdgeActive = false;
-  std::vector<bool> mNoFalloffLit;
+  std::vector<uint8_t> mNoFalloffLit;  // a byte a row: the resample tasks write neighbouring rows at once
   std::vector<int32_t> mNoFalloffStart, mNoFalloffEnd;
   float mNoFalloffAngle = 0.0f;
   float mNoFalloffCos = 0.0f;

@@ -125,7 +125,9 @@ TEST(ResampleTask, ThreeLightsChainThroughThePixelLines) {
     EXPECT_EQ(c.in, b.out);
     EXPECT_NE(b.out, a.out);
     EXPECT_EQ(c.out, dest.Line(c.line).pixels);  // the last writes the destination row
-    EXPECT_EQ(a.unlit, a.in);  // every light sees the resampled line as the unlit one
+    // The first light lights the resampled line itself; the later ones see it as the unlit one.
+    EXPECT_EQ(a.unlit, nullptr);
+    EXPECT_EQ(b.unlit, a.in);
     EXPECT_EQ(c.unlit, a.in);
   }
   // Lights that pass their input on leave the resampled pixels where the render drew.

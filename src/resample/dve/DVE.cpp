@@ -16,8 +16,8 @@
 #include "platform/math/Distances.h"
 #include "platform/streams/LException.h"
 #include "resample/dve/DVEColour.h"
-#include "resample/dve/DVEPolygonBlur.h"
 #include "resample/dve/DVEServices.h"
+#include "resample/polygon/PolygonBlur.h"
 #include "resample/flip/Flipper.h"
 #include "host/Host.h"
 
@@ -285,8 +285,9 @@ void DVE::DrawBlurPolygon(Vector2* poly, const PixWorld& source, const PixWorld&
   data.useBackgroundColor = IntValue(kBackgroundMode) != 0;
   data.backgroundColor = PackedColourFloat(uint32_t(IntValue(kBackgroundColour)), 1.0f);
   if (mExtraShiftOn && lights) lights->SwitchOffSpotLights();
-  DVEPolygonBlur blur(mHost, dest, data, lights ? lights->Lighting() : nullptr);
-  blur.Render(source);
+  std::unique_ptr<PolygonBlur> blur = lights ? lights->MakeBlur(mHost, dest, data)
+                                             : std::make_unique<PolygonBlur>(mHost, dest, nullptr, data, true, false);
+  blur->Render(source);
 }
 
 bool DVE::DrawDVE(const PixWorld& source, bool keepFeather, FaceFlip flip, const PixWorld* mask) {

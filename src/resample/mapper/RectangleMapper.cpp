@@ -20,7 +20,8 @@ void WidenDegenerate(const Vector2& p0, Vector2& p2) {
 
 int RoundUp(float value) {
   const int32_t whole = TruncateToInt32(value);
-  return static_cast<float>(whole) < value ? whole + 1 : whole;
+  // Saturated at the largest int: no room to round up.
+  return whole < INT32_MAX && static_cast<float>(whole) < value ? whole + 1 : whole;
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ class PolygonMatrix : public HostDependent {
   void AccumulateDraftPolygonLine(int line, MotionBlurPixel* sums, const FixedDistortionMap& map,
                                   const DraftResample& draft) const;
 
+  // The source pixel (column h, row v, whole numbers or not numbers) draft sampling takes for
+  // destination pixel (column, line).
+  void DraftSourcePixel(int line, int column, double& h, double& v) const;
   // The source point (h, v) of the destination point (x, y); false where q is 0.
   bool SourcePoint(double x, double y, double& h, double& v) const;
 

@@ -40,6 +40,15 @@ void PolygonMatrix::ComputeDistortionMapLine(int line, const FixedDistortionMap&
   }
 }
 
+void PolygonMatrix::DraftSourcePixel(int line, int column, double& h, double& v) const {
+  const double x = column + 0.5, y = line + 0.5;
+  // The denominator at the pixel's centre, like the numerators.
+  const double q = mG * x + mH * y + mI;
+  const double r = q == 0.0 ? 100.0 : 1.0 / q;
+  h = std::floor(mOffH + mSourceWidth * (mA * x + mB * y + mC) * r);
+  v = std::floor(mOffV + mSourceHeight * (mD * x + mE * y + mF) * r);
+}
+
 template <typename Visit>
 void PolygonMatrix::ForDraftPixels(int line, const FixedDistortionMap& map, const DraftResample& draft,
                                    Visit visit) const {
@@ -49,14 +58,9 @@ void PolygonMatrix::ForDraftPixels(int line, const FixedDistortionMap& map, cons
   const int64_t left = std::max<int64_t>(mBoundsLeft, 0), right = std::min<int64_t>(mBoundsRight, draft.width);
   const int64_t top = std::max<int64_t>(mBoundsTop, 0), bottom = std::min<int64_t>(mBoundsBottom, draft.height);
   const int first = std::max(span.left, 0), end = std::min(span.right, map.Width() - 1);
-  const double y = line + 0.5;
   for (int i = first; i < end; ++i) {
-    const double x = i + 0.5;
-    // The denominator at the pixel's centre, like the numerators.
-    const double q = mG * x + mH * y + mI;
-    const double r = q == 0.0 ? 100.0 : 1.0 / q;
-    const double h = std::floor(mOffH + mSourceWidth * (mA * x + mB * y + mC) * r);
-    const double v = std::floor(mOffV + mSourceHeight * (mD * x + mE * y + mF) * r);
+    double h, v;
+    DraftSourcePixel(line, i, h, v);
     if (!(h >= double(left) && h < double(right) && v >= double(top) && v < double(bottom))) continue;
     visit(i, draft.rows[static_cast<size_t>(v)][static_cast<size_t>(h)]);
   }

@@ -7,8 +7,8 @@
 
 // The line buffers of one resample task: the current and the next row of corner points, and
 // per light (at most three) its light values, a second line of them at best quality (the
-// same line otherwise) and a line of opaque black pixels; with lights, two int lines for the
-// lit face matrix.
+// same line otherwise) and a line of opaque black pixels; with lights, the source rows and
+// columns (floats) of the lit face's line.
 class ResampleBuffer {
  public:
   static constexpr int kMaxLights = 3;
@@ -24,7 +24,7 @@ class ResampleBuffer {
     return mBest ? mSecondLightValues[light].data() : mLightValues[light].data();
   }
   Pix* LightPixels(int light) { return mLightPixels[light].data(); }
-  int* FaceLine(int which) { return mFaceLines[which].data(); }
+  float* FaceLine(int which) { return mFaceLines[which].data(); }
 
  private:
   int mLights;
@@ -34,7 +34,7 @@ class ResampleBuffer {
   std::vector<float> mLightValues[kMaxLights];
   std::vector<float> mSecondLightValues[kMaxLights];
   std::vector<Pix> mLightPixels[kMaxLights];
-  std::vector<int> mFaceLines[2];
+  std::vector<float> mFaceLines[2];
 };
 
 // The current and the next row of corner points of every face (at most 16).

@@ -8,4 +8,6 @@ bool ResampleLighting::LimitLightsToFootprint(int, int, int, const Vector3&, con
 
 void ResampleLighting::Compute2DLightForLine(int, const RectangleMapper&, float* const*) {}
 
-void ResampleLighting::ComputeGridLightForLine(int, const Fixed24Point*, int, int, float* const*) {}
+void ResampleLighting::ComputeGridLightForLine(int, const PolygonMatrix&, int, int, const LightLines&) {}
+
+void ResampleLighting::ComputeDraftLightForLine(int, const PolygonMatrix&, int, int, const LightLines&) {}

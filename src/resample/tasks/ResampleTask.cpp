@@ -27,8 +27,13 @@ void ResampleTask::Initialize(ResampleProcess* process) {
   const int quality = mHost != nullptr ? mHost->GetQuality() : 2;
   mDraft = quality == 1;
   const int width = process->Width();
-  mBuffer = std::make_unique<ResampleBuffer>(width, mLightCount, quality == 2);
-  for (int j = 0; j < mLightCount; ++j) mLightValues[j] = mBuffer->LightValues(j);
+  // Grid lines are lit with the values of their own corner row, computed with that row and
+  // passed on with it: every quality but draft keeps a second light-value line.
+  mBuffer = std::make_unique<ResampleBuffer>(width, mLightCount, !mDraft);
+  for (int j = 0; j < mLightCount; ++j) {
+    mLightValues[j] = mBuffer->LightValues(j);
+    mNextLightValues[j] = mBuffer->SecondLightValues(j);
+  }
   if (process->UsesFaces() && !process->IsRectangle()) {
     mFaceBuffer = std::make_unique<MotionBlurResampleBuffer>(process->FaceCount(), width);
     mPixelLine = std::make_unique<MotionBlurPixelLine>(width);
@@ -69,8 +74,29 @@ void ResampleTask::Process() {
     else if (mProcess->UsesFaces()) RenderFaceLine(line, out, freshRows);
     else RenderProjectiveLine(line, out, freshRows);
     ApplyLights(line, out, destRow);
+    if (!mProcess->IsRectangle() && !mDraft) SwapLightLines();
     previous = line;
   }
+}
+
+void ResampleTask::SwapLightLines() {
+  for (int j = 0; j < mLightCount; ++j) std::swap(mLightValues[j], mNextLightValues[j]);
+}
+
+void ResampleTask::LightCornerRow(int row, const PolygonMatrix& matrix, const FixedDistortionMap& map) {
+  // The task's last line leaves the next corner row's lights to the task that renders it:
+  // the lights' row tables are written by one task only.
+  if (mLightCount == 0 || row > mLastLine || row >= mProcess->Height() || !map.SecondSpan(row).used) return;
+  const FixedDistortionMap::Span& span = map.SecondSpan(row);
+  const ResampleLighting::LightLines lines{mBuffer->FaceLine(0), mBuffer->FaceLine(1), mNextLightValues};
+  mProcess->Lighting()->ComputeGridLightForLine(row, matrix, span.left, span.right + 1, lines);
+}
+
+void ResampleTask::LightDraftLine(int line, const PolygonMatrix& matrix) {
+  if (mLightCount == 0) return;
+  const LineSpans& spans = mProcess->ConstLines();
+  const ResampleLighting::LightLines lines{mBuffer->FaceLine(0), mBuffer->FaceLine(1), mLightValues};
+  mProcess->Lighting()->ComputeDraftLightForLine(line, matrix, spans.left[line], spans.right[line], lines);
 }
 
 void ResampleTask::RenderProjectiveLine(int line, Pix* out, bool freshRows) {
@@ -78,17 +104,17 @@ void ResampleTask::RenderProjectiveLine(int line, Pix* out, bool freshRows) {
   FixedDistortionMap& map = mProcess->Map(0);
   if (mDraft) {
     matrix.ResampleDraftPolygonLine(line, out, map, mProcess->Draft());
+    LightDraftLine(line, matrix);
     return;
   }
   if (freshRows) {
     matrix.ComputeDistortionMapLine(line, map, mBuffer->NextRow());
+    LightCornerRow(line, matrix, map);
     mBuffer->SwapRows();
+    SwapLightLines();
   }
   matrix.ComputeDistortionMapLine(line + 1, map, mBuffer->NextRow());
-  if (mLightCount != 0 && map.FirstSpan(line).used) {
-    const FixedDistortionMap::Span& span = map.FirstSpan(line);
-    mProcess->Lighting()->ComputeGridLightForLine(line, mBuffer->CurrentRow(), span.left, span.right, mLightValues);
-  }
+  LightCornerRow(line + 1, matrix, map);
   mResampler->ResampleNoMotionBlurLine(line, out, map, mBuffer->CurrentRow(), mBuffer->NextRow());
   mBuffer->SwapRows();
 }
@@ -100,20 +126,22 @@ void ResampleTask::RenderFaceLine(int line, Pix* out, bool freshRows) {
   for (int k = 0; k < faces; ++k) {
     PolygonMatrix& matrix = *mProcess->Matrix(k);
     FixedDistortionMap& map = mProcess->Map(k);
+    const bool lightFace = k == mProcess->LightFace();
     if (mDraft) {
       matrix.AccumulateDraftPolygonLine(line, sums, map, mProcess->Draft());
+      if (lightFace) LightDraftLine(line, matrix);
       continue;
     }
     if (freshRows) {
       matrix.ComputeDistortionMapLine(line, map, mFaceBuffer->NextRow(k));
       mFaceBuffer->SwapRows(k);
+      if (lightFace) {
+        LightCornerRow(line, matrix, map);
+        SwapLightLines();
+      }
     }
     matrix.ComputeDistortionMapLine(line + 1, map, mFaceBuffer->NextRow(k));
-    if (mLightCount != 0 && k == mProcess->LightFace() && map.FirstSpan(line).used) {
-      const FixedDistortionMap::Span& span = map.FirstSpan(line);
-      mProcess->Lighting()->ComputeGridLightForLine(line, mFaceBuffer->CurrentRow(k), span.left, span.right,
-                                                    mLightValues);
-    }
+    if (lightFace) LightCornerRow(line + 1, matrix, map);
     mResampler->ResampleMotionBlurLine(line, sums, mFaceBuffer->CurrentRow(k), mFaceBuffer->NextRow(k), map);
     mFaceBuffer->SwapRows(k);
   }
@@ -131,8 +159,9 @@ void ResampleTask::ApplyLights(int line, Pix* resampled, Pix* destRow) {
     return;
   }
   for (int j = 0; j < mLightCount; ++j) {
+    // The first light lights the resampled line itself; the later ones are laid over it.
     const Pix* in = j == 0 ? resampled : mBuffer->LightPixels(j);
     Pix* to = j + 1 < mLightCount ? mBuffer->LightPixels(j + 1) : destRow;
-    lighting.ApplyLightToLine(j, line, in, to, resampled, mLightValues[j], width);
+    lighting.ApplyLightToLine(j, line, in, to, j == 0 ? nullptr : resampled, mLightValues[j], width);
   }
 }

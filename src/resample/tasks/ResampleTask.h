@@ -5,10 +5,12 @@
 #include "image/BuildPixel.h"
 #include "image/queue/LineGroup.h"
 
+class FixedDistortionMap;
 class Host;
 class MotionBlurPixelLine;
 class MotionBlurResample;
 class MotionBlurResampleBuffer;
+class PolygonMatrix;
 class ResampleBuffer;
 class ResampleProcess;
 
@@ -33,6 +35,11 @@ class ResampleTask : public LineSequence {
  private:
   void RenderProjectiveLine(int line, Pix* out, bool freshRows);
   void RenderFaceLine(int line, Pix* out, bool freshRows);
+  // The light values of corner row `row` into the next light-value lines.
+  void LightCornerRow(int row, const PolygonMatrix& matrix, const FixedDistortionMap& map);
+  // The light values of a draft line into the current light-value lines.
+  void LightDraftLine(int line, const PolygonMatrix& matrix);
+  void SwapLightLines();
 
   Host* mHost = nullptr;
   ResampleProcess* mProcess = nullptr;
@@ -44,5 +51,6 @@ class ResampleTask : public LineSequence {
   std::unique_ptr<MotionBlurResampleBuffer> mFaceBuffer;
   std::unique_ptr<MotionBlurPixelLine> mPixelLine;
   int mLightCount = 0;
-  float* mLightValues[3] = {nullptr, nullptr, nullptr};
+  float* mLightValues[3] = {nullptr, nullptr, nullptr};      // the current line's
+  float* mNextLightValues[3] = {nullptr, nullptr, nullptr};  // the next corner row's
 };

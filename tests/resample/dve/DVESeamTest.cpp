@@ -29,11 +29,19 @@ struct RedRemover : ResampleLighting {
   }
 };
 
+// A polygon resampler passing its lines through the red remover.
+struct RedRemovingBlur : PolygonBlur {
+  RedRemover remover;
+  RedRemovingBlur(Host* host, const PixWorld& dest, const DistortionData& data)
+      : PolygonBlur(host, dest, nullptr, data, true, false) {
+    mLighting = &remover;
+  }
+};
+
 struct FakeLighting : DVELighting {
   static inline int sRetrieved = 0;
   static inline bool sSpotLightsOff = false;
   static inline bool sLit = false;
-  RedRemover remover;
   int Retrieve(const ShortRect&, BaseKeyFrame&, bool spotLightsOff, Host*) override {
     ++sRetrieved;
     sSpotLightsOff = spotLightsOff;
@@ -41,7 +49,10 @@ struct FakeLighting : DVELighting {
   }
   bool IsLit() const override { return sLit; }
   void SwitchOffSpotLights() override {}
-  ResampleLighting* Lighting() override { return sLit ? &remover : nullptr; }
+  std::unique_ptr<PolygonBlur> MakeBlur(Host* host, const PixWorld& dest, DistortionData& data) override {
+    if (!sLit) return std::make_unique<PolygonBlur>(host, dest, nullptr, data, true, false);
+    return std::make_unique<RedRemovingBlur>(host, dest, data);
+  }
 };
 
 std::unique_ptr<DVELighting> MakeFakeLighting(Host*) { return std::make_unique<FakeLighting>(); }

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "LitDveSupport.h"
+
+using namespace litdve;
+
+// The strength formulas of a 3D light at single face points, and its default row applier.
+namespace {
+
+constexpr int kW = 64, kH = 48;
+constexpr bool kInteger = BuildTraits::kIsInteger;
+constexpr double kFullLight = kInteger ? (BuildTraits::kWhite == 255 ? 256 : 32768) : 1;
+
+double Value(SpotLight::LightValue v) { return double(v) / kFullLight; }
+
+// Straight below the light (on its axis) the full intensity × distance / r; a quarter turn or
+// more away from the aim nothing.
+TEST(ThreeDLightStrength, FalloffAtTheAxisAndBehindTheLight) {
+  LightSetup l;
+  l.intensity = 50;
+  l.falloffWidth = 50;
+  LightFixture f(kW, kH, l);
+  ThreeDSpotLight& light = f.Build();
+  EXPECT_NEAR(Value(light.FalloffLight(Vector3{32, 24, 0})), 0.5, 1.0 / kFullLight);
+  // c = 1 and beyond: the full base (here r = distance).
+  EXPECT_NEAR(Value(light.FalloffLight(Vector3{32, 24, -8})), 0.5 * 32 / 24, 1.0 / kFullLight);
+  // c <= 0: a point level with the light and one above it.
+  EXPECT_EQ(Value(light.FalloffLight(Vector3{40, 24, -32})), 0.0);
+  EXPECT_EQ(Value(light.FalloffLight(Vector3{40, 24, -40})), 0.0);
+  // The settings' intensity, not limited to full light as the 2D spot light's is.
+  l.intensity = 200;
+  LightFixture bright(kW, kH, l);
+  EXPECT_NEAR(Value(bright.Build().FalloffLight(Vector3{32, 24, 0})), 2.0, 1.0 / kFullLight);
+}
+
+// A point light is all no-falloff region: intensity × distance / r plus the specular term,
+// which at an exact mirror toward the eye reads the table's last entry.
+TEST(ThreeDLightStrength, PointLightFlatFormulaAndTheMirrorEntry) {
+  LightSetup l;
+  l.type = 0;
+  l.intensity = 50;
+  l.specular = 64;  // a quarter of full light at the table's full entry
+  l.exponent = 10;
+  l.height = 2;     // the light in line with the eye, straight above the centre
+  LightFixture f(kW, kH, l);
+  ThreeDSpotLight& light = f.Build();
+  ASSERT_NE(light.mSpecularTable, nullptr);
+  EXPECT_EQ(light.mSpecularTable[100], 65536);
+  EXPECT_EQ(threed::SpecularTableValue(light.mSpecularTable.get(), 1.0f), 65536);
+  EXPECT_EQ(threed::SpecularTableValue(light.mSpecularTable.get(), 2.0f), 65536);
+  // Straight below light and eye: the reflection meets the eye exactly.
+  EXPECT_NEAR(Value(light.FlatLight(Vector3{32, 24, 0})), 0.5 + 64.0 / 256.0, 1.0 / kFullLight);
+  // Away from the centre the mirror misses the eye; the light falls as distance / r.
+  const double r = std::sqrt(16.0 * 16 + 128.0 * 128);
+  const double diffuse = 0.5 * 128 / r;
+  const double got = Value(light.FlatLight(Vector3{48, 24, 0}));
+  EXPECT_GT(got, diffuse - 1.0 / kFullLight);
+  EXPECT_LT(got, diffuse + 64.0 / 256.0);
+  for (int i = 0; i < 100; ++i) EXPECT_LE(light.mSpecularTable[i], light.mSpecularTable[i + 1]);
+  EXPECT_EQ(light.mSpecularTable[50], int32_t(65536.0 * std::pow(0.5f, 51.2f)));
+}
+
+// A light on the face plane: the pixel right under it has r = 0 and gets no light (not 0 / 0),
+// and light geometry that is not finite gives no light either.
+TEST(ThreeDLightStrength, DegenerateDistancesGiveNoLight) {
+  LightSetup l;
+  l.type = 0;
+  LightFixture f(kW, kH, l);
+  ThreeDSpotLight& light = f.Build();
+  light.mLightPosition = Vector3{32, 24, 0};
+  light.mLightDistance = 0;
+  EXPECT_EQ(Value(light.FlatLight(Vector3{32, 24, 0})), 0.0);
+  EXPECT_EQ(Value(light.FalloffLight(Vector3{32, 24, 0})), 0.0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  light.mLightPosition = Vector3{nan, 24, -32};
+  EXPECT_EQ(Value(light.FlatLight(Vector3{32, 24, 0})), 0.0);
+  EXPECT_EQ(Value(light.FalloffLight(Vector3{32, 24, 0})), 0.0);
+}
+
+#if !defined(KRV_BUILD_FLOAT)
+// The integer formulas on a small fixture (the 16-bit build with the factor 128 inside).
+TEST(ThreeDLightStrength, IntegerFormulas) {
+  const int64_t k = threed::kLightScale;
+  // trunc(k · 100 · 10 / 3)
+  EXPECT_EQ(threed::IntegerBase(100, 10.0f, 3.0f), int64_t(std::trunc(double(k) * 1000.0 / 3.0)));
+  EXPECT_EQ(threed::IntegerBase(100, 10.0f, 0.0f), 0);
+  EXPECT_EQ(threed::IntegerBase(100, std::numeric_limits<float>::quiet_NaN(), 3.0f), 0);
+  const int64_t base = threed::IntegerBase(256, 1.0f, 1.0f);
+  EXPECT_EQ(base, 256 * k);
+  // (falloff · base) >> 16, 0 without falloff or intensity, at most k · 65535.
+  EXPECT_EQ(threed::IntegerFalloffLight(32768, 256, base), uint32_t(128 * k));
+  EXPECT_EQ(threed::IntegerFalloffLight(40000, 256, 333), uint32_t((40000 * 333) >> 16));
+  EXPECT_EQ(threed::IntegerFalloffLight(0, 256, base), 0u);
+  EXPECT_EQ(threed::IntegerFalloffLight(65536, 0, base), 0u);
+  EXPECT_EQ(threed::IntegerFalloffLight(65536, 65535, int64_t(1) << 40), uint32_t(65535 * k));
+  // base + (specular · table value) >> 16 (>> 9 on the 32768 scale).
+  EXPECT_EQ(threed::IntegerFlatLight(100, 64, 65536), uint32_t(100 + 64 * k));
+  EXPECT_EQ(threed::IntegerFlatLight(100, 3, 40000), uint32_t(100 + ((3 * 40000 * k) >> 16)));
+}
+#endif
+
+// Modes 21 and 22 take the light out of and into the alpha; the colour stays.
+TEST(ThreeDLightStrength, AlphaModesOfTheDefaultApplier) {
+  for (int mode : {21, 22}) {
+    SCOPED_TRACE(mode);
+    LightFixture f(8, 2, LightSetup{});
+    f.apply[0].mMode = mode;
+    ThreeDSpotLight& light = f.Build();
+    ASSERT_FALSE(light.mGeneralPath);
+    light.SetLightLimit(0, 2, 6);
+    Pix src[8], dst[8];
+    for (int i = 0; i < 8; ++i) src[i] = resampletest::MakePixel(0.5, 0.25, 0.5, 0.75);
+    const double values[8] = {0.9, 0.9, 0.0, 0.25, 0.5, 0.75, 0.9, 0.9};
+    float light8[8];
+    for (int i = 0; i < 8; ++i) light8[i] = float(values[i] * kFullLight);
+    light.ApplyLightToLine(src, dst, nullptr, light8, 0);
+    for (int i = 0; i < 8; ++i) {
+      const resampletest::Fractions got = resampletest::ToFractions(dst[i]);
+      const bool inside = i >= 2 && i < 6;
+      const double want = !inside ? 0.5 : mode == 21 ? std::max(0.5 - values[i], 0.0) : std::min(0.5 + values[i], 1.0);
+      EXPECT_NEAR(got.a, want, 1.5 / resampletest::kFull) << i;
+      EXPECT_NEAR(got.r, 0.25, 1.0 / resampletest::kFull) << i;
+    }
+  }
+}
+
+}  // namespace
