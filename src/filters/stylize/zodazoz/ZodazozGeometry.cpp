@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "filters/stylize/zodazoz/ZodazozParams.h"
 #include "platform/math/LookupTables.h"
@@ -13,19 +14,40 @@ namespace ZodazozFilterNS {
 
 namespace {
 
-// w wrapped into the tile: [0, size) from above 0, (0, size] from below.
-float WrapIntoTile(float w, float size) {
-  if (w >= 0.0f) return std::fmod(w, size);
-  return size - std::fmod(-w, size);
+// std::fmod(w, size) for w >= 0 without a division: the quotient through the inverse is off by
+// at most one, which the remainder's range corrects; below 2^22 the product and the difference
+// are exact in double, so the remainder is the library's.
+// The corrections are selects, not branches: neighbouring pixels fall on either side of them.
+float Remainder(float w, const ZodazozGeometry::Period& period) {
+  const double q = std::trunc(double(w) * period.inverse);
+  if (!(period.size > 0.0 && q < 4194304.0)) [[unlikely]]
+    return std::fmod(w, float(period.size));
+  double r = double(w) - q * period.size;
+  r = r < 0.0 ? r + period.size : r;
+  r = r >= period.size ? r - period.size : r;
+  return float(r);
 }
 
-// θ wrapped into [0, period).
-float WrapAngle(float theta, float period) {
-  if (theta >= 0.0f) return std::fmod(theta, period);
-  return period - std::fmod(-theta, period);
+// w wrapped into [0, size) from above 0, into (0, size] from below.
+float Wrap(float w, const ZodazozGeometry::Period& period) {
+  const float r = Remainder(std::fabs(w), period);
+  return w >= 0.0f ? r : float(period.size) - r;
 }
 
-void Fold(const ZodazozInfo& info, float segment, float X, float Y, float& P, float& Q) {
+// The table sine's read: 16.16 degrees, interpolated between whole-degree entries. The fold's
+// angles lie within one turn, which needs no reduction; others take the shared read.
+float FoldSine(const WaveTable& sine, float degrees) {
+  constexpr int32_t kFullTurn = 360 * 65536;
+  const float fixed = degrees * 65536.0f;
+  if (!(fixed >= 0.0f && fixed < float(kFullTurn))) [[unlikely]]
+    return WaveTableSine(sine, degrees);
+  const int32_t f = int32_t(fixed);
+  const int i = f >> 16, w = (f >> 8) & 0xFF;
+  return float((w * sine.entries[i + 1] + (256 - w) * sine.entries[i]) >> 8) * (1.0f / 65536.0f);
+}
+
+void Fold(const ZodazozInfo& info, float segment, const ZodazozGeometry::Period& turn, const WaveTable& sine, float X,
+          float Y, float& P, float& Q) {
   P = X;
   Q = Y;
   const float h = info.mHalfTile;
@@ -111,11 +133,11 @@ void Fold(const ZodazozInfo& info, float segment, float X, float Y, float& P, fl
       const float r = std::sqrt(X * X + Y * Y);
       const float theta = ArcTan2(Y, X);
       const float twice = 2.0f * segment;
-      const float t = WrapAngle(theta, twice);
+      const float t = Wrap(theta, turn);
       const float phi = t < segment ? t : twice - t;
       const float d = phi * k180Pi;
-      P = r * ZodazozGeometry::TableSine(d);
-      Q = r * ZodazozGeometry::TableSine(d + 90.0f);
+      P = r * FoldSine(sine, d);
+      Q = r * FoldSine(sine, d + 90.0f);
       break;
     }
     default:
@@ -125,41 +147,61 @@ void Fold(const ZodazozInfo& info, float segment, float X, float Y, float& P, fl
 
 }  // namespace
 
+ZodazozGeometry::Period ZodazozGeometry::Period::Of(double size) { return {size, 1.0 / size}; }
+
 void ZodazozGeometry::SetInfo(const ZodazozInfo& info) {
   mInfo = info;
-  if (info.mSegments == 0) return;
-  mSegmentAngle = kTwoPi / float(info.mSegments);
+  // The tables are made ready whatever the count: a polar fold without segments still reads
+  // them (and folds to positions that are not numbers, which reflect to the corner).
   gArcTan.Initialize();
-  GetSineWaveTable();
+  mSine = &GetSineWaveTable();
+  mSegmentAngle = info.mSegments != 0 ? kTwoPi / float(info.mSegments) : 0.0f;
+  mTile = Period::Of(double(info.mTileSize));
+  mTurn = Period::Of(double(2.0f * mSegmentAngle));
+  mBounceX = Period::Of(double(info.mWidth - 1));
+  mBounceY = Period::Of(double(info.mHeight - 1));
 }
 
 float ZodazozGeometry::TableSine(float degrees) { return WaveTableSine(GetSineWaveTable(), degrees); }
 
-float ZodazozGeometry::Reflect(float v, int32_t size) {
+float ZodazozGeometry::Reflect(float v, int32_t size) { return Reflect(v, size, Period::Of(double(size - 1))); }
+
+float ZodazozGeometry::Reflect(float v, int32_t size, const Period& period) {
   if (size < 2 || !std::isfinite(v)) return 0.0f;
-  const double period = double(size - 1);
-  double k = std::floor(double(v) / period);
-  double rest = double(v) - k * period;
-  if (rest < 0.0) {
-    rest += period;
-    k -= 1.0;
-  }
-  const bool odd = std::fmod(k, 2.0) != 0.0;
+  const double p = period.size;
+  // floor(v / p) through the inverse, corrected by the rest's range; the product is exact
+  // while the multiple stays below 2^30.
+  double k = std::floor(double(v) * period.inverse);
+  if (!(std::fabs(k) < 1073741824.0)) k = std::floor(double(v) / p);
+  double rest = double(v) - k * p;
+  const bool below = rest < 0.0, above = rest >= p;
+  rest = below ? rest + p : above ? rest - p : rest;
+  k = below ? k - 1.0 : above ? k + 1.0 : k;
+  // Beyond 2^52 every double is an even whole number.
+  const bool odd = std::fabs(k) < 4503599627370496.0 && (int64_t(k) & 1) != 0;
   return float(odd ? double(size) - rest - 1.0 : rest);
 }
 
-bool ZodazozGeometry::RemapPoint(float x, float y, float& sx, float& sy) const {
+ZodazozGeometry::Row ZodazozGeometry::RowAt(float y) const {
+  Row row;
+  row.v = y - mInfo.mOriginY + 0.5f;
+  row.wrapped = Wrap(row.v, mTile);
+  return row;
+}
+
+bool ZodazozGeometry::RemapPoint(float x, float y, float& sx, float& sy) const { return RemapPoint(x, RowAt(y), sx, sy); }
+
+bool ZodazozGeometry::RemapPoint(float x, const Row& row, float& sx, float& sy) const {
   const float u = x - mInfo.mOriginX + 0.5f;
-  const float v = y - mInfo.mOriginY + 0.5f;
-  const float wu = WrapIntoTile(u, mInfo.mTileSize);
-  const float wv = WrapIntoTile(v, mInfo.mTileSize);
-  const bool primary = wu == u && wv == v;
+  const float wu = Wrap(u, mTile);
+  const float wv = row.wrapped;
+  const bool primary = wu == u && wv == row.v;
   float P = 0.0f, Q = 0.0f;
-  Fold(mInfo, mSegmentAngle, wu - mInfo.mHalfTile, wv - mInfo.mHalfTile, P, Q);
+  Fold(mInfo, mSegmentAngle, mTurn, *mSine, wu - mInfo.mHalfTile, wv - mInfo.mHalfTile, P, Q);
   const float px = float(double(P) * mInfo.mRot00 + double(Q) * mInfo.mRot01) + mInfo.mCenterX;
   const float py = float(double(P) * mInfo.mRot10 + double(Q) * mInfo.mRot11) + mInfo.mCenterY;
-  sx = Reflect(px, mInfo.mWidth);
-  sy = Reflect(py, mInfo.mHeight);
+  sx = Reflect(px, mInfo.mWidth, mBounceX);
+  sy = Reflect(py, mInfo.mHeight, mBounceY);
   return primary;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct WaveTable;
+
 namespace ZodazozFilterNS {
 
 // One tile set-up.
@@ -23,13 +25,21 @@ struct ZodazozInfo {
 
 class ZodazozGeometry {
  public:
-  // Takes the set-up. With segments, also the segment angle, and fills the shared arc-tangent
-  // and sine tables the polar fold reads (call on the host thread before any job).
+  // Takes the set-up with its segment angle, and fills the shared arc-tangent and sine tables
+  // the polar fold reads (call on the host thread before any job).
   void SetInfo(const ZodazozInfo& info);
 
   // The source position (sx, sy) of destination position (x, y); true when (x, y) lies in
   // the primary tile.
   bool RemapPoint(float x, float y, float& sx, float& sy) const;
+
+  // One destination row's tile coordinate, wrapped once for all its pixels.
+  struct Row {
+    float v = 0.0f, wrapped = 0.0f;
+  };
+  Row RowAt(float y) const;
+  // RemapPoint for a pixel of `row`: the same position.
+  bool RemapPoint(float x, const Row& row, float& sx, float& sy) const;
 
   const ZodazozInfo& Info() const { return mInfo; }
   float SegmentAngle() const { return mSegmentAngle; }
@@ -37,12 +47,22 @@ class ZodazozGeometry {
   // A coordinate bounced between 0 and size − 1 (period size − 1). An axis too short to
   // bounce on, or a coordinate that is not a finite number, gives 0.
   static float Reflect(float v, int32_t size);
+
+  // A period with its inverse, so the per-pixel wraps multiply instead of dividing.
+  struct Period {
+    double size = 0.0, inverse = 0.0;
+    static Period Of(double size);
+  };
   // The 16.16 table sine of an angle in degrees, read as the polar fold reads it.
   static float TableSine(float degrees);
 
  private:
   ZodazozInfo mInfo;
   float mSegmentAngle = 0.0f;
+  const WaveTable* mSine = nullptr;  // the shared sine table
+  Period mTile, mTurn, mBounceX, mBounceY;
+
+  static float Reflect(float v, int32_t size, const Period& period);
 };
 
 }  // namespace ZodazozFilterNS

@@ -183,14 +183,15 @@ void ZodazozRenderer::RenderLine(uint32_t line) {
   const familychooser::ChooserWeightRow undistortWeights(mUndistortMap, row);
   const bool writes = mOutputMode != kTile1OverSource && mOutputMode != kTile2OverSource;
   const float y = float(row);
+  const ZodazozGeometry::Row row1 = mGeometry1.RowAt(y), row2 = mGeometry2.RowAt(y);
   for (int column = 0; column < mDstWidth; ++column) {
     const float xs = float(column) * mPixelAspect;
     float px = 0.0f, py = 0.0f;
     bool primary = false;
     if (mBlendTiles) {
       float x1, y1, x2, y2;
-      primary = mGeometry1.RemapPoint(xs, y, x1, y1);
-      mGeometry2.RemapPoint(xs, y, x2, y2);
+      primary = mGeometry1.RemapPoint(xs, row1, x1, y1);
+      mGeometry2.RemapPoint(xs, row2, x2, y2);
       float m = mTileMix;
       if (mTileMixMap != nullptr) {
         const float w = tileMixWeights.At(column);
@@ -203,7 +204,7 @@ void ZodazozRenderer::RenderLine(uint32_t line) {
       px = x1 + (x2 - x1) * m;
       py = y1 + (y2 - y1) * m;
     } else {
-      primary = mGeometry1.RemapPoint(xs, y, px, py);
+      primary = mGeometry1.RemapPoint(xs, row1, px, py);
     }
     px *= mInverseAspect;
     if (mDisplaceMap != nullptr) {
