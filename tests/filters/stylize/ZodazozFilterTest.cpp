@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "ZodazozReference.h"
 #include "filters/FilterHostFixture.h"
+#include "filters/color/ColorTestSupport.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortHostRender.h"
 #include "filters/distort/DistortReactorCheck.h"
@@ -402,15 +402,9 @@ TEST_F(ZodazozFilterTest, TheBeatReactorDrivesItsParameters) {
       hosted.SetPopup(GEN2::kBRShowGraph, 1);  // "No"
       testhost::OwnedWorld out;
       EXPECT_EQ(hosted.dispatcher.Render(time, &out), 0);
-      std::vector<Pix> pixels;
-      const PF_LayerDef& w = out.World();
-      for (int y = 0; y < w.height; ++y) {
-        const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-        pixels.insert(pixels.end(), row, row + w.width);
-      }
+      frames.push_back(colortest::PixelsOf(out));
       out.Release();
       hosted.Finish();
-      frames.push_back(pixels);
     }
     double most = 0;
     for (const auto& f : frames) most = std::max(most, distorttest::Largest(f, frames.front()));
@@ -424,32 +418,11 @@ TEST_F(ZodazozFilterTest, TheBeatReactorDrivesItsParameters) {
   distorttest::ExpectReactorSlotFollowsApplyParameter(kFilterID, {kStyleID, kOutputID, kApplyPixelChooserID});
 }
 
-// Under Premiere the sound comes from a file: one that cannot be loaded leaves its warning as the frame, drawn before
-// the pixel chooser is asked (its matte view on), and the render succeeds.
+// Premiere 13 reads the sound from a file and takes all 161 controls.
 TEST_F(ZodazozFilterTest, AMissingSoundFileLeavesItsWarning) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "krv-179-no-such-sound.aif").string();
-  constexpr int kViewMatte = 4, kRectangle = 1;
-  for (bool chooserView : {false, true}) {
-    SCOPED_TRACE(chooserView ? "chooser view" : "render");
-    const Rendered got = RenderLayer(Layer{}, [&](HostedFilter& h) {
-      h.SetPopup(kStyleID, kVariableStar);
-      h.SetCheckbox(GEN2::kBREnable, true);
-      h.SetPopup(GEN2::kBRApplyParameter, 1);
-      if (chooserView) {
-        h.SetPopup(pixelchooser::kViewModeID, kViewMatte);
-        h.SetPopup(pixelchooser::kShapeID, kRectangle);
-      }
-      filtertest::InCall(h, [&](FilterShell& shell) {
-        FileDescriptor file(missing.c_str());
-        dynamic_cast<SupportsAudioReactor&>(shell).SetFileDescriptor(shell, file);
-      });
-    }, testhost::HostProfile::Premiere(13, 0));  // sound from a file; room for all 161 controls
-    EXPECT_EQ(got.err, 0);
-    PixWorld warning(40, 30);
-    const FileDescriptor file(missing.c_str());
-    ExternalFileManagerBase::DrawFileWarning(kQTWarningNotFound, &file, warning);
-    EXPECT_TRUE(distorttest::Same(got.pixels, PixelsOf(warning)));
-  }
+  distorttest::ExpectMissingSoundLeavesItsWarningFirst(
+      kFilterID, 40, 30, [](HostedFilter& h) { h.SetPopup(kStyleID, kVariableStar); },
+      testhost::HostProfile::Premiere(13, 0));
 }
 
 // --- bad input ---

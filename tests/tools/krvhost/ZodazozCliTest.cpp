@@ -8,27 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "CliFixture.h"
 #include "CliSupport.h"
-#include "ImageFiles.h"
+#include "DepthRenders.h"
 
 namespace krvhost_test {
 namespace {
-
-std::vector<long> Levels(const TempFolder& temp, const std::vector<std::string>& settings, const std::string& depth) {
-  const std::string out = temp / ("zodazoz_" + depth + ".png");
-  std::vector<std::string> args = {"render", "KRV Zodazoz", "-o", out, "--depth", depth, "--size", "160x120",
-                                   "--out-type", "uint8", "--strict", "--modules", KRVHOST_BUILT_MODULES};
-  for (const std::string& setting : settings) {
-    args.push_back("--set");
-    args.push_back(setting);
-  }
-  const RunResult run = RunKrvhost(temp, args);
-  EXPECT_EQ(run.mExit, 0) << depth << ": " << run.mErr;
-  std::vector<long> levels;
-  for (float v : ReadTestImage(out).mPixels) levels.push_back(std::lround(v * 255.0f));
-  return levels;
-}
 
 TEST(KrvhostZodazoz, EachDepthFoldsAlike) {
   TempFolder temp;
@@ -41,7 +25,8 @@ TEST(KrvhostZodazoz, EachDepthFoldsAlike) {
   for (const auto& settings : cases) {
     SCOPED_TRACE(settings.front());
     std::vector<std::vector<long>> renders;
-    for (const char* depth : {"8", "16", "float"}) renders.push_back(Levels(temp, settings, depth));
+    for (const char* depth : {"8", "16", "float"})
+      renders.push_back(RenderLevels(temp, "KRV Zodazoz", "", settings, depth, {"--size", "160x120"}));
     ASSERT_FALSE(renders[2].empty());
     // Colour counts by its alpha (red, green, blue, alpha per pixel): a clear pixel's colour
     // means nothing.
