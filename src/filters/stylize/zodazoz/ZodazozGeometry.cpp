@@ -162,7 +162,7 @@ void ZodazozGeometry::SetInfo(const ZodazozInfo& info) {
   mBounceY = Period::Of(double(info.mHeight - 1));
 }
 
-float ZodazozGeometry::TableSine(float degrees) { return WaveTableSine(GetSineWaveTable(), degrees); }
+float ZodazozGeometry::TableSine(float degrees) { return FoldSine(GetSineWaveTable(), degrees); }
 
 float ZodazozGeometry::Reflect(float v, int32_t size) { return Reflect(v, size, Period::Of(double(size - 1))); }
 

@@ -41,7 +41,6 @@ class ZodazozGeometry {
   // RemapPoint for a pixel of `row`: the same position.
   bool RemapPoint(float x, const Row& row, float& sx, float& sy) const;
 
-  const ZodazozInfo& Info() const { return mInfo; }
   float SegmentAngle() const { return mSegmentAngle; }
 
   // A coordinate bounced between 0 and size − 1 (period size − 1). An axis too short to
