@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ZodazozReference.h"
+#include "ZodazozTestHost.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/distort/DistortDescriptionCheck.h"
@@ -260,7 +261,7 @@ PixWorld SourceOf(const Layer& layer) {
 // The renderer on `source` resized to w x h (a copy at the same size), resized back.
 std::vector<Pix> ThroughResized(const PixWorld& source, int w, int h, const zodazoztest::Settings& s, float aspect,
                                 int quality, bool second) {
-  multipasstest::TapHost host;
+  zodazoztest::RenderHost host;
   host.pixelAspect = aspect;
   host.quality = quality;
   PixWorld work(w, h), out(w, h), back(int(source.GetWidth()), int(source.GetHeight()));
@@ -336,7 +337,7 @@ TEST_F(ZodazozFilterTest, WebRendersOnSquarePixelImages) {
     Layer direct = layer;
     direct.aspect = d.aspect;
     const PixWorld src = SourceOf(direct);
-    multipasstest::TapHost host;
+    zodazoztest::RenderHost host;
     host.pixelAspect = float(d.aspect.num) / float(d.aspect.den);
     KeyFrame key(&host);
     StylesSettings(d.style, kUnfold).Apply(key);

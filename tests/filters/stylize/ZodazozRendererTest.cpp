@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ZodazozReference.h"
+#include "ZodazozTestHost.h"
 #include "compat/Multiprocessing.h"
 #include "filters/distort/DistortReference.h"
 #include "filters/stylize/zodazoz/ZodazozRenderer.h"
@@ -24,7 +25,7 @@ using multipasstest::Image;
 using multipasstest::kInteger;
 using multipasstest::kWhite;
 using multipasstest::Px;
-using multipasstest::TapHost;
+using zodazoztest::RenderHost;
 
 struct Workers {
   explicit Workers(unsigned n) { MPSetProcessorsForTesting(n); }
@@ -39,7 +40,7 @@ struct Frame {
 
 PixWorld Render(const Settings& s, const PixWorld& source, const Frame& f, ChannelProcessMap* map = nullptr,
                 const Pix* prefill = nullptr) {
-  TapHost host;
+  RenderHost host;
   host.quality = f.quality;
   host.pixelAspect = f.aspect;
   KeyFrame key(&host);
