@@ -2,7 +2,9 @@
 // the depths of a filter.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,20 @@ inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string&
     std::vector<long> levels;
     for (float v : image.mPixels) levels.push_back(std::lround(v * 255.0f));
     return levels;
+}
+
+// The largest difference between two renders' levels (red, green, blue, alpha per pixel),
+// colour counted by its alpha: the colour of a clear pixel means nothing. Infinite when the
+// sizes differ.
+inline double LargestAlphaWeightedDifference(const std::vector<long>& a, const std::vector<long>& b)
+{
+    if (a.size() != b.size()) return INFINITY;
+    auto weighted = [](const std::vector<long>& r, std::size_t i) {
+        return i % 4 == 3 ? double(r[i]) : double(r[i]) * double(r[i - i % 4 + 3]) / 255.0;
+    };
+    double largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::fabs(weighted(a, i) - weighted(b, i)));
+    return largest;
 }
 
 } // namespace krvhost_test

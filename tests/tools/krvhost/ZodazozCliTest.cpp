@@ -29,18 +29,7 @@ TEST(KrvhostZodazoz, EachDepthFoldsAlike) {
     for (const char* depth : {"8", "16", "float"})
       renders.push_back(RenderLevels(temp, "KRV Zodazoz", "", settings, depth, {"--size", "160x120"}));
     ASSERT_FALSE(renders[2].empty());
-    // Colour counts by its alpha (red, green, blue, alpha per pixel): a clear pixel's colour
-    // means nothing.
-    auto weighted = [](const std::vector<long>& r, size_t i) {
-      return i % 4 == 3 ? double(r[i]) : double(r[i]) * double(r[i - i % 4 + 3]) / 255.0;
-    };
-    double largest = 0;
-    for (int k : {0, 1}) {
-      ASSERT_EQ(renders[size_t(k)].size(), renders[2].size());
-      for (size_t i = 0; i < renders[2].size(); ++i)
-        largest = std::max(largest, std::fabs(weighted(renders[size_t(k)], i) - weighted(renders[2], i)));
-    }
-    EXPECT_LE(largest, 1.0);
+    for (int k : {0, 1}) EXPECT_LE(LargestAlphaWeightedDifference(renders[size_t(k)], renders[2]), 1.0) << k;
   }
 }
 
