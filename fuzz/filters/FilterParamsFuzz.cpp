@@ -61,6 +61,7 @@
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
+#include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -130,6 +131,7 @@ const int32_t kFilters[] = {
     SuperShadowFilterNS::kFilterID,
     FractalFilterNS::kFilterID,
     ThreeDReliefFilterNS::kFilterID,
+    ZodazozFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -183,6 +185,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedFractal = FractalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThreeDRelief = ThreeDReliefFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

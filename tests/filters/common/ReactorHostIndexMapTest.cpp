@@ -22,6 +22,7 @@
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/common/EntryFlags.h"
@@ -45,6 +46,7 @@ const ReactorClass kClasses[] = {
     {ThresholdRGBFilterNS::kFilterID, ThresholdRGBFilterNS::ThresholdRGBFilter::sParamIDToHostIDMap},
     {ThresholdRGBFilterObsNS::kFilterID, ThresholdRGBFilterObsNS::ThresholdRGBFilter::sParamIDToHostIDMap},
     {GlowFilterNS::kFilterID, GlowFilterNS::GlowFilter::sParamIDToHostIDMap},
+    {ZodazozFilterNS::kFilterID, ZodazozFilterNS::ZodazozFilter::sParamIDToHostIDMap},
 };
 
 constexpr int kInstances = 4;

@@ -61,8 +61,10 @@ inline void ExpectReactorSlotFollowsApplyParameter(int32_t filterId, const std::
 
 // A file the Beat Reactor cannot read leaves its warning as the frame and the render
 // succeeds, also while the chooser shows its matte: the reactor is asked first. `effect`
-// gives the filter something to do.
-inline void ExpectMissingSoundLeavesItsWarningFirst(int32_t filterId, int width, int height, const Setter& effect) {
+// gives the filter something to do. The host reads the sound from a file; a filter with more
+// controls than Premiere 8 takes gives a later `premiere`.
+inline void ExpectMissingSoundLeavesItsWarningFirst(int32_t filterId, int width, int height, const Setter& effect,
+                                                    testhost::HostProfile premiere = testhost::HostProfile::Premiere(8, 0)) {
   const std::string missing =
       (std::filesystem::temp_directory_path() / ("krv-" + std::to_string(filterId) + "-no-such-sound.aif")).string();
   constexpr int kViewMatte = 4, kRectangle = 1;
@@ -83,7 +85,7 @@ inline void ExpectMissingSoundLeavesItsWarningFirst(int32_t filterId, int width,
             dynamic_cast<SupportsAudioReactor&>(shell).SetFileDescriptor(shell, file);
           });
         },
-        testhost::HostProfile::Premiere(8, 0));
+        premiere);
     EXPECT_EQ(got.err, 0);
     PixWorld warning(width, height);
     const FileDescriptor file(missing.c_str());

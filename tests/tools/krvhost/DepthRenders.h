@@ -2,7 +2,9 @@
 // the depths of a filter.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@
 
 namespace krvhost_test {
 
-// `filter` on `input` with its settings ("Name=value", or "Name@T=value" for a key) under
+// `filter` on `input` (empty: the built-in picture) with its settings ("Name=value", or "Name@T=value" for a key) under
 // --strict in `depth`, written as 8-bit samples into the folder, with `extraArgs` after the
 // settings; the levels, empty when the run failed.
 inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string& filter, const std::string& input,
@@ -21,8 +23,9 @@ inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string&
                                       const std::vector<std::string>& extraArgs = {})
 {
     const std::string out = temp / ("out_" + depth + ".png");
-    std::vector<std::string> args = {"render", filter, input, "-o", out, "--depth", depth,
+    std::vector<std::string> args = {"render", filter, "-o", out, "--depth", depth,
                                      "--out-type", "uint8", "--strict", "--modules", KRVHOST_BUILT_MODULES};
+    if (!input.empty()) args.insert(args.begin() + 2, input);
     for (const std::string& setting : settings) {
         // "Name@T=value" is a key frame.
         args.push_back(setting.find('@') == std::string::npos ? "--set" : "--key");
@@ -35,6 +38,20 @@ inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string&
     std::vector<long> levels;
     for (float v : image.mPixels) levels.push_back(std::lround(v * 255.0f));
     return levels;
+}
+
+// The largest difference between two renders' levels (red, green, blue, alpha per pixel),
+// colour counted by its alpha: the colour of a clear pixel means nothing. Infinite when the
+// sizes differ.
+inline double LargestAlphaWeightedDifference(const std::vector<long>& a, const std::vector<long>& b)
+{
+    if (a.size() != b.size()) return INFINITY;
+    auto weighted = [](const std::vector<long>& r, std::size_t i) {
+        return i % 4 == 3 ? double(r[i]) : double(r[i]) * double(r[i - i % 4 + 3]) / 255.0;
+    };
+    double largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::fabs(weighted(a, i) - weighted(b, i)));
+    return largest;
 }
 
 } // namespace krvhost_test

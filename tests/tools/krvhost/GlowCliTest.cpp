@@ -13,6 +13,7 @@
 
 #include "CliFixture.h"
 #include "CliSupport.h"
+#include "DepthRenders.h"
 #include "ImageFiles.h"
 
 namespace krvhost_test {
@@ -49,18 +50,8 @@ TEST(KrvhostGlow, EachDepthGlowsAlike) {
     std::vector<std::vector<long>> renders;
     for (const char* depth : {"8", "16", "float"}) renders.push_back(BuiltInLevels(temp, c.settings, depth));
     ASSERT_FALSE(renders[2].empty());
-    // Colour counts by its alpha (red, green, blue, alpha per pixel): the colour of a clear
-    // pixel means nothing.
-    auto weighted = [](const std::vector<long>& r, size_t i) {
-      return i % 4 == 3 ? double(r[i]) : double(r[i]) * double(r[i - i % 4 + 3]) / 255.0;
-    };
-    double largest = 0;
-    for (int k : {0, 1}) {
-      ASSERT_EQ(renders[size_t(k)].size(), renders[2].size());
-      for (size_t i = 0; i < renders[2].size(); ++i)
-        largest = std::max(largest, std::fabs(weighted(renders[size_t(k)], i) - weighted(renders[2], i)));
-    }
-    EXPECT_LE(largest, double(c.slope) + 1.0);
+    for (int k : {0, 1})
+      EXPECT_LE(LargestAlphaWeightedDifference(renders[size_t(k)], renders[2]), double(c.slope) + 1.0) << k;
   }
 }
 

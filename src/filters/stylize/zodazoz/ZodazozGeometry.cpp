@@ -1,0 +1,208 @@
+#include "filters/stylize/zodazoz/ZodazozGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "filters/stylize/zodazoz/ZodazozParams.h"
+#include "platform/math/LookupTables.h"
+#include "platform/math/MathConstants.h"
+#include "platform/math/SineTable.h"
+#include "platform/math/WaveTable.h"
+
+namespace ZodazozFilterNS {
+
+namespace {
+
+// std::fmod(w, size) for w >= 0 without a division: the quotient through the inverse is off by
+// at most one, which the remainder's range corrects; below 2^22 the product and the difference
+// are exact in double, so the remainder is the library's.
+// The corrections are selects, not branches: neighbouring pixels fall on either side of them.
+float Remainder(float w, const ZodazozGeometry::Period& period) {
+  const double q = std::trunc(double(w) * period.inverse);
+  if (!(period.size > 0.0 && q < 4194304.0)) [[unlikely]]
+    return std::fmod(w, float(period.size));
+  double r = double(w) - q * period.size;
+  r = r < 0.0 ? r + period.size : r;
+  r = r >= period.size ? r - period.size : r;
+  return float(r);
+}
+
+// w wrapped into [0, size) from above 0, into (0, size] from below.
+float Wrap(float w, const ZodazozGeometry::Period& period) {
+  const float r = Remainder(std::fabs(w), period);
+  return w >= 0.0f ? r : float(period.size) - r;
+}
+
+// The table sine's read: 16.16 degrees, interpolated between whole-degree entries. The fold's
+// angles lie within one turn, which needs no reduction; others take the shared read.
+float FoldSine(const WaveTable& sine, float degrees) {
+  constexpr int32_t kFullTurn = 360 * 65536;
+  const float fixed = degrees * 65536.0f;
+  if (!(fixed >= 0.0f && fixed < float(kFullTurn))) [[unlikely]]
+    return WaveTableSine(sine, degrees);
+  const int32_t f = int32_t(fixed);
+  const int i = f >> 16, w = (f >> 8) & 0xFF;
+  return float((w * sine.entries[i + 1] + (256 - w) * sine.entries[i]) >> 8) * (1.0f / 65536.0f);
+}
+
+void Fold(const ZodazozInfo& info, float segment, const ZodazozGeometry::Period& turn, const WaveTable& sine, float X,
+          float Y, float& P, float& Q) {
+  P = X;
+  Q = Y;
+  const float h = info.mHalfTile;
+  switch (info.mStyle) {
+    case kUnfold:
+      P = std::fabs(X);
+      Q = std::fabs(Y);
+      break;
+    case kWheel:
+      if (X < 0 && Y < 0) {
+        P = -X, Q = -Y;
+      } else if (X < 0 && Y > 0) {
+        P = Y, Q = -X;
+      } else if (X > 0 && Y < 0) {
+        P = -Y, Q = X;
+      }
+      break;
+    case kFishHead:
+      if (X < 0 && Y < 0) {
+        P = -Y, Q = -X;
+      } else if (X < 0 && Y > 0) {
+        P = Y, Q = -X;
+      } else if (X > 0 && Y < 0) {
+        P = X, Q = -Y;
+      }
+      break;
+    case kCanMeas:
+      if (X < 0 && Y < 0) {
+        P = -Y, Q = -X;
+      } else if (X < 0 && Y > 0) {
+        P = -X, Q = Y;
+      } else if (X > 0 && Y < 0) {
+        P = -Y, Q = X;
+      }
+      break;
+    case kFlipFlop:
+      P = std::fabs(X);
+      Q = Y < 0 ? Y + h : Y;
+      break;
+    case kFlower: {
+      const float ax = std::fabs(X), ay = std::fabs(Y);
+      P = std::min(ax, ay);
+      Q = std::max(ax, ay);
+      break;
+    }
+    case kDiaCross: {
+      const float a = std::min(X, Y), b = std::max(X, Y);
+      if (a + b < 0) {
+        P = -b, Q = -a;
+      } else {
+        P = a, Q = b;
+      }
+      break;
+    }
+    case kFlipper: {
+      float x = X, y = Y;
+      if (y < 0) x = -x, y = -y;
+      P = x < 0 ? x + h : x;
+      Q = y;
+      break;
+    }
+    case kStarlish: {
+      const double a = std::min(std::fabs(X), std::fabs(Y)), b = std::max(std::fabs(X), std::fabs(Y));
+      if (a * 2.414213562 > b) {
+        P = float(b * 0.707106781187 - a * 0.707106781187);
+        Q = float(b * 0.707106781187 + a * 0.707106781187);
+      } else {
+        P = float(a);
+        Q = float(b);
+      }
+      break;
+    }
+    case kWeb: {
+      const float ax = std::fabs(X), ay = std::fabs(Y);
+      if (ay > ax) {
+        P = -ay, Q = ax;
+      } else {
+        P = ax, Q = ay;
+      }
+      break;
+    }
+    case kVariableStar: {
+      const float r = std::sqrt(X * X + Y * Y);
+      const float theta = ArcTan2(Y, X);
+      const float twice = 2.0f * segment;
+      const float t = Wrap(theta, turn);
+      const float phi = t < segment ? t : twice - t;
+      const float d = phi * k180Pi;
+      P = r * FoldSine(sine, d);
+      Q = r * FoldSine(sine, d + 90.0f);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+ZodazozGeometry::Period ZodazozGeometry::Period::Of(double size) { return {size, 1.0 / size}; }
+
+void ZodazozGeometry::SetInfo(const ZodazozInfo& info) {
+  mInfo = info;
+  // The tables are made ready whatever the count: a polar fold without segments still reads
+  // them (and folds to positions that are not numbers, which reflect to the corner).
+  gArcTan.Initialize();
+  mSine = &GetSineWaveTable();
+  mSegmentAngle = info.mSegments != 0 ? kTwoPi / float(info.mSegments) : 0.0f;
+  mTile = Period::Of(double(info.mTileSize));
+  mTurn = Period::Of(double(2.0f * mSegmentAngle));
+  mBounceX = Period::Of(double(info.mWidth - 1));
+  mBounceY = Period::Of(double(info.mHeight - 1));
+}
+
+float ZodazozGeometry::TableSine(float degrees) { return FoldSine(GetSineWaveTable(), degrees); }
+
+float ZodazozGeometry::Reflect(float v, int32_t size) { return Reflect(v, size, Period::Of(double(size - 1))); }
+
+float ZodazozGeometry::Reflect(float v, int32_t size, const Period& period) {
+  if (size < 2 || !std::isfinite(v)) return 0.0f;
+  const double p = period.size;
+  // floor(v / p) through the inverse, corrected by the rest's range; the product is exact
+  // while the multiple stays below 2^30.
+  double k = std::floor(double(v) * period.inverse);
+  if (!(std::fabs(k) < 1073741824.0)) k = std::floor(double(v) / p);
+  double rest = double(v) - k * p;
+  const bool below = rest < 0.0, above = rest >= p;
+  rest = below ? rest + p : above ? rest - p : rest;
+  k = below ? k - 1.0 : above ? k + 1.0 : k;
+  // Beyond 2^52 every double is an even whole number.
+  const bool odd = std::fabs(k) < 4503599627370496.0 && (int64_t(k) & 1) != 0;
+  return float(odd ? double(size) - rest - 1.0 : rest);
+}
+
+ZodazozGeometry::Row ZodazozGeometry::RowAt(float y) const {
+  Row row;
+  row.v = y - mInfo.mOriginY + 0.5f;
+  row.wrapped = Wrap(row.v, mTile);
+  return row;
+}
+
+bool ZodazozGeometry::RemapPoint(float x, float y, float& sx, float& sy) const { return RemapPoint(x, RowAt(y), sx, sy); }
+
+bool ZodazozGeometry::RemapPoint(float x, const Row& row, float& sx, float& sy) const {
+  const float u = x - mInfo.mOriginX + 0.5f;
+  const float wu = Wrap(u, mTile);
+  const float wv = row.wrapped;
+  const bool primary = wu == u && wv == row.v;
+  float P = 0.0f, Q = 0.0f;
+  Fold(mInfo, mSegmentAngle, mTurn, *mSine, wu - mInfo.mHalfTile, wv - mInfo.mHalfTile, P, Q);
+  const float px = float(double(P) * mInfo.mRot00 + double(Q) * mInfo.mRot01) + mInfo.mCenterX;
+  const float py = float(double(P) * mInfo.mRot10 + double(Q) * mInfo.mRot11) + mInfo.mCenterY;
+  sx = Reflect(px, mInfo.mWidth, mBounceX);
+  sy = Reflect(py, mInfo.mHeight, mBounceY);
+  return primary;
+}
+
+}  // namespace ZodazozFilterNS

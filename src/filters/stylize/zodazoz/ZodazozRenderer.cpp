@@ -1,0 +1,272 @@
+#include "filters/stylize/zodazoz/ZodazozRenderer.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "filters/common/ChooserWeight.h"
+#include "filters/stylize/zodazoz/ZodazozParams.h"
+#include "image/BuildPixel.h"
+#include "image/render/KRVRenderProcess.h"
+#include "params/BaseKeyFrame.h"
+#include "pixelops/mix/ChannelProcessMap.h"
+#include "platform/math/MathConstants.h"
+#include "platform/math/Saturate.h"
+#include "resample/area/AreaResample.h"
+
+namespace ZodazozFilterNS {
+
+namespace {
+
+// A cell of the preview maps: the marks are whole numbers in every build.
+constexpr MapCell kSampled = MapCell(1);
+constexpr MapCell kRing = MapCell(-1);
+
+// A fraction blended toward 1 by weight w, in double: w = 1 gives 1, w = 0 leaves m.
+float TowardOne(float m, double w) { return float(double(m) + (1.0 - double(m)) * w); }
+
+// The nearest whole number of a star count, halves away from zero, limited to what the fold
+// can use (a count that is not a number gives none).
+int32_t SegmentsOf(float count) {
+  if (!(std::fabs(count) < 1.0e6f)) return 0;
+  return int32_t(std::lround(count));
+}
+
+// c moved 5/32 of the way towards r.
+#if defined(KRV_BUILD_FLOAT)
+float Tint(float c, float r) { return c + (r - c) * 0.15625f; }
+#else
+template <class C>
+C Tint(C c, C r) {
+  return C(int32_t(c) + ((int32_t(r) - int32_t(c)) * 5 >> 5));
+}
+#endif
+
+Pix Tinted(const Pix& s) {
+  const Pix& red = Pix::Red;
+  Pix out;
+  out.alpha = Tint(s.alpha, red.alpha);
+  out.red = Tint(s.red, red.red);
+  out.green = Tint(s.green, red.green);
+  out.blue = Tint(s.blue, red.blue);
+  return out;
+}
+
+}  // namespace
+
+ZodazozRenderer::ZodazozRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                 const PixWorld& destination, ChannelProcessMap* chooserMap)
+    : BaseKRVRenderer(host, keyFrame, &source, &destination, false) {
+  const int32_t flip = keyFrame.GetParamValue(kFlipSourceID).Int();
+  mFlipH = flip == kFlipHorizontal || flip == kFlipBoth;
+  mFlipV = flip == kFlipVertical || flip == kFlipBoth;
+  if (chooserMap == nullptr) return;
+  switch (keyFrame.GetParamValue(kApplyPixelChooserID).Int()) {
+    case kChooserUndistortion:
+      mUndistortMap = chooserMap;
+      break;
+    case kChooserTileMix:
+      mTileMixMap = chooserMap;
+      break;
+    case kChooserDisplacement: {
+      mDisplaceMap = chooserMap;
+      const float amount =
+          float(mDstWidth) * keyFrame.GetParamValue(kDisplacementID).Float() * mPixelAspect / 200.0f;
+      const float a = keyFrame.GetParamValue(kDispAngleID).Float() * kPi180;
+      mDisplaceX = std::cos(a) * amount / mPixelAspect;
+      mDisplaceY = std::sin(a) * amount;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+ZodazozRenderer::~ZodazozRenderer() = default;
+
+ZodazozInfo ZodazozRenderer::MakeInfo(uint32_t centerID, uint32_t sizeID, uint32_t rotationID, uint32_t styleID,
+                                      uint32_t floatingID, uint32_t starCountID) const {
+  BaseKeyFrame& key = GetKeyFrame();
+  ZodazozInfo info;
+  info.mStyle = key.GetParamValue(styleID).Int();
+  info.mWidth = TruncateToInt32(double(float(mDstWidth) * mPixelAspect));
+  info.mHeight = mDstHeight;
+  info.mSegments = SegmentsOf(key.GetParamValue(starCountID).Float());
+  info.mCenterX = float(mDstWidth) * key.GetParamValue(centerID).Float() * mPixelAspect;
+  info.mCenterY = float(mDstHeight) * key.GetParamValue(centerID + 1).Float();
+  if (info.mStyle >= kFivePointStar && info.mStyle <= kTenPointStar) {
+    constexpr int32_t kFixedSegments[] = {10, 12, 14, 18, 20};
+    info.mSegments = kFixedSegments[info.mStyle - kFivePointStar];
+    info.mStyle = kVariableStar;
+  }
+  info.mTileSize = float(info.mWidth) * key.GetParamValue(sizeID).Float() / 100.0f;
+  info.mHalfTile = info.mTileSize * 0.5f;
+  const bool floating = !mSingleTile && key.GetParamValue(floatingID).Int() != 0;
+  if (floating) {
+    info.mOriginX = info.mCenterX - info.mHalfTile;
+    info.mOriginY = info.mCenterY - info.mHalfTile;
+  } else {
+    info.mOriginX = float(info.mWidth) * 0.5f - info.mHalfTile;
+    info.mOriginY = float(info.mHeight) * 0.5f - info.mHalfTile;
+  }
+  const float a = -(180.0f + key.GetParamValue(rotationID).Float()) * kPi180;
+  const float b = a - kPi2;
+  info.mRot00 = std::cos(double(a));
+  info.mRot01 = std::cos(double(b));
+  info.mRot10 = -std::sin(double(a));
+  info.mRot11 = -std::sin(double(b));
+  return info;
+}
+
+void ZodazozRenderer::Render() {
+  if (mSource == nullptr || mDestination == nullptr || mDstWidth <= 0 || mDstHeight <= 0) return;
+  BaseKeyFrame& key = GetKeyFrame();
+  mFootprint = key.GetParamValue(kFootprintID).Float();
+  mMix = key.GetParamValue(kUndistortID).Float() / 100.0f;
+  mTileMix = key.GetParamValue(kTileMixID).Float() / 100.0f;
+  mOutputMode = key.GetParamValue(kOutputID).Int();
+
+  if (std::fabs(double(mMix) - 1.0) < 0.002) {
+    mSource->CopyTo(*mDestination);
+    return;
+  }
+  if (mOutputMode >= kTile1OverSource && mOutputMode <= kSingleTile2) {
+    mMix = 0.0f;
+    mUndistortMap = nullptr;
+    mDisplaceMap = nullptr;
+    mSingleTile = mOutputMode >= kSingleTile1;
+    if (!mSingleTile) {
+      mShowTileRegion = true;
+      mOverOutput = mOutputMode >= kTile1OverOutput;
+      mOverSource = !mOverOutput;
+      mCoverageMap = std::make_unique<ProcessMap>(mDstHeight, mDstWidth, mFieldRendering, false, kProcessMapValues);
+      mBorderMap = std::make_unique<ProcessMap>(mDstHeight, mDstWidth, mFieldRendering, false, kProcessMapValues);
+      mCoverageMap->Fill(0);
+      mBorderMap->Fill(0);
+      mHighQuality = false;
+    }
+  }
+  if (mOutputMode == kTileMix) {
+    if (std::fabs(mTileMix) < 0.002f && mTileMixMap == nullptr) {
+      mOutputMode = kTile1;
+    } else if (std::fabs(mTileMix - 1.0f) < 0.002f) {
+      mOutputMode = kTile2;
+    } else {
+      mBlendTiles = true;
+    }
+  }
+  mInfo1 = MakeInfo(kCenterID, kSizeID, kRotationID, kStyleID, kFloatingCenterID, kStarCountID);
+  mGeometry1.SetInfo(mInfo1);
+  mInfo2 = MakeInfo(kCenter2ID, kSize2ID, kRotation2ID, kStyle2ID, kFloatingCenter2ID, kStarCount2ID);
+  mGeometry2.SetInfo(mInfo2);
+  if (mOutputMode == kTile2 || mOutputMode == kTile2OverSource || mOutputMode == kTile2OverOutput ||
+      mOutputMode == kSingleTile2)
+    mGeometry1.SetInfo(mInfo2);
+
+  KRVRenderProcess process(GetHost(), this, false);
+  process.Process();
+
+  if (mShowTileRegion) ComposePreview();
+}
+
+void ZodazozRenderer::MarkCoverage(float x, float y) {
+  // Positions off the map (or not numbers) mark nothing; several jobs may mark one cell.
+  if (!(x >= 0.0f && x < float(mDstWidth) && y >= 0.0f && y < float(mDstHeight))) return;
+  MapCell& cell = mCoverageMap->Row(int(y))[int(x)];
+  std::atomic_ref<MapCell>(cell).store(kSampled, std::memory_order_relaxed);
+}
+
+void ZodazozRenderer::RenderLine(uint32_t line) {
+  const int row = int(line);
+  Pix* out = mDestination->Line(row).pixels;
+  const familychooser::ChooserWeightRow tileMixWeights(mTileMixMap, row);
+  const familychooser::ChooserWeightRow displaceWeights(mDisplaceMap, row);
+  const familychooser::ChooserWeightRow undistortWeights(mUndistortMap, row);
+  const bool writes = mOutputMode != kTile1OverSource && mOutputMode != kTile2OverSource;
+  const float y = float(row);
+  const ZodazozGeometry::Row row1 = mGeometry1.RowAt(y), row2 = mGeometry2.RowAt(y);
+  for (int column = 0; column < mDstWidth; ++column) {
+    const float xs = float(column) * mPixelAspect;
+    float px = 0.0f, py = 0.0f;
+    bool primary = false;
+    if (mBlendTiles) {
+      float x1, y1, x2, y2;
+      primary = mGeometry1.RemapPoint(xs, row1, x1, y1);
+      mGeometry2.RemapPoint(xs, row2, x2, y2);
+      float m = mTileMix;
+      if (mTileMixMap != nullptr) {
+        const float w = tileMixWeights.At(column);
+        if (w == 1.0f) {
+          m = 1.0f;
+        } else if (w != 0.0f) {
+          m = TowardOne(m, double(w));
+        }
+      }
+      px = x1 + (x2 - x1) * m;
+      py = y1 + (y2 - y1) * m;
+    } else {
+      primary = mGeometry1.RemapPoint(xs, row1, px, py);
+    }
+    px *= mInverseAspect;
+    if (mDisplaceMap != nullptr) {
+      const float w = displaceWeights.At(column);
+      if (w == 1.0f) {
+        px += mDisplaceX;
+        py += mDisplaceY;
+      } else if (w != 0.0f) {
+        px += w * mDisplaceX;
+        py += w * mDisplaceY;
+      }
+    }
+    if (mFlipH) px = float(mDstWidth) - px - 1.0f;
+    if (mFlipV) py = float(mDstHeight) - py - 1.0f;
+    float m = mMix;
+    if (mUndistortMap != nullptr) {
+      const float w = undistortWeights.At(column);
+      if (w == 0.0f) {
+        m = 1.0f;
+      } else if (w != 1.0f) {
+        m = TowardOne(m, 1.0 - double(w));
+      }
+    }
+    if (m != 0.0f) {
+      px += (xs * mInverseAspect - px) * m;
+      py += (y - py) * m;
+    }
+
+    if (writes) {
+      if (mSingleTile && !primary) {
+        out[column] = Pix::Transparent;
+      } else if (mHighQuality && mResampler != nullptr) {
+        mResampler->ResamplePix(px + 0.5f, py + 0.5f, mFootprint, mFootprint, out[column]);
+      } else if (px >= 0.0f && px < float(mDstWidth) && py >= 0.0f && py < float(mDstHeight)) {
+        const auto* sourceRow = reinterpret_cast<const Pix*>(mSrcFirstRow + intptr_t(int(py)) * mSrcRowStep);
+        out[column] = sourceRow[int(px)];
+      } else {
+        out[column] = Pix::Transparent;
+      }
+    }
+    if (mShowTileRegion) MarkCoverage(px, py);
+  }
+}
+
+void ZodazozRenderer::ComposePreview() {
+  mCoverageMap->FillInBinary();
+  mCoverageMap->CreateBorder(mBorderMap.get(), int(kRing));
+  for (int row = 0; row < mDstHeight; ++row) {
+    Pix* out = mDestination->Line(row).pixels;
+    const auto* sourceRow = reinterpret_cast<const Pix*>(mSrcFirstRow + intptr_t(row) * mSrcRowStep);
+    const MapCell* border = mBorderMap->Row(row);
+    for (int column = 0; column < mDstWidth; ++column) {
+      const Pix s = mOverSource ? sourceRow[column] : out[column];
+      if (border[column] == kSampled) {
+        out[column] = s;
+      } else if (border[column] == kRing) {
+        out[column] = Pix::Red;
+      } else {
+        out[column] = Tinted(s);
+      }
+    }
+  }
+}
+
+}  // namespace ZodazozFilterNS
