@@ -107,7 +107,7 @@ bool StylizeFilter::FinishRender(const PixWorld& source, const PixWorld& dest, c
   }
   if (StopRequested()) return false;
   unsigned chooserItem = 0;
-  if (tail.mix == stylizetail::FinalMix::kByMapInItems) chooserItem = GetOption(stylizefamily::kApplyPixelChooserID);
+  if (tail.mix == stylizetail::FinalMix::kByMapInItems) chooserItem = GetOption(tail.chooserItemID);
   const stylizetail::MixStep step =
       stylizetail::PlanFinalMix(tail, mPixelChooserMap != nullptr, chooserItem, preview);
   if (step.run)

@@ -43,6 +43,9 @@ struct Options {
   FinalMix mix = FinalMix::kByMapWhenPresent;
   // Bit i: "Apply PixelChooser" item i mixes through the weight map (kByMapInItems).
   uint32_t mapItems = 0;
+  // The popup whose item kByMapInItems reads, for members keeping it under their own
+  // identifier.
+  uint32_t chooserItemID = stylizefamily::kApplyPixelChooserID;
 };
 
 // The final mix one render makes.
