@@ -58,6 +58,7 @@
 #include "filters/space/simpleshadow/SimpleShadowFilter.h"
 #include "filters/space/sphere/KRVSphereFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
+#include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
@@ -123,6 +124,7 @@ const int32_t kFilters[] = {
     Advanced3DFilterNS::kFilterID,
     KRVSphereFilterNS::kFilterID,
     KRVCylinderFilterNS::kFilterID,
+    EmbossFilterNS::kFilterID,
     GlowFilterNS::kFilterID,
     SimpleShadowFilterNS::kFilterID,
     SuperShadowFilterNS::kFilterID,
@@ -174,6 +176,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedCylinder = KRVCylinderFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedEmboss = EmbossFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlow = GlowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleShadow = SimpleShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();

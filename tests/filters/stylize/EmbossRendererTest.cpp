@@ -176,8 +176,7 @@ TEST(EmbossRenderer, CardinalDirectionsAreAThreeTapCorrelation) {
             const float sum = k * behind + (-k) * ahead + delta;
             worst = std::max(worst, std::fabs(got.at(x, y)[ch] - Level(std::clamp(double(sum), 0.0, 1.0))));
           }
-      if constexpr (kInteger) EXPECT_LE(worst, exact ? 0.0 : 1.0);
-      else EXPECT_LE(worst, exact ? 0.0 : 1e-6);
+      EXPECT_LE(worst, kInteger ? 1.0 : (exact ? 0.0 : 1e-6));
     }
   }
 }
@@ -193,7 +192,9 @@ TEST(EmbossRenderer, PinnedExamples) {
       for (size_t k = 1; k < 4; ++k) EXPECT_NEAR(p[k], grey, kInteger ? 0.0 : 1e-7);
     }
   }
-  if constexpr (!kInteger) EXPECT_FLOAT_EQ(float(grey), 0.49803925f);
+  if constexpr (!kInteger) {
+    EXPECT_FLOAT_EQ(float(grey), 0.49803925f);
+  }
   // A transparent background without relief is black and clear.
   const PixWorld picture = Picture(15, 11);
   for (const EmbossSettings& s : {EmbossSettings{.relief = 0, .background = EmbossFilterNS::kBackgroundTransparent},

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(KRV_BUILD_FLOAT)
+#include <smmintrin.h>
+
+#include "pixelops/blend/RowStreaming.h"
+#endif
+
 #include "filters/common/ChooserWeight.h"
 #include "filters/stylize/emboss/EmbossParams.h"
 #include "image/BuildPixel.h"
@@ -58,7 +64,7 @@ struct Emitter {
   const Pix* source;
   Pix* out;
 
-  void operator()(int32_t c, const UnitRgb& p, const UnitRgb& q) const {
+  [[gnu::always_inline]] void operator()(int32_t c, const UnitRgb& p, const UnitRgb& q) const {
     UnitRgb b = colour;
     if constexpr (kLayer) {
       if (c < backgroundColumns) b = Unit(background[c]);
@@ -87,7 +93,7 @@ const Pix* MirroredRow(const BaseKRVRenderer& r, int32_t row) {
   return static_cast<const Pix*>(r.GetRelectedSrcLine(row));
 }
 
-UnitRgb Bilinear(const Pix* a, const Pix* b, int32_t c0, int32_t c1, float w00, float w10, float w01, float w11) {
+[[gnu::always_inline]] inline UnitRgb Bilinear(const Pix* a, const Pix* b, int32_t c0, int32_t c1, float w00, float w10, float w01, float w11) {
   const Pix &s00 = a[c0], &s10 = a[c1], &s01 = b[c0], &s11 = b[c1];
   return UnitRgb{
       (w00 * float(s00.red) + w10 * float(s10.red) + w01 * float(s01.red) + w11 * float(s11.red)) * kToUnit,
@@ -102,6 +108,45 @@ struct Weights {
 Weights WeightsOf(float fx, float fy) {
   return {(1.0f - fx) * (1.0f - fy), fx * (1.0f - fy), (1.0f - fx) * fy, fx * fy};
 }
+
+#if defined(KRV_BUILD_FLOAT)
+// The columns [lo, hi) of a float row whose taps all lie inside the source, on an opaque or
+// layered ground, one pixel (alpha, red, green, blue) per vector: the same arithmetic as the
+// emitter, with the source's alpha put back last. Draft rows have one tap per side (p0, q0).
+// Large results are written past the cache: they are only written, so their old contents
+// need not be read.
+template <bool kBilinear, bool kLayer>
+void EmbossInterior(const Pix* p0, const Pix* p1, const Pix* q0, const Pix* q1, int32_t pa, int32_t pb, int32_t qa,
+                    int32_t qb, const Weights& k, float contrast, const UnitRgb& colour, const Pix* background,
+                    const Pix* source, Pix* out, int32_t lo, int32_t hi, bool stream) {
+  auto load = [](const Pix* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
+  const __m128 w00 = _mm_set1_ps(k.w00), w10 = _mm_set1_ps(k.w10), w01 = _mm_set1_ps(k.w01),
+               w11 = _mm_set1_ps(k.w11);
+  const __m128 gain = _mm_set1_ps(contrast), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 ground = _mm_setr_ps(0.0f, colour.red, colour.green, colour.blue);
+  for (int32_t c = lo; c < hi; ++c) {
+    __m128 p, q;
+    if constexpr (kBilinear) {
+      p = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w00, load(p0 + c + pa)), _mm_mul_ps(w10, load(p0 + c + pb))),
+                                _mm_mul_ps(w01, load(p1 + c + pa))),
+                     _mm_mul_ps(w11, load(p1 + c + pb)));
+      q = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w00, load(q0 + c + qa)), _mm_mul_ps(w10, load(q0 + c + qb))),
+                                _mm_mul_ps(w01, load(q1 + c + qa))),
+                     _mm_mul_ps(w11, load(q1 + c + qb)));
+    } else {
+      p = load(p0 + c + pa);
+      q = load(q0 + c + qa);
+    }
+    const __m128 b = kLayer ? load(background + c) : ground;
+    // max answers its second operand for a NaN: 0.
+    const __m128 v = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(p, q), gain), b), zero), one);
+    const __m128 pixel = _mm_blend_ps(v, load(source + c), 1);
+    if (stream) _mm_stream_ps(reinterpret_cast<float*>(out + c), pixel);
+    else _mm_storeu_ps(reinterpret_cast<float*>(out + c), pixel);
+  }
+  if (stream) RowStreaming::Fence();
+}
+#endif
 
 }  // namespace
 
@@ -221,6 +266,21 @@ bool EmbossRenderer::StartRow(uint32_t line, Row& row) const {
   return true;
 }
 
+bool EmbossRenderer::VectorInterior(const Row& row) const {
+  if constexpr (kInteger) return false;
+  return !mTransparent && (row.background == nullptr || row.backgroundColumns >= row.columns);
+}
+
+bool EmbossRenderer::StreamsRows(const Row& row) const {
+#if defined(KRV_BUILD_FLOAT)
+  const size_t bytes = size_t(mDstHeight) * size_t(mDstWidth) * sizeof(Pix);
+  return bytes >= RowStreaming::kStreamingBytes && (reinterpret_cast<uintptr_t>(row.out) & 15) == 0;
+#else
+  (void)row;
+  return false;
+#endif
+}
+
 float EmbossRenderer::ReliefFactor(float m) const {
   const float a = mPCReliefAmount;
   const float f = a >= 0.0f ? a * (1.0f - m) : -a * m;
@@ -236,12 +296,24 @@ void EmbossRenderer::RenderDraftLine(uint32_t line) {
   const int32_t w = mSrcWidth;
   const int32_t reach = std::abs(dx);
   const Interior inside = InteriorOf(row.columns, w, -reach, reach);
+  const bool vectors = VectorInterior(row);
   row.WithEmitter(*this, [&](const auto& emit) {
     auto mirrored = [&](int32_t c) { emit(c, Unit(p[ReflectIndex(c - dx, w)]), Unit(q[ReflectIndex(c + dx, w)])); };
     for (int32_t c = 0; c < inside.lo; ++c) mirrored(c);
-    for (int32_t c = inside.lo; c < inside.hi; ++c) emit(c, Unit(p[c - dx]), Unit(q[c + dx]));
+    if (!vectors)
+      for (int32_t c = inside.lo; c < inside.hi; ++c) emit(c, Unit(p[c - dx]), Unit(q[c + dx]));
     for (int32_t c = inside.hi; c < row.columns; ++c) mirrored(c);
   });
+#if defined(KRV_BUILD_FLOAT)
+  if (vectors) {
+    auto run = [&](auto interior) {
+      interior(p, p, q, q, -dx, -dx, dx, dx, Weights{1, 0, 0, 0}, mContrast, mBackgroundColor, row.background,
+               row.source, row.out, inside.lo, inside.hi, StreamsRows(row));
+    };
+    if (row.background != nullptr) run(EmbossInterior<false, true>);
+    else run(EmbossInterior<false, false>);
+  }
+#endif
 }
 
 void EmbossRenderer::RenderBestLine(uint32_t line) {
@@ -258,17 +330,29 @@ void EmbossRenderer::RenderBestLine(uint32_t line) {
   const int32_t reach = std::abs(x.whole) + std::abs(x.sign);
   const Interior inside = InteriorOf(row.columns, w, -reach, reach);
   const int32_t pa = -x.whole, pb = -x.whole - x.sign, qa = x.whole, qb = x.whole + x.sign;
+  const bool vectors = VectorInterior(row);
   row.WithEmitter(*this, [&](const auto& emit) {
     auto mirrored = [&](int32_t c) {
       emit(c, Bilinear(p0, p1, ReflectIndex(c + pa, w), ReflectIndex(c + pb, w), k.w00, k.w10, k.w01, k.w11),
            Bilinear(q0, q1, ReflectIndex(c + qa, w), ReflectIndex(c + qb, w), k.w00, k.w10, k.w01, k.w11));
     };
     for (int32_t c = 0; c < inside.lo; ++c) mirrored(c);
-    for (int32_t c = inside.lo; c < inside.hi; ++c)
-      emit(c, Bilinear(p0, p1, c + pa, c + pb, k.w00, k.w10, k.w01, k.w11),
-           Bilinear(q0, q1, c + qa, c + qb, k.w00, k.w10, k.w01, k.w11));
+    if (!vectors)
+      for (int32_t c = inside.lo; c < inside.hi; ++c)
+        emit(c, Bilinear(p0, p1, c + pa, c + pb, k.w00, k.w10, k.w01, k.w11),
+             Bilinear(q0, q1, c + qa, c + qb, k.w00, k.w10, k.w01, k.w11));
     for (int32_t c = inside.hi; c < row.columns; ++c) mirrored(c);
   });
+#if defined(KRV_BUILD_FLOAT)
+  if (vectors) {
+    auto run = [&](auto interior) {
+      interior(p0, p1, q0, q1, pa, pb, qa, qb, k, mContrast, mBackgroundColor, row.background, row.source, row.out,
+               inside.lo, inside.hi, StreamsRows(row));
+    };
+    if (row.background != nullptr) run(EmbossInterior<true, true>);
+    else run(EmbossInterior<true, false>);
+  }
+#endif
 }
 
 void EmbossRenderer::RenderDraftLineWithReliefMap(uint32_t line) {
