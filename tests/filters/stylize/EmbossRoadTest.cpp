@@ -263,27 +263,33 @@ TEST_F(EmbossRoad, RangeEndsAndTinyLayers) {
   }
 }
 
-// The host failing its worlds at each allocation of a render with a background layer: the
-// failure is the render's answer (never a success with a picture left out), and whatever
-// was checked out is checked in.
+// The host failing its worlds from some allocation of a render with "Background" "Layer":
+// every failure is the render's answer (never a success with a picture left out) and what
+// was checked out is checked in (Finish). A bound layer adds one allocation that can fail,
+// its checkout, and that refusal is answered too.
 TEST_F(EmbossRoad, AHostFailingItsWorldsIsAnswered) {
-  bool failedSome = false;
-  for (int32_t allowed = 0; allowed < 8; ++allowed) {
-    SCOPED_TRACE(allowed);
-    HostedFilter hosted(kFilterID);
-    hosted.BindSource(Picture());
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    hosted.SetPopup(kBackgroundID, kBackgroundLayer);
-    BindBackground(hosted, BackgroundLayer(kW - 5, kH - 3));
-    testhost::OwnedWorld out;
-    hosted.host.Worlds().FailAllocationAfter(allowed);
-    const PF_Err err = hosted.dispatcher.Render(0, &out);
-    hosted.host.Worlds().FailAllocationAfter(-1);
-    failedSome = failedSome || err != 0;
-    out.Release();
-    hosted.Finish();
-  }
-  EXPECT_TRUE(failedSome);
+  auto failures = [](bool bound) {
+    int failed = 0;
+    for (int32_t allowed = 0; allowed < 8; ++allowed) {
+      SCOPED_TRACE(std::to_string(bound) + " " + std::to_string(allowed));
+      HostedFilter hosted(kFilterID);
+      hosted.BindSource(Picture());
+      EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+      hosted.SetPopup(kBackgroundID, kBackgroundLayer);
+      if (bound) BindBackground(hosted, BackgroundLayer(kW - 5, kH - 3));
+      testhost::OwnedWorld out;
+      hosted.host.Worlds().FailAllocationAfter(allowed);
+      const PF_Err err = hosted.dispatcher.Render(0, &out);
+      hosted.host.Worlds().FailAllocationAfter(-1);
+      // The failures come first: from the first success on, nothing is short.
+      if (err != 0) EXPECT_EQ(failed++, allowed);
+      out.Release();
+      hosted.Finish();
+    }
+    return failed;
+  };
+  const int without = failures(false);
+  EXPECT_EQ(failures(true), without + 1);
 }
 
 }  // namespace
