@@ -6,10 +6,9 @@
 // reaches both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include <algorithm>
 #include <utility>
 
 #include "filters/stylize/emboss/EmbossFilter.h"
@@ -49,7 +48,6 @@ void EmbossAgainstFilter2D(benchmark::State& state) {
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.
 const auto* const kRegistered = benchmark::RegisterBenchmark("emboss_hq_vs_filter2d", EmbossAgainstFilter2D)
-                                    ->Iterations(1)
-                                    ->Unit(benchmark::kMillisecond);
+                                    -> Iterations(1) -> Unit(benchmark::kMillisecond);
 
 }  // namespace

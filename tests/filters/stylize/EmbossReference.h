@@ -61,7 +61,9 @@ inline long Mirror(long i, long n) {
 inline long HalfAway(double v) { return v > 0 ? long(v + 0.5) : long(v - 0.5); }
 
 // Channel k (1..3) of the source at (x, y) on a 0..1 scale, the indices mirrored.
-inline double At(const Image& in, long x, long y, int k) { return in.at(Mirror(x, in.w), Mirror(y, in.h))[size_t(k)] / kWhite; }
+inline double At(const Image& in, long x, long y, int k) {
+  return in.at(Mirror(x, in.w), Mirror(y, in.h))[size_t(k)] / kWhite;
+}
 
 // The bilinear sample at (x, y): the two pixels about each coordinate, each index mirrored.
 inline double Bilinear(const Image& in, double x, double y, int k) {

@@ -47,8 +47,10 @@ std::unique_ptr<ChannelProcessMap> MapOf(long w, long h, double (*weight)(long, 
     for (long x = 0; x < w; ++x) {
       const double m = weight(x, y);
       MapCell cell;
-      if constexpr (kInteger) cell = MapCell(std::lround(m * double(kMapCellFull)));
-      else cell = MapCell(m);
+      if constexpr (kInteger)
+        cell = MapCell(std::lround(m * double(kMapCellFull)));
+      else
+        cell = MapCell(m);
       map->Row(int(y))[x] = cell;
       read[size_t(y * w + x)] = double(cell) / double(kMapCellFull);
     }
@@ -100,8 +102,8 @@ TEST(EmbossRenderer, RowsMatchTheModel) {
       {"transparent, draft", {.relief = 3, .background = EmbossFilterNS::kBackgroundTransparent}, false},
       {"red", {.relief = 2, .channels = EmbossFilterNS::kChannelsRed}},
       {"green", {.relief = 2, .channels = EmbossFilterNS::kChannelsGreen}},
-      {"blue, transparent", {.relief = 2, .channels = EmbossFilterNS::kChannelsBlue,
-                             .background = EmbossFilterNS::kBackgroundTransparent}},
+      {"blue, transparent",
+       {.relief = 2, .channels = EmbossFilterNS::kChannelsBlue, .background = EmbossFilterNS::kBackgroundTransparent}},
       {"obsolete RGB", {.relief = 2, .channels = EmbossFilterNS::kChannelsRGBObsolete}},
       {"own colour", {.colour = {20, 200, 90}}},
       {"half resolution", {.direction = 70, .relief = 6}, true, 2},
@@ -154,8 +156,8 @@ TEST(EmbossRenderer, CardinalDirectionsAreAThreeTapCorrelation) {
     long dx, dy;  // where the "behind" tap lies, negated
     bool highQuality;
   };
-  const Case cases[] = {{0, 0, 1, false},  {90, 1, 0, false},  {180, 0, -1, false}, {270, -1, 0, false},
-                        {90, 1, 0, true},  {0, 0, 1, true},    {180, 0, -1, true},  {270, -1, 0, true}};
+  const Case cases[] = {{0, 0, 1, false}, {90, 1, 0, false}, {180, 0, -1, false}, {270, -1, 0, false},
+                        {90, 1, 0, true}, {0, 0, 1, true},   {180, 0, -1, true},  {270, -1, 0, true}};
   for (double contrast : {100.0, 250.0}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.direction) + (c.highQuality ? " best " : " draft ") + std::to_string(contrast));
@@ -201,11 +203,12 @@ TEST(EmbossRenderer, PinnedExamples) {
                                   EmbossSettings{.contrast = 0, .background = EmbossFilterNS::kBackgroundTransparent}})
     for (const Px& p : multipasstest::Read(Render(host, s, picture)).p) EXPECT_EQ(p, (Px{0, 0, 0, 0}));
   // "Blend with Original" 100 and "Off (Obsolete)" copy the source.
-  for (const EmbossSettings& s :
-       {EmbossSettings{.relief = 3, .blend = 100}, EmbossSettings{.relief = 3, .channels = EmbossFilterNS::kChannelsOff}})
+  for (const EmbossSettings& s : {EmbossSettings{.relief = 3, .blend = 100},
+                                  EmbossSettings{.relief = 3, .channels = EmbossFilterNS::kChannelsOff}})
     EXPECT_EQ(Largest(multipasstest::Read(Render(host, s, picture)), multipasstest::Read(picture)), 0.0);
   // 270 inverts 90 about the background, where nothing is clamped.
-  const PixWorld soft = multipasstest::MakeWorld(15, 11, [](long x, long y) { return multipasstest::Smooth(x, y, 15, 11); });
+  const PixWorld soft =
+      multipasstest::MakeWorld(15, 11, [](long x, long y) { return multipasstest::Smooth(x, y, 15, 11); });
   const Image a = multipasstest::Read(Render(host, {.direction = 90}, soft));
   const Image b = multipasstest::Read(Render(host, {.direction = 270}, soft));
   const double mid = 127 * double(0.003921569f) * kWhite;
@@ -241,8 +244,8 @@ TEST(EmbossRenderer, TransparentAlphaKnees) {
       const double v = x == 0 ? c.level / kWhite : 0.0;
       return Px{1, v, v, v};
     });
-    const Image got =
-        multipasstest::Read(Render(draft, {.direction = 90, .background = EmbossFilterNS::kBackgroundTransparent}, row));
+    const Image got = multipasstest::Read(
+        Render(draft, {.direction = 90, .background = EmbossFilterNS::kBackgroundTransparent}, row));
     EXPECT_NEAR(got.at(1, 0)[0], c.alpha, kInteger ? 0.0 : 1e-6) << c.level;
   }
 }
@@ -257,7 +260,8 @@ TEST(EmbossRenderer, ReliefMapAmounts) {
   for (double m : {0.0, 1.0}) {
     static double weight;
     weight = m;
-    auto map = MapOf(w, h, [](long, long) { return weight; }, read);
+    auto map = MapOf(
+        w, h, [](long, long) { return weight; }, read);
     for (double amount : {100.0, -100.0, 0.0, 75.0}) {
       SCOPED_TRACE(std::to_string(m) + " at " + std::to_string(amount));
       const EmbossSettings s{.direction = 90, .relief = 4, .reliefAmount = amount};
@@ -303,9 +307,9 @@ TEST(EmbossRenderer, OutlandishValuesStayInside) {
   struct Case {
     double direction, relief, contrast, amount;
   };
-  const Case cases[] = {{nan, 1, 100, 75},     {inf, 1, 100, 75},     {-inf, 4, 100, 75}, {45, nan, 100, 75},
-                        {45, inf, 100, 75},    {45, -inf, 100, 75},   {35999, 10, 32767, 100},
-                        {-35999, 10, 32767, -100}, {45, 1, nan, 75}, {45, 1e30, 100, 75}, {45, 3, 100, inf}};
+  const Case cases[] = {{nan, 1, 100, 75},  {inf, 1, 100, 75},   {-inf, 4, 100, 75},      {45, nan, 100, 75},
+                        {45, inf, 100, 75}, {45, -inf, 100, 75}, {35999, 10, 32767, 100}, {-35999, 10, 32767, -100},
+                        {45, 1, nan, 75},   {45, 1e30, 100, 75}, {45, 3, 100, inf}};
   std::vector<double> read;
   for (auto [w, h] : {std::pair{1L, 1L}, {1L, 4L}, {4L, 1L}, {4L, 4L}}) {
     PixWorld source = Picture(w, h);
@@ -320,8 +324,8 @@ TEST(EmbossRenderer, OutlandishValuesStayInside) {
         for (ChannelProcessMap* m : {static_cast<ChannelProcessMap*>(nullptr), map.get()}) {
           TapHost host;
           host.quality = quality;
-          const EmbossSettings s{.direction = c.direction, .relief = c.relief, .contrast = c.contrast,
-                                 .reliefAmount = c.amount};
+          const EmbossSettings s{
+              .direction = c.direction, .relief = c.relief, .contrast = c.contrast, .reliefAmount = c.amount};
           for (const Px& p : multipasstest::Read(Render(host, s, source, m)).p)
             for (size_t k = 1; k < 4; ++k) {
               EXPECT_GE(p[k], 0.0);

@@ -185,9 +185,8 @@ TEST_F(EmbossRoad, TheChoosersThreeWays) {
     const std::vector<Pix>* inside;
     const std::vector<Pix>* outside;
   };
-  const Case cases[] = {{kChooserBlend, &full, &source},
-                        {kChooserRelief, &full, &quarter},
-                        {kChooserReliefAndBlend, &full, &source}};
+  const Case cases[] = {
+      {kChooserBlend, &full, &source}, {kChooserRelief, &full, &quarter}, {kChooserReliefAndBlend, &full, &source}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     const std::vector<Pix> got = Render(chosen(c.mode));

@@ -19,8 +19,14 @@ inline constexpr uint32_t kApplyPixelChooserID = 0x7A0086;
 inline constexpr uint32_t kBlendWithOriginalID = 0x74;
 
 // "Channels" items.
-enum EmbossChannels : int32_t { kChannelsRGBObsolete, kChannelsRGB, kChannelsRed, kChannelsGreen, kChannelsBlue,
-                                kChannelsOff };
+enum EmbossChannels : int32_t {
+  kChannelsRGBObsolete,
+  kChannelsRGB,
+  kChannelsRed,
+  kChannelsGreen,
+  kChannelsBlue,
+  kChannelsOff
+};
 // "Background" items.
 enum EmbossBackground : int32_t { kBackgroundColor, kBackgroundLayer, kBackgroundTransparent };
 // "Apply PixelChooser" items.

@@ -39,8 +39,10 @@ UnitRgb Unit(const Pix& p) {
 float Clamp01(float v) { return std::min(std::max(0.0f, v), 1.0f); }
 
 Channel ToChannel(float unit) {
-  if constexpr (kInteger) return Channel(unit * kWhite + 0.5f);
-  else return unit;
+  if constexpr (kInteger)
+    return Channel(unit * kWhite + 0.5f);
+  else
+    return unit;
 }
 
 Channel TransparentAlpha(const Pix& p) {
@@ -73,8 +75,10 @@ struct Emitter {
     o.red = ToChannel(Clamp01((p.red - q.red) * contrast + b.red));
     o.green = ToChannel(Clamp01((p.green - q.green) * contrast + b.green));
     o.blue = ToChannel(Clamp01((p.blue - q.blue) * contrast + b.blue));
-    if constexpr (kTransparent) o.alpha = TransparentAlpha(o);
-    else o.alpha = source[c].alpha;
+    if constexpr (kTransparent)
+      o.alpha = TransparentAlpha(o);
+    else
+      o.alpha = source[c].alpha;
   }
 };
 
@@ -93,7 +97,8 @@ const Pix* MirroredRow(const BaseKRVRenderer& r, int32_t row) {
   return static_cast<const Pix*>(r.GetRelectedSrcLine(row));
 }
 
-[[gnu::always_inline]] inline UnitRgb Bilinear(const Pix* a, const Pix* b, int32_t c0, int32_t c1, float w00, float w10, float w01, float w11) {
+[[gnu::always_inline]] inline UnitRgb Bilinear(const Pix* a, const Pix* b, int32_t c0, int32_t c1, float w00, float w10,
+                                               float w01, float w11) {
   const Pix &s00 = a[c0], &s10 = a[c1], &s01 = b[c0], &s11 = b[c1];
   return UnitRgb{
       (w00 * float(s00.red) + w10 * float(s10.red) + w01 * float(s01.red) + w11 * float(s11.red)) * kToUnit,
@@ -109,6 +114,15 @@ Weights WeightsOf(float fx, float fy) {
   return {(1.0f - fx) * (1.0f - fy), fx * (1.0f - fy), (1.0f - fx) * fy, fx * fy};
 }
 
+// The rows, column steps and weights of the two samples along a row without a relief map:
+// P from rows p0 and p1 at columns c + pa and c + pb, Q from q0 and q1 at c + qa and c + qb.
+// Draft rows read the first tap of each side only.
+struct RowTaps {
+  const Pix *p0, *p1, *q0, *q1;
+  int32_t pa, pb, qa, qb;
+  Weights k;
+};
+
 #if defined(KRV_BUILD_FLOAT)
 // The columns [lo, hi) of a float row whose taps all lie inside the source, on an opaque or
 // layered ground, one pixel (alpha, red, green, blue) per vector: the same arithmetic as the
@@ -116,35 +130,53 @@ Weights WeightsOf(float fx, float fy) {
 // Large results are written past the cache: they are only written, so their old contents
 // need not be read.
 template <bool kBilinear, bool kLayer>
-void EmbossInterior(const Pix* p0, const Pix* p1, const Pix* q0, const Pix* q1, int32_t pa, int32_t pb, int32_t qa,
-                    int32_t qb, const Weights& k, float contrast, const UnitRgb& colour, const Pix* background,
-                    const Pix* source, Pix* out, int32_t lo, int32_t hi, bool stream) {
+void EmbossInterior(const RowTaps& t, float contrast, const UnitRgb& colour, const Pix* background, const Pix* source,
+                    Pix* out, int32_t lo, int32_t hi, bool stream) {
   auto load = [](const Pix* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
-  const __m128 w00 = _mm_set1_ps(k.w00), w10 = _mm_set1_ps(k.w10), w01 = _mm_set1_ps(k.w01),
-               w11 = _mm_set1_ps(k.w11);
+  const __m128 w00 = _mm_set1_ps(t.k.w00), w10 = _mm_set1_ps(t.k.w10), w01 = _mm_set1_ps(t.k.w01),
+               w11 = _mm_set1_ps(t.k.w11);
   const __m128 gain = _mm_set1_ps(contrast), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
   const __m128 ground = _mm_setr_ps(0.0f, colour.red, colour.green, colour.blue);
   for (int32_t c = lo; c < hi; ++c) {
     __m128 p, q;
     if constexpr (kBilinear) {
-      p = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w00, load(p0 + c + pa)), _mm_mul_ps(w10, load(p0 + c + pb))),
-                                _mm_mul_ps(w01, load(p1 + c + pa))),
-                     _mm_mul_ps(w11, load(p1 + c + pb)));
-      q = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w00, load(q0 + c + qa)), _mm_mul_ps(w10, load(q0 + c + qb))),
-                                _mm_mul_ps(w01, load(q1 + c + qa))),
-                     _mm_mul_ps(w11, load(q1 + c + qb)));
+      p = _mm_add_ps(
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(w00, load(t.p0 + c + t.pa)), _mm_mul_ps(w10, load(t.p0 + c + t.pb))),
+                     _mm_mul_ps(w01, load(t.p1 + c + t.pa))),
+          _mm_mul_ps(w11, load(t.p1 + c + t.pb)));
+      q = _mm_add_ps(
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(w00, load(t.q0 + c + t.qa)), _mm_mul_ps(w10, load(t.q0 + c + t.qb))),
+                     _mm_mul_ps(w01, load(t.q1 + c + t.qa))),
+          _mm_mul_ps(w11, load(t.q1 + c + t.qb)));
     } else {
-      p = load(p0 + c + pa);
-      q = load(q0 + c + qa);
+      p = load(t.p0 + c + t.pa);
+      q = load(t.q0 + c + t.qa);
     }
     const __m128 b = kLayer ? load(background + c) : ground;
     // max answers its second operand for a NaN: 0.
     const __m128 v = _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(p, q), gain), b), zero), one);
     const __m128 pixel = _mm_blend_ps(v, load(source + c), 1);
-    if (stream) _mm_stream_ps(reinterpret_cast<float*>(out + c), pixel);
-    else _mm_storeu_ps(reinterpret_cast<float*>(out + c), pixel);
+    if (stream)
+      _mm_stream_ps(reinterpret_cast<float*>(out + c), pixel);
+    else
+      _mm_storeu_ps(reinterpret_cast<float*>(out + c), pixel);
   }
   if (stream) RowStreaming::Fence();
+}
+
+// The inner columns of a row as vectors, on the row's ground; results as large as a stream
+// is worth are written past the cache when their rows are aligned.
+template <bool kBilinear, class RowT>
+void VectorColumns(const EmbossRenderer& r, const RowT& row, const RowTaps& taps, Interior inside) {
+  const size_t bytes = size_t(r.mDstHeight) * size_t(r.mDstWidth) * sizeof(Pix);
+  const bool stream = bytes >= RowStreaming::kStreamingBytes && (reinterpret_cast<uintptr_t>(row.out) & 15) == 0;
+  if (row.background != nullptr) {
+    EmbossInterior<kBilinear, true>(taps, r.mContrast, r.mBackgroundColor, row.background, row.source, row.out,
+                                    inside.lo, inside.hi, stream);
+  } else {
+    EmbossInterior<kBilinear, false>(taps, r.mContrast, r.mBackgroundColor, nullptr, row.source, row.out, inside.lo,
+                                     inside.hi, stream);
+  }
 }
 #endif
 
@@ -192,11 +224,15 @@ struct EmbossRenderer::Row {
     const UnitRgb colour = r.mBackgroundColor;
     const float k = r.mContrast;
     if (r.mTransparent) {
-      if (background != nullptr) run(Emitter<true, true>{k, colour, background, backgroundColumns, source, out});
-      else run(Emitter<true, false>{k, colour, nullptr, 0, source, out});
+      if (background != nullptr)
+        run(Emitter<true, true>{k, colour, background, backgroundColumns, source, out});
+      else
+        run(Emitter<true, false>{k, colour, nullptr, 0, source, out});
     } else {
-      if (background != nullptr) run(Emitter<false, true>{k, colour, background, backgroundColumns, source, out});
-      else run(Emitter<false, false>{k, colour, nullptr, 0, source, out});
+      if (background != nullptr)
+        run(Emitter<false, true>{k, colour, background, backgroundColumns, source, out});
+      else
+        run(Emitter<false, false>{k, colour, nullptr, 0, source, out});
     }
   }
 };
@@ -218,8 +254,8 @@ EmbossRenderer::EmbossRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorl
   mOffsetX = LimitOffset(mScaleX * relief * std::cos(theta));
   mOffsetY = LimitOffset(mScaleY * relief * std::sin(theta));
   const Pix32 colour = value(kBackgroundColorID).Colour();
-  mBackgroundColor = UnitRgb{float(colour.red) * kByteToUnit, float(colour.green) * kByteToUnit,
-                             float(colour.blue) * kByteToUnit};
+  mBackgroundColor =
+      UnitRgb{float(colour.red) * kByteToUnit, float(colour.green) * kByteToUnit, float(colour.blue) * kByteToUnit};
   mRoughLook = value(kRoughLookID).Int() != 0;
   mPCReliefAmount = value(kPCReliefAmountID).Float() * 0.01f;
   if (value(kBackgroundID).Int() == kBackgroundTransparent) {
@@ -241,11 +277,15 @@ void EmbossRenderer::Render() {
 void EmbossRenderer::RenderLine(uint32_t line) {
   const bool draft = !mHighQuality || mRoughLook;
   if (mMap != nullptr) {
-    if (draft) RenderDraftLineWithReliefMap(line);
-    else RenderBestLineWithReliefMap(line);
+    if (draft)
+      RenderDraftLineWithReliefMap(line);
+    else
+      RenderBestLineWithReliefMap(line);
   } else {
-    if (draft) RenderDraftLine(line);
-    else RenderBestLine(line);
+    if (draft)
+      RenderDraftLine(line);
+    else
+      RenderBestLine(line);
   }
   MixLineChannels(line);
 }
@@ -269,16 +309,6 @@ bool EmbossRenderer::StartRow(uint32_t line, Row& row) const {
 bool EmbossRenderer::VectorInterior(const Row& row) const {
   if constexpr (kInteger) return false;
   return !mTransparent && (row.background == nullptr || row.backgroundColumns >= row.columns);
-}
-
-bool EmbossRenderer::StreamsRows(const Row& row) const {
-#if defined(KRV_BUILD_FLOAT)
-  const size_t bytes = size_t(mDstHeight) * size_t(mDstWidth) * sizeof(Pix);
-  return bytes >= RowStreaming::kStreamingBytes && (reinterpret_cast<uintptr_t>(row.out) & 15) == 0;
-#else
-  (void)row;
-  return false;
-#endif
 }
 
 float EmbossRenderer::ReliefFactor(float m) const {
@@ -305,14 +335,7 @@ void EmbossRenderer::RenderDraftLine(uint32_t line) {
     for (int32_t c = inside.hi; c < row.columns; ++c) mirrored(c);
   });
 #if defined(KRV_BUILD_FLOAT)
-  if (vectors) {
-    auto run = [&](auto interior) {
-      interior(p, p, q, q, -dx, -dx, dx, dx, Weights{1, 0, 0, 0}, mContrast, mBackgroundColor, row.background,
-               row.source, row.out, inside.lo, inside.hi, StreamsRows(row));
-    };
-    if (row.background != nullptr) run(EmbossInterior<false, true>);
-    else run(EmbossInterior<false, false>);
-  }
+  if (vectors) VectorColumns<false>(*this, row, RowTaps{p, p, q, q, -dx, -dx, dx, dx, {1, 0, 0, 0}}, inside);
 #endif
 }
 
@@ -344,14 +367,7 @@ void EmbossRenderer::RenderBestLine(uint32_t line) {
     for (int32_t c = inside.hi; c < row.columns; ++c) mirrored(c);
   });
 #if defined(KRV_BUILD_FLOAT)
-  if (vectors) {
-    auto run = [&](auto interior) {
-      interior(p0, p1, q0, q1, pa, pb, qa, qb, k, mContrast, mBackgroundColor, row.background, row.source, row.out,
-               inside.lo, inside.hi, StreamsRows(row));
-    };
-    if (row.background != nullptr) run(EmbossInterior<true, true>);
-    else run(EmbossInterior<true, false>);
-  }
+  if (vectors) VectorColumns<true>(*this, row, RowTaps{p0, p1, q0, q1, pa, pb, qa, qb, k}, inside);
 #endif
 }
 
@@ -385,10 +401,10 @@ void EmbossRenderer::RenderBestLineWithReliefMap(uint32_t line) {
       const Pix* q0 = MirroredRow(*this, row.y + y.whole);
       const Pix* q1 = MirroredRow(*this, row.y + y.whole + y.sign);
       emit(c,
-           Bilinear(p0, p1, ReflectIndex(c - x.whole, w), ReflectIndex(c - x.whole - x.sign, w), k.w00, k.w10,
-                    k.w01, k.w11),
-           Bilinear(q0, q1, ReflectIndex(c + x.whole, w), ReflectIndex(c + x.whole + x.sign, w), k.w00, k.w10,
-                    k.w01, k.w11));
+           Bilinear(p0, p1, ReflectIndex(c - x.whole, w), ReflectIndex(c - x.whole - x.sign, w), k.w00, k.w10, k.w01,
+                    k.w11),
+           Bilinear(q0, q1, ReflectIndex(c + x.whole, w), ReflectIndex(c + x.whole + x.sign, w), k.w00, k.w10, k.w01,
+                    k.w11));
     }
   });
 }

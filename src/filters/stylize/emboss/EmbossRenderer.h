@@ -68,8 +68,6 @@ class EmbossRenderer : public BaseKRVDistortionRenderer {
   bool StartRow(uint32_t line, Row& row) const;
   // Whether the row's inner columns run as float vectors (opaque or layered ground).
   bool VectorInterior(const Row& row) const;
-  // Whether those columns are written past the cache (large, aligned results).
-  bool StreamsRows(const Row& row) const;
   // The offset factor 1 - f of a pixel with relief-map weight m.
   float ReliefFactor(float m) const;
 };

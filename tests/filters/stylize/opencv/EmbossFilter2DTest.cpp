@@ -4,11 +4,10 @@
 // the background as delta and BORDER_REFLECT_101 at the borders, limited to 0..1.
 #include <gtest/gtest.h>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #include <string>
 
 #include "filters/blur/MultiPassReference.h"
