@@ -67,7 +67,9 @@ TEST_F(EmbossFilterTest, TableRowByRow) {
     EXPECT_STREQ(row.mName, own[i].name);
     EXPECT_EQ(row.mNumber, own[i].number);
     EXPECT_EQ(row.mFlags, 0x20);
-    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
+    if (own[i].items != nullptr) {
+      EXPECT_EQ(Text(row.mText), own[i].items);
+    }
   }
   EXPECT_EQ(table[22].mParamID, 0x400828u);
   EXPECT_EQ(table[47].mParamID, 0x40082Fu);

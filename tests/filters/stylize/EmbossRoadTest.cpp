@@ -281,7 +281,9 @@ TEST_F(EmbossRoad, AHostFailingItsWorldsIsAnswered) {
       const PF_Err err = hosted.dispatcher.Render(0, &out);
       hosted.host.Worlds().FailAllocationAfter(-1);
       // The failures come first: from the first success on, nothing is short.
-      if (err != 0) EXPECT_EQ(failed++, allowed);
+      if (err != 0) {
+        EXPECT_EQ(failed++, allowed);
+      }
       out.Release();
       hosted.Finish();
     }
