@@ -206,6 +206,11 @@ TEST(EmbossRenderer, PinnedExamples) {
   for (const EmbossSettings& s : {EmbossSettings{.relief = 3, .blend = 100},
                                   EmbossSettings{.relief = 3, .channels = EmbossFilterNS::kChannelsOff}})
     EXPECT_EQ(Largest(multipasstest::Read(Render(host, s, picture)), multipasstest::Read(picture)), 0.0);
+  // "RGB (Obsolete)" renders as "RGB".
+  EXPECT_EQ(Largest(multipasstest::Read(
+                        Render(host, {.relief = 3, .channels = EmbossFilterNS::kChannelsRGBObsolete}, picture)),
+                    multipasstest::Read(Render(host, {.relief = 3}, picture))),
+            0.0);
   // 270 inverts 90 about the background, where nothing is clamped.
   const PixWorld soft =
       multipasstest::MakeWorld(15, 11, [](long x, long y) { return multipasstest::Smooth(x, y, 15, 11); });

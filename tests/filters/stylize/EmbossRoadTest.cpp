@@ -262,20 +262,21 @@ TEST_F(EmbossRoad, RangeEndsAndTinyLayers) {
   }
 }
 
-// The host failing its worlds from some allocation of a render with "Background" "Layer":
+// The host failing its worlds from some allocation of a render, with "Background" "Layer" or
+// "Color" (the layer is checked out whatever "Background" says):
 // every failure is the render's answer (never a success with a picture left out) and what
 // was checked out is checked in (Finish). A bound layer adds allocations that can fail, its
 // checkout first (the integer builds also ask the host for its copy at the source's size),
 // and those refusals are answered too.
 TEST_F(EmbossRoad, AHostFailingItsWorldsIsAnswered) {
-  auto failures = [](bool bound) {
+  auto failures = [](bool bound, int background) {
     int failed = 0;
     for (int32_t allowed = 0; allowed < 8; ++allowed) {
-      SCOPED_TRACE(std::to_string(bound) + " " + std::to_string(allowed));
+      SCOPED_TRACE(std::to_string(bound) + " " + std::to_string(background) + " " + std::to_string(allowed));
       HostedFilter hosted(kFilterID);
       hosted.BindSource(Picture());
       EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-      hosted.SetPopup(kBackgroundID, kBackgroundLayer);
+      hosted.SetPopup(kBackgroundID, background);
       if (bound) BindBackground(hosted, BackgroundLayer(kW - 5, kH - 3));
       testhost::OwnedWorld out;
       hosted.host.Worlds().FailAllocationAfter(allowed);
@@ -290,8 +291,10 @@ TEST_F(EmbossRoad, AHostFailingItsWorldsIsAnswered) {
     }
     return failed;
   };
-  const int without = failures(false);
-  EXPECT_GT(failures(true), without);
+  for (int background : {kBackgroundLayer, kBackgroundColor}) {
+    const int without = failures(false, background);
+    EXPECT_GT(failures(true, background), without) << background;
+  }
 }
 
 }  // namespace
