@@ -43,8 +43,7 @@ struct Options {
   FinalMix mix = FinalMix::kByMapWhenPresent;
   // Bit i: "Apply PixelChooser" item i mixes through the weight map (kByMapInItems).
   uint32_t mapItems = 0;
-  // The popup whose item kByMapInItems reads, for members keeping it under their own
-  // identifier.
+  // The identifier of the member's "Apply PixelChooser" (kByMapInItems).
   uint32_t chooserItemID = stylizefamily::kApplyPixelChooserID;
 };
 
