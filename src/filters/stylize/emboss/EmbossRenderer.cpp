@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(KRV_BUILD_FLOAT)
+// The float build's inner columns run one pixel per SSE4.1 vector.
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+#define KRV_EMBOSS_VECTORS 1
 #include <smmintrin.h>
 
 #include "pixelops/blend/RowStreaming.h"
@@ -123,7 +125,7 @@ struct RowTaps {
   Weights k;
 };
 
-#if defined(KRV_BUILD_FLOAT)
+#if defined(KRV_EMBOSS_VECTORS)
 // The columns [lo, hi) of a float row whose taps all lie inside the source, on an opaque or
 // layered ground, one pixel (alpha, red, green, blue) per vector: the same arithmetic as the
 // emitter, with the source's alpha put back last. Draft rows have one tap per side (p0, q0).
@@ -307,8 +309,12 @@ bool EmbossRenderer::StartRow(uint32_t line, Row& row) const {
 }
 
 bool EmbossRenderer::VectorInterior(const Row& row) const {
-  if constexpr (kInteger) return false;
+#if defined(KRV_EMBOSS_VECTORS)
   return !mTransparent && (row.background == nullptr || row.backgroundColumns >= row.columns);
+#else
+  (void)row;
+  return false;
+#endif
 }
 
 float EmbossRenderer::ReliefFactor(float m) const {
@@ -334,7 +340,7 @@ void EmbossRenderer::RenderDraftLine(uint32_t line) {
       for (int32_t c = inside.lo; c < inside.hi; ++c) emit(c, Unit(p[c - dx]), Unit(q[c + dx]));
     for (int32_t c = inside.hi; c < row.columns; ++c) mirrored(c);
   });
-#if defined(KRV_BUILD_FLOAT)
+#if defined(KRV_EMBOSS_VECTORS)
   if (vectors) VectorColumns<false>(*this, row, RowTaps{p, p, q, q, -dx, -dx, dx, dx, {1, 0, 0, 0}}, inside);
 #endif
 }
@@ -366,7 +372,7 @@ void EmbossRenderer::RenderBestLine(uint32_t line) {
              Bilinear(q0, q1, c + qa, c + qb, k.w00, k.w10, k.w01, k.w11));
     for (int32_t c = inside.hi; c < row.columns; ++c) mirrored(c);
   });
-#if defined(KRV_BUILD_FLOAT)
+#if defined(KRV_EMBOSS_VECTORS)
   if (vectors) VectorColumns<true>(*this, row, RowTaps{p0, p1, q0, q1, pa, pb, qa, qb, k}, inside);
 #endif
 }
