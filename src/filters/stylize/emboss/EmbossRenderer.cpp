@@ -377,41 +377,43 @@ void EmbossRenderer::RenderBestLine(uint32_t line) {
 #endif
 }
 
-void EmbossRenderer::RenderDraftLineWithReliefMap(uint32_t line) {
+template <class Samples>
+void EmbossRenderer::RenderReliefRow(uint32_t line, const Samples& samples) {
   Row row;
   if (!StartRow(line, row)) return;
   const familychooser::ChooserWeightRow weights(mMap, row.y);
-  const int32_t w = mSrcWidth;
   row.WithEmitter(*this, [&](const auto& emit) {
     for (int32_t c = 0; c < row.columns; ++c) {
       const float factor = ReliefFactor(weights.At(c));
-      const int32_t dx = RoundOffset(mOffsetX * factor), dy = RoundOffset(mOffsetY * factor);
-      emit(c, Unit(MirroredRow(*this, row.y - dy)[ReflectIndex(c - dx, w)]),
-           Unit(MirroredRow(*this, row.y + dy)[ReflectIndex(c + dx, w)]));
+      UnitRgb p, q;
+      samples(row.y, c, mOffsetX * factor, mOffsetY * factor, p, q);
+      emit(c, p, q);
     }
   });
 }
 
-void EmbossRenderer::RenderBestLineWithReliefMap(uint32_t line) {
-  Row row;
-  if (!StartRow(line, row)) return;
-  const familychooser::ChooserWeightRow weights(mMap, row.y);
+void EmbossRenderer::RenderDraftLineWithReliefMap(uint32_t line) {
   const int32_t w = mSrcWidth;
-  row.WithEmitter(*this, [&](const auto& emit) {
-    for (int32_t c = 0; c < row.columns; ++c) {
-      const float factor = ReliefFactor(weights.At(c));
-      const OffsetSteps x = SplitOffset(mOffsetX * factor), y = SplitOffset(mOffsetY * factor);
-      const Weights k = WeightsOf(x.fraction, y.fraction);
-      const Pix* p0 = MirroredRow(*this, row.y - y.whole);
-      const Pix* p1 = MirroredRow(*this, row.y - y.whole - y.sign);
-      const Pix* q0 = MirroredRow(*this, row.y + y.whole);
-      const Pix* q1 = MirroredRow(*this, row.y + y.whole + y.sign);
-      emit(c,
-           Bilinear(p0, p1, ReflectIndex(c - x.whole, w), ReflectIndex(c - x.whole - x.sign, w), k.w00, k.w10, k.w01,
-                    k.w11),
-           Bilinear(q0, q1, ReflectIndex(c + x.whole, w), ReflectIndex(c + x.whole + x.sign, w), k.w00, k.w10, k.w01,
-                    k.w11));
-    }
+  RenderReliefRow(line, [&](int32_t y, int32_t c, float ox, float oy, UnitRgb& p, UnitRgb& q) {
+    const int32_t dx = RoundOffset(ox), dy = RoundOffset(oy);
+    p = Unit(MirroredRow(*this, y - dy)[ReflectIndex(c - dx, w)]);
+    q = Unit(MirroredRow(*this, y + dy)[ReflectIndex(c + dx, w)]);
+  });
+}
+
+void EmbossRenderer::RenderBestLineWithReliefMap(uint32_t line) {
+  const int32_t w = mSrcWidth;
+  RenderReliefRow(line, [&](int32_t y, int32_t c, float ox, float oy, UnitRgb& p, UnitRgb& q) {
+    const OffsetSteps sx = SplitOffset(ox), sy = SplitOffset(oy);
+    const Weights k = WeightsOf(sx.fraction, sy.fraction);
+    const Pix* p0 = MirroredRow(*this, y - sy.whole);
+    const Pix* p1 = MirroredRow(*this, y - sy.whole - sy.sign);
+    const Pix* q0 = MirroredRow(*this, y + sy.whole);
+    const Pix* q1 = MirroredRow(*this, y + sy.whole + sy.sign);
+    p = Bilinear(p0, p1, ReflectIndex(c - sx.whole, w), ReflectIndex(c - sx.whole - sx.sign, w), k.w00, k.w10, k.w01,
+                 k.w11);
+    q = Bilinear(q0, q1, ReflectIndex(c + sx.whole, w), ReflectIndex(c + sx.whole + sx.sign, w), k.w00, k.w10, k.w01,
+                 k.w11);
   });
 }
 

@@ -68,6 +68,10 @@ class EmbossRenderer : public BaseKRVDistortionRenderer {
   bool StartRow(uint32_t line, Row& row) const;
   // Whether the row's inner columns run as float vectors (opaque or layered ground).
   bool VectorInterior(const Row& row) const;
+  // A relief-map row: per pixel, samples(row, column, offsetX, offsetY, P, Q) with the
+  // offsets shortened by the pixel's weight.
+  template <class Samples>
+  void RenderReliefRow(uint32_t line, const Samples& samples);
   // The offset factor 1 - f of a pixel with relief-map weight m.
   float ReliefFactor(float m) const;
 };
