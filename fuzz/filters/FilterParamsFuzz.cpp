@@ -58,6 +58,7 @@
 #include "filters/space/simpleshadow/SimpleShadowFilter.h"
 #include "filters/space/sphere/KRVSphereFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
+#include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
@@ -132,6 +133,7 @@ const int32_t kFilters[] = {
     FractalFilterNS::kFilterID,
     ThreeDReliefFilterNS::kFilterID,
     ZodazozFilterNS::kFilterID,
+    EmbossFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -180,6 +182,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedCylinder = KRVCylinderFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedEmboss = EmbossFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlow = GlowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleShadow = SimpleShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();

@@ -31,7 +31,7 @@ struct FilterClass {
   const char* name;
 };
 
-// The blur and colour families, current and obsolete.
+// The blur and colour families, current and obsolete, and the stylize members.
 const FilterClass kClasses[] = {
     {216, "Blur"},          {217, "Channel Blur"},       {218, "Chroma Luma Blur"},
     {219, "Directional Blur"}, {220, "Spin Blur"},        {221, "Spiral Blur"},
@@ -41,7 +41,7 @@ const FilterClass kClasses[] = {
     {212, "Color Offset"},  {213, "Replace Color"},      {214, "Tint"},
     {215, "Toner"},         {191, "Invert"},             {304, "Invert (obsolete)"},
     {188, "Threshold"},     {306, "Threshold (obsolete)"}, {189, "Threshold RGB"},
-    {307, "Threshold RGB (obsolete)"}, {274, "Glow"},         {271, "3D Relief"},
+    {307, "Threshold RGB (obsolete)"}, {273, "Emboss"}, {274, "Glow"}, {271, "3D Relief"},
 };
 
 Snapshot Describe(const ParamDescription& map) {

@@ -1,5 +1,7 @@
 #include "filters/stylize/common/StylizeDescriptors.h"
 
+#include <optional>
+
 #include "params/ParamDescription.h"
 
 namespace stylizefamily {
@@ -8,6 +10,7 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
   switch (row.type) {
     case kParamTypePopup:
     case kParamTypeCheckbox:
+    case kParamTypeLayer:
       return ParamDescriptor(row.word, row.type, false);
     case kParamTypeColour:
       return ParamDescriptor(row.colour, row.type, 0);
@@ -33,6 +36,12 @@ void Describe(ParamDescription& map, std::span<const DescriptorRow> rows, bool l
     }
   };
   for (const DescriptorRow& row : rows) {
+    // A replacing row with a slider range per host keeps the range of the host the map was
+    // first described under: a later construction changes nothing.
+    if (row.form == DescribeForm::kReplace && row.limitedSlider) {
+      const std::optional<ParamDescriptor> held = map.Find(row.id);
+      if (held && (*held == MakeDescriptor(row, false) || *held == MakeDescriptor(row, true))) continue;
+    }
     enter(row.form, row.id, MakeDescriptor(row, limited));
     if (row.type == kParamTypePoint) enter(row.form, row.id + 1, MakeVerticalDescriptor(row));
   }

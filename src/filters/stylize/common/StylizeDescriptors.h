@@ -18,6 +18,9 @@ namespace stylizefamily {
 
 // The slider type whose control shows its value as a percentage.
 inline constexpr uint8_t kParamTypePercentSlider = 39;
+// A layer parameter; it defaults to no layer.
+inline constexpr uint8_t kParamTypeLayer = 19;
+inline constexpr uint32_t kNoLayer = 0xFFFFFFFFu;
 
 enum class DescribeForm : uint8_t { kDeclare, kReplace };
 
@@ -76,6 +79,12 @@ constexpr DescriptorRow ColourRow(uint32_t id, Pix32 colour) {
   row.id = id;
   row.type = kParamTypeColour;
   row.colour = colour;
+  return row;
+}
+
+constexpr DescriptorRow LayerRow(uint32_t id) {
+  DescriptorRow row = PopupRow(id, kNoLayer);
+  row.type = kParamTypeLayer;
   return row;
 }
 
