@@ -59,6 +59,7 @@
 #include "filters/space/sphere/KRVSphereFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -126,6 +127,7 @@ const int32_t kFilters[] = {
     GlowFilterNS::kFilterID,
     SimpleShadowFilterNS::kFilterID,
     SuperShadowFilterNS::kFilterID,
+    RizuvArirovevFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -177,6 +179,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlow = GlowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleShadow = SimpleShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -22,6 +22,7 @@
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
 #include "shell/common/EntryFlags.h"
@@ -45,6 +46,7 @@ const ReactorClass kClasses[] = {
     {ThresholdRGBFilterNS::kFilterID, ThresholdRGBFilterNS::ThresholdRGBFilter::sParamIDToHostIDMap},
     {ThresholdRGBFilterObsNS::kFilterID, ThresholdRGBFilterObsNS::ThresholdRGBFilter::sParamIDToHostIDMap},
     {GlowFilterNS::kFilterID, GlowFilterNS::GlowFilter::sParamIDToHostIDMap},
+    {RizuvArirovevFilterNS::kFilterID, RizuvArirovevFilterNS::RizuvArirovevFilter::sParamIDToHostIDMap},
 };
 
 constexpr int kInstances = 4;

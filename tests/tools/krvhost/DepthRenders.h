@@ -13,7 +13,7 @@
 
 namespace krvhost_test {
 
-// `filter` on `input` with its settings ("Name=value", or "Name@T=value" for a key) under
+// `filter` on `input` (empty: the built-in picture) with its settings ("Name=value", or "Name@T=value" for a key) under
 // --strict in `depth`, written as 8-bit samples into the folder, with `extraArgs` after the
 // settings; the levels, empty when the run failed.
 inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string& filter, const std::string& input,
@@ -21,8 +21,9 @@ inline std::vector<long> RenderLevels(const TempFolder& temp, const std::string&
                                       const std::vector<std::string>& extraArgs = {})
 {
     const std::string out = temp / ("out_" + depth + ".png");
-    std::vector<std::string> args = {"render", filter, input, "-o", out, "--depth", depth,
+    std::vector<std::string> args = {"render", filter, "-o", out, "--depth", depth,
                                      "--out-type", "uint8", "--strict", "--modules", KRVHOST_BUILT_MODULES};
+    if (!input.empty()) args.insert(args.begin() + 2, input);
     for (const std::string& setting : settings) {
         // "Name@T=value" is a key frame.
         args.push_back(setting.find('@') == std::string::npos ? "--set" : "--key");
