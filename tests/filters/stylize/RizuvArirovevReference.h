@@ -74,20 +74,7 @@ inline Px BoxSample(const Image& in, float x, float y) {
   auto edge = [](float v) { return std::trunc(double(v * 256.0f)) / 256.0; };
   const float cx = x + 0.5f, cy = y + 0.5f;
   const double x0 = edge(cx - 0.5f), x1 = edge(cx + 0.5f), y0 = edge(cy - 0.5f), y1 = edge(cy + 0.5f);
-  double coverage = 0.0, alpha = 0.0, colour[3] = {0, 0, 0};
-  for (long j = long(std::floor(y0)); j < long(std::ceil(y1)); ++j)
-    for (long i = long(std::floor(x0)); i < long(std::ceil(x1)); ++i) {
-      const double c = (std::min(x1, double(i + 1)) - std::max(x0, double(i))) *
-                       (std::min(y1, double(j + 1)) - std::max(y0, double(j)));
-      coverage += c;
-      if (i < 0 || j < 0 || i >= in.w || j >= in.h) continue;
-      const Px& p = in.at(i, j);
-      const double a = c * p[0] / kWhite;
-      alpha += a;
-      for (int k = 0; k < 3; ++k) colour[k] += a * p[size_t(k + 1)];
-    }
-  if (!(alpha > 0.0) || !(coverage > 0.0)) return {};
-  return {std::min(alpha / coverage, 1.0) * kWhite, colour[0] / alpha, colour[1] / alpha, colour[2] / alpha};
+  return distorttest::BoxAverage(in, x0, x1, y0, y1);
 }
 
 inline Px NearestSample(const Image& in, float x, float y) {

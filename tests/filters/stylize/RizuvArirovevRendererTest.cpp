@@ -10,6 +10,7 @@
 
 #include "RizuvArirovevReference.h"
 #include "compat/Multiprocessing.h"
+#include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevRenderer.h"
 
 namespace {
@@ -391,6 +392,38 @@ TEST(RizuvArirovevRenderer, BadInputRendersWithoutFault) {
       Render(host, s, damaged);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "Pre Scale" 50 shrinks the source about its centre into a transparent frame of its size:
+// each output pixel is the area average of the two-by-two source pixels it covers.
+TEST(RizuvArirovevPreScale, HalfShrinksAboutTheCentreByAreaAverage) {
+  const PixWorld source = distorttest::SmoothOpaque(kW, kH);
+  const Image in = multipasstest::Read(source);
+  TapHost host;
+  PixWorld shrunk;
+  RizuvArirovevFilterNS::ShrinkAboutCentre(&host, source, 0.5f, nullptr, shrunk);
+  ASSERT_EQ(shrunk.GetWidth(), kW);
+  ASSERT_EQ(shrunk.GetHeight(), kH);
+  const Image got = multipasstest::Read(shrunk);
+  const double tolerance = kInteger ? 1.5 : 2e-3;
+  int misses = 0;
+  for (long y = 0; y < kH; ++y)
+    for (long x = 0; x < kW; ++x) {
+      const double x0 = 2.0 * double(x) - kW / 2.0, y0 = 2.0 * double(y) - kH / 2.0;
+      const Px want = distorttest::BoxAverage(in, x0, x0 + 2.0, y0, y0 + 2.0);
+      const Px& p = got.at(x, y);
+      for (int c = 0; c < 4; ++c) {
+        const double e = c == 0 ? std::fabs(p[0] - want[0]) : std::fabs(p[size_t(c)] * p[0] - want[size_t(c)] * want[0]) / kWhite;
+        if (e > tolerance && misses++ < 6)
+          ADD_FAILURE() << "(" << x << ", " << y << ") channel " << c << " is " << p[size_t(c)] << ", wants "
+                        << want[size_t(c)];
+      }
+    }
+  EXPECT_EQ(misses, 0);
 }
 
 }  // namespace
