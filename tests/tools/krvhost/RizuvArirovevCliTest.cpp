@@ -10,6 +10,7 @@
 
 #include "CliFixture.h"
 #include "DepthRenders.h"
+#include "DistortCliRows.h"
 
 namespace krvhost_test {
 namespace {
@@ -39,6 +40,32 @@ TEST(KrvhostRizuvArirovev, EachDepthAveragesAlike) {
     }
     EXPECT_LE(largest, 2.0);
   }
+}
+
+TEST(KrvhostRizuvArirovev, InfoListsTheRowsAsPublished) {
+  TempFolder temp;
+  const std::vector<double> none;
+  const std::vector<InfoRow> rows = {
+      {2, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1, {}},
+      {3, 1, "Copies", "slider", {1, 50}, {2, 6}, {4}, 0, {}},
+      {4, 2, "Include Original", "checkbox", none, none, {0}, -1, {}},
+      {5, 3, "Radius", "slider", {-200, 200}, {0, 100}, {10}, 1, {}},
+      {6, 4, "Angle", "angle", none, none, {0}, -1, {}},
+      {7, 0x7A00B1, "Pre Scale", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
+      {8, 0x7A00B0, "Boost Opacity", "slider", {0, 100}, {0, 100}, {0}, 1, {}},
+      {9, 0x7A00B2, "Randomize Radius", "slider", {-10000, 10000}, {0, 300}, {0}, 1, {}},
+      {10, 0x7A00B3, "Radius Seed", "slider", {0, 32767}, {0, 200}, {1}, 0, {}},
+      {11, 0x7A00B4, "Randomize Angle", "slider", {-10000, 10000}, {0, 300}, {0}, 1, {}},
+      {12, 0x7A00B5, "Angle Seed", "slider", {0, 32767}, {0, 200}, {100}, 0, {}},
+      {13, 0x840027, "Apply Mode", "popup", none, none, {1}, -1,
+       {"Normal", "Lighten", "Darken", "Multiply", "Screen", "Difference", "Lighter", "Darker", "Scale Multiply",
+        "Scale Screen", "Difference X 2", "Difference X 4", "Add", "Subtract", "Overlay", "Soft Light", "Hard Light",
+        "Hue", "Saturation", "Color", "Lightness", "Boost Expo 1", "Boost Expo 2", "Boost Eq Power +",
+        "Boost Eq Power -", "Boost Bias", "50 50 Mix"}},
+      {14, 0x840028, "Apply Mix", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
+      {15, 0x74, "Mix with Original", "slider", {0, 100}, {0, 100}, {0}, 1, {}},
+  };
+  ExpectInfoRows(temp, "KRV Rizuv Arirovev", "KRV Rizuv Arirovev", 125, rows);
 }
 
 }  // namespace
