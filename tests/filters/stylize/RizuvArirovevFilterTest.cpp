@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
+#include "filters/distort/DistortReactorCheck.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
@@ -344,6 +345,44 @@ TEST_F(RizuvArirovevFilterTest, TheRadiusFollowsASoundLayer) {
   double spread = 0.0;
   for (const auto& frame : driven) spread = std::max(spread, centredtest::Largest(frame, driven.front()));
   EXPECT_GT(spread, 10.0 * kLevel);
+}
+
+// A Beat Reactor file that cannot be read leaves its warning as the frame; the render succeeds.
+TEST_F(RizuvArirovevFilterTest, AMissingSoundFileLeavesItsWarning) {
+  distorttest::ExpectMissingSoundLeavesItsWarningFirst(kFilterID, kW, kH,
+                                                       [](HostedFilter& h) { h.SetSlider(kRadiusID, 20); });
+}
+
+// A stop at one of the checks after the renderer skips the mix: the composite still runs and
+// the audio graph is still drawn.
+TEST_F(RizuvArirovevFilterTest, AStopAfterTheRendererSkipsOnlyTheMix) {
+  auto with = [](double mix, bool graph) {
+    return [=](HostedFilter& h) {
+      h.SetSlider(kRadiusID, 20);
+      h.SetPopup(kApplyModeID, 4);  // "Screen"
+      h.effect.Params().BindLayer(h.IndexOf(GEN2::kBRHostSoundLayer),
+                                  std::make_shared<testhost::LayerSource>(SoundLayer()));
+      h.SetCheckbox(GEN2::kBREnable, true);
+      h.SetPopup(GEN2::kBRApplyParameter, 0);
+      h.SetPopup(GEN2::kBRShowGraph, graph ? 0 : 1);
+      h.SetSlider(kMixID, mix);
+    };
+  };
+  const std::vector<Pix> unmixed = Render(with(0, true));
+  ASSERT_FALSE(Same(unmixed, Render(with(0, false)))) << "no graph drawn";
+  ASSERT_FALSE(Same(unmixed, Render([](HostedFilter& h) {
+                 h.SetSlider(kRadiusID, 20);
+                 h.SetPopup(kApplyModeID, 4);
+               }))) << "the graph is part of the frame";
+  const std::vector<Pix> mixed = Render(with(50, true));
+  ASSERT_FALSE(Same(mixed, unmixed));
+  bool skipped = false;
+  for (int64_t at = 1; at <= 400 && !skipped; ++at) {
+    PF_Err err = 0;
+    const std::vector<Pix> got = Render(with(50, true), 0, &err, at);
+    skipped = Same(got, unmixed);
+  }
+  EXPECT_TRUE(skipped);
 }
 
 }  // namespace
