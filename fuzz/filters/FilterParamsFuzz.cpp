@@ -62,6 +62,7 @@
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
+#include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
@@ -134,6 +135,7 @@ const int32_t kFilters[] = {
     ThreeDReliefFilterNS::kFilterID,
     ZodazozFilterNS::kFilterID,
     EmbossFilterNS::kFilterID,
+    RizuvArirovevFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -189,6 +191,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedFractal = FractalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThreeDRelief = ThreeDReliefFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

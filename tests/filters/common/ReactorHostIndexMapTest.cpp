@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
-#include "filters/common/SmallPicture.h"
 #include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/directional/DirectionalBlurFilter.h"
 #include "filters/blur/spiralblur/SpiralBlurFilter.h"
@@ -21,7 +20,9 @@
 #include "filters/color/coloroffset/ColorOffsetFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilterObs.h"
+#include "filters/common/SmallPicture.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "params/ParamDescriptionSlots.h"
 #include "shell/FilterShell.h"
@@ -47,6 +48,7 @@ const ReactorClass kClasses[] = {
     {ThresholdRGBFilterObsNS::kFilterID, ThresholdRGBFilterObsNS::ThresholdRGBFilter::sParamIDToHostIDMap},
     {GlowFilterNS::kFilterID, GlowFilterNS::GlowFilter::sParamIDToHostIDMap},
     {ZodazozFilterNS::kFilterID, ZodazozFilterNS::ZodazozFilter::sParamIDToHostIDMap},
+    {RizuvArirovevFilterNS::kFilterID, RizuvArirovevFilterNS::RizuvArirovevFilter::sParamIDToHostIDMap},
 };
 
 constexpr int kInstances = 4;

@@ -33,14 +33,9 @@ inline const bool kResamplingInstalled = (InstallResamplingServices(), true);
 
 using Mapping = std::function<Mapped(long x, long y)>;
 
-// The area average of the box, each source pixel weighted by its coverage and its alpha,
-// outside the source counting as transparent; half-sizes limited to 8, boxes narrower than a
-// pixel widened to one.
-inline Px AreaAverage(const Image& in, double cx, double cy, double hw, double hh) {
-  auto limit = [](double half) { return std::clamp(half, 0.5, 8.0); };
-  hw = limit(hw);
-  hh = limit(hh);
-  const double x0 = cx - hw, x1 = cx + hw, y0 = cy - hh, y1 = cy + hh;
+// The area average of the box [x0, x1] x [y0, y1], each source pixel weighted by its coverage
+// and its alpha, outside the source counting as transparent.
+inline Px BoxAverage(const Image& in, double x0, double x1, double y0, double y1) {
   double coverage = 0.0, alpha = 0.0, colour[3] = {0.0, 0.0, 0.0};
   for (long j = long(std::floor(y0)); j < long(std::ceil(y1)); ++j)
     for (long i = long(std::floor(x0)); i < long(std::ceil(x1)); ++i) {
@@ -55,6 +50,15 @@ inline Px AreaAverage(const Image& in, double cx, double cy, double hw, double h
     }
   if (!(alpha > 0.0)) return {};
   return {std::min(alpha / coverage, 1.0) * kWhite, colour[0] / alpha, colour[1] / alpha, colour[2] / alpha};
+}
+
+// The same of the box of half-sizes (hw, hh) about (cx, cy): half-sizes limited to 8, boxes
+// narrower than a pixel widened to one.
+inline Px AreaAverage(const Image& in, double cx, double cy, double hw, double hh) {
+  auto limit = [](double half) { return std::clamp(half, 0.5, 8.0); };
+  hw = limit(hw);
+  hh = limit(hh);
+  return BoxAverage(in, cx - hw, cx + hw, cy - hh, cy + hh);
 }
 
 // Whether the point lies within `margin` of a pixel edge (either axis).

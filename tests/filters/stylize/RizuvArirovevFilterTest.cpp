@@ -1,0 +1,388 @@
+// "KRV Rizuv Arirovev" through the test host: its 125 rows, the identifiers projects store,
+// the Final Cut ranges, its answers, its two handles, the tracker's target, the Beat
+// Reactor's controls and the render road (pre-scale, composite, mix, reactor, stop).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "filters/FilterHostFixture.h"
+#include "filters/distort/DistortReactorCheck.h"
+#include "filters/blur/CenteredFilterHarness.h"
+#include "filters/color/ColorTestSupport.h"
+#include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
+#include "image/BuildPixel.h"
+#include "params/ParamDescriptionSlots.h"
+#include "platform/streams/LException.h"
+#include "reactor/ReactorParamIds.h"
+#include "shell/registry/AERegistry.h"
+#include "testhost/LayerSource.h"
+#include "tracker/AEMotionTrackerFilter.h"
+#include "ui/OverlayColors.h"
+
+using namespace RizuvArirovevFilterNS;
+
+namespace {
+
+using filtertest::HostedFilter;
+
+class RizuvArirovevFilterTest : public filtertest::FilterHostTest {};
+
+constexpr int kW = 40, kH = 30;
+constexpr double kWhite = double(kBuildWhiteLevel);
+constexpr uint32_t kMixID = 0x74, kApplyModeID = 0x840027, kApplyMixID = 0x840028;
+
+std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
+
+TEST_F(RizuvArirovevFilterTest, TableRowByRow) {
+  const std::span<const AEParamInfo> table = sParamArray();
+  ASSERT_EQ(table.size(), 125u);
+  EXPECT_EQ(table[0].mParamID, 0u);
+  EXPECT_EQ(table[1].mParamID, 1u);
+  EXPECT_STREQ(table[1].mName, "KRV Rizuv Arirovev");
+  EXPECT_EQ(table[2].mParamID, 0x84002Eu);
+  EXPECT_STREQ(table[2].mName, "Show Overlay Controls");
+  EXPECT_EQ(table[2].mFlags, 0x02);
+  struct Row {
+    uint32_t id;
+    const char* name;
+    int64_t number;
+    const char* items;
+  };
+  const Row own[] = {
+      {0x7A00AC, "Copies", 0, nullptr},
+      {0x7A00AD, "Include Original", 0, ""},
+      {0x7A00AE, "Radius", 1, nullptr},
+      {0x7A00AF, "Angle", 0, nullptr},
+      {0x7A00B1, "Pre Scale", 1, nullptr},
+      {0x7A00B0, "Boost Opacity", 1, nullptr},
+      {0x7A00B2, "Randomize Radius", 1, nullptr},
+      {0x7A00B3, "Radius Seed", 0, nullptr},
+      {0x7A00B4, "Randomize Angle", 1, nullptr},
+      {0x7A00B5, "Angle Seed", 0, nullptr},
+      {0x840027, "Apply Mode", 27,
+       "Normal|Lighten|Darken|Multiply|Screen|Difference|Lighter|Darker|Scale Multiply|Scale Screen|Difference X 2|"
+       "Difference X 4|Add|Subtract|Overlay|Soft Light|Hard Light|Hue|Saturation|Color|Lightness|Boost Expo 1|"
+       "Boost Expo 2|Boost Eq Power +|Boost Eq Power -|Boost Bias|50 50 Mix"},
+      {0x840028, "Apply Mix", 1, nullptr},
+      {0x74, "Mix with Original", 1, nullptr},
+  };
+  for (size_t i = 0; i < std::size(own); ++i) {
+    const AEParamInfo& row = table[3 + i];
+    SCOPED_TRACE(own[i].name);
+    EXPECT_EQ(row.mParamID, own[i].id);
+    EXPECT_STREQ(row.mName, own[i].name);
+    EXPECT_EQ(row.mNumber, own[i].number);
+    EXPECT_EQ(row.mFlags, 0x20);
+    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
+  }
+  // The shared groups' bounds and the flag words the table keeps for them.
+  const std::tuple<size_t, uint32_t, const char*, int64_t> shared[] = {
+      {16, 0x400828, "Motion Tracker", 0x20}, {18, 0x400084, "Clear Render Cache", 0x42},
+      {21, 0x400087, "Look Ahead Frames", 0x2}, {39, 0x40000A, "Target Width", 0x4},
+      {52, 0x400829, "", 0x20},                 {53, 0x610021, "PixelChooser", 0x20},
+      {55, 0x610002, "PixelChooser", 5001},     {60, 0x610005, "Point 1", 0x820},
+      {82, 0x61001C, "", 0x20},                 {83, 0xCA4, "Enable Beat Reactor", 0x80},
+      {87, 0xC63, "Host Sound Layer", 0x60},    {94, 0xBCD, "Apply Parameter ", 0x42},
+      {95, 0xC27, "Audio Apply Options ", 0x20}, {117, 0xC71, "Smoothness (%)", 0x22},
+      {124, 0xBBA, "", 0x20}};
+  for (const auto& [index, id, name, flags] : shared) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(table[index].mParamID, id);
+    EXPECT_EQ(Text(table[index].mName), name);
+    EXPECT_EQ(table[index].mFlags, flags);
+  }
+  EXPECT_EQ(Text(table[94].mText), "Unused|Radius");
+  EXPECT_EQ(s_ReactiveParamArray[0], 0u);
+  EXPECT_EQ(s_ReactiveParamArray[1], 0x7A00AEu);
+}
+
+TEST_F(RizuvArirovevFilterTest, StorageRangesAndAnswers) {
+  HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_TRUE(AERegistry::IsRegistered(kFilterID));
+  const std::pair<uint32_t, uint32_t> stored[] = {{0x7A00AC, 1},        {0x7A00AD, 2},        {0x7A00AE, 3},
+                                                  {0x7A00AF, 4},        {0x84002E, 0x84002E}, {0x7A00B1, 0x7A00B1},
+                                                  {0x7A00B5, 0x7A00B5}, {0x74, 0x74}};
+  for (auto [id, want] : stored) EXPECT_EQ(hosted.StoredID(id), want) << std::hex << id;
+  struct Range {
+    uint32_t id;
+    double sliderMin, sliderMax, limitedMin, limitedMax, dephault;
+  };
+  const Range ranges[] = {{kCopiesID, 2, 6, 1, 50, 4},
+                          {kRadiusID, 0, 100, -200, 200, 10},
+                          {kRandomizeRadiusID, 0, 300, -300, 300, 0},
+                          {kRandomizeAngleID, 0, 300, -300, 300, 0},
+                          {kRadiusSeedID, 0, 200, 0, 200, 1},
+                          {kAngleSeedID, 0, 200, 0, 200, 100},
+                          {kPreScaleID, 0, 100, 0, 100, 100}};
+  for (const Range& r : ranges) {
+    const PF_ParamDef d = hosted.Declared(r.id);
+    EXPECT_EQ(d.u.fd.slider_min, int32_t(r.sliderMin * 65536)) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.slider_max, int32_t(r.sliderMax * 65536)) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.dephault, int32_t(r.dephault * 65536)) << std::hex << r.id;
+  }
+  hosted.Finish();
+
+  HostedFilter finalCut(kFilterID, testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
+  ASSERT_EQ(finalCut.dispatcher.Setup(), 0);
+  for (const Range& r : ranges) {
+    const PF_ParamDef d = finalCut.Declared(r.id);
+    EXPECT_EQ(d.u.fd.slider_min, int32_t(r.limitedMin * 65536)) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.slider_max, int32_t(r.limitedMax * 65536)) << std::hex << r.id;
+  }
+  finalCut.Finish();
+
+  SetCurrentParamDesciption(kFilterID, true, true);
+  RizuvArirovevFilter filter;
+  EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
+  EXPECT_EQ(filter.GetFilterNameStringID(), 269);
+  EXPECT_TRUE(filter.HasAudioReactor());
+  EXPECT_FALSE(filter.HasSplitScreenAuto());
+  const std::pair<short, int> host[] = {{1, 0x840013}, {2, 0x84002E}, {3, 1},        {4, 2},
+                                        {5, 3},        {6, 4},        {7, 0x7A00B1}, {15, 0x74}, {125, 0}};
+  for (auto [control, want] : host) EXPECT_EQ(filter.MapControlIDForHostStorage(control), want) << control;
+  std::string items;
+  EXPECT_EQ(filter.BuildDynamicPopupString(items, 0), 2);
+  EXPECT_EQ(items, "None|PixelChooser");
+  bool first = true, second = true;
+  filter.HasAVXPreGeometrics(first, second);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+}
+
+TEST_F(RizuvArirovevFilterTest, OutFlagsAndTheDynamicQueryFollowTheHost) {
+  for (bool premiere : {false, true}) {
+    HostedFilter hosted(kFilterID, premiere ? testhost::HostProfile::Premiere(13, 0)
+                                            : testhost::HostProfile::AfterEffects());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    filtertest::InCall(hosted, [&](FilterShell& shell) { EXPECT_EQ(shell.GetMyOutFlags(), premiere ? 0x4 : 0x100004); });
+    hosted.Finish();
+  }
+  for (auto [major, minor, nonParamVary] : {std::tuple{13, 2, false}, {6, 0, true}}) {
+    HostedFilter hosted(kFilterID, testhost::HostProfile::AfterEffects(int16_t(major), int16_t(minor)));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    std::unique_ptr<FilterCallbacks> callbacks(AERegistry::BuildCallbacks(kFilterID));
+    ASSERT_NE(callbacks, nullptr);
+    ASSERT_NE(callbacks->dynamicQuery, nullptr);
+    PF_InData in{};
+    PF_OutData out{};
+    out.out_flags = PF_OutFlag_NON_PARAM_VARY;
+    EXPECT_EQ(callbacks->dynamicQuery(&in, &out), 0);
+    EXPECT_EQ(out.out_flags, nonParamVary ? PF_OutFlags(PF_OutFlag_NON_PARAM_VARY) : PF_OutFlags(0)) << major;
+    hosted.Finish();
+  }
+}
+
+TEST_F(RizuvArirovevFilterTest, WidgetsTrackerAndReactorControls) {
+  HostedFilter hosted(kFilterID);
+  hosted.host.SetRequireBalancedSuites(true);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
+  auto enabledReactorControls = [&] {
+    int enabled = 0;
+    for (const AEParamInfo& row : sParamArray().subspan(84))
+      if (hosted.Has(row.mParamID) && hosted.Enabled(row.mParamID)) ++enabled;
+    return enabled;
+  };
+  hosted.SetCheckbox(GEN2::kBREnable, false);
+  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
+  const int whenOff = enabledReactorControls();
+  EXPECT_FALSE(hosted.Enabled(GEN2::kBRApplyParameter));
+  hosted.SetCheckbox(GEN2::kBREnable, true);
+  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
+  EXPECT_GT(enabledReactorControls(), whenOff);
+
+  const auto calls = centredtest::Widgets(hosted);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(calls[0].dial);
+  EXPECT_EQ(calls[0].param, int(kAngleID));
+  EXPECT_EQ(calls[0].centre, -1);
+  EXPECT_TRUE(centredtest::SameColour(calls[0].colour, kOverlayColorRed));
+  EXPECT_FALSE(calls[1].dial);
+  EXPECT_EQ(calls[1].param, int(kRadiusID));
+  EXPECT_EQ(calls[1].centre, -1);
+  EXPECT_EQ(calls[1].angle, 15.0f);
+  EXPECT_TRUE(centredtest::SameColour(calls[1].colour, kOverlayColorBlue));
+  hosted.SetCheckbox(0x84002E, false);
+  EXPECT_TRUE(centredtest::Widgets(hosted).empty());
+
+  hosted.SetPopup(AEMotionTrackerFilter::kApplyID, 1);
+  filtertest::InCall(hosted, [](FilterShell& shell) { EXPECT_EQ(shell.GetMTApplyParam(0), 0x610005); });
+  hosted.SetPopup(AEMotionTrackerFilter::kApplyID, 0);
+  filtertest::InCall(hosted, [](FilterShell& shell) { EXPECT_EQ(shell.GetMTApplyParam(0), 0); });
+  hosted.Finish();
+}
+
+testhost::LayerSource Picture() {
+  testhost::LayerSource layer;
+  layer.mWidth = kW;
+  layer.mHeight = kH;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
+    return PF_PixelFloat{x + y < 6 ? 0.5f : 1.0f, float(x) / (kW - 1), float(y) / (kH - 1),
+                         float((x * y) % 11) / 10.0f};
+  };
+  return layer;
+}
+
+testhost::LayerSource SoundLayer() {
+  testhost::LayerSource layer = testhost::SolidLayer(8, 8, {1, 1, 1, 1});
+  layer.mAudio = [](double t, int) {
+    const double envelope = 0.5 + 0.5 * std::sin(2.0 * std::numbers::pi * 0.25 * t);
+    return float(envelope * std::sin(2.0 * std::numbers::pi * 440.0 * t));
+  };
+  return layer;
+}
+
+using Setting = std::function<void(HostedFilter&)>;
+
+std::vector<Pix> Render(const Setting& set, int32_t time = 0, PF_Err* result = nullptr, int64_t stopAt = 0) {
+  HostedFilter hosted(kFilterID);
+  hosted.BindSource(Picture());
+  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+  set(hosted);
+  if (stopAt > 0) hosted.host.Abort().AtCall(stopAt);
+  testhost::OwnedWorld out;
+  const PF_Err err = hosted.dispatcher.Render(time, &out);
+  if (result != nullptr) *result = err;
+  hosted.host.Abort().Never();
+  std::vector<Pix> pixels = colortest::PixelsOf(out);
+  out.Release();
+  hosted.Finish();
+  return pixels;
+}
+
+bool Same(const std::vector<Pix>& a, const std::vector<Pix>& b) {
+  return a.size() == b.size() && centredtest::Largest(a, b) == 0.0;
+}
+
+// The largest channel difference from the picture, in build units.
+double FromSource(const std::vector<Pix>& got) {
+  double worst = 0.0;
+  const testhost::LayerSource picture = Picture();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const PF_PixelFloat p = picture.mPixel(0, x, y);
+      const Pix& g = got[size_t(y * kW + x)];
+      worst = std::max({worst, std::fabs(g.alpha / kWhite - p.alpha), std::fabs(g.red / kWhite - p.red),
+                        std::fabs(g.green / kWhite - p.green), std::fabs(g.blue / kWhite - p.blue)});
+    }
+  return worst * kWhite;
+}
+
+const double kLevel = BuildTraits::kIsInteger ? 1.0 : 1e-5;
+
+TEST_F(RizuvArirovevFilterTest, PreScaleShrinksOnlyBelowTheThreshold) {
+  auto scaled = [](double preScale) { return [=](HostedFilter& h) { h.SetSlider(kPreScaleID, preScale); }; };
+  const std::vector<Pix> plain = Render(scaled(100));
+  EXPECT_TRUE(Same(plain, Render(scaled(99.95))));
+  EXPECT_FALSE(Same(plain, Render(scaled(99.8))));
+  EXPECT_FALSE(Same(plain, Render(scaled(70))));
+  EXPECT_TRUE(PreScaleShrinks(0.998f));
+  EXPECT_FALSE(PreScaleShrinks(0.9995f));
+  EXPECT_FALSE(PreScaleShrinks(std::nanf("")));
+}
+
+TEST_F(RizuvArirovevFilterTest, CompositeAndMixUseTheUnscaledSource) {
+  // "Radius" 0 leaves the (shrunk) source to the renderer: "Mix with Original" 100 still gives
+  // the unscaled picture back.
+  const std::vector<Pix> mixed = Render([](HostedFilter& h) {
+    h.SetSlider(kPreScaleID, 50);
+    h.SetSlider(kMixID, 100);
+  });
+  EXPECT_LE(FromSource(mixed), kLevel);
+  const std::vector<Pix> effect = Render([](HostedFilter&) {});
+  EXPECT_GT(FromSource(effect), 10 * kLevel);
+  EXPECT_TRUE(Same(effect, Render([](HostedFilter& h) { h.SetSlider(kMixID, 0); })));
+  // "Normal" composites nothing whatever "Apply Mix" says; "Boost Bias" changes the result.
+  EXPECT_TRUE(Same(effect, Render([](HostedFilter& h) { h.SetSlider(kApplyMixID, 30); })));
+  EXPECT_FALSE(Same(effect, Render([](HostedFilter& h) { h.SetPopup(kApplyModeID, 25); })));
+}
+
+TEST_F(RizuvArirovevFilterTest, AShrunkenImageThatCannotBeHadReportsOutOfMemory) {
+  const PreScaleAllocator kept = gPreScaleAllocator;
+  gPreScaleAllocator = [](PixWorld&, const ShortRect&) { return false; };
+  PF_Err err = 0;
+  Render([](HostedFilter& h) { h.SetSlider(kPreScaleID, 50); }, 0, &err);
+  gPreScaleAllocator = kept;
+  EXPECT_EQ(err, PF_Err_OUT_OF_MEMORY);
+  PixWorld source(4, 4), shrunk;
+  gPreScaleAllocator = [](PixWorld&, const ShortRect&) { return false; };
+  try {
+    ShrinkAboutCentre(nullptr, source, 0.5f, nullptr, shrunk);
+    ADD_FAILURE() << "no exception";
+  } catch (const LException& e) {
+    EXPECT_EQ(e.GetErrorCode(), -108);
+  }
+  gPreScaleAllocator = kept;
+}
+
+TEST_F(RizuvArirovevFilterTest, TheRadiusFollowsASoundLayer) {
+  auto frames = [](bool react) {
+    std::vector<std::vector<Pix>> out;
+    for (int32_t time : {0, 2400, 4800, 7200}) {
+      out.push_back(Render(
+          [=](HostedFilter& h) {
+            h.SetSlider(kRadiusID, 20);
+            if (!react) return;
+            h.effect.Params().BindLayer(h.IndexOf(GEN2::kBRHostSoundLayer),
+                                        std::make_shared<testhost::LayerSource>(SoundLayer()));
+            h.SetCheckbox(GEN2::kBREnable, true);
+            h.SetPopup(GEN2::kBRApplyParameter, 1);
+            h.SetPopup(GEN2::kBRShowGraph, 1);
+          },
+          time));
+    }
+    return out;
+  };
+  const auto still = frames(false);
+  for (const auto& frame : still) EXPECT_TRUE(Same(frame, still.front()));
+  const auto driven = frames(true);
+  double spread = 0.0;
+  for (const auto& frame : driven) spread = std::max(spread, centredtest::Largest(frame, driven.front()));
+  EXPECT_GT(spread, 10.0 * kLevel);
+}
+
+// A Beat Reactor file that cannot be read leaves its warning as the frame; the render succeeds.
+TEST_F(RizuvArirovevFilterTest, AMissingSoundFileLeavesItsWarning) {
+  distorttest::ExpectMissingSoundLeavesItsWarningFirst(kFilterID, kW, kH,
+                                                       [](HostedFilter& h) { h.SetSlider(kRadiusID, 20); });
+}
+
+// A stop at one of the checks after the renderer skips the mix: the composite still runs and
+// the audio graph is still drawn.
+TEST_F(RizuvArirovevFilterTest, AStopAfterTheRendererSkipsOnlyTheMix) {
+  auto with = [](double mix, bool graph) {
+    return [=](HostedFilter& h) {
+      h.SetSlider(kRadiusID, 20);
+      h.SetPopup(kApplyModeID, 4);  // "Screen"
+      h.effect.Params().BindLayer(h.IndexOf(GEN2::kBRHostSoundLayer),
+                                  std::make_shared<testhost::LayerSource>(SoundLayer()));
+      h.SetCheckbox(GEN2::kBREnable, true);
+      h.SetPopup(GEN2::kBRApplyParameter, 0);
+      h.SetPopup(GEN2::kBRShowGraph, graph ? 0 : 1);
+      h.SetSlider(kMixID, mix);
+    };
+  };
+  const std::vector<Pix> unmixed = Render(with(0, true));
+  ASSERT_FALSE(Same(unmixed, Render(with(0, false)))) << "no graph drawn";
+  ASSERT_FALSE(Same(unmixed, Render([](HostedFilter& h) {
+                 h.SetSlider(kRadiusID, 20);
+                 h.SetPopup(kApplyModeID, 4);
+               }))) << "the graph is part of the frame";
+  const std::vector<Pix> mixed = Render(with(50, true));
+  ASSERT_FALSE(Same(mixed, unmixed));
+  bool skipped = false;
+  for (int64_t at = 1; at <= 400 && !skipped; ++at) {
+    PF_Err err = 0;
+    const std::vector<Pix> got = Render(with(50, true), 0, &err, at);
+    skipped = Same(got, unmixed);
+  }
+  EXPECT_TRUE(skipped);
+}
+
+}  // namespace
