@@ -8,6 +8,8 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
   switch (row.type) {
     case kParamTypePopup:
     case kParamTypeCheckbox:
+    case kParamTypeExpandPopup:
+    case kParamTypeExpandCheckbox:
       return ParamDescriptor(row.word, row.type, false);
     case kParamTypeColour:
       return ParamDescriptor(row.colour, row.type, 0);

@@ -18,6 +18,9 @@ namespace stylizefamily {
 
 // The slider type whose control shows its value as a percentage.
 inline constexpr uint8_t kParamTypePercentSlider = 39;
+// The popup and checkbox types declared only where the host can enlarge outputs.
+inline constexpr uint8_t kParamTypeExpandPopup = 49;
+inline constexpr uint8_t kParamTypeExpandCheckbox = 34;
 
 enum class DescribeForm : uint8_t { kDeclare, kReplace };
 
