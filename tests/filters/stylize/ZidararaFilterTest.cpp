@@ -7,6 +7,7 @@
 
 #include "filters/FilterHostFixture.h"
 #include "filters/stylize/zidarara/ZidararaFilter.h"
+#include "image/BuildPixel.h"
 #include "shell/registry/AERegistry.h"
 
 using namespace ZidararaFilterNS;
@@ -149,6 +150,37 @@ TEST_F(ZidararaFilterTest, SupervisionFollowsModeLockAndType) {
     EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(kTileTypeID)), 0);
     EXPECT_EQ(hosted.Enabled(kSeedID), type == kRandom - 1);
   }
+  hosted.Finish();
+}
+
+// Through the host: "Lock Expand" with "Expand Right" 50 gives an output 100 wider and higher
+// with the layer at (50, 50); "None" leaves the rest transparent.
+TEST_F(ZidararaFilterTest, TheHostRendersTheEnlargedOutput) {
+  filtertest::HostedFilter hosted(kFilterID);
+  testhost::LayerSource layer;
+  layer.mWidth = 20;
+  layer.mHeight = 12;
+  layer.mPixel = [](int32_t, int32_t, int32_t) { return PF_PixelFloat{1.0f, 1.0f, 0.5f, 0.25f}; };
+  hosted.BindSource(layer);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  hosted.SetCheckbox(kLockExpandID, true);
+  hosted.SetSlider(kExpandRightID, 50);
+  hosted.SetPopup(kTileTypeID, kNone - 1);
+  testhost::OwnedWorld out;
+  ASSERT_EQ(hosted.Render(out), 0);
+  const PF_LayerDef& w = out.World();
+  ASSERT_EQ(w.width, 120);
+  ASSERT_EQ(w.height, 112);
+  auto alpha = [&w](int x, int y) {
+    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+    return double(row[x].alpha);
+  };
+  for (int y = 0; y < w.height; ++y)
+    for (int x = 0; x < w.width; ++x) {
+      const bool inside = x >= 50 && x < 70 && y >= 50 && y < 62;
+      ASSERT_EQ(alpha(x, y) > 0, inside) << x << "," << y;
+    }
+  out.Release();
   hosted.Finish();
 }
 
