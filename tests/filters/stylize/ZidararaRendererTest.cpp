@@ -275,6 +275,39 @@ TEST(ZidararaRenderer, FractionalCropMixesTheSeamColumn) {
   }
 }
 
+// Settings at and beyond the ends of their ranges render without faults: "Random" on a 1 × 1
+// layer expanded by 500 reaches the tile whose divisor is 0, the largest seed wraps the
+// products, and NaN or infinite expansions and blends are taken as nothing.
+TEST(ZidararaRenderer, ExtremeAndDamagedSettingsRender) {
+  const PixWorld dot = SmoothLayer(1, 1);
+  TapHost host;
+  const PixWorld out = Render(host, Settings{.type = kRandom, .left = 500, .up = 500}, dot);
+  EXPECT_EQ(out.GetWidth(), 501);
+  ExpectPixel(At(out, 75, 75), At(dot, 0, 0), 0.0, "the tile at -425, -425");
+  const PixWorld layer = SmoothLayer(16, 16);
+  const Settings cases[] = {
+      {.type = kRandom, .right = 2000, .lock = true, .seed = 2000, .blend = 1.0},
+      {.type = kUnfold, .blend = NAN},
+      {.type = kRosette, .blend = INFINITY},
+      {.mode = kModeCropAndFill, .type = kRandom, .seed = 2000, .tlX = 0, .tlY = 0, .brX = 1, .brY = 1},
+      {.mode = kModeCropAndFill, .tlX = 0.5, .tlY = 0.5, .brX = 0.5, .brY = 0.5},
+  };
+  for (const Settings& s : cases) {
+    const PixWorld r = Render(host, s, layer);
+    EXPECT_EQ(r.GetWidth(), s.OutWidth(16));
+  }
+  for (float bad : {NAN, INFINITY, -INFINITY}) {
+    KeyFrame key(&host);
+    Settings{.type = kUnfold}.Apply(key);
+    for (uint32_t id : {kExpandLeftID, kExpandUpID, kExpandRightID})
+      key.SetParamValue(id, ParameterValue::FromFloat(bad));
+    PixWorld dest(16, 16);
+    ZidararaRenderer renderer(&host, key, layer, dest, nullptr);
+    renderer.Render();
+    EXPECT_EQ(renderer.mOriginShiftX == 0, bad != bad);
+  }
+}
+
 // The rows go to the workers in groups; one worker and sixteen give the same pixels.
 TEST(ZidararaRenderer, WorkersAgree) {
   const PixWorld layer = SmoothLayer(64, 48);
