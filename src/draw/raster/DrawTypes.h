@@ -21,6 +21,12 @@ struct FX_D_2DPoint {
   double y = 0.0;
 };
 
+// A whole-pixel point.
+struct FX_L_2DPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
 struct FX_D_2DLine {
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };

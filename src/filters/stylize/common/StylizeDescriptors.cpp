@@ -11,6 +11,8 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
     case kParamTypePopup:
     case kParamTypeCheckbox:
     case kParamTypeLayer:
+    case kParamTypeExpandPopup:
+    case kParamTypeExpandCheckbox:
       return ParamDescriptor(row.word, row.type, false);
     case kParamTypeColour:
       return ParamDescriptor(row.colour, row.type, 0);

@@ -21,6 +21,9 @@ inline constexpr uint8_t kParamTypePercentSlider = 39;
 // A layer parameter; it defaults to no layer.
 inline constexpr uint8_t kParamTypeLayer = 19;
 inline constexpr uint32_t kNoLayer = 0xFFFFFFFFu;
+// The popup and checkbox types declared only where the host can enlarge outputs.
+inline constexpr uint8_t kParamTypeExpandPopup = 49;
+inline constexpr uint8_t kParamTypeExpandCheckbox = 34;
 
 enum class DescribeForm : uint8_t { kDeclare, kReplace };
 

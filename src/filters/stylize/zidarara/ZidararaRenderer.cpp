@@ -1,0 +1,233 @@
+#include "filters/stylize/zidarara/ZidararaRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filters/distort/common/RendererShortcuts.h"
+#include "filters/distort/common/SourceSampling.h"
+#include "filters/stylize/zidarara/ZidararaParams.h"
+#include "filters/stylize/zidarara/ZidararaTiles.h"
+#include "params/BaseKeyFrame.h"
+
+namespace ZidararaFilterNS {
+
+namespace {
+
+double Smooth(double w) {
+  if (w <= 0.0) return 0.0;
+  if (w >= 1.0) return 1.0;
+  return w * w * (3.0 - 2.0 * w);
+}
+
+BuildTraits::Channel ToChannel(double v) {
+  if constexpr (BuildTraits::kIsInteger) return BuildTraits::Channel(v + 0.5);
+  else return float(v);
+}
+
+// The weighted average of up to four pixels, in double; the weights sum to `total`.
+Pix Average(const Pix* p, const double* w, int n, double total) {
+  double a = 0, r = 0, g = 0, b = 0;
+  for (int k = 0; k < n; ++k) {
+    a += w[k] * double(p[k].alpha);
+    r += w[k] * double(p[k].red);
+    g += w[k] * double(p[k].green);
+    b += w[k] * double(p[k].blue);
+  }
+  Pix out;
+  out.alpha = ToChannel(a / total);
+  out.red = ToChannel(r / total);
+  out.green = ToChannel(g / total);
+  out.blue = ToChannel(b / total);
+  return out;
+}
+
+// floor(u / size) and the remainder in [0, size); false where the tile index does not fit.
+bool FloatTile(float u, float size, int32_t& tile, float& within) {
+  const float q = std::floor(u / size);
+  if (!(std::fabs(q) < 1.0e9f)) return false;
+  tile = int32_t(q);
+  within = u - float(tile) * size;
+  if (within < 0.0f) {
+    within += size;
+    --tile;
+  }
+  return true;
+}
+
+}  // namespace
+
+ZidararaRenderer::ZidararaRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                   const PixWorld& destination, ChannelProcessMap* chooserMap)
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &destination, chooserMap) {
+  auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id).Float(); };
+  mTileType = keyFrame.GetParamValue(kTileTypeID).Int() + 1;
+  mSeed = TruncatedValue(value(kSeedID));
+  mBlend = mTileType == kNone ? 0.0 : double(value(kBlendBordersID));
+  mBlendOn = mBlend > 0.0;
+  mTileWidth = mSrcWidth;
+  mTileHeight = mSrcHeight;
+  if (mTileType >= kCheckerFlip45 && mTileType <= kRandom) mTileWidth = mTileHeight = std::min(mSrcWidth, mSrcHeight);
+  mTileWidthMinus1 = mTileWidth - 1;
+  mTileHeightMinus1 = mTileHeight - 1;
+  mBlendX = mBlend * mTileWidth * 0.25;
+  mBlendY = mBlend * mTileHeight * 0.25;
+  if (mBlendX > 0.0) mInvBlendX = 1.0 / mBlendX;
+  if (mBlendY > 0.0) mInvBlendY = 1.0 / mBlendY;
+  const bool locked = keyFrame.GetParamValue(kLockExpandID).Int() != 0;
+  const float left = value(locked ? kExpandRightID : kExpandLeftID);
+  const float up = value(locked ? kExpandRightID : kExpandUpID);
+  mOriginShiftX = TruncatedValue(-left * mHostDownsampleX);
+  mOriginShiftY = TruncatedValue(-up * mHostDownsampleY);
+  mMode = keyFrame.GetParamValue(kModeID).Int();
+
+  const float w = float(mDstWidth), h = float(mDstHeight);
+  mCropLeft = value(kTileTopLeftID) * w;
+  mCropTop = value(kTileTopLeftID + 1) * h;
+  mCropRight = value(kTileBotRightID) * w;
+  mCropBottom = value(kTileBotRightID + 1) * h;
+  mCropWidth = mCropRight - mCropLeft;
+  mCropHeight = mCropBottom - mCropTop;
+  mCropWidthMinus1 = mCropWidth - 1.0f;
+  mCropHeightMinus1 = mCropHeight - 1.0f;
+  mTilingOriginX = float(double(value(kOffsetID) - 0.5f) * double(w) + double(mCropLeft));
+  mTilingOriginY = float(double(value(kOffsetID + 1) - 0.5f) * double(h) + double(mCropTop));
+  mHardEdges = keyFrame.GetParamValue(kHardEdgesID).Int() != 0;
+}
+
+ZidararaRenderer::~ZidararaRenderer() = default;
+
+// Written so that NaN sizes, corners or origins count as empty.
+bool ZidararaRenderer::CropIsEmpty() const {
+  const bool inside = mCropWidth >= 1.0f && mCropHeight >= 1.0f && mCropLeft <= float(mDstWidth) &&
+                      mCropTop <= float(mDstHeight) && mCropRight >= 0.0f && mCropBottom >= 0.0f;
+  return !inside || !std::isfinite(mTilingOriginX) || !std::isfinite(mTilingOriginY) || !std::isfinite(mCropWidth) ||
+         !std::isfinite(mCropHeight);
+}
+
+void ZidararaRenderer::Render() {
+  const bool crop = mMode == kModeCropAndFill;
+  if ((crop && CropIsEmpty()) || (!crop && (mTileWidth < 1 || mTileHeight < 1))) {
+    distort::FillDestTransparent(*this);
+    return;
+  }
+  distort::RenderRows(*this);
+}
+
+void ZidararaRenderer::TileThis(FX_L_2DPoint* p, FX_L_2DPoint* inTile) const {
+  const int32_t c = FloorDiv(p->x, mTileWidth), r = FloorDiv(p->y, mTileHeight);
+  int32_t x = p->x - c * mTileWidth, y = p->y - r * mTileHeight;
+  inTile->x = x;
+  inTile->y = y;
+  if (mTileType == kNone) {
+    if (c != 0) x = -mTileWidthMinus1;
+    if (r != 0) y = -mTileHeightMinus1;
+  } else {
+    TransformTile<int32_t>(mTileType, c, r, mSeed, mTileWidth, mTileHeight, 1, x, y);
+  }
+  p->x = x;
+  p->y = y;
+}
+
+// Whole-pixel positions make the one-pixel box of the best-quality read exactly that pixel, so
+// both qualities read it directly.
+Pix ZidararaRenderer::ExpandSample(int32_t x, int32_t y) const {
+  if (x >= 0 && x < mSrcWidth && y >= 0 && y < mSrcHeight) return distort::SourcePixel(*this, x, y);
+  return Pix::Transparent;
+}
+
+void ZidararaRenderer::Renderit(int32_t column, int32_t row, Pix& out) const {
+  const int32_t px = column + mOriginShiftX, py = row + mOriginShiftY;
+  FX_L_2DPoint s{px, py}, q;
+  TileThis(&s, &q);
+  out = ExpandSample(s.x, s.y);
+  if (!mBlendOn) return;
+
+  auto neighbour = [this](int32_t x, int32_t y) {
+    FX_L_2DPoint n{x, y}, unused;
+    TileThis(&n, &unused);
+    return ExpandSample(n.x, n.y);
+  };
+  // Across the nearer border of one direction: the offset to the mirrored pixel and the weight.
+  auto across = [](int32_t qPos, int32_t size, double width, double inverse, int32_t& offset) {
+    if (qPos < width) {
+      offset = -2 * qPos - 1;
+      return 1.0 - qPos * inverse;
+    }
+    if (qPos > size - width) {
+      const int32_t d = size - qPos;
+      offset = 2 * d;
+      return 1.0 - d * inverse;
+    }
+    return 0.0;
+  };
+  int32_t dx = 0, dy = 0;
+  const double wx = across(q.x, mTileWidth, mBlendX, mInvBlendX, dx);
+  const double wy = across(q.y, mTileHeight, mBlendY, mInvBlendY, dy);
+  if (wx == 0.0 && wy == 0.0) return;
+  const double hx = Smooth(wx), hy = Smooth(wy), hxy = hx * hy;
+  Pix p[4] = {out, Pix::Transparent, Pix::Transparent, Pix::Transparent};
+  if (hx > 0.0) p[1] = neighbour(px + dx, py);
+  if (hy > 0.0) p[2] = neighbour(px, py + dy);
+  if (hxy > 0.0) p[3] = neighbour(px + dx, py + dy);
+  const double w[4] = {1.0, hx, hy, hxy};
+  out = Average(p, w, 4, 1.0 + hx + hy + hxy);
+}
+
+Pix ZidararaRenderer::CropSampleAt(float x, float y) const {
+  Pix out;
+  distort::SampleSource(*this, x, y, out);
+  return out;
+}
+
+void ZidararaRenderer::CropSample(float column, float row, Pix& out, float& fx, float& fy) const {
+  int32_t c = 0, r = 0;
+  if (!FloatTile(column - mTilingOriginX, mCropWidth, c, fx) || !FloatTile(row - mTilingOriginY, mCropHeight, r, fy)) {
+    fx = fy = 0.0f;
+    out = Pix::Transparent;
+    return;
+  }
+  float x = fx, y = fy;
+  if (mTileType == kNone) {
+    if (c != 0 || r != 0) {
+      out = Pix::Transparent;
+      return;
+    }
+  } else {
+    TransformTile<float>(mTileType, c, r, mSeed, mCropWidth, mCropHeight, 0.0f, x, y);
+  }
+  out = CropSampleAt(x + mCropLeft, y + mCropTop);
+}
+
+void ZidararaRenderer::RenderLine(uint32_t line) {
+  Pix* out = distort::DestRow(*this, int(line));
+  if (out == nullptr) return;
+  const int32_t row = int32_t(line);
+  if (mMode != kModeCropAndFill) {
+    for (int32_t i = 0; i < mDstWidth; ++i) Renderit(i, row, out[i]);
+    return;
+  }
+  const float y = float(row);
+  for (int32_t i = 0; i < mDstWidth; ++i) {
+    const float x = float(i);
+    float fx = 0, fy = 0, unusedX = 0, unusedY = 0;
+    Pix p[4];
+    CropSample(x, y, p[0], fx, fy);
+    if (mHardEdges) {
+      out[i] = p[0];
+      continue;
+    }
+    const double ex = std::max(0.0f, fx - mCropWidthMinus1), ey = std::max(0.0f, fy - mCropHeightMinus1);
+    if (ex == 0.0 && ey == 0.0) {
+      out[i] = p[0];
+      continue;
+    }
+    CropSample(x + 1.0f, y, p[1], unusedX, unusedY);
+    CropSample(x, y + 1.0f, p[2], unusedX, unusedY);
+    CropSample(x + 1.0f, y + 1.0f, p[3], unusedX, unusedY);
+    const double w1 = ex * (1.0 - ey), w2 = ey * (1.0 - ex), w3 = ex * ey;
+    const double w[4] = {1.0 - w1 - w2 - w3, w1, w2, w3};
+    out[i] = Average(p, w, 4, 1.0);
+  }
+}
+
+}  // namespace ZidararaFilterNS
