@@ -58,6 +58,7 @@
 #include "filters/space/simpleshadow/SimpleShadowFilter.h"
 #include "filters/space/sphere/KRVSphereFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
+#include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
@@ -130,6 +131,7 @@ const int32_t kFilters[] = {
     SuperShadowFilterNS::kFilterID,
     FractalFilterNS::kFilterID,
     ThreeDReliefFilterNS::kFilterID,
+    BurnFilmFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -183,6 +185,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSuperShadow = SuperShadowFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedFractal = FractalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThreeDRelief = ThreeDReliefFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
