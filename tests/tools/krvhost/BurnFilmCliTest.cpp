@@ -3,8 +3,6 @@
 // float (the integer builds truncate their products).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,18 +24,7 @@ TEST_F(KrvhostBurnFilm, EachDepthBurnsTheSameHoles)
     };
     for (const auto& settings : cases) {
         SCOPED_TRACE(settings.front() + (settings.size() > 1 ? ", " + settings[1] : ""));
-        std::vector<std::vector<long>> renders;
-        for (const char* depth : {"8", "16", "float"}) {
-            renders.push_back(RenderLevels(mTemp, "KRV Burn Film", mTemp / "in.png", settings, depth));
-            ASSERT_EQ(renders.back().size(), mPicture.size()) << depth;
-        }
-        long largest = 0, changed = 0;
-        for (std::size_t i = 0; i < mPicture.size(); ++i) {
-            for (int k : {0, 1}) largest = std::max(largest, std::labs(renders[std::size_t(k)][i] - renders[2][i]));
-            changed += renders[2][i] != std::lround(mPicture[i] * 255.0f);
-        }
-        EXPECT_LE(largest, 2);
-        EXPECT_GT(changed, long(mPicture.size() / 20)) << "the burn shows";
+        ExpectDepthsAgree("KRV Burn Film", settings);
     }
 }
 
