@@ -313,12 +313,18 @@ TEST_F(BurnRenderer, KeptBehaviours) {
     EXPECT_EQ(r.pixels, in) << burn;
   }
   BurnSettings off;
-  off.burn = 90;
+  off.burn = 80;  // base level 0.648: every pixel is charring
+  off.initialScale = 1;
   off.blacken = false;
   off.holeCount = 500;
+  off.alphaSlope = 2000;
   const Rendered r = Render(host, off, source);
-  for (size_t i = 0; i < in.size(); ++i)
+  size_t thinner = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
     for (size_t k = 1; k < 4; ++k) ASSERT_EQ(r.pixels[i][k], in[i][k]) << i;
+    thinner += r.pixels[i][0] < in[i][0];
+  }
+  EXPECT_GT(thinner, in.size() / 2);
 }
 
 // The integer builds truncate their products: an odd level halved at the centre drops the half.
