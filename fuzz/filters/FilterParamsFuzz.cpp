@@ -58,6 +58,7 @@
 #include "filters/space/simpleshadow/SimpleShadowFilter.h"
 #include "filters/space/sphere/KRVSphereFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
+#include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
@@ -136,6 +137,7 @@ const int32_t kFilters[] = {
     ZodazozFilterNS::kFilterID,
     EmbossFilterNS::kFilterID,
     RizuvArirovevFilterNS::kFilterID,
+    BurnFilmFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -192,6 +194,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedThreeDRelief = ThreeDReliefFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
