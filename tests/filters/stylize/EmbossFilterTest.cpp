@@ -10,6 +10,7 @@
 #include "aesdk/pf_suites.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "shell/registry/AERegistry.h"
 #include "tracker/AEMotionTrackerFilter.h"
@@ -22,8 +23,6 @@ namespace {
 class EmbossFilterTest : public filtertest::FilterHostTest {};
 
 constexpr uint32_t kChooserModeID = 0x610021;
-
-std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
 
 TEST_F(EmbossFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
@@ -60,17 +59,7 @@ TEST_F(EmbossFilterTest, TableRowByRow) {
       {0x7A0086, "Apply PixelChooser", 3, "Blend|Relief|Relief and Blend"},
       {0x7A0091, "PC Relief Amount", 1, nullptr},
   };
-  for (size_t i = 0; i < std::size(own); ++i) {
-    const AEParamInfo& row = table[9 + i];
-    SCOPED_TRACE(own[i].name);
-    EXPECT_EQ(row.mParamID, own[i].id);
-    EXPECT_STREQ(row.mName, own[i].name);
-    EXPECT_EQ(row.mNumber, own[i].number);
-    EXPECT_EQ(row.mFlags, 0x20);
-    if (own[i].items != nullptr) {
-      EXPECT_EQ(Text(row.mText), own[i].items);
-    }
-  }
+  stylizetest::ExpectOwnRows(table, 9, own);
   EXPECT_EQ(table[22].mParamID, 0x400828u);
   EXPECT_EQ(table[47].mParamID, 0x40082Fu);
   EXPECT_EQ(table[58].mParamID, 0x400829u);

@@ -12,6 +12,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
+#include "filters/stylize/StylizeCenterChecks.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "image/BuildPixel.h"
 #include "shell/registry/AERegistry.h"
@@ -313,34 +314,7 @@ TEST_F(FractalFilterTest, AStopAfterTheCompositeSkipsTheMix) {
 // "Distance to Effect Center" weighs as "Distance to Point" with "Point 1" on "Center"; the
 // tracker's "Center" item moves the fractal as "Center" does.
 TEST_F(FractalFilterTest, TheChooserAndTheTrackerUseCenter) {
-  constexpr double cx = 14.0, cy = 11.0;
-  constexpr int kDistanceToPoint = 5, kDistanceToEffectCenter = 10;
-  auto chooser = [&](int shape, bool pointOnCentre) {
-    return Render([&](HostedFilter& h) {
-      h.effect.Params().SetPoint(h.IndexOf(kCenterID), cx, cy);
-      h.SetPopup(pixelchooser::kViewModeID, 1);
-      h.SetPopup(pixelchooser::kShapeID, shape);
-      if (pointOnCentre) h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint1ID), cx, cy);
-    });
-  };
-  const std::vector<Pix> fromCentre = chooser(kDistanceToEffectCenter, false);
-  EXPECT_LE(Largest(fromCentre, chooser(kDistanceToPoint, true)), BuildTraits::kIsInteger ? 0.0 : 1e-6);
-  EXPECT_GT(Largest(fromCentre, chooser(kDistanceToPoint, false)), 10 * kLevel);
-
-  constexpr uint32_t kTrackerPointID = 0x400002;
-  auto tracked = [&](bool track, double x, double y) {
-    return Render([&](HostedFilter& h) {
-      h.effect.Params().SetPoint(h.IndexOf(kTrackerPointID), cx, cy);
-      h.effect.Params().SetPoint(h.IndexOf(kCenterID), x, y);
-      if (track) {
-        h.SetPopup(AEMotionTrackerFilter::kApplyID, 2);
-        ASSERT_EQ(h.dispatcher.UserChangedParam(h.IndexOf(AEMotionTrackerFilter::kApplyID)), 0);
-      }
-    });
-  };
-  const std::vector<Pix> moved = tracked(true, 0.5 * kW, 0.5 * kH);
-  EXPECT_LE(Largest(moved, tracked(false, cx, cy)), BuildTraits::kIsInteger ? 0.0 : 1e-6);
-  EXPECT_GT(Largest(moved, tracked(false, 0.5 * kW, 0.5 * kH)), 10 * kLevel);
+  stylizetest::ExpectChooserAndTrackerUseCenter(Render, kCenterID, kW, kH, kLevel);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
+#include "filters/stylize/StylizeReactorChecks.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescriptionSlots.h"
@@ -25,7 +27,7 @@ namespace {
 
 class GlowFilterTest : public filtertest::FilterHostTest {};
 
-std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
+using stylizetest::Text;
 
 TEST_F(GlowFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
@@ -64,15 +66,7 @@ TEST_F(GlowFilterTest, TableRowByRow) {
       {0x74, "Blend with Original", 1, nullptr},
       {0x840026, "Apply PixelChooser", 5, "Initial Boost|Blur|Fade Intensity|Normalize Intensity|Blend"},
   };
-  for (size_t i = 0; i < std::size(own); ++i) {
-    const AEParamInfo& row = table[9 + i];
-    SCOPED_TRACE(own[i].name);
-    EXPECT_EQ(row.mParamID, own[i].id);
-    EXPECT_STREQ(row.mName, own[i].name);
-    EXPECT_EQ(row.mNumber, own[i].number);
-    EXPECT_EQ(row.mFlags, 0x20);
-    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
-  }
+  stylizetest::ExpectOwnRows(table, 9, own);
   EXPECT_EQ(table[27].mParamID, 0x400828u);
   EXPECT_EQ(table[63].mParamID, 0x400829u);
   EXPECT_EQ(table[64].mParamID, 0x610021u);
@@ -202,19 +196,7 @@ TEST_F(GlowFilterTest, SupervisionWidgetsAndTracker) {
   }
   EXPECT_STREQ(hosted.Declared(kOperationMixID).name, "Operation Mix");
   // The Beat Reactor's controls follow "Enable Beat Reactor".
-  auto enabledReactorControls = [&] {
-    int enabled = 0;
-    for (const AEParamInfo& row : sParamArray().subspan(95))
-      if (hosted.Has(row.mParamID) && hosted.Enabled(row.mParamID)) ++enabled;
-    return enabled;
-  };
-  hosted.SetCheckbox(GEN2::kBREnable, false);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
-  const int whenOff = enabledReactorControls();
-  EXPECT_FALSE(hosted.Enabled(GEN2::kBRApplyParameter));
-  hosted.SetCheckbox(GEN2::kBREnable, true);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
-  EXPECT_GT(enabledReactorControls(), whenOff);
+  stylizetest::ExpectReactorControlsFollowEnable(hosted, sParamArray().subspan(95));
 
   const auto calls = centredtest::Widgets(hosted);
   ASSERT_EQ(calls.size(), 4u);

@@ -14,6 +14,8 @@
 #include "filters/distort/DistortReactorCheck.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
+#include "filters/stylize/StylizeReactorChecks.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescriptionSlots.h"
@@ -36,7 +38,7 @@ constexpr int kW = 40, kH = 30;
 constexpr double kWhite = double(kBuildWhiteLevel);
 constexpr uint32_t kMixID = 0x74, kApplyModeID = 0x840027, kApplyMixID = 0x840028;
 
-std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
+using stylizetest::Text;
 
 TEST_F(RizuvArirovevFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
@@ -71,15 +73,7 @@ TEST_F(RizuvArirovevFilterTest, TableRowByRow) {
       {0x840028, "Apply Mix", 1, nullptr},
       {0x74, "Mix with Original", 1, nullptr},
   };
-  for (size_t i = 0; i < std::size(own); ++i) {
-    const AEParamInfo& row = table[3 + i];
-    SCOPED_TRACE(own[i].name);
-    EXPECT_EQ(row.mParamID, own[i].id);
-    EXPECT_STREQ(row.mName, own[i].name);
-    EXPECT_EQ(row.mNumber, own[i].number);
-    EXPECT_EQ(row.mFlags, 0x20);
-    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
-  }
+  stylizetest::ExpectOwnRows(table, 3, own);
   // The shared groups' bounds and the flag words the table keeps for them.
   const std::tuple<size_t, uint32_t, const char*, int64_t> shared[] = {
       {16, 0x400828, "Motion Tracker", 0x20}, {18, 0x400084, "Clear Render Cache", 0x42},
@@ -183,19 +177,7 @@ TEST_F(RizuvArirovevFilterTest, WidgetsTrackerAndReactorControls) {
   hosted.host.SetRequireBalancedSuites(true);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
-  auto enabledReactorControls = [&] {
-    int enabled = 0;
-    for (const AEParamInfo& row : sParamArray().subspan(84))
-      if (hosted.Has(row.mParamID) && hosted.Enabled(row.mParamID)) ++enabled;
-    return enabled;
-  };
-  hosted.SetCheckbox(GEN2::kBREnable, false);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
-  const int whenOff = enabledReactorControls();
-  EXPECT_FALSE(hosted.Enabled(GEN2::kBRApplyParameter));
-  hosted.SetCheckbox(GEN2::kBREnable, true);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
-  EXPECT_GT(enabledReactorControls(), whenOff);
+  stylizetest::ExpectReactorControlsFollowEnable(hosted, sParamArray().subspan(84));
 
   const auto calls = centredtest::Widgets(hosted);
   ASSERT_EQ(calls.size(), 2u);

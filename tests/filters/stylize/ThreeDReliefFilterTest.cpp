@@ -15,6 +15,7 @@
 #include "filters/color/ColorTestSupport.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortTrackerCheck.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/relief/ReliefParams.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/relief/ThreeDReliefRenderer.h"
@@ -27,8 +28,6 @@ using namespace ThreeDReliefFilterNS;
 namespace {
 
 class ReliefFilter : public filtertest::FilterHostTest {};
-
-std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
 
 TEST_F(ReliefFilter, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
@@ -82,15 +81,7 @@ TEST_F(ReliefFilter, TableRowByRow) {
       {0x74, "Mix with Original", 1, nullptr},
       {0x7A0065, "Apply PixelChooser", 4, "Scale Height|Height|Spotlights|Blend"},
   };
-  for (size_t i = 0; i < std::size(own); ++i) {
-    const AEParamInfo& row = table[9 + i];
-    SCOPED_TRACE(own[i].name);
-    EXPECT_EQ(row.mParamID, own[i].id);
-    EXPECT_STREQ(row.mName, own[i].name);
-    EXPECT_EQ(row.mNumber, own[i].number);
-    EXPECT_EQ(row.mFlags, 0x20);
-    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
-  }
+  stylizetest::ExpectOwnRows(table, 9, own);
   EXPECT_EQ(table[39].mParamID, 0x400828u);
   EXPECT_EQ(table[64].mParamID, 0x40082Fu);
   EXPECT_EQ(table[75].mParamID, 0x400829u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filters/FilterHostFixture.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/zidarara/ZidararaFilter.h"
 #include "image/BuildPixel.h"
 #include "shell/registry/AERegistry.h"
@@ -15,8 +16,6 @@ using namespace ZidararaFilterNS;
 namespace {
 
 class ZidararaFilterTest : public filtertest::FilterHostTest {};
-
-std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
 
 TEST_F(ZidararaFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
@@ -48,15 +47,7 @@ TEST_F(ZidararaFilterTest, TableRowByRow) {
       {0x7A0043, "Offset", 0, nullptr, 0x20},
       {0x7A0045, "Hard Edges", 0, nullptr, 0x20},
   };
-  for (size_t i = 0; i < std::size(own); ++i) {
-    const AEParamInfo& row = table[2 + i];
-    SCOPED_TRACE(own[i].name);
-    EXPECT_EQ(row.mParamID, own[i].id);
-    EXPECT_STREQ(row.mName, own[i].name);
-    EXPECT_EQ(row.mNumber, own[i].number);
-    EXPECT_EQ(row.mFlags, own[i].flags);
-    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
-  }
+  stylizetest::ExpectOwnRows(table, 2, own);
 }
 
 TEST_F(ZidararaFilterTest, StorageAndAnswers) {

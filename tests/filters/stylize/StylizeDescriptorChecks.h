@@ -1,0 +1,38 @@
+// Row-by-row checks of a filter's own descriptor rows, shared by the stylize filters' table tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "shell/params/ShellParamTypes.h"
+
+namespace stylizetest {
+
+inline std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
+
+// Checks `own` against the table from row `first` on: identifier, name, decimals or item count,
+// flags (0x20 unless the row carries its own `flags`) and, where the row names them, the items.
+template <class Row, size_t N>
+void ExpectOwnRows(std::span<const AEParamInfo> table, size_t first, const Row (&own)[N]) {
+  ASSERT_GE(table.size(), first + N);
+  for (size_t i = 0; i < N; ++i) {
+    const AEParamInfo& row = table[first + i];
+    SCOPED_TRACE(own[i].name);
+    EXPECT_EQ(row.mParamID, own[i].id);
+    EXPECT_STREQ(row.mName, own[i].name);
+    EXPECT_EQ(row.mNumber, own[i].number);
+    if constexpr (requires { own[i].flags; }) {
+      EXPECT_EQ(row.mFlags, own[i].flags);
+    } else {
+      EXPECT_EQ(row.mFlags, 0x20);
+    }
+    if (own[i].items != nullptr) {
+      EXPECT_EQ(Text(row.mText), own[i].items);
+    }
+  }
+}
+
+}  // namespace stylizetest

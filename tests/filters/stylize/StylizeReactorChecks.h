@@ -1,0 +1,34 @@
+// The Beat Reactor's controls following "Enable Beat Reactor", shared by the stylize filters'
+// supervision tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "filters/FilterHostFixture.h"
+#include "reactor/ReactorParamIds.h"
+#include "shell/params/ShellParamTypes.h"
+
+namespace stylizetest {
+
+// Switching the reactor off disables its "Apply Parameter"; switching it on enables more of
+// `reactorRows` than were enabled while it was off.
+inline void ExpectReactorControlsFollowEnable(filtertest::HostedFilter& hosted,
+                                              std::span<const AEParamInfo> reactorRows) {
+  auto enabledReactorControls = [&] {
+    int enabled = 0;
+    for (const AEParamInfo& row : reactorRows)
+      if (hosted.Has(row.mParamID) && hosted.Enabled(row.mParamID)) ++enabled;
+    return enabled;
+  };
+  hosted.SetCheckbox(GEN2::kBREnable, false);
+  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
+  const int whenOff = enabledReactorControls();
+  EXPECT_FALSE(hosted.Enabled(GEN2::kBRApplyParameter));
+  hosted.SetCheckbox(GEN2::kBREnable, true);
+  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(GEN2::kBREnable)), 0);
+  EXPECT_GT(enabledReactorControls(), whenOff);
+}
+
+}  // namespace stylizetest
