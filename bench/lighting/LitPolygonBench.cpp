@@ -20,12 +20,10 @@
 #include "resample/dve/DVE.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
-#include "support/UhdRgbaImage.h"
+#include "support/TrapezoidWarpReference.h"
 
 namespace {
 
-constexpr int kWidth = 3840;
-constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
 
 class ValuesKeyFrame : public BaseKeyFrame {
@@ -43,21 +41,13 @@ class ValuesKeyFrame : public BaseKeyFrame {
   std::map<uint32_t, ParameterValue> mValues;
 };
 
-struct Frames {
-  PixWorld source{kWidth, kHeight};
+struct Frames : krvbench::TrapezoidWarpReference {
   PixWorld ours{kWidth, kHeight};
-  cv::Mat reference = cv::Mat(kHeight, kWidth, CV_32FC4);
-  cv::Mat sourceMat;
-  cv::Mat toSource;
   krvbench::BenchHost host;
   ValuesKeyFrame key;
   Matrix4 matrix;
-  // Corners (row, column): the far edge narrowed, as a layer leaning back.
-  Vector2 quad[4] = {{200, 900}, {200, 2940}, {2100, 3700}, {2100, 140}};
 
   Frames() {
-    krvbench::FillOpaqueRandomImage(source);
-    sourceMat = cv::Mat(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
     for (uint32_t id : {DVE::kScaleX, DVE::kScaleY, DVE::kOpacity}) key.Set(id, 100);
     for (uint32_t id : {Matrix4::kPositionX, Matrix4::kPositionY, Matrix4::kPivotX, Matrix4::kPivotY,
                         Matrix4::kCameraX, Matrix4::kCameraY})
@@ -80,13 +70,6 @@ struct Frames {
     matrix = Matrix4(&host);
     matrix.mDistance = float(kWidth);
     matrix.PostGeometry(key, 0.0f, ShortRect{0, 0, kHeight, kWidth});
-    const cv::Point2f from[4] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
-    cv::Point2f to[4];
-    for (int i = 0; i < 4; ++i) to[i] = cv::Point2f(quad[i].y, quad[i].x);
-    // Pixel centres: OpenCV samples at whole positions, the source frame spans [0, W].
-    const cv::Mat half = (cv::Mat_<double>(3, 3) << 1, 0, 0.5, 0, 1, 0.5, 0, 0, 1);
-    const cv::Mat unhalf = (cv::Mat_<double>(3, 3) << 1, 0, -0.5, 0, 1, -0.5, 0, 0, 1);
-    toSource = unhalf * cv::getPerspectiveTransform(to, from) * half;
   }
 
   void Ours() {
@@ -95,13 +78,6 @@ struct Frames {
     Vector2 poly[4] = {quad[0], quad[1], quad[2], quad[3]};
     dve.DrawBlurPolygon(poly, source, ours, false, kMotionBlurNone, 0, nullptr, 1, nullptr);
     benchmark::DoNotOptimize(ours.GetBaseAddress());
-  }
-
-  void Reference(int threads) {
-    cv::setNumThreads(threads);
-    cv::warpPerspective(sourceMat, reference, toSource, reference.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                        cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 0));
-    benchmark::DoNotOptimize(reference.data);
   }
 };
 
