@@ -11,6 +11,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/stylize/StylizeCenterChecks.h"
+#include "filters/stylize/StylizeIdentityChecks.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "image/BuildPixel.h"
 #include "shell/registry/AERegistry.h"
@@ -111,22 +112,7 @@ TEST_F(BurnFilmFilterTest, StorageRangesAndAnswers) {
 
   SetCurrentParamDesciption(kFilterID, true, true);
   BurnFilmFilter filter;
-  EXPECT_EQ(filter.GetMyOutFlags(), 0);
-  EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
-  EXPECT_EQ(filter.GetFilterNameStringID(), 263);
-  EXPECT_EQ(filter.GetThumbnailId(), 9000);
-  EXPECT_STREQ(filter.GetFilterName(), "KRV Burn Film");
-  EXPECT_STREQ(filter.GetFilterCategory(), "KRV Stylize");
-  EXPECT_EQ(filter.GetNumberOfParams(), 79);
-  EXPECT_EQ(filter.GetNumberRTLayersinAVX(), 2);
-  EXPECT_EQ(filter.GetFieldRenderDefaultValue(), 0);
-  EXPECT_TRUE(filter.UsesNewPCScheme());
-  EXPECT_FALSE(filter.NeedsTransparentDestImage());
-  bool first = true, second = true;
-  filter.HasAVXPreGeometrics(first, second);
-  EXPECT_FALSE(first);
-  EXPECT_FALSE(second);
-  EXPECT_EQ(filter.GetPCSpecialControlNumber(), 4);
+  stylizetest::ExpectStylizeIdentity(filter, 263, "KRV Burn Film", 79);
   const std::vector<int> ez = {0x7A00B6, 0x7A00B7, 0x7A00B9, 0x7A00BB, 0x7A00BC,
                                0x7A00BE, 0x7A00BD, 0x7A00BA, 0x74,     -1};
   const int* list = filter.GetEZModeControls();

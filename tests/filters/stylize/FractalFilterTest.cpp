@@ -13,6 +13,7 @@
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/stylize/StylizeCenterChecks.h"
+#include "filters/stylize/StylizeIdentityChecks.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "image/BuildPixel.h"
 #include "shell/registry/AERegistry.h"
@@ -146,23 +147,8 @@ TEST_F(FractalFilterTest, StorageRangesAndAnswers) {
 
   SetCurrentParamDesciption(kFilterID, true, true);
   FractalFilter filter;
-  EXPECT_EQ(filter.GetMyOutFlags(), 0);
-  EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
-  EXPECT_EQ(filter.GetFilterNameStringID(), 266);
-  EXPECT_EQ(filter.GetThumbnailId(), 9000);
-  EXPECT_STREQ(filter.GetFilterName(), "KRV Fractal");
-  EXPECT_STREQ(filter.GetFilterCategory(), "KRV Stylize");
-  EXPECT_EQ(filter.GetNumberOfParams(), 85);
-  EXPECT_EQ(filter.GetNumberRTLayersinAVX(), 2);
-  EXPECT_EQ(filter.GetFieldRenderDefaultValue(), 0);
+  stylizetest::ExpectStylizeIdentity(filter, 266, "KRV Fractal", 85);
   EXPECT_FALSE(filter.HasSplitScreenAuto());
-  EXPECT_TRUE(filter.UsesNewPCScheme());
-  EXPECT_FALSE(filter.NeedsTransparentDestImage());
-  bool first = true, second = true;
-  filter.HasAVXPreGeometrics(first, second);
-  EXPECT_FALSE(first);
-  EXPECT_FALSE(second);
-  EXPECT_EQ(filter.GetPCSpecialControlNumber(), 4);
   const std::vector<int> ez = {0x7A009F, 0x7A00A0, 0x7A00A2, 0x7A00A3, 0x7A00A4, 0x7A00A5, 0x7A00A6, 0x7A00A7,
                                0x7A00A8, 0x7A00AA, 0x7A0074, 0x7A0076, 0x840027, 0x840028, 0x74,     -1};
   const int* list = filter.GetEZModeControls();
