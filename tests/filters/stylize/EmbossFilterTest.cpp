@@ -11,6 +11,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
+#include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "shell/registry/AERegistry.h"
 #include "tracker/AEMotionTrackerFilter.h"
@@ -19,6 +20,8 @@
 using namespace EmbossFilterNS;
 
 namespace {
+
+using stylizetest::ChangePopup;
 
 class EmbossFilterTest : public filtertest::FilterHostTest {};
 
@@ -115,11 +118,6 @@ TEST_F(EmbossFilterTest, StorageRangesAndAnswers) {
   ASSERT_EQ(finalCut.dispatcher.Setup(), 0);
   EXPECT_EQ(slider(finalCut.Declared(kContrastID)), (std::pair{0, 500 << 16}));
   finalCut.Finish();
-}
-
-void ChangePopup(filtertest::HostedFilter& hosted, uint32_t id, int item) {
-  hosted.SetPopup(id, item);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(id)), 0);
 }
 
 // The rule table: "Background" picks the colour or the layer control; the chooser's two

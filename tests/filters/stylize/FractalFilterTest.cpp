@@ -14,6 +14,7 @@
 #include "filters/color/ColorTestSupport.h"
 #include "filters/stylize/StylizeCenterChecks.h"
 #include "filters/stylize/StylizeIdentityChecks.h"
+#include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "image/BuildPixel.h"
 #include "shell/registry/AERegistry.h"
@@ -23,6 +24,8 @@
 using namespace FractalFilterNS;
 
 namespace {
+
+using stylizetest::ChangePopup;
 
 using centredtest::Largest;
 using filtertest::HostedFilter;
@@ -162,11 +165,6 @@ TEST_F(FractalFilterTest, StorageRangesAndAnswers) {
   EXPECT_EQ(items, "None|PixelChooser|Center");
   // Described without a control: off.
   EXPECT_EQ(filter.GetDefaultValue(kHiddenSwitchID).Int(), 0);
-}
-
-void ChangePopup(HostedFilter& hosted, uint32_t id, int item) {
-  hosted.SetPopup(id, item);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(id)), 0);
 }
 
 TEST_F(FractalFilterTest, SupervisionWidgetAndTracker) {

@@ -12,7 +12,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
-#include "filters/stylize/StylizeReactorChecks.h"
+#include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescriptionSlots.h"
@@ -24,6 +24,8 @@
 using namespace GlowFilterNS;
 
 namespace {
+
+using stylizetest::ChangePopup;
 
 class GlowFilterTest : public filtertest::FilterHostTest {};
 
@@ -172,11 +174,6 @@ TEST_F(GlowFilterTest, TheDynamicQueryFollowsTheHost) {
     }
     hosted.Finish();
   }
-}
-
-void ChangePopup(filtertest::HostedFilter& hosted, uint32_t id, int item) {
-  hosted.SetPopup(id, item);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(id)), 0);
 }
 
 TEST_F(GlowFilterTest, SupervisionWidgetsAndTracker) {

@@ -15,7 +15,7 @@
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
-#include "filters/stylize/StylizeReactorChecks.h"
+#include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescriptionSlots.h"

@@ -16,6 +16,7 @@
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortTrackerCheck.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
+#include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/relief/ReliefParams.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/relief/ThreeDReliefRenderer.h"
@@ -26,6 +27,8 @@
 using namespace ThreeDReliefFilterNS;
 
 namespace {
+
+using stylizetest::ChangePopup;
 
 class ReliefFilter : public filtertest::FilterHostTest {};
 
@@ -185,11 +188,6 @@ TEST_F(ReliefFilter, StorageAndAnswers) {
     EXPECT_TRUE(shell.HasSplitScreenAuto());
   });
   hosted.Finish();
-}
-
-void ChangePopup(filtertest::HostedFilter& hosted, uint32_t id, int item) {
-  hosted.SetPopup(id, item);
-  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(id)), 0);
 }
 
 TEST_F(ReliefFilter, SupervisionFollowsTheChoices) {

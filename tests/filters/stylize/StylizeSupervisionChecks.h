@@ -1,9 +1,10 @@
-// The Beat Reactor's controls following "Enable Beat Reactor", shared by the stylize filters'
-// supervision tests.
+// Supervision steps shared by the stylize filters' tests: a popup changed as a user changes it,
+// and the Beat Reactor's controls following "Enable Beat Reactor".
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <span>
 
 #include "filters/FilterHostFixture.h"
@@ -11,6 +12,12 @@
 #include "shell/params/ShellParamTypes.h"
 
 namespace stylizetest {
+
+// Sets popup `id` to `item` and tells the filter, as the host does after a user's choice.
+inline void ChangePopup(filtertest::HostedFilter& hosted, uint32_t id, int item) {
+  hosted.SetPopup(id, item);
+  EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(id)), 0);
+}
 
 // Switching the reactor off disables its "Apply Parameter"; switching it on enables more of
 // `reactorRows` than were enabled while it was off.
