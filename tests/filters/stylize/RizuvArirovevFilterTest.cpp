@@ -122,14 +122,7 @@ TEST_F(RizuvArirovevFilterTest, StorageRangesAndAnswers) {
   }
   hosted.Finish();
 
-  HostedFilter finalCut(kFilterID, testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
-  ASSERT_EQ(finalCut.dispatcher.Setup(), 0);
-  for (const Range& r : ranges) {
-    const PF_ParamDef d = finalCut.Declared(r.id);
-    EXPECT_EQ(d.u.fd.slider_min, int32_t(r.limitedMin * 65536)) << std::hex << r.id;
-    EXPECT_EQ(d.u.fd.slider_max, int32_t(r.limitedMax * 65536)) << std::hex << r.id;
-  }
-  finalCut.Finish();
+  stylizetest::ExpectFinalCutLimits(kFilterID, ranges);
 
   SetCurrentParamDesciption(kFilterID, true, true);
   RizuvArirovevFilter filter;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
+#include "filters/FilterHostFixture.h"
 #include "shell/params/ShellParamTypes.h"
 
 namespace stylizetest {
@@ -33,6 +35,19 @@ void ExpectOwnRows(std::span<const AEParamInfo> table, size_t first, const Row (
       EXPECT_EQ(Text(row.mText), own[i].items);
     }
   }
+}
+
+// Hosted by Final Cut, each slider of `ranges` spans its `limitedMin` .. `limitedMax`.
+template <class Range, size_t N>
+void ExpectFinalCutLimits(uint32_t filterID, const Range (&ranges)[N]) {
+  filtertest::HostedFilter finalCut(filterID, testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
+  ASSERT_EQ(finalCut.dispatcher.Setup(), 0);
+  for (const Range& r : ranges) {
+    const PF_ParamDef d = finalCut.Declared(r.id);
+    EXPECT_EQ(d.u.fd.slider_min, int32_t(r.limitedMin * 65536)) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.slider_max, int32_t(r.limitedMax * 65536)) << std::hex << r.id;
+  }
+  finalCut.Finish();
 }
 
 }  // namespace stylizetest
