@@ -12,6 +12,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
+#include "filters/stylize/StylizeRoadLayers.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "image/BuildPixel.h"
 #include "reactor/ReactorParamIds.h"
@@ -35,26 +36,9 @@ constexpr uint32_t kViewModeID = 0x610021, kShapeID = 0x610004, kRegionBlendID =
 constexpr int kOn = 1, kInsideRectangle = 1;
 }  // namespace chooser
 
-testhost::LayerSource Picture() {
-  testhost::LayerSource layer;
-  layer.mWidth = kW;
-  layer.mHeight = kH;
-  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
-    return PF_PixelFloat{x + y < 6 ? 0.5f : 1.0f, float(x) / (kW - 1), float(y) / (kH - 1),
-                         float((x * y) % 11) / 10.0f};
-  };
-  return layer;
-}
+testhost::LayerSource Picture() { return stylizetest::GradientPicture(kW, kH); }
 
-// A tone whose level rises and falls over the seconds.
-testhost::LayerSource SoundLayer() {
-  testhost::LayerSource layer = testhost::SolidLayer(8, 8, {1, 1, 1, 1});
-  layer.mAudio = [](double t, int) {
-    const double envelope = 0.5 + 0.5 * std::sin(2.0 * std::numbers::pi * 0.25 * t);
-    return float(envelope * std::sin(2.0 * std::numbers::pi * 440.0 * t));
-  };
-  return layer;
-}
+testhost::LayerSource SoundLayer() { return stylizetest::RisingAndFallingTone(); }
 
 // A glow wide and bright enough to change every part of the picture.
 void Glowing(HostedFilter& h) {

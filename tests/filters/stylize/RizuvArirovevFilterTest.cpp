@@ -15,6 +15,7 @@
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
+#include "filters/stylize/StylizeRoadLayers.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "image/BuildPixel.h"
@@ -193,25 +194,9 @@ TEST_F(RizuvArirovevFilterTest, WidgetsTrackerAndReactorControls) {
   hosted.Finish();
 }
 
-testhost::LayerSource Picture() {
-  testhost::LayerSource layer;
-  layer.mWidth = kW;
-  layer.mHeight = kH;
-  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
-    return PF_PixelFloat{x + y < 6 ? 0.5f : 1.0f, float(x) / (kW - 1), float(y) / (kH - 1),
-                         float((x * y) % 11) / 10.0f};
-  };
-  return layer;
-}
+testhost::LayerSource Picture() { return stylizetest::GradientPicture(kW, kH); }
 
-testhost::LayerSource SoundLayer() {
-  testhost::LayerSource layer = testhost::SolidLayer(8, 8, {1, 1, 1, 1});
-  layer.mAudio = [](double t, int) {
-    const double envelope = 0.5 + 0.5 * std::sin(2.0 * std::numbers::pi * 0.25 * t);
-    return float(envelope * std::sin(2.0 * std::numbers::pi * 440.0 * t));
-  };
-  return layer;
-}
+testhost::LayerSource SoundLayer() { return stylizetest::RisingAndFallingTone(); }
 
 using Setting = std::function<void(HostedFilter&)>;
 
