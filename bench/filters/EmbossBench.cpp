@@ -6,14 +6,13 @@
 // reaches both alike.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <utility>
 
 #include "filters/stylize/emboss/EmbossFilter.h"
+#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
-#include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
 
 namespace {
@@ -35,15 +34,9 @@ void EmbossAgainstFilter2D(benchmark::State& state) {
     cv::filter2D(*io->first, *io->second, -1, kernel, cv::Point(-1, -1), 0.5, cv::BORDER_REFLECT_101);
   };
   std::pair<const cv::Mat*, cv::Mat*> io{&in, &out};
-  timer.RenderOnce();  // warms the queue and the buffers
-  double ours = 1e300, theirs = 1e300;
-  for (auto _ : state) {
-    for (int i = 0; i < kRounds; ++i) {
-      ours = std::min(ours, timer.RenderOnce());
-      theirs = std::min(theirs, krvbench::BestMilliseconds(emboss, &io, 1));
-    }
-  }
-  krvbench::PrintRatio("emboss_hq_float_t16_vs_opencv_filter2d_3x3", ours, theirs);
+  for (auto _ : state)
+    krvbench::CompareInterleaved("emboss_hq_float_t16_vs_opencv_filter2d_3x3",
+                                 [&] { return timer.RenderOnce(); }, [&] { emboss(&io); }, kRounds);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.

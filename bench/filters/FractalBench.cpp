@@ -7,14 +7,13 @@
 
 #include <omp.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/fractal/FractalPalettes.h"
+#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
-#include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
 
 namespace {
@@ -78,16 +77,9 @@ void FractalAgainstOpenMP(benchmark::State& state) {
   krvbench::FilterRenderTimer timer(FractalFilterNS::kFilterID, source, {{"PixelChooser", 0.0}});
   std::vector<PixFloat> out(size_t(kW) * kH);
   Reference reference = MakeReference(out.data());
-  timer.RenderOnce();  // warms the queue and the buffers
-  ReferenceRender(&reference);
-  double ours = 1e300, theirs = 1e300;
-  for (auto _ : state) {
-    for (int i = 0; i < kRounds; ++i) {
-      ours = std::min(ours, timer.RenderOnce());
-      theirs = std::min(theirs, krvbench::BestMilliseconds(ReferenceRender, &reference, 1));
-    }
-  }
-  krvbench::PrintRatio("fractal_mandelbrot_d50_float_t16_vs_openmp_dynamic_t16", ours, theirs);
+  for (auto _ : state)
+    krvbench::CompareInterleaved("fractal_mandelbrot_d50_float_t16_vs_openmp_dynamic_t16",
+                                 [&] { return timer.RenderOnce(); }, [&] { ReferenceRender(&reference); }, kRounds);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.

@@ -8,11 +8,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-
 #include "filters/stylize/glow/GlowFilter.h"
+#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
-#include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
 
 namespace {
@@ -33,15 +31,9 @@ void GlowAgainstGaussian(benchmark::State& state) {
     cv::GaussianBlur(*io->first, *io->second, cv::Size(0, 0), 12.4, 12.4, cv::BORDER_REPLICATE);
   };
   std::pair<const cv::Mat*, cv::Mat*> io{&in, &out};
-  timer.RenderOnce();  // warms the queue and the buffers
-  double ours = 1e300, theirs = 1e300;
-  for (auto _ : state) {
-    for (int i = 0; i < kRounds; ++i) {
-      ours = std::min(ours, timer.RenderOnce());
-      theirs = std::min(theirs, krvbench::BestMilliseconds(gaussian, &io, 1));
-    }
-  }
-  krvbench::PrintRatio("glow_r5_float_t16_vs_opencv_gauss_s12", ours, theirs);
+  for (auto _ : state)
+    krvbench::CompareInterleaved("glow_r5_float_t16_vs_opencv_gauss_s12",
+                                 [&] { return timer.RenderOnce(); }, [&] { gaussian(&io); }, kRounds);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.

@@ -8,11 +8,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
+#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
-#include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
 
 namespace {
@@ -48,16 +46,9 @@ void RizuvAgainstWarpAccumulate(benchmark::State& state) {
     }
   };
   Translations io{&in, &sum, &moved};
-  timer.RenderOnce();  // warms the queue and the buffers
-  translate(&io);
-  double ours = 1e300, theirs = 1e300;
-  for (auto _ : state) {
-    for (int i = 0; i < kRounds; ++i) {
-      ours = std::min(ours, timer.RenderOnce());
-      theirs = std::min(theirs, krvbench::BestMilliseconds(translate, &io, 1));
-    }
-  }
-  krvbench::PrintRatio("rizuv_c4_hq_float_t16_vs_opencv_warpaffine_accumulate", ours, theirs);
+  for (auto _ : state)
+    krvbench::CompareInterleaved("rizuv_c4_hq_float_t16_vs_opencv_warpaffine_accumulate",
+                                 [&] { return timer.RenderOnce(); }, [&] { translate(&io); }, kRounds);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.

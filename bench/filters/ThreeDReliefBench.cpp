@@ -9,11 +9,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
+#include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
-#include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
 
 namespace {
@@ -46,16 +44,9 @@ void ReliefAgainstBlurSobelPolar(benchmark::State& state) {
     cv::Sobel(r->blurred, r->dy, CV_32F, 0, 1, 3, 1.0, 0.0, cv::BORDER_REPLICATE);
     cv::cartToPolar(r->dx, r->dy, r->magnitude, r->angle);
   };
-  timer.RenderOnce();  // warms the queue and the buffers
-  reference(&ref);
-  double ours = 1e300, theirs = 1e300;
-  for (auto _ : state) {
-    for (int i = 0; i < kRounds; ++i) {
-      ours = std::min(ours, timer.RenderOnce());
-      theirs = std::min(theirs, krvbench::BestMilliseconds(reference, &ref, 1));
-    }
-  }
-  krvbench::PrintRatio("relief_hq_float_t16_vs_opencv_blur_sobel_polar", ours, theirs);
+  for (auto _ : state)
+    krvbench::CompareInterleaved("relief_hq_float_t16_vs_opencv_blur_sobel_polar",
+                                 [&] { return timer.RenderOnce(); }, [&] { reference(&ref); }, kRounds);
 }
 
 // Run once by the program's benchmark pass: the comparison prints its own ratio line.
