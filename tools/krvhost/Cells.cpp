@@ -27,9 +27,10 @@ std::vector<std::string> Split(std::string_view text, char separator)
 
 } // namespace
 
-bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* error)
+bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* error, std::vector<std::string>* switches)
 {
     cells->clear();
+    if (switches) switches->clear();
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t newline = text.find('\n');
@@ -40,6 +41,10 @@ bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* er
             continue;
         }
         const std::string where = "cells line " + std::to_string(lineNumber) + ": ";
+        if (line == kCellsFileSwitch && switches) {
+            switches->push_back(line);
+            continue;
+        }
         const std::size_t bar = line.find('|');
         if (bar == std::string::npos) {
             *error = where + "expected \"label | Name=value; Name=value\"";

@@ -1,6 +1,6 @@
 // The cells of a contact sheet: a cells file has one cell per line, "label | Name=value;
-// Name=value" in the --set grammar, '#' starting a comment line; --vary "Name=v1,v2" makes one
-// cell per value.
+// Name=value" in the --set grammar, '#' starting a comment line, and a line "--whole-result"
+// renders every cell with that option; --vary "Name=v1,v2" makes one cell per value.
 #pragma once
 
 #include <string>
@@ -16,7 +16,12 @@ struct Cell {
 
 inline constexpr std::size_t kMostCells = 64;
 
-bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* error);
+// The sheet options a cells file may give all its cells, on lines of their own.
+inline constexpr const char* kCellsFileSwitch = "--whole-result";
+
+// With switches null a switch line is refused.
+bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* error,
+                std::vector<std::string>* switches = nullptr);
 bool VaryCells(std::string_view text, std::vector<Cell>* cells, std::string* error);
 
 } // namespace krvhost

@@ -66,7 +66,8 @@ void FrameWriter::Work()
         std::string error;
         bool written = false;
         try {
-            ConvertFromWorld(job.mWorld.World(), job.mWorld.Rect(), job.mWidth, job.mHeight, &job.mImage);
+            (job.mWholeResult ? ConvertWholeResult : ConvertFromWorld)(job.mWorld.World(), job.mWorld.Rect(), job.mWidth,
+                                                                         job.mHeight, &job.mImage);
             job.mWorld.Release();
             if (mSink) {
                 mSink(std::move(job.mImage));

@@ -27,6 +27,7 @@ struct FinishedFrame {
     // Called on the writer thread once the frame is in place (renamed, or taken by the sink),
     // never for a frame that failed: a log line saying a frame is done is then true.
     std::function<void()> mOnWritten;
+    bool mWholeResult = false; // the whole world instead of the layer, with the layer's place in it
 };
 
 class FrameWriter {

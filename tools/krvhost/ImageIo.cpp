@@ -419,6 +419,12 @@ bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* fram
     return true;
 }
 
+bool RecordsLayerPlace(const std::string& path)
+{
+    const std::string ext = Extension(path);
+    return ext == ".png" || ext == ".tif" || ext == ".tiff" || ext == ".exr";
+}
+
 bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<SampleType> override,
                   SampleType* type, int* channels, bool* premultiplied, std::string* error)
 {
@@ -478,6 +484,20 @@ void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t wi
     }
 }
 
+void ConvertWholeResult(const PF_LayerDef& world, const PF_LRect& rect, int32_t width, int32_t height,
+                        OutputImage* image)
+{
+    if (world.data == nullptr || world.width <= 0 || world.height <= 0) {
+        ConvertFromWorld(world, rect, width, height, image);
+        image->mLayer = LayerPlace{0, 0, width, height};
+        return;
+    }
+    PrepareOutput(world.width, world.height, true, image);
+    ConvertRegion(static_cast<const char*>(world.data), std::size_t(world.rowbytes), world.pixel_format, world.width,
+                  world.height, 0, 0, image);
+    image->mLayer = LayerPlace{-rect.left, -rect.top, width, height};
+}
+
 void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image)
 {
     PrepareOutput(frame.mWidth, frame.mHeight, true, image);
@@ -532,6 +552,20 @@ bool WriteImage(const std::string& path, const OutputImage& image, std::string* 
         imageSpec.alpha_channel = 3;
         if (!image.mPremultiplied) {
             imageSpec.attribute("oiio:UnassociatedAlpha", 1);
+        }
+    }
+    if (image.mLayer) {
+        if (Extension(path) == ".exr") {
+            // The data window is the result in the layer's coordinates, the display window the layer.
+            imageSpec.x = -image.mLayer->mX;
+            imageSpec.y = -image.mLayer->mY;
+            imageSpec.full_x = 0;
+            imageSpec.full_y = 0;
+            imageSpec.full_width = image.mLayer->mWidth;
+            imageSpec.full_height = image.mLayer->mHeight;
+        } else {
+            imageSpec.attribute("ImageDescription", std::string(kLayerOriginEntry) + std::to_string(image.mLayer->mX) +
+                                                        "," + std::to_string(image.mLayer->mY));
         }
     }
     bool ok = output->open(temporary.Path(), imageSpec) && output->write_image(bufferType, image.mData.data());

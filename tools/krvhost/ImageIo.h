@@ -66,6 +66,15 @@ struct UninitializedAllocator : std::allocator<T> {
     void construct(U* place, Args&&... args) { ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...); }
 };
 
+// Where the layer lies in an image of a filter's whole result: its top-left in the image's
+// pixels and its size.
+struct LayerPlace {
+    int32_t mX = 0;
+    int32_t mY = 0;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+
 // Interleaved file samples, ready for the encoder.
 struct OutputImage {
     int32_t mWidth = 0;
@@ -73,8 +82,17 @@ struct OutputImage {
     int mChannels = 4;
     SampleType mType = SampleType::UInt8;
     bool mPremultiplied = false;
+    // Set for a whole result: the file records it (OpenEXR: the data window at the result's
+    // place, the display window the layer; PNG and TIFF: kLayerOriginEntry in the description).
+    std::optional<LayerPlace> mLayer;
     std::vector<char, UninitializedAllocator<char>> mData;
 };
+
+// The text entry of PNG and TIFF whole results, followed by "X,Y".
+inline constexpr const char* kLayerOriginEntry = "krvhost:layer-origin=";
+
+// The formats that record a whole result's layer place.
+bool RecordsLayerPlace(const std::string& path);
 
 // The type a file of path's format gets from a module of format: the module's depth where the
 // format holds it, or the override. False with the formats' choices if the format cannot.
@@ -85,7 +103,11 @@ bool ChooseOutput(const std::string& path, PF_PixelFormat format, std::optional<
 // outside the layer dropped, parts the world does not cover transparent; integer types clamp.
 void ConvertFromWorld(const PF_LayerDef& world, const PF_LRect& rect, int32_t width, int32_t height,
                       OutputImage* image);
-// Same for a frame in the module's format.
+// The whole rendered world, the layer's place in it recorded; a world without pixels (an empty
+// result) gives the layer-sized transparent image at its place.
+void ConvertWholeResult(const PF_LayerDef& world, const PF_LRect& rect, int32_t width, int32_t height,
+                        OutputImage* image);
+// Same as ConvertFromWorld for a frame in the module's format.
 void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image);
 // Fills frame (sized and formatted already) from interleaved float RGBA straight samples.
 void FrameFromFloats(const float* rgba, ModuleFrame* frame);

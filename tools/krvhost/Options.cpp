@@ -18,6 +18,8 @@ const OptionSpec kSize{"--size", "WxH", false, "size of the built-in picture (de
 const OptionSpec kFps{"--fps", "F", false, "24, 25, 30, 23.976, 29.97, 59.94 or N/D (default: the input's, else 24)"};
 const OptionSpec kShot{"--shot", "A-B", false, "the shot's first and last frame numbers"};
 const OptionSpec kThreads{"--threads", "N", false, "processors the suite may use"};
+const OptionSpec kWholeResult{"--whole-result", nullptr, false,
+                              "the whole result the filter returned, not the layer's size; the file records the layer's place"};
 
 const char* const kExitStatus =
     "0 success; 1 the filter failed (error result, posted error, alert frame, a preset header that\n"
@@ -56,7 +58,7 @@ std::vector<CommandSpec> BuildTable()
          "krvhost render FILTER [INPUT] -o OUTPUT [--set NAME=VALUE]... [--key NAME@T=VALUE]... [--time T | --frames A-B]\n"
          "               [--shot A-B] [--fps F] [--layer NAME=FILE]... [--depth 8|16|float] [--out-type TYPE]\n"
          "               [--size WxH] [--pixel-aspect R] [--threads N] [--load-state FILE] [--save-state FILE]\n"
-         "               [--quiet] [--json] [--strict]",
+         "               [--quiet] [--json] [--strict] [--whole-result]",
          "Renders FILTER onto INPUT (an image, or a sequence named with %04d or a run of #), or onto the\n"
          "built-in test picture, and writes OUTPUT (with a frame placeholder for several frames).\n"
          "Values: sliders and angles as shown, popups by item text or 1-based number, colours r,g,b[,a]\n"
@@ -71,12 +73,13 @@ std::vector<CommandSpec> BuildTable()
           {"--pixel-aspect", "R", false, "the layer's pixel aspect ratio"}, kThreads,
           {"--load-state", "FILE", false, "start from sequence data saved by --save-state"},
           {"--save-state", "FILE", false, "save the sequence data after the last frame"}, kQuiet, kJson,
-          {"--strict", nullptr, false, "fail on any problem the host notices"}, kModules, kHelp},
+          {"--strict", nullptr, false, "fail on any problem the host notices"}, kWholeResult, kModules, kHelp},
          "krvhost render \"Channel Blur\" in.png -o out.png --set \"Red Horizontal=20\" --set \"Blur Type=Gaussian\"\n"
-         "krvhost render 217 shot.%04d.exr -o out.%04d.exr --frames 101-150 --shot 101-200\n"},
+         "krvhost render 217 shot.%04d.exr -o out.%04d.exr --frames 101-150 --shot 101-200\n"
+         "krvhost render Zidarara -o tiles.exr --set \"Lock Expand=on\" --set \"Expand Right=50\" --whole-result\n"},
         {"sheet",
          "krvhost sheet FILTER [INPUT] -o SHEET.png [--vary NAME=V1,V2,...] [--cells FILE] [--set NAME=VALUE]...\n"
-         "              [--depth 8|16|float|all] [--cell-size WxH] [--time T]",
+         "              [--depth 8|16|float|all] [--cell-size WxH] [--time T] [--whole-result]",
          "Renders a labelled contact sheet: one row per depth, one cell per setting, each cell rendered at\n"
          "full size and scaled down, alpha over a checkerboard. A cells file has one cell per line,\n"
          "\"label | Name=value; Name=value\" (the --set grammar); lines starting with # are comments.",
@@ -86,7 +89,8 @@ std::vector<CommandSpec> BuildTable()
           {"--cells", "FILE", false, "the cells, one per line"}, kSet,
           {"--depth", "8|16|float|all", false, "the rows: one depth, or all three"},
           {"--cell-size", "WxH", false, "the size of a cell (default 320x180)"},
-          {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kQuiet, kJson, kModules, kHelp},
+          {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kWholeResult, kQuiet, kJson,
+          kModules, kHelp},
          "krvhost sheet \"Channel Blur\" -o blur.png --vary \"Red Horizontal=0,10,40\" --depth all\n"},
         {"preset", "krvhost preset save FILTER [--set NAME=VALUE]... [--key NAME@T=VALUE]... -o FILE.kvs|.kva|.kvp",
          "Saves a preset of FILTER with the values and key frames given, through the filter's own Save\n"

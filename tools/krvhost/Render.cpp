@@ -249,6 +249,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         finished.mImage.mType = plan.mOutType;
         finished.mImage.mChannels = plan.mChannels;
         finished.mImage.mPremultiplied = plan.mPremultiplied;
+        finished.mWholeResult = plan.mWholeResult;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (ProgressDisplay* display = report.mDisplay) {
             finished.mOnWritten = [display, i, count, seconds] { display->FinishFrame(i + 1, count, seconds); };
@@ -358,6 +359,10 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
             }
         }
     }
+    plan.mWholeResult = args.Has("--whole-result");
+    if (toFiles && plan.mWholeResult && !RecordsLayerPlace(plan.mOutput.Name(plan.mFrames.front()))) {
+        throw Failure{kExitUsage, "--whole-result needs an output that records the layer's place (.png, .tif or .exr)"};
+    }
     if (!toFiles) {
         plan.mOutType = SampleType::Float;
     } else {
@@ -433,13 +438,14 @@ void RunDemo(const ParsedArgs& args, Report& report)
             sheetArgs.mPositional = {std::to_string(filter.mId)};
             sheetArgs.mValues["--modules"] = {folder};
             std::vector<Cell> cells;
+            std::vector<std::string> switches;
             std::string error;
             std::ifstream in(sheetFile, std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!ParseCells(text, &cells, &error)) {
+            if (!ParseCells(text, &cells, &error, &switches)) {
                 throw Failure{kExitUsage, sheetFile + ": " + error};
             }
-            RenderSheet(sheetArgs, cells, {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128},
+            RenderSheet(WithSwitches(sheetArgs, switches), cells, {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128},
                         Size{320, 180}, (fs::path(out) / (FileStem(plan.mFilter->mName) + "_sheet.png")).string(), report);
         }
     }

@@ -47,6 +47,7 @@ struct RenderPlan {
     SampleType mOutType = SampleType::UInt8;
     int mChannels = 4;
     bool mPremultiplied = false;
+    bool mWholeResult = false; // write the filter's whole result rectangle, not the layer's size
     PF_RationalScale mPixelAspect{1, 1};
 };
 

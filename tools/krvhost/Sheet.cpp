@@ -101,6 +101,12 @@ void Label(ImageBuf& sheet, int x, int y, const std::string& text, int size)
 
 } // namespace
 
+ParsedArgs WithSwitches(ParsedArgs args, const std::vector<std::string>& switches)
+{
+    for (const std::string& option : switches) args.mValues[option] = {""};
+    return args;
+}
+
 std::string SheetFileFor(const std::string& displayName)
 {
     const std::string path = std::string(KRVHOST_SHEET_DIR) + "/" + FileStem(displayName) + ".sheet";
@@ -156,6 +162,7 @@ void RunSheet(const ParsedArgs& args, Report& report)
         throw Failure{kExitUsage, "sheet needs -o SHEET.png; see krvhost sheet --help"};
     }
     std::vector<Cell> cells;
+    std::vector<std::string> switches;
     std::string error;
     if (args.Has("--cells") && args.Has("--vary")) {
         throw Failure{kExitUsage, "give --cells or --vary, not both"};
@@ -167,7 +174,7 @@ void RunSheet(const ParsedArgs& args, Report& report)
         if (!in) {
             throw Failure{kExitInput, "cannot read the cells file " + args.Get("--cells")};
         }
-        if (!ParseCells(text.str(), &cells, &error)) {
+        if (!ParseCells(text.str(), &cells, &error, &switches)) {
             throw Failure{kExitUsage, args.Get("--cells") + ": " + error};
         }
     } else if (args.Has("--vary")) {
@@ -185,7 +192,7 @@ void RunSheet(const ParsedArgs& args, Report& report)
         formats = {ParseDepth(depth)};
     }
     const Size cellSize = args.Has("--cell-size") ? ParseSize(args.Get("--cell-size")) : Size{320, 180};
-    RenderSheet(args, cells, formats, cellSize, args.Get("-o"), report);
+    RenderSheet(WithSwitches(args, switches), cells, formats, cellSize, args.Get("-o"), report);
     JsonWriter json;
     json.BeginObject().Key("sheet").String(args.Get("-o")).Key("cells").Int(int64_t(cells.size()));
     json.Key("rows").Int(int64_t(formats.size())).EndObject();

@@ -15,6 +15,9 @@ namespace krvhost {
 // The sheet file of a filter, tools/krvhost/sheets/<display name with _>.sheet, or empty.
 std::string SheetFileFor(const std::string& displayName);
 
+// args with the switches of a cells file added.
+ParsedArgs WithSwitches(ParsedArgs args, const std::vector<std::string>& switches);
+
 // Renders cells with args (its --set and the rest) in each format into sheetPath.
 void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const std::vector<PF_PixelFormat>& formats,
                  Size cellSize, const std::string& sheetPath, Report& report);

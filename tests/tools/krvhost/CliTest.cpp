@@ -19,6 +19,7 @@
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
 #include "testhost/ModuleLoader.h"
+#include "tools/krvhost/Options.h"
 
 namespace krvhost_test {
 namespace {
@@ -539,6 +540,17 @@ TEST_F(KrvhostCli, EveryCommandHasAManPageNamingEachOption)
         for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "EXAMPLES"}) {
             EXPECT_NE(("\n" + help.mOut).find(std::string("\n") + section + "\n"), std::string::npos) << command << " " << section;
         }
+        for (const krvhost::OptionSpec& option : krvhost::FindCommand(command)->mOptions) {
+            EXPECT_NE(help.mOut.find(std::string("\n    ") + option.mName), std::string::npos) << command << " " << option.mName;
+        }
+    }
+    // The options that write an enlarged result whole.
+    for (const char* command : {"render", "sheet"}) {
+        const auto& options = krvhost::FindCommand(command)->mOptions;
+        EXPECT_TRUE(std::any_of(options.begin(), options.end(),
+                                [](const krvhost::OptionSpec& o) { return std::string(o.mName) == "--whole-result"; }))
+            << command;
+        EXPECT_NE(Run({command, "--help"}).mOut.find("--whole-result"), std::string::npos) << command;
     }
     EXPECT_EQ(RunKrvhost(mTemp, {"--version"}).mExit, 0);
 }

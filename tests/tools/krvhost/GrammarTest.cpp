@@ -247,6 +247,13 @@ TEST(KrvhostGrammar, CellsFilesAndVaryLists)
     std::string many;
     for (std::size_t i = 0; i <= kMostCells; ++i) many += "c | A=1\n";
     EXPECT_FALSE(ParseCells(many, &cells, &error));
+    // A switch line gives every cell the option, where the caller takes switches.
+    std::vector<std::string> switches;
+    ASSERT_TRUE(ParseCells("--whole-result\nwide | Amount=1\n", &cells, &error, &switches)) << error;
+    EXPECT_EQ(switches, (std::vector<std::string>{"--whole-result"}));
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_FALSE(ParseCells("--whole-result\nwide | Amount=1\n", &cells, &error));
+    EXPECT_FALSE(ParseCells("--strict\nwide | Amount=1\n", &cells, &error, &switches));
     ASSERT_TRUE(VaryCells("Amount=0, 10,40", &cells, &error));
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[1].mSets, (std::vector<std::string>{"Amount=10"}));
