@@ -64,10 +64,12 @@
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
+#include "filters/stylize/zidarara/ZidararaFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
+#include "shell/render/RenderEntry.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
 #include "testhost/LayerSource.h"
@@ -138,6 +140,7 @@ const int32_t kFilters[] = {
     EmbossFilterNS::kFilterID,
     RizuvArirovevFilterNS::kFilterID,
     BurnFilmFilterNS::kFilterID,
+    ZidararaFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -195,6 +198,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZidarara = ZidararaFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
@@ -246,7 +250,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
 
-  InstallJobQueue();  // as loading the module does
+  // What loading the module sets up: the job queue and the render entry (without it no
+  // render reaches the filter).
+  InstallJobQueue();
+  InstallRenderEntryHooks();
   testhost::LoadedModule module(&KrvMultifilterEntry, &KrvMain);
   testhost::Host host(testhost::HostProfile::AfterEffects());
   host.SetRequireBalancedSuites(true);

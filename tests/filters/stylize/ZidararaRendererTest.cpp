@@ -34,6 +34,20 @@ void ExpectPixel(const Px& got, const Px& want, double tolerance, const std::str
   for (size_t c = 0; c < 4; ++c) ASSERT_NEAR(got[c], want[c], tolerance) << what << " channel " << c;
 }
 
+// The layer pixel the tile table puts at position (px, py) of the tile grid (the layer's
+// top-left at 0, 0) for tiles of tw × th.
+Px ExpectedExpandPixel(const PixWorld& layer, int type, long seed, long tw, long th, long px, long py) {
+  const long c = FloorDiv(px, tw), r = FloorDiv(py, th);
+  double qx = double(px - c * tw), qy = double(py - r * th);
+  if (type == kNone) {
+    if (c != 0) qx = -double(tw - 1);
+    if (r != 0) qy = -double(th - 1);
+  } else {
+    TransformAny(type, c, r, seed, double(tw), double(th), 1.0, qx, qy);
+  }
+  return At(layer, long(qx), long(qy));
+}
+
 TEST(ZidararaRenderer, ExpandRepeatWrapsAndUnfoldReflects) {
   const long w = 64, h = 48;
   const PixWorld layer = SmoothLayer(w, h);
@@ -76,20 +90,31 @@ TEST(ZidararaRenderer, ExpandTileTypesFollowTheTable) {
       const PixWorld out = Render(host, s, layer);
       for (long y = 0; y < out.GetHeight(); ++y)
         for (long x = 0; x < out.GetWidth(); ++x) {
-          const long px = x - 2 * tw, py = y - 2 * th;
-          const long c = FloorDiv(px, tw), r = FloorDiv(py, th);
-          double qx = double(px - c * tw), qy = double(py - r * th);
-          if (type == kNone) {
-            if (c != 0) qx = -double(tw - 1);
-            if (r != 0) qy = -double(th - 1);
-          } else {
-            TransformAny(type, c, r, long(seed), double(tw), double(th), 1.0, qx, qy);
-          }
-          ExpectPixel(At(out, x, y), At(layer, long(qx), long(qy)), 0.0,
+          ExpectPixel(At(out, x, y), ExpectedExpandPixel(layer, type, long(seed), tw, th, x - 2 * tw, y - 2 * th), 0.0,
                       "type " + std::to_string(type) + " seed " + std::to_string(seed) + " at " + std::to_string(x) +
                           "," + std::to_string(y));
         }
     }
+}
+
+// An output of several megabytes (written past the cache in float) with unequal expansions on
+// a layer of distinct pixels, every type and "Random", against the tile table pixel by pixel.
+TEST(ZidararaRenderer, LargeExpandedOutputsFollowTheTable) {
+  const long w = 40, h = 24;
+  const PixWorld layer =
+      multipasstest::MakeWorld(w, h, [](long x, long y) { return Px{1.0, (x + 1) / 64.0, (y + 1) / 64.0, 0.5}; });
+  for (int type = kRepeat; type <= kNone; ++type) {
+    const bool square = type >= kCheckerFlip45 && type <= kRandom;
+    const long tw = square ? std::min(w, h) : w, th = square ? std::min(w, h) : h;
+    const Settings s{.type = type, .right = 500, .left = 481, .down = 300, .up = 283, .seed = 3};
+    TapHost host;
+    const PixWorld out = Render(host, s, layer);
+    ASSERT_EQ(out.GetWidth(), w + 981);
+    for (long y = 0; y < out.GetHeight(); ++y)
+      for (long x = 0; x < out.GetWidth(); ++x)
+        ExpectPixel(At(out, x, y), ExpectedExpandPixel(layer, type, 3, tw, th, x - 481, y - 283), 0.0,
+                    "type " + std::to_string(type) + " at " + std::to_string(x) + "," + std::to_string(y));
+  }
 }
 
 // Crop and Fill: a 6 × 4 crop of a 24 × 16 layer tiled from two offsets, so columns and rows

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "filters/distort/common/RendererShortcuts.h"
 #include "filters/distort/common/SourceSampling.h"
 #include "filters/stylize/zidarara/ZidararaParams.h"
 #include "filters/stylize/zidarara/ZidararaTiles.h"
 #include "params/BaseKeyFrame.h"
+#include "pixelops/blend/RowStreaming.h"
 
 namespace ZidararaFilterNS {
 
@@ -52,6 +58,24 @@ bool FloatTile(float u, float size, int32_t& tile, float& within) {
     --tile;
   }
   return true;
+}
+
+// n pixels read `step` bytes apart into `to`; a forward run is a row copy.
+void CopyStepped(const char* from, ptrdiff_t step, int32_t n, Pix* to, bool stream) {
+  if (step == ptrdiff_t(sizeof(Pix))) {
+    RowStreaming::Store(to, from, size_t(n) * sizeof(Pix), stream);
+    return;
+  }
+#if defined(__SSE2__)
+  if constexpr (sizeof(Pix) == 16) {
+    if (stream) {
+      for (int32_t k = 0; k < n; ++k, from += step)
+        _mm_stream_ps(reinterpret_cast<float*>(to + k), _mm_loadu_ps(reinterpret_cast<const float*>(from)));
+      return;
+    }
+  }
+#endif
+  for (int32_t k = 0; k < n; ++k, from += step) to[k] = *reinterpret_cast<const Pix*>(from);
 }
 
 }  // namespace
@@ -135,6 +159,41 @@ Pix ZidararaRenderer::ExpandSample(int32_t x, int32_t y) const {
   return Pix::Transparent;
 }
 
+// Without blending, each tile a row crosses turns or mirrors its in-tile positions, so the
+// row's run in that tile reads the source along a line with a fixed step: the run is copied
+// with that step once its two ends agree with the step and lie in the layer. Any other run is
+// rendered pixel by pixel; the pixels are Renderit's either way.
+void ZidararaRenderer::RenderExpandRunsOfRow(int32_t row, Pix* out) const {
+  const int32_t py = row + mOriginShiftY;
+  // An output larger than the cache is written past it: it is only written, so its old
+  // contents need not be read.
+  const bool stream = size_t(mDstHeight) * size_t(mDstWidth) * sizeof(Pix) >= RowStreaming::kStreamingBytes &&
+                      (reinterpret_cast<uintptr_t>(out) & 15) == 0;
+  const auto inside = [this](const FX_L_2DPoint& p) { return p.x >= 0 && p.x < mSrcWidth && p.y >= 0 && p.y < mSrcHeight; };
+  int32_t i = 0;
+  while (i < mDstWidth) {
+    const int32_t px = i + mOriginShiftX;
+    FX_L_2DPoint first{px, py}, q, unused;
+    TileThis(&first, &q);
+    const int32_t n = std::min(mDstWidth - i, mTileWidth - q.x);
+    FX_L_2DPoint next{px + 1, py}, last{px + n - 1, py};
+    TileThis(&next, &unused);
+    TileThis(&last, &unused);
+    const int32_t sx = next.x - first.x, sy = next.y - first.y;
+    const bool straight = n > 1 && int64_t(last.x) == int64_t(first.x) + int64_t(sx) * (n - 1) &&
+                          int64_t(last.y) == int64_t(first.y) + int64_t(sy) * (n - 1);
+    if (straight && inside(first) && inside(last)) {
+      const char* from = reinterpret_cast<const char*>(&distort::SourcePixel(*this, first.x, first.y));
+      const ptrdiff_t step = ptrdiff_t(sx) * ptrdiff_t(sizeof(Pix)) + ptrdiff_t(sy) * mSrcRowStep;
+      CopyStepped(from, step, n, out + i, stream);
+    } else {
+      for (int32_t k = 0; k < n; ++k) Renderit(i + k, row, out[i + k]);
+    }
+    i += n;
+  }
+  if (stream) RowStreaming::Fence();
+}
+
 void ZidararaRenderer::Renderit(int32_t column, int32_t row, Pix& out) const {
   const int32_t px = column + mOriginShiftX, py = row + mOriginShiftY;
   FX_L_2DPoint s{px, py}, q;
@@ -203,6 +262,10 @@ void ZidararaRenderer::RenderLine(uint32_t line) {
   if (out == nullptr) return;
   const int32_t row = int32_t(line);
   if (mMode != kModeCropAndFill) {
+    if (!mBlendOn) {
+      RenderExpandRunsOfRow(row, out);
+      return;
+    }
     for (int32_t i = 0; i < mDstWidth; ++i) Renderit(i, row, out[i]);
     return;
   }

@@ -50,6 +50,7 @@ class ZidararaRenderer : public BaseKRVDistortionRenderer {
 
  private:
   Pix ExpandSample(int32_t x, int32_t y) const;
+  void RenderExpandRunsOfRow(int32_t row, Pix* out) const;
   Pix CropSampleAt(float x, float y) const;
   bool CropIsEmpty() const;
 };
