@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "compat/Multiprocessing.h"
 #include "filters/blur/blur/BlurFilter.h"
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
 #include "filters/blur/chromaluma/ChromaLumaBlurFilter.h"
@@ -254,6 +255,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // render reaches the filter).
   InstallJobQueue();
   InstallRenderEntryHooks();
+  // One worker: the coverage counters every worker would update at once make a render on
+  // sixteen several times slower than on one, and an enlarged output's render would outlast
+  // the time limit.
+  MPSetProcessorsForTesting(1);
   testhost::LoadedModule module(&KrvMultifilterEntry, &KrvMain);
   testhost::Host host(testhost::HostProfile::AfterEffects());
   host.SetRequireBalancedSuites(true);

@@ -209,6 +209,50 @@ TEST(ZidararaRenderer, BlendBordersMixesAcrossVerticalBorders) {
   for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(first[c], (own[c] + left[c]) / 2, tolerance);
 }
 
+// Every type and "Random" blended across both borders of two tiles each side (the diagonal
+// neighbour included), against the smoothstep-weighted average in double of the tile table's
+// samples.
+TEST(ZidararaRenderer, BlendBordersOfEveryTypeFollowTheFormula) {
+  const long w = 12, h = 8;
+  const PixWorld layer =
+      multipasstest::MakeWorld(w, h, [](long x, long y) { return Px{1.0 - x / 64.0, (x + 1) / 16.0, (y + 1) / 16.0, 0.5}; });
+  const double tolerance = kInteger ? 1.0 : 1e-5;
+  for (int type = kRepeat; type <= kRandom; ++type) {
+    const bool square = type >= kCheckerFlip45;
+    const long tw = square ? std::min(w, h) : w, th = square ? std::min(w, h) : h;
+    const double blend = 0.7, bx = blend * double(tw) * 0.25, by = blend * double(th) * 0.25;
+    const Settings s{.type = type, .right = double(2 * tw), .left = double(2 * tw), .down = double(2 * th),
+                     .up = double(2 * th), .seed = 4, .blend = blend};
+    TapHost host;
+    const PixWorld out = Render(host, s, layer);
+    auto across = [](long q, long size, double width, long& offset) {
+      double weight = 0;
+      if (q < width) {
+        offset = -2 * q - 1;
+        weight = 1 - q / width;
+      } else if (q > size - width) {
+        offset = 2 * (size - q);
+        weight = 1 - (size - q) / width;
+      }
+      return weight <= 0 ? 0 : weight >= 1 ? 1 : weight * weight * (3 - 2 * weight);
+    };
+    for (long y = 0; y < out.GetHeight(); ++y)
+      for (long x = 0; x < out.GetWidth(); ++x) {
+        const long px = x - 2 * tw, py = y - 2 * th;
+        long dx = 0, dy = 0;
+        const double hx = across(px - FloorDiv(px, tw) * tw, tw, bx, dx);
+        const double hy = across(py - FloorDiv(py, th) * th, th, by, dy);
+        auto sample = [&](long ox, long oy) { return ExpectedExpandPixel(layer, type, 4, tw, th, px + ox, py + oy); };
+        const Px p0 = sample(0, 0), p1 = sample(dx, 0), p2 = sample(0, dy), p3 = sample(dx, dy);
+        Px want;
+        for (size_t c = 0; c < 4; ++c)
+          want[c] = (p0[c] + hx * p1[c] + hy * p2[c] + hx * hy * p3[c]) / (1 + hx + hy + hx * hy);
+        ExpectPixel(At(out, x, y), want, tolerance,
+                    "type " + std::to_string(type) + " at " + std::to_string(x) + "," + std::to_string(y));
+      }
+  }
+}
+
 TEST(ZidararaRenderer, NoneShowsTheLayerOnceWithoutBlending) {
   const PixWorld layer = SmoothLayer(20, 10);
   TapHost host;

@@ -46,10 +46,20 @@ constexpr DescriptorRow ExpandSlider(uint32_t id) {
   return Replacing(SliderRow(id, {0, 2000}, {0, 400}, 0, kExpandSliderType));
 }
 
-std::vector<DescriptorRow> Descriptors() {
-  const uint32_t mode = HostSupportsExpandSource() ? kModeExpand : kModeCropAndFill;
+constexpr DescriptorRow ModeRow(uint32_t item) { return Replacing(Typed(PopupRow(kModeID, item), kParamTypeExpandPopup)); }
+
+// "Mode"'s default follows the host. Like a replacing row's range per host, it keeps the
+// default of the host the map was first described under: a later construction changes nothing.
+DescriptorRow ModeRowFor(const ParamDescription& map) {
+  const std::optional<ParamDescriptor> held = map.Find(kModeID);
+  for (uint32_t item : {kModeExpand, kModeCropAndFill})
+    if (held && *held == MakeDescriptor(ModeRow(item), false)) return ModeRow(item);
+  return ModeRow(HostSupportsExpandSource() ? kModeExpand : kModeCropAndFill);
+}
+
+std::vector<DescriptorRow> Descriptors(const ParamDescription& map) {
   return {
-      Replacing(Typed(PopupRow(kModeID, mode), kParamTypeExpandPopup)),
+      ModeRowFor(map),
       ExpandSlider(kExpandRightID),
       ExpandSlider(kExpandLeftID),
       ExpandSlider(kExpandDownID),
@@ -89,7 +99,7 @@ std::span<const AEParamInfo> sParamArray() {
 }
 
 ZidararaFilter::ZidararaFilter() : StylizeFrame(kFilterID, sParamArray()) {
-  const std::vector<DescriptorRow> rows = Descriptors();
+  const std::vector<DescriptorRow> rows = Descriptors(GetParamDescription());
   DescribeOwnAndShared(GetParamDescription(), rows);
 }
 

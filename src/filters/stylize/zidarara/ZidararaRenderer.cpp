@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -30,20 +31,17 @@ BuildTraits::Channel ToChannel(double v) {
   else return float(v);
 }
 
-// The weighted average of up to four pixels, in double; the weights sum to `total`.
-Pix Average(const Pix* p, const double* w, int n, double total) {
-  double a = 0, r = 0, g = 0, b = 0;
-  for (int k = 0; k < n; ++k) {
-    a += w[k] * double(p[k].alpha);
-    r += w[k] * double(p[k].red);
-    g += w[k] * double(p[k].green);
-    b += w[k] * double(p[k].blue);
-  }
+// The weighted average of four pixels, in double; the weights sum to `total`.
+Pix Average(const Pix (&p)[4], const double (&w)[4], double total) {
   Pix out;
-  out.alpha = ToChannel(a / total);
-  out.red = ToChannel(r / total);
-  out.green = ToChannel(g / total);
-  out.blue = ToChannel(b / total);
+  out.alpha = ToChannel((w[0] * double(p[0].alpha) + w[1] * double(p[1].alpha) + w[2] * double(p[2].alpha) +
+                         w[3] * double(p[3].alpha)) / total);
+  out.red = ToChannel((w[0] * double(p[0].red) + w[1] * double(p[1].red) + w[2] * double(p[2].red) +
+                       w[3] * double(p[3].red)) / total);
+  out.green = ToChannel((w[0] * double(p[0].green) + w[1] * double(p[1].green) + w[2] * double(p[2].green) +
+                         w[3] * double(p[3].green)) / total);
+  out.blue = ToChannel((w[0] * double(p[0].blue) + w[1] * double(p[1].blue) + w[2] * double(p[2].blue) +
+                        w[3] * double(p[3].blue)) / total);
   return out;
 }
 
@@ -58,6 +56,22 @@ bool FloatTile(float u, float size, int32_t& tile, float& within) {
     --tile;
   }
   return true;
+}
+
+// Across the nearer tile border of one direction: the offset to the mirrored pixel and the
+// weight (before the smoothstep).
+double BorderWeight(int32_t q, int32_t size, double width, double inverse, int32_t& offset) {
+  if (q < width) {
+    offset = -2 * q - 1;
+    return 1.0 - q * inverse;
+  }
+  if (q > size - width) {
+    const int32_t d = size - q;
+    offset = 2 * d;
+    return 1.0 - d * inverse;
+  }
+  offset = 0;
+  return 0.0;
 }
 
 // n pixels read `step` bytes apart into `to`; a forward run is a row copy.
@@ -134,6 +148,10 @@ void ZidararaRenderer::Render() {
     distort::FillDestTransparent(*this);
     return;
   }
+  if (!crop && mBlendOn) {
+    mBorderBlendX = BlendAcross(mTileWidth, mBlendX, mInvBlendX);
+    mBorderBlendY = BlendAcross(mTileHeight, mBlendY, mInvBlendY);
+  }
   distort::RenderRows(*this);
 }
 
@@ -155,7 +173,8 @@ void ZidararaRenderer::TileThis(FX_L_2DPoint* p, FX_L_2DPoint* inTile) const {
 // Whole-pixel positions make the one-pixel box of the best-quality read exactly that pixel, so
 // both qualities read it directly.
 Pix ZidararaRenderer::ExpandSample(int32_t x, int32_t y) const {
-  if (x >= 0 && x < mSrcWidth && y >= 0 && y < mSrcHeight) return distort::SourcePixel(*this, x, y);
+  // Unsigned, a negative position is beyond the layer too.
+  if (uint32_t(x) < uint32_t(mSrcWidth) && uint32_t(y) < uint32_t(mSrcHeight)) return distort::SourcePixel(*this, x, y);
   return Pix::Transparent;
 }
 
@@ -206,22 +225,9 @@ void ZidararaRenderer::Renderit(int32_t column, int32_t row, Pix& out) const {
     TileThis(&n, &unused);
     return ExpandSample(n.x, n.y);
   };
-  // Across the nearer border of one direction: the offset to the mirrored pixel and the weight.
-  auto across = [](int32_t qPos, int32_t size, double width, double inverse, int32_t& offset) {
-    if (qPos < width) {
-      offset = -2 * qPos - 1;
-      return 1.0 - qPos * inverse;
-    }
-    if (qPos > size - width) {
-      const int32_t d = size - qPos;
-      offset = 2 * d;
-      return 1.0 - d * inverse;
-    }
-    return 0.0;
-  };
   int32_t dx = 0, dy = 0;
-  const double wx = across(q.x, mTileWidth, mBlendX, mInvBlendX, dx);
-  const double wy = across(q.y, mTileHeight, mBlendY, mInvBlendY, dy);
+  const double wx = BorderWeight(q.x, mTileWidth, mBlendX, mInvBlendX, dx);
+  const double wy = BorderWeight(q.y, mTileHeight, mBlendY, mInvBlendY, dy);
   if (wx == 0.0 && wy == 0.0) return;
   const double hx = Smooth(wx), hy = Smooth(wy), hxy = hx * hy;
   Pix p[4] = {out, Pix::Transparent, Pix::Transparent, Pix::Transparent};
@@ -229,7 +235,81 @@ void ZidararaRenderer::Renderit(int32_t column, int32_t row, Pix& out) const {
   if (hy > 0.0) p[2] = neighbour(px, py + dy);
   if (hxy > 0.0) p[3] = neighbour(px + dx, py + dy);
   const double w[4] = {1.0, hx, hy, hxy};
-  out = Average(p, w, 4, 1.0 + hx + hy + hxy);
+  out = Average(p, w, 1.0 + hx + hy + hxy);
+}
+
+ZidararaRenderer::BorderBlend ZidararaRenderer::BlendAcross(int32_t size, double width, double inverse) {
+  BorderBlend blend;
+  blend.weight.resize(size_t(size));
+  blend.neighbour.resize(size_t(size));
+  blend.tile.resize(size_t(size));
+  for (int32_t q = 0; q < size; ++q) {
+    int32_t offset = 0;
+    blend.weight[size_t(q)] = Smooth(BorderWeight(q, size, width, inverse, offset));
+    // The mirrored pixel lies in this tile or the next one either side.
+    const int32_t n = q + offset;
+    const int32_t tile = n < 0 ? -1 : n >= size ? 1 : 0;
+    blend.tile[size_t(q)] = int8_t(tile);
+    blend.neighbour[size_t(q)] = n - tile * size;
+  }
+  return blend;
+}
+
+ZidararaRenderer::TileMap ZidararaRenderer::MapOfTile(int32_t c, int32_t r) const {
+  auto source = [this](int32_t x, int32_t y) {
+    FX_L_2DPoint p{x, y}, unused;
+    TileThis(&p, &unused);
+    return p;
+  };
+  const int32_t x0 = c * mTileWidth, y0 = r * mTileHeight;
+  const FX_L_2DPoint o = source(x0, y0);
+  const FX_L_2DPoint ex = mTileWidth > 1 ? source(x0 + 1, y0) : o;
+  const FX_L_2DPoint ey = mTileHeight > 1 ? source(x0, y0 + 1) : o;
+  return {o.x, o.y, ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y};
+}
+
+// Renderit for a whole row. A tile's source positions are an affine map of its in-tile
+// positions (a turn or mirror, or a constant for the empty tiles of "None"), so each tile the
+// row or its mirrored row crosses is worked out once through TileThis, and the border weights
+// and mirrored positions come from tables per in-tile position: the same samples and weights,
+// without TileThis, divisions or the weight's tests per pixel.
+void ZidararaRenderer::RenderBlendedRow(int32_t row, Pix* out) const {
+  const int32_t py = row + mOriginShiftY;
+  const int32_t r = FloorDiv(py, mTileHeight), qy = py - r * mTileHeight;
+  const double hy = mBorderBlendY.weight[size_t(qy)];
+  const int32_t rv = r + mBorderBlendY.tile[size_t(qy)], qyv = mBorderBlendY.neighbour[size_t(qy)];
+  const int32_t firstColumn = FloorDiv(mOriginShiftX, mTileWidth) - 1;
+  const int32_t columns = FloorDiv(mDstWidth - 1 + mOriginShiftX, mTileWidth) + 2 - firstColumn;
+  std::vector<TileMap> maps(static_cast<size_t>(columns)), mirrored(hy > 0.0 ? static_cast<size_t>(columns) : 0);
+  for (int32_t k = 0; k < columns; ++k) {
+    maps[size_t(k)] = MapOfTile(firstColumn + k, r);
+    if (hy > 0.0) mirrored[size_t(k)] = MapOfTile(firstColumn + k, rv);
+  }
+  auto sample = [this](const TileMap& m, int32_t x, int32_t y) {
+    return ExpandSample(m.x + m.xx * x + m.yx * y, m.y + m.xy * x + m.yy * y);
+  };
+  int32_t c = FloorDiv(mOriginShiftX, mTileWidth) - firstColumn;
+  int32_t qx = mOriginShiftX - (c + firstColumn) * mTileWidth;
+  for (int32_t i = 0; i < mDstWidth; ++i) {
+    const double hx = mBorderBlendX.weight[size_t(qx)];
+    const size_t own = size_t(c), across = size_t(c + mBorderBlendX.tile[size_t(qx)]);
+    const int32_t qxn = mBorderBlendX.neighbour[size_t(qx)];
+    Pix p[4] = {sample(maps[own], qx, qy), Pix::Transparent, Pix::Transparent, Pix::Transparent};
+    if (hx == 0.0 && hy == 0.0) {
+      out[i] = p[0];
+    } else {
+      const double hxy = hx * hy;
+      if (hx > 0.0) p[1] = sample(maps[across], qxn, qy);
+      if (hy > 0.0) p[2] = sample(mirrored[own], qx, qyv);
+      if (hxy > 0.0) p[3] = sample(mirrored[across], qxn, qyv);
+      const double w[4] = {1.0, hx, hy, hxy};
+      out[i] = Average(p, w, 1.0 + hx + hy + hxy);
+    }
+    if (++qx == mTileWidth) {
+      qx = 0;
+      ++c;
+    }
+  }
 }
 
 Pix ZidararaRenderer::CropSampleAt(float x, float y) const {
@@ -266,7 +346,7 @@ void ZidararaRenderer::RenderLine(uint32_t line) {
       RenderExpandRunsOfRow(row, out);
       return;
     }
-    for (int32_t i = 0; i < mDstWidth; ++i) Renderit(i, row, out[i]);
+    RenderBlendedRow(row, out);
     return;
   }
   const float y = float(row);
@@ -289,7 +369,7 @@ void ZidararaRenderer::RenderLine(uint32_t line) {
     CropSample(x + 1.0f, y + 1.0f, p[3], unusedX, unusedY);
     const double w1 = ex * (1.0 - ey), w2 = ey * (1.0 - ex), w3 = ex * ey;
     const double w[4] = {1.0 - w1 - w2 - w3, w1, w2, w3};
-    out[i] = Average(p, w, 4, 1.0);
+    out[i] = Average(p, w, 1.0);
   }
 }
 

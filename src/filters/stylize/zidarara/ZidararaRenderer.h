@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "draw/raster/DrawTypes.h"
 #include "image/BuildPixel.h"
@@ -51,6 +52,23 @@ class ZidararaRenderer : public BaseKRVDistortionRenderer {
  private:
   Pix ExpandSample(int32_t x, int32_t y) const;
   void RenderExpandRunsOfRow(int32_t row, Pix* out) const;
+  void RenderBlendedRow(int32_t row, Pix* out) const;
+
+  // The source position of in-tile (x, y) of a tile: (x + xx·x + yx·y, y + xy·x + yy·y).
+  struct TileMap {
+    int32_t x = 0, y = 0, xx = 0, xy = 0, yx = 0, yy = 0;
+  };
+  TileMap MapOfTile(int32_t column, int32_t row) const;
+
+  // Per in-tile position of one direction: the smoothstep weight of the border blend, the
+  // in-tile position of the mirrored pixel and its tile (−1, 0 or +1 from this one).
+  struct BorderBlend {
+    std::vector<double> weight;
+    std::vector<int32_t> neighbour;
+    std::vector<int8_t> tile;
+  };
+  static BorderBlend BlendAcross(int32_t size, double width, double inverse);
+  BorderBlend mBorderBlendX, mBorderBlendY;
   Pix CropSampleAt(float x, float y) const;
   bool CropIsEmpty() const;
 };
