@@ -68,6 +68,7 @@
 #include "filters/stylize/zidarara/ZidararaFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
+#include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
 #include "shell/render/RenderEntry.h"
@@ -251,10 +252,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
 
-  // What loading the module sets up: the job queue and the render entry (without it no
-  // render reaches the filter).
+  // What loading the module sets up: the job queue, the render entry (without it no render
+  // reaches the filter) and the resampler (without it best quality samples the nearest pixel).
   InstallJobQueue();
   InstallRenderEntryHooks();
+  InstallResamplingServices();
   // One worker: the coverage counters every worker would update at once make a render on
   // sixteen several times slower than on one, and an enlarged output's render would outlast
   // the time limit.
