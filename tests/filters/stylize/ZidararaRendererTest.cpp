@@ -353,9 +353,13 @@ TEST(ZidararaRenderer, ExtremeAndDamagedSettingsRender) {
   const PixWorld out = Render(host, Settings{.type = kRandom, .left = 500, .up = 500}, dot);
   EXPECT_EQ(out.GetWidth(), 501);
   ExpectPixel(At(out, 75, 75), At(dot, 0, 0), 0.0, "the tile at -425, -425");
+  // Blended, one-pixel tiles mirror into their neighbours.
+  EXPECT_EQ(Render(host, Settings{.type = kRandom, .left = 500, .up = 500, .blend = 1.0}, dot).GetWidth(), 501);
   const PixWorld layer = SmoothLayer(16, 16);
   const Settings cases[] = {
       {.type = kRandom, .right = 2000, .lock = true, .seed = 2000, .blend = 1.0},
+      {.type = kRandom, .right = 2000, .left = 2000, .down = 2000, .up = 2000, .seed = 2000, .blend = 1.0},
+      {.mode = kModeCropAndFill, .tlY = INFINITY, .brX = NAN, .brY = -INFINITY},
       {.type = kUnfold, .blend = NAN},
       {.type = kRosette, .blend = INFINITY},
       {.mode = kModeCropAndFill, .type = kRandom, .seed = 2000, .tlX = 0, .tlY = 0, .brX = 1, .brY = 1},
