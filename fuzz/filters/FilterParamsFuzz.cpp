@@ -276,7 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A user who stops at some check (none for 0).
     if (stopAt != 0) host.Abort().AtCall(stopAt);
     testhost::OwnedWorld out;
-    dispatcher.Render(0, &out);
+    const PF_Err err = dispatcher.Render(0, &out);
+    // A render that ran to its end reached the filter, which returns pixels.
+    if (err == PF_Err_NONE && stopAt == 0) Check(out.World().data != nullptr && out.World().width > 0);
     host.Abort().Never();
     out.Release();
   }
