@@ -59,6 +59,7 @@
 #include "filters/space/sphere/KRVSphereFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
+#include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
@@ -138,6 +139,7 @@ const int32_t kFilters[] = {
     EmbossFilterNS::kFilterID,
     RizuvArirovevFilterNS::kFilterID,
     BurnFilmFilterNS::kFilterID,
+    DaZodoruzuFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -195,6 +197,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDaZodoruzu = DaZodoruzuFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
