@@ -169,40 +169,42 @@ void DaZodoruzuRenderer::MakeLUT() {
   }
 }
 
-float DaZodoruzuRenderer::FlowAt(const float* flowRow, long x, int32_t line) const {
-  float f = flowRow != nullptr && x < mFlowMap->Columns() ? flowRow[x] : 0.0f;
-  // NaN and negative flow give the first entry, beyond 1 (and infinity) the last.
-  f = f > 0.0f ? std::min(f, 1.0f) : 0.0f;
-  if (mFadeByChooser) {
-    float m = 0.0f;
-    if (line < mChooserMap->Rows() && x < mChooserMap->Columns()) m = WeightOf(mChooserMap->Row(line)[x]);
-    f = mFadeToA ? f * m : 1.0f - (1.0f - f) * m;
-  }
-  return f;
-}
-
 void DaZodoruzuRenderer::RenderLine(uint32_t line) {
   const ImageView out = UprightPixels(*mDestination);
   if (!out.HasPixels() || long(line) >= out.height || !mFlowMap) return;
   Pix* dst = out.PixelRow<Pix>(long(line));
   const int32_t row = int32_t(line);
-  const float* flow = row < mFlowMap->Rows() ? mFlowMap->Row(row) : nullptr;
   const long columns = std::min(out.width, long(mDstWidth));
+  // Pixels off the flow map (a smaller flow image) have flow 0.
+  const long mapped = row < mFlowMap->Rows() ? std::min(columns, long(mFlowMap->Columns())) : 0;
+  const float* flow = mapped > 0 ? mFlowMap->Row(row) : nullptr;
+  // The chooser's weights where it fades the flow: none off its map.
+  const MapCell* weights = nullptr;
+  long weighted = 0;
+  if (mFadeByChooser && row < mChooserMap->Rows()) {
+    weights = mChooserMap->Row(row);
+    weighted = std::min(columns, long(mChooserMap->Columns()));
+  }
+  const Pix* table = mColorLUT.data();
   for (long x = 0; x < columns; ++x) {
-    const float f = FlowAt(flow, x, row);
-    if (mHighQuality) {
-      const float g = f * 256.0f;
-      const int n = int(g);  // g is 0..256, so truncation is the floor
-      const float l = g - float(n);
-      if (l <= 0.0f) {
-        dst[x] = mColorLUT[size_t(n)];
-      } else if (l > 1.0f || n >= kLastEntry) {
-        dst[x] = mColorLUT[size_t(std::min(n + 1, kLastEntry))];
-      } else {
-        dst[x] = Between(mColorLUT[size_t(n)], mColorLUT[size_t(n + 1)], l);
-      }
+    // NaN and negative flow give the first entry, beyond 1 (and infinity) the last.
+    float f = x < mapped ? flow[x] : 0.0f;
+    f = f > 0.0f ? std::min(f, 1.0f) : 0.0f;
+    if (mFadeByChooser) {
+      const float m = x < weighted ? WeightOf(weights[x]) : 0.0f;
+      f = mFadeToA ? f * m : 1.0f - (1.0f - f) * m;
+    }
+    const float g = f * 256.0f;
+    const int n = int(g);  // g is 0..256, so truncation is the floor
+    if (!mHighQuality) {
+      dst[x] = table[n];
+      continue;
+    }
+    const float l = g - float(n);
+    if (l <= 0.0f || n >= kLastEntry) {
+      dst[x] = table[std::min(n, kLastEntry)];
     } else {
-      dst[x] = mColorLUT[size_t(std::min(int(f * 256.0f), kLastEntry))];
+      dst[x] = Between(table[n], table[n + 1], l);
     }
   }
 }

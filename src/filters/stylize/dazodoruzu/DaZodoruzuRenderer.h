@@ -62,10 +62,6 @@ class DaZodoruzuRenderer : public BaseKRVDistortionRenderer {
 
  private:
   float UsableSmoothness() const;
-  // The flow value at a pixel, limited to 0..1 (NaN and pixels off the map give 0), faded by
-  // the chooser where it fades.
-  float FlowAt(const float* flowRow, long x, int32_t line) const;
-
   std::unique_ptr<Float32Map> mFlowMap;
   std::array<Pix, kTableEntries> mColorLUT;
 };
