@@ -3,14 +3,11 @@
 // revolve, and with a flow layer), the integer depths within two 8-bit levels of float.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "CliFixture.h"
-#include "DepthRenders.h"
 #include "DistortCliFixture.h"
 #include "DistortCliRows.h"
 #include "ImageFiles.h"
@@ -52,17 +49,9 @@ TEST_F(KrvhostDaZodoruzu, EachDepthPicksTheSameColours)
     std::vector<long> previous;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings.empty() ? std::string("defaults") : c.settings.front());
-        std::vector<std::vector<long>> renders;
-        for (const char* depth : {"8", "16", "float"}) {
-            renders.push_back(RenderLevels(mTemp, "KRV Da. Zodoruzu", mTemp / "in.png", c.settings, depth, c.extra));
-            ASSERT_EQ(renders.back().size(), mPicture.size()) << depth;
-        }
-        long changed = 0;
-        for (std::size_t i = 0; i < mPicture.size(); ++i) changed += renders[2][i] != std::lround(mPicture[i] * 255.0f);
-        for (int k : {0, 1}) EXPECT_LE(LargestAlphaWeightedDifference(renders[std::size_t(k)], renders[2]), 2) << k;
-        EXPECT_GT(changed, long(mPicture.size() / 4)) << "the recolouring changes the picture";
-        EXPECT_NE(renders[2], previous);
-        previous = renders[2];
+        const std::vector<long> render = ExpectDepthsAgree("KRV Da. Zodoruzu", c.settings, c.extra);
+        EXPECT_NE(render, previous);
+        previous = render;
     }
 }
 
