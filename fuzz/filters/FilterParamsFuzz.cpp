@@ -60,6 +60,7 @@
 #include "filters/space/sphere/KRVSphereFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
+#include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
@@ -143,6 +144,7 @@ const int32_t kFilters[] = {
     RizuvArirovevFilterNS::kFilterID,
     BurnFilmFilterNS::kFilterID,
     ZidararaFilterNS::kFilterID,
+    DaZodoruzuFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -201,6 +203,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZidarara = ZidararaFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDaZodoruzu = DaZodoruzuFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

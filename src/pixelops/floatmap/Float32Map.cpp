@@ -43,9 +43,14 @@ Float32Map::Float32Map(Host* host, const ChannelProcessMap* map)
 }
 
 Float32Map::Float32Map(const PixWorld& image, Float32MapChannel channel, bool thresholded,
-                       Float32MapThreshold threshold, int pad, bool normalised)
-    : Float32Map(int(std::max<long>(image.GetHeight(), 0)), int(std::max<long>(image.GetWidth(), 0)), 0, 0, false,
-                 false) {
+                       Float32MapThreshold threshold, int pad, bool normalised) {
+  // The fill below writes every cell when the image has pixels and the channel is one of its
+  // form's: the map is then left uncleared, which spares a whole pass over fresh memory.
+  float probe = 0.0f;
+  const auto form = normalised && !thresholded ? Float32MapChannels::kNormalised : Float32MapChannels::kPlain;
+  const bool filled = UprightPixels(image).HasPixels() && Float32MapChannels::Value(Pix{}, channel, form, probe);
+  Init(int(std::max<long>(image.GetHeight(), 0)), int(std::max<long>(image.GetWidth(), 0)), 0, 0, false, false,
+       !filled);
   mPad = pad;
   if (thresholded)
     MakeChannelMapBinary(image, channel, threshold);
@@ -57,7 +62,7 @@ Float32Map::Float32Map(const PixWorld& image, Float32MapChannel channel, bool th
 
 Float32Map::~Float32Map() = default;
 
-void Float32Map::Init(int rows, int columns, int pad, unsigned shift, bool field, bool second) {
+void Float32Map::Init(int rows, int columns, int pad, unsigned shift, bool field, bool second, bool clear) {
   mAllocated = false;
   mValues.reset();
   mValueCount = 0;
@@ -71,7 +76,7 @@ void Float32Map::Init(int rows, int columns, int pad, unsigned shift, bool field
   mShiftComplement = 8 - int(shift);
   mField = field;
   mSecond = second;
-  mValues.reset(static_cast<float*>(AllocateChannelStorage(size_t(r * c) * sizeof(float))));
+  mValues.reset(static_cast<float*>(AllocateChannelStorage(size_t(r * c) * sizeof(float), clear)));
   mValueCount = size_t(r * c);
   mRowPointers.resize(size_t(r));
   for (int64_t y = 0; y < r; ++y) mRowPointers[size_t(y)] = mValues.get() + y * c;

@@ -56,7 +56,8 @@ class Float32Map {
   Float32Map(const Float32Map&) = delete;
   Float32Map& operator=(const Float32Map&) = delete;
 
-  void Init(int rows, int columns, int pad, unsigned shift, bool field, bool second);
+  // clear false leaves the cells unwritten, for a caller that writes every one.
+  void Init(int rows, int columns, int pad, unsigned shift, bool field, bool second, bool clear = true);
 
   int Rows() const { return mRows; }
   int Columns() const { return mColumns; }

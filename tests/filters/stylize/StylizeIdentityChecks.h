@@ -7,9 +7,10 @@
 namespace stylizetest {
 
 // `filter`'s flags, name, category, thumbnail, layer count, field default, chooser scheme and
-// pre-geometry answers, with its own name string `nameStringID`, `name` and `params` rows.
+// pre-geometry answers, with its own name string `nameStringID`, `name` and `params` rows and
+// the chooser's centring control `specialControl`.
 template <class Filter>
-void ExpectStylizeIdentity(Filter& filter, int nameStringID, const char* name, int params) {
+void ExpectStylizeIdentity(Filter& filter, int nameStringID, const char* name, int params, int specialControl = 4) {
   EXPECT_EQ(filter.GetMyOutFlags(), 0);
   EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
   EXPECT_EQ(filter.GetFilterNameStringID(), nameStringID);
@@ -25,7 +26,7 @@ void ExpectStylizeIdentity(Filter& filter, int nameStringID, const char* name, i
   filter.HasAVXPreGeometrics(first, second);
   EXPECT_FALSE(first);
   EXPECT_FALSE(second);
-  EXPECT_EQ(filter.GetPCSpecialControlNumber(), 4);
+  EXPECT_EQ(filter.GetPCSpecialControlNumber(), specialControl);
 }
 
 }  // namespace stylizetest

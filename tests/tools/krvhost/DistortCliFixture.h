@@ -40,14 +40,19 @@ protected:
         ASSERT_TRUE(WriteTestImage(mTemp / "in.png", kWidth, kHeight, 4, OIIO::TypeDesc::UINT8, mPicture));
     }
 
-    // The filter at `settings` in 8, 16 bits and float: the integer depths agree with float
-    // within two levels, and the setting changes a twentieth of the picture at least.
-    void ExpectDepthsAgree(const std::string& filter, const std::vector<std::string>& settings)
+    // The filter at `settings` (and `extraArgs`) in 8, 16 bits and float: the integer depths
+    // agree with float within two levels, and the setting changes a twentieth of the picture at
+    // least. Answers the float render.
+    std::vector<long> ExpectDepthsAgree(const std::string& filter, const std::vector<std::string>& settings,
+                                        const std::vector<std::string>& extraArgs = {})
     {
         std::vector<std::vector<long>> renders;
         for (const char* depth : {"8", "16", "float"}) {
-            renders.push_back(RenderLevels(mTemp, filter, mTemp / "in.png", settings, depth));
-            ASSERT_EQ(renders.back().size(), mPicture.size()) << depth;
+            renders.push_back(RenderLevels(mTemp, filter, mTemp / "in.png", settings, depth, extraArgs));
+            if (renders.back().size() != mPicture.size()) {
+                ADD_FAILURE() << depth << ": " << renders.back().size() << " levels";
+                return {};
+            }
         }
         long largest = 0, changed = 0;
         for (std::size_t i = 0; i < mPicture.size(); ++i) {
@@ -56,6 +61,7 @@ protected:
         }
         EXPECT_LE(largest, 2);
         EXPECT_GT(changed, long(mPicture.size() / 20)) << "the setting changes the picture";
+        return renders[2];
     }
 
     TempFolder mTemp;

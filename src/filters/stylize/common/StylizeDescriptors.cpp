@@ -13,7 +13,7 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
     case kParamTypeLayer:
     case kParamTypeExpandPopup:
     case kParamTypeExpandCheckbox:
-      return ParamDescriptor(row.word, row.type, false);
+      return ParamDescriptor(row.word, row.type, row.reservedFlag);
     case kParamTypeColour:
       return ParamDescriptor(row.colour, row.type, 0);
     case kParamTypePoint:

@@ -42,6 +42,7 @@ struct DescriptorRow {
   float dephault = 0.0f;  // sliders and angles; a point's x
   float dephaultY = 0.0f;  // a point's y, described under the identifier + 1
   uint32_t word = 0;      // popup item from 0, checkbox state
+  bool reservedFlag = false;  // popups, checkboxes and layers: the descriptor's flag argument
   Pix32 colour{};
   DescribeForm form = DescribeForm::kDeclare;
 };
@@ -101,6 +102,12 @@ constexpr DescriptorRow PointRow(uint32_t id, float x, float y) {
 // The row with another slider range where the host keeps values inside the slider range.
 constexpr DescriptorRow Limited(DescriptorRow row, ValueRange slider) {
   row.limitedSlider = slider;
+  return row;
+}
+
+// The row described with the flag argument of popup, checkbox and layer descriptors set.
+constexpr DescriptorRow WithReservedFlag(DescriptorRow row) {
+  row.reservedFlag = true;
   return row;
 }
 
