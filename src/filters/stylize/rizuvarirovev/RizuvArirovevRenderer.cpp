@@ -45,8 +45,10 @@ using ChunkSums = LayerSums<RizuvArirovevRenderer::kChunk>;
   for (; x + 4 <= end; x += 4) {
     const __m128 at = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(columns), inverseScales), shift), scales);
     columns = _mm_add_epi32(columns, _mm_set1_epi32(4));
-    __m128i start;
-    if (_mm_movemask_ps(_mm_castsi128_ps(TranslatedBoxRow::ExactPixelBoxes(at, bound, start))) == 0xF) {
+    __m128i start, missing;
+    const int exact = _mm_movemask_ps(_mm_castsi128_ps(TranslatedBoxRow::ExactPixelBoxes(at, bound, start, missing)));
+    if (exact == 0 && _mm_movemask_ps(_mm_castsi128_ps(missing)) == 0xF) continue;  // four clear samples
+    if (exact == 0xF) {
       // Four boxes on neighbouring columns, as nearly always.
       const __m128i cells = _mm_srai_epi32(start, 8);
       const int32_t column = _mm_cvtsi128_si32(cells);
@@ -162,6 +164,8 @@ void RizuvArirovevRenderer::RenderLine(uint32_t line) {
     }
     for (uint32_t j = 0; j < mCopies; ++j) {
       const float offset = mRadius[j] * mCos[j];
+      // Clear samples add nothing.
+      if (boxes && mDirectTaps && copyRows[j].MissesSource()) continue;
       if (!boxes) {
         for (int x = first; x < end; ++x) {
           const float sampleX = (static_cast<float>(x) * mInverseScaleX + offset) * mScaleX;

@@ -29,6 +29,14 @@ class TranslatedBoxRow {
     mResampler = &resampler;
     mY = y;
     mDirect = false;
+#if defined(__SSE4_1__)
+    // Edges converted as ResamplePix converts them (a value that is not a number, or too far,
+    // to the lowest integer): boxes wholly above or below the source are transparent there.
+    const float centre = y + 0.5f;
+    const int32_t top = _mm_cvttss_si32(_mm_set_ss((centre - 0.5f) * 256.0f));
+    const int32_t bottom = _mm_cvttss_si32(_mm_set_ss((centre + 0.5f) * 256.0f));
+    mMissesSource = bottom < 0 || top >= resampler.BoundBottom();
+#endif
 #if defined(KRV_BUILD_FLOAT) && !defined(KRV_RIZUV_DIRECT_VECTOR)
     return;  // the direct sums mirror the resampler's vector path
 #endif
@@ -55,6 +63,8 @@ class TranslatedBoxRow {
   void Resample(float x, Pix& out) const { mResampler->ResamplePix(x + 0.5f, mY + 0.5f, 0.5f, 0.5f, out); }
 
   bool Direct() const { return mDirect; }
+  // Every box of the line lies above or below the source, so every sample is transparent.
+  bool MissesSource() const { return mMissesSource; }
   int32_t BoundRight() const { return mBoundRight; }
 
   // The box's left (top) edge in 1/256 pixel as ResamplePix forms it, when the box lies inside
@@ -71,8 +81,10 @@ class TranslatedBoxRow {
   }
 
 #if defined(KRV_RIZUV_DIRECT_VECTOR)
-  // ExactPixelBox for four positions: the lanes' starts, and a mask of the lanes that qualify.
-  [[gnu::always_inline]] static __m128i ExactPixelBoxes(__m128 v, int32_t bound, __m128i& start) {
+  // ExactPixelBox for four positions: the lanes' starts, and a mask of the lanes that qualify;
+  // `missing`, the lanes whose boxes lie wholly left or right of the source (transparent in
+  // ResamplePix, whose conversion of the edges this is).
+  [[gnu::always_inline]] static __m128i ExactPixelBoxes(__m128 v, int32_t bound, __m128i& start, __m128i& missing) {
     const __m128 centre = _mm_add_ps(v, _mm_set1_ps(0.5f));
     const __m128 low = _mm_mul_ps(_mm_sub_ps(centre, _mm_set1_ps(0.5f)), _mm_set1_ps(256.0f));
     const __m128 high = _mm_mul_ps(_mm_add_ps(centre, _mm_set1_ps(0.5f)), _mm_set1_ps(256.0f));
@@ -80,6 +92,8 @@ class TranslatedBoxRow {
                                       _mm_cmplt_ps(high, _mm_set1_ps(static_cast<float>(bound))));
     start = _mm_cvttps_epi32(low);
     const __m128i end = _mm_cvttps_epi32(high);
+    missing = _mm_or_si128(_mm_cmplt_epi32(end, _mm_setzero_si128()),
+                           _mm_cmpgt_epi32(start, _mm_set1_epi32(bound - 1)));
     const __m128i exact = _mm_and_si128(_mm_cmpeq_epi32(_mm_sub_epi32(end, start), _mm_set1_epi32(256)),
                                         _mm_cmplt_epi32(end, _mm_set1_epi32(bound)));
     return _mm_and_si128(_mm_castps_si128(inRange), exact);
@@ -197,6 +211,7 @@ class TranslatedBoxRow {
   const AreaResample* mResampler = nullptr;
   float mY = 0.0f;
   bool mDirect = false;
+  bool mMissesSource = false;
   const Pix* mTop = nullptr;
   const Pix* mBottom = nullptr;
   int32_t mBoundRight = 0;
