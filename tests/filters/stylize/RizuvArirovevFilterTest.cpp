@@ -17,9 +17,13 @@
 #include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/StylizeRoadLayers.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
+#include "chooser/PixelChooserParamIds.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescriptionSlots.h"
+#include "pixelops/blend/PixelApplyMode.h"
+#include "pixelops/rgbmix/CompositeDataBlock.h"
+#include "pixelops/rgbmix/LayeredComposite.h"
 #include "platform/streams/LException.h"
 #include "reactor/ReactorParamIds.h"
 #include "shell/registry/AERegistry.h"
@@ -261,6 +265,88 @@ TEST_F(RizuvArirovevFilterTest, CompositeAndMixUseTheUnscaledSource) {
   // "Normal" composites nothing whatever "Apply Mix" says; "Boost Bias" changes the result.
   EXPECT_TRUE(Same(effect, Render([](HostedFilter& h) { h.SetSlider(kApplyMixID, 30); })));
   EXPECT_FALSE(Same(effect, Render([](HostedFilter& h) { h.SetPopup(kApplyModeID, 25); })));
+}
+
+PixWorld WorldOf(const std::vector<Pix>& pixels) {
+  PixWorld world(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) world.Line(y).pixels[x] = pixels[size_t(y * kW + x)];
+  return world;
+}
+
+std::vector<Pix> PixelsOf(const PixWorld& world) {
+  std::vector<Pix> pixels;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) pixels.push_back(world.Line(y).pixels[x]);
+  return pixels;
+}
+
+// "Boost Bias" lays the ring over the source in blend mode 33 at the "Apply Mix" share, and
+// in no neighbouring mode.
+TEST_F(RizuvArirovevFilterTest, BoostBiasIsBlendModeThirtyThree) {
+  const PixWorld source = WorldOf(Render([](HostedFilter& h) { h.SetSlider(kRadiusID, 0); }));
+  const std::vector<Pix> ring = Render([](HostedFilter& h) { h.SetSlider(kRadiusID, 20); });
+  auto composed = [&](int mode) {
+    const PixWorld out = WorldOf(ring);
+    LayeredCompositeDataBlock block;
+    block.composite.firstMode = PixelApplyMode(mode);
+    block.composite.modeMix = float(60.0 * 2.56);
+    LayeredComposite composite(source, out, out, block);
+    composite.Render(nullptr);
+    return PixelsOf(out);
+  };
+  const std::vector<Pix> boostBias = Render([](HostedFilter& h) {
+    h.SetSlider(kRadiusID, 20);
+    h.SetPopup(kApplyModeID, 25);
+    h.SetSlider(kApplyMixID, 60);
+  });
+  EXPECT_EQ(int(kApplyBoostBias), 33);
+  EXPECT_TRUE(Same(boostBias, composed(33)));
+  EXPECT_FALSE(Same(boostBias, ring));
+  for (int other : {32, 34}) EXPECT_FALSE(Same(boostBias, composed(other))) << other;
+}
+
+// With the chooser on, "Mix with Original" 0 still mixes the ring toward the source by the
+// chooser's weights: the source where they are 0, the ring where they are 1, in between
+// where they blend.
+TEST_F(RizuvArirovevFilterTest, WithAChooserTheMixGoesThroughItsWeights) {
+  constexpr int kDistanceToPoint = 5;
+  auto ringWith = [](bool chooser) {
+    return Render([=](HostedFilter& h) {
+      h.SetSlider(kRadiusID, 20);
+      if (!chooser) return;
+      h.SetPopup(pixelchooser::kViewModeID, 1);
+      h.SetPopup(pixelchooser::kShapeID, kDistanceToPoint);
+      h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint1ID), 14.0, 11.0);
+      h.SetSlider(pixelchooser::kFromID, 0);
+      h.SetSlider(pixelchooser::kToID, 60);
+    });
+  };
+  const std::vector<Pix> ring = ringWith(false), chosen = ringWith(true);
+  const std::vector<Pix> source = Render([](HostedFilter& h) { h.SetSlider(kRadiusID, 0); });
+  const double tolerance = BuildTraits::kIsInteger ? 1.0 : 1e-5;
+  int asSource = 0, asRing = 0, between = 0;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const Pix &s = source[i], &r = ring[i], &c = chosen[i];
+    // Alpha and the alpha-weighted colour lie between the source's and the ring's.
+    auto inside = [&](double got, double a, double b) {
+      return got >= std::min(a, b) - tolerance && got <= std::max(a, b) + tolerance;
+    };
+    EXPECT_TRUE(inside(c.alpha, s.alpha, r.alpha)) << i;
+    EXPECT_TRUE(inside(double(c.green) * c.alpha / kWhite, double(s.green) * s.alpha / kWhite,
+                       double(r.green) * r.alpha / kWhite))
+        << i;
+    const double fromSource = std::fabs(double(c.green) - s.green) + std::fabs(double(c.alpha) - s.alpha);
+    const double fromRing = std::fabs(double(c.green) - r.green) + std::fabs(double(c.alpha) - r.alpha);
+    const double apart = std::fabs(double(r.green) - s.green) + std::fabs(double(r.alpha) - s.alpha);
+    if (apart <= 10 * tolerance) continue;
+    if (fromSource <= tolerance) ++asSource;
+    else if (fromRing <= tolerance) ++asRing;
+    else ++between;
+  }
+  EXPECT_GT(asSource, 0);
+  EXPECT_GT(asRing, 0);
+  EXPECT_GT(between, 0);
 }
 
 TEST_F(RizuvArirovevFilterTest, AShrunkenImageThatCannotBeHadReportsOutOfMemory) {
