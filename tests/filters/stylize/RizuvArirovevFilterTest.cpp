@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "pixelops/rgbmix/LayeredComposite.h"
 #include "platform/streams/LException.h"
 #include "reactor/ReactorParamIds.h"
+#include "shell/common/EntryFlags.h"
 #include "shell/registry/AERegistry.h"
 #include "testhost/LayerSource.h"
 #include "tracker/AEMotionTrackerFilter.h"
@@ -391,6 +393,54 @@ TEST_F(RizuvArirovevFilterTest, TheRadiusFollowsASoundLayer) {
   double spread = 0.0;
   for (const auto& frame : driven) spread = std::max(spread, centredtest::Largest(frame, driven.front()));
   EXPECT_GT(spread, 10.0 * kLevel);
+}
+
+// Two instances render at once on two host threads under relaxed locking (the legacy render
+// command), each with its workers, and give the image one render alone gives.
+TEST_F(RizuvArirovevFilterTest, TwoHostThreadsRenderAtOnce) {
+  testhost::HostProfile legacy = testhost::HostProfile::AfterEffects(13, 2);
+  legacy.mSmartRender = false;  // only the legacy render commands pass a relaxed entry
+  constexpr int kThreads = 2;
+  std::vector<std::unique_ptr<HostedFilter>> instances;
+  std::vector<testhost::OwnedWorld> outputs(kThreads);
+  for (int i = 0; i < kThreads; ++i) {
+    instances.push_back(std::make_unique<HostedFilter>(kFilterID, legacy));
+    HostedFilter& h = *instances.back();
+    h.BindSource(Picture());
+    ASSERT_EQ(h.dispatcher.Setup(), 0);
+    h.SetSlider(kRadiusID, 20);
+    h.SetSlider(kCopiesID, 7);
+    h.SetCheckbox(kIncludeOriginalID, true);
+    h.SetSlider(kPreScaleID, 70);
+    ASSERT_EQ(h.dispatcher.Send(PF_Cmd_FRAME_SETUP), 0);
+    const PF_OutData& setup = h.dispatcher.LastOut();
+    ASSERT_EQ(outputs[size_t(i)].Allocate(h.host.Worlds(), setup.width, setup.height, h.host.Profile().mWorldFormat), 0);
+  }
+  std::vector<PF_Err> results(kThreads, -1);
+  {
+    StAllowRelaxedLocking relaxed(true);
+    std::vector<std::thread> renders;
+    for (int i = 0; i < kThreads; ++i) {
+      renders.emplace_back([&, i] {
+        results[size_t(i)] = instances[size_t(i)]->dispatcher.Send(PF_Cmd_RENDER, nullptr, &outputs[size_t(i)].World());
+      });
+    }
+    for (std::thread& render : renders) render.join();
+  }
+  for (PF_Err result : results) EXPECT_EQ(result, 0);
+  const std::vector<Pix> first = colortest::PixelsOf(outputs[0]), second = colortest::PixelsOf(outputs[1]);
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(instances[size_t(i)]->dispatcher.Send(PF_Cmd_FRAME_SETDOWN), 0);
+    outputs[size_t(i)].Release();
+    instances[size_t(i)]->Finish();
+  }
+  EXPECT_TRUE(Same(first, second));
+  EXPECT_TRUE(Same(first, Render([](HostedFilter& h) {
+    h.SetSlider(kRadiusID, 20);
+    h.SetSlider(kCopiesID, 7);
+    h.SetCheckbox(kIncludeOriginalID, true);
+    h.SetSlider(kPreScaleID, 70);
+  })));
 }
 
 // A Beat Reactor file that cannot be read leaves its warning as the frame; the render succeeds.
