@@ -74,6 +74,14 @@ struct LayerSums {
     _mm_store_ps(green + i, _mm_add_ps(_mm_load_ps(green + i), _mm_mul_ps(sample[0], sample[2])));
     _mm_store_ps(blue + i, _mm_add_ps(_mm_load_ps(blue + i), _mm_mul_ps(sample[0], sample[3])));
   }
+
+  // AddFour for pixels i to i + 7.
+  [[gnu::target("avx2"), gnu::always_inline]] void AddEight(int i, const __m256 sample[4]) {
+    _mm256_storeu_ps(alpha + i, _mm256_add_ps(_mm256_loadu_ps(alpha + i), sample[0]));
+    _mm256_storeu_ps(red + i, _mm256_add_ps(_mm256_loadu_ps(red + i), _mm256_mul_ps(sample[0], sample[1])));
+    _mm256_storeu_ps(green + i, _mm256_add_ps(_mm256_loadu_ps(green + i), _mm256_mul_ps(sample[0], sample[2])));
+    _mm256_storeu_ps(blue + i, _mm256_add_ps(_mm256_loadu_ps(blue + i), _mm256_mul_ps(sample[0], sample[3])));
+  }
 #endif
 };
 

@@ -32,16 +32,16 @@ constexpr LayerSum kWhite = LayerSum(kBuildWhiteLevel);
 #if defined(KRV_RIZUV_DIRECT_VECTOR)
 using ChunkSums = LayerSums<RizuvArirovevRenderer::kChunk>;
 
-// One copy's samples of the pixels from first, four at a time while four remain, each
-// position formed as the lone expression (x × inverseScale + offset) × scale forms it; the
-// pixel it stopped before.
+// One copy's samples of the pixels from `from`, four at a time while four remain, each
+// position formed as the lone expression (x × inverseScale + offset) × scale forms it, added
+// to the sums of the chunk from pixel first; the pixel it stopped before.
 [[gnu::always_inline]] inline int AddDirectFours(const TranslatedBoxRow& boxes, float offset, float inverseScale,
-                                                 float scale, int first, int end, ChunkSums& sums) {
+                                                 float scale, int first, int from, int end, ChunkSums& sums) {
   const __m128 inverseScales = _mm_set1_ps(inverseScale), scales = _mm_set1_ps(scale);
   const __m128 shift = _mm_set1_ps(offset);
   const int32_t bound = boxes.BoundRight();
-  __m128i columns = _mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3));
-  int x = first;
+  __m128i columns = _mm_add_epi32(_mm_set1_epi32(from), _mm_setr_epi32(0, 1, 2, 3));
+  int x = from;
   for (; x + 4 <= end; x += 4) {
     const __m128 at = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(columns), inverseScales), shift), scales);
     columns = _mm_add_epi32(columns, _mm_set1_epi32(4));
@@ -71,15 +71,49 @@ using ChunkSums = LayerSums<RizuvArirovevRenderer::kChunk>;
   return x;
 }
 
-// The same code twice: in the three-operand encoding where the processor has it (the same
-// operations, so the same sums; no fused multiply-add is enabled).
 int AddDirectFoursPlain(const TranslatedBoxRow& boxes, float offset, float inverseScale, float scale, int first,
                         int end, ChunkSums& sums) {
-  return AddDirectFours(boxes, offset, inverseScale, scale, first, end, sums);
+  return AddDirectFours(boxes, offset, inverseScale, scale, first, first, end, sums);
 }
-[[gnu::target("avx2")]] int AddDirectFoursVex(const TranslatedBoxRow& boxes, float offset, float inverseScale,
-                                              float scale, int first, int end, ChunkSums& sums) {
-  return AddDirectFours(boxes, offset, inverseScale, scale, first, end, sums);
+
+// Eight pixels at a time where the processor has the wider vectors (the same operations lane
+// by lane, so the same sums; no fused multiply-add is enabled), then AddDirectFours.
+[[gnu::target("avx2")]] int AddDirectEights(const TranslatedBoxRow& boxes, float offset, float inverseScale,
+                                            float scale, int first, int end, ChunkSums& sums) {
+  const __m256 inverseScales = _mm256_set1_ps(inverseScale), scales = _mm256_set1_ps(scale);
+  const __m256 shift = _mm256_set1_ps(offset);
+  const int32_t bound = boxes.BoundRight();
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(first), lanes);
+  int x = first;
+  for (; x + 8 <= end; x += 8) {
+    const __m256 at =
+        _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(columns), inverseScales), shift), scales);
+    columns = _mm256_add_epi32(columns, _mm256_set1_epi32(8));
+    __m256i start, missing;
+    const int exact =
+        _mm256_movemask_ps(_mm256_castsi256_ps(TranslatedBoxRow::ExactPixelBoxes(at, bound, start, missing)));
+    if (exact == 0 && _mm256_movemask_ps(_mm256_castsi256_ps(missing)) == 0xFF) continue;
+    if (exact == 0xFF) {
+      const __m256i cells = _mm256_srai_epi32(start, 8);
+      const int32_t column = _mm256_cvtsi256_si32(cells);
+      const __m256i expected = _mm256_add_epi32(_mm256_set1_epi32(column), lanes);
+      __m256 samples[4];
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(cells, expected))) == 0xFF &&
+          boxes.EightSamples(start, column, samples)) {
+        sums.AddEight(x - first, samples);
+        continue;
+      }
+    }
+    alignas(32) float positions[8];
+    _mm256_store_ps(positions, at);
+    for (int k = 0; k < 8; ++k) {
+      Pix sample = Pix::Black;
+      boxes.Sample(positions[k], sample);
+      sums.Add(x + k - first, sample);
+    }
+  }
+  return AddDirectFours(boxes, offset, inverseScale, scale, first, x, end, sums);
 }
 #endif
 
@@ -190,8 +224,8 @@ void RizuvArirovevRenderer::AddDirectCopy(const TranslatedBoxRow& boxes, float o
                                           Sums& sums) const {
   int x = first;
 #if defined(KRV_RIZUV_DIRECT_VECTOR)
-  static const bool sVex = __builtin_cpu_supports("avx2");
-  x = (sVex ? AddDirectFoursVex : AddDirectFoursPlain)(boxes, offset, mInverseScaleX, mScaleX, first, end, sums);
+  static const bool sWide = __builtin_cpu_supports("avx2");
+  x = (sWide ? AddDirectEights : AddDirectFoursPlain)(boxes, offset, mInverseScaleX, mScaleX, first, end, sums);
 #endif
   for (; x < end; ++x) {
     const float sampleX = (static_cast<float>(x) * mInverseScaleX + offset) * mScaleX;

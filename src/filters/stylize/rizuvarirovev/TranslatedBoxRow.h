@@ -143,6 +143,48 @@ class TranslatedBoxRow {
     return true;
   }
 
+  // ExactPixelBoxes and FourSamples for eight boxes, where the processor has the wider
+  // vectors: the same operations lane by lane.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i ExactPixelBoxes(__m256 v, int32_t bound, __m256i& start,
+                                                                            __m256i& missing) {
+    const __m256 centre = _mm256_add_ps(v, _mm256_set1_ps(0.5f));
+    const __m256 low = _mm256_mul_ps(_mm256_sub_ps(centre, _mm256_set1_ps(0.5f)), _mm256_set1_ps(256.0f));
+    const __m256 high = _mm256_mul_ps(_mm256_add_ps(centre, _mm256_set1_ps(0.5f)), _mm256_set1_ps(256.0f));
+    const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(low, _mm256_setzero_ps(), _CMP_GE_OS),
+                                         _mm256_cmp_ps(high, _mm256_set1_ps(static_cast<float>(bound)), _CMP_LT_OS));
+    start = _mm256_cvttps_epi32(low);
+    const __m256i end = _mm256_cvttps_epi32(high);
+    missing = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), end),
+                              _mm256_cmpgt_epi32(start, _mm256_set1_epi32(bound - 1)));
+    const __m256i exact = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_sub_epi32(end, start), _mm256_set1_epi32(256)),
+                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(bound), end));
+    return _mm256_and_si256(_mm256_castps_si256(inRange), exact);
+  }
+
+  [[gnu::target("avx2"), gnu::always_inline]] bool EightSamples(__m256i start, int32_t column, __m256 out[4]) const {
+    const __m256i offset = _mm256_and_si256(start, _mm256_set1_epi32(255));
+    const __m256 step = _mm256_set1_ps(1.0f / 256.0f);
+    const __m256 last = _mm256_mul_ps(_mm256_cvtepi32_ps(offset), step);
+    const __m256 first = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_set1_epi32(256), offset)), step);
+    __m256 top[4], bottom[4];
+    RowSums(mTop + column, first, last, top);
+    RowSums(mBottom + column, first, last, bottom);
+    const __m256 topCoverage = _mm256_set1_ps(mTopCoverage), bottomCoverage = _mm256_set1_ps(mBottomCoverage);
+    __m256 total[4];
+    for (int k = 0; k < 4; ++k)
+      total[k] = _mm256_add_ps(_mm256_mul_ps(top[k], topCoverage), _mm256_mul_ps(bottom[k], bottomCoverage));
+    __m256 bad = _mm256_cmp_ps(total[0], _mm256_setzero_ps(), _CMP_LE_OS);
+    for (int k = 0; k < 4; ++k) {
+      const __m256 spread = _mm256_sub_ps(total[k], total[k]);
+      bad = _mm256_or_ps(bad, _mm256_cmp_ps(spread, spread, _CMP_UNORD_Q));
+      if (k > 0) bad = _mm256_or_ps(bad, total[k]);  // a sign bit
+    }
+    if (_mm256_movemask_ps(bad) != 0) return false;
+    out[0] = _mm256_min_ps(total[0], _mm256_set1_ps(1.0f));
+    for (int k = 1; k < 4; ++k) out[k] = _mm256_div_ps(total[k], total[0]);
+    return true;
+  }
+
   // The pixel (alpha, red, green, blue) of good sums: the box's area is exactly 1, so alpha is
   // the alpha sum, at most 1, and the colours are divided by it.
   [[gnu::always_inline]] static __m128 Finish(__m128 total) {
@@ -168,6 +210,35 @@ class TranslatedBoxRow {
     out[1] = _mm_add_ps(_mm_mul_ps(l1, leftWeight), _mm_mul_ps(r1, rightWeight));
     out[2] = _mm_add_ps(_mm_mul_ps(l2, leftWeight), _mm_mul_ps(r2, rightWeight));
     out[3] = _mm_add_ps(_mm_mul_ps(l3, leftWeight), _mm_mul_ps(r3, rightWeight));
+  }
+
+  // Pixel 0 in the low half, pixel 4 in the high one.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256 Pair(const PixFloat* pixels) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(&pixels[0].alpha)), _mm_loadu_ps(&pixels[4].alpha),
+                                1);
+  }
+  // Four pairs of pixels as (alphas, reds, greens, blues), half by half.
+  [[gnu::target("avx2"), gnu::always_inline]] static void Transpose(__m256 t0, __m256 t1, __m256 t2, __m256 t3,
+                                                                   __m256 channels[4]) {
+    const __m256 ar01 = _mm256_unpacklo_ps(t0, t1), gb01 = _mm256_unpackhi_ps(t0, t1);
+    const __m256 ar23 = _mm256_unpacklo_ps(t2, t3), gb23 = _mm256_unpackhi_ps(t2, t3);
+    channels[0] = _mm256_shuffle_ps(ar01, ar23, 0x44);
+    channels[1] = _mm256_shuffle_ps(ar01, ar23, 0xEE);
+    channels[2] = _mm256_shuffle_ps(gb01, gb23, 0x44);
+    channels[3] = _mm256_shuffle_ps(gb01, gb23, 0xEE);
+  }
+
+  // RowSums for eight boxes: pixels 0 to 3 in the low halves, 4 to 7 in the high ones.
+  [[gnu::target("avx2"), gnu::always_inline]] static void RowSums(const PixFloat* pixels, __m256 first, __m256 last,
+                                                                 __m256 out[4]) {
+    const __m256 p0 = Pair(pixels), p1 = Pair(pixels + 1), p2 = Pair(pixels + 2), p3 = Pair(pixels + 3);
+    const __m256 p4 = Pair(pixels + 4);
+    __m256 l[4], r[4];
+    Transpose(p0, p1, p2, p3, l);
+    Transpose(p1, p2, p3, p4, r);
+    const __m256 leftWeight = _mm256_mul_ps(l[0], first), rightWeight = _mm256_mul_ps(r[0], last);
+    out[0] = _mm256_add_ps(leftWeight, rightWeight);
+    for (int k = 1; k < 4; ++k) out[k] = _mm256_add_ps(_mm256_mul_ps(l[k], leftWeight), _mm256_mul_ps(r[k], rightWeight));
   }
 #endif
 
