@@ -96,7 +96,7 @@ int AddDirectFoursPlain(const TranslatedBoxRow& boxes, float offset, float inver
     if (exact == 0 && _mm256_movemask_ps(_mm256_castsi256_ps(missing)) == 0xFF) continue;
     if (exact == 0xFF) {
       const __m256i cells = _mm256_srai_epi32(start, 8);
-      const int32_t column = _mm256_cvtsi256_si32(cells);
+      const int32_t column = _mm_cvtsi128_si32(_mm256_castsi256_si128(cells));
       const __m256i expected = _mm256_add_epi32(_mm256_set1_epi32(column), lanes);
       __m256 samples[4];
       if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(cells, expected))) == 0xFF &&
