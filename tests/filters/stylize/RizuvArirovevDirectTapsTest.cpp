@@ -20,7 +20,6 @@ namespace {
 using namespace rizuvtest;
 using RizuvArirovevFilterNS::RizuvArirovevRenderer;
 using RizuvArirovevFilterNS::TranslatedBoxRow;
-using multipasstest::TapHost;
 
 bool SameBits(const Pix& a, const Pix& b) { return std::memcmp(&a, &b, sizeof(Pix)) == 0; }
 
@@ -78,7 +77,7 @@ TEST(RizuvArirovevDirectTaps, EqualTheResamplerAlongAWideLine) {
   EXPECT_EQ(direct, 6);
 }
 
-PixWorld Render(TapHost& host, const Settings& s, const PixWorld& source, bool direct) {
+PixWorld Render(RingHost& host, const Settings& s, const PixWorld& source, bool direct) {
   KeyFrame key(&host);
   s.Apply(key);
   PixWorld dest(int(source.GetWidth()), int(source.GetHeight()));
@@ -113,7 +112,7 @@ TEST(RizuvArirovevDirectTaps, RenderTheSameImageAsTheResampler) {
   for (const auto& size : sizes) {
     const PixWorld source = Fixture(size[0], size[1]);
     for (const Case& c : cases) {
-      TapHost host;
+      RingHost host;
       host.xDen = c.xDen;
       const PixWorld direct = Render(host, c.settings, source, true);
       const PixWorld resampled = Render(host, c.settings, source, false);
