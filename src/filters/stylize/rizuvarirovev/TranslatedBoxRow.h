@@ -29,6 +29,7 @@ class TranslatedBoxRow {
     mResampler = &resampler;
     mY = y;
     mDirect = false;
+    mMissesSource = false;
 #if defined(__SSE4_1__)
     // Edges converted as ResamplePix converts them (a value that is not a number, or too far,
     // to the lowest integer): boxes wholly above or below the source are transparent there.
