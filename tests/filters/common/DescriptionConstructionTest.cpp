@@ -44,6 +44,7 @@ const FilterClass kClasses[] = {
     {307, "Threshold RGB (obsolete)"}, {273, "Emboss"}, {274, "Glow"}, {271, "3D Relief"},
     {187, "Zidarara"},
     {277, "Da. Zodoruzu"},
+    {279, "Rizuv Arirovev"},
 };
 
 Snapshot Describe(const ParamDescription& map) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -17,11 +18,16 @@
 #include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/StylizeRoadLayers.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
+#include "chooser/PixelChooserParamIds.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescriptionSlots.h"
+#include "pixelops/blend/PixelApplyMode.h"
+#include "pixelops/rgbmix/CompositeDataBlock.h"
+#include "pixelops/rgbmix/LayeredComposite.h"
 #include "platform/streams/LException.h"
 #include "reactor/ReactorParamIds.h"
+#include "shell/common/EntryFlags.h"
 #include "shell/registry/AERegistry.h"
 #include "testhost/LayerSource.h"
 #include "tracker/AEMotionTrackerFilter.h"
@@ -263,6 +269,88 @@ TEST_F(RizuvArirovevFilterTest, CompositeAndMixUseTheUnscaledSource) {
   EXPECT_FALSE(Same(effect, Render([](HostedFilter& h) { h.SetPopup(kApplyModeID, 25); })));
 }
 
+PixWorld WorldOf(const std::vector<Pix>& pixels) {
+  PixWorld world(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) world.Line(y).pixels[x] = pixels[size_t(y * kW + x)];
+  return world;
+}
+
+std::vector<Pix> PixelsOf(const PixWorld& world) {
+  std::vector<Pix> pixels;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) pixels.push_back(world.Line(y).pixels[x]);
+  return pixels;
+}
+
+// "Boost Bias" lays the ring over the source in blend mode 33 at the "Apply Mix" share, and
+// in no neighbouring mode.
+TEST_F(RizuvArirovevFilterTest, BoostBiasIsBlendModeThirtyThree) {
+  const PixWorld source = WorldOf(Render([](HostedFilter& h) { h.SetSlider(kRadiusID, 0); }));
+  const std::vector<Pix> ring = Render([](HostedFilter& h) { h.SetSlider(kRadiusID, 20); });
+  auto composed = [&](int mode) {
+    const PixWorld out = WorldOf(ring);
+    LayeredCompositeDataBlock block;
+    block.composite.firstMode = PixelApplyMode(mode);
+    block.composite.modeMix = float(60.0 * 2.56);
+    LayeredComposite composite(source, out, out, block);
+    composite.Render(nullptr);
+    return PixelsOf(out);
+  };
+  const std::vector<Pix> boostBias = Render([](HostedFilter& h) {
+    h.SetSlider(kRadiusID, 20);
+    h.SetPopup(kApplyModeID, 25);
+    h.SetSlider(kApplyMixID, 60);
+  });
+  EXPECT_EQ(int(kApplyBoostBias), 33);
+  EXPECT_TRUE(Same(boostBias, composed(33)));
+  EXPECT_FALSE(Same(boostBias, ring));
+  for (int other : {32, 34}) EXPECT_FALSE(Same(boostBias, composed(other))) << other;
+}
+
+// With the chooser on, "Mix with Original" 0 still mixes the ring toward the source by the
+// chooser's weights: the source where they are 0, the ring where they are 1, in between
+// where they blend.
+TEST_F(RizuvArirovevFilterTest, WithAChooserTheMixGoesThroughItsWeights) {
+  constexpr int kDistanceToPoint = 5;
+  auto ringWith = [](bool chooser) {
+    return Render([=](HostedFilter& h) {
+      h.SetSlider(kRadiusID, 20);
+      if (!chooser) return;
+      h.SetPopup(pixelchooser::kViewModeID, 1);
+      h.SetPopup(pixelchooser::kShapeID, kDistanceToPoint);
+      h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint1ID), 14.0, 11.0);
+      h.SetSlider(pixelchooser::kFromID, 0);
+      h.SetSlider(pixelchooser::kToID, 60);
+    });
+  };
+  const std::vector<Pix> ring = ringWith(false), chosen = ringWith(true);
+  const std::vector<Pix> source = Render([](HostedFilter& h) { h.SetSlider(kRadiusID, 0); });
+  const double tolerance = BuildTraits::kIsInteger ? 1.0 : 1e-5;
+  int asSource = 0, asRing = 0, between = 0;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const Pix &s = source[i], &r = ring[i], &c = chosen[i];
+    // Alpha and the alpha-weighted colour lie between the source's and the ring's.
+    auto inside = [&](double got, double a, double b) {
+      return got >= std::min(a, b) - tolerance && got <= std::max(a, b) + tolerance;
+    };
+    EXPECT_TRUE(inside(c.alpha, s.alpha, r.alpha)) << i;
+    EXPECT_TRUE(inside(double(c.green) * c.alpha / kWhite, double(s.green) * s.alpha / kWhite,
+                       double(r.green) * r.alpha / kWhite))
+        << i;
+    const double fromSource = std::fabs(double(c.green) - s.green) + std::fabs(double(c.alpha) - s.alpha);
+    const double fromRing = std::fabs(double(c.green) - r.green) + std::fabs(double(c.alpha) - r.alpha);
+    const double apart = std::fabs(double(r.green) - s.green) + std::fabs(double(r.alpha) - s.alpha);
+    if (apart <= 10 * tolerance) continue;
+    if (fromSource <= tolerance) ++asSource;
+    else if (fromRing <= tolerance) ++asRing;
+    else ++between;
+  }
+  EXPECT_GT(asSource, 0);
+  EXPECT_GT(asRing, 0);
+  EXPECT_GT(between, 0);
+}
+
 TEST_F(RizuvArirovevFilterTest, AShrunkenImageThatCannotBeHadReportsOutOfMemory) {
   const PreScaleAllocator kept = gPreScaleAllocator;
   gPreScaleAllocator = [](PixWorld&, const ShortRect&) { return false; };
@@ -305,6 +393,54 @@ TEST_F(RizuvArirovevFilterTest, TheRadiusFollowsASoundLayer) {
   double spread = 0.0;
   for (const auto& frame : driven) spread = std::max(spread, centredtest::Largest(frame, driven.front()));
   EXPECT_GT(spread, 10.0 * kLevel);
+}
+
+// Two instances render at once on two host threads under relaxed locking (the legacy render
+// command), each with its workers, and give the image one render alone gives.
+TEST_F(RizuvArirovevFilterTest, TwoHostThreadsRenderAtOnce) {
+  testhost::HostProfile legacy = testhost::HostProfile::AfterEffects(13, 2);
+  legacy.mSmartRender = false;  // only the legacy render commands pass a relaxed entry
+  constexpr int kThreads = 2;
+  std::vector<std::unique_ptr<HostedFilter>> instances;
+  std::vector<testhost::OwnedWorld> outputs(kThreads);
+  for (int i = 0; i < kThreads; ++i) {
+    instances.push_back(std::make_unique<HostedFilter>(kFilterID, legacy));
+    HostedFilter& h = *instances.back();
+    h.BindSource(Picture());
+    ASSERT_EQ(h.dispatcher.Setup(), 0);
+    h.SetSlider(kRadiusID, 20);
+    h.SetSlider(kCopiesID, 7);
+    h.SetCheckbox(kIncludeOriginalID, true);
+    h.SetSlider(kPreScaleID, 70);
+    ASSERT_EQ(h.dispatcher.Send(PF_Cmd_FRAME_SETUP), 0);
+    const PF_OutData& setup = h.dispatcher.LastOut();
+    ASSERT_EQ(outputs[size_t(i)].Allocate(h.host.Worlds(), setup.width, setup.height, h.host.Profile().mWorldFormat), 0);
+  }
+  std::vector<PF_Err> results(kThreads, -1);
+  {
+    StAllowRelaxedLocking relaxed(true);
+    std::vector<std::thread> renders;
+    for (int i = 0; i < kThreads; ++i) {
+      renders.emplace_back([&, i] {
+        results[size_t(i)] = instances[size_t(i)]->dispatcher.Send(PF_Cmd_RENDER, nullptr, &outputs[size_t(i)].World());
+      });
+    }
+    for (std::thread& render : renders) render.join();
+  }
+  for (PF_Err result : results) EXPECT_EQ(result, 0);
+  const std::vector<Pix> first = colortest::PixelsOf(outputs[0]), second = colortest::PixelsOf(outputs[1]);
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(instances[size_t(i)]->dispatcher.Send(PF_Cmd_FRAME_SETDOWN), 0);
+    outputs[size_t(i)].Release();
+    instances[size_t(i)]->Finish();
+  }
+  EXPECT_TRUE(Same(first, second));
+  EXPECT_TRUE(Same(first, Render([](HostedFilter& h) {
+    h.SetSlider(kRadiusID, 20);
+    h.SetSlider(kCopiesID, 7);
+    h.SetCheckbox(kIncludeOriginalID, true);
+    h.SetSlider(kPreScaleID, 70);
+  })));
 }
 
 // A Beat Reactor file that cannot be read leaves its warning as the frame; the render succeeds.

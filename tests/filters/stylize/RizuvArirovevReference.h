@@ -39,6 +39,12 @@ struct Settings {
   }
 };
 
+// The tap host without its poll counter: the renderer polls from all its workers at once,
+// and these tests never stop it.
+struct RingHost : multipasstest::TapHost {
+  bool ProgressReport(int, int, bool) override { return false; }
+};
+
 struct Copy {
   float cos, sin, radius;
 };

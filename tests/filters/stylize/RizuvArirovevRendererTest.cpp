@@ -17,7 +17,6 @@ namespace {
 
 using namespace rizuvtest;
 using RizuvArirovevFilterNS::RizuvArirovevRenderer;
-using multipasstest::TapHost;
 
 constexpr long kW = 64, kH = 48;
 
@@ -30,7 +29,7 @@ struct Workers {
   ~Workers() { MPSetProcessorsForTesting(0); }
 };
 
-PixWorld Render(TapHost& host, const Settings& s, const PixWorld& source) {
+PixWorld Render(RingHost& host, const Settings& s, const PixWorld& source) {
   KeyFrame key(&host);
   s.Apply(key);
   PixWorld dest(int(source.GetWidth()), int(source.GetHeight()));
@@ -104,7 +103,7 @@ TEST(RizuvArirovevRenderer, MatchesThePerPixelSumsAtBothQualities) {
       {"fifty copies, jitters, boost half", with(50, true, 50, 150, 250, 25, 200, 32767, 0)},
       {"fifty copies, negative radius", with(50, false, 0, 60, 30, -40)},
   };
-  TapHost host;
+  RingHost host;
   for (const Case& c : cases)
     for (int quality : {0, 2}) {
       host.quality = quality;
@@ -130,7 +129,7 @@ TEST(RizuvArirovevRenderer, MatchesAtHalfResolutionAndPixelAspect) {
     float sx, sy;
   };
   for (const Layout& l : {Layout{"half resolution", 2, 1.0f, 0.5f, 0.5f}, Layout{"pixel aspect 2", 1, 2.0f, 0.5f, 1.0f}}) {
-    TapHost host;
+    RingHost host;
     host.xDen = host.yDen = l.down;
     host.pixelAspect = l.aspect;
     std::vector<bool> border;
@@ -148,7 +147,7 @@ TEST(RizuvArirovevRenderer, ZeroRadiusGivesTheSourceWhateverTheRest) {
   s.boost = 100;
   s.randomRadius = 300;
   s.randomAngle = 300;
-  TapHost host;
+  RingHost host;
   for (int quality : {0, 2}) {
     host.quality = quality;
     EXPECT_TRUE(distorttest::SameImages(Render(host, s, source), source)) << quality;
@@ -157,7 +156,7 @@ TEST(RizuvArirovevRenderer, ZeroRadiusGivesTheSourceWhateverTheRest) {
 
 TEST(RizuvArirovevRenderer, OneCopyAtNinetyDegreesMovesTheImageLeft) {
   const PixWorld source = distorttest::Checkered(kW, kH);
-  TapHost host;
+  RingHost host;
   host.quality = 0;
   Settings s;
   s.copies = 1;
@@ -198,7 +197,7 @@ TEST(RizuvArirovevRenderer, OneCopyAtNinetyDegreesMovesTheImageLeft) {
 }
 
 TEST(RizuvArirovevRenderer, LowQualityEdgesAndBoostedOpacity) {
-  TapHost host;
+  RingHost host;
   host.quality = 0;
   // "Radius" -1.5625 at "Angle" 90 samples half a pixel to the left: X = -0.5 is outside,
   // X = 63.5 still reads the last column.
@@ -235,7 +234,7 @@ TEST(RizuvArirovevRenderer, LowQualityEdgesAndBoostedOpacity) {
 
 TEST(RizuvArirovevRenderer, SeedsCopiesAndLayoutRules) {
   const PixWorld source = SoftAlpha();
-  TapHost host;
+  RingHost host;
   Settings a;
   a.copies = 5;
   Settings b = a;
@@ -286,7 +285,7 @@ TEST(RizuvArirovevRenderer, IntegerSumsRoundColoursUpAndTruncateAlpha) {
     row[0].alpha = BuildTraits::Channel(eight ? 128 : 16384);
     row[0].red = BuildTraits::Channel(eight ? 201 : 25728);
   }
-  TapHost host;
+  RingHost host;
   host.quality = 0;
   Settings s;
   s.copies = 2;
@@ -310,7 +309,7 @@ TEST(RizuvArirovevRenderer, SameImageOnOneAndSixteenWorkers) {
   s.randomAngle = 80;
   s.boost = 30;
   for (int quality : {0, 2}) {
-    TapHost host;
+    RingHost host;
     host.quality = quality;
     PixWorld one, sixteen;
     {
@@ -370,7 +369,7 @@ TEST(RizuvArirovevRenderer, BadInputRendersWithoutFault) {
   for (const Case& c : cases)
     for (const PixWorld& source : sources)
       for (int quality : {0, 2}) {
-        TapHost host;
+        RingHost host;
         host.quality = quality;
         const Image got = multipasstest::Read(Render(host, c.s, source));
         if (!c.finite) continue;
@@ -384,7 +383,7 @@ TEST(RizuvArirovevRenderer, BadInputRendersWithoutFault) {
     damaged.Line(5).pixels[6].alpha = INFINITY;
     damaged.Line(7).pixels[8].green = -INFINITY;
     for (int quality : {0, 2}) {
-      TapHost host;
+      RingHost host;
       host.quality = quality;
       Settings s;
       s.copies = 6;
@@ -403,7 +402,7 @@ namespace {
 TEST(RizuvArirovevPreScale, HalfShrinksAboutTheCentreByAreaAverage) {
   const PixWorld source = distorttest::SmoothOpaque(kW, kH);
   const Image in = multipasstest::Read(source);
-  TapHost host;
+  RingHost host;
   PixWorld shrunk;
   RizuvArirovevFilterNS::ShrinkAboutCentre(&host, source, 0.5f, nullptr, shrunk);
   ASSERT_EQ(shrunk.GetWidth(), kW);

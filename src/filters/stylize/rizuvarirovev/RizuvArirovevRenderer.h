@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "filters/stylize/rizuvarirovev/LayerSums.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevParams.h"
+#include "filters/stylize/rizuvarirovev/TranslatedBoxRow.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
@@ -36,6 +38,22 @@ class RizuvArirovevRenderer : public BaseKRVDistortionRenderer {
   float mAlphaBoost = 1.0f;
   // The integer builds' boost: alpha x mIntegerBoost >> 8.
   int64_t mIntegerBoost = 256;
+  // Best quality forms the boxes wholly inside the source from their four pixels; off, every
+  // sample goes through the resampler (the same pixels, the slower way).
+  bool mDirectTaps = true;
+
+  // Pixels whose sums one line keeps at a time.
+  static constexpr int kChunk = 256;
+
+ private:
+  using Sums = LayerSums<kChunk>;
+
+  // One copy's best-quality samples of the pixels [first, end) added to their sums (index 0
+  // is pixel first's), where the copy's boxes on this line lie on two source rows.
+  void AddDirectCopy(const TranslatedBoxRow& boxes, float offset, int first, int end, Sums& sums) const;
+  // The pixels [first, end) of the line from their sums.
+  void Output(const Sums& sums, int first, int end, Pix* out) const;
+  Pix OutputPixel(const Sums& sums, int i) const;
 };
 
 }  // namespace RizuvArirovevFilterNS

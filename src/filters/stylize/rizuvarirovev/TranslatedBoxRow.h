@@ -1,0 +1,297 @@
+// The one-pixel boxes a translated copy samples along one destination line. Every box on the
+// line has the same rows and row coverages, so where a box lies inside the source and spans
+// exactly one pixel each way (the case of nearly every sample) its pixel is formed here from
+// the four source pixels it touches, with the resampler's sums in the resampler's order: the
+// same pixel ResamplePix(x + 0.5, y + 0.5, 0.5, 0.5) gives, without its classification per
+// sample. Every other box (across the border, rounded to another size, sums that are not
+// finite or have no weight, a sparsely sampled source) goes to ResamplePix itself.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "image/BuildPixel.h"
+#include "resample/area/AreaResample.h"
+#include "resample/area/SmallFootprint.h"
+
+namespace RizuvArirovevFilterNS {
+
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+#define KRV_RIZUV_DIRECT_VECTOR 1
+#endif
+
+class TranslatedBoxRow {
+ public:
+  // The boxes centred on line y + 0.5 of the resampler's source; the resampler outlives the
+  // row's use.
+  void Start(const AreaResample& resampler, float y) {
+    mResampler = &resampler;
+    mY = y;
+    mDirect = false;
+    mMissesSource = false;
+#if defined(__SSE4_1__)
+    // Edges converted as ResamplePix converts them (a value that is not a number, or too far,
+    // to the lowest integer): boxes wholly above or below the source are transparent there.
+    const float centre = y + 0.5f;
+    const int32_t top = _mm_cvttss_si32(_mm_set_ss((centre - 0.5f) * 256.0f));
+    const int32_t bottom = _mm_cvttss_si32(_mm_set_ss((centre + 0.5f) * 256.0f));
+    mMissesSource = bottom < 0 || top >= resampler.BoundBottom();
+#endif
+#if defined(KRV_BUILD_FLOAT) && !defined(KRV_RIZUV_DIRECT_VECTOR)
+    return;  // the direct sums mirror the resampler's vector path
+#endif
+    if (resampler.GetSamplingMode() == kLayerSparse) return;  // the sparse probe decides first
+    int32_t y0 = 0;
+    if (!ExactPixelBox(y, resampler.BoundBottom(), y0)) return;
+    const int32_t row = y0 >> 8;
+    mTop = resampler.Row(row);
+    mBottom = resampler.Row(row + 1);
+    mBoundRight = resampler.BoundRight();
+    mTopCoverage = Coverage(256 - (y0 & 255));
+    mBottomCoverage = Coverage(y0 & 255);
+    mDirect = true;
+  }
+
+  // The box centred on column x + 0.5.
+  [[gnu::always_inline]] void Sample(float x, Pix& out) const {
+    int32_t x0 = 0;
+    if (mDirect && ExactPixelBox(x, mBoundRight, x0) && Mix(x0, out)) return;
+    Resample(x, out);
+  }
+
+  // The same through the resampler.
+  void Resample(float x, Pix& out) const { mResampler->ResamplePix(x + 0.5f, mY + 0.5f, 0.5f, 0.5f, out); }
+
+  bool Direct() const { return mDirect; }
+  // Every box of the line lies above or below the source, so every sample is transparent.
+  bool MissesSource() const { return mMissesSource; }
+  int32_t BoundRight() const { return mBoundRight; }
+
+  // The box's left (top) edge in 1/256 pixel as ResamplePix forms it, when the box lies inside
+  // [0, bound) and spans exactly 256 steps: then it is not widened and touches two cells, the
+  // second covered by the first one's offset. The edges are bounded as floats before they are
+  // converted, so far positions and values that are not numbers never convert.
+  [[gnu::always_inline]] static bool ExactPixelBox(float v, int32_t bound, int32_t& start) {
+    const float centre = v + 0.5f;
+    const float low = (centre - 0.5f) * 256.0f, high = (centre + 0.5f) * 256.0f;
+    if (!(low >= 0.0f && high < static_cast<float>(bound))) return false;
+    start = static_cast<int32_t>(low);
+    const int32_t end = static_cast<int32_t>(high);
+    return end - start == 256 && end < bound;
+  }
+
+#if defined(KRV_RIZUV_DIRECT_VECTOR)
+  // ExactPixelBox for four positions: the lanes' starts, and a mask of the lanes that qualify;
+  // `missing`, the lanes whose boxes lie wholly left or right of the source (transparent in
+  // ResamplePix, whose conversion of the edges this is).
+  [[gnu::always_inline]] static __m128i ExactPixelBoxes(__m128 v, int32_t bound, __m128i& start, __m128i& missing) {
+    const __m128 centre = _mm_add_ps(v, _mm_set1_ps(0.5f));
+    const __m128 low = _mm_mul_ps(_mm_sub_ps(centre, _mm_set1_ps(0.5f)), _mm_set1_ps(256.0f));
+    const __m128 high = _mm_mul_ps(_mm_add_ps(centre, _mm_set1_ps(0.5f)), _mm_set1_ps(256.0f));
+    const __m128 inRange = _mm_and_ps(_mm_cmpge_ps(low, _mm_setzero_ps()),
+                                      _mm_cmplt_ps(high, _mm_set1_ps(static_cast<float>(bound))));
+    start = _mm_cvttps_epi32(low);
+    const __m128i end = _mm_cvttps_epi32(high);
+    missing = _mm_or_si128(_mm_cmplt_epi32(end, _mm_setzero_si128()),
+                           _mm_cmpgt_epi32(start, _mm_set1_epi32(bound - 1)));
+    const __m128i exact = _mm_and_si128(_mm_cmpeq_epi32(_mm_sub_epi32(end, start), _mm_set1_epi32(256)),
+                                        _mm_cmplt_epi32(end, _mm_set1_epi32(bound)));
+    return _mm_and_si128(_mm_castps_si128(inRange), exact);
+  }
+
+  // The resampler's sums (a, a·r, a·g, a·b) of the box from x0; false where its vector path
+  // would not finish them (a sum not finite, or negative, or no weight).
+  [[gnu::always_inline]] bool Total(int32_t x0, __m128& total) const {
+    using smallfootprint::WeightedUnmasked;
+    const int32_t column = x0 >> 8, offset = x0 & 255;
+    const __m128 first = _mm_set1_ps(Coverage(256 - offset)), last = _mm_set1_ps(Coverage(offset));
+    const PixFloat* top = mTop + column;
+    const PixFloat* bottom = mBottom + column;
+    const __m128 topSum = _mm_add_ps(WeightedUnmasked(top, first), WeightedUnmasked(top + 1, last));
+    const __m128 bottomSum = _mm_add_ps(WeightedUnmasked(bottom, first), WeightedUnmasked(bottom + 1, last));
+    total = _mm_add_ps(_mm_mul_ps(topSum, _mm_set1_ps(mTopCoverage)), _mm_mul_ps(bottomSum, _mm_set1_ps(mBottomCoverage)));
+    // The resampler's test: lane 0 not above 0, or any lane's sign bit, or not finite.
+    const __m128 spread = _mm_sub_ps(total, total);
+    const __m128 bad = _mm_or_ps(_mm_cmpunord_ps(spread, spread), _mm_cmple_ss(total, _mm_setzero_ps()));
+    return _mm_movemask_ps(bad) == 0;
+  }
+
+  // The samples, as (alphas, reds, greens, blues), of the four boxes from the edges `start`
+  // (in 1/256 pixel) that each qualify for ExactPixelBox and lie in the columns from `column`
+  // one after the other; false where one of them would not be finished (see Total). Each lane
+  // is formed as Total and Finish form it.
+  [[gnu::always_inline]] bool FourSamples(__m128i start, int32_t column, __m128 out[4]) const {
+    const __m128i offset = _mm_and_si128(start, _mm_set1_epi32(255));
+    const __m128 step = _mm_set1_ps(1.0f / 256.0f);
+    const __m128 last = _mm_mul_ps(_mm_cvtepi32_ps(offset), step);
+    const __m128 first = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(256), offset)), step);
+    __m128 top[4], bottom[4];
+    RowSums(mTop + column, first, last, top);
+    RowSums(mBottom + column, first, last, bottom);
+    const __m128 topCoverage = _mm_set1_ps(mTopCoverage), bottomCoverage = _mm_set1_ps(mBottomCoverage);
+    __m128 total[4];
+    for (int k = 0; k < 4; ++k) total[k] = _mm_add_ps(_mm_mul_ps(top[k], topCoverage), _mm_mul_ps(bottom[k], bottomCoverage));
+    __m128 bad = _mm_cmple_ps(total[0], _mm_setzero_ps());
+    for (int k = 0; k < 4; ++k) {
+      const __m128 spread = _mm_sub_ps(total[k], total[k]);
+      bad = _mm_or_ps(bad, _mm_cmpunord_ps(spread, spread));
+      if (k > 0) bad = _mm_or_ps(bad, total[k]);  // a sign bit
+    }
+    if (_mm_movemask_ps(bad) != 0) return false;
+    out[0] = _mm_min_ps(total[0], _mm_set1_ps(1.0f));
+    for (int k = 1; k < 4; ++k) out[k] = _mm_div_ps(total[k], total[0]);
+    return true;
+  }
+
+  // ExactPixelBoxes and FourSamples for eight boxes, where the processor has the wider
+  // vectors: the same operations lane by lane.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i ExactPixelBoxes(__m256 v, int32_t bound, __m256i& start,
+                                                                            __m256i& missing) {
+    const __m256 centre = _mm256_add_ps(v, _mm256_set1_ps(0.5f));
+    const __m256 low = _mm256_mul_ps(_mm256_sub_ps(centre, _mm256_set1_ps(0.5f)), _mm256_set1_ps(256.0f));
+    const __m256 high = _mm256_mul_ps(_mm256_add_ps(centre, _mm256_set1_ps(0.5f)), _mm256_set1_ps(256.0f));
+    const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(low, _mm256_setzero_ps(), _CMP_GE_OS),
+                                         _mm256_cmp_ps(high, _mm256_set1_ps(static_cast<float>(bound)), _CMP_LT_OS));
+    start = _mm256_cvttps_epi32(low);
+    const __m256i end = _mm256_cvttps_epi32(high);
+    missing = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), end),
+                              _mm256_cmpgt_epi32(start, _mm256_set1_epi32(bound - 1)));
+    const __m256i exact = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_sub_epi32(end, start), _mm256_set1_epi32(256)),
+                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(bound), end));
+    return _mm256_and_si256(_mm256_castps_si256(inRange), exact);
+  }
+
+  [[gnu::target("avx2"), gnu::always_inline]] bool EightSamples(__m256i start, int32_t column, __m256 out[4]) const {
+    const __m256i offset = _mm256_and_si256(start, _mm256_set1_epi32(255));
+    const __m256 step = _mm256_set1_ps(1.0f / 256.0f);
+    const __m256 last = _mm256_mul_ps(_mm256_cvtepi32_ps(offset), step);
+    const __m256 first = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_set1_epi32(256), offset)), step);
+    __m256 top[4], bottom[4];
+    RowSums(mTop + column, first, last, top);
+    RowSums(mBottom + column, first, last, bottom);
+    const __m256 topCoverage = _mm256_set1_ps(mTopCoverage), bottomCoverage = _mm256_set1_ps(mBottomCoverage);
+    __m256 total[4];
+    for (int k = 0; k < 4; ++k)
+      total[k] = _mm256_add_ps(_mm256_mul_ps(top[k], topCoverage), _mm256_mul_ps(bottom[k], bottomCoverage));
+    __m256 bad = _mm256_cmp_ps(total[0], _mm256_setzero_ps(), _CMP_LE_OS);
+    for (int k = 0; k < 4; ++k) {
+      const __m256 spread = _mm256_sub_ps(total[k], total[k]);
+      bad = _mm256_or_ps(bad, _mm256_cmp_ps(spread, spread, _CMP_UNORD_Q));
+      if (k > 0) bad = _mm256_or_ps(bad, total[k]);  // a sign bit
+    }
+    if (_mm256_movemask_ps(bad) != 0) return false;
+    out[0] = _mm256_min_ps(total[0], _mm256_set1_ps(1.0f));
+    for (int k = 1; k < 4; ++k) out[k] = _mm256_div_ps(total[k], total[0]);
+    return true;
+  }
+
+  // The pixel (alpha, red, green, blue) of good sums: the box's area is exactly 1, so alpha is
+  // the alpha sum, at most 1, and the colours are divided by it.
+  [[gnu::always_inline]] static __m128 Finish(__m128 total) {
+    const __m128 divisors = _mm_move_ss(_mm_shuffle_ps(total, total, 0), _mm_set1_ps(1.0f));
+    const __m128 limits = _mm_setr_ps(1.0f, std::numeric_limits<float>::infinity(),
+                                      std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+    return _mm_min_ps(_mm_div_ps(total, divisors), limits);
+  }
+#endif
+
+ private:
+#if defined(KRV_RIZUV_DIRECT_VECTOR)
+  // Total's row sums of four boxes of one row, the first from column 0 of `pixels`, as
+  // (alphas, reds, greens, blues): the left pixels' (a·w, c·(a·w)) plus the right ones'.
+  [[gnu::always_inline]] static void RowSums(const PixFloat* pixels, __m128 first, __m128 last, __m128 out[4]) {
+    __m128 l0 = _mm_loadu_ps(&pixels[0].alpha), l1 = _mm_loadu_ps(&pixels[1].alpha);
+    __m128 l2 = _mm_loadu_ps(&pixels[2].alpha), l3 = _mm_loadu_ps(&pixels[3].alpha);
+    __m128 r0 = l1, r1 = l2, r2 = l3, r3 = _mm_loadu_ps(&pixels[4].alpha);
+    _MM_TRANSPOSE4_PS(l0, l1, l2, l3);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    const __m128 leftWeight = _mm_mul_ps(l0, first), rightWeight = _mm_mul_ps(r0, last);
+    out[0] = _mm_add_ps(leftWeight, rightWeight);
+    out[1] = _mm_add_ps(_mm_mul_ps(l1, leftWeight), _mm_mul_ps(r1, rightWeight));
+    out[2] = _mm_add_ps(_mm_mul_ps(l2, leftWeight), _mm_mul_ps(r2, rightWeight));
+    out[3] = _mm_add_ps(_mm_mul_ps(l3, leftWeight), _mm_mul_ps(r3, rightWeight));
+  }
+
+  // Pixel 0 in the low half, pixel 4 in the high one.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256 Pair(const PixFloat* pixels) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(&pixels[0].alpha)), _mm_loadu_ps(&pixels[4].alpha),
+                                1);
+  }
+  // Four pairs of pixels as (alphas, reds, greens, blues), half by half.
+  [[gnu::target("avx2"), gnu::always_inline]] static void Transpose(__m256 t0, __m256 t1, __m256 t2, __m256 t3,
+                                                                   __m256 channels[4]) {
+    const __m256 ar01 = _mm256_unpacklo_ps(t0, t1), gb01 = _mm256_unpackhi_ps(t0, t1);
+    const __m256 ar23 = _mm256_unpacklo_ps(t2, t3), gb23 = _mm256_unpackhi_ps(t2, t3);
+    channels[0] = _mm256_shuffle_ps(ar01, ar23, 0x44);
+    channels[1] = _mm256_shuffle_ps(ar01, ar23, 0xEE);
+    channels[2] = _mm256_shuffle_ps(gb01, gb23, 0x44);
+    channels[3] = _mm256_shuffle_ps(gb01, gb23, 0xEE);
+  }
+
+  // RowSums for eight boxes: pixels 0 to 3 in the low halves, 4 to 7 in the high ones.
+  [[gnu::target("avx2"), gnu::always_inline]] static void RowSums(const PixFloat* pixels, __m256 first, __m256 last,
+                                                                 __m256 out[4]) {
+    const __m256 p0 = Pair(pixels), p1 = Pair(pixels + 1), p2 = Pair(pixels + 2), p3 = Pair(pixels + 3);
+    const __m256 p4 = Pair(pixels + 4);
+    __m256 l[4], r[4];
+    Transpose(p0, p1, p2, p3, l);
+    Transpose(p1, p2, p3, p4, r);
+    const __m256 leftWeight = _mm256_mul_ps(l[0], first), rightWeight = _mm256_mul_ps(r[0], last);
+    out[0] = _mm256_add_ps(leftWeight, rightWeight);
+    for (int k = 1; k < 4; ++k) out[k] = _mm256_add_ps(_mm256_mul_ps(l[k], leftWeight), _mm256_mul_ps(r[k], rightWeight));
+  }
+#endif
+
+#if defined(KRV_BUILD_FLOAT)
+  static float Coverage(int32_t steps) { return static_cast<float>(steps) * (1.0f / 256.0f); }
+#else
+  static uint64_t Coverage(int32_t steps) { return uint64_t(steps); }
+#endif
+
+  [[gnu::always_inline]] bool Mix(int32_t x0, Pix& out) const {
+#if defined(KRV_RIZUV_DIRECT_VECTOR)
+    __m128 total;
+    if (!Total(x0, total)) return false;
+    _mm_storeu_ps(&out.alpha, Finish(total));
+    return true;
+#elif defined(KRV_BUILD_FLOAT)
+    (void)x0, (void)out;
+    return false;
+#else
+    const int32_t column = x0 >> 8, offset = x0 & 255;
+    const uint64_t first = Coverage(256 - offset), last = Coverage(offset);
+    WeightedPixel sum;
+    auto addRow = [&](const Pix* row, uint64_t rowCoverage) {
+      // An alpha above full (not a valid level) weighs as full, as in the resampler.
+      const uint64_t k0 = first * std::min<uint64_t>(row[0].alpha, kBuildWhiteLevel);
+      const uint64_t k1 = last * std::min<uint64_t>(row[1].alpha, kBuildWhiteLevel);
+      sum.alpha += (k0 + k1) * rowCoverage;
+      sum.red += (k0 * row[0].red + k1 * row[1].red) * rowCoverage;
+      sum.green += (k0 * row[0].green + k1 * row[1].green) * rowCoverage;
+      sum.blue += (k0 * row[0].blue + k1 * row[1].blue) * rowCoverage;
+    };
+    addRow(mTop + column, mTopCoverage);
+    addRow(mBottom + column, mBottomCoverage);
+    sum.weight = sum.alpha;
+    sum.area = 65536;
+    out = FinishWeightedPixel(sum);
+    return true;
+#endif
+  }
+
+  const AreaResample* mResampler = nullptr;
+  float mY = 0.0f;
+  bool mDirect = false;
+  bool mMissesSource = false;
+  const Pix* mTop = nullptr;
+  const Pix* mBottom = nullptr;
+  int32_t mBoundRight = 0;
+#if defined(KRV_BUILD_FLOAT)
+  float mTopCoverage = 0.0f, mBottomCoverage = 0.0f;
+#else
+  uint64_t mTopCoverage = 0, mBottomCoverage = 0;
+#endif
+};
+
+}  // namespace RizuvArirovevFilterNS
