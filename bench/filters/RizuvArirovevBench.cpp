@@ -9,7 +9,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
-#include "resample/ResamplingServices.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
 #include "support/UhdRgbaImage.h"
@@ -29,9 +28,6 @@ struct Translations {
 void RizuvAgainstWarpAccumulate(benchmark::State& state) {
   [[maybe_unused]] const auto linked = RizuvArirovevFilterNS::sParamArray();  // links the filter's class
   cv::setNumThreads(16);
-  // What loading the module installs: without the area resampler best quality would fall back
-  // to the pixel under the point.
-  InstallResamplingServices();
   PixWorld source(kW, kH);
   krvbench::FillUhdRgbaImage(source);
   krvbench::FilterRenderTimer timer(RizuvArirovevFilterNS::kFilterID, source, {{"PixelChooser", 0.0}});

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "compat/Multiprocessing.h"
+#include "resample/ResamplingServices.h"
 #include "shell/host/JobQueueHooks.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/render/RenderEntry.h"
@@ -82,7 +83,10 @@ struct FilterRenderTimer::Session {
 FilterRenderTimer::FilterRenderTimer(int32_t filterId, const PixWorld& source,
                                      const std::vector<FilterSetting>& settings) {
   MPSetProcessorsForTesting(16);
-  InstallJobQueue();  // as loading the module does
+  // What loading the module installs: the job queue, and the area resampler without which
+  // best quality would fall back to the pixel under the point.
+  InstallJobQueue();
+  InstallResamplingServices();
   mSession = std::make_unique<Session>(filterId);
   mSession->effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(SourceLayer(source)));
   if (mSession->dispatcher.Setup() != 0) throw std::runtime_error("the filter's setup failed");
