@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -34,7 +35,7 @@ class TapHost : public ParamsTestHost {
   float pixelAspect = 1.0f;
   bool withQueue = true;
   int stopFrom = -1;
-  int polls = 0;
+  std::atomic<int> polls{0};  // polled from every worker at once
 
   int GetQuality() override { return quality; }
   bool GetDownsampleRatios(int* xn, unsigned* xd, int* yn, unsigned* yd) override {
