@@ -157,6 +157,20 @@ TEST_F(MaskProvider, ExpansionsGiveEachMaskItsPhase) {
   EXPECT_NEAR(single.positions[1].y, 0.0f, 1.0f);
 }
 
+TEST_F(MaskProvider, MasksOfNoLengthGiveNoPosition) {
+  AddMask(1, {{5, 5}});
+  AddMask(2, {{20, 20}, {20, 20}}, true);
+  AddMask(3, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  mHost->SetAngle(kPositionID, 90.0);
+  for (ChooseMaskPath choose : {kAllPathsSeparate, kAllPathsCombined}) {
+    const Answer a = Ask(choose);
+    EXPECT_EQ(a.status, 0);
+    ASSERT_EQ(a.positions.size(), 1u) << choose;
+    EXPECT_NEAR(a.positions[0].x, 100.0f, 1.0f) << choose;
+    EXPECT_NEAR(a.positions[0].y, 0.0f, 1.0f) << choose;
+  }
+}
+
 TEST_F(MaskProvider, FailingPathDataSuiteLeavesItsError) {
   AddMask(1, {{0, 0}, {100, 0}, {100, 100}}).mErrors.mSegments = PF_Err_BAD_CALLBACK_PARAM;
   const Answer a = Ask(kAllPathsSeparate);
