@@ -88,7 +88,7 @@ struct Context {
 
 // The settings one painted frame shares between its strokes.
 struct Frame {
-  int32_t index = 0;
+  int64_t index = 0;
   int32_t hostTime = 0;
   float density = 0.0f;
   int32_t paintAction = 0;
@@ -116,7 +116,8 @@ int WalkFrames(Context& c, Visit&& visit) {
   std::vector<StrokePoint> now(strokes), before(strokes);
   std::vector<char> presentNow(strokes, 0), presentBefore(strokes, 0);
   const double step = time.mLocalTimeStep;
-  for (int32_t i = 0; double(i) < double(c.params.mTimeSpanFrames); ++i) {
+  // The frame index passes 2^31 when the local step is one host unit and the time is late.
+  for (int64_t i = 0; double(i) < double(c.params.mTimeSpanFrames); ++i) {
     const double back = std::floor(step * (double(i) + time.mFrameFraction));
     const double hostTime = double(time.mCurrentTime) - back;
     // Earlier frames lie before 0 too.
@@ -212,7 +213,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
     GlueGunDab& dab = p.mDabs[size_t(dabIndex++)];
     const int32_t t = frame.hostTime;
     dab.mDensity = frame.density;
-    dab.mSeed = int32_t(uint32_t(seedBase) - uint32_t(frame.index) * uint32_t(time.mLocalTimeStep));
+    dab.mSeed = int32_t(uint32_t(seedBase) - uint32_t(uint64_t(frame.index)) * uint32_t(time.mLocalTimeStep));
     dab.mWobbleWidth = float(c.Slider(kWobbleWidthID, t) * diagonal / 200.0);
     dab.mWobbleHeight = float(c.Slider(kWobbleHeightID, t) * diagonal / 200.0);
     dab.mPosX = stroke.position.x * c.renderWidth;
