@@ -5,6 +5,7 @@
 #include "testhost/Host.h"
 #include "testhost/ModuleLoader.h"
 #include "tools/krvhost/Commands.h"
+#include "tools/krvhost/MaskGrammar.h"
 #include "tools/krvhost/ParamModel.h"
 #include "tools/krvhost/Parameters.h"
 #include "tools/krvhost/Session.h"
@@ -163,6 +164,7 @@ void RunInfo(const ParsedArgs& args, Report& report)
         at = ParseTimeArgument(args.Get("--at"), timeline);
     }
     Session session(folder, ParseDepth(args.Get("--depth", "float")), row);
+    AddMasks(args, session.Effect().Masks());
     session.Setup();
     ApplyParameters(session, args, timeline, report);
     const std::vector<ParamInfo> params = DescribeParams(session.Effect().Params());
@@ -205,6 +207,16 @@ void RunInfo(const ParsedArgs& args, Report& report)
         }
         json.EndObject();
         text += line + "\n";
+    }
+    json.EndArray();
+    // The masks a path parameter can choose, by the number it takes.
+    json.Key("masks").BeginArray();
+    testhost::LayerMasks& masks = session.Effect().Masks();
+    for (int32_t i = 0; i < masks.Count(); ++i) {
+        const testhost::MaskShape shape = masks.At(i)->ShapeAt(0.0);
+        json.BeginObject().Key("number").Int(i + 1).Key("open").Bool(shape.mOpen);
+        json.Key("vertices").Int(int64_t(shape.mVertices.size())).EndObject();
+        text += "mask " + std::to_string(i + 1) + "  " + DescribeMask(shape) + "\n";
     }
     json.EndArray().EndObject();
     for (const std::string& problem : session.Teardown()) {

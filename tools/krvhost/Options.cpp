@@ -12,6 +12,8 @@ const OptionSpec kModules{"--modules", "DIR", false, "load the modules and their
 const OptionSpec kHelp{"--help", nullptr, false, "show this page"};
 const OptionSpec kSet{"--set", "NAME=VALUE", true, "a static value, in the parameter's own units"};
 const OptionSpec kKey{"--key", "NAME@T=VALUE[:hold|linear|bezier]", true, "a key frame at time T"};
+const OptionSpec kMask{"--mask", "\"closed|open x,y[:inX,inY:outX,outY] ...\"", true,
+                       "a mask on the layer, vertices in layer pixels, tangents relative to them"};
 const OptionSpec kPreset{"--preset", "FILE", false, "load a preset (.kvs, .kva, .kvp) first"};
 const OptionSpec kDepth{"--depth", "8|16|float", false, "the module's pixel depth (default: the input's)"};
 const OptionSpec kSize{"--size", "WxH", false, "size of the built-in picture (default 1920x1080)"};
@@ -51,7 +53,7 @@ std::vector<CommandSpec> BuildTable()
          "kind, ranges, default, popup items and flags, and the filter's out flags. With --at, each\n"
          "value as the filter is handed it at time T after presets, values, keys and supervision.",
          1, 1,
-         {kSet, kKey, kPreset, {"--at", "T", false, "show the values at time T (2s or 48f)"}, kShot, kFps,
+         {kSet, kKey, kMask, kPreset, {"--at", "T", false, "show the values at time T (2s or 48f)"}, kShot, kFps,
           kDepth, kJson, kQuiet, kModules, kHelp},
          "krvhost info \"Channel Blur\"\nkrvhost info 217 --key \"Red Horizontal@0s=0\" --key \"Red Horizontal@2s=40\" --at 1s\n"},
         {"render",
@@ -65,7 +67,7 @@ std::vector<CommandSpec> BuildTable()
          "in 0-255 or floats with a decimal point, points x,y in layer pixels, checkboxes on/off.\n"
          "Times: 2s is seconds after the shot's first frame, 48f the frame numbered 48.",
          1, 2,
-         {{"-o", "OUTPUT", false, "the output file or pattern"}, kSet, kKey, kPreset,
+         {{"-o", "OUTPUT", false, "the output file or pattern"}, kSet, kKey, kMask, kPreset,
           {"--time", "T", false, "render the one frame at time T"},
           {"--frames", "A-B", false, "render frames A to B of the shot"}, kShot, kFps,
           {"--layer", "NAME=FILE", true, "an image for a layer parameter"}, kDepth,
@@ -86,7 +88,7 @@ std::vector<CommandSpec> BuildTable()
          1, 2,
          {{"-o", "SHEET.png", false, "the sheet to write"},
           {"--vary", "NAME=V1,V2,...", false, "one cell per value of one parameter"},
-          {"--cells", "FILE", false, "the cells, one per line"}, kSet,
+          {"--cells", "FILE", false, "the cells, one per line"}, kSet, kMask,
           {"--depth", "8|16|float|all", false, "the rows: one depth, or all three"},
           {"--cell-size", "WxH", false, "the size of a cell (default 320x180)"},
           {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kWholeResult, kQuiet, kJson,

@@ -12,6 +12,7 @@
 #include "tools/krvhost/FrameWriter.h"
 #include "tools/krvhost/ImageIo.h"
 #include "tools/krvhost/LayerServer.h"
+#include "tools/krvhost/MaskGrammar.h"
 #include "tools/krvhost/Parameters.h"
 #include "tools/krvhost/RenderJob.h"
 #include "tools/krvhost/Session.h"
@@ -171,6 +172,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
     settings.mHeight = server->Height();
     settings.mPixelAspect = plan.mPixelAspect;
     session.Effect().Params().BindLayer(0, server->Source(plan.mPixelAspect));
+    AddMasks(args, session.Effect().Masks());
 
     session.Setup();
     ApplyParameters(session, args, plan.mTimeline, report);

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "tools/krvhost/EditDistance.h"
+#include "tools/krvhost/MaskGrammar.h"
+#include "tools/krvhost/Options.h"
 
 namespace krvhost {
 
@@ -306,6 +308,15 @@ bool ParseValue(const ParamInfo& param, std::string_view text, ParamValue* value
         }
         return true;
     }
+    case PF_Param_PATH: {
+        double number = -1;
+        if (!ParseNumber(trimmed, &number) || number < 0 || number > double(kMostMasks) || number != std::floor(number)) {
+            *error = "bad mask \"" + trimmed + "\" for " + what + ": the number of a --mask, from 1, or 0 for none";
+            return false;
+        }
+        value->mChoice = int(number);
+        return true;
+    }
     case PF_Param_ARBITRARY_DATA:
         *error = what + " holds arbitrary data: set it through --preset";
         return false;
@@ -333,6 +344,17 @@ void StoreValue(testhost::Effect& effect, const ParamInfo& param, const ParamVal
     case PF_Param_POPUP: store.SetPopup(index, value.mChoice, time); break;
     case PF_Param_COLOR: store.SetColor(index, value.mColour, time); break;
     case PF_Param_POINT: store.SetPoint(index, fixed(value.mX), fixed(value.mY), time); break;
+    case PF_Param_PATH: {
+        testhost::LayerMasks& masks = effect.Masks();
+        if (value.mChoice > masks.Count()) {
+            throw Failure{kExitUsage, "\"" + param.mPath + "\": there is no mask " + std::to_string(value.mChoice) +
+                                          " (--mask gives " + std::to_string(masks.Count()) + ")"};
+        }
+        PF_ParamDef record = store.Declared(index);
+        record.u.path_d.path_id = value.mChoice > 0 ? masks.At(value.mChoice - 1)->mId : 0;
+        store.SetRecord(index, record, time);
+        break;
+    }
     default: return;
     }
     if (!time) {
