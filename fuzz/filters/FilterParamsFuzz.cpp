@@ -65,6 +65,7 @@
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
+#include "filters/stylize/zururiviva/ZururivivaFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
@@ -138,6 +139,7 @@ const int32_t kFilters[] = {
     EmbossFilterNS::kFilterID,
     RizuvArirovevFilterNS::kFilterID,
     BurnFilmFilterNS::kFilterID,
+    KRVZururivivaFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -195,6 +197,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZururiviva = KRVZururivivaFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
