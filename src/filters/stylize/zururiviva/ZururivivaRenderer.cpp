@@ -20,7 +20,7 @@ namespace {
 // The rows each source row reaches, found in row strips on the job queue.
 class RowsReachedPass : public SimpleMPRenderer {
  public:
-  RowsReachedPass(const KRVZururivivaRenderer& renderer, const ScatterTable& table, int32_t rows, Host* host,
+  RowsReachedPass(KRVZururivivaRenderer& renderer, const ScatterTable& table, int32_t rows, Host* host,
                   std::vector<int32_t>& first, std::vector<int32_t>& last)
       : SimpleMPRenderer(1, rows, host, false, nullptr, nullptr),
         mRenderer(renderer),
@@ -33,7 +33,7 @@ class RowsReachedPass : public SimpleMPRenderer {
   }
 
  private:
-  const KRVZururivivaRenderer& mRenderer;
+  KRVZururivivaRenderer& mRenderer;
   const ScatterTable& mTable;
   std::vector<int32_t>& mFirst;
   std::vector<int32_t>& mLast;
@@ -92,9 +92,13 @@ void KRVZururivivaRenderer::Render() {
     MakeScatterTable(table, mSeed, mAmount, mShutterAmount, mScaleX, mScaleY);
     mRowFirst.assign(size_t(mDstHeight), 0);
     mRowLast.assign(size_t(mDstHeight), -1);
+    mMaskWords = (size_t(std::min(mDstWidth, mSrcWidth)) + 63) / 64;
+    mOpaque.assign(size_t(mDstHeight) * mMaskWords, 0);
+    mMaskReady = false;
     RowsReachedPass pass(*this, table, mDstHeight, GetHost(), mRowFirst, mRowLast);
     SimpleRenderProcess rows(GetHost(), &pass);
     if (rows.Process()) return;
+    mMaskReady = true;
   }
   KRVRenderProcess process(GetHost(), this);
   process.SetSeed(mSeed);
@@ -136,28 +140,40 @@ bool KRVZururivivaRenderer::GetSourceLoopRange(int32_t groupFirst, int32_t group
 
 template <typename Visit>
 void KRVZururivivaRenderer::ForEachStreak(int32_t y, const ScatterTable& table, Visit&& visit) const {
-  const int32_t width = std::min(mDstWidth, mSrcWidth);
   const Pix* row = static_cast<const Pix*>(GetRelectedSrcLine(y));
   if (row == nullptr) return;
   StdRand random(RowSeed(mSeed, y));
-  for (int32_t x = 0; x < width; ++x) {
-    const Pix& p = row[x];
-    // Transparent pixels leave the random state alone, so they move no other streak.
-    if (p.alpha == 0) continue;
+  auto streakOf = [&](int32_t x) {
     const int j = ScatterIndex(random.Raw());
     Streak s;
-    if (ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, j, x, y, s)) visit(x, p, s);
+    if (ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, j, x, y, s)) visit(x, row[x], s);
+  };
+  // Transparent pixels leave the random state alone, so they move no other streak.
+  if (mMaskReady) {
+    const uint64_t* words = mOpaque.data() + size_t(y) * mMaskWords;
+    for (size_t w = 0; w < mMaskWords; ++w)
+      for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) streakOf(int32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+    return;
   }
+  const int32_t width = std::min(mDstWidth, mSrcWidth);
+  for (int32_t x = 0; x < width; ++x)
+    if (row[x].alpha != 0) streakOf(x);
 }
 
-void KRVZururivivaRenderer::RowsReached(int32_t y, const ScatterTable& table, int32_t& first, int32_t& last) const {
+void KRVZururivivaRenderer::RowsReached(int32_t y, const ScatterTable& table, int32_t& first, int32_t& last) {
   int64_t lo = INT64_MAX, hi = INT64_MIN;
+  uint64_t* words = mOpaque.data() + size_t(y) * mMaskWords;
   ForEachStreak(y, table, [&](int32_t, const Pix&, const Streak& s) {
     int64_t a, b;
     StreakRows(s, a, b);
     lo = std::min(lo, a);
     hi = std::max(hi, b);
   });
+  // The opaque pixels of the row, which the bands walk instead of the whole row.
+  const Pix* row = static_cast<const Pix*>(GetRelectedSrcLine(y));
+  const int32_t width = std::min(mDstWidth, mSrcWidth);
+  for (int32_t x = 0; row != nullptr && x < width; ++x)
+    if (row[x].alpha != 0) words[size_t(x) / 64] |= uint64_t(1) << (size_t(x) % 64);
   lo = std::max<int64_t>(lo, 0);
   hi = std::min<int64_t>(hi, int64_t(mDstHeight) - 1);
   if (lo > hi) {
@@ -173,6 +189,10 @@ void KRVZururivivaRenderer::DrawRow(int32_t y, const ScatterTable& table, const 
   ShortRect clip = band;
   const bool best = mHighQuality;
   ForEachStreak(y, table, [&](int32_t, const Pix& p, const Streak& s) {
+    // A streak that cannot touch the band draws nothing there.
+    int64_t first, last;
+    StreakRows(s, first, last);
+    if (first >= band.bottom || last < band.top) return;
     const Pix colour = StreakColour(p, s);
     if (best) {
       const FX_D_2DLine line{s.x1, s.y1, s.x2, s.y2};
@@ -190,5 +210,9 @@ void KRVZururivivaRenderer::RenderLine(uint32_t line, int32_t, int32_t, KRVRende
   if (job == nullptr || job->mGroupIndex < 0 || size_t(job->mGroupIndex) >= mGroupTables.size()) return;
   const ScatterTable* table = mGroupTables[size_t(job->mGroupIndex)].get();
   if (table == nullptr) return;
-  DrawRow(int32_t(line), *table, job->mStrip);
+  // Rows inside the group's range whose streaks all miss its band.
+  const int32_t y = int32_t(line);
+  if (size_t(y) < mRowFirst.size() && (mRowFirst[size_t(y)] >= job->mStrip.bottom || mRowLast[size_t(y)] < job->mStrip.top))
+    return;
+  DrawRow(y, *table, job->mStrip);
 }

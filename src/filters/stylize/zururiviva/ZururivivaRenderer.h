@@ -45,9 +45,8 @@ class KRVZururivivaRenderer : public BaseKRVDistortionRenderer {
   template <typename Visit>
   void ForEachStreak(int32_t y, const KRVZururivivaFilterNS::ScatterTable& table, Visit&& visit) const;
   // The output rows the streaks of source row y reach, [first, last] within the frame; empty
-  // (first > last) when none draws.
-  void RowsReached(int32_t y, const KRVZururivivaFilterNS::ScatterTable& table, int32_t& first,
-                   int32_t& last) const;
+  // (first > last) when none draws. Notes the row's opaque pixels for the bands.
+  void RowsReached(int32_t y, const KRVZururivivaFilterNS::ScatterTable& table, int32_t& first, int32_t& last);
 
   bool mNothingToDraw = false;
   float mAmount = 0, mRightTwist = 0, mLeftTwist = 0;
@@ -64,4 +63,8 @@ class KRVZururivivaRenderer : public BaseKRVDistortionRenderer {
   std::vector<std::unique_ptr<KRVZururivivaFilterNS::ScatterTable>> mGroupTables;
   // Per source row, the first and last output row its streaks reach.
   std::vector<int32_t> mRowFirst, mRowLast;
+  // Per source row, a bit per opaque pixel (mMaskWords words a row), once the rows are counted.
+  std::vector<uint64_t> mOpaque;
+  size_t mMaskWords = 0;
+  bool mMaskReady = false;
 };
