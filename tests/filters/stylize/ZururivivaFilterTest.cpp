@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,7 +161,9 @@ TEST(ZururivivaShutter, OffsetIsAFractionOfTheTimeStep) {
     float angle;
     long want;
   } cases[] = {{true, 0, 360, 100}, {true, 0, 180, 50}, {true, 32768, 360, 50}, {true, 32768, 0, 50},
-               {true, 65536 * 2, 90, 200}, {false, 32768, 360, 0}, {true, 0, 0, 0}, {true, -5, 90, 25}};
+               {true, 65536 * 2, 90, 200}, {false, 32768, 360, 0}, {true, 0, 0, 0}, {true, -5, 90, 25},
+               // Not numbers or too large for a host time: no offset.
+               {true, 0, std::numeric_limits<float>::quiet_NaN(), 0}, {true, 0, 1e30f, 0}};
   for (const Case& c : cases) EXPECT_EQ(ShutterOffset(c.on, c.host, c.angle, 100), c.want) << c.host << " " << c.angle;
 }
 

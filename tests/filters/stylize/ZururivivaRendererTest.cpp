@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 #include <new>
 #include <string>
 
@@ -208,6 +211,36 @@ TEST(ZururivivaRenderer, BandsEqualOneSerialDrawingOfEveryStreak) {
       EXPECT_TRUE(SamePixels(Render(host, s, source), want)) << "quality " << quality << ", " << workers << " workers";
     }
   }
+}
+
+// Values at the ends of the controls' ranges and past them, on tiny layers and, in float, a
+// source with values that are not numbers: the render ends, and what it draws stays in the
+// frame (the sanitizers watch the rest).
+TEST(ZururivivaRenderer, BadInput) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const Settings cases[] = {
+      {1024, 35999, -35999, -1024, -35999, 35999, 32767},
+      {-1024, -35999, 35999, 1024, 35999, -35999, 0},
+      {nan, 30, 30, 60, 0, 0, 1},
+      {inf, 0, 0, -inf, 0, 0, 1},
+      {40, nan, inf, 40, -inf, nan, 1},
+      {1e30, 200, -200, -1e30, 190, 10, 1},
+  };
+  for (const Settings& s : cases)
+    for (const auto& [w, h] : std::vector<std::pair<long, long>>{{1, 1}, {1, 64}, {64, 1}, {33, 21}})
+      for (int quality : {2, 0}) {
+        PixWorld source = MakeWorld(w, h, [](long x, long y) { return multipasstest::Smooth(x, y, 33, 21); });
+        if constexpr (!BuildTraits::kIsInteger) {
+          Pix* row = source.Line(0).pixels;
+          row[0].alpha = float(nan);
+          if (w > 1) row[1].red = float(inf);
+          if (h > 1) source.Line(int(h) - 1).pixels[0].alpha = float(inf);
+        }
+        zodazoztest::RenderHost host;
+        host.quality = quality;
+        const PixWorld out = Render(host, s, source);
+        EXPECT_EQ(out.GetWidth(), w);
+      }
 }
 
 class FailingTables : public KRVZururivivaRenderer {
