@@ -35,8 +35,8 @@ inline bool HasInfoFlag(const JsonValue& p, const char* flag)
 
 // `header` is the preset header's name; `rows` the table's length (the own rows' end for a
 // filter without the shared groups), which After Effects is
-// listed three of the reactor's 68 rows short of. `listed`, when given, receives the list.
-// `chooserRows`: 30, or 31 for the chooser's variant with "Apply PixelChooser".
+// listed three of the reactor's 68 rows short of. `listed`, when given, receives the list;
+// `chooserRows` is the chooser's row count where it has its own "Apply PixelChooser".
 inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
                            const std::vector<InfoRow>& own, JsonValue* listed = nullptr, bool chooser = true,
                            std::size_t chooserRows = 30)
