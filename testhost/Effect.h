@@ -27,8 +27,9 @@ struct EffectSettings {
     uint32_t mTimeScale = 2400; // 24 frames per second
     PF_Quality mQuality = PF_Quality_HI;
     PF_Field mField = PF_Field_FRAME;
-    // A fraction of a full turn, as hosts report it: half a turn is a 180-degree shutter.
-    PF_Fixed mShutterAngle = PF_FIXED_ONE / 2;
+    // A fraction of a frame in 16.16, as hosts report it: half a frame is a 180-degree
+    // shutter. 0, as for a layer without the host's motion blur, unless a test sets one.
+    PF_Fixed mShutterAngle = 0;
     PF_RationalScale mDownsampleX{1, 1};
     PF_RationalScale mDownsampleY{1, 1};
     PF_RationalScale mPixelAspect{1, 1};

@@ -68,6 +68,7 @@
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "filters/stylize/zidarara/ZidararaFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
+#include "filters/stylize/zururiviva/ZururivivaFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -145,6 +146,7 @@ const int32_t kFilters[] = {
     BurnFilmFilterNS::kFilterID,
     ZidararaFilterNS::kFilterID,
     DaZodoruzuFilterNS::kFilterID,
+    KRVZururivivaFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -204,6 +206,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZidarara = ZidararaFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaZodoruzu = DaZodoruzuFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZururiviva = KRVZururivivaFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -174,10 +174,10 @@ int FX_SLineDAAComp(FX_D_2DLine l, const P& colour, const DrawSurface<P>& s, boo
   return inside ? 1 : 0;
 }
 
-// An unsmoothed line from pixel to pixel composited under, its alpha falling from the
+// An unsmoothed line from pixel to pixel composited over or under, its alpha falling from the
 // colour's at the start to 0 at the end with the number of unit steps left.
 template <typename P>
-int FX_SComp_Line_FadeUnder(const FX_L_2DLine& l, const P& colour, const DrawSurface<P>& s) {
+int FX_SComp_Line_Fade(const FX_L_2DLine& l, const P& colour, const DrawSurface<P>& s, bool over) {
   if (s.Empty()) return 0;
   const int64_t x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
   if (std::min(y1, y2) > s.bottom || std::max(y1, y2) < s.top || std::min(x1, x2) > s.right ||
@@ -186,7 +186,7 @@ int FX_SComp_Line_FadeUnder(const FX_L_2DLine& l, const P& colour, const DrawSur
   const int64_t n = std::abs(x2 - x1) + std::abs(y2 - y1);
   if (n == 0) {
     if (!s.Contains(x1, y1)) return 0;
-    Put<Form::kPrecise>(s.At(x1, y1), colour, false);
+    Put<Form::kPrecise>(s.At(x1, y1), colour, over);
     return 1;
   }
   const float perStep = 1.0f / float(n);
@@ -196,9 +196,14 @@ int FX_SComp_Line_FadeUnder(const FX_L_2DLine& l, const P& colour, const DrawSur
     const int64_t c = xMajor ? major : minor, r = xMajor ? minor : major;
     if (!s.Contains(c, r)) return;
     const float left = float(n - j - moves);
-    Put<Form::kPrecise>(s.At(c, r), Weighted(colour, left * perStep), false);
+    Put<Form::kPrecise>(s.At(c, r), Weighted(colour, left * perStep), over);
   });
   return 1;
+}
+
+template <typename P>
+int FX_SComp_Line_FadeUnder(const FX_L_2DLine& l, const P& colour, const DrawSurface<P>& s) {
+  return FX_SComp_Line_Fade(l, colour, s, false);
 }
 
 // The motion streak: a triangle with its apex at the line's start and its base through the

@@ -20,6 +20,10 @@ int FX_SComp_Line_FadeUnder(FX_L_2DLine line, const PixWorld&, const PixWorld& t
   return FXDraw::FX_SComp_Line_FadeUnder(line, colour, SurfaceOf(target, clip));
 }
 
+int FX_SComp_Line_FadeOver(FX_L_2DLine line, const PixWorld&, const PixWorld& target, ShortRect* clip, Pix colour) {
+  return FXDraw::FX_SComp_Line_Fade(line, colour, SurfaceOf(target, clip), true);
+}
+
 void FX_DrawMotionPoly(FX_D_2DLine line, float factor, Pix colour, const PixWorld& target, ShortRect& clip) {
   FXDraw::FX_DrawMotionPoly(line, factor, colour, SurfaceOf(target, &clip));
 }

@@ -16,6 +16,8 @@ int FX_SLineAACompUnder(FX_D_2DLine line, const PixWorld& source, const PixWorld
 int FX_SLineDAAComp(FX_D_2DLine line, const PixWorld& target, Pix colour, bool over);
 // An unsmoothed line under the pixels whose alpha fades to 0 at the end.
 int FX_SComp_Line_FadeUnder(FX_L_2DLine line, const PixWorld& source, const PixWorld& target, ShortRect* clip, Pix colour);
+// The same walk and weights composited over the pixels.
+int FX_SComp_Line_FadeOver(FX_L_2DLine line, const PixWorld& source, const PixWorld& target, ShortRect* clip, Pix colour);
 // A motion-streak triangle: apex at the start, base through the end of half-width
 // factor times the length, over the pixels.
 void FX_DrawMotionPoly(FX_D_2DLine line, float factor, Pix colour, const PixWorld& target, ShortRect& clip);

@@ -192,6 +192,34 @@ TEST(FadeLine, RejectsLinesOutsideAndDrawsSinglePixels) {
   EXPECT_EQ(Alpha(At(w, 1, 4)), 0.0);
 }
 
+// Over takes the walk and weights of under with the colour on top: the same coverage on a
+// clear image, and on an opaque one the colour shows where under leaves the image as it was.
+TEST(FadeLine, OverTakesTheSameWalkWithTheColourOnTop) {
+  const FX_L_2DLine lines[] = {{0, 0, 4, 0}, {0, 0, 2, 2}, {1, 6, 6, 1}, {3, 3, 3, 3}, {-20, 2, 30, 5}};
+  for (const FX_L_2DLine& l : lines) {
+    PixWorld over(8, 8), under(8, 8);
+    ShortRect r = Whole(over);
+    EXPECT_EQ(FX_SComp_Line_FadeOver(l, over, over, &r, kOpaqueRed), FX_SComp_Line_FadeUnder(l, under, under, &r, kOpaqueRed));
+    // Alike but for the colour of the faded-out end, which under leaves at alpha 0.
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        ASSERT_EQ(Alpha(At(over, x, y)), Alpha(At(under, x, y))) << x << "," << y;
+        if (Alpha(At(over, x, y)) > 0.0) EXPECT_TRUE(Same(At(over, x, y), At(under, x, y))) << x << "," << y;
+      }
+    const Pix blue = Colour(1, 0, 0, 1);
+    PixWorld overOpaque(8, 8), underOpaque(8, 8), background(8, 8);
+    for (PixWorld* w : {&overOpaque, &underOpaque, &background}) w->Fill(r, blue);
+    FX_SComp_Line_FadeOver(l, overOpaque, overOpaque, &r, kOpaqueRed);
+    FX_SComp_Line_FadeUnder(l, underOpaque, underOpaque, &r, kOpaqueRed);
+    EXPECT_EQ(CountDifferent(underOpaque, background), 0);
+    // Every visited pixel but the faded-out end changes.
+    int visible = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) visible += Alpha(At(over, x, y)) > 0.0 ? 1 : 0;
+    EXPECT_EQ(CountDifferent(overOpaque, background), visible) << l.x1 << "," << l.y1;
+  }
+}
+
 TEST(MotionPoly, FillsTheStreakTriangle) {
   PixWorld w(24, 24), ref(24, 24);
   ShortRect r = Whole(w);

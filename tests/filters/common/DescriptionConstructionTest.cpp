@@ -45,6 +45,7 @@ const FilterClass kClasses[] = {
     {187, "Zidarara"},
     {277, "Da. Zodoruzu"},
     {279, "Rizuv Arirovev"},
+    {278, "Zururiviva"},
 };
 
 Snapshot Describe(const ParamDescription& map) {

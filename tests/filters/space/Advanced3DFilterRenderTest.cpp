@@ -125,6 +125,7 @@ TEST_F(Advanced3DRender, MotionBlurSamplesOnlyWhenThePoseMoves) {
     Animate(hosted, kYRotID, 40);
     hosted.SetPopup(kMotionBlurID, kBlurHost);
     hosted.SetPopup(kMotionBlurQualityID, 2);
+    hosted.effect.Settings().mShutterAngle = PF_FIXED_ONE / 2;
   });
   EXPECT_TRUE(distorttest::Same(host.pixels, on.pixels));
   // Draft takes four samples whatever the quality asks.

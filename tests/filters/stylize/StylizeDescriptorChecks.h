@@ -15,6 +15,25 @@ namespace stylizetest {
 
 inline std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
 
+// One own row as ExpectOwnRows reads it (flags 0x20).
+struct OwnRowSpec {
+  uint32_t id;
+  const char* name;
+  int64_t number;
+  const char* items;
+};
+
+// The input layer, the preset header `header` and "Show Overlay Controls" (flags 0x02) at the
+// head of a table without "Compare".
+inline void ExpectHeadRows(std::span<const AEParamInfo> table, const char* header) {
+  ASSERT_GE(table.size(), 3u);
+  EXPECT_EQ(table[0].mParamID, 0u);
+  EXPECT_STREQ(table[1].mName, header);
+  EXPECT_EQ(table[2].mParamID, 0x84002Eu);
+  EXPECT_STREQ(table[2].mName, "Show Overlay Controls");
+  EXPECT_EQ(table[2].mFlags, 0x02);
+}
+
 // Checks `own` against the table from row `first` on: identifier, name, decimals or item count,
 // flags (0x20 unless the row carries its own `flags`) and, where the row names them, the items.
 template <class Row, size_t N>
