@@ -1,0 +1,525 @@
+#include "filters/stylize/lensstar/LensStarRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "filters/stylize/lensstar/LensStarParams.h"
+#include "image/BuildPixel.h"
+#include "image/render/KRVRenderProcess.h"
+#include "params/BaseKeyFrame.h"
+#include "pixelops/channel/UprightRows.h"
+#include "platform/math/Saturate.h"
+
+namespace LensStarFilterNS {
+
+namespace {
+
+using Channel = BuildTraits::Channel;
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kByteToUnit = 0.003921569f;
+constexpr float kInverseWhite = 1.0f / float(kBuildWhiteLevel);
+// Passes of the star search over the rows.
+constexpr uint32_t kCopyAndCountPass = 1, kListPass = 2;
+// The most star indices the bins of one pass hold before their blocks are made coarser.
+constexpr size_t kBinEntryBudget = size_t(1) << 24;
+
+inline float Unit(Channel c) {
+  if constexpr (BuildTraits::kIsInteger) {
+    return float(c) * kInverseWhite;
+  } else {
+    return c;
+  }
+}
+
+inline Channel FromUnit(float v) {
+  if constexpr (BuildTraits::kIsInteger) {
+    const float level = v * float(kBuildWhiteLevel);
+    if (!(level > 0.0f)) return Channel(0);
+    if (level >= float(kBuildWhiteLevel)) return Channel(kBuildWhiteLevel);
+    return Channel(std::lround(level));
+  } else {
+    return v;
+  }
+}
+
+// The integrand of the cone's share beyond an edge: the cone's cross-section at x, that is
+// the integral of 1 - sqrt(x^2 + y^2) over the chord, s - x^2 artanh(s) with s = sqrt(1 - x^2).
+double ConeSection(double x) {
+  const double ax = std::fabs(x);
+  if (ax >= 1.0) return 0.0;
+  if (ax == 0.0) return 1.0;
+  const double s = std::sqrt(1.0 - x * x);
+  return s - x * x * std::log((1.0 + s) / ax);
+}
+
+std::array<float, 256> MakeConeTable() {
+  // Simpson's rule over every table step, summed from the far edge inward.
+  constexpr int kSteps = 256;
+  std::array<double, 256> beyond{};
+  double sum = 0.0;
+  for (int i = 254; i >= 0; --i) {
+    const double a = double(i) / 127.5 - 1.0, b = double(i + 1) / 127.5 - 1.0;
+    const double step = (b - a) / kSteps;
+    double part = ConeSection(a) + ConeSection(b);
+    for (int k = 1; k < kSteps; ++k) part += ConeSection(a + k * step) * (k % 2 == 1 ? 4.0 : 2.0);
+    sum += part * step / 3.0;
+    beyond[size_t(i)] = sum;
+  }
+  std::array<float, 256> table{};
+  for (size_t i = 0; i < 256; ++i) table[i] = float(beyond[i] / sum);
+  return table;
+}
+
+inline float Ramp(float p) {
+  if (p < 1.0f / 6.0f) return 6.0f * p;
+  if (p < 0.5f) return 1.0f;
+  if (p < 2.0f / 3.0f) return 4.0f - 6.0f * p;
+  return 0.0f;
+}
+
+inline Pix* PixelAt(const ImageView& view, int32_t x, int32_t y) { return view.PixelRow<Pix>(long(y)) + x; }
+
+}  // namespace
+
+const std::array<float, 256>& ConeTable() {
+  static const std::array<float, 256> sTable = MakeConeTable();
+  return sTable;
+}
+
+float ConeBeyond(float t) {
+  if (!(t < 1.0f)) return 0.0f;
+  if (t <= -1.0f) return 1.0f;
+  const std::array<float, 256>& table = ConeTable();
+  const float u = (t + 1.0f) * 127.5f;
+  const int32_t n = std::min(int32_t(u), 254);
+  const float f = u - float(n);
+  return (1.0f - f) * table[size_t(n)] + f * table[size_t(n) + 1];
+}
+
+RayRgb RainbowAt(float f) {
+  float r = f + 1.0f / 3.0f;
+  if (r > 1.0f) r -= 1.0f;
+  float b = f - 1.0f / 3.0f;
+  if (b < 0.0f) b += 1.0f;
+  return {Ramp(r), Ramp(f), Ramp(b)};
+}
+
+int32_t PixelIndex(float p) {
+  // Far outside every image either way; the limit keeps index arithmetic from overflowing.
+  constexpr double kFar = 1073741824.0;
+  return TruncateToInt32(std::clamp(double(p) + 0.5, -kFar, kFar), int32_t(-kFar));
+}
+
+float PeakOffset(float left, float centre, float right) {
+  const float curvature = left - 2.0f * centre + right;
+  if (!(curvature < 0.0f)) return 0.0f;
+  const float offset = 0.5f * (left - right) / curvature;
+  return std::clamp(offset, -0.5f, 0.5f);
+}
+
+LensStarRenderer::LensStarRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                   const PixWorld& destination, ChannelProcessMap* chooserMap)
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &destination, chooserMap),
+      mStars(new Star[size_t(kStarCapacity)]) {
+  auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id); };
+  auto rgb = [&value](uint32_t id) {
+    const Pix32 c = value(id).Colour();
+    return RayRgb{float(c.red) * kByteToUnit, float(c.green) * kByteToUnit, float(c.blue) * kByteToUnit};
+  };
+  mMatchColour = rgb(kColorToMatchID);
+  mStarColour = rgb(kStarColorID);
+  mHardMatch = value(kHardMatchID).Int() != 0;
+  const double tolerance = double(value(kMatchToleranceID).Float()) / 100.0;
+  mToleranceFactor = float(1.0 / ((tolerance + 0.002) * 3.0));
+  const float fullSize = std::max(float(mDstWidth) / mScaleX, float(mDstHeight) / mScaleY);
+  mLength = value(kStarLengthID).Float() / 100.0f * 0.5f * fullSize;
+  mInverseLength = 1.0f / mLength;
+  mAngle = float((90.0 - double(value(kStarAngleID).Float())) * std::numbers::pi / 180.0);
+  mBrightness = value(kStarBrightnessID).Float() / 100.0f;
+  mColorize = value(kColorizeID).Float() / 100.0f;
+  mRainbow = value(kRainbowID).Float() / 100.0f;
+  mHueRate = value(kRainbowLoopsID).Float() / (0.0001f + mLength);
+  mHuePhase = value(kRainbowPhaseID).Float() / -360.0f;
+  const double k = std::round(double(value(kAddOriginalID).Float()) / 100.0 * 1024.0);
+  mAlphaScale = std::clamp(TruncateToInt32(k, 1024), 0, 1024);
+}
+
+LensStarRenderer::~LensStarRenderer() = default;
+
+float LensStarRenderer::Score(const Pix& p) const {
+  const float a = Unit(p.alpha);
+  const float distance = std::fabs(a * Unit(p.red) - mMatchColour.red) +
+                         std::fabs(a * Unit(p.green) - mMatchColour.green) +
+                         std::fabs(a * Unit(p.blue) - mMatchColour.blue);
+  return 1.0f - distance * mToleranceFactor;
+}
+
+float LensStarRenderer::NeighbourScore(const Pix* row, int32_t column) const {
+  int32_t c = column < 0 ? -column : column;
+  if (c >= mSrcWidth) c = 2 * (mSrcWidth - 1) - c;
+  if (c < 0 || c >= mSrcWidth) c = 0;
+  const float s = Score(row[c]);
+  return s > 0.0f ? s : 0.0f;
+}
+
+int32_t LensStarRenderer::SearchRow(int32_t row, Star* out, Star* end) const {
+  const auto* line = static_cast<const Pix*>(GetRelectedSrcLine(row));
+  const auto* above = static_cast<const Pix*>(GetRelectedSrcLine(row - 1));
+  const auto* below = static_cast<const Pix*>(GetRelectedSrcLine(row + 1));
+  if (line == nullptr) return 0;
+  const int32_t width = std::min(mDstWidth, mSrcWidth);
+  int32_t count = 0;
+  for (int32_t j = 0; j < width; ++j) {
+    const Pix& p = line[j];
+    if constexpr (BuildTraits::kWhiteLevel == 255) {
+      if (p.alpha <= 10) continue;
+    } else {
+      if (!(Unit(p.alpha) > 10.0f / 255.0f)) continue;
+    }
+    const float s = Score(p);
+    if (!(s > 0.0f)) continue;
+    float dx = 0.0f, dy = 0.0f;
+    if (mHardMatch) {
+      const float upLeft = NeighbourScore(above, j - 1), up = NeighbourScore(above, j),
+                  upRight = NeighbourScore(above, j + 1), left = NeighbourScore(line, j - 1),
+                  downLeft = NeighbourScore(below, j - 1);
+      // Earlier neighbours must score lower, later ones no higher: a plateau keeps its first.
+      if (s <= upLeft + kEpsilon || s <= up + kEpsilon || s <= upRight + kEpsilon || s <= left + kEpsilon ||
+          s <= downLeft + kEpsilon)
+        continue;
+      const float right = NeighbourScore(line, j + 1), down = NeighbourScore(below, j),
+                  downRight = NeighbourScore(below, j + 1);
+      if (right > s + kEpsilon || down > s + kEpsilon || downRight > s + kEpsilon) continue;
+      dx = PeakOffset(left, s, right);
+      dy = PeakOffset(up, s, down);
+    }
+    ++count;
+    if (out != nullptr && out < end) {
+      out->x = float(j) + dx;
+      out->y = float(row) + dy;
+      out->strength = s;
+      out->colour = PixFloat{{Unit(p.alpha), Unit(p.red), Unit(p.green), Unit(p.blue)}};
+      ++out;
+    }
+  }
+  return count;
+}
+
+void LensStarRenderer::CopyRowScaled(int32_t row) const {
+  const ImageView out = UprightPixels(*mDestination);
+  const auto* line = static_cast<const Pix*>(GetRelectedSrcLine(row));
+  if (!out.HasPixels() || line == nullptr) return;
+  Pix* dst = out.PixelRow<Pix>(long(row));
+  const int32_t width = std::min(mDstWidth, mSrcWidth);
+  const int32_t k = mAlphaScale;
+  for (int32_t j = 0; j < width; ++j) {
+    Pix p = line[j];
+    if constexpr (BuildTraits::kIsInteger) {
+      p.alpha = Channel((uint32_t(p.alpha) * uint32_t(k)) >> 10);
+    } else {
+      p.alpha = float(k) * p.alpha / 1024.0f;
+    }
+    dst[j] = p;
+  }
+}
+
+void LensStarRenderer::BuildStarMapAndCopyBlendedSource() {
+  mStarCount = 0;
+  if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr || mSrcHeight < mDstHeight) return;
+  mRowStars.assign(size_t(mDstHeight), 0);
+  mRowFirstStar.assign(size_t(mDstHeight), 0);
+  KRVRenderProcess process(GetHost(), this, false);
+  if (process.Process(kCopyAndCountPass, false, kStyleLines)) return;
+  int64_t total = 0;
+  for (int32_t row = 0; row < mDstHeight; ++row) {
+    mRowFirstStar[size_t(row)] = int32_t(std::min<int64_t>(total, kStarCapacity));
+    total += mRowStars[size_t(row)];
+  }
+  const int32_t count = int32_t(std::min<int64_t>(total, kStarCapacity));
+  mStarCount = count;
+  if (count == 0) return;
+  if (process.Process(kListPass, false, kStyleLines)) mStarCount = 0;
+}
+
+void LensStarRenderer::RenderLine(uint32_t line, uint32_t pass) {
+  const auto row = int32_t(line);
+  if (row >= mDstHeight) return;
+  if (pass == kCopyAndCountPass) {
+    CopyRowScaled(row);
+    mRowStars[size_t(row)] = SearchRow(row, nullptr, nullptr);
+  } else if (pass == kListPass) {
+    const int32_t first = mRowFirstStar[size_t(row)];
+    if (mRowStars[size_t(row)] > 0 && first < mStarCount)
+      SearchRow(row, mStars.get() + first, mStars.get() + mStarCount);
+  }
+}
+
+bool LensStarRenderer::DrawsRays() const {
+  return mStarCount > 0 && std::isfinite(mLength) && mLength > 0.0f && std::isfinite(mAngle);
+}
+
+void LensStarRenderer::SetDirections() {
+  const float sx = mScaleX, sy = mScaleY;
+  for (int k = 0; k < 2; ++k) {
+    Direction& dir = mDirections[k];
+    const float phi = mAngle + (k == 1 ? float(std::numbers::pi / 2.0) : 0.0f);
+    dir.sine = std::sin(phi);
+    dir.cosine = std::cos(phi);
+    dir.steep = std::fabs(dir.sine * sy) > std::fabs(dir.cosine * sx);
+    float slope = 0.0f, across = 0.0f, half = 0.0f;
+    if (dir.steep) {
+      const float ex = dir.cosine * sx, ey = dir.sine * sy;
+      slope = ex / ey;
+      across = ey / std::sqrt(ex * ex + ey * ey);
+      const float a = dir.sine / sx, b = dir.cosine / sy;
+      half = 0.5f * std::sqrt(a * a + b * b);
+    } else {
+      const float cx = dir.cosine / sx, cy = dir.sine / sy;
+      slope = cy / cx;
+      across = cx / std::sqrt(cx * cx + cy * cy);
+      const float a = dir.sine * sx, b = dir.cosine * sy;
+      half = 0.5f * std::sqrt(a * a + b * b);
+    }
+    dir.slope = std::fabs(slope) <= kEpsilon ? 0.0f : slope;
+    dir.across = across;
+    dir.halfWidth = half;
+  }
+}
+
+namespace {
+
+// The lines lo..hi (clamped to 0..limit - 1) a ray reaches within `reach` of `centre`; false
+// when none.
+bool ReachedLines(double centre, double reach, int32_t limit, int32_t& lo, int32_t& hi) {
+  const double a = std::floor(centre - reach), b = std::ceil(centre + reach);
+  if (!(b >= 0.0) || !(a <= double(limit - 1))) return false;
+  lo = int32_t(std::max(a, 0.0));
+  hi = int32_t(std::min(b, double(limit - 1)));
+  return true;
+}
+
+}  // namespace
+
+void LensStarRenderer::BinStars(const KRVRenderProcess& process) {
+  const int32_t w = mDstWidth, h = mDstHeight;
+  const double length = double(mLength) * (1.0 + 1e-5);
+  // How far along its line a ray of each direction reaches, in rows (steep) or columns.
+  double reach[2];
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    reach[k] = dir.steep ? length * double(mScaleY) * std::fabs(double(dir.sine) + double(kEpsilon))
+                         : length * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon));
+    reach[k] += 2.0;
+  }
+
+  // Row pass: per direction and block of rows, the stars in list order.
+  auto rowEntries = [&](int32_t block) {
+    size_t total = 0;
+    for (int32_t i = 0; i < mStarCount; ++i)
+      for (int k = 0; k < 2; ++k) {
+        int32_t lo = 0, hi = 0;
+        if (mDirections[k].steep && ReachedLines(mStars[i].y, reach[k], h, lo, hi))
+          total += size_t(hi / block - lo / block + 1);
+      }
+    return total;
+  };
+  int32_t rowBlock = 8;
+  while (rowBlock < h && rowEntries(rowBlock) > kBinEntryBudget) rowBlock *= 2;
+  const int32_t rowBlocks = (h + rowBlock - 1) / rowBlock;
+  mRowBlocks = rowBlocks;
+  mRowBins.block = rowBlock;
+  mRowBins.cells.assign(size_t(2 * rowBlocks), {});
+  for (int32_t i = 0; i < mStarCount; ++i)
+    for (int k = 0; k < 2; ++k) {
+      int32_t lo = 0, hi = 0;
+      if (!mDirections[k].steep || !ReachedLines(mStars[i].y, reach[k], h, lo, hi)) continue;
+      for (int32_t b = lo / rowBlock; b <= hi / rowBlock; ++b)
+        mRowBins.cells[size_t(k * rowBlocks + b)].push_back(uint32_t(i));
+    }
+
+  // Column pass: per direction, line group and block of columns, the stars whose crossings
+  // in those columns come near the group's rows.
+  mGroupCount = process.GetGroupCount();
+  std::vector<int32_t> groupOfRow(size_t(h), 0);
+  for (int32_t g = 0; g < mGroupCount; ++g)
+    for (int32_t r = std::max(process.GetFirstLine(g), 0); r <= std::min(process.GetLastLine(g), h - 1); ++r)
+      groupOfRow[size_t(r)] = g;
+  auto columnEntries = [&](int32_t block) {
+    size_t total = 0;
+    for (int32_t i = 0; i < mStarCount; ++i)
+      for (int k = 0; k < 2; ++k) {
+        int32_t lo = 0, hi = 0;
+        if (!mDirections[k].steep && ReachedLines(mStars[i].x, reach[k], w, lo, hi))
+          total += 2 * size_t(hi / block - lo / block + 1);
+      }
+    return total;
+  };
+  int32_t columnBlock = 16;
+  while (columnBlock < w && columnEntries(columnBlock) > kBinEntryBudget) columnBlock *= 2;
+  mColumnBlocks = (w + columnBlock - 1) / columnBlock;
+  mColumnBins.block = columnBlock;
+  mColumnBins.cells.assign(size_t(2 * mGroupCount * mColumnBlocks), {});
+  for (int32_t i = 0; i < mStarCount; ++i) {
+    const Star& star = mStars[i];
+    for (int k = 0; k < 2; ++k) {
+      const Direction& dir = mDirections[k];
+      int32_t lo = 0, hi = 0;
+      if (dir.steep || !ReachedLines(star.x, reach[k], w, lo, hi)) continue;
+      for (int32_t b = lo / columnBlock; b <= hi / columnBlock; ++b) {
+        const int32_t c0 = std::max(b * columnBlock, lo), c1 = std::min(b * columnBlock + columnBlock - 1, hi);
+        const double m0 = double(star.y) + (double(star.x) - c0) * double(dir.slope);
+        const double m1 = double(star.y) + (double(star.x) - c1) * double(dir.slope);
+        int32_t r0 = 0, r1 = 0;
+        if (!ReachedLines(0.5 * (m0 + m1), 0.5 * std::fabs(m1 - m0) + 3.0, h, r0, r1)) continue;
+        for (int32_t g = groupOfRow[size_t(r0)]; g <= groupOfRow[size_t(r1)]; ++g)
+          mColumnBins.cells[size_t((k * mGroupCount + g) * mColumnBlocks + b)].push_back(uint32_t(i));
+      }
+    }
+  }
+}
+
+float LensStarRenderer::Intensity(const Star& star, float along) const {
+  const float v = (mLength - along) * mInverseLength * mBrightness * star.strength;
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
+
+RayRgb LensStarRenderer::RayColour(const Star& star, float along) const {
+  const float z = mColorize;
+  RayRgb ray{(1.0f - z) * star.colour.red + z * mStarColour.red,
+             (1.0f - z) * star.colour.green + z * mStarColour.green,
+             (1.0f - z) * star.colour.blue + z * mStarColour.blue};
+  if (mRainbow != 0.0f) {
+    const float u = along * mHueRate + mHuePhase;
+    const RayRgb bow = RainbowAt(u - std::floor(u));
+    const float q = mRainbow;
+    ray = {q * bow.red + (1.0f - q) * ray.red, q * bow.green + (1.0f - q) * ray.green,
+           q * bow.blue + (1.0f - q) * ray.blue};
+  }
+  return ray;
+}
+
+void LensStarRenderer::DrawPixel(int32_t x, int32_t y, float a, const RayRgb& ray) const {
+  Pix& p = *PixelAt(mOut, x, y);
+  const float ad = Unit(p.alpha);
+  const float keep = 1.0f - a;
+  float r = Unit(p.red), g = Unit(p.green), b = Unit(p.blue), alpha = ad;
+  if (ad >= 1.0f) {
+    r = r * keep + ray.red * a;
+    g = g * keep + ray.green * a;
+    b = b * keep + ray.blue * a;
+  } else {
+    alpha = a + ad * keep;
+    const float scale = 1.00000012f / (alpha + kEpsilon);
+    const float under = ad * keep;
+    r = (r * under + ray.red * a) * scale;
+    g = (g * under + ray.green * a) * scale;
+    b = (b * under + ray.blue * a) * scale;
+  }
+  if constexpr (BuildTraits::kIsInteger) {
+    if (ad < 1.0f) p.alpha = FromUnit(alpha);
+  } else {
+    p.alpha = alpha;
+  }
+  p.red = FromUnit(r);
+  p.green = FromUnit(g);
+  p.blue = FromUnit(b);
+}
+
+void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass,
+                                    int32_t line, int32_t lo, int32_t hi) const {
+  const int32_t c = PixelIndex(m);
+  const float v = Intensity(star, along);
+  const RayRgb ray = RayColour(star, along);
+  auto draw = [&](int32_t index, float a) {
+    if (rowPass) {
+      DrawPixel(index, line, a, ray);
+    } else {
+      DrawPixel(line, index, a, ray);
+    }
+  };
+  if (!mHighQuality) {
+    if (c >= lo && c <= hi) draw(c, std::min(v, 1.0f));
+    return;
+  }
+  auto weighted = [&](int32_t index, float d) {
+    const float cover = ConeBeyond(d - dir.halfWidth) - ConeBeyond(d + dir.halfWidth);
+    const float w = cover > 0.0f ? std::pow(cover, 0.3f) : 0.0f;
+    draw(index, std::min(v * w, 1.0f));
+  };
+  if (c >= lo && c <= hi) weighted(c, (m - float(c)) * dir.across);
+  if (c + 1 >= lo && c + 1 <= hi) weighted(c + 1, (float(c + 1) - m) * dir.across);
+  if (c - 1 >= lo && c - 1 <= hi) weighted(c - 1, (m - float(c - 1)) * dir.across);
+}
+
+void LensStarRenderer::RenderLine(uint32_t line) {
+  const auto row = int32_t(line);
+  if (row >= mDstHeight) return;
+  const int32_t lastColumn = mDstWidth - 1;
+  const int32_t reach = mHighQuality ? 1 : 0;
+  const float here = float(row);
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (!dir.steep) continue;
+    auto visit = [&](const Star& star) {
+      const float offset = star.y - here;
+      const float m = star.x + offset * dir.slope;
+      const int32_t c = PixelIndex(m);
+      if (c + reach < 0 || c - reach > lastColumn) return;
+      const float along = std::fabs(offset / mScaleY / (dir.sine + kEpsilon));
+      if (along > mLength) return;
+      DrawCrossing(star, dir, m, along, true, row, 0, lastColumn);
+    };
+    if (mBinned) {
+      for (uint32_t i : mRowBins.cells[size_t(k * mRowBlocks + row / mRowBins.block)]) visit(mStars[i]);
+    } else {
+      for (int32_t i = 0; i < mStarCount; ++i) visit(mStars[i]);
+    }
+  }
+}
+
+void LensStarRenderer::RenderColumnChunk(uint32_t column, int32_t firstRow, int32_t lastRow, uint32_t,
+                                         KRVRenderLineSequence* job) {
+  const auto x = int32_t(column);
+  if (x >= mDstWidth) return;
+  const int32_t reach = mHighQuality ? 1 : 0;
+  const float here = float(x);
+  const int32_t group = job != nullptr ? job->mGroupIndex : -1;
+  const bool binned = mBinned && group >= 0 && group < mGroupCount;
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (dir.steep) continue;
+    auto visit = [&](const Star& star) {
+      const float offset = star.x - here;
+      const float m = star.y + offset * dir.slope;
+      const int32_t r = PixelIndex(m);
+      if (r + reach < firstRow || r - reach > lastRow) return;
+      const float along = std::fabs(offset / mScaleX / (dir.cosine + kEpsilon));
+      if (along > mLength) return;
+      DrawCrossing(star, dir, m, along, false, x, firstRow, lastRow);
+    };
+    if (binned) {
+      for (uint32_t i :
+           mColumnBins.cells[size_t((k * mGroupCount + group) * mColumnBlocks + x / mColumnBins.block)])
+        visit(mStars[i]);
+    } else {
+      for (int32_t i = 0; i < mStarCount; ++i) visit(mStars[i]);
+    }
+  }
+}
+
+void LensStarRenderer::Render() {
+  BuildStarMapAndCopyBlendedSource();
+  if (!DrawsRays()) return;
+  mOut = UprightPixels(*mDestination);
+  if (!mOut.HasPixels() || mOut.width < mDstWidth || mOut.height < mDstHeight) return;
+  SetDirections();
+  KRVRenderProcess process(GetHost(), this, false);
+  BinStars(process);
+  process.Process(0, false, kStyleLines);
+  // After a stop this returns at its first check.
+  process.Process(0, true, kStyleColumnChunks);
+}
+
+}  // namespace LensStarFilterNS
