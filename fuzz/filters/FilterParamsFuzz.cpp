@@ -62,6 +62,7 @@
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/lensstar/LensStarFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
@@ -138,6 +139,7 @@ const int32_t kFilters[] = {
     EmbossFilterNS::kFilterID,
     RizuvArirovevFilterNS::kFilterID,
     BurnFilmFilterNS::kFilterID,
+    LensStarFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -195,6 +197,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLensStar = LensStarFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

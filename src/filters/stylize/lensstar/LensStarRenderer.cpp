@@ -20,8 +20,9 @@ using Channel = BuildTraits::Channel;
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kByteToUnit = 0.003921569f;
 constexpr float kInverseWhite = 1.0f / float(kBuildWhiteLevel);
-// Passes of the star search over the rows.
-constexpr uint32_t kCopyAndCountPass = 1, kListPass = 2;
+// Passes over the rows: the star search's two (with or without the copy), the copy with the
+// drawing.
+constexpr uint32_t kCopyAndCountPass = 1, kCountPass = 2, kListPass = 3, kCopyAndDrawPass = 4;
 // The most star indices the bins of one pass hold before their blocks are made coarser.
 constexpr size_t kBinEntryBudget = size_t(1) << 24;
 
@@ -122,7 +123,7 @@ float PeakOffset(float left, float centre, float right) {
 LensStarRenderer::LensStarRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
                                    const PixWorld& destination, ChannelProcessMap* chooserMap)
     : BaseKRVDistortionRenderer(host, keyFrame, &source, &destination, chooserMap),
-      mStars(new Star[size_t(kStarCapacity)]) {
+      mStars(std::make_unique_for_overwrite<Star[]>(size_t(kStarCapacity))) {
   auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id); };
   auto rgb = [&value](uint32_t id) {
     const Pix32 c = value(id).Colour();
@@ -225,13 +226,15 @@ void LensStarRenderer::CopyRowScaled(int32_t row) const {
   }
 }
 
-void LensStarRenderer::BuildStarMapAndCopyBlendedSource() {
+void LensStarRenderer::BuildStarMapAndCopyBlendedSource() { FindStars(true); }
+
+void LensStarRenderer::FindStars(bool copy) {
   mStarCount = 0;
   if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr || mSrcHeight < mDstHeight) return;
   mRowStars.assign(size_t(mDstHeight), 0);
   mRowFirstStar.assign(size_t(mDstHeight), 0);
   KRVRenderProcess process(GetHost(), this, false);
-  if (process.Process(kCopyAndCountPass, false, kStyleLines)) return;
+  if (process.Process(copy ? kCopyAndCountPass : kCountPass, false, kStyleLines)) return;
   int64_t total = 0;
   for (int32_t row = 0; row < mDstHeight; ++row) {
     mRowFirstStar[size_t(row)] = int32_t(std::min<int64_t>(total, kStarCapacity));
@@ -246,8 +249,8 @@ void LensStarRenderer::BuildStarMapAndCopyBlendedSource() {
 void LensStarRenderer::RenderLine(uint32_t line, uint32_t pass) {
   const auto row = int32_t(line);
   if (row >= mDstHeight) return;
-  if (pass == kCopyAndCountPass) {
-    CopyRowScaled(row);
+  if (pass == kCopyAndCountPass || pass == kCountPass) {
+    if (pass == kCopyAndCountPass) CopyRowScaled(row);
     mRowStars[size_t(row)] = SearchRow(row, nullptr, nullptr);
   } else if (pass == kListPass) {
     const int32_t first = mRowFirstStar[size_t(row)];
@@ -302,82 +305,42 @@ bool ReachedLines(double centre, double reach, int32_t limit, int32_t& lo, int32
 
 }  // namespace
 
-void LensStarRenderer::BinStars(const KRVRenderProcess& process) {
-  const int32_t w = mDstWidth, h = mDstHeight;
+void LensStarRenderer::BinStars() {
+  const int32_t h = mDstHeight;
   const double length = double(mLength) * (1.0 + 1e-5);
-  // How far along its line a ray of each direction reaches, in rows (steep) or columns.
+  // The rows each direction's rays reach from their star: a steep ray along its length, a flat
+  // one across the columns it reaches; two more for rounding and the neighbour pixels.
   double reach[2];
   for (int k = 0; k < 2; ++k) {
     const Direction& dir = mDirections[k];
-    reach[k] = dir.steep ? length * double(mScaleY) * std::fabs(double(dir.sine) + double(kEpsilon))
-                         : length * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon));
-    reach[k] += 2.0;
+    if (dir.steep) {
+      reach[k] = length * double(mScaleY) * std::fabs(double(dir.sine) + double(kEpsilon));
+    } else {
+      const double columns = length * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon)) + 2.0;
+      reach[k] = columns * std::fabs(double(dir.slope));
+    }
+    reach[k] += 3.0;
   }
-
-  // Row pass: per direction and block of rows, the stars in list order.
-  auto rowEntries = [&](int32_t block) {
+  auto entries = [&](int32_t block) {
     size_t total = 0;
     for (int32_t i = 0; i < mStarCount; ++i)
       for (int k = 0; k < 2; ++k) {
         int32_t lo = 0, hi = 0;
-        if (mDirections[k].steep && ReachedLines(mStars[i].y, reach[k], h, lo, hi))
-          total += size_t(hi / block - lo / block + 1);
+        if (ReachedLines(mStars[i].y, reach[k], h, lo, hi)) total += size_t(hi / block - lo / block + 1);
       }
     return total;
   };
-  int32_t rowBlock = 8;
-  while (rowBlock < h && rowEntries(rowBlock) > kBinEntryBudget) rowBlock *= 2;
-  const int32_t rowBlocks = (h + rowBlock - 1) / rowBlock;
-  mRowBlocks = rowBlocks;
-  mRowBins.block = rowBlock;
-  mRowBins.cells.assign(size_t(2 * rowBlocks), {});
+  int32_t block = 8;
+  while (block < h && entries(block) > kBinEntryBudget) block *= 2;
+  mRowBlocks = (h + block - 1) / block;
+  mRowBins.block = block;
+  mRowBins.cells.assign(size_t(2 * mRowBlocks), {});
   for (int32_t i = 0; i < mStarCount; ++i)
     for (int k = 0; k < 2; ++k) {
       int32_t lo = 0, hi = 0;
-      if (!mDirections[k].steep || !ReachedLines(mStars[i].y, reach[k], h, lo, hi)) continue;
-      for (int32_t b = lo / rowBlock; b <= hi / rowBlock; ++b)
-        mRowBins.cells[size_t(k * rowBlocks + b)].push_back(uint32_t(i));
+      if (!ReachedLines(mStars[i].y, reach[k], h, lo, hi)) continue;
+      for (int32_t b = lo / block; b <= hi / block; ++b) mRowBins.cells[size_t(k * mRowBlocks + b)].push_back(uint32_t(i));
     }
-
-  // Column pass: per direction, line group and block of columns, the stars whose crossings
-  // in those columns come near the group's rows.
-  mGroupCount = process.GetGroupCount();
-  std::vector<int32_t> groupOfRow(size_t(h), 0);
-  for (int32_t g = 0; g < mGroupCount; ++g)
-    for (int32_t r = std::max(process.GetFirstLine(g), 0); r <= std::min(process.GetLastLine(g), h - 1); ++r)
-      groupOfRow[size_t(r)] = g;
-  auto columnEntries = [&](int32_t block) {
-    size_t total = 0;
-    for (int32_t i = 0; i < mStarCount; ++i)
-      for (int k = 0; k < 2; ++k) {
-        int32_t lo = 0, hi = 0;
-        if (!mDirections[k].steep && ReachedLines(mStars[i].x, reach[k], w, lo, hi))
-          total += 2 * size_t(hi / block - lo / block + 1);
-      }
-    return total;
-  };
-  int32_t columnBlock = 16;
-  while (columnBlock < w && columnEntries(columnBlock) > kBinEntryBudget) columnBlock *= 2;
-  mColumnBlocks = (w + columnBlock - 1) / columnBlock;
-  mColumnBins.block = columnBlock;
-  mColumnBins.cells.assign(size_t(2 * mGroupCount * mColumnBlocks), {});
-  for (int32_t i = 0; i < mStarCount; ++i) {
-    const Star& star = mStars[i];
-    for (int k = 0; k < 2; ++k) {
-      const Direction& dir = mDirections[k];
-      int32_t lo = 0, hi = 0;
-      if (dir.steep || !ReachedLines(star.x, reach[k], w, lo, hi)) continue;
-      for (int32_t b = lo / columnBlock; b <= hi / columnBlock; ++b) {
-        const int32_t c0 = std::max(b * columnBlock, lo), c1 = std::min(b * columnBlock + columnBlock - 1, hi);
-        const double m0 = double(star.y) + (double(star.x) - c0) * double(dir.slope);
-        const double m1 = double(star.y) + (double(star.x) - c1) * double(dir.slope);
-        int32_t r0 = 0, r1 = 0;
-        if (!ReachedLines(0.5 * (m0 + m1), 0.5 * std::fabs(m1 - m0) + 3.0, h, r0, r1)) continue;
-        for (int32_t g = groupOfRow[size_t(r0)]; g <= groupOfRow[size_t(r1)]; ++g)
-          mColumnBins.cells[size_t((k * mGroupCount + g) * mColumnBlocks + b)].push_back(uint32_t(i));
-      }
-    }
-  }
 }
 
 float LensStarRenderer::Intensity(const Star& star, float along) const {
@@ -453,9 +416,7 @@ void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, floa
   if (c - 1 >= lo && c - 1 <= hi) weighted(c - 1, (m - float(c - 1)) * dir.across);
 }
 
-void LensStarRenderer::RenderLine(uint32_t line) {
-  const auto row = int32_t(line);
-  if (row >= mDstHeight) return;
+void LensStarRenderer::DrawSteepRays(int32_t row, bool binned) const {
   const int32_t lastColumn = mDstWidth - 1;
   const int32_t reach = mHighQuality ? 1 : 0;
   const float here = float(row);
@@ -471,7 +432,7 @@ void LensStarRenderer::RenderLine(uint32_t line) {
       if (along > mLength) return;
       DrawCrossing(star, dir, m, along, true, row, 0, lastColumn);
     };
-    if (mBinned) {
+    if (binned) {
       for (uint32_t i : mRowBins.cells[size_t(k * mRowBlocks + row / mRowBins.block)]) visit(mStars[i]);
     } else {
       for (int32_t i = 0; i < mStarCount; ++i) visit(mStars[i]);
@@ -479,47 +440,106 @@ void LensStarRenderer::RenderLine(uint32_t line) {
   }
 }
 
-void LensStarRenderer::RenderColumnChunk(uint32_t column, int32_t firstRow, int32_t lastRow, uint32_t,
-                                         KRVRenderLineSequence* job) {
-  const auto x = int32_t(column);
-  if (x >= mDstWidth) return;
+void LensStarRenderer::DrawFlatCrossing(const Star& star, const Direction& dir, int32_t column, int32_t firstRow,
+                                        int32_t lastRow) const {
   const int32_t reach = mHighQuality ? 1 : 0;
-  const float here = float(x);
-  const int32_t group = job != nullptr ? job->mGroupIndex : -1;
-  const bool binned = mBinned && group >= 0 && group < mGroupCount;
+  const float offset = star.x - float(column);
+  const float m = star.y + offset * dir.slope;
+  const int32_t r = PixelIndex(m);
+  if (r + reach < firstRow || r - reach > lastRow) return;
+  const float along = std::fabs(offset / mScaleX / (dir.cosine + kEpsilon));
+  if (along > mLength) return;
+  DrawCrossing(star, dir, m, along, false, column, firstRow, lastRow);
+}
+
+void LensStarRenderer::DrawFlatRays(int32_t firstRow, int32_t lastRow) const {
+  const double lastColumn = double(mDstWidth - 1);
+  const int32_t block = firstRow / mRowBins.block;
   for (int k = 0; k < 2; ++k) {
     const Direction& dir = mDirections[k];
     if (dir.steep) continue;
-    auto visit = [&](const Star& star) {
-      const float offset = star.x - here;
-      const float m = star.y + offset * dir.slope;
-      const int32_t r = PixelIndex(m);
-      if (r + reach < firstRow || r - reach > lastRow) return;
-      const float along = std::fabs(offset / mScaleX / (dir.cosine + kEpsilon));
-      if (along > mLength) return;
-      DrawCrossing(star, dir, m, along, false, x, firstRow, lastRow);
-    };
-    if (binned) {
-      for (uint32_t i :
-           mColumnBins.cells[size_t((k * mGroupCount + group) * mColumnBlocks + x / mColumnBins.block)])
-        visit(mStars[i]);
-    } else {
-      for (int32_t i = 0; i < mStarCount; ++i) visit(mStars[i]);
+    const double reach = double(mLength) * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon)) + 2.0;
+    const double slope = double(dir.slope);
+    for (uint32_t i : mRowBins.cells[size_t(k * mRowBlocks + block)]) {
+      const Star& star = mStars[i];
+      // The columns whose crossings come within two and a half pixels of the rows, inside the
+      // ray's reach; each is then drawn as the column walk draws it, limited to these rows.
+      double lo = double(star.x) - reach, hi = double(star.x) + reach;
+      const double top = double(firstRow) - 2.5 - double(star.y), bottom = double(lastRow) + 2.5 - double(star.y);
+      if (slope == 0.0) {
+        if (top > 0.0 || bottom < 0.0) continue;
+      } else {
+        const double a = double(star.x) - top / slope, b = double(star.x) - bottom / slope;
+        lo = std::max(lo, std::min(a, b) - 1.0);
+        hi = std::min(hi, std::max(a, b) + 1.0);
+      }
+      lo = std::max(std::floor(lo), 0.0);
+      hi = std::min(std::ceil(hi), lastColumn);
+      for (auto column = int32_t(lo); double(column) <= hi; ++column)
+        DrawFlatCrossing(star, dir, column, firstRow, lastRow);
     }
   }
 }
 
+void LensStarRenderer::RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence*) {
+  if (pass != kCopyAndDrawPass) return;
+  const int32_t top = std::max<int32_t>(strip.top, 0), bottom = std::min<int32_t>(strip.bottom, mDstHeight);
+  // Row by row within one block of the bins at a time, the block's rows at hand: the copy and
+  // the steep rays per row, then the flat rays' pixels in those rows.
+  for (int32_t first = top; first < bottom;) {
+    const int32_t block = mDrawRays ? mRowBins.block : 32;
+    const int32_t end = std::min(bottom, (first / block + 1) * block);
+    for (int32_t row = first; row < end; ++row) {
+      if (row % int32_t(kLinesPerStopCheck) == 0 && HostSaysStop(GetHost())) return;
+      CopyRowScaled(row);
+      if (mDrawRays) DrawSteepRays(row, true);
+    }
+    if (mDrawRays) DrawFlatRays(first, end - 1);
+    first = end;
+  }
+}
+
+void LensStarRenderer::RenderLine(uint32_t line) {
+  const auto row = int32_t(line);
+  if (row < mDstHeight) DrawSteepRays(row, false);
+}
+
+void LensStarRenderer::RenderColumnChunk(uint32_t column, int32_t firstRow, int32_t lastRow, uint32_t,
+                                         KRVRenderLineSequence*) {
+  const auto x = int32_t(column);
+  if (x >= mDstWidth) return;
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (dir.steep) continue;
+    for (int32_t i = 0; i < mStarCount; ++i) DrawFlatCrossing(mStars[i], dir, x, firstRow, lastRow);
+  }
+}
+
 void LensStarRenderer::Render() {
-  BuildStarMapAndCopyBlendedSource();
-  if (!DrawsRays()) return;
   mOut = UprightPixels(*mDestination);
   if (!mOut.HasPixels() || mOut.width < mDstWidth || mOut.height < mDstHeight) return;
-  SetDirections();
+  if (!mBinned) {
+    // Every star for every row, then for every column of every group.
+    BuildStarMapAndCopyBlendedSource();
+    if (!DrawsRays()) return;
+    SetDirections();
+    KRVRenderProcess process(GetHost(), this, false);
+    process.Process(0, false, kStyleLines);
+    // After a stop this returns at its first check.
+    process.Process(0, true, kStyleColumnChunks);
+    return;
+  }
+  // Each band is copied and drawn a few rows at a time while they are at hand: their steep
+  // rays, then their pixels of the flat rays, each direction's stars in list order, as the
+  // two walks order them.
+  FindStars(false);
+  mDrawRays = DrawsRays();
+  if (mDrawRays) {
+    SetDirections();
+    BinStars();
+  }
   KRVRenderProcess process(GetHost(), this, false);
-  BinStars(process);
-  process.Process(0, false, kStyleLines);
-  // After a stop this returns at its first check.
-  process.Process(0, true, kStyleColumnChunks);
+  process.Process(kCopyAndDrawPass, false, kStyleStrip);
 }
 
 }  // namespace LensStarFilterNS

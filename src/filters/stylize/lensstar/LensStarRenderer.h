@@ -19,18 +19,18 @@
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
-class KRVRenderProcess;
 
 namespace LensStarFilterNS {
 
 // The star list's fixed capacity: stars beyond it in raster order emit no rays.
 inline constexpr int32_t kStarCapacity = 349920;
 
+// Left unset until the search fills it: the list is only read up to its count.
 struct Star {
-  float x = 0.0f;         // column, moved by less than a pixel with "Hard Match"
-  float y = 0.0f;         // row
-  float strength = 0.0f;  // the match score, in (0, 1]
-  PixFloat colour{{1.0f, 0.0f, 0.0f, 0.0f}};  // the star pixel on a 0..1 scale
+  float x;         // column, moved by less than a pixel with "Hard Match"
+  float y;         // row
+  float strength;  // the match score, in (0, 1]
+  PixFloat colour;  // the star pixel on a 0..1 scale
 };
 
 // Red, green and blue on a 0..1 scale.
@@ -67,8 +67,10 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
 
   // The row pass.
   void RenderLine(uint32_t row) override;
-  // The star search's two strip passes: copying and counting, then listing.
+  // The star search's strip passes: counting (with the copy or without) and listing.
   void RenderLine(uint32_t row, uint32_t pass) override;
+  // The binned drawing of one group's band, with the copy.
+  void RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence* job) override;
   using BaseKRVRenderer::RenderLine;
   // The column pass over the rows firstRow..lastRow of the job's group.
   void RenderColumnChunk(uint32_t column, int32_t firstRow, int32_t lastRow, uint32_t pass,
@@ -76,8 +78,9 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
 
   std::span<const Star> Stars() const { return {mStars.get(), size_t(mStarCount)}; }
 
-  // False: every job walks the whole star list for every row and column (the plain order
-  // the binned walk must reproduce).
+  // True: each row is copied and drawn in one go, walking only the stars whose rays reach its
+  // block of rows. False: the copy, then every star for every row and for every column of
+  // every group (the plain order the binned walk reproduces pixel for pixel).
   bool mBinned = true;
 
   RayRgb mMatchColour, mStarColour;
@@ -115,7 +118,14 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   void CopyRowScaled(int32_t row) const;
   bool DrawsRays() const;
   void SetDirections();
-  void BinStars(const KRVRenderProcess& process);
+  void FindStars(bool copy);
+  void BinStars();
+  void DrawSteepRays(int32_t row, bool binned) const;
+  // The flat rays' pixels in rows firstRow..lastRow of one bin block, as the column walk
+  // draws them.
+  void DrawFlatRays(int32_t firstRow, int32_t lastRow) const;
+  void DrawFlatCrossing(const Star& star, const Direction& dir, int32_t column, int32_t firstRow,
+                        int32_t lastRow) const;
   // Draws the crossing of one ray at position m on the line `index` (a row or a column)
   // with the stars' distance `along` from the star; `lo`..`hi` bound the pixels drawn.
   void DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass, int32_t line,
@@ -129,11 +139,9 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   std::vector<int32_t> mRowStars;     // stars per row of the search
   std::vector<int32_t> mRowFirstStar;  // list index of each row's first star
   Direction mDirections[2];
-  Bins mRowBins;     // per direction, row block
-  Bins mColumnBins;  // per direction, group, column block
+  Bins mRowBins;  // per direction, row block
   int32_t mRowBlocks = 0;
-  int32_t mGroupCount = 0;
-  int32_t mColumnBlocks = 0;
+  bool mDrawRays = false;
   ImageView mOut;  // the destination, row 0 at the top
 };
 
