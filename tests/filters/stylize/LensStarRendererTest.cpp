@@ -143,6 +143,26 @@ TEST_F(LensStarRendererTest, ConeTableMatchesIntegrationOverCircles) {
   EXPECT_EQ(ConeBeyond(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
+// The weight's power against the power in double over the whole range of normal floats.
+TEST_F(LensStarRendererTest, CoverWeightIsThePower) {
+  EXPECT_EQ(CoverWeight(0.0f), 0.0f);
+  EXPECT_EQ(CoverWeight(-0.1f), 0.0f);
+  EXPECT_EQ(CoverWeight(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+  EXPECT_NEAR(CoverWeight(1.0f), 1.0f, 1e-7);
+  EXPECT_NEAR(CoverWeight(1.5f), 1.0f, 1e-7);
+  double worst = 0, worstAt = 0;
+  EXPECT_EQ(CoverWeight(1e-40f), std::pow(1e-40f, 0.3f));  // subnormal: the library's
+  for (double x = 1.2e-38; x <= 1.0; x *= 1.0007) {
+    const double want = std::pow(double(float(x)), 0.3);
+    const double error = std::fabs(double(CoverWeight(float(x))) - want) / want;
+    if (error > worst) {
+      worst = error;
+      worstAt = x;
+    }
+  }
+  EXPECT_LT(worst, 1e-6) << worstAt;
+}
+
 TEST_F(LensStarRendererTest, SmallHelpers) {
   // A crossing between -1.5 and -0.5 falls in pixel 0.
   for (auto [p, want] : {std::pair{-1.4f, 0}, {-0.6f, 0}, {-1.6f, -1}, {0.49f, 0}, {0.5f, 1}, {7.2f, 7}})

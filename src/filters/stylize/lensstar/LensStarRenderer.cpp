@@ -1,6 +1,7 @@
 #include "filters/stylize/lensstar/LensStarRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -82,6 +83,75 @@ inline float Ramp(float p) {
 
 inline Pix* PixelAt(const ImageView& view, int32_t x, int32_t y) { return view.PixelRow<Pix>(long(y)) + x; }
 
+inline float ConeIn(const float* table, float t) {
+  if (!(t < 1.0f)) return 0.0f;
+  if (t <= -1.0f) return 1.0f;
+  const float u = (t + 1.0f) * 127.5f;
+  const int32_t n = std::min(int32_t(u), 254);
+  const float f = u - float(n);
+  return (1.0f - f) * table[n] + f * table[n + 1];
+}
+
+inline RayRgb RainbowIn(float f) {
+  float r = f + 1.0f / 3.0f;
+  if (r > 1.0f) r -= 1.0f;
+  float b = f - 1.0f / 3.0f;
+  if (b < 0.0f) b += 1.0f;
+  return {Ramp(r), Ramp(f), Ramp(b)};
+}
+
+// 2^(0.3 e) for e = 0, -1, ..., -127.
+const std::array<double, 128> kPowersOfTwo = [] {
+  std::array<double, 128> powers{};
+  for (size_t i = 0; i < powers.size(); ++i) powers[i] = std::exp2(-0.3 * double(i));
+  return powers;
+}();
+
+// x^0.3 for x in (0, 1], within one unit in the last place: x = 2^e m with m near 1, the
+// power of two from the table and m^0.3 = exp(0.3 ln m) from short series in double.
+inline float PowPointThree(float x) {
+  if (x < 1.17549435e-38f) return std::pow(x, 0.3f);  // subnormal
+  const auto bits = std::bit_cast<uint32_t>(x);
+  int32_t e = int32_t(bits >> 23) - 127;
+  float m = std::bit_cast<float>((bits & 0x007FFFFFu) | 0x3F800000u);
+  if (m > 1.41421356f) {
+    m *= 0.5f;
+    ++e;
+  }
+  const double t = double(m - 1.0f) / double(m + 1.0f);
+  const double t2 = t * t;
+  const double y = 0.6 * t * (1.0 + t2 * (1.0 / 3.0 + t2 * (0.2 + t2 * (1.0 / 7.0 + t2 * (1.0 / 9.0)))));
+  const double expY = 1.0 + y * (1.0 + y * (0.5 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0)))));
+  return float(kPowersOfTwo[size_t(std::clamp(-e, 0, 127))] * expY);
+}
+
+// The ray's colour at alpha a over pixel p.
+inline void Composite(Pix& p, float a, const RayRgb& ray) {
+  const float ad = Unit(p.alpha);
+  const float keep = 1.0f - a;
+  float r = Unit(p.red), g = Unit(p.green), b = Unit(p.blue), alpha = ad;
+  if (ad >= 1.0f) {
+    r = r * keep + ray.red * a;
+    g = g * keep + ray.green * a;
+    b = b * keep + ray.blue * a;
+  } else {
+    alpha = a + ad * keep;
+    const float scale = 1.00000012f / (alpha + kEpsilon);
+    const float under = ad * keep;
+    r = (r * under + ray.red * a) * scale;
+    g = (g * under + ray.green * a) * scale;
+    b = (b * under + ray.blue * a) * scale;
+  }
+  if constexpr (BuildTraits::kIsInteger) {
+    if (ad < 1.0f) p.alpha = FromUnit(alpha);
+  } else {
+    p.alpha = alpha;
+  }
+  p.red = FromUnit(r);
+  p.green = FromUnit(g);
+  p.blue = FromUnit(b);
+}
+
 }  // namespace
 
 const std::array<float, 256>& ConeTable() {
@@ -89,23 +159,11 @@ const std::array<float, 256>& ConeTable() {
   return sTable;
 }
 
-float ConeBeyond(float t) {
-  if (!(t < 1.0f)) return 0.0f;
-  if (t <= -1.0f) return 1.0f;
-  const std::array<float, 256>& table = ConeTable();
-  const float u = (t + 1.0f) * 127.5f;
-  const int32_t n = std::min(int32_t(u), 254);
-  const float f = u - float(n);
-  return (1.0f - f) * table[size_t(n)] + f * table[size_t(n) + 1];
-}
+float ConeBeyond(float t) { return ConeIn(ConeTable().data(), t); }
 
-RayRgb RainbowAt(float f) {
-  float r = f + 1.0f / 3.0f;
-  if (r > 1.0f) r -= 1.0f;
-  float b = f - 1.0f / 3.0f;
-  if (b < 0.0f) b += 1.0f;
-  return {Ramp(r), Ramp(f), Ramp(b)};
-}
+RayRgb RainbowAt(float f) { return RainbowIn(f); }
+
+float CoverWeight(float cover) { return cover > 0.0f ? PowPointThree(std::min(cover, 1.0f)) : 0.0f; }
 
 int32_t PixelIndex(float p) {
   // Far outside every image either way; the limit keeps index arithmetic from overflowing.
@@ -123,7 +181,8 @@ float PeakOffset(float left, float centre, float right) {
 LensStarRenderer::LensStarRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
                                    const PixWorld& destination, ChannelProcessMap* chooserMap)
     : BaseKRVDistortionRenderer(host, keyFrame, &source, &destination, chooserMap),
-      mStars(std::make_unique_for_overwrite<Star[]>(size_t(kStarCapacity))) {
+      mStars(std::make_unique_for_overwrite<Star[]>(size_t(kStarCapacity))),
+      mCone(ConeTable().data()) {
   auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id); };
   auto rgb = [&value](uint32_t id) {
     const Pix32 c = value(id).Colour();
@@ -355,39 +414,12 @@ RayRgb LensStarRenderer::RayColour(const Star& star, float along) const {
              (1.0f - z) * star.colour.blue + z * mStarColour.blue};
   if (mRainbow != 0.0f) {
     const float u = along * mHueRate + mHuePhase;
-    const RayRgb bow = RainbowAt(u - std::floor(u));
+    const RayRgb bow = RainbowIn(u - std::floor(u));
     const float q = mRainbow;
     ray = {q * bow.red + (1.0f - q) * ray.red, q * bow.green + (1.0f - q) * ray.green,
            q * bow.blue + (1.0f - q) * ray.blue};
   }
   return ray;
-}
-
-void LensStarRenderer::DrawPixel(int32_t x, int32_t y, float a, const RayRgb& ray) const {
-  Pix& p = *PixelAt(mOut, x, y);
-  const float ad = Unit(p.alpha);
-  const float keep = 1.0f - a;
-  float r = Unit(p.red), g = Unit(p.green), b = Unit(p.blue), alpha = ad;
-  if (ad >= 1.0f) {
-    r = r * keep + ray.red * a;
-    g = g * keep + ray.green * a;
-    b = b * keep + ray.blue * a;
-  } else {
-    alpha = a + ad * keep;
-    const float scale = 1.00000012f / (alpha + kEpsilon);
-    const float under = ad * keep;
-    r = (r * under + ray.red * a) * scale;
-    g = (g * under + ray.green * a) * scale;
-    b = (b * under + ray.blue * a) * scale;
-  }
-  if constexpr (BuildTraits::kIsInteger) {
-    if (ad < 1.0f) p.alpha = FromUnit(alpha);
-  } else {
-    p.alpha = alpha;
-  }
-  p.red = FromUnit(r);
-  p.green = FromUnit(g);
-  p.blue = FromUnit(b);
 }
 
 void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass,
@@ -396,20 +428,15 @@ void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, floa
   const float v = Intensity(star, along);
   const RayRgb ray = RayColour(star, along);
   auto draw = [&](int32_t index, float a) {
-    if (rowPass) {
-      DrawPixel(index, line, a, ray);
-    } else {
-      DrawPixel(line, index, a, ray);
-    }
+    Composite(*(rowPass ? PixelAt(mOut, index, line) : PixelAt(mOut, line, index)), a, ray);
   };
   if (!mHighQuality) {
     if (c >= lo && c <= hi) draw(c, std::min(v, 1.0f));
     return;
   }
   auto weighted = [&](int32_t index, float d) {
-    const float cover = ConeBeyond(d - dir.halfWidth) - ConeBeyond(d + dir.halfWidth);
-    const float w = cover > 0.0f ? std::pow(cover, 0.3f) : 0.0f;
-    draw(index, std::min(v * w, 1.0f));
+    const float cover = ConeIn(mCone, d - dir.halfWidth) - ConeIn(mCone, d + dir.halfWidth);
+    draw(index, std::min(v * CoverWeight(cover), 1.0f));
   };
   if (c >= lo && c <= hi) weighted(c, (m - float(c)) * dir.across);
   if (c + 1 >= lo && c + 1 <= hi) weighted(c + 1, (float(c + 1) - m) * dir.across);

@@ -46,6 +46,9 @@ const std::array<float, 256>& ConeTable();
 float ConeBeyond(float t);
 // The rainbow at hue f in [0, 1).
 RayRgb RainbowAt(float f);
+// The weight of a pixel whose share of the cone is `cover`: cover^0.3 (0 where nothing is
+// covered).
+float CoverWeight(float cover);
 // The pixel a position falls in: the integer part, toward zero, of p + 0.5.
 int32_t PixelIndex(float p);
 // The vertex of the parabola through the scores left, centre and right, as an offset from
@@ -130,11 +133,11 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   // with the stars' distance `along` from the star; `lo`..`hi` bound the pixels drawn.
   void DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass, int32_t line,
                     int32_t lo, int32_t hi) const;
-  void DrawPixel(int32_t x, int32_t y, float a, const RayRgb& ray) const;
   RayRgb RayColour(const Star& star, float along) const;
   float Intensity(const Star& star, float along) const;
 
   std::unique_ptr<Star[]> mStars;
+  const float* mCone;  // the cone table
   int32_t mStarCount = 0;
   std::vector<int32_t> mRowStars;     // stars per row of the search
   std::vector<int32_t> mRowFirstStar;  // list index of each row's first star
