@@ -100,29 +100,36 @@ inline RayRgb RainbowIn(float f) {
   return {Ramp(r), Ramp(f), Ramp(b)};
 }
 
-// 2^(0.3 e) for e = 0, -1, ..., -127.
-const std::array<double, 128> kPowersOfTwo = [] {
-  std::array<double, 128> powers{};
-  for (size_t i = 0; i < powers.size(); ++i) powers[i] = std::exp2(-0.3 * double(i));
-  return powers;
+// The tables of x^0.3 = 2^(0.3 e) m^0.3 for x = 2^e m, m in [1, 2): the power of two for
+// e = 0, -1, ..., -127, and m^0.3 at m_i = 1 + i / 256 with 2^-23 / m_i, which turns the
+// mantissa bits below m_i into the step (m - m_i) / m_i.
+struct PowerTables {
+  std::array<float, 128> twos{};
+  std::array<float, 256> mantissas{};
+  std::array<float, 256> steps{};
+};
+
+const PowerTables kPowerTables = [] {
+  PowerTables t;
+  for (size_t i = 0; i < t.twos.size(); ++i) t.twos[i] = float(std::exp2(-0.3 * double(i)));
+  for (size_t i = 0; i < t.mantissas.size(); ++i) {
+    const double m = 1.0 + double(i) / 256.0;
+    t.mantissas[i] = float(std::pow(m, 0.3));
+    t.steps[i] = float(std::ldexp(1.0, -23) / m);
+  }
+  return t;
 }();
 
-// x^0.3 for x in (0, 1], within one unit in the last place: x = 2^e m with m near 1, the
-// power of two from the table and m^0.3 = exp(0.3 ln m) from short series in double.
+// x^0.3 for normal x in (0, 1], within a few parts in 10^7: the tables, then (1 + s)^0.3 for
+// the step s below 2^-8 from its series.
 inline float PowPointThree(float x) {
   if (x < 1.17549435e-38f) return std::pow(x, 0.3f);  // subnormal
   const auto bits = std::bit_cast<uint32_t>(x);
-  int32_t e = int32_t(bits >> 23) - 127;
-  float m = std::bit_cast<float>((bits & 0x007FFFFFu) | 0x3F800000u);
-  if (m > 1.41421356f) {
-    m *= 0.5f;
-    ++e;
-  }
-  const double t = double(m - 1.0f) / double(m + 1.0f);
-  const double t2 = t * t;
-  const double y = 0.6 * t * (1.0 + t2 * (1.0 / 3.0 + t2 * (0.2 + t2 * (1.0 / 7.0 + t2 * (1.0 / 9.0)))));
-  const double expY = 1.0 + y * (1.0 + y * (0.5 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0)))));
-  return float(kPowersOfTwo[size_t(std::clamp(-e, 0, 127))] * expY);
+  const int32_t e = int32_t(bits >> 23) - 127;
+  const uint32_t i = (bits >> 15) & 0xFFu;
+  const float s = float(bits & 0x7FFFu) * kPowerTables.steps[i];
+  const float series = 1.0f + s * (0.3f + s * (-0.105f + s * 0.0595f));
+  return kPowerTables.twos[size_t(std::clamp(-e, 0, 127))] * kPowerTables.mantissas[i] * series;
 }
 
 // The ray's colour at alpha a over pixel p.
