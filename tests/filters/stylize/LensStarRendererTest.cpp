@@ -486,6 +486,14 @@ TEST_F(LensStarRendererTest, BadInput) {
       EXPECT_GT(star.strength, 0.0f);
       EXPECT_LE(star.strength, 1.0f);
     }
+    // No ray carries them elsewhere.
+    const std::vector<Px> in = Units(source);
+    for (size_t i = 0; i < in.size(); ++i) {
+      const bool finite = std::isfinite(in[i][0]) && std::isfinite(in[i][1]) && std::isfinite(in[i][2]) &&
+                          std::isfinite(in[i][3]) && in[i][0] < 1e20;
+      if (!finite) continue;
+      for (double c : r.pixels[i]) EXPECT_TRUE(std::isfinite(c)) << i % 40 << "," << i / 40;
+    }
   }
 }
 

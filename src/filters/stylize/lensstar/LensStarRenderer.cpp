@@ -246,7 +246,7 @@ int32_t LensStarRenderer::SearchRow(int32_t row, Star* out, Star* end) const {
       if (!(Unit(p.alpha) > 10.0f / 255.0f)) continue;
     }
     const float s = Score(p);
-    if (!(s > 0.0f)) continue;
+    if (!(s > 0.0f)) continue;  // NaN is no match either
     float dx = 0.0f, dy = 0.0f;
     if (mHardMatch) {
       const float upLeft = NeighbourScore(above, j - 1), up = NeighbourScore(above, j),
