@@ -26,7 +26,12 @@ using lensstartest::Settings;
 using multipasstest::kInteger;
 using multipasstest::kWhite;
 using multipasstest::Px;
-using multipasstest::TapHost;
+
+// The tap host without its count of polls, which the jobs would share; these renders never stop.
+class TapHost : public multipasstest::TapHost {
+ public:
+  bool ProgressReport(int, int, bool) override { return false; }
+};
 
 struct Workers {
   explicit Workers(unsigned n) { MPSetProcessorsForTesting(n); }
