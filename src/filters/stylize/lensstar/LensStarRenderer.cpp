@@ -74,18 +74,20 @@ std::array<float, 256> MakeConeTable() {
   return table;
 }
 
+// 6p below 1/6, 1 up to 1/2, 4 - 6p below 2/3, then 0 (NaN gives 0): the smaller of the two
+// slopes held to 0..1, without branches on the hue.
 inline float Ramp(float p) {
-  if (p < 1.0f / 6.0f) return 6.0f * p;
-  if (p < 0.5f) return 1.0f;
-  if (p < 2.0f / 3.0f) return 4.0f - 6.0f * p;
-  return 0.0f;
+  const float v = std::min(6.0f * p, 4.0f - 6.0f * p);
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
 }
 
 inline Pix* PixelAt(const ImageView& view, int32_t x, int32_t y) { return view.PixelRow<Pix>(long(y)) + x; }
 
+// The table's ends give 1 at t = -1 and 0 at t = 1 exactly, so t is only held to them (NaN
+// to 1, giving 0), without branches on the distance.
 inline float ConeIn(const float* table, float t) {
-  if (!(t < 1.0f)) return 0.0f;
-  if (t <= -1.0f) return 1.0f;
+  t = t < 1.0f ? t : 1.0f;
+  t = t > -1.0f ? t : -1.0f;
   const float u = (t + 1.0f) * 127.5f;
   const int32_t n = std::min(int32_t(u), 254);
   const float f = u - float(n);
