@@ -64,6 +64,7 @@
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/lensstar/LensStarFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
 #include "filters/stylize/zidarara/ZidararaFilter.h"
@@ -147,6 +148,7 @@ const int32_t kFilters[] = {
     ZidararaFilterNS::kFilterID,
     DaZodoruzuFilterNS::kFilterID,
     KRVZururivivaFilterNS::kFilterID,
+    LensStarFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -207,6 +209,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZidarara = ZidararaFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaZodoruzu = DaZodoruzuFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZururiviva = KRVZururivivaFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLensStar = LensStarFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

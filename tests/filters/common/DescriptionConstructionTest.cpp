@@ -46,6 +46,7 @@ const FilterClass kClasses[] = {
     {277, "Da. Zodoruzu"},
     {279, "Rizuv Arirovev"},
     {278, "Zururiviva"},
+    {276, "Lens Star"},
 };
 
 Snapshot Describe(const ParamDescription& map) {

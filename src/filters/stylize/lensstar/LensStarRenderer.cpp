@@ -1,0 +1,581 @@
+#include "filters/stylize/lensstar/LensStarRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+#include "filters/stylize/lensstar/LensStarParams.h"
+#include "image/BuildPixel.h"
+#include "image/render/KRVRenderProcess.h"
+#include "params/BaseKeyFrame.h"
+#include "pixelops/channel/UprightRows.h"
+#include "platform/math/Saturate.h"
+
+namespace LensStarFilterNS {
+
+namespace {
+
+using Channel = BuildTraits::Channel;
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kByteToUnit = 0.003921569f;
+constexpr float kInverseWhite = 1.0f / float(kBuildWhiteLevel);
+// Passes over the rows: the star search's two (with or without the copy), the copy with the
+// drawing.
+constexpr uint32_t kCopyAndCountPass = 1, kCountPass = 2, kListPass = 3, kCopyAndDrawPass = 4;
+// The most star indices the bins of one pass hold before their blocks are made coarser.
+constexpr size_t kBinEntryBudget = size_t(1) << 24;
+
+inline float Unit(Channel c) {
+  if constexpr (BuildTraits::kIsInteger) {
+    return float(c) * kInverseWhite;
+  } else {
+    return c;
+  }
+}
+
+inline Channel FromUnit(float v) {
+  if constexpr (BuildTraits::kIsInteger) {
+    const float level = v * float(kBuildWhiteLevel);
+    if (!(level > 0.0f)) return Channel(0);
+    if (level >= float(kBuildWhiteLevel)) return Channel(kBuildWhiteLevel);
+    return Channel(std::lround(level));
+  } else {
+    return v;
+  }
+}
+
+// The integrand of the cone's share beyond an edge: the cone's cross-section at x, that is
+// the integral of 1 - sqrt(x^2 + y^2) over the chord, s - x^2 artanh(s) with s = sqrt(1 - x^2).
+double ConeSection(double x) {
+  const double ax = std::fabs(x);
+  if (ax >= 1.0) return 0.0;
+  if (ax == 0.0) return 1.0;
+  const double s = std::sqrt(1.0 - x * x);
+  return s - x * x * std::log((1.0 + s) / ax);
+}
+
+std::array<float, 256> MakeConeTable() {
+  // Simpson's rule over every table step, summed from the far edge inward.
+  constexpr int kSteps = 256;
+  std::array<double, 256> beyond{};
+  double sum = 0.0;
+  for (int i = 254; i >= 0; --i) {
+    const double a = double(i) / 127.5 - 1.0, b = double(i + 1) / 127.5 - 1.0;
+    const double step = (b - a) / kSteps;
+    double part = ConeSection(a) + ConeSection(b);
+    for (int k = 1; k < kSteps; ++k) part += ConeSection(a + k * step) * (k % 2 == 1 ? 4.0 : 2.0);
+    sum += part * step / 3.0;
+    beyond[size_t(i)] = sum;
+  }
+  std::array<float, 256> table{};
+  for (size_t i = 0; i < 256; ++i) table[i] = float(beyond[i] / sum);
+  return table;
+}
+
+// 6p below 1/6, 1 up to 1/2, 4 - 6p below 2/3, then 0 (NaN gives 0): the smaller of the two
+// slopes held to 0..1, without branches on the hue.
+inline float Ramp(float p) {
+  const float v = std::min(6.0f * p, 4.0f - 6.0f * p);
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
+
+inline Pix* PixelAt(const ImageView& view, int32_t x, int32_t y) { return view.PixelRow<Pix>(long(y)) + x; }
+
+// The table's ends give 1 at t = -1 and 0 at t = 1 exactly, so t is only held to them (NaN
+// to 1, giving 0), without branches on the distance.
+inline float ConeIn(const float* table, float t) {
+  t = t < 1.0f ? t : 1.0f;
+  t = t > -1.0f ? t : -1.0f;
+  const float u = (t + 1.0f) * 127.5f;
+  const int32_t n = std::min(int32_t(u), 254);
+  const float f = u - float(n);
+  return (1.0f - f) * table[n] + f * table[n + 1];
+}
+
+inline RayRgb RainbowIn(float f) {
+  float r = f + 1.0f / 3.0f;
+  if (r > 1.0f) r -= 1.0f;
+  float b = f - 1.0f / 3.0f;
+  if (b < 0.0f) b += 1.0f;
+  return {Ramp(r), Ramp(f), Ramp(b)};
+}
+
+// The tables of x^0.3 = 2^(0.3 e) m^0.3 for x = 2^e m, m in [1, 2): the power of two for
+// e = 0, -1, ..., -127, and m^0.3 at m_i = 1 + i / 256 with 2^-23 / m_i, which turns the
+// mantissa bits below m_i into the step (m - m_i) / m_i.
+struct PowerTables {
+  std::array<float, 128> twos{};
+  std::array<float, 256> mantissas{};
+  std::array<float, 256> steps{};
+};
+
+const PowerTables kPowerTables = [] {
+  PowerTables t;
+  for (size_t i = 0; i < t.twos.size(); ++i) t.twos[i] = float(std::exp2(-0.3 * double(i)));
+  for (size_t i = 0; i < t.mantissas.size(); ++i) {
+    const double m = 1.0 + double(i) / 256.0;
+    t.mantissas[i] = float(std::pow(m, 0.3));
+    t.steps[i] = float(std::ldexp(1.0, -23) / m);
+  }
+  return t;
+}();
+
+// x^0.3 for normal x in (0, 1], within a few parts in 10^7: the tables, then (1 + s)^0.3 for
+// the step s below 2^-8 from its series.
+inline float PowPointThree(float x) {
+  if (x < 1.17549435e-38f) return std::pow(x, 0.3f);  // subnormal
+  const auto bits = std::bit_cast<uint32_t>(x);
+  const int32_t e = int32_t(bits >> 23) - 127;
+  const uint32_t i = (bits >> 15) & 0xFFu;
+  const float s = float(bits & 0x7FFFu) * kPowerTables.steps[i];
+  const float series = 1.0f + s * (0.3f + s * (-0.105f + s * 0.0595f));
+  return kPowerTables.twos[size_t(std::clamp(-e, 0, 127))] * kPowerTables.mantissas[i] * series;
+}
+
+// The ray's colour at alpha a over pixel p.
+inline void Composite(Pix& p, float a, const RayRgb& ray) {
+  const float ad = Unit(p.alpha);
+  const float keep = 1.0f - a;
+  float r = Unit(p.red), g = Unit(p.green), b = Unit(p.blue), alpha = ad;
+  if (ad >= 1.0f) {
+    r = r * keep + ray.red * a;
+    g = g * keep + ray.green * a;
+    b = b * keep + ray.blue * a;
+  } else {
+    alpha = a + ad * keep;
+    const float scale = 1.00000012f / (alpha + kEpsilon);
+    const float under = ad * keep;
+    r = (r * under + ray.red * a) * scale;
+    g = (g * under + ray.green * a) * scale;
+    b = (b * under + ray.blue * a) * scale;
+  }
+  if constexpr (BuildTraits::kIsInteger) {
+    if (ad < 1.0f) p.alpha = FromUnit(alpha);
+  } else {
+    p.alpha = alpha;
+  }
+  p.red = FromUnit(r);
+  p.green = FromUnit(g);
+  p.blue = FromUnit(b);
+}
+
+}  // namespace
+
+const std::array<float, 256>& ConeTable() {
+  static const std::array<float, 256> sTable = MakeConeTable();
+  return sTable;
+}
+
+float ConeBeyond(float t) { return ConeIn(ConeTable().data(), t); }
+
+RayRgb RainbowAt(float f) { return RainbowIn(f); }
+
+float CoverWeight(float cover) { return cover > 0.0f ? PowPointThree(std::min(cover, 1.0f)) : 0.0f; }
+
+int32_t PixelIndex(float p) {
+  // Far outside every image either way; the limit keeps index arithmetic from overflowing.
+  constexpr double kFar = 1073741824.0;
+  return TruncateToInt32(std::clamp(double(p) + 0.5, -kFar, kFar), int32_t(-kFar));
+}
+
+float PeakOffset(float left, float centre, float right) {
+  const float curvature = left - 2.0f * centre + right;
+  if (!(curvature < 0.0f)) return 0.0f;
+  const float offset = 0.5f * (left - right) / curvature;
+  return std::clamp(offset, -0.5f, 0.5f);
+}
+
+LensStarRenderer::LensStarRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
+                                   const PixWorld& destination, ChannelProcessMap* chooserMap)
+    : BaseKRVDistortionRenderer(host, keyFrame, &source, &destination, chooserMap),
+      mStars(std::make_unique_for_overwrite<Star[]>(size_t(kStarCapacity))),
+      mCone(ConeTable().data()) {
+  auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id); };
+  auto rgb = [&value](uint32_t id) {
+    const Pix32 c = value(id).Colour();
+    return RayRgb{float(c.red) * kByteToUnit, float(c.green) * kByteToUnit, float(c.blue) * kByteToUnit};
+  };
+  mMatchColour = rgb(kColorToMatchID);
+  mStarColour = rgb(kStarColorID);
+  mHardMatch = value(kHardMatchID).Int() != 0;
+  const double tolerance = double(value(kMatchToleranceID).Float()) / 100.0;
+  mToleranceFactor = float(1.0 / ((tolerance + 0.002) * 3.0));
+  const float fullSize = std::max(float(mDstWidth) / mScaleX, float(mDstHeight) / mScaleY);
+  mLength = value(kStarLengthID).Float() / 100.0f * 0.5f * fullSize;
+  mInverseLength = 1.0f / mLength;
+  mAngle = float((90.0 - double(value(kStarAngleID).Float())) * std::numbers::pi / 180.0);
+  mBrightness = value(kStarBrightnessID).Float() / 100.0f;
+  mColorize = value(kColorizeID).Float() / 100.0f;
+  mRainbow = value(kRainbowID).Float() / 100.0f;
+  mHueRate = value(kRainbowLoopsID).Float() / (0.0001f + mLength);
+  mHuePhase = value(kRainbowPhaseID).Float() / -360.0f;
+  const double k = std::round(double(value(kAddOriginalID).Float()) / 100.0 * 1024.0);
+  mAlphaScale = std::clamp(TruncateToInt32(k, 1024), 0, 1024);
+}
+
+LensStarRenderer::~LensStarRenderer() = default;
+
+float LensStarRenderer::Score(const Pix& p) const {
+  const float a = Unit(p.alpha);
+  const float distance = std::fabs(a * Unit(p.red) - mMatchColour.red) +
+                         std::fabs(a * Unit(p.green) - mMatchColour.green) +
+                         std::fabs(a * Unit(p.blue) - mMatchColour.blue);
+  return 1.0f - distance * mToleranceFactor;
+}
+
+float LensStarRenderer::NeighbourScore(const Pix* row, int32_t column) const {
+  int32_t c = column < 0 ? -column : column;
+  if (c >= mSrcWidth) c = 2 * (mSrcWidth - 1) - c;
+  if (c < 0 || c >= mSrcWidth) c = 0;
+  const float s = Score(row[c]);
+  return s > 0.0f ? s : 0.0f;
+}
+
+int32_t LensStarRenderer::SearchRow(int32_t row, Star* out, Star* end) const {
+  const auto* line = static_cast<const Pix*>(GetRelectedSrcLine(row));
+  const auto* above = static_cast<const Pix*>(GetRelectedSrcLine(row - 1));
+  const auto* below = static_cast<const Pix*>(GetRelectedSrcLine(row + 1));
+  if (line == nullptr) return 0;
+  const int32_t width = std::min(mDstWidth, mSrcWidth);
+  int32_t count = 0;
+  for (int32_t j = 0; j < width; ++j) {
+    const Pix& p = line[j];
+    if constexpr (BuildTraits::kWhiteLevel == 255) {
+      if (p.alpha <= 10) continue;
+    } else {
+      if (!(Unit(p.alpha) > 10.0f / 255.0f)) continue;
+    }
+    const float s = Score(p);
+    if (!(s > 0.0f)) continue;  // NaN is no match either
+    float dx = 0.0f, dy = 0.0f;
+    if (mHardMatch) {
+      const float upLeft = NeighbourScore(above, j - 1), up = NeighbourScore(above, j),
+                  upRight = NeighbourScore(above, j + 1), left = NeighbourScore(line, j - 1),
+                  downLeft = NeighbourScore(below, j - 1);
+      // Earlier neighbours must score lower, later ones no higher: a plateau keeps its first.
+      if (s <= upLeft + kEpsilon || s <= up + kEpsilon || s <= upRight + kEpsilon || s <= left + kEpsilon ||
+          s <= downLeft + kEpsilon)
+        continue;
+      const float right = NeighbourScore(line, j + 1), down = NeighbourScore(below, j),
+                  downRight = NeighbourScore(below, j + 1);
+      if (right > s + kEpsilon || down > s + kEpsilon || downRight > s + kEpsilon) continue;
+      dx = PeakOffset(left, s, right);
+      dy = PeakOffset(up, s, down);
+    }
+    ++count;
+    if (out != nullptr && out < end) {
+      out->x = float(j) + dx;
+      out->y = float(row) + dy;
+      out->strength = s;
+      out->colour = PixFloat{{Unit(p.alpha), Unit(p.red), Unit(p.green), Unit(p.blue)}};
+      ++out;
+    }
+  }
+  return count;
+}
+
+void LensStarRenderer::CopyRowScaled(int32_t row) const {
+  const ImageView out = UprightPixels(*mDestination);
+  const auto* line = static_cast<const Pix*>(GetRelectedSrcLine(row));
+  if (!out.HasPixels() || line == nullptr) return;
+  Pix* dst = out.PixelRow<Pix>(long(row));
+  const int32_t width = std::min(mDstWidth, mSrcWidth);
+  const int32_t k = mAlphaScale;
+  for (int32_t j = 0; j < width; ++j) {
+    Pix p = line[j];
+    if constexpr (BuildTraits::kIsInteger) {
+      p.alpha = Channel((uint32_t(p.alpha) * uint32_t(k)) >> 10);
+    } else {
+      p.alpha = float(k) * p.alpha / 1024.0f;
+    }
+    dst[j] = p;
+  }
+}
+
+void LensStarRenderer::BuildStarMapAndCopyBlendedSource() { FindStars(true); }
+
+void LensStarRenderer::FindStars(bool copy) {
+  mStarCount = 0;
+  if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr || mSrcHeight < mDstHeight) return;
+  mRowStars.assign(size_t(mDstHeight), 0);
+  mRowFirstStar.assign(size_t(mDstHeight), 0);
+  KRVRenderProcess process(GetHost(), this, false);
+  if (process.Process(copy ? kCopyAndCountPass : kCountPass, false, kStyleLines)) return;
+  int64_t total = 0;
+  for (int32_t row = 0; row < mDstHeight; ++row) {
+    mRowFirstStar[size_t(row)] = int32_t(std::min<int64_t>(total, kStarCapacity));
+    total += mRowStars[size_t(row)];
+  }
+  const int32_t count = int32_t(std::min<int64_t>(total, kStarCapacity));
+  mStarCount = count;
+  if (count == 0) return;
+  if (process.Process(kListPass, false, kStyleLines)) mStarCount = 0;
+}
+
+void LensStarRenderer::RenderLine(uint32_t line, uint32_t pass) {
+  const auto row = int32_t(line);
+  if (row >= mDstHeight) return;
+  if (pass == kCopyAndCountPass || pass == kCountPass) {
+    if (pass == kCopyAndCountPass) CopyRowScaled(row);
+    mRowStars[size_t(row)] = SearchRow(row, nullptr, nullptr);
+  } else if (pass == kListPass) {
+    const int32_t first = mRowFirstStar[size_t(row)];
+    if (mRowStars[size_t(row)] > 0 && first < mStarCount)
+      SearchRow(row, mStars.get() + first, mStars.get() + mStarCount);
+  }
+}
+
+bool LensStarRenderer::DrawsRays() const {
+  return mStarCount > 0 && std::isfinite(mLength) && mLength > 0.0f && std::isfinite(mAngle);
+}
+
+void LensStarRenderer::SetDirections() {
+  const float sx = mScaleX, sy = mScaleY;
+  for (int k = 0; k < 2; ++k) {
+    Direction& dir = mDirections[k];
+    const float phi = mAngle + (k == 1 ? float(std::numbers::pi / 2.0) : 0.0f);
+    dir.sine = std::sin(phi);
+    dir.cosine = std::cos(phi);
+    dir.steep = std::fabs(dir.sine * sy) > std::fabs(dir.cosine * sx);
+    float slope = 0.0f, across = 0.0f, half = 0.0f;
+    if (dir.steep) {
+      const float ex = dir.cosine * sx, ey = dir.sine * sy;
+      slope = ex / ey;
+      across = ey / std::sqrt(ex * ex + ey * ey);
+      const float a = dir.sine / sx, b = dir.cosine / sy;
+      half = 0.5f * std::sqrt(a * a + b * b);
+    } else {
+      const float cx = dir.cosine / sx, cy = dir.sine / sy;
+      slope = cy / cx;
+      across = cx / std::sqrt(cx * cx + cy * cy);
+      const float a = dir.sine * sx, b = dir.cosine * sy;
+      half = 0.5f * std::sqrt(a * a + b * b);
+    }
+    dir.slope = std::fabs(slope) <= kEpsilon ? 0.0f : slope;
+    dir.across = across;
+    dir.halfWidth = half;
+  }
+}
+
+namespace {
+
+// The lines lo..hi (clamped to 0..limit - 1) a ray reaches within `reach` of `centre`; false
+// when none.
+bool ReachedLines(double centre, double reach, int32_t limit, int32_t& lo, int32_t& hi) {
+  const double a = std::floor(centre - reach), b = std::ceil(centre + reach);
+  if (!(b >= 0.0) || !(a <= double(limit - 1))) return false;
+  lo = int32_t(std::max(a, 0.0));
+  hi = int32_t(std::min(b, double(limit - 1)));
+  return true;
+}
+
+}  // namespace
+
+void LensStarRenderer::BinStars() {
+  const int32_t h = mDstHeight;
+  const double length = double(mLength) * (1.0 + 1e-5);
+  // The rows each direction's rays reach from their star: a steep ray along its length, a flat
+  // one across the columns it reaches; two more for rounding and the neighbour pixels.
+  double reach[2];
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (dir.steep) {
+      reach[k] = length * double(mScaleY) * std::fabs(double(dir.sine) + double(kEpsilon));
+    } else {
+      const double columns = length * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon)) + 2.0;
+      reach[k] = columns * std::fabs(double(dir.slope));
+    }
+    reach[k] += 3.0;
+  }
+  auto entries = [&](int32_t block) {
+    size_t total = 0;
+    for (int32_t i = 0; i < mStarCount; ++i)
+      for (int k = 0; k < 2; ++k) {
+        int32_t lo = 0, hi = 0;
+        if (ReachedLines(mStars[i].y, reach[k], h, lo, hi)) total += size_t(hi / block - lo / block + 1);
+      }
+    return total;
+  };
+  int32_t block = 8;
+  while (block < h && entries(block) > kBinEntryBudget) block *= 2;
+  mRowBlocks = (h + block - 1) / block;
+  mRowBins.block = block;
+  mRowBins.cells.assign(size_t(2 * mRowBlocks), {});
+  for (int32_t i = 0; i < mStarCount; ++i)
+    for (int k = 0; k < 2; ++k) {
+      int32_t lo = 0, hi = 0;
+      if (!ReachedLines(mStars[i].y, reach[k], h, lo, hi)) continue;
+      for (int32_t b = lo / block; b <= hi / block; ++b) mRowBins.cells[size_t(k * mRowBlocks + b)].push_back(uint32_t(i));
+    }
+}
+
+float LensStarRenderer::Intensity(const Star& star, float along) const {
+  const float v = (mLength - along) * mInverseLength * mBrightness * star.strength;
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
+
+RayRgb LensStarRenderer::RayColour(const Star& star, float along) const {
+  const float z = mColorize;
+  RayRgb ray{(1.0f - z) * star.colour.red + z * mStarColour.red,
+             (1.0f - z) * star.colour.green + z * mStarColour.green,
+             (1.0f - z) * star.colour.blue + z * mStarColour.blue};
+  if (mRainbow != 0.0f) {
+    const float u = along * mHueRate + mHuePhase;
+    const RayRgb bow = RainbowIn(u - std::floor(u));
+    const float q = mRainbow;
+    ray = {q * bow.red + (1.0f - q) * ray.red, q * bow.green + (1.0f - q) * ray.green,
+           q * bow.blue + (1.0f - q) * ray.blue};
+  }
+  return ray;
+}
+
+void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass,
+                                    int32_t line, int32_t lo, int32_t hi) const {
+  const int32_t c = PixelIndex(m);
+  const float v = Intensity(star, along);
+  const RayRgb ray = RayColour(star, along);
+  auto draw = [&](int32_t index, float a) {
+    Composite(*(rowPass ? PixelAt(mOut, index, line) : PixelAt(mOut, line, index)), a, ray);
+  };
+  if (!mHighQuality) {
+    if (c >= lo && c <= hi) draw(c, std::min(v, 1.0f));
+    return;
+  }
+  auto weighted = [&](int32_t index, float d) {
+    const float cover = ConeIn(mCone, d - dir.halfWidth) - ConeIn(mCone, d + dir.halfWidth);
+    draw(index, std::min(v * CoverWeight(cover), 1.0f));
+  };
+  if (c >= lo && c <= hi) weighted(c, (m - float(c)) * dir.across);
+  if (c + 1 >= lo && c + 1 <= hi) weighted(c + 1, (float(c + 1) - m) * dir.across);
+  if (c - 1 >= lo && c - 1 <= hi) weighted(c - 1, (m - float(c - 1)) * dir.across);
+}
+
+void LensStarRenderer::DrawSteepRays(int32_t row, bool binned) const {
+  const int32_t lastColumn = mDstWidth - 1;
+  const int32_t reach = mHighQuality ? 1 : 0;
+  const float here = float(row);
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (!dir.steep) continue;
+    auto visit = [&](const Star& star) {
+      const float offset = star.y - here;
+      const float m = star.x + offset * dir.slope;
+      const int32_t c = PixelIndex(m);
+      if (c + reach < 0 || c - reach > lastColumn) return;
+      const float along = std::fabs(offset / mScaleY / (dir.sine + kEpsilon));
+      if (along > mLength) return;
+      DrawCrossing(star, dir, m, along, true, row, 0, lastColumn);
+    };
+    if (binned) {
+      for (uint32_t i : mRowBins.cells[size_t(k * mRowBlocks + row / mRowBins.block)]) visit(mStars[i]);
+    } else {
+      for (int32_t i = 0; i < mStarCount; ++i) visit(mStars[i]);
+    }
+  }
+}
+
+void LensStarRenderer::DrawFlatCrossing(const Star& star, const Direction& dir, int32_t column, int32_t firstRow,
+                                        int32_t lastRow) const {
+  const int32_t reach = mHighQuality ? 1 : 0;
+  const float offset = star.x - float(column);
+  const float m = star.y + offset * dir.slope;
+  const int32_t r = PixelIndex(m);
+  if (r + reach < firstRow || r - reach > lastRow) return;
+  const float along = std::fabs(offset / mScaleX / (dir.cosine + kEpsilon));
+  if (along > mLength) return;
+  DrawCrossing(star, dir, m, along, false, column, firstRow, lastRow);
+}
+
+void LensStarRenderer::DrawFlatRays(int32_t firstRow, int32_t lastRow) const {
+  const double lastColumn = double(mDstWidth - 1);
+  const int32_t block = firstRow / mRowBins.block;
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (dir.steep) continue;
+    const double reach = double(mLength) * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon)) + 2.0;
+    const double slope = double(dir.slope);
+    for (uint32_t i : mRowBins.cells[size_t(k * mRowBlocks + block)]) {
+      const Star& star = mStars[i];
+      // The columns whose crossings come within two and a half pixels of the rows, inside the
+      // ray's reach; each is then drawn as the column walk draws it, limited to these rows.
+      double lo = double(star.x) - reach, hi = double(star.x) + reach;
+      const double top = double(firstRow) - 2.5 - double(star.y), bottom = double(lastRow) + 2.5 - double(star.y);
+      if (slope == 0.0) {
+        if (top > 0.0 || bottom < 0.0) continue;
+      } else {
+        const double a = double(star.x) - top / slope, b = double(star.x) - bottom / slope;
+        lo = std::max(lo, std::min(a, b) - 1.0);
+        hi = std::min(hi, std::max(a, b) + 1.0);
+      }
+      lo = std::max(std::floor(lo), 0.0);
+      hi = std::min(std::ceil(hi), lastColumn);
+      for (auto column = int32_t(lo); double(column) <= hi; ++column)
+        DrawFlatCrossing(star, dir, column, firstRow, lastRow);
+    }
+  }
+}
+
+void LensStarRenderer::RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence*) {
+  if (pass != kCopyAndDrawPass) return;
+  const int32_t top = std::max<int32_t>(strip.top, 0), bottom = std::min<int32_t>(strip.bottom, mDstHeight);
+  // Row by row within one block of the bins at a time, the block's rows at hand: the copy and
+  // the steep rays per row, then the flat rays' pixels in those rows.
+  for (int32_t first = top; first < bottom;) {
+    const int32_t block = mDrawRays ? mRowBins.block : 32;
+    const int32_t end = std::min(bottom, (first / block + 1) * block);
+    for (int32_t row = first; row < end; ++row) {
+      if (row % int32_t(kLinesPerStopCheck) == 0 && HostSaysStop(GetHost())) return;
+      CopyRowScaled(row);
+      if (mDrawRays) DrawSteepRays(row, true);
+    }
+    if (mDrawRays) DrawFlatRays(first, end - 1);
+    first = end;
+  }
+}
+
+void LensStarRenderer::RenderLine(uint32_t line) {
+  const auto row = int32_t(line);
+  if (row < mDstHeight) DrawSteepRays(row, false);
+}
+
+void LensStarRenderer::RenderColumnChunk(uint32_t column, int32_t firstRow, int32_t lastRow, uint32_t,
+                                         KRVRenderLineSequence*) {
+  const auto x = int32_t(column);
+  if (x >= mDstWidth) return;
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (dir.steep) continue;
+    for (int32_t i = 0; i < mStarCount; ++i) DrawFlatCrossing(mStars[i], dir, x, firstRow, lastRow);
+  }
+}
+
+void LensStarRenderer::Render() {
+  mOut = UprightPixels(*mDestination);
+  if (!mOut.HasPixels() || mOut.width < mDstWidth || mOut.height < mDstHeight) return;
+  if (!mBinned) {
+    // Every star for every row, then for every column of every group.
+    BuildStarMapAndCopyBlendedSource();
+    if (!DrawsRays()) return;
+    SetDirections();
+    KRVRenderProcess process(GetHost(), this, false);
+    process.Process(0, false, kStyleLines);
+    // After a stop this returns at its first check.
+    process.Process(0, true, kStyleColumnChunks);
+    return;
+  }
+  // Each band is copied and drawn a few rows at a time while they are at hand: their steep
+  // rays, then their pixels of the flat rays, each direction's stars in list order, as the
+  // two walks order them.
+  FindStars(false);
+  mDrawRays = DrawsRays();
+  if (mDrawRays) {
+    SetDirections();
+    BinStars();
+  }
+  KRVRenderProcess process(GetHost(), this, false);
+  process.Process(kCopyAndDrawPass, false, kStyleStrip);
+}
+
+}  // namespace LensStarFilterNS

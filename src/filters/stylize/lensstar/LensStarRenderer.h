@@ -1,0 +1,151 @@
+// The picture of "KRV Lens Star": pixels close to a colour (with "Hard Match" only the local
+// maxima of the match) become stars, and every star draws two crossed rays whose strength
+// falls off along them and whose colour mixes the star's own, a fixed colour and a rainbow.
+// The destination is the source with its alpha scaled and the rays laid over it: steep rays
+// by a row pass (one crossing per row), flat rays by a column pass over each line group's
+// band. A pixel's result depends on the order of the rays over it (direction, star list
+// order, row pass first); each job walks only the stars whose rays reach its rows or
+// columns, binned on the host thread, and keeps that order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "image/ImageView.h"
+#include "image/PixWorld.h"
+#include "image/render/BaseKRVDistortionRenderer.h"
+
+class ChannelProcessMap;
+
+namespace LensStarFilterNS {
+
+// The star list's fixed capacity: stars beyond it in raster order emit no rays.
+inline constexpr int32_t kStarCapacity = 349920;
+
+// Left unset until the search fills it: the list is only read up to its count.
+struct Star {
+  float x;         // column, moved by less than a pixel with "Hard Match"
+  float y;         // row
+  float strength;  // the match score, in (0, 1]
+  PixFloat colour;  // the star pixel on a 0..1 scale
+};
+
+// Red, green and blue on a 0..1 scale.
+struct RayRgb {
+  float red = 0.0f, green = 0.0f, blue = 0.0f;
+};
+
+// Entry i: the share of a cone of radius one pixel (weight 1 - r) beyond an edge at signed
+// distance i / 127.5 - 1 from its centre.
+const std::array<float, 256>& ConeTable();
+// The share beyond an edge at t, interpolated in the table: 1 at or below -1, 0 at or above 1
+// (and for NaN).
+float ConeBeyond(float t);
+// The rainbow at hue f in [0, 1).
+RayRgb RainbowAt(float f);
+// The weight of a pixel whose share of the cone is `cover`: cover^0.3 (0 where nothing is
+// covered).
+float CoverWeight(float cover);
+// The pixel a position falls in: the integer part, toward zero, of p + 0.5.
+int32_t PixelIndex(float p);
+// The vertex of the parabola through the scores left, centre and right, as an offset from
+// the centre in -0.5..0.5; 0 unless the parabola opens downward.
+float PeakOffset(float left, float centre, float right);
+
+class LensStarRenderer : public BaseKRVDistortionRenderer {
+ public:
+  // The map goes to the base only. Allocates the star list.
+  LensStarRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& destination,
+                   ChannelProcessMap* chooserMap);
+  ~LensStarRenderer() override;
+
+  // The star list and the scaled copy of the source, then the row and the column pass.
+  void Render();
+  // Fills the destination with the source at its scaled alpha and the star list, in row
+  // strips on the job queue, the strips joined in row order and cut at the capacity.
+  void BuildStarMapAndCopyBlendedSource();
+
+  // The row pass.
+  void RenderLine(uint32_t row) override;
+  // The star search's strip passes: counting (with the copy or without) and listing.
+  void RenderLine(uint32_t row, uint32_t pass) override;
+  // The binned drawing of one group's band, with the copy.
+  void RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence* job) override;
+  using BaseKRVRenderer::RenderLine;
+  // The column pass over the rows firstRow..lastRow of the job's group.
+  void RenderColumnChunk(uint32_t column, int32_t firstRow, int32_t lastRow, uint32_t pass,
+                         KRVRenderLineSequence* job) override;
+
+  std::span<const Star> Stars() const { return {mStars.get(), size_t(mStarCount)}; }
+
+  // True: each row is copied and drawn in one go, walking only the stars whose rays reach its
+  // block of rows. False: the copy, then every star for every row and for every column of
+  // every group (the plain order the binned walk reproduces pixel for pixel).
+  bool mBinned = true;
+
+  RayRgb mMatchColour, mStarColour;
+  bool mHardMatch = true;
+  float mToleranceFactor = 0.0f;
+  float mLength = 0.0f;  // L, in full-resolution square pixels
+  float mInverseLength = 0.0f;
+  float mAngle = 0.0f;   // radians
+  float mBrightness = 0.0f;
+  float mColorize = 0.0f;
+  float mRainbow = 0.0f;
+  float mHueRate = 0.0f;
+  float mHuePhase = 0.0f;
+  int32_t mAlphaScale = 1024;  // k, of 1024
+
+ private:
+  // One ray direction with the forms of the pass that draws it.
+  struct Direction {
+    bool steep = false;
+    float sine = 0.0f, cosine = 0.0f;
+    float slope = 0.0f;
+    float across = 0.0f;  // Q
+    float halfWidth = 0.0f;
+  };
+  struct Bins {
+    int32_t block = 1;  // rows or columns per bin
+    std::vector<std::vector<uint32_t>> cells;
+  };
+
+  float Score(const Pix& p) const;
+  float NeighbourScore(const Pix* row, int32_t column) const;
+  // The stars of source row `row`, written from `out` on while below `end`; answers the count
+  // the row holds (all of them when `out` is null).
+  int32_t SearchRow(int32_t row, Star* out, Star* end) const;
+  void CopyRowScaled(int32_t row) const;
+  bool DrawsRays() const;
+  void SetDirections();
+  void FindStars(bool copy);
+  void BinStars();
+  void DrawSteepRays(int32_t row, bool binned) const;
+  // The flat rays' pixels in rows firstRow..lastRow of one bin block, as the column walk
+  // draws them.
+  void DrawFlatRays(int32_t firstRow, int32_t lastRow) const;
+  void DrawFlatCrossing(const Star& star, const Direction& dir, int32_t column, int32_t firstRow,
+                        int32_t lastRow) const;
+  // Draws the crossing of one ray at position m on the line `index` (a row or a column)
+  // with the stars' distance `along` from the star; `lo`..`hi` bound the pixels drawn.
+  void DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass, int32_t line,
+                    int32_t lo, int32_t hi) const;
+  RayRgb RayColour(const Star& star, float along) const;
+  float Intensity(const Star& star, float along) const;
+
+  std::unique_ptr<Star[]> mStars;
+  const float* mCone;  // the cone table
+  int32_t mStarCount = 0;
+  std::vector<int32_t> mRowStars;     // stars per row of the search
+  std::vector<int32_t> mRowFirstStar;  // list index of each row's first star
+  Direction mDirections[2];
+  Bins mRowBins;  // per direction, row block
+  int32_t mRowBlocks = 0;
+  bool mDrawRays = false;
+  ImageView mOut;  // the destination, row 0 at the top
+};
+
+}  // namespace LensStarFilterNS
