@@ -2,11 +2,9 @@
 
 #include <cassert>
 
-#include "chooser/PixelChooserSetup.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/FamilyRows.h"
 #include "image/PixWorld.h"
-#include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
 
 namespace {
@@ -61,22 +59,9 @@ std::optional<PF_Err> LightFilter::StartRender(const PixWorld& source, const Pix
   return std::nullopt;
 }
 
-LightFilter::ChooserPlace LightFilter::PlaceChooser(const PixWorld& dest, uint32_t applyID) {
-  KeyFrame chooserSettings(GetHost());
-  StuffPixelChooserParmsInKeyframe(chooserSettings);
-  // The item comes from the filter's own key frame: the chooser's copy holds it only under
-  // other options words.
-  const unsigned apply = GetOption(applyID);
-  const PixelChooserSetup setup(GetHost(), chooserSettings, dest);
-  const bool inForce = setup.mActive != 0 && setup.mViewMode != kViewOff;
-  return {inForce && (apply == 1 || apply == 2), inForce && (apply == 0 || apply == 2)};
-}
-
 void LightFilter::SizeWorkingImage(PixWorld& image, const PixWorld& source) {
   if (GetErrorStatus() != 0) throw int(GetErrorStatus());
-  const unsigned width = unsigned(source.GetWidth()), height = unsigned(source.GetHeight());
-  if (width == 0 || height == 0) return;
-  if (!image.Size(width, height, false) || image.GetBaseAddress() == nullptr) throw int(PF_Err_OUT_OF_MEMORY);
+  if (source.GetWidth() > 0 && source.GetHeight() > 0) AllocateLike(source, image);
 }
 
 bool LightFilter::MixUnlessStopped(const PixWorld& source, const PixWorld& dest, bool byWeightMap) {

@@ -50,16 +50,9 @@ class LightFilter : public FamilyIdentityFrame<FamilyFilter, lightfamily::Identi
   // return, or nothing to go on rendering.
   std::optional<PF_Err> StartRender(const PixWorld& source, const PixWorld& dest, bool alwaysMakeMap = false);
 
-  // The chooser's place in the render by "Apply PixelChooser" `applyID` (0 after the effect,
-  // 1 before it, 2 both), both false while the chooser leaves the frame alone.
-  struct ChooserPlace {
-    bool pre = false;
-    bool post = false;
-  };
-  ChooserPlace PlaceChooser(const PixWorld& dest, uint32_t applyID);
-
-  // An image of the source's size for the render to work in. A failure the shell holds by
-  // then (a layer that could not be checked out) is thrown first; no memory throws code 4.
+  // An image of the source's size for the render to work in (none for a source without
+  // pixels). A failure the shell holds by then (a layer that could not be checked out) is
+  // thrown first; no memory throws code 4.
   void SizeWorkingImage(PixWorld& image, const PixWorld& source);
 
   // The end of every render: unless the host asks to stop, "Mix with Original" toward the
