@@ -1,6 +1,8 @@
 #include "filters/light/smear/LightSmearFilter.h"
 
+#include "image/BuildPixel.h"
 #include "image/PixWorld.h"
+#include "image/PixelConvert.h"
 #include "params/KeyFrame.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "pixelops/mix/ChannelProcessMap.h"
@@ -37,8 +39,10 @@ PF_Err LightSmearFilter::Render(const PixWorld& source, const PixWorld& dest) {
   if (StopRequested()) return kStopped;
 
   if (GetOption(kColorStyleID) == kColorize) {
+    // "Color" in 0 .. 1, converted to the build's channels.
     const PixFloat colour = GetParamColor(kColorID);
-    dest.FillRGB(colour.red, colour.green, colour.blue);
+    auto channel = [](float v) { return PixelConvert::Channel<Pix, PixFloat>(v); };
+    dest.FillRGB(channel(colour.red), channel(colour.green), channel(colour.blue));
   } else {
     UnPreMultiplyBlack(dest);
   }
