@@ -44,7 +44,7 @@ PF_Err LightSmearFilter::Render(const PixWorld& source, const PixWorld& dest) {
     auto channel = [](float v) { return PixelConvert::Channel<Pix, PixFloat>(v); };
     dest.FillRGB(channel(colour.red), channel(colour.green), channel(colour.blue));
   } else {
-    UnPreMultiplyBlack(dest);
+    UnPreMultiplyBlackOnJobs(dest);
   }
   // The rays go over the untouched layer at full strength after the mix.
   if (MixUnlessStopped(source, dest, chooser.afterEffect) && chooser.beforeEffect && lit)
