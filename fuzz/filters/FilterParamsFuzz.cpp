@@ -53,6 +53,9 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/light/vidaradedo/VidarAdedoFilter.h"
+#include "filters/light/viviradidi/VivirAdidiFilter.h"
+#include "filters/light/vivuvozirero/VivuvOzireroFilter.h"
 #include "filters/space/advanced3d/Advanced3DFilter.h"
 #include "filters/space/cylinder/KRVCylinderFilter.h"
 #include "filters/space/pageturn/KRVPageTurnFilter.h"
@@ -149,6 +152,9 @@ const int32_t kFilters[] = {
     DaZodoruzuFilterNS::kFilterID,
     KRVZururivivaFilterNS::kFilterID,
     LensStarFilterNS::kFilterID,
+    LightBlastFilterNS::kFilterID,
+    LightTornadoFilterNS::kFilterID,
+    LightWhirlFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -210,6 +216,9 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDaZodoruzu = DaZodoruzuFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZururiviva = KRVZururivivaFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLensStar = LensStarFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVidarAdedo = LightBlastFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVivuvOzirero = LightTornadoFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVivirAdidi = LightWhirlFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

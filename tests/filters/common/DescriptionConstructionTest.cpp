@@ -47,6 +47,7 @@ const FilterClass kClasses[] = {
     {279, "Rizuv Arirovev"},
     {278, "Zururiviva"},
     {276, "Lens Star"},
+    {243, "Vidar Adedo"},   {247, "Vivuv Ozirero"},      {248, "Vivir Adidi"},
 };
 
 Snapshot Describe(const ParamDescription& map) {
