@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "filters/common/ChooserWeight.h"
 #include "host/Host.h"
@@ -11,6 +12,12 @@
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/UprightRows.h"
 #include "platform/math/Saturate.h"
+
+// The float build gathers faded nearest samples four channels to a vector.
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+#define KRV_BURST_VECTORS 1
+#include <smmintrin.h>
+#endif
 
 namespace LightBurstFilterNS {
 
@@ -21,6 +28,7 @@ constexpr bool kInteger = BuildTraits::kIsInteger;
 constexpr float kWhite = float(kBuildWhiteLevel);
 constexpr int kHighQuality = 2;
 constexpr int kPollRows = 8;
+constexpr int32_t kStripColumns = 128;
 
 int32_t ClampToInt32(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -75,37 +83,115 @@ Channel Boosted(Channel c, float f) {
   return Channel(v);
 }
 
-// The nearest pixel at ((p + 128) >> 8), transparent outside.
-struct NearestReads {
-  ImageView view;
-  Pix At(int64_t v, int64_t h) const {
-    const int64_t row = (v + 128) >> 8, column = (h + 128) >> 8;
-    if (uint64_t(row) >= uint64_t(view.height) || uint64_t(column) >= uint64_t(view.width)) return Pix::Transparent;
-    return view.PixelRow<const Pix>(long(row))[column];
-  }
-};
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  const int64_t q = a / b;
+  return q * b > a ? q - 1 : q;
+}
 
-template <bool kBest, bool kColour>
+// Narrows [first, last) to the samples start + i step that read anything along an axis of
+// `size` pixels: lo <= position < hi in 24.8 units. The others read transparent pixels,
+// which add nothing to any gather.
+void KeepInside(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+  if (step == 0) {
+    if (start < lo || start >= hi) last = first;
+    return;
+  }
+  int64_t a, b;
+  if (step > 0) {
+    a = -FloorDiv(start - lo, step);
+    b = -FloorDiv(start - hi, step);
+  } else {
+    a = FloorDiv(start - hi, -step) + 1;
+    b = FloorDiv(start - lo, -step) + 1;
+  }
+  first = std::max(first, a);
+  last = std::min(last, b);
+}
+
+// Nearest reads take the pixel at ((p + 128) >> 8); bilinear reads touch a pixel of the image
+// from one pixel before it on.
+template <bool kBest>
 struct SampleReader {
   PixWorldAccessor bilinear;
-  NearestReads nearest;
+  ImageView view;
 
-  // Colour gathers: straight colour and alpha. Alpha gathers fill the alpha alone.
-  Pix Read(int64_t v, int64_t h) const {
-    if constexpr (kBest) {
-      const Fixed24Point p{ClampToInt32(v), ClampToInt32(h)};
-      if constexpr (kColour) {
-        return bilinear.Pixel(p);
+  static constexpr bool kBilinear = kBest;
+  static constexpr int64_t kLow = kBest ? -255 : -128;
+  int64_t High(int64_t size) const { return kBest ? size * 256 : size * 256 - 128; }
+
+  // The samples [first, last) of the ray that read inside the image.
+  bool Inside(const BurstRay& ray, int64_t& first, int64_t& last) const {
+    first = 0;
+    last = ray.count;
+    KeepInside(ray.start.v, ray.step.v, kLow, High(view.height), first, last);
+    KeepInside(ray.start.h, ray.step.h, kLow, High(view.width), first, last);
+    return first < last;
+  }
+
+  // Calls add(i, sample) for each sample of the ray that reads inside the image, in order.
+  template <bool kColour, class Add>
+  [[gnu::always_inline]] void ForEachInside(const BurstRay& ray, Add&& add) const {
+    int64_t first, last;
+    if (!Inside(ray, first, last)) return;
+    // Inside the image the positions fit 32 bits; the step past the last may not.
+    int64_t v = ray.start.v + first * int64_t(ray.step.v);
+    int64_t h = ray.start.h + first * int64_t(ray.step.h);
+    const int64_t dv = ray.step.v, dh = ray.step.h;
+    for (int32_t i = int32_t(first); i < int32_t(last); ++i, v += dv, h += dh) {
+      if constexpr (kBest) {
+        const Fixed24Point p{int32_t(v), int32_t(h)};
+        if constexpr (kColour) {
+          add(i, bilinear.Pixel(p));
+        } else {
+          Pix s = Pix::Transparent;
+          s.alpha = bilinear.PixelAlphaOnly(p);
+          add(i, s);
+        }
       } else {
-        Pix s = Pix::Transparent;
-        s.alpha = bilinear.PixelAlphaOnly(p);
-        return s;
+        add(i, view.PixelRow<const Pix>(long((v + 128) >> 8))[(h + 128) >> 8]);
       }
-    } else {
-      return nearest.At(v, h);
     }
   }
 };
+
+#if defined(KRV_BURST_VECTORS)
+// The faded colour gathers on nearest reads: (weight, weight x red, green, blue) summed in two
+// vectors of alternate samples, the halo of the alpha when asked.
+template <bool kHalo>
+[[gnu::always_inline]] inline void SumFadedNearest(const ImageView& view, const BurstRay& ray, int64_t first,
+                                                   int64_t last, float sums[4]) {
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
+  const float n = float(ray.n);
+  __m128 even = zero, odd = zero;
+  int64_t v = ray.start.v + first * int64_t(ray.step.v) + 128, h = ray.start.h + first * int64_t(ray.step.h) + 128;
+  const int64_t dv = ray.step.v, dh = ray.step.h;
+  auto add = [&](__m128 fade, int64_t pv, int64_t ph, __m128& sum) {
+    const __m128 p = _mm_loadu_ps(reinterpret_cast<const float*>(view.Row(long(pv >> 8)) + (ph >> 8) * 16));
+    __m128 a = _mm_shuffle_ps(p, p, 0);
+    if constexpr (kHalo) a = _mm_max_ps(zero, _mm_mul_ps(two, _mm_min_ps(a, _mm_sub_ps(one, a))));
+    __m128 w = _mm_mul_ps(a, fade);
+    w = _mm_and_ps(w, _mm_cmpnlt_ps(w, zero));  // a negative weight adds nothing
+    sum = _mm_add_ps(sum, _mm_mul_ps(w, _mm_blend_ps(p, one, 1)));
+  };
+  // The fade weights n - i count down exactly while n is below 2^24.
+  const bool exactSteps = ray.n < (1 << 24);
+  __m128 fade = _mm_set1_ps(n - float(first)), fadeNext = _mm_set1_ps(n - float(first + 1));
+  int64_t i = first;
+  for (; i + 1 < last; i += 2, v += 2 * dv, h += 2 * dh) {
+    add(fade, v, h, even);
+    add(fadeNext, v + dv, h + dh, odd);
+    if (exactSteps) {
+      fade = _mm_sub_ps(fade, two);
+      fadeNext = _mm_sub_ps(fadeNext, two);
+    } else {
+      fade = _mm_set1_ps(n - float(i + 2));
+      fadeNext = _mm_set1_ps(n - float(i + 3));
+    }
+  }
+  if (i < last) add(fade, v, h, even);
+  _mm_storeu_ps(sums, _mm_add_ps(even, odd));
+}
+#endif
 
 template <BurstGather kGather, class Reader>
 void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
@@ -113,16 +199,27 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
   using S = typename R::Sum;
   S sw = 0, sr = 0, sg = 0, sb = 0;
   const S n = S(ray.n);
-  int64_t v = ray.start.v, h = ray.start.h;
-  for (int32_t i = 0; i < ray.count; ++i, v += ray.step.v, h += ray.step.h) {
-    const Pix s = reader.Read(v, h);
+#if defined(KRV_BURST_VECTORS)
+  if constexpr (!Reader::kBilinear && R::kFade && R::kColour && std::is_same_v<S, float>) {
+    int64_t first, last;
+    if (reader.Inside(ray, first, last)) {
+      float sums[4];
+      SumFadedNearest<R::kHalo>(reader.view, ray, first, last, sums);
+      sw = sums[0];
+      sr = sums[1];
+      sg = sums[2];
+      sb = sums[3];
+    }
+  } else
+#endif
+  reader.template ForEachInside<R::kColour>(ray, [&](int32_t i, const Pix& s) {
     S w = S(s.alpha);
     if constexpr (R::kHalo) w = Halo(w);
     if constexpr (R::kFade) w *= n - S(i);
     if constexpr (R::kSkip == Skip::kZero) {
-      if (w == S(0)) continue;
+      if (w == S(0)) return;
     } else if constexpr (R::kSkip == Skip::kNegative) {
-      if (w < S(0)) continue;
+      if (w < S(0)) return;
     }
     sw += w;
     if constexpr (R::kColour) {
@@ -130,7 +227,7 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
       sg += w * S(s.green);
       sb += w * S(s.blue);
     }
-  }
+  });
   // The divisors take n, not the cut count: rays cut at the edge come out fainter.
   const S divisor = R::kFade ? n * (n + S(1)) * S(0.5) : n;
   const S alpha = sw / divisor;
@@ -261,21 +358,25 @@ template <BurstGather kGather, bool kBest>
 void LightBurstPass::RenderRows(long top, long bottom) {
   const LightBurstParams& p = *mParams;
   const ImageView out = UprightPixels(*mDestination);
-  const SampleReader<kBest, GatherRule<kGather>::kColour> reader{PixWorldAccessor(*mSource),
-                                                                  NearestReads{UprightPixels(*mSource)}};
+  const SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
   const float density = kBest ? 1.0f : 0.25f;
   const int32_t width = int32_t(out.width), height = int32_t(out.height);
-  for (long y = top; y < bottom; ++y) {
-    if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return;
-    Pix* row = out.PixelRow<Pix>(y);
-    const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
-    for (int32_t x = 0; x < width; ++x) {
-      const float s = p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
-      const BurstRay ray = MakeBurstRay(p, x, int32_t(y), s, density, width, height);
-      Pix result = p.mColour;
-      Gather<kGather>(reader, ray, result);
-      Boost(p, ray.dist, result);
-      row[x] = result;
+  // Strips of columns down the block: the rows of pixels the rays of one strip read stay in
+  // the cache from one output row to the next.
+  for (int32_t left = 0; left < width; left += kStripColumns) {
+    const int32_t right = std::min(width, left + kStripColumns);
+    for (long y = top; y < bottom; ++y) {
+      if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return;
+      Pix* row = out.PixelRow<Pix>(y);
+      const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
+      for (int32_t x = left; x < right; ++x) {
+        const float s = p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
+        const BurstRay ray = MakeBurstRay(p, x, int32_t(y), s, density, width, height);
+        Pix result = p.mColour;
+        Gather<kGather>(reader, ray, result);
+        Boost(p, ray.dist, result);
+        row[x] = result;
+      }
     }
   }
 }
