@@ -12,6 +12,10 @@
 #include "platform/math/MathConstants.h"
 #include "platform/math/Saturate.h"
 
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 namespace LightRaysFilterNS {
 
 namespace {
@@ -83,61 +87,130 @@ void LightRaysPass::RenderBlock(ShortRect& block, int32_t) {
   else chooser ? RenderRows<false, true>(top, bottom) : RenderRows<false, false>(top, bottom);
 }
 
+namespace {
+
+constexpr long kChunk = 256;
+
+// A sample point in 24.8 fixed point as the sampler forms it (truncated, saturated, NaN at 0),
+// in a form the row loops vectorise.
+int32_t Fixed(float v) {
+  float f = v * 256.0f;
+  f = f == f ? f : 0.0f;
+  f = f < -2147483648.0f ? -2147483648.0f : (f >= 2147483520.0f ? 2147483520.0f : f);
+  return int32_t(f);
+}
+
+// One chunk of a row: per pixel the chooser weight, the pull factor, the sample point and its
+// four bilinear weights in the sampler's 256ths.
+struct Chunk {
+  float weight[kChunk], pull[kChunk], blend[kChunk];
+  int32_t h[kChunk], v[kChunk];
+  float w0[kChunk], w1[kChunk], w2[kChunk], w3[kChunk];
+};
+
+// Plain bilinear of all four channels: inside the image the four neighbours summed in a vector
+// in the sampler's order (the same sums), at the edges and beyond by the sampler itself.
+struct RaySampler {
+  PixWorldAccessor accessor;
+  ImageView view;
+
+  Pix At(const Chunk& c, long j) const {
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+    const long h = c.h[j] >> 8, v = c.v[j] >> 8;
+    if (h >= 0 && v >= 0 && h + 1 < view.width && v + 1 < view.height) {
+      const float* top = reinterpret_cast<const float*>(view.Row(v)) + 4 * h;
+      const float* below = reinterpret_cast<const float*>(view.Row(v + 1)) + 4 * h;
+      __m128 sum = _mm_mul_ps(_mm_set1_ps(c.w0[j]), _mm_loadu_ps(top));
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(c.w1[j]), _mm_loadu_ps(top + 4)));
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(c.w2[j]), _mm_loadu_ps(below)));
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(c.w3[j]), _mm_loadu_ps(below + 4)));
+      Pix p;
+      _mm_storeu_ps(&p.alpha, sum);
+      return p;
+    }
+#endif
+    return accessor.PixelNoAlphaPremult(Fixed24Point{c.v[j], c.h[j]});
+  }
+};
+
+}  // namespace
+
 template <bool kRectangular, bool kChooser>
 void LightRaysPass::RenderRows(long top, long bottom) {
   const LightRaysParams& p = *mParams;
   const ImageView out = UprightPixels(*mDestination);
-  const PixWorldAccessor source(*mSource);
+  const RaySampler source{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
   const float ix = p.mInverseScaleX, iy = p.mInverseScaleY, sx = p.mScaleX, sy = p.mScaleY;
   const float cx = p.mCenterX, cy = p.mCenterY, r = p.mRadius, area = p.mCenterArea;
+  const double c = p.mRotation[0], ms = p.mRotation[1], sn = p.mRotation[2];
   const double u0 = p.mUndistort;
   const float t0 = float(u0 * u0 * u0);
   const bool fromSource = p.mColourFromSource != 0;
+  const float intensity = p.mIntensity;
+  const Pix colour = p.mColour;
+  Chunk chunk;
   for (long y = top; y < bottom; ++y) {
     if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return;
     Pix* row = out.PixelRow<Pix>(y);
     const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
     const float py = float(y) * iy - cy;
-    for (long x = 0; x < out.width; ++x) {
-      float w = 0.0f;
-      float t = t0;
+    for (long left = 0; left < out.width; left += kChunk) {
+      const int32_t n = int32_t(std::min(kChunk, out.width - left)), first = int32_t(left);
+      for (int32_t j = 0; j < n; ++j) {
+        chunk.weight[j] = 0.0f;
+        chunk.blend[j] = t0;
+      }
       if constexpr (kChooser) {
-        if (p.mChooserMap != nullptr) w = weights.At(int(x));
-        if (p.mChooserOnUndistort) {
-          const double u = u0 + (1.0 - u0) * (1.0 - double(w));
-          t = float(u * u * u);
+        for (int32_t j = 0; j < n; ++j) {
+          if (p.mChooserMap != nullptr) chunk.weight[j] = weights.At(first + j);
+          if (p.mChooserOnUndistort) {
+            const double u = u0 + (1.0 - u0) * (1.0 - double(chunk.weight[j]));
+            chunk.blend[j] = float(u * u * u);
+          }
         }
       }
-      const float px = float(x) * ix - cx;
-      float d;
-      if constexpr (kRectangular) {
-        const float rx = float(double(px) * p.mRotation[0] + double(py) * p.mRotation[1]);
-        const float ry = float(double(px) * p.mRotation[2] + double(py) * p.mRotation[3]);
-        d = std::max(std::fabs(rx), std::fabs(ry)) + area;
-      } else {
-        d = std::sqrt(px * px + py * py) + area;
-      }
-      const float k = r / d;
-      float qx = (k * px + cx) * sx, qy = (k * py + cy) * sy;
-      qx = qx + (float(x) - qx) * t;
-      qy = qy + (float(y) - qy) * t;
-      const Pix s = source.PixelNoAlphaPremult(qx, qy);
-      const float a = float(s.alpha);
-      float i = k * a * p.mIntensity;
-      if constexpr (kChooser) {
-        if (p.mChooserOnIntensity) {
-          const float c = std::clamp(i, 0.0f, kWhite);
-          i = a + (c - a) * w;
+      for (int32_t j = 0; j < n; ++j) {
+        const float x = float(first + j);
+        const float px = x * ix - cx;
+        float d;
+        if constexpr (kRectangular) {
+          const float rx = float(double(px) * c + double(py) * ms);
+          const float ry = float(double(px) * sn + double(py) * c);
+          d = std::max(std::fabs(rx), std::fabs(ry)) + area;
+        } else {
+          d = std::sqrt(px * px + py * py) + area;
         }
+        const float k = r / d;
+        const float qx = (k * px + cx) * sx, qy = (k * py + cy) * sy;
+        chunk.pull[j] = k;
+        const int32_t fh = Fixed(qx + (x - qx) * chunk.blend[j]);
+        const int32_t fv = Fixed(qy + (float(y) - qy) * chunk.blend[j]);
+        chunk.h[j] = fh;
+        chunk.v[j] = fv;
+        const int32_t ax = fh & 0xFF, ay = fv & 0xFF, dd = (ax * ay) >> 8;
+        chunk.w0[j] = float(256 - ax - ay + dd) * 0.00390625f;
+        chunk.w1[j] = float(ax - dd) * 0.00390625f;
+        chunk.w2[j] = float(ay - dd) * 0.00390625f;
+        chunk.w3[j] = float(dd) * 0.00390625f;
       }
-      Pix& o = row[x];
-      Channel alpha;
-      if (a < 0.0f || !RayAlpha(i, alpha)) {
-        o = Pix::Transparent;
-        continue;
+      for (int32_t j = 0; j < n; ++j) {
+        const Pix s = source.At(chunk, j);
+        const float a = float(s.alpha);
+        float i = chunk.pull[j] * a * intensity;
+        if constexpr (kChooser) {
+          if (p.mChooserOnIntensity) {
+            const float ci = std::clamp(i, 0.0f, kWhite);
+            i = a + (ci - a) * chunk.weight[j];
+          }
+        }
+        Channel alpha;
+        Pix o = Pix::Transparent;
+        if (a >= 0.0f && RayAlpha(i, alpha)) {
+          o = fromSource ? s : colour;
+          o.alpha = alpha;
+        }
+        row[first + j] = o;
       }
-      o = fromSource ? s : p.mColour;
-      o.alpha = alpha;
     }
   }
 }
