@@ -23,4 +23,20 @@ class FamilyFilter : public FamilyFrame<AEPixelChooserFilter> {
   // Mixes dest toward the source: by the chooser's weight map when `byWeightMap` and the map
   // exists, otherwise by `amount` alone when it is not 0.
   void MixTowardSource(const PixWorld& source, const PixWorld& dest, float amount, MixKind kind, bool byWeightMap);
+
+  // Where the chooser applies this frame by "Apply PixelChooser" (Post-Effect, Pre-Effect,
+  // Both): nowhere while its setup is inactive or its view mode is off.
+  struct ChooserPlacement {
+    bool beforeEffect = false;
+    bool afterEffect = false;
+  };
+  ChooserPlacement PlaceChooser(const PixWorld& dest);
+  // `image` gets pixels of its own in the bounds of `like`; out of memory is thrown.
+  static void AllocateLike(const PixWorld& like, PixWorld& image);
+  // The effect's input where the chooser applies before the effect: the source with its alpha
+  // times the weight map, in `input` (allocated here).
+  void MaskSourceByChooser(const PixWorld& source, PixWorld& input);
+  // The effect in dest laid over the untouched source, into dest; `scratch` (sized like dest,
+  // its pixels free to overwrite) holds the effect's copy.
+  void CompositeEffectOverSource(const PixWorld& source, const PixWorld& dest, const PixWorld& scratch);
 };

@@ -4,12 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "chooser/PixelChooserParamIds.h"
-#include "chooser/PixelChooserSetup.h"
-#include "params/KeyFrame.h"
-#include "pixelops/composite/CompositePixMaps.h"
-#include "pixelops/mix/ChannelProcessMap.h"
-#include "host/Host.h"
+#include "image/PixWorld.h"
+
 
 namespace {
 
@@ -27,11 +23,6 @@ FamilyIdentity IdentityOf(const blurfamily::Member& member) {
 }
 
 constexpr FamilyFilter::TrackerTarget kCenterTarget[] = {{"Center", blurfamily::kCenterID}};
-
-// "Apply PixelChooser": 0 Post-Effect, 1 Pre-Effect, 2 Both.
-constexpr unsigned kApplyPostEffect = 0;
-constexpr unsigned kApplyPreEffect = 1;
-constexpr unsigned kApplyBoth = 2;
 
 }  // namespace
 
@@ -93,7 +84,6 @@ PF_Err BlurSharpenFilter::RenderRoad(const PixWorld& source, const PixWorld& des
 PF_Err BlurSharpenFilter::RenderRoadWithFusedMix(
     const PixWorld& source, const PixWorld& dest, const BlurRoadOptions& options,
     const std::function<bool(const PixWorld& input, const FusedMix& mix)>& renderer) {
-  Host* host = GetHost();
   if (StopRequested()) return PF_Interrupt_CANCEL;
   if (MakePixChooserMap(source, dest, options.alwaysMakeMap, nullptr, false, false)) {
     RenderReactorGraph(dest);
@@ -102,31 +92,18 @@ PF_Err BlurSharpenFilter::RenderRoadWithFusedMix(
   if (StopRequested()) return PF_Interrupt_CANCEL;
   if (OutputReactorToKeyFrame(dest)) return 0;
 
-  bool pre = false, post = false;
-  if (options.chooserBeforeEffect) {
-    KeyFrame chooserSettings(host);
-    StuffPixelChooserParmsInKeyframe(chooserSettings);
-    const unsigned apply = GetOption(pixelchooser::kApplyID);
-    const PixelChooserSetup setup(host, chooserSettings, dest);
-    const bool inForce = setup.mActive != 0 && setup.mViewMode != kViewOff;
-    pre = inForce && (apply == kApplyPreEffect || apply == kApplyBoth);
-    post = inForce && (apply == kApplyPostEffect || apply == kApplyBoth);
-  }
+  const ChooserPlacement placement = options.chooserBeforeEffect ? PlaceChooser(dest) : ChooserPlacement{};
+  const bool pre = placement.beforeEffect, post = placement.afterEffect;
   // The renderer's own input where it needs one: the chooser weights the effect's input (the
   // source with alpha times the weight), and a renderer that overwrites its input gets a copy.
   if (options.rendererOverwritesInput && GetErrorStatus() != 0) throw int(GetErrorStatus());
   const bool ownInput = pre || options.rendererOverwritesInput;
   PixWorld working;
-  if (ownInput) {
-    if (!working.Size(unsigned(source.GetWidth()), unsigned(source.GetHeight()), false) ||
-        working.GetBaseAddress() == nullptr) {
-      throw int(PF_Err_OUT_OF_MEMORY);
-    }
-    if (pre) {
-      ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, working);
-    } else {
-      working.Duplicate(source);
-    }
+  if (pre) {
+    MaskSourceByChooser(source, working);
+  } else if (ownInput) {
+    AllocateLike(source, working);
+    working.Duplicate(source);
   }
   FusedMix fused;
   if (!pre && !ByWeightMap(options.mix, post) && options.mix != BlurRoadOptions::Mix::kStraight) {
@@ -139,10 +116,7 @@ PF_Err BlurSharpenFilter::RenderRoadWithFusedMix(
     // mixed first, a partly transparent source would be laid over itself, covering it twice
     // where the chooser left it alone. Over an opaque source both orders give the same pixels.
     // The renderer is done with the working image: it holds the composite's copy of dest.
-    if (pre) {
-      dest.CopyTo(working);
-      CompositeSourceUnderDest(source, dest, working, host);
-    }
+    if (pre) CompositeEffectOverSource(source, dest, working);
     if (!mixed) MixWithSource(source, dest, options.mix, post);
   }
   RenderReactorGraph(dest);
