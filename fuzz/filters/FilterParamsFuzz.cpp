@@ -57,6 +57,8 @@
 #include "filters/space/pageturn/KRVPageTurnFilter.h"
 #include "filters/space/simpleshadow/SimpleShadowFilter.h"
 #include "filters/space/sphere/KRVSphereFilter.h"
+#include "filters/light/lightburst/LightBurstFilter.h"
+#include "filters/light/lightrays/LightRaysFilter.h"
 #include "filters/space/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
@@ -138,6 +140,8 @@ const int32_t kFilters[] = {
     EmbossFilterNS::kFilterID,
     RizuvArirovevFilterNS::kFilterID,
     BurnFilmFilterNS::kFilterID,
+    LightBurstFilterNS::kFilterID,
+    LightRaysFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -195,6 +199,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLightBurst = LightBurstFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLightRays = LightRaysFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
