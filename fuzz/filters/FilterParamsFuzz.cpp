@@ -52,6 +52,9 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/light/vidaradedo/VidarAdedoFilter.h"
+#include "filters/light/viviradidi/VivirAdidiFilter.h"
+#include "filters/light/vivuvozirero/VivuvOzireroFilter.h"
 #include "filters/space/advanced3d/Advanced3DFilter.h"
 #include "filters/space/cylinder/KRVCylinderFilter.h"
 #include "filters/space/pageturn/KRVPageTurnFilter.h"
@@ -140,6 +143,9 @@ const int32_t kFilters[] = {
     EmbossFilterNS::kFilterID,
     RizuvArirovevFilterNS::kFilterID,
     BurnFilmFilterNS::kFilterID,
+    LightBlastFilterNS::kFilterID,
+    LightTornadoFilterNS::kFilterID,
+    LightWhirlFilterNS::kFilterID,
     LightBurstFilterNS::kFilterID,
     LightRaysFilterNS::kFilterID,
 };
@@ -199,6 +205,9 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVidarAdedo = LightBlastFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVivuvOzirero = LightTornadoFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVivirAdidi = LightWhirlFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightBurst = LightBurstFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightRays = LightRaysFilterNS::sParamArray();
 

@@ -2,6 +2,7 @@
 
 #include "filters/blur/common/BlurFamily.h"
 #include "filters/distort/common/DistortFamily.h"
+#include "filters/light/common/LightFamily.h"
 #include "filters/space/common/SpaceFamily.h"
 #include "filters/stylize/common/StylizeFamily.h"
 #include "image/BuildPixel.h"
@@ -47,8 +48,9 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const bool spaceHistory = space != nullptr && !space->historicalIDs.empty();
   const stylizefamily::Identity* stylize = stylizefamily::FindIdentity(int32_t(filterId));
   const bool stylizeHistory = stylize != nullptr && !stylize->historicalIDs.empty();
+  const bool lightHistory = lightfamily::FindIdentity(int32_t(filterId)) != nullptr;
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !spaceHistory &&
-      !stylizeHistory)
+      !stylizeHistory && !lightHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

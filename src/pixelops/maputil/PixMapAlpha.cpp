@@ -56,6 +56,31 @@ class PreMultiplyRenderer : public SimpleMPRenderer {
   bool mYUV;
 };
 
+// Colour / alpha, limited to 0 .. full, where alpha is neither 0 nor full.
+inline void UnPreMultiplyPixel(Pix& p) {
+  if (p.alpha == 0 || p.alpha == BuildTraits::kWhite) return;
+  const float inv = 1.0f / Unit(p.alpha);
+  p.red = Store(std::clamp(Unit(p.red) * inv, 0.0f, 1.0f));
+  p.green = Store(std::clamp(Unit(p.green) * inv, 0.0f, 1.0f));
+  p.blue = Store(std::clamp(Unit(p.blue) * inv, 0.0f, 1.0f));
+}
+
+// The rows of one UnPreMultiplyBlackOnJobs, each job changing its own rows in place.
+class UnPreMultiplyRenderer : public SimpleMPRenderer {
+ public:
+  explicit UnPreMultiplyRenderer(const PixWorld& world)
+      : SimpleMPRenderer(&world, &world, nullptr, false), mView(PixelsOf(world)) {}
+
+  void RenderLine(uint32_t y) override {
+    if (long(y) >= mView.height) return;
+    Pix* row = mView.PixelRow<Pix>(long(y));
+    for (long x = 0; x < mView.width; ++x) UnPreMultiplyPixel(row[x]);
+  }
+
+ private:
+  ImageView mView;
+};
+
 // The process-wide draws of TransparentPercentage: state × 1103515245 + 12345, never
 // reseeded, bits 16 to 30 of the new state.
 std::atomic<uint32_t> sRandomState{1};
@@ -79,13 +104,14 @@ void PreMultiply(const PixWorld& src, const PixWorld& dst, bool yuv) {
 }
 
 void UnPreMultiplyBlack(const PixWorld& world) {
-  ForEachPixel(world, [](Pix& p, long, long) {
-    if (p.alpha == 0 || p.alpha == BuildTraits::kWhite) return;
-    const float inv = 1.0f / Unit(p.alpha);
-    p.red = Store(std::clamp(Unit(p.red) * inv, 0.0f, 1.0f));
-    p.green = Store(std::clamp(Unit(p.green) * inv, 0.0f, 1.0f));
-    p.blue = Store(std::clamp(Unit(p.blue) * inv, 0.0f, 1.0f));
-  });
+  ForEachPixel(world, [](Pix& p, long, long) { UnPreMultiplyPixel(p); });
+}
+
+void UnPreMultiplyBlackOnJobs(const PixWorld& world) {
+  if (!PixelsOf(world).HasPixels()) return;
+  UnPreMultiplyRenderer renderer(world);
+  SimpleRenderProcess process(nullptr, &renderer);
+  process.Process();
 }
 
 bool IsPixMapOpaque(const PixWorld& world) {

@@ -14,8 +14,11 @@ extern const Pix kYUVBlack;
 // dst = src with colour mixed toward black (or kYUVBlack with yuv) by alpha; alpha 0 gives
 // transparent and full alpha leaves the pixel. Rows run as jobs of the job queue.
 void PreMultiply(const PixWorld& src, const PixWorld& dst, bool yuv);
-// In place: colour / alpha, limited to 0 .. full, where alpha is neither 0 nor full.
+// In place: colour / alpha, limited to 0 .. full, where alpha is neither 0 nor full. Loops on
+// the calling thread.
 void UnPreMultiplyBlack(const PixWorld& world);
+// The same pixels with the rows as jobs of the job queue.
+void UnPreMultiplyBlackOnJobs(const PixWorld& world);
 // True without an image; otherwise true only when every alpha is full.
 bool IsPixMapOpaque(const PixWorld& world);
 // Percentage of n random samples whose alpha is 0, drawn from one process-wide sequence.

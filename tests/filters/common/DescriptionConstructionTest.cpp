@@ -42,6 +42,7 @@ const FilterClass kClasses[] = {
     {215, "Toner"},         {191, "Invert"},             {304, "Invert (obsolete)"},
     {188, "Threshold"},     {306, "Threshold (obsolete)"}, {189, "Threshold RGB"},
     {307, "Threshold RGB (obsolete)"}, {273, "Emboss"}, {274, "Glow"}, {271, "3D Relief"},
+    {243, "Vidar Adedo"},   {247, "Vivuv Ozirero"},      {248, "Vivir Adidi"},
 };
 
 Snapshot Describe(const ParamDescription& map) {

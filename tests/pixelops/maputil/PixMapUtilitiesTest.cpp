@@ -76,6 +76,22 @@ TEST(PixMapAlpha, UnPremultiplyOpaqueAndTransparent) {
   EXPECT_FALSE(IsPixMapOpaque(opaque));
 }
 
+// On the job queue the rows give the pixels of the loop on the calling thread.
+TEST(PixMapAlpha, UnPremultiplyOnJobsGivesTheSamePixels) {
+  const int w = 37, h = 101;
+  PixWorld loop(w, h), jobs(w, h);
+  for (long y = 0; y < h; ++y)
+    for (long x = 0; x < w; ++x) At(loop, x, y) = Px(double((x * 7 + y) % 11) / 10.0, 0.09 * double(x % 12), 0.5, 0.1);
+  jobs.Duplicate(loop);
+  UnPreMultiplyBlack(loop);
+  MPSetProcessorsForTesting(16);
+  UnPreMultiplyBlackOnJobs(jobs);
+  MPSetProcessorsForTesting(0);
+  for (long y = 0; y < h; ++y)
+    for (long x = 0; x < w; ++x) ASSERT_TRUE(SamePixel(At(loop, x, y), At(jobs, x, y))) << x << " " << y;
+  UnPreMultiplyBlackOnJobs(PixWorld());
+}
+
 TEST(PixMapAlpha, TransparentPercentageAndItsGuards) {
   EXPECT_EQ(TransparentPercentage(Filled(8, 8, Px(0, 0, 0, 0)), 50), 100.0f);
   EXPECT_EQ(TransparentPercentage(Filled(8, 8, Px(1, 0, 0, 0)), 50), 0.0f);

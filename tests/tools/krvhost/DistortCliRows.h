@@ -35,9 +35,11 @@ inline bool HasInfoFlag(const JsonValue& p, const char* flag)
 
 // `header` is the preset header's name; `rows` the table's length (the own rows' end for a
 // filter without the shared groups), which After Effects is
-// listed three of the reactor's 68 rows short of. `listed`, when given, receives the list.
+// listed three of the reactor's 68 rows short of. `listed`, when given, receives the list;
+// `chooserRows` is the chooser's row count where it has its own "Apply PixelChooser".
 inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
-                           const std::vector<InfoRow>& own, JsonValue* listed = nullptr, bool chooser = true)
+                           const std::vector<InfoRow>& own, JsonValue* listed = nullptr, bool chooser = true,
+                           std::size_t chooserRows = 30)
 {
     SCOPED_TRACE(filter);
     const RunResult run = RunKrvhost(temp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
@@ -45,7 +47,7 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
     const JsonValue doc = Document(run);
     const JsonValue& params = doc["result"]["params"];
     if (listed) *listed = params;
-    const std::size_t tracker = std::size_t(own.back().index + 1), reactor = tracker + 37 + (chooser ? 30 : 0);
+    const std::size_t tracker = std::size_t(own.back().index + 1), reactor = tracker + 37 + (chooser ? chooserRows : 0);
     const bool hasReactor = rows > reactor;
     ASSERT_EQ(params.mArray.size(), rows - (hasReactor ? 3 : 0));
     EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
