@@ -134,21 +134,23 @@ TEST_F(LightBurstFilterTest, SupervisionWidgetsAndTracker) {
   hosted.Finish();
 }
 
-// Every pixel is either the source's or the unchosen render's: the chooser's weight alone picks.
-void ExpectSplitBetween(const std::vector<Pix>& got, const std::vector<Pix>& chosen, const std::vector<Pix>& unchosen,
-                        double tolerance, std::vector<bool>* inside = nullptr) {
-  ASSERT_EQ(got.size(), chosen.size());
-  int chosenCount = 0, unchosenCount = 0;
-  for (size_t i = 0; i < got.size(); ++i) {
+// Every pixel is the chosen render's (1), the unchosen one's (0) or, on the region's soft edge,
+// neither (-1): the chooser's weight alone picks.
+std::vector<int> SplitBetween(const std::vector<Pix>& got, const std::vector<Pix>& chosen,
+                              const std::vector<Pix>& unchosen, double tolerance) {
+  std::vector<int> kinds;
+  int counts[3] = {0, 0, 0};
+  for (size_t i = 0; i < got.size() && i < chosen.size(); ++i) {
     const bool isChosen = Distance(got[i], chosen[i]) <= tolerance;
     const bool isUnchosen = Distance(got[i], unchosen[i]) <= tolerance;
-    ASSERT_TRUE(isChosen || isUnchosen) << "pixel " << i;
-    chosenCount += isChosen && !isUnchosen;
-    unchosenCount += isUnchosen && !isChosen;
-    if (inside) inside->push_back(isChosen && !isUnchosen);
+    kinds.push_back(isChosen && !isUnchosen ? 1 : (isUnchosen && !isChosen ? 0 : (isChosen ? 0 : -1)));
+    ++counts[kinds.back() + 1];
   }
-  EXPECT_GT(chosenCount, 0);
-  EXPECT_GT(unchosenCount, 0);
+  EXPECT_EQ(got.size(), chosen.size());
+  EXPECT_GT(counts[2], 0);
+  EXPECT_GT(counts[1], 0);
+  EXPECT_LE(counts[0], 2 * (kW + kH)) << "more than an edge's worth of mixed pixels";
+  return kinds;
 }
 
 TEST_F(LightBurstFilterTest, TheChoosersRoads) {
@@ -168,17 +170,17 @@ TEST_F(LightBurstFilterTest, TheChoosersRoads) {
   const double kept = BuildTraits::kIsInteger ? 2.0 : 1e-5;
 
   // "Post Mask" at "Mix with Original" 0: the weight alone mixes back to the source.
-  std::vector<bool> post;
-  ExpectSplitBetween(RenderFilter(kFilterID, burst(kPostMask)).pixels, full, source, kept, &post);
+  const std::vector<int> post = SplitBetween(RenderFilter(kFilterID, burst(kPostMask)).pixels, full, source, kept);
   // "Ray Length": an unchosen pixel's ray collapses to itself (no boost here), a chosen one
   // keeps its streak; the same pixels as the mix chose.
-  std::vector<bool> length;
-  ExpectSplitBetween(RenderFilter(kFilterID, burst(kChooserRayLength)).pixels, full, source, kept, &length);
-  EXPECT_EQ(length, post);
+  const std::vector<int> length =
+      SplitBetween(RenderFilter(kFilterID, burst(kChooserRayLength)).pixels, full, source, kept);
+  for (size_t i = 0; i < post.size() && i < length.size(); ++i)
+    if (post[i] >= 0) EXPECT_EQ(length[i], post[i]) << "pixel " << i;
   // "Pre Mask": only chosen pixels emit, over the untouched layer.
   const std::vector<Pix> pre = RenderFilter(kFilterID, burst(kPreMask)).pixels;
   for (size_t i = 0; i < pre.size(); ++i)
-    if (!post[i]) EXPECT_LE(Distance(pre[i], source[i]), kept) << "pixel " << i;
+    if (post[i] == 0) EXPECT_LE(Distance(pre[i], source[i]), kept) << "pixel " << i;
   EXPECT_GT(centredtest::Largest(pre, source), 10 * kLevel);
   // With the chooser off neither of its rows counts.
   EXPECT_TRUE(Same(full, RenderFilter(kFilterID, [&](HostedFilter& h) {
