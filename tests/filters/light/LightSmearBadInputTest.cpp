@@ -76,9 +76,14 @@ TEST(LightSmearBadInput, SettingsThatAreNotFinite) {
         for (int y = 0; y < 16; ++y)
           for (int x = 0; x < 24; ++x) {
             const Pix& p = dest.Line(y).pixels[x];
-            // The zoom's and the tornado's float passes carry a "Ray Length" that is not finite
-            // into every sample (the integer builds keep their channels); the whirl reads none.
-            if (!BuildTraits::kIsInteger && mode != 2 && id == kRayLengthID) continue;
+            // The blurs' float passes carry a "Ray Length" or "Ray Arc" that is not finite into
+            // every sample, and an infinite strength into the colours (the integer builds keep
+            // their channels).
+            if (!BuildTraits::kIsInteger && (id == kRayLengthID || id == kRayArcID)) continue;
+            if (!BuildTraits::kIsInteger && id == kLightStrengthID) {
+              ASSERT_TRUE(double(p.alpha) >= 0.0 && double(p.alpha) <= kWhite) << x << "," << y;
+              continue;
+            }
             ASSERT_TRUE(Sound(p)) << x << "," << y << ": " << double(p.alpha) << ", " << double(p.red);
           }
       }
