@@ -43,6 +43,7 @@ const FilterClass kClasses[] = {
     {188, "Threshold"},     {306, "Threshold (obsolete)"}, {189, "Threshold RGB"},
     {307, "Threshold RGB (obsolete)"}, {273, "Emboss"}, {274, "Glow"}, {271, "3D Relief"},
     {243, "Vidar Adedo"},   {247, "Vivuv Ozirero"},      {248, "Vivir Adidi"},
+    {244, "Light Burst"},   {245, "Light Rays"},
 };
 
 Snapshot Describe(const ParamDescription& map) {
