@@ -178,12 +178,10 @@ TEST(LightBurstRenderer, KeptEdgeCases) {
   {
     Settings s = With(1, false, false, 0.5, 60);
     s.boostChannel = 2;
-    const Image in = multipasstest::Read(source);
     const Image out = multipasstest::Read(Render(host, s, Opaque(kW, kH, 0.4)));
     const Px near = out.at(long(0.3 * kW), long(0.6 * kH));
     EXPECT_EQ(near[0], kWhite);
     EXPECT_NEAR(near[1], kInteger ? std::round(0.4 * kWhite) : 0.4, kInteger ? 0 : 1e-6);
-    (void)in;
   }
   {
     Settings a = With(2, false, false, 0.5), b = With(2, false, false, -0.5);
@@ -283,7 +281,7 @@ TEST(LightBurstRenderer, TinyLayers) {
   TapHost host;
   for (long w : {1L, 50L})
     for (int burst : {0, 1, 2}) {
-      const PixWorld source = SoftAlpha(w, w == 1 ? 1 : 1);
+      const PixWorld source = SoftAlpha(w, 1);
       const PixWorld column = SoftAlpha(1, w);
       for (const PixWorld* p : {&source, &column}) {
         const Settings s = With(burst, true, false, 0.7, 1);

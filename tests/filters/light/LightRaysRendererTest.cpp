@@ -174,7 +174,6 @@ TEST(LightRaysRenderer, KeptEdgeCases) {
     const Image turned = multipasstest::Read(Render(host, s, opaque));
     EXPECT_EQ(turned.at(32 + 12, 24)[0], turned.at(32 + 6, 24 + 6)[0]);
     EXPECT_EQ(turned.at(32, 24 - 12)[0], turned.at(32 - 6, 24 - 6)[0]);
-    EXPECT_GT(turned.at(32 + 12, 24 + 12)[0] + 0.0, -1.0);
     EXPECT_LT(turned.at(32 + 12, 24 + 12)[0], turned.at(32 + 12, 24)[0]);
   }
   {
@@ -292,7 +291,7 @@ TEST(LightRaysRenderer, SettingsBeyondTheirLimits) {
     EXPECT_FLOAT_EQ(seen.mRadius, float(std::sqrt(double(float(65532.0 * 65532.0 + 16.0) * 0.25f)) * 0.4 * 0.125));
   }
   for (long w : {1L, 50L}) {
-    const PixWorld tiny = SoftAlpha(w == 1 ? 1 : 1, w);
+    const PixWorld tiny = SoftAlpha(1, w);
     multipasstest::ExpectNear(Render(host, Settings{}, tiny), Expected(Settings{}, multipasstest::Read(tiny)), kTolerance,
                               "tiny", true);
   }
