@@ -48,6 +48,7 @@ const FilterClass kClasses[] = {
     {278, "Zururiviva"},
     {276, "Lens Star"},
     {243, "Vidar Adedo"},   {247, "Vivuv Ozirero"},      {248, "Vivir Adidi"},
+    {244, "Light Burst"},   {245, "Light Rays"},
 };
 
 Snapshot Describe(const ParamDescription& map) {
