@@ -165,6 +165,17 @@ TEST(MaskPathWalk, PhasesThatAreNotFiniteFoldToZero) {
   EXPECT_EQ(FoldCombinedPhase(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
+TEST(MaskPathWalk, PhasesJustBelowAWholeTurnStayBelowOne) {
+  for (float p : {-1e-10f, -1e-30f, 2.0f - 1e-9f, -3.0f - 1e-9f}) {
+    for (int32_t direction = kPathForward; direction <= kPathBackwardForward; ++direction) {
+      SCOPED_TRACE(testing::Message() << direction << " " << p);
+      for (float folded : {FoldSinglePhase(p, direction), FoldMaskPhase(p, direction), FoldCombinedPhase(p)}) {
+        EXPECT_TRUE(folded >= 0.0f && folded < 1.0f) << folded;
+      }
+    }
+  }
+}
+
 TEST(MaskPathWalk, PathsWithoutLengthGiveNoPoint) {
   std::vector<std::unique_ptr<LPath>> list;
   list.push_back(Polyline({{10, 10}}));            // one point: no segment

@@ -15,7 +15,12 @@ namespace maskpath {
 
 namespace {
 
-float Frac(float x) { return x - std::floor(x); }
+// The fraction of a turn in [0, 1): just below a whole turn x − ⌊x⌋ rounds up to 1 in single
+// precision (−1e-10 gives 1 − 1e-10), which stands for the largest fraction below it.
+float Frac(float x) {
+  const float f = x - std::floor(x);
+  return f < 1.0f ? f : std::nextafter(1.0f, 0.0f);
+}
 
 // Backward and the two back-and-forth directions move a phase that sits on a whole turn just
 // past it, so that 0 and 1 run backwards from just before the end.
