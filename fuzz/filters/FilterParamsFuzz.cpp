@@ -53,6 +53,7 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/light/lightsweep/LightSweepFilter.h"
 #include "filters/light/vidaradedo/VidarAdedoFilter.h"
 #include "filters/light/viviradidi/VivirAdidiFilter.h"
 #include "filters/light/vivuvozirero/VivuvOzireroFilter.h"
@@ -155,6 +156,7 @@ const int32_t kFilters[] = {
     LightBlastFilterNS::kFilterID,
     LightTornadoFilterNS::kFilterID,
     LightWhirlFilterNS::kFilterID,
+    KRVLightSweepFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -219,6 +221,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVidarAdedo = LightBlastFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVivuvOzirero = LightTornadoFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVivirAdidi = LightWhirlFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLightSweep = KRVLightSweepFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
