@@ -61,17 +61,18 @@ inline Level RoundedQuotient(int64_t num, int64_t den) {
   return Level(std::min<int64_t>((num + den / 2) / den, kBuildWhiteLevel));
 }
 
-// The lit pixel for a light amount l > 0 (the build's units) over a pixel with alpha > 0.
-Pix Receive(int32_t reception, const Pix& s, float l, const Pix& light) {
+// The lit pixel for a light amount l (the build's units) over a pixel with alpha > 0.
+template <int32_t reception>
+inline Pix Receive(const Pix& s, float l, const Pix& light) {
   if constexpr (!kInteger) {
     const float a = s.alpha;
     switch (reception) {
       case kReceptionAdd: {
         if (l <= 0.0f) return s;
         if (a <= 0.0f) return MakePix(l, light.red, light.green, light.blue);
-        const float A = l + a - l * a;
-        return MakePix(A, (a * s.red + l * light.red) / A, (a * s.green + l * light.green) / A,
-                   (a * s.blue + l * light.blue) / A);
+        const float A = l + a - l * a, inverse = 1.0f / A;
+        return MakePix(A, (a * s.red + l * light.red) * inverse, (a * s.green + l * light.green) * inverse,
+                       (a * s.blue + l * light.blue) * inverse);
       }
       case kReceptionComposite: {
         if (l == 0.0f) return s;
@@ -80,9 +81,9 @@ Pix Receive(int32_t reception, const Pix& s, float l, const Pix& light) {
           return MakePix(a, s.red + (light.red - s.red) * l, s.green + (light.green - s.green) * l,
                      s.blue + (light.blue - s.blue) * l);
         const float c = (1.0f - l) * a;
-        const float A = l + c;
-        return MakePix(A, (c * s.red + l * light.red) / A, (c * s.green + l * light.green) / A,
-                   (c * s.blue + l * light.blue) / A);
+        const float A = l + c, inverse = 1.0f / A;
+        return MakePix(A, (c * s.red + l * light.red) * inverse, (c * s.green + l * light.green) * inverse,
+                       (c * s.blue + l * light.blue) * inverse);
       }
       default: return MakePix(l, light.red, light.green, light.blue);
     }
@@ -175,7 +176,7 @@ void KRVLightSweepRenderer::Render() {
 
 KRVLightSweepPass::~KRVLightSweepPass() = default;
 
-template <int32_t kProfile>
+template <int32_t kProfile, int32_t kReception>
 inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* dest,
                                           const PixWorldAccessor& accessor) const {
   const KRVLightSweepParams& p = *mParams;
@@ -188,7 +189,7 @@ inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* 
   const float d = std::fabs(float(double(dx) * p.mNormalX + double(dy) * p.mNormalY));
   if (d >= p.mHalfWidth) {
     *dest = s;
-    if (p.mReception == kReceptionCutout) dest->alpha = 0;
+    if constexpr (kReception == kReceptionCutout) dest->alpha = 0;
     return;
   }
   const float t = 1.0f - d * p.mInverseHalfWidth;
@@ -205,33 +206,58 @@ inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* 
   if (p.mEdgeIntensity > 0.0f) {
     const float px = ClampPosition(float(double(x) - p.mEdgeStepX), float(accessor.Width() - 1));
     const float py = ClampPosition(float(double(y) - p.mEdgeStepY), float(accessor.Height() - 1));
-    const float rise = (a - float(accessor.Pixel(px, py).alpha)) / kWhite;
+    // Only the sample's alpha is needed: the bilinear alpha of the full sample.
+    // Finite and inside the frame: converted to the sampler's fixed point directly.
+    const Fixed24Point at{int32_t(py * 256.0f), int32_t(px * 256.0f)};
+    const float rise = (a - float(accessor.PixelAlphaOnly(at))) / kWhite;
     e = w * p.mEdgeIntensity * std::max(0.0f, rise);
   }
   float l = (w * p.mSweepIntensity + e) * a;
   if constexpr (kProfile == kConeSharp && !kInteger) l = std::clamp(l, 0.0f, 1.0f);
-  *dest = Receive(p.mReception, s, l, p.mLightColor);
+  *dest = Receive<kReception>(s, l, p.mLightColor);
 }
 
 void KRVLightSweepPass::LightSwTriang(int x, int y, const Pix* source, Pix* dest,
                                       const PixWorldAccessor& accessor) const {
-  LightPixel<kConeLinear>(x, y, source, dest, accessor);
+  LightPixelReceived<kConeLinear>(x, y, source, dest, accessor);
 }
 
 void KRVLightSweepPass::LightSwSmooth(int x, int y, const Pix* source, Pix* dest,
                                       const PixWorldAccessor& accessor) const {
-  LightPixel<kConeSmooth>(x, y, source, dest, accessor);
+  LightPixelReceived<kConeSmooth>(x, y, source, dest, accessor);
 }
 
 void KRVLightSweepPass::LightSwSharp(int x, int y, const Pix* source, Pix* dest,
                                      const PixWorldAccessor& accessor) const {
-  LightPixel<kConeSharp>(x, y, source, dest, accessor);
+  LightPixelReceived<kConeSharp>(x, y, source, dest, accessor);
 }
 
 template <int32_t kProfile>
+void KRVLightSweepPass::LightPixelReceived(int x, int y, const Pix* source, Pix* dest,
+                                           const PixWorldAccessor& accessor) const {
+  switch (mParams->mReception) {
+    case kReceptionAdd: LightPixel<kProfile, kReceptionAdd>(x, y, source, dest, accessor); break;
+    case kReceptionComposite: LightPixel<kProfile, kReceptionComposite>(x, y, source, dest, accessor); break;
+    case kReceptionCutout: LightPixel<kProfile, kReceptionCutout>(x, y, source, dest, accessor); break;
+    default: break;
+  }
+}
+
+template <int32_t kProfile, int32_t kReception>
 void KRVLightSweepPass::LightRow(int y, long width, const Pix* source, Pix* dest,
                                  const PixWorldAccessor& accessor) const {
-  for (long x = 0; x < width; ++x) LightPixel<kProfile>(int(x), y, source + x, dest + x, accessor);
+  for (long x = 0; x < width; ++x) LightPixel<kProfile, kReception>(int(x), y, source + x, dest + x, accessor);
+}
+
+template <int32_t kProfile>
+void KRVLightSweepPass::LightRowReceived(int y, long width, const Pix* source, Pix* dest,
+                                         const PixWorldAccessor& accessor) const {
+  switch (mParams->mReception) {
+    case kReceptionAdd: LightRow<kProfile, kReceptionAdd>(y, width, source, dest, accessor); break;
+    case kReceptionComposite: LightRow<kProfile, kReceptionComposite>(y, width, source, dest, accessor); break;
+    case kReceptionCutout: LightRow<kProfile, kReceptionCutout>(y, width, source, dest, accessor); break;
+    default: break;
+  }
 }
 
 void KRVLightSweepPass::RenderBlock(ShortRect& block, int32_t) {
@@ -246,9 +272,9 @@ void KRVLightSweepPass::RenderBlock(ShortRect& block, int32_t) {
     const Pix* source = in.PixelRow<const Pix>(y);
     Pix* dest = out.PixelRow<Pix>(y);
     switch (mParams->mConeProfile) {
-      case kConeLinear: LightRow<kConeLinear>(int(y), width, source, dest, accessor); break;
-      case kConeSmooth: LightRow<kConeSmooth>(int(y), width, source, dest, accessor); break;
-      case kConeSharp: LightRow<kConeSharp>(int(y), width, source, dest, accessor); break;
+      case kConeLinear: LightRowReceived<kConeLinear>(int(y), width, source, dest, accessor); break;
+      case kConeSmooth: LightRowReceived<kConeSmooth>(int(y), width, source, dest, accessor); break;
+      case kConeSharp: LightRowReceived<kConeSharp>(int(y), width, source, dest, accessor); break;
       default: return;
     }
   }

@@ -90,10 +90,15 @@ class KRVLightSweepPass : public BaseGenericXYPass {
   void LightSwSharp(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
 
  private:
-  template <int32_t kProfile>
+  // The profile and the reception as template arguments keep their choice out of the loops.
+  template <int32_t kProfile, int32_t kReception>
   void LightPixel(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
   template <int32_t kProfile>
+  void LightPixelReceived(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  template <int32_t kProfile, int32_t kReception>
   void LightRow(int y, long width, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  template <int32_t kProfile>
+  void LightRowReceived(int y, long width, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
 
   const KRVLightSweepParams* mParams;
 };
