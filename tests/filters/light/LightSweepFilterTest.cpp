@@ -18,6 +18,7 @@
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/light/lightsweep/KRVLightSweepRenderer.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
+#include "filters/stylize/StylizeSupervisionChecks.h"
 #include "image/BuildPixel.h"
 #include "params/KeyFrame.h"
 #include "shell/registry/AERegistry.h"
@@ -160,6 +161,20 @@ TEST_F(LightSweepFilterTest, HandlesAndTrackerTargets) {
       EXPECT_EQ(shell.GetMTApplyParam(0), id) << item;
       EXPECT_EQ(shell.GetMTApplyParam(1), 0);
     });
+  }
+  hosted.Finish();
+}
+
+// Supervision is the chooser's alone: changing either popup greys none of the own controls.
+TEST_F(LightSweepFilterTest, SupervisionLeavesTheOwnControlsEnabled) {
+  HostedFilter hosted(kID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
+  for (const auto [popup, item] : {std::pair{kLightConeID, 0}, {kLightReceptionID, 2}, {kLightReceptionID, 1}}) {
+    stylizetest::ChangePopup(hosted, popup, item);
+    for (const uint32_t id : {kLightAngleID, kLightConeID, kConeWidthID, kSweepIntensityID, kEdgeIntensityID,
+                              kLightColorID, kLightReceptionID})
+      EXPECT_TRUE(hosted.Enabled(id)) << std::hex << id;
   }
   hosted.Finish();
 }

@@ -62,11 +62,11 @@ inline Level RoundedQuotient(int64_t num, int64_t den) {
 }
 
 // The lit pixel for a light amount l (the build's units) over a pixel with alpha > 0.
-template <int32_t reception>
+template <int32_t kReception>
 inline Pix Receive(const Pix& s, float l, const Pix& light) {
   if constexpr (!kInteger) {
     const float a = s.alpha;
-    switch (reception) {
+    switch (kReception) {
       case kReceptionAdd: {
         if (l <= 0.0f) return s;
         if (a <= 0.0f) return MakePix(l, light.red, light.green, light.blue);
@@ -90,7 +90,7 @@ inline Pix Receive(const Pix& s, float l, const Pix& light) {
   } else {
     const int64_t L = IntegerAmount(l), a = s.alpha, white = kBuildWhiteLevel;
     const Pix cut = MakePix(float(L), light.red, light.green, light.blue);
-    switch (reception) {
+    switch (kReception) {
       case kReceptionAdd: {
         if (L <= 0) return s;
         const int64_t A = std::min(L + a - (L * a + white / 2) / white, white);
@@ -206,8 +206,8 @@ inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* 
   if (p.mEdgeIntensity > 0.0f) {
     const float px = ClampPosition(float(double(x) - p.mEdgeStepX), float(accessor.Width() - 1));
     const float py = ClampPosition(float(double(y) - p.mEdgeStepY), float(accessor.Height() - 1));
-    // Only the sample's alpha is needed: the bilinear alpha of the full sample.
-    // Finite and inside the frame: converted to the sampler's fixed point directly.
+    // Only the bilinear sample's alpha is used; the position is finite and inside the frame,
+    // so it goes to the sampler's fixed point directly.
     const Fixed24Point at{int32_t(py * 256.0f), int32_t(px * 256.0f)};
     const float rise = (a - float(accessor.PixelAlphaOnly(at))) / kWhite;
     e = w * p.mEdgeIntensity * std::max(0.0f, rise);
