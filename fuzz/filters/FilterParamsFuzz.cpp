@@ -55,6 +55,7 @@
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
+#include "filters/light/lightsweep/LightSweepFilter.h"
 #include "filters/light/vidaradedo/VidarAdedoFilter.h"
 #include "filters/light/viviradidi/VivirAdidiFilter.h"
 #include "filters/light/vivuvozirero/VivuvOzireroFilter.h"
@@ -159,6 +160,7 @@ const int32_t kFilters[] = {
     LightWhirlFilterNS::kFilterID,
     LightBurstFilterNS::kFilterID,
     LightRaysFilterNS::kFilterID,
+    KRVLightSweepFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -225,6 +227,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVivirAdidi = LightWhirlFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightBurst = LightBurstFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightRays = LightRaysFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLightSweep = KRVLightSweepFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
