@@ -152,15 +152,31 @@ void GlueGunMapPass::FX_DrawForce(const ShortRect& block, Vector2 centre, float 
     const float di = (v - float(i)) * invRow;
     const float di2 = di * di;
     if (!(di2 < r2)) continue;
-    const MapCell* weights = chooser != nullptr && i < chooser->Rows() ? chooser->Row(i) : nullptr;
+    // The row's chord of the disc, widened by a pixel each side: the d² test below decides.
+    const double chord = double(columnScale) * std::sqrt(double(r2) - di2);
+    const double first = std::floor(u - chord) - 1.0, last = std::ceil(u + chord) + 1.0;
+    const int32_t a = first > j0 ? int32_t(first) : j0;
+    const int32_t b = last < j1 ? int32_t(last) : j1;
+    if (chooser == nullptr) {
+      // Outside the disc the clamped fall-off adds 0, so the loop needs no branch.
+      // Counted from 0, so the compiler knows the trip count and vectorises the loop.
+      float* cells = out + a;
+      const int32_t count = b - a + 1;
+      for (int32_t k = 0; k < count; ++k) {
+        const float dj = (u - float(a + k)) * invColumn;
+        const float fall = std::max(1.0f - (di2 + dj * dj) * invR2, 0.0f);
+        cells[k] += fall * fall * strength;
+      }
+      continue;
+    }
+    const MapCell* weights = i < chooser->Rows() ? chooser->Row(i) : nullptr;
     const int32_t weightColumns = weights != nullptr ? int32_t(chooser->Columns()) : 0;
-    for (int32_t j = j0; j <= j1; ++j) {
+    for (int32_t j = a; j <= b; ++j) {
       const float dj = (u - float(j)) * invColumn;
       const float d2 = di2 + dj * dj;
       if (!(d2 < r2)) continue;
       const float fall = 1.0f - d2 * invR2;
-      float w = 1.0f;
-      if (chooser != nullptr) w = j < weightColumns ? ChooserWeight(weights[j]) : 0.0f;
+      const float w = j < weightColumns ? ChooserWeight(weights[j]) : 0.0f;
       out[j] += fall * fall * w * strength;
     }
   }
