@@ -377,33 +377,45 @@ TEST(GlueGunDistortPassTest, AnEmptyHeightMapGivesATransparentOutput) {
 TEST(GlueGunDistortPassTest, EachPixelIsTheShadersAtThePassArguments) {
   const PixWorld source(kWidth / 4, kHeight / 4);
   PaintSource(source);
-  GlueGunParams p;
-  Fill(p, LitDabs());
-  p.mLightParams = Light(0.0f);
-  p.mRefraction = 6.0f;
-  const LitRender r = RenderGlue(p, source, 4);
-  const float sx = 1.0f, sy = 1.0f;
-  KRVLight light(p.mLightParams);
-  ScriptedHost host;
-  AreaResample resample(&host, source, true);
-  const PixWorld expect(source.GetWidth(), source.GetHeight());
-  BlobRIP shader(&source, &expect, &light, &resample, true, p.mRefraction, true, 0.25f, sx, sy, nullptr);
-  int lit = 0, mismatches = 0;
-  for (int32_t y = 0; y < source.GetHeight(); ++y) {
-    const float* row = r.map->Row(y);
-    const float* above = r.map->Row(y > 0 ? y - 1 : 0);
-    for (int32_t x = 0; x < source.GetWidth(); ++x) {
-      Pix want{};
-      shader.BlobRIPRender(&row[x], &row[x > 0 ? x - 1 : 0], &above[x], x, y, &source.Line(y).pixels[x], &want,
-                           (row[x] - 0.25f) * 0.25f, 1.0f, 1.0f, 0.0f, 1.0f, false);
-      const Pix got = r.out->Line(y).pixels[x];
-      if (want.alpha != 0) ++lit;
-      if (std::memcmp(&want, &got, sizeof(Pix)) != 0 && ++mismatches <= 5)
-        ADD_FAILURE() << "at (" << x << ", " << y << ")";
+  // A chooser map smooths the heights by 1.5 before lighting, "Clip Height" or not.
+  ChannelProcessMap chooser(int(source.GetHeight()), int(source.GetWidth()), false, true);
+  constexpr MapCell kFull = BuildTraits::kIsInteger ? MapCell(1024) : MapCell(1.0f);
+  for (int32_t y = 0; y < chooser.Rows(); ++y)
+    for (int32_t x = 0; x < chooser.Columns(); ++x) chooser.Row(y)[x] = kFull;
+  for (const bool withChooser : {false, true}) {
+    SCOPED_TRACE(withChooser ? "chooser, no clip" : "no chooser");
+    GlueGunParams p;
+    Fill(p, LitDabs());
+    p.mLightParams = Light(0.0f);
+    p.mRefraction = 6.0f;
+    p.mChooserMap = withChooser ? &chooser : nullptr;
+    const LitRender r = RenderGlue(p, source, 4);
+    if (withChooser) {
+      ScriptedHost host;
+      r.map->BlurMapToMap(1.5f, 1.5f, &host, r.map.get(), 1.0f, false);
     }
+    KRVLight light(p.mLightParams);
+    ScriptedHost host;
+    AreaResample resample(&host, source, true);
+    const PixWorld expect(source.GetWidth(), source.GetHeight());
+    BlobRIP shader(&source, &expect, &light, &resample, true, p.mRefraction, true, 0.25f, 1.0f, 1.0f, nullptr);
+    int lit = 0, mismatches = 0;
+    for (int32_t y = 0; y < source.GetHeight(); ++y) {
+      const float* row = r.map->Row(y);
+      const float* above = r.map->Row(y > 0 ? y - 1 : 0);
+      for (int32_t x = 0; x < source.GetWidth(); ++x) {
+        Pix want{};
+        shader.BlobRIPRender(&row[x], &row[x > 0 ? x - 1 : 0], &above[x], x, y, &source.Line(y).pixels[x], &want,
+                             (row[x] - 0.25f) * 0.25f, 1.0f, 1.0f, 0.0f, 1.0f, false);
+        const Pix got = r.out->Line(y).pixels[x];
+        if (want.alpha != 0) ++lit;
+        if (std::memcmp(&want, &got, sizeof(Pix)) != 0 && ++mismatches <= 5)
+          ADD_FAILURE() << "at (" << x << ", " << y << ")";
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(lit, 100);
   }
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_GT(lit, 100);
 }
 
 TEST(GlueGunDistortPassTest, OneAndSixteenWorkersAgreeBitForBit) {
