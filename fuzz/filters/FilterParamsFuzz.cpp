@@ -55,6 +55,7 @@
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/light/vidaradedo/VidarAdedoFilter.h"
 #include "filters/light/viviradidi/VivirAdidiFilter.h"
+#include "filters/light/spotlight/SpotlightFilter.h"
 #include "filters/light/vivuvozirero/VivuvOzireroFilter.h"
 #include "filters/space/advanced3d/Advanced3DFilter.h"
 #include "filters/space/cylinder/KRVCylinderFilter.h"
@@ -155,6 +156,7 @@ const int32_t kFilters[] = {
     LightBlastFilterNS::kFilterID,
     LightTornadoFilterNS::kFilterID,
     LightWhirlFilterNS::kFilterID,
+    KRVSpotlightFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -219,6 +221,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVidarAdedo = LightBlastFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVivuvOzirero = LightTornadoFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVivirAdidi = LightWhirlFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotlight = KRVSpotlightFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
