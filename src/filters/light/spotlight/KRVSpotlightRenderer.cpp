@@ -59,8 +59,8 @@ inline Pix ToPix(const Colour& c) {
 inline Colour LightOver(const Colour& s, float L, float r, float g, float b) {
   if (!(L > 0.0f)) return s;
   if (!(s.a > 0.0f)) return {L, r, g, b};
-  const float a = L + s.a - L * s.a / kWhite;
-  return {a, (s.a * s.r + L * r) / a, (s.a * s.g + L * g) / a, (s.a * s.b + L * b) / a};
+  const float a = L + s.a - L * s.a / kWhite, inverse = 1.0f / a;
+  return {a, (s.a * s.r + L * r) * inverse, (s.a * s.g + L * g) * inverse, (s.a * s.b + L * b) * inverse};
 }
 
 inline Colour Scaled(const Colour& s, float q) { return {s.a, q * s.r, q * s.g, q * s.b}; }
@@ -188,6 +188,7 @@ void KRVSpotlightPass::RenderBlock(ShortRect& block, int32_t) {
   const float iX = p.mInverseScaleX, iY = p.mInverseScaleY, sX = p.mScaleX, sY = p.mScaleY;
   const double h = p.mLightHeight;
   const float shadow = p.mIntensity;  // the shadow modes' level outside the cone
+  const double gelStrength = double(p.mGelIntensity) * h;
 
   const long top = std::max<long>(block.top, 0), bottom = std::min<long>(block.bottom, out.height);
   for (long y = top; y < bottom; ++y) {
@@ -199,7 +200,8 @@ void KRVSpotlightPass::RenderBlock(ShortRect& block, int32_t) {
       const Colour s = Of(source[x]);
       const Vec3 V{p.mLightX - double(float(x) * iX), vy, h};
       const float d = float(std::sqrt(Dot(V, V)) + kEpsilon);
-      const Vec3 n = Times(V, 1.0 / double(d));
+      const double inverseD = 1.0 / double(d);
+      const Vec3 n = Times(V, inverseD);
       const float c = float(Dot(n, p.mAxis) - double(p.mConeCosine));
       const bool inside = c > 0.0f;
       float f = 1.0f;
@@ -239,7 +241,7 @@ void KRVSpotlightPass::RenderBlock(ShortRect& block, int32_t) {
       const float gu = float((Dot(rel, p.mGelU) + double(p.mGelHalfWidth)) * double(sX));
       const float gv = float((Dot(rel, p.mGelV) + double(p.mGelHalfHeight)) * double(sY));
       const Colour G = Of(p.mHighQuality ? gel.Pixel(gu, gv) : gel.PixelNearestNeighbor(gu, gv));
-      const float k = Clamp(float(double(p.mGelIntensity) * h / double(d)), 0.0f, 1.0f);
+      const float k = Clamp(float(gelStrength * inverseD), 0.0f, 1.0f);
       const float ga = G.a / kWhite;  // 0 .. 1
       switch (mode) {
         case kGelOnly:
