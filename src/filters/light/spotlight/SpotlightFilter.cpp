@@ -100,7 +100,8 @@ PF_Err SpotlightFilter::Render(const PixWorld& source, const PixWorld& dest) {
     KRVSpotlightRenderer renderer(GetHost(), KeyFrameForRender(), source, dest, params);
     renderer.Render();
   }
-  if (!MixUnlessStopped(source, dest, true)) return PF_Err(GetErrorStatus());
+  // A stop after the light skips the mix.
+  MixUnlessStopped(source, dest, true);
   return PF_Err(GetErrorStatus());
 }
 
