@@ -4,9 +4,11 @@
 // the mix with the source.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/light/spotlight/KRVSpotlightRenderer.h"
@@ -253,6 +255,34 @@ TEST_F(SpotlightFilterTest, MixWithOriginalHundredReturnsTheSource) {
                         std::fabs(got.green - p.green * white), std::fabs(got.blue - p.blue * white)});
     }
   EXPECT_LE(worst, kLevel * 1.01);
+}
+
+// With a chooser region the weights alone blend the light with the source, also at "Mix with
+// Original" 0: far from the oval the source stays, at its middle the light.
+TEST_F(SpotlightFilterTest, TheChooserMixesAtMixZero) {
+  auto lit = [](HostedFilter& h) {
+    h.SetPopup(kRenderID, kLightOnly);
+    h.SetSlider(kConeAngleID, 30);
+    h.effect.Params().SetPoint(h.IndexOf(kFromXID), 24, 18);
+    h.effect.Params().SetPoint(h.IndexOf(kToXID), 24, 18);
+  };
+  const std::vector<Pix> source = Render([](HostedFilter& h) { h.SetSlider(kMixID, 100); });
+  const std::vector<Pix> light = Render(lit);
+  const std::vector<Pix> chosen = Render([&](HostedFilter& h) {
+    lit(h);
+    h.SetPopup(pixelchooser::kViewModeID, 1);
+    h.SetPopup(pixelchooser::kShapeID, 3);
+    h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint1ID), 12, 9);
+    h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint2ID), 36, 27);
+    h.SetSlider(pixelchooser::kRegionBlendID, 0);
+  });
+  for (const auto& [x, y] : {std::pair{47, 35}, {0, 35}, {47, 0}}) {
+    const size_t i = size_t(y * kW + x);
+    EXPECT_EQ(std::memcmp(&chosen[i], &source[i], sizeof(Pix)), 0) << x << "," << y;
+  }
+  const size_t middle = size_t(18 * kW + 24);
+  EXPECT_GT(centredtest::Distance(light[middle], source[middle]), 10 * kLevel);
+  EXPECT_LE(centredtest::Distance(chosen[middle], light[middle]), kLevel);
 }
 
 }  // namespace
