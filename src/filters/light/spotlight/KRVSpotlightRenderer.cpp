@@ -123,7 +123,6 @@ KRVSpotlightRenderer::KRVSpotlightRenderer(Host* host, BaseKeyFrame& keyFrame, c
   constexpr float kByte = 1.0f / 255.0f;
   p.mLightColour = PixFloat{{colour.alpha * kByte, colour.red * kByte, colour.green * kByte, colour.blue * kByte}};
   p.mIntensity = intensity;
-  p.mGelIntensity = intensity;
   const double angle = double(cone) * std::numbers::pi / 180.0;
   p.mConeCosine = float(std::cos(angle));
   if (cone > 180.0f) p.mConeCosine = cone / -180.0f;
@@ -188,7 +187,7 @@ void KRVSpotlightPass::RenderBlock(ShortRect& block, int32_t) {
   const float iX = p.mInverseScaleX, iY = p.mInverseScaleY, sX = p.mScaleX, sY = p.mScaleY;
   const double h = p.mLightHeight;
   const float shadow = p.mIntensity;  // the shadow modes' level outside the cone
-  const double gelStrength = double(p.mGelIntensity) * h;
+  const double gelStrength = double(p.mIntensity) * h;  // the gel modes keep "Intensity" as given
 
   const long top = std::max<long>(block.top, 0), bottom = std::min<long>(block.bottom, out.height);
   for (long y = top; y < bottom; ++y) {

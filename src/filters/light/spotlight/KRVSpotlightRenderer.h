@@ -59,7 +59,8 @@ class KRVSpotlightParams : public BaseGenericXYParams {
 
   float mFrameWidth = 0.0f;
   float mFrameHeight = 0.0f;
-  float mIntensity = 0.0f;  // by mode: x h for the light modes, the shadow level for the shadows
+  float mIntensity = 0.0f;  // by mode: x h for the light modes, the shadow level for the shadows,
+                            // as given for the other gel modes
   float mConeCosine = 0.0f;
   float mSoftBand = 0.0f;
   PixFloat mLightColour{{1.0f, 0.0f, 0.0f, 0.0f}};  // 0 .. 1
@@ -74,7 +75,6 @@ class KRVSpotlightParams : public BaseGenericXYParams {
   const PixWorld* mGelWorld = nullptr;  // set by the caller: the gel layer, else the source
   int32_t mRenderMode = kLightShadow;
   bool mHighQuality = false;
-  float mGelIntensity = 0.0f;  // "Intensity" as given, for the gel modes' falloff
 };
 
 class KRVSpotlightRenderer : public BaseRenderer {
