@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "LightHostedRenders.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/light/spotlight/KRVSpotlightRenderer.h"
@@ -56,33 +57,15 @@ TEST_F(SpotlightBadInput, TinyLayersAndGels) {
       }
 }
 
-struct Stopped {
-  PF_Err err;
-  int64_t checks;
-};
-
-Stopped RenderStoppingAt(int64_t stopAt, const std::function<void(HostedFilter&)>& set) {
-  HostedFilter hosted{uint32_t(kFilterID)};
-  hosted.BindSource(Layer(40, 30));
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  set(hosted);
-  if (stopAt > 0) hosted.host.Abort().AtCall(stopAt);
-  const int64_t before = hosted.host.Abort().Checks();
-  testhost::OwnedWorld out;
-  Stopped s;
-  s.err = hosted.dispatcher.Render(0, &out);
-  s.checks = hosted.host.Abort().Checks() - before;
-  hosted.host.Abort().Never();
-  out.Release();
-  hosted.Finish();
-  return s;
+lighttest::Stopped RenderStoppingAt(int64_t stopAt, const std::function<void(HostedFilter&)>& set) {
+  return lighttest::RenderStoppingAt(uint32_t(kFilterID), Layer(40, 30), stopAt, set);
 }
 
 TEST_F(SpotlightBadInput, AStopAtEveryCheckAnswers517) {
   for (const int mode : {kLightShadow, kGelAdd}) {
     SCOPED_TRACE(mode);
     const auto set = WithGel(mode, 20, 20);
-    const Stopped whole = RenderStoppingAt(0, set);
+    const lighttest::Stopped whole = RenderStoppingAt(0, set);
     ASSERT_EQ(whole.err, 0);
     ASSERT_GT(whole.checks, 3);
     for (int64_t k = 1; k <= whole.checks; ++k) EXPECT_EQ(RenderStoppingAt(k, set).err, PF_Interrupt_CANCEL) << k;
