@@ -58,6 +58,7 @@
 #include "filters/light/lightsweep/LightSweepFilter.h"
 #include "filters/light/vidaradedo/VidarAdedoFilter.h"
 #include "filters/light/viviradidi/VivirAdidiFilter.h"
+#include "filters/light/spotlight/SpotlightFilter.h"
 #include "filters/light/vivuvozirero/VivuvOzireroFilter.h"
 #include "filters/space/advanced3d/Advanced3DFilter.h"
 #include "filters/space/cylinder/KRVCylinderFilter.h"
@@ -161,6 +162,7 @@ const int32_t kFilters[] = {
     LightBurstFilterNS::kFilterID,
     LightRaysFilterNS::kFilterID,
     KRVLightSweepFilterNS::kFilterID,
+    KRVSpotlightFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -228,6 +230,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedLightBurst = LightBurstFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightRays = LightRaysFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightSweep = KRVLightSweepFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotlight = KRVSpotlightFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

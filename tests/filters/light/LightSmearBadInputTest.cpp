@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../blur/MultiPassReference.h"
+#include "LightHostedRenders.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
@@ -120,32 +121,8 @@ TEST_F(LightSmearHostedBadInput, OnePixelAndOneColumn) {
     }
 }
 
-struct Stopped {
-  PF_Err err;
-  int64_t checks;
-  std::vector<Pix> pixels;
-};
-
-Stopped RenderStoppingAt(int32_t id, int64_t stopAt, const std::function<void(HostedFilter&)>& set) {
-  HostedFilter hosted{uint32_t(id)};
-  hosted.BindSource(Layer(40, 30));
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  set(hosted);
-  if (stopAt > 0) hosted.host.Abort().AtCall(stopAt);
-  const int64_t before = hosted.host.Abort().Checks();
-  testhost::OwnedWorld out;
-  Stopped s;
-  s.err = hosted.dispatcher.Render(0, &out);
-  s.checks = hosted.host.Abort().Checks() - before;
-  hosted.host.Abort().Never();
-  const PF_LayerDef& w = out.World();
-  for (int y = 0; y < w.height; ++y) {
-    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-    s.pixels.insert(s.pixels.end(), row, row + w.width);
-  }
-  out.Release();
-  hosted.Finish();
-  return s;
+lighttest::Stopped RenderStoppingAt(int32_t id, int64_t stopAt, const std::function<void(HostedFilter&)>& set) {
+  return lighttest::RenderStoppingAt(uint32_t(id), Layer(40, 30), stopAt, set);
 }
 
 // Every check may stop the render, in each of the chooser's places; the answer is 517 and the
@@ -162,7 +139,7 @@ TEST_F(LightSmearHostedBadInput, AStopAtEveryCheckAnswers517) {
         h.SetPopup(pixelchooser::kShapeID, 3);
         h.SetPopup(pixelchooser::kApplyID, apply);
       };
-      const Stopped whole = RenderStoppingAt(id, 0, set);
+      const lighttest::Stopped whole = RenderStoppingAt(id, 0, set);
       ASSERT_EQ(whole.err, 0);
       ASSERT_GT(whole.checks, 4);
       for (int64_t k = 1; k <= whole.checks; ++k) {
@@ -172,7 +149,7 @@ TEST_F(LightSmearHostedBadInput, AStopAtEveryCheckAnswers517) {
       if (apply < 0) {
         // The filter's last check comes before the mix (the shell checks once more after the
         // render): the rays stay unmixed instead of the source.
-        const Stopped last = RenderStoppingAt(id, whole.checks - 1, set);
+        const lighttest::Stopped last = RenderStoppingAt(id, whole.checks - 1, set);
         EXPECT_GT(centredtest::Largest(last.pixels, whole.pixels), BuildTraits::kIsInteger ? 4.0 : 0.01);
       }
     }

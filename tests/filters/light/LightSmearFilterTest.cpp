@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LightHostedRenders.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
@@ -262,17 +263,7 @@ TEST_F(LightSmearFilterTest, MixWithOriginalHundredReturnsTheSource) {
     });
     const std::vector<Pix> alone = Render(m.id, rays);
     EXPECT_GT(Largest(mixed, alone), 10 * kLevel);
-    const testhost::LayerSource source = Picture();
-    double worst = 0.0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const PF_PixelFloat p = source.mPixel(0, x, y);
-        const Pix& got = mixed[size_t(y * kW + x)];
-        const double white = double(kBuildWhiteLevel);
-        worst = std::max({worst, std::fabs(got.alpha - p.alpha * white), std::fabs(got.red - p.red * white),
-                          std::fabs(got.green - p.green * white), std::fabs(got.blue - p.blue * white)});
-      }
-    EXPECT_LE(worst, kLevel * 1.01);
+    EXPECT_LE(lighttest::LargestFromLayer(mixed, Picture()), kLevel * 1.01);
   }
 }
 
