@@ -94,9 +94,8 @@ void SpiralBlurRenderer::SetupSpiralParams(const PixWorld& dest, int mode, float
 
   float& S = p.mScale;
   float& A = p.mSpin;
-  S = scales ? std::exp2(smear ? sigma : std::fabs(sigma)) : 1.0f;
-  // A zoom that is not finite (or whose scale leaves the floats) scales as a zoom of 0.
-  if (!centreFinite || !std::isfinite(S) || S == 0.0f) S = 1.0f;
+  // A zoom that is not finite scales as a zoom of 0.
+  S = scales && centreFinite && std::isfinite(sigma) ? std::exp2(smear ? sigma : std::fabs(sigma)) : 1.0f;
 
   if (scales && !high) {
     // The draft: five steps over the angle and the scale, jittered.

@@ -55,10 +55,8 @@ void ZoomBlurRenderer::SetupZoomParams(const PixWorld& dest, bool exponentFallof
   mParams.mCenterOffsetY = float((double(cy) - 0.5 * h) * yf);
 
   auto zoomScale = [smear](float exponent) { return std::exp2(smear ? exponent : std::fabs(exponent)); };
-  float z = zoomScale(z0);
-  // A zoom that is not finite (or whose scale leaves the floats) smears as a zoom of 0: every
-  // tap at the pixel itself.
-  if (!centreFinite || !std::isfinite(z) || z == 0.0f) z = zoomScale(kNoZoom);
+  // A zoom that is not finite smears as a zoom of 0: every tap at the pixel itself.
+  float z = zoomScale(centreFinite && std::isfinite(z0) ? z0 : kNoZoom);
   const double zd = z, r = reach;
   mParams.mTapRatio = float(z < 1.0f ? 1.0 / (1.0 + zd / r) : 1.0 + 1.0 / (zd * r));
 
