@@ -93,8 +93,11 @@ TEST(SamplePlan, PerPassGainsMultiplyToTheOverallGain) {
     }
   }
   EXPECT_EQ(blurfamily::PerPassGain(1.0f, 4), 1.0f);
-  // No gain: every pass gives nothing, never NaN.
-  for (float none : {0.0f, -1.0f, std::nanf("")}) EXPECT_EQ(blurfamily::PerPassGain(none, 3), 0.0f);
+  // No gain, or one that is not finite: every pass gives nothing, never NaN.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float none : {0.0f, -1.0f, std::nanf(""), inf, -inf}) EXPECT_EQ(blurfamily::PerPassGain(none, 3), 0.0f);
+  // The largest finite gain still has its passes.
+  EXPECT_GT(blurfamily::PerPassGain(std::numeric_limits<float>::max(), 3), 1.0f);
 }
 
 // Each pass writes its pass number into the image it writes, so the final content says which

@@ -35,7 +35,8 @@ bool Sound(const Pix& p) {
          !std::isnan(double(p.blue));
 }
 
-// The smear setup and each blur with one setting not finite: alphas stay in 0 .. white.
+// The smear setup and each blur with one setting not finite: alphas stay in 0 .. white and
+// no channel is NaN, in every build.
 TEST(LightSmearBadInput, SettingsThatAreNotFinite) {
   const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
@@ -77,14 +78,6 @@ TEST(LightSmearBadInput, SettingsThatAreNotFinite) {
         for (int y = 0; y < 16; ++y)
           for (int x = 0; x < 24; ++x) {
             const Pix& p = dest.Line(y).pixels[x];
-            // The blurs' float passes carry a "Ray Length" or "Ray Arc" that is not finite into
-            // every sample, and an infinite strength into the colours (the integer builds keep
-            // their channels).
-            if (!BuildTraits::kIsInteger && (id == kRayLengthID || id == kRayArcID)) continue;
-            if (!BuildTraits::kIsInteger && id == kLightStrengthID) {
-              ASSERT_TRUE(double(p.alpha) >= 0.0 && double(p.alpha) <= kWhite) << x << "," << y;
-              continue;
-            }
             ASSERT_TRUE(Sound(p)) << x << "," << y << ": " << double(p.alpha) << ", " << double(p.red);
           }
       }

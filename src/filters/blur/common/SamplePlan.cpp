@@ -54,7 +54,7 @@ int32_t SaturatingCount(double quotient) {
 }
 
 float PerPassGain(float overall, int passes) {
-  if (!(overall > 0.0f) || passes <= 0) return 0.0f;
+  if (!(overall > 0.0f) || overall == std::numeric_limits<float>::infinity() || passes <= 0) return 0.0f;
   const float reciprocal = 1.0f / float(passes);
   return std::exp(std::log(overall) * reciprocal);
 }

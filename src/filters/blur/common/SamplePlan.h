@@ -32,7 +32,8 @@ SamplePlan PlanSamplePasses(int32_t wanted);
 int32_t SaturatingCount(double quotient);
 
 // The gain of each of `passes` passes so that together they multiply by `overall`; 0 for an
-// overall gain of 0 or below (the limit as the gain falls to 0).
+// overall gain of 0 or below (the limit as the gain falls to 0), NaN or infinite: an infinite
+// gain has no finite stand-in that later passes and bright pixels could not overflow again.
 float PerPassGain(float overall, int passes);
 
 // Runs the plan's passes in kind order, ping-ponging between `source` (which the passes

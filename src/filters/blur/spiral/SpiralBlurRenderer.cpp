@@ -71,9 +71,18 @@ void SpiralBlurRenderer::SetupSpiralParams(const PixWorld& dest, int mode, float
   p.mPremultiplied = mode != kModeWhirl && mode != kModeTornado;
 
   p.mSpin = keys.GetParamValue(kSpinAmountID).Float() * std::numbers::pi_v<float> / 180.0f;
+  // A spin that is not finite turns as a spin of 0.
+  if (!std::isfinite(p.mSpin)) p.mSpin = 0.0f;
   p.mKind = keys.GetParamValue(kKindID).Int();
   const bool smear = p.mKind != kKindBlur;
-  const float cx = w * keys.GetParamValue(kCenterXID).Float(), cy = h * keys.GetParamValue(kCenterYID).Float();
+  float cx = w * keys.GetParamValue(kCenterXID).Float(), cy = h * keys.GetParamValue(kCenterYID).Float();
+  // A centre that is not finite gives the taps no spiral to lie on: no smear, about the middle.
+  const bool centreFinite = std::isfinite(cx) && std::isfinite(cy);
+  if (!centreFinite) {
+    cx = w / 2.0f;
+    cy = h / 2.0f;
+    p.mSpin = 0.0f;
+  }
   p.mInterpolation = high ? keys.GetParamValue(kInterpolationID).Int() : 0;
   p.mGain = keys.GetParamValue(kGainID).Float();
   if (keys.GetParamValue(kGainTimesFourID).Int() != 0) p.mGain *= 4.0f;
@@ -85,7 +94,8 @@ void SpiralBlurRenderer::SetupSpiralParams(const PixWorld& dest, int mode, float
 
   float& S = p.mScale;
   float& A = p.mSpin;
-  S = scales ? std::exp2(smear ? sigma : std::fabs(sigma)) : 1.0f;
+  // A zoom that is not finite scales as a zoom of 0.
+  S = scales && centreFinite && std::isfinite(sigma) ? std::exp2(smear ? sigma : std::fabs(sigma)) : 1.0f;
 
   if (scales && !high) {
     // The draft: five steps over the angle and the scale, jittered.

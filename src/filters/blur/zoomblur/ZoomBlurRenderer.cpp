@@ -16,6 +16,8 @@ namespace {
 constexpr float kFloatEpsilon = 1.1920929e-7f;
 constexpr float kLn2 = 0.6931472f;
 constexpr int kHighQuality = 2;
+// The exponent of a zoom of 0, which still has a direction.
+constexpr float kNoZoom = 1e-5f;
 
 }  // namespace
 
@@ -26,12 +28,18 @@ void ZoomBlurRenderer::SetupZoomParams(const PixWorld& dest, bool exponentFallof
   BaseKeyFrame& keys = GetKeyFrame();
   const float w = float(dest.GetWidth()), h = float(dest.GetHeight());
   float z0 = 0.01f * keys.GetParamValue(kZoomID).Float();
-  if (z0 == 0.0f) z0 = 1e-5f;
+  if (z0 == 0.0f) z0 = kNoZoom;
   const float falloff = keys.GetParamValue(kFalloffID).Float();
   mParams.mKind = keys.GetParamValue(kKindID).Int();
   const bool smear = mParams.mKind != kKindBlur;
-  const float cx = keys.GetParamValue(kCenterXID).Float() * w;
-  const float cy = keys.GetParamValue(kCenterYID).Float() * h;
+  float cx = keys.GetParamValue(kCenterXID).Float() * w;
+  float cy = keys.GetParamValue(kCenterYID).Float() * h;
+  // A centre that is not finite gives the taps no line to lie on: no smear, about the middle.
+  const bool centreFinite = std::isfinite(cx) && std::isfinite(cy);
+  if (!centreFinite) {
+    cx = 0.5f * w;
+    cy = 0.5f * h;
+  }
   // Without a host nobody asks for a draft: the render is at full quality.
   Host* host = GetHost();
   mParams.mInterpolation = keys.GetParamValue(kInterpolationID).Int();
@@ -46,7 +54,9 @@ void ZoomBlurRenderer::SetupZoomParams(const PixWorld& dest, bool exponentFallof
   mParams.mCenterOffsetX = float((double(cx) - 0.5 * w) * xf);
   mParams.mCenterOffsetY = float((double(cy) - 0.5 * h) * yf);
 
-  float z = std::exp2(smear ? z0 : std::fabs(z0));
+  auto zoomScale = [smear](float exponent) { return std::exp2(smear ? exponent : std::fabs(exponent)); };
+  // A zoom that is not finite smears as a zoom of 0: every tap at the pixel itself.
+  float z = zoomScale(centreFinite && std::isfinite(z0) ? z0 : kNoZoom);
   const double zd = z, r = reach;
   mParams.mTapRatio = float(z < 1.0f ? 1.0 / (1.0 + zd / r) : 1.0 + 1.0 / (zd * r));
 
