@@ -83,12 +83,7 @@ TEST_F(KrvhostDaZodoruzu, InfoListsTheRowsAsPublished)
          {19, 0x7A007A, "Apply PixelChooser", "popup", none, none, {1}, -1,
           {"Flow", "Fade to A", "Fade to B", "Blend"}}},
         &params);
-    const char* compare[] = {"Compare", "Compare Mode", "Wipe/Slide", "Right Offset", "Host Layer", ""};
-    const double compareIds[] = {0x9B0005, 0x9B0001, 0x9B0003, 0x9B0004, 0x9B0007, 0x9B0006};
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(params.mArray[2 + i]["name"].mString, compare[i]);
-        EXPECT_EQ(params.mArray[2 + i]["id"].mNumber, compareIds[i]);
-    }
+    ExpectCompareRows(params, 2);
     EXPECT_EQ(params.mArray[20]["id"].mNumber, double(0x400828));
     EXPECT_EQ(params.mArray[56]["id"].mNumber, double(0x400829));
     EXPECT_EQ(params.mArray[57]["id"].mNumber, double(0x610021));

@@ -94,12 +94,7 @@ TEST_F(KrvhostEmboss, InfoListsTheRowsAsPublished)
           true},
          {21, 0x7A0091, "PC Relief Amount", "slider", {-100, 100}, {-100, 100}, {75}, 1, {}}},
         &params);
-    const char* compare[] = {"Compare", "Compare Mode", "Wipe/Slide", "Right Offset", "Host Layer", ""};
-    const double compareIds[] = {0x9B0005, 0x9B0001, 0x9B0003, 0x9B0004, 0x9B0007, 0x9B0006};
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(params.mArray[2 + i]["name"].mString, compare[i]);
-        EXPECT_EQ(params.mArray[2 + i]["id"].mNumber, compareIds[i]);
-    }
+    ExpectCompareRows(params, 2);
     EXPECT_EQ(params.mArray[22]["id"].mNumber, double(0x400828));
     EXPECT_EQ(params.mArray[58]["id"].mNumber, double(0x400829));
     EXPECT_EQ(params.mArray[88]["id"].mNumber, double(0x61001C));
