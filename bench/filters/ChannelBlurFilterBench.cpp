@@ -6,13 +6,13 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "filters/blur/channelblur/ChannelBlurFilter.h"
 #include "support/FilterRenderTimer.h"
 #include "support/Ratio.h"
+#include "support/UhdRgbaImage.h"
 
 namespace {
 
@@ -20,12 +20,7 @@ constexpr int kW = 3840, kH = 2160;
 
 PixWorld RandomImage() {
   PixWorld image(kW, kH);
-  std::mt19937 random(1);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int y = 0; y < kH; ++y) {
-    PixFloat* row = image.Line(y).pixels;
-    for (int x = 0; x < kW; ++x) row[x] = PixFloat{{unit(random), unit(random), unit(random), unit(random)}};
-  }
+  krvbench::FillRandomImage(image);
   return image;
 }
 

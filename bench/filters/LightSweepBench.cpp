@@ -7,13 +7,12 @@
 
 #include <opencv2/core.hpp>
 
-#include <random>
-
 #include "compat/Multiprocessing.h"
 #include "filters/light/lightsweep/KRVLightSweepRenderer.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
+#include "support/UhdRgbaImage.h"
 
 namespace {
 
@@ -22,12 +21,7 @@ constexpr int kThreads = 16;
 
 PixWorld RandomImage() {
   PixWorld image(kW, kH);
-  std::mt19937 random(1);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int y = 0; y < kH; ++y) {
-    PixFloat* row = image.Line(y).pixels;
-    for (int x = 0; x < kW; ++x) row[x] = PixFloat{{unit(random), unit(random), unit(random), unit(random)}};
-  }
+  krvbench::FillRandomImage(image);
   return image;
 }
 

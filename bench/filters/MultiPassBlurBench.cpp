@@ -14,7 +14,6 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "support/BenchHost.h"
 #include "support/FilterRenderTimer.h"
 #include "support/Ratio.h"
+#include "support/UhdRgbaImage.h"
 
 namespace {
 
@@ -37,12 +37,7 @@ constexpr int kThreads = 16;
 
 PixWorld RandomImage() {
   PixWorld image(kW, kH);
-  std::mt19937 random(1);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int y = 0; y < kH; ++y) {
-    PixFloat* row = image.Line(y).pixels;
-    for (int x = 0; x < kW; ++x) row[x] = PixFloat{{unit(random), unit(random), unit(random), unit(random)}};
-  }
+  krvbench::FillRandomImage(image);
   return image;
 }
 

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <random>
 
 #include "compat/Multiprocessing.h"
 #include "filters/blur/common/SamplePlan.h"
@@ -21,6 +20,7 @@
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
+#include "support/UhdRgbaImage.h"
 
 namespace {
 
@@ -29,12 +29,7 @@ constexpr int kThreads = 16;
 
 PixWorld RandomImage() {
   PixWorld image(kW, kH);
-  std::mt19937 random(1);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int y = 0; y < kH; ++y) {
-    PixFloat* row = image.Line(y).pixels;
-    for (int x = 0; x < kW; ++x) row[x] = PixFloat{{unit(random), unit(random), unit(random), unit(random)}};
-  }
+  krvbench::FillRandomImage(image);
   return image;
 }
 

@@ -29,4 +29,14 @@ inline void FillOpaqueRandomImage(PixWorld& image) {
   }
 }
 
+// A float frame of random colour and random alpha.
+inline void FillRandomImage(PixWorld& image) {
+  std::mt19937 random(1);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    PixFloat* row = image.Line(y).pixels;
+    for (int x = 0; x < image.GetWidth(); ++x) row[x] = PixFloat{{unit(random), unit(random), unit(random), unit(random)}};
+  }
+}
+
 }  // namespace krvbench

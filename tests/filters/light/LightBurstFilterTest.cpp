@@ -25,19 +25,9 @@ class LightBurstFilterTest : public filtertest::FilterHostTest {};
 TEST_F(LightBurstFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 81u);
-  EXPECT_EQ(table[0].mParamID, 0u);
+  stylizetest::ExpectHeadRows(table, "KRV Light Burst");
   EXPECT_EQ(table[1].mParamID, 1u);
-  EXPECT_STREQ(table[1].mName, "KRV Light Burst");
-  EXPECT_EQ(table[2].mParamID, 0x84002Eu);
-  EXPECT_STREQ(table[2].mName, "Show Overlay Controls");
-  EXPECT_EQ(table[2].mFlags, 0x02);
-  struct Row {
-    uint32_t id;
-    const char* name;
-    int64_t number;
-    const char* items;
-  };
-  const Row own[] = {
+  const stylizetest::OwnRowSpec own[] = {
       {0x8F0020, "Source Position", 0, nullptr},
       {0x8F0024, "Light Boost", 2, nullptr},
       {0x8F002C, "Boost Channel", 3, "RGB|RGBA|A"},

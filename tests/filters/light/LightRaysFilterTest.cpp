@@ -27,16 +27,8 @@ constexpr uint32_t kApplyModeID = 0x840027, kApplyMixID = 0x840028, kMixID = 0x7
 TEST_F(LightRaysFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 84u);
-  EXPECT_STREQ(table[1].mName, "KRV Light Rays");
-  EXPECT_EQ(table[2].mParamID, 0x84002Eu);
-  EXPECT_EQ(table[2].mFlags, 0x02);
-  struct Row {
-    uint32_t id;
-    const char* name;
-    int64_t number;
-    const char* items;
-  };
-  const Row own[] = {
+  stylizetest::ExpectHeadRows(table, "KRV Light Rays");
+  const stylizetest::OwnRowSpec own[] = {
       {0x900001, "Shape", 2, "Radial|Rectangular"},
       {0x900002, "Radius", 3, nullptr},
       {0x900003, "Center", 0, nullptr},

@@ -20,6 +20,7 @@
 #include "filters/light/viviradidi/VivirAdidiFilter.h"
 #include "filters/light/vivuvozirero/VivuvOzireroFilter.h"
 #include "filters/stylize/StylizeCenterChecks.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescription.h"
@@ -94,10 +95,7 @@ TEST_F(LightSmearFilterTest, TablesRowByRow) {
     const std::span<const AEParamInfo> table = m.table();
     const size_t own = m.own.size();
     ASSERT_EQ(table.size(), 3 + own + 37 + 31);
-    EXPECT_STREQ(table[1].mName, m.name);
-    EXPECT_EQ(table[2].mParamID, 0x84002Eu);
-    EXPECT_STREQ(table[2].mName, "Show Overlay Controls");
-    EXPECT_EQ(table[2].mFlags, 0x02);
+    stylizetest::ExpectHeadRows(table, m.name);
     for (size_t i = 0; i < own; ++i) {
       const AEParamInfo& row = table[3 + i];
       SCOPED_TRACE(names.at(m.own[i]).first);

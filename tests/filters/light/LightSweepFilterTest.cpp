@@ -18,6 +18,7 @@
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/light/lightsweep/KRVLightSweepRenderer.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "image/BuildPixel.h"
 #include "params/KeyFrame.h"
@@ -37,38 +38,20 @@ constexpr uint32_t kMixID = 0x74;
 constexpr int kW = 48, kH = 36;
 const double kLevel = BuildTraits::kIsInteger ? 1.0 : 1e-5;
 
-std::string Text(const char* text) { return text != nullptr ? text : ""; }
-
 TEST_F(LightSweepFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = KRVLightSweepFilterNS::sParamArray();
   ASSERT_EQ(table.size(), 79u);
-  struct Row {
-    uint32_t id;
-    const char* name;
-    int64_t number;
-    const char* items;
-  };
-  const Row own[] = {{kLightCenterXID, "Light Center", 0, nullptr},
-                     {kLightAngleID, "Light Angle", 0, nullptr},
-                     {kLightConeID, "Light Cone", 3, "Linear|Smooth|Sharp"},
-                     {kConeWidthID, "Cone Width", 1, nullptr},
-                     {kSweepIntensityID, "Sweep Intensity", 1, nullptr},
-                     {kEdgeIntensityID, "Edge Intensity", 1, nullptr},
-                     {kLightColorID, "Light Color", 0, nullptr},
-                     {kLightReceptionID, "Light Reception", 3, "Add|Composite|Cutout"},
-                     {kMixID, "Mix with Original", 1, nullptr}};
-  EXPECT_STREQ(table[1].mName, "KRV Light Sweep");
-  EXPECT_EQ(table[2].mParamID, 0x84002Eu);
-  EXPECT_EQ(table[2].mFlags, 0x02);
-  for (size_t i = 0; i < std::size(own); ++i) {
-    const AEParamInfo& row = table[3 + i];
-    SCOPED_TRACE(own[i].name);
-    EXPECT_EQ(row.mParamID, own[i].id);
-    EXPECT_STREQ(row.mName, own[i].name);
-    EXPECT_EQ(row.mNumber, own[i].number);
-    EXPECT_EQ(row.mFlags, 0x20);
-    if (own[i].items != nullptr) EXPECT_EQ(Text(row.mText), own[i].items);
-  }
+  const stylizetest::OwnRowSpec own[] = {{kLightCenterXID, "Light Center", 0, nullptr},
+                                         {kLightAngleID, "Light Angle", 0, nullptr},
+                                         {kLightConeID, "Light Cone", 3, "Linear|Smooth|Sharp"},
+                                         {kConeWidthID, "Cone Width", 1, nullptr},
+                                         {kSweepIntensityID, "Sweep Intensity", 1, nullptr},
+                                         {kEdgeIntensityID, "Edge Intensity", 1, nullptr},
+                                         {kLightColorID, "Light Color", 0, nullptr},
+                                         {kLightReceptionID, "Light Reception", 3, "Add|Composite|Cutout"},
+                                         {kMixID, "Mix with Original", 1, nullptr}};
+  stylizetest::ExpectHeadRows(table, "KRV Light Sweep");
+  stylizetest::ExpectOwnRows(table, 3, own);
   EXPECT_EQ(table[12].mParamID, 0x400828u);
   EXPECT_EQ(table[48].mParamID, 0x400829u);
   EXPECT_EQ(table[49].mParamID, 0x610021u);

@@ -40,13 +40,7 @@ TEST_F(GlowFilterTest, TableRowByRow) {
   EXPECT_EQ(table[8].mParamID, 0x84002Eu);
   EXPECT_STREQ(table[8].mName, "Show Overlay Controls");
   EXPECT_EQ(table[8].mFlags, 0x02);
-  struct Row {
-    uint32_t id;
-    const char* name;
-    int64_t number;
-    const char* items;
-  };
-  const Row own[] = {
+  const stylizetest::OwnRowSpec own[] = {
       {0x7A0092, "Glow Based On", 7, "Alpha Channel|Color Channels|Lightness|Brightness|Red|Green|Blue"},
       {0x7A0093, "Glow Threshold", 1, nullptr},
       {0x7A00AB, "Glow Boost", 1, nullptr},

@@ -35,12 +35,8 @@ constexpr uint32_t kApplyModeID = 0x840027, kApplyMixID = 0x840028;
 TEST_F(LensStarFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 84u);
-  EXPECT_EQ(table[0].mParamID, 0u);
+  stylizetest::ExpectHeadRows(table, "KRV Lens Star");
   EXPECT_EQ(table[1].mParamID, 1u);
-  EXPECT_STREQ(table[1].mName, "KRV Lens Star");
-  EXPECT_EQ(table[2].mParamID, 0x84002Eu);
-  EXPECT_STREQ(table[2].mName, "Show Overlay Controls");
-  EXPECT_EQ(table[2].mFlags, 0x02);
   struct Row {
     uint32_t id;
     const char* name;

@@ -50,19 +50,9 @@ using stylizetest::Text;
 TEST_F(RizuvArirovevFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 125u);
-  EXPECT_EQ(table[0].mParamID, 0u);
+  stylizetest::ExpectHeadRows(table, "KRV Rizuv Arirovev");
   EXPECT_EQ(table[1].mParamID, 1u);
-  EXPECT_STREQ(table[1].mName, "KRV Rizuv Arirovev");
-  EXPECT_EQ(table[2].mParamID, 0x84002Eu);
-  EXPECT_STREQ(table[2].mName, "Show Overlay Controls");
-  EXPECT_EQ(table[2].mFlags, 0x02);
-  struct Row {
-    uint32_t id;
-    const char* name;
-    int64_t number;
-    const char* items;
-  };
-  const Row own[] = {
+  const stylizetest::OwnRowSpec own[] = {
       {0x7A00AC, "Copies", 0, nullptr},
       {0x7A00AD, "Include Original", 0, ""},
       {0x7A00AE, "Radius", 1, nullptr},

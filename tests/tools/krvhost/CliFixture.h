@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ inline JsonValue Document(const RunResult& run)
     const std::optional<JsonValue> json = ParseJson(run.mOut);
     EXPECT_TRUE(json.has_value()) << "not one JSON document: " << run.mOut;
     return json.value_or(JsonValue{});
+}
+
+// The six "Compare" rows of a filter's `params` listing, from row `first` on.
+inline void ExpectCompareRows(const JsonValue& params, std::size_t first)
+{
+    const char* names[] = {"Compare", "Compare Mode", "Wipe/Slide", "Right Offset", "Host Layer", ""};
+    const double ids[] = {0x9B0005, 0x9B0001, 0x9B0003, 0x9B0004, 0x9B0007, 0x9B0006};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(params.mArray[first + i]["name"].mString, names[i]);
+        EXPECT_EQ(params.mArray[first + i]["id"].mNumber, ids[i]);
+    }
 }
 
 } // namespace krvhost_test

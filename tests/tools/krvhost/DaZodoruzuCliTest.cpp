@@ -72,23 +72,13 @@ TEST_F(KrvhostDaZodoruzu, InfoListsTheRowsAsPublished)
          {14, 6, "Revolve Colors", "angle", none, none, {0}, -1, {}},
          {15, 7, "Color Loop", "popup", none, none, {1}, -1, {"AB", "BA", "ABA", "BAB"}},
          {16, 0x840027, "Apply Mode", "popup", none, none, {1}, -1,
-          {"Normal",        "Lighten",       "Darken",           "Multiply",         "Screen",
-           "Difference",    "Lighter",       "Darker",           "Scale Multiply",   "Scale Screen",
-           "Difference X 2", "Difference X 4", "Add",             "Subtract",         "Overlay",
-           "Soft Light",    "Hard Light",    "Hue",              "Saturation",       "Color",
-           "Lightness",     "Boost Expo 1",  "Boost Expo 2",     "Boost Eq Power +", "Boost Eq Power -",
-           "Boost Bias",    "50 50 Mix"}},
+          kApplyModeItems},
          {17, 0x840028, "Apply Mix", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
          {18, 0x74, "Mix with Original", "slider", {0, 100}, {0, 100}, {0}, 1, {}},
          {19, 0x7A007A, "Apply PixelChooser", "popup", none, none, {1}, -1,
           {"Flow", "Fade to A", "Fade to B", "Blend"}}},
         &params);
-    const char* compare[] = {"Compare", "Compare Mode", "Wipe/Slide", "Right Offset", "Host Layer", ""};
-    const double compareIds[] = {0x9B0005, 0x9B0001, 0x9B0003, 0x9B0004, 0x9B0007, 0x9B0006};
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(params.mArray[2 + i]["name"].mString, compare[i]);
-        EXPECT_EQ(params.mArray[2 + i]["id"].mNumber, compareIds[i]);
-    }
+    ExpectCompareRows(params, 2);
     EXPECT_EQ(params.mArray[20]["id"].mNumber, double(0x400828));
     EXPECT_EQ(params.mArray[56]["id"].mNumber, double(0x400829));
     EXPECT_EQ(params.mArray[57]["id"].mNumber, double(0x610021));

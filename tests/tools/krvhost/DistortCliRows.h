@@ -27,6 +27,15 @@ struct InfoRow {
     bool supervised = false;
 };
 
+// The 27 items of the shared "Apply Mode" popup, in menu order.
+inline const std::vector<std::string> kApplyModeItems = {
+    "Normal",       "Lighten",      "Darken",           "Multiply",         "Screen",
+    "Difference",   "Lighter",      "Darker",           "Scale Multiply",   "Scale Screen",
+    "Difference X 2", "Difference X 4", "Add",          "Subtract",         "Overlay",
+    "Soft Light",   "Hard Light",   "Hue",              "Saturation",       "Color",
+    "Lightness",    "Boost Expo 1", "Boost Expo 2",     "Boost Eq Power +", "Boost Eq Power -",
+    "Boost Bias",   "50 50 Mix"};
+
 inline bool HasInfoFlag(const JsonValue& p, const char* flag)
 {
     const auto& flags = p["flags"].mArray;

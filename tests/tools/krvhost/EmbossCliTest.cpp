@@ -82,24 +82,14 @@ TEST_F(KrvhostEmboss, InfoListsTheRowsAsPublished)
          {15, 0x7A008E, "Background Layer", "layer", none, none, {0}, -1, {}},
          {16, 0x7A008F, "Rough Look", "checkbox", none, none, {0}, -1, {}},
          {17, 0x840027, "Apply Mode", "popup", none, none, {1}, -1,
-          {"Normal",        "Lighten",       "Darken",           "Multiply",         "Screen",
-           "Difference",    "Lighter",       "Darker",           "Scale Multiply",   "Scale Screen",
-           "Difference X 2", "Difference X 4", "Add",             "Subtract",         "Overlay",
-           "Soft Light",    "Hard Light",    "Hue",              "Saturation",       "Color",
-           "Lightness",     "Boost Expo 1",  "Boost Expo 2",     "Boost Eq Power +", "Boost Eq Power -",
-           "Boost Bias",    "50 50 Mix"}},
+          kApplyModeItems},
          {18, 0x840028, "Apply Mix", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
          {19, 5, "Blend with Original", "slider", {0, 100}, {0, 100}, {0}, 1, {}},
          {20, 0x7A0086, "Apply PixelChooser", "popup", none, none, {1}, -1, {"Blend", "Relief", "Relief and Blend"},
           true},
          {21, 0x7A0091, "PC Relief Amount", "slider", {-100, 100}, {-100, 100}, {75}, 1, {}}},
         &params);
-    const char* compare[] = {"Compare", "Compare Mode", "Wipe/Slide", "Right Offset", "Host Layer", ""};
-    const double compareIds[] = {0x9B0005, 0x9B0001, 0x9B0003, 0x9B0004, 0x9B0007, 0x9B0006};
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(params.mArray[2 + i]["name"].mString, compare[i]);
-        EXPECT_EQ(params.mArray[2 + i]["id"].mNumber, compareIds[i]);
-    }
+    ExpectCompareRows(params, 2);
     EXPECT_EQ(params.mArray[22]["id"].mNumber, double(0x400828));
     EXPECT_EQ(params.mArray[58]["id"].mNumber, double(0x400829));
     EXPECT_EQ(params.mArray[88]["id"].mNumber, double(0x61001C));

@@ -72,12 +72,7 @@ TEST_F(KrvhostFractal, InfoListsTheRowsAsPublished)
                     {13, 0x7A0074, "Sample A", "point", none, none, {25, 50}, -1, {}},
                     {14, 0x7A0076, "Sample B", "point", none, none, {75, 50}, -1, {}},
                     {15, 0x840027, "Apply Mode", "popup", none, none, {1}, -1,
-                     {"Normal",          "Lighten",          "Darken",       "Multiply",     "Screen",
-                      "Difference",      "Lighter",          "Darker",       "Scale Multiply", "Scale Screen",
-                      "Difference X 2",  "Difference X 4",   "Add",          "Subtract",     "Overlay",
-                      "Soft Light",      "Hard Light",       "Hue",          "Saturation",   "Color",
-                      "Lightness",       "Boost Expo 1",     "Boost Expo 2", "Boost Eq Power +",
-                      "Boost Eq Power -", "Boost Bias",      "50 50 Mix"}},
+                     kApplyModeItems},
                     {16, 0x840028, "Apply Mix", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
                     {17, 0x74, "Mix with Original", "slider", {0, 100}, {0, 100}, {0}, 1, {}}},
                    &params);

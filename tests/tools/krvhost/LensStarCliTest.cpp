@@ -85,12 +85,7 @@ TEST(KrvhostLensStar, InfoListsTheRowsAsPublished)
          {13, 11, "Rainbow Phase", "angle", none, none, {0}, -1, {}},
          {14, 12, "Add Original", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
          {15, 0x840027, "Apply Mode", "popup", none, none, {1}, -1,
-          {"Normal",        "Lighten",       "Darken",           "Multiply",         "Screen",
-           "Difference",    "Lighter",       "Darker",           "Scale Multiply",   "Scale Screen",
-           "Difference X 2", "Difference X 4", "Add",             "Subtract",         "Overlay",
-           "Soft Light",    "Hard Light",    "Hue",              "Saturation",       "Color",
-           "Lightness",     "Boost Expo 1",  "Boost Expo 2",     "Boost Eq Power +", "Boost Eq Power -",
-           "Boost Bias",    "50 50 Mix"}},
+          kApplyModeItems},
          {16, 0x840028, "Apply Mix", "slider", {0, 100}, {0, 100}, {100}, 1, {}}},
         &params);
     EXPECT_EQ(params.mArray[17]["id"].mNumber, double(0x400828));

@@ -58,10 +58,7 @@ TEST(KrvhostRizuvArirovev, InfoListsTheRowsAsPublished) {
       {11, 0x7A00B4, "Randomize Angle", "slider", {-10000, 10000}, {0, 300}, {0}, 1, {}},
       {12, 0x7A00B5, "Angle Seed", "slider", {0, 32767}, {0, 200}, {100}, 0, {}},
       {13, 0x840027, "Apply Mode", "popup", none, none, {1}, -1,
-       {"Normal", "Lighten", "Darken", "Multiply", "Screen", "Difference", "Lighter", "Darker", "Scale Multiply",
-        "Scale Screen", "Difference X 2", "Difference X 4", "Add", "Subtract", "Overlay", "Soft Light", "Hard Light",
-        "Hue", "Saturation", "Color", "Lightness", "Boost Expo 1", "Boost Expo 2", "Boost Eq Power +",
-        "Boost Eq Power -", "Boost Bias", "50 50 Mix"}},
+       kApplyModeItems},
       {14, 0x840028, "Apply Mix", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
       {15, 0x74, "Mix with Original", "slider", {0, 100}, {0, 100}, {0}, 1, {}},
   };

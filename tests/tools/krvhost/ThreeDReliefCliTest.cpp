@@ -74,11 +74,7 @@ TEST_F(KrvhostThreeDRelief, InfoListsTheRowsAsPublished)
 {
     const std::vector<double> none;
     const std::vector<std::string> focus = {"Hard Edge", "Broad", "Normal", "Narrow", "Laser", "Manual"};
-    const std::vector<std::string> modes = {
-        "Normal", "Lighten", "Darken", "Multiply", "Screen", "Difference", "Lighter", "Darker", "Scale Multiply",
-        "Scale Screen", "Difference X 2", "Difference X 4", "Add", "Subtract", "Overlay", "Soft Light", "Hard Light",
-        "Hue", "Saturation", "Color", "Lightness", "Boost Expo 1", "Boost Expo 2", "Boost Eq Power +",
-        "Boost Eq Power -", "Boost Bias", "50 50 Mix"};
+    const std::vector<std::string> modes = kApplyModeItems;
     const std::vector<InfoRow> rows = {
         {8, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1, {}},
         {9, 1, "Bevel Width", "slider", {0, 1000}, {0, 50}, {5}, 2, {}},
