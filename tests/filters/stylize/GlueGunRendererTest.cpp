@@ -42,7 +42,7 @@ struct DabSpec {
   float wobbleWidth = 0.0f, wobbleHeight = 0.0f, wobbleSpeed = 0.0f, age = 0.0f;
 };
 
-// A set-up brush record of one stroke, one dab per spec, its samples in order.
+// A set-up brush record of one stroke, one dab per entry, its samples in order.
 void Fill(GlueGunParams& p, const std::vector<DabSpec>& dabs, float downsample = 1.0f) {
   p.mInvPixelAspect = 1.0f;
   p.mFieldAspectY = 1.0f;
