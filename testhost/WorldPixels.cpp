@@ -20,7 +20,9 @@ char* PixelAddress(const PF_LayerDef& world, int32_t x, int32_t y)
 template <typename Channel>
 Channel ToChannel(float value, float white)
 {
-    const float scaled = std::nearbyint(std::clamp(value, 0.0f, 1.0f) * white);
+    // NaN passes std::clamp unchanged; it is stored as 0 like any value below the range.
+    const float inRange = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    const float scaled = std::nearbyint(inRange * white);
     return static_cast<Channel>(scaled);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <set>
 
 #include "HostFixture.h"
@@ -111,6 +112,27 @@ TEST(LiveHost, LayerWorldsUseTheFrameFillWhenThereIsOne)
     EXPECT_FLOAT_EQ(pixel.red, 3.0f / 16.0f);
     EXPECT_FLOAT_EQ(pixel.green, 0.5f);
     worlds.Release(&world);
+}
+
+TEST(LiveHost, IntegerWorldsStoreValuesOutsideTheRangeAtItsEnds)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (PF_PixelFormat format : {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64}) {
+        uint16_t storage[4] = {};
+        PF_LayerDef world{};
+        world.data = storage;
+        world.width = world.height = 1;
+        world.rowbytes = sizeof storage;
+        world.pixel_format = format;
+        ASSERT_TRUE(testhost::WritePixel(world, 0, 0, {nan, -inf, inf, 2.0f}));
+        PF_PixelFloat pixel{};
+        ASSERT_TRUE(testhost::ReadPixel(world, 0, 0, &pixel));
+        EXPECT_EQ(pixel.alpha, 0.0f) << "NaN";
+        EXPECT_EQ(pixel.red, 0.0f);
+        EXPECT_EQ(pixel.green, 1.0f);
+        EXPECT_EQ(pixel.blue, 1.0f);
+    }
 }
 
 TEST(LiveHost, TheTestPictureHasItsPartsAtAnySize)
