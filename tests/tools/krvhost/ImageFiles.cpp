@@ -23,6 +23,25 @@ TestImage ReadTestImage(const std::string& path)
     return image;
 }
 
+ImagePlacement ReadImagePlacement(const std::string& path)
+{
+    ImagePlacement place;
+    auto in = OIIO::ImageInput::open(path);
+    if (!in) return place;
+    const OIIO::ImageSpec& imageSpec = in->spec();
+    place.mRead = true;
+    place.mX = imageSpec.x;
+    place.mY = imageSpec.y;
+    place.mWidth = imageSpec.width;
+    place.mHeight = imageSpec.height;
+    place.mFullX = imageSpec.full_x;
+    place.mFullY = imageSpec.full_y;
+    place.mFullWidth = imageSpec.full_width;
+    place.mFullHeight = imageSpec.full_height;
+    place.mDescription = imageSpec.get_string_attribute("ImageDescription");
+    return place;
+}
+
 bool WriteTestImage(const std::string& path, int width, int height, int channels, OIIO::TypeDesc type,
                     const std::vector<float>& samples)
 {

@@ -18,6 +18,15 @@ struct TestImage {
 
 // Reads without premultiplying; empty on failure.
 TestImage ReadTestImage(const std::string& path);
+// Where a file's pixels sit: the stored window (origin and size), the display window, and the
+// description entry; mRead is false when the file cannot be opened.
+struct ImagePlacement {
+    bool mRead = false;
+    int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
+    int mFullX = 0, mFullY = 0, mFullWidth = 0, mFullHeight = 0;
+    std::string mDescription;
+};
+ImagePlacement ReadImagePlacement(const std::string& path);
 // Writes samples (0...1) in type, alpha unassociated unless the format is OpenEXR.
 bool WriteTestImage(const std::string& path, int width, int height, int channels, OIIO::TypeDesc type,
                     const std::vector<float>& samples);

@@ -3,8 +3,6 @@
 // and the three depths agreeing on it in both modes.
 #include <gtest/gtest.h>
 
-#include <OpenImageIO/imageio.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -81,23 +79,21 @@ TEST_F(KrvhostZidarara, WholeResultRecordsTheLayersPlaceInEachFormat)
         const std::string out = mTemp / (std::string("whole.") + format);
         const RunResult run = Render(out, {"--whole-result"});
         ASSERT_EQ(run.mExit, 0) << run.mErr;
-        auto input = OIIO::ImageInput::open(out);
-        ASSERT_TRUE(input);
-        const OIIO::ImageSpec spec = input->spec();
-        EXPECT_EQ(spec.width, width);
-        EXPECT_EQ(spec.height, height);
+        const ImagePlacement place = ReadImagePlacement(out);
+        ASSERT_TRUE(place.mRead);
+        EXPECT_EQ(place.mWidth, width);
+        EXPECT_EQ(place.mHeight, height);
         const bool exr = std::string(format) == "exr";
         if (exr) {
-            EXPECT_EQ(spec.x, -50);
-            EXPECT_EQ(spec.y, -50);
-            EXPECT_EQ(spec.full_x, 0);
-            EXPECT_EQ(spec.full_y, 0);
-            EXPECT_EQ(spec.full_width, kWidth);
-            EXPECT_EQ(spec.full_height, kHeight);
+            EXPECT_EQ(place.mX, -50);
+            EXPECT_EQ(place.mY, -50);
+            EXPECT_EQ(place.mFullX, 0);
+            EXPECT_EQ(place.mFullY, 0);
+            EXPECT_EQ(place.mFullWidth, kWidth);
+            EXPECT_EQ(place.mFullHeight, kHeight);
         } else {
-            EXPECT_EQ(spec.get_string_attribute("ImageDescription"), "krvhost:layer-origin=50,50");
+            EXPECT_EQ(place.mDescription, "krvhost:layer-origin=50,50");
         }
-        input->close();
         const TestImage image = ReadTestImage(out);
         ASSERT_EQ(image.mPixels.size(), std::size_t(width) * height * 4);
         for (int shift : {0, kWidth}) {
@@ -120,11 +116,11 @@ TEST_F(KrvhostZidarara, WithoutTheOptionTheOutputKeepsTheLayersSizeAndNoEntry)
 {
     const std::string out = mTemp / "layer.png";
     ASSERT_EQ(Render(out, {}).mExit, 0);
-    auto input = OIIO::ImageInput::open(out);
-    ASSERT_TRUE(input);
-    EXPECT_EQ(input->spec().width, kWidth);
-    EXPECT_EQ(input->spec().height, kHeight);
-    EXPECT_EQ(input->spec().get_string_attribute("ImageDescription"), "");
+    const ImagePlacement place = ReadImagePlacement(out);
+    ASSERT_TRUE(place.mRead);
+    EXPECT_EQ(place.mWidth, kWidth);
+    EXPECT_EQ(place.mHeight, kHeight);
+    EXPECT_EQ(place.mDescription, "");
 }
 
 TEST_F(KrvhostZidarara, AFormatThatCannotRecordThePlaceRefusesTheOption)
