@@ -53,9 +53,10 @@ inline StepWalk AALineWalk(const FX_D_2DLine& l, bool& xMajor) {
 }
 
 // Two pixels per step, clipped to the surface's rectangle; over or under. 1 when the line was
-// walked or its single point was drawn.
+// walked or its single point was drawn. Each pixel gets the colour's channels at alpha × its
+// weight, in the integer builds truncated after adding `half` (0 truncates, 0.5 rounds).
 template <typename P>
-int AALine(FX_D_2DLine line, const P& colour, const DrawSurface<P>& s, bool over) {
+int AALine(FX_D_2DLine line, const P& colour, float alpha, float half, const DrawSurface<P>& s, bool over) {
   if (!FiniteLine(line) || s.Empty()) return 0;
   float nx, ny, off;
   const bool far = std::max({std::fabs(line.x1), std::fabs(line.y1), std::fabs(line.x2), std::fabs(line.y2)}) > kFarCoordinate;
@@ -77,7 +78,7 @@ int AALine(FX_D_2DLine line, const P& colour, const DrawSurface<P>& s, bool over
       const int64_t px = TruncSat(line.x1 + 0.5), py = TruncSat(line.y1 + 0.5);
       if (!s.Contains(px, py)) return 0;
       const double ox = double(px) - line.x1, oy = double(py) - line.y1;
-      Put<Form::kPrecise>(s.At(px, py), Weighted(colour, float(1.0 - (ox * ox + oy * oy))), over);
+      Put<Form::kPrecise>(s.At(px, py), WithAlpha(colour, alpha * float(1.0 - (ox * ox + oy * oy)), half), over);
       return 1;
     }
     nx = -dy / len;
@@ -94,7 +95,7 @@ int AALine(FX_D_2DLine line, const P& colour, const DrawSurface<P>& s, bool over
     const float t = distance(c, r);
     if (s.Contains(c, r)) {
       const float tc = std::clamp(t, -1.0f, 1.0f);
-      Put<Form::kPrecise>(s.At(c, r), Weighted(colour, 1.0f - std::fabs(tc)), over);
+      Put<Form::kPrecise>(s.At(c, r), WithAlpha(colour, alpha * (1.0f - std::fabs(tc)), half), over);
     }
     if (walk.onePixel) return;  // both ends on one pixel: no neighbour across the line
     int64_t nc = c, nr = r;
@@ -102,9 +103,14 @@ int AALine(FX_D_2DLine line, const P& colour, const DrawSurface<P>& s, bool over
     else nc = t > 0.0f ? c - walk.majorStep : c + walk.majorStep;
     if (!s.Contains(nc, nr)) return;
     const float w = 1.0f - std::fabs(distance(nc, nr));
-    if (w > 0.0f) Put<Form::kPrecise>(s.At(nc, nr), Weighted(colour, w), over);
+    if (w > 0.0f) Put<Form::kPrecise>(s.At(nc, nr), WithAlpha(colour, alpha * w, half), over);
   });
   return 1;
+}
+
+template <typename P>
+int AALine(FX_D_2DLine line, const P& colour, const DrawSurface<P>& s, bool over) {
+  return AALine(line, colour, float(colour.alpha), 0.0f, s, over);
 }
 
 // Moves one end point of a guide line into the window [1, right] x [1, bottom] along the
@@ -174,10 +180,12 @@ int FX_SLineDAAComp(FX_D_2DLine l, const P& colour, const DrawSurface<P>& s, boo
   return inside ? 1 : 0;
 }
 
-// An unsmoothed line from pixel to pixel composited over or under, its alpha falling from the
-// colour's at the start to 0 at the end with the number of unit steps left.
+// An unsmoothed line from pixel to pixel composited over or under, its alpha falling from
+// `alpha` (the colour's channels keep theirs) at the start to 0 at the end with the number of
+// unit steps left, in the integer builds truncated after adding `half`.
 template <typename P>
-int FX_SComp_Line_Fade(const FX_L_2DLine& l, const P& colour, const DrawSurface<P>& s, bool over) {
+int FX_SComp_Line_Fade(const FX_L_2DLine& l, const P& colour, float alpha, float half, const DrawSurface<P>& s,
+                       bool over) {
   if (s.Empty()) return 0;
   const int64_t x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
   if (std::min(y1, y2) > s.bottom || std::max(y1, y2) < s.top || std::min(x1, x2) > s.right ||
@@ -186,7 +194,7 @@ int FX_SComp_Line_Fade(const FX_L_2DLine& l, const P& colour, const DrawSurface<
   const int64_t n = std::abs(x2 - x1) + std::abs(y2 - y1);
   if (n == 0) {
     if (!s.Contains(x1, y1)) return 0;
-    Put<Form::kPrecise>(s.At(x1, y1), colour, over);
+    Put<Form::kPrecise>(s.At(x1, y1), WithAlpha(colour, alpha, half), over);
     return 1;
   }
   const float perStep = 1.0f / float(n);
@@ -196,9 +204,14 @@ int FX_SComp_Line_Fade(const FX_L_2DLine& l, const P& colour, const DrawSurface<
     const int64_t c = xMajor ? major : minor, r = xMajor ? minor : major;
     if (!s.Contains(c, r)) return;
     const float left = float(n - j - moves);
-    Put<Form::kPrecise>(s.At(c, r), Weighted(colour, left * perStep), over);
+    Put<Form::kPrecise>(s.At(c, r), WithAlpha(colour, alpha * (left * perStep), half), over);
   });
   return 1;
+}
+
+template <typename P>
+int FX_SComp_Line_Fade(const FX_L_2DLine& l, const P& colour, const DrawSurface<P>& s, bool over) {
+  return FX_SComp_Line_Fade(l, colour, float(colour.alpha), 0.0f, s, over);
 }
 
 template <typename P>

@@ -12,12 +12,17 @@
 // point drawn.
 int FX_SLineAAComp(FX_D_2DLine line, const PixWorld& source, const PixWorld& target, ShortRect* clip, Pix colour);
 int FX_SLineAACompUnder(FX_D_2DLine line, const PixWorld& source, const PixWorld& target, ShortRect* clip, Pix colour);
+// The same with the colour's channels at `alpha` (on the build's scale, fraction kept): each
+// pixel's weighted alpha is truncated to the build's levels once, not twice.
+int FX_SLineAAComp(FX_D_2DLine line, const PixWorld& target, ShortRect* clip, Pix colour, float alpha, bool over);
 // A guide line, three pixels per step, clipped to the image less a one-pixel border.
 int FX_SLineDAAComp(FX_D_2DLine line, const PixWorld& target, Pix colour, bool over);
 // An unsmoothed line under the pixels whose alpha fades to 0 at the end.
 int FX_SComp_Line_FadeUnder(FX_L_2DLine line, const PixWorld& source, const PixWorld& target, ShortRect* clip, Pix colour);
 // The same walk and weights composited over the pixels.
 int FX_SComp_Line_FadeOver(FX_L_2DLine line, const PixWorld& source, const PixWorld& target, ShortRect* clip, Pix colour);
+// Either fading line with the colour's channels at `alpha`, as FX_SLineAAComp's form above.
+int FX_SComp_Line_Fade(FX_L_2DLine line, const PixWorld& target, ShortRect* clip, Pix colour, float alpha, bool over);
 // A motion-streak triangle: apex at the start, base through the end of half-width
 // factor times the length, over the pixels.
 void FX_DrawMotionPoly(FX_D_2DLine line, float factor, Pix colour, const PixWorld& target, ShortRect& clip);

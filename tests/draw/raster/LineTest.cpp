@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <vector>
 
 #include "DrawTestSupport.h"
 #include "draw/raster/AALines.h"
@@ -217,6 +219,39 @@ TEST(FadeLine, OverTakesTheSameWalkWithTheColourOnTop) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) visible += Alpha(At(over, x, y)) > 0.0 ? 1 : 0;
     EXPECT_EQ(CountDifferent(overOpaque, background), visible) << l.x1 << "," << l.y1;
+  }
+}
+
+// A colour spread thin (a streak's pixel over its length) keeps the fraction of its alpha
+// until each pixel's weight is applied, and the integer builds round that product once: a
+// rounded colour alpha then truncated products would lie a fraction of a level low per pixel.
+TEST(FractionalAlphaLine, WeighsTheAlphaAndRoundsOnce) {
+  const double alpha = 0.05 * Full();  // 12.75 levels in the 8-bit build
+  auto expected = [&](double weight) { return kFloat ? double(float(alpha) * float(weight)) : std::floor(alpha * weight + 0.5); };
+  struct Pixel {
+    int x, y;
+    double weight;
+  };
+  struct Case {
+    const char* name;
+    bool antiAliased, over;
+    std::vector<Pixel> pixels;
+  };
+  // The anti-aliased line a quarter pixel below row 3: weight 0.75 there and 0.25 on row 4;
+  // the fading line loses a quarter of its alpha per step.
+  const std::vector<Pixel> aa = {{1, 3, 0.75}, {4, 3, 0.75}, {6, 3, 0.75}, {2, 4, 0.25}, {0, 3, 0.0}};
+  const std::vector<Pixel> fade = {{0, 0, 1.0}, {1, 0, 0.75}, {2, 0, 0.5}, {3, 0, 0.25}};
+  const Case cases[] = {{"aa over", true, true, aa}, {"aa under", true, false, aa},
+                        {"fade over", false, true, fade}, {"fade under", false, false, fade}};
+  for (const Case& c : cases) {
+    PixWorld w(8, 8);
+    ShortRect r = Whole(w);
+    if (c.antiAliased) EXPECT_EQ(FX_SLineAAComp(FX_D_2DLine{0.0, 3.25, 6.0, 3.25}, w, &r, kOpaqueRed, float(alpha), c.over), 1);
+    else EXPECT_EQ(FX_SComp_Line_Fade(FX_L_2DLine{0, 0, 4, 0}, w, &r, kOpaqueRed, float(alpha), c.over), 1);
+    for (const Pixel& p : c.pixels) {
+      EXPECT_NEAR(Alpha(At(w, p.x, p.y)), expected(p.weight), kTol) << c.name << " " << p.x << "," << p.y;
+      if (p.weight > 0.0) EXPECT_EQ(At(w, p.x, p.y).red, kOpaqueRed.red) << c.name;
+    }
   }
 }
 

@@ -89,16 +89,13 @@ inline void DrawSerially(const KRVZururivivaRenderer& r, const PixWorld& source,
       const int j = int(double(random.Raw()) * double(3.0518509e-05f) * 1000.0 * 0.9999999999);
       Streak s;
       if (!ProjectStreak(r.mFrame, r.mShutterTwist, r.mCurrentTwist, table, j, x, y, s)) continue;
-      const Pix colour = StreakColour(row[x], s);
+      const float alpha = StreakAlpha(row[x], s);
       if (r.mHighQuality) {
-        const FX_D_2DLine line{s.x1, s.y1, s.x2, s.y2};
-        if (s.behind) FX_SLineAACompUnder(line, dest, dest, &frame, colour);
-        else FX_SLineAAComp(line, dest, dest, &frame, colour);
+        FX_SLineAAComp(FX_D_2DLine{s.x1, s.y1, s.x2, s.y2}, dest, &frame, row[x], alpha, !s.behind);
       } else {
         const FX_L_2DLine line{TruncateToInt32(s.x1), TruncateToInt32(s.y1), TruncateToInt32(s.x2),
                                TruncateToInt32(s.y2)};
-        if (s.behind) FX_SComp_Line_FadeUnder(line, dest, dest, &frame, colour);
-        else FX_SComp_Line_FadeOver(line, dest, dest, &frame, colour);
+        FX_SComp_Line_Fade(line, dest, &frame, row[x], alpha, !s.behind);
       }
     }
   }

@@ -1,9 +1,9 @@
 // "KRV Zururiviva" through the built krvhost: a sparse picture scattered with "Amount" keyed
-// over one frame at best quality, the 16-bit depth within one 8-bit level of the float one,
-// and the rows as published. The 8-bit lines truncate each pixel's weighted alpha, up to a
-// level short per faint streak, so where a few overlap the 8-bit depth lies some levels below.
+// over one frame at best quality, the 8-bit and 16-bit depths against the float one, and the
+// rows as published.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,23 @@ std::vector<float> SparsePicture(int width, int height) {
   return samples;
 }
 
+// The mean of a's levels less b's over the samples either render covers, colour counted by
+// its alpha as LargestAlphaWeightedDifference counts it: a depth that loses a fraction of a
+// level at every faint streak pixel lies low on average.
+double MeanAlphaWeightedDifference(const std::vector<long>& a, const std::vector<long>& b) {
+  double sum = 0.0;
+  long count = 0;
+  for (size_t i = 0; i + 3 < a.size() && a.size() == b.size(); i += 4) {
+    if (a[i + 3] == 0 && b[i + 3] == 0) continue;
+    for (size_t c = 0; c < 4; ++c) {
+      const double wa = c == 3 ? 1.0 : double(a[i + 3]) / 255.0, wb = c == 3 ? 1.0 : double(b[i + 3]) / 255.0;
+      sum += double(a[i + c]) * wa - double(b[i + c]) * wb;
+      ++count;
+    }
+  }
+  return count > 0 ? sum / double(count) : 0.0;
+}
+
 TEST(KrvhostZururiviva, EachDepthScattersAlike) {
   TempFolder temp;
   const std::string input = temp / "sparse.png";
@@ -41,7 +58,10 @@ TEST(KrvhostZururiviva, EachDepthScattersAlike) {
     for (const char* depth : {"8", "16", "float"})
       renders.push_back(RenderLevels(temp, "KRV Zururiviva", input, settings, depth));
     ASSERT_FALSE(renders[2].empty());
-    EXPECT_LE(LargestAlphaWeightedDifference(renders[0], renders[2]), 6.0);
+    // Each 8-bit composite of a faint streak pixel rounds to a whole level, so where many
+    // overlap the rounding adds up to a level or two either way, but not in one direction.
+    EXPECT_LE(LargestAlphaWeightedDifference(renders[0], renders[2]), 2.0);
+    EXPECT_LE(std::fabs(MeanAlphaWeightedDifference(renders[0], renders[2])), 0.1);
     EXPECT_LE(LargestAlphaWeightedDifference(renders[1], renders[2]), 1.0);
   }
 }

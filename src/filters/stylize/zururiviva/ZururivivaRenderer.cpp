@@ -43,16 +43,12 @@ int32_t TruncatedEnd(float v) { return TruncateToInt32(double(v)); }
 
 }  // namespace
 
-Pix KRVZururivivaFilterNS::StreakColour(Pix p, const Streak& s) {
+float KRVZururivivaFilterNS::StreakAlpha(const Pix& p, const Streak& s) {
   const double dx = double(s.x1) - double(s.x2), dy = double(s.y1) - double(s.y2);
   const float fx = float(dx), fy = float(dy);
   const float lengthSquared = fx * fx + fy * fy;
-  if (lengthSquared > 1.0f) {
-    const float alpha = float(p.alpha) / std::sqrt(lengthSquared);
-    if constexpr (BuildTraits::kIsInteger) p.alpha = BuildTraits::Channel(alpha + 0.5f);
-    else p.alpha = alpha;
-  }
-  return p;
+  const float alpha = float(p.alpha);
+  return lengthSquared > 1.0f ? alpha / std::sqrt(lengthSquared) : alpha;
 }
 
 KRVZururivivaRenderer::KRVZururivivaRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
@@ -193,15 +189,12 @@ void KRVZururivivaRenderer::DrawRow(int32_t y, const ScatterTable& table, const 
     int64_t first, last;
     StreakRows(s, first, last);
     if (first >= band.bottom || last < band.top) return;
-    const Pix colour = StreakColour(p, s);
+    const float alpha = StreakAlpha(p, s);
     if (best) {
-      const FX_D_2DLine line{s.x1, s.y1, s.x2, s.y2};
-      if (s.behind) FX_SLineAACompUnder(line, *mDestination, *mDestination, &clip, colour);
-      else FX_SLineAAComp(line, *mDestination, *mDestination, &clip, colour);
+      FX_SLineAAComp(FX_D_2DLine{s.x1, s.y1, s.x2, s.y2}, *mDestination, &clip, p, alpha, !s.behind);
     } else {
       const FX_L_2DLine line{TruncatedEnd(s.x1), TruncatedEnd(s.y1), TruncatedEnd(s.x2), TruncatedEnd(s.y2)};
-      if (s.behind) FX_SComp_Line_FadeUnder(line, *mDestination, *mDestination, &clip, colour);
-      else FX_SComp_Line_FadeOver(line, *mDestination, *mDestination, &clip, colour);
+      FX_SComp_Line_Fade(line, *mDestination, &clip, p, alpha, !s.behind);
     }
   });
 }

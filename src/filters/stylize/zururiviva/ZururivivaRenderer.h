@@ -20,9 +20,9 @@
 class ChannelProcessMap;
 
 namespace KRVZururivivaFilterNS {
-// The streak's colour: the pixel with its alpha spread over the streak's length when that is
-// above one pixel (rounded to the build's levels).
-Pix StreakColour(Pix p, const Streak& s);
+// The streak's alpha: the pixel's spread over the streak's length when that is above one
+// pixel, on the build's scale with its fraction: the lines truncate it only once weighted.
+float StreakAlpha(const Pix& p, const Streak& s);
 }  // namespace KRVZururivivaFilterNS
 
 class KRVZururivivaRenderer : public BaseKRVDistortionRenderer {
