@@ -52,6 +52,39 @@ inline StepWalk AALineWalk(const FX_D_2DLine& l, bool& xMajor) {
                       xMajor);
 }
 
+// Composites gathered a few at a time: all are read, then composited, then written. A line's
+// pixels are all different, so this is the order-by-order result; but in an image whose row
+// stride is a multiple of 4 KiB the pixels of a steep line alias in the processor's check of
+// reads against pending writes, and each read would wait for the write of the row before.
+template <typename P>
+class PixelBatch {
+ public:
+  explicit PixelBatch(bool over) : mOver(over) {}
+  ~PixelBatch() { Flush(); }
+  PixelBatch(const PixelBatch&) = delete;
+  PixelBatch& operator=(const PixelBatch&) = delete;
+
+  void Add(P& pixel, const P& colour) {
+    mAt[mCount] = &pixel;
+    mTop[mCount] = colour;
+    if (++mCount == kSize) Flush();
+  }
+  void Flush() {
+    P value[kSize];
+    for (int i = 0; i < mCount; ++i) value[i] = *mAt[i];
+    for (int i = 0; i < mCount; ++i) Put<Form::kPrecise>(value[i], mTop[i], mOver);
+    for (int i = 0; i < mCount; ++i) *mAt[i] = value[i];
+    mCount = 0;
+  }
+
+ private:
+  static constexpr int kSize = 32;
+  P* mAt[kSize];
+  P mTop[kSize];
+  int mCount = 0;
+  bool mOver;
+};
+
 // Two pixels per step, clipped to the surface's rectangle; over or under. 1 when the line was
 // walked or its single point was drawn. Each pixel gets the colour's channels at alpha × its
 // weight, in the integer builds truncated after adding `half` (0 truncates, 0.5 rounds).
@@ -90,12 +123,13 @@ int AALine(FX_D_2DLine line, const P& colour, float alpha, float half, const Dra
   bool xMajor;
   const StepWalk walk = AALineWalk(line, xMajor);
   const int64_t lo = xMajor ? s.left : s.top, hi = xMajor ? s.right : s.bottom;
+  PixelBatch<P> batch(over);
   walk.Run(lo, hi, [&](int64_t major, int64_t minor, int64_t, int64_t) {
     const int64_t c = xMajor ? major : minor, r = xMajor ? minor : major;
     const float t = distance(c, r);
     if (s.Contains(c, r)) {
       const float tc = std::clamp(t, -1.0f, 1.0f);
-      Put<Form::kPrecise>(s.At(c, r), WithAlpha(colour, alpha * (1.0f - std::fabs(tc)), half), over);
+      batch.Add(s.At(c, r), WithAlpha(colour, alpha * (1.0f - std::fabs(tc)), half));
     }
     if (walk.onePixel) return;  // both ends on one pixel: no neighbour across the line
     int64_t nc = c, nr = r;
@@ -103,7 +137,7 @@ int AALine(FX_D_2DLine line, const P& colour, float alpha, float half, const Dra
     else nc = t > 0.0f ? c - walk.majorStep : c + walk.majorStep;
     if (!s.Contains(nc, nr)) return;
     const float w = 1.0f - std::fabs(distance(nc, nr));
-    if (w > 0.0f) Put<Form::kPrecise>(s.At(nc, nr), WithAlpha(colour, alpha * w, half), over);
+    if (w > 0.0f) batch.Add(s.At(nc, nr), WithAlpha(colour, alpha * w, half));
   });
   return 1;
 }
