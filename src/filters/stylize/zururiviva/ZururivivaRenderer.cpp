@@ -90,11 +90,10 @@ void KRVZururivivaRenderer::Render() {
     mRowLast.assign(size_t(mDstHeight), -1);
     mMaskWords = (size_t(std::min(mDstWidth, mSrcWidth)) + 63) / 64;
     mOpaque.assign(size_t(mDstHeight) * mMaskWords, 0);
-    mMaskReady = false;
+    mSpans.assign(size_t(mDstHeight), {});
     RowsReachedPass pass(*this, table, mDstHeight, GetHost(), mRowFirst, mRowLast);
     SimpleRenderProcess rows(GetHost(), &pass);
     if (rows.Process()) return;
-    mMaskReady = true;
   }
   KRVRenderProcess process(GetHost(), this);
   process.SetSeed(mSeed);
@@ -134,42 +133,30 @@ bool KRVZururivivaRenderer::GetSourceLoopRange(int32_t groupFirst, int32_t group
   return true;
 }
 
-template <typename Visit>
-void KRVZururivivaRenderer::ForEachStreak(int32_t y, const ScatterTable& table, Visit&& visit) const {
-  const Pix* row = static_cast<const Pix*>(GetRelectedSrcLine(y));
-  if (row == nullptr) return;
-  StdRand random(RowSeed(mSeed, y));
-  auto streakOf = [&](int32_t x) {
-    const int j = ScatterIndex(random.Raw());
-    Streak s;
-    if (ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, j, x, y, s)) visit(x, row[x], s);
-  };
-  // Transparent pixels leave the random state alone, so they move no other streak.
-  if (mMaskReady) {
-    const uint64_t* words = mOpaque.data() + size_t(y) * mMaskWords;
-    for (size_t w = 0; w < mMaskWords; ++w)
-      for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) streakOf(int32_t(w * 64 + size_t(__builtin_ctzll(bits))));
-    return;
-  }
-  const int32_t width = std::min(mDstWidth, mSrcWidth);
-  for (int32_t x = 0; x < width; ++x)
-    if (row[x].alpha != 0) streakOf(x);
-}
-
 void KRVZururivivaRenderer::RowsReached(int32_t y, const ScatterTable& table, int32_t& first, int32_t& last) {
   int64_t lo = INT64_MAX, hi = INT64_MIN;
   uint64_t* words = mOpaque.data() + size_t(y) * mMaskWords;
-  ForEachStreak(y, table, [&](int32_t, const Pix&, const Streak& s) {
-    int64_t a, b;
-    StreakRows(s, a, b);
-    lo = std::min(lo, a);
-    hi = std::max(hi, b);
-  });
-  // The opaque pixels of the row, which the bands walk instead of the whole row.
+  std::vector<StreakSpan>& spans = mSpans[size_t(y)];
   const Pix* row = static_cast<const Pix*>(GetRelectedSrcLine(y));
   const int32_t width = std::min(mDstWidth, mSrcWidth);
-  for (int32_t x = 0; row != nullptr && x < width; ++x)
-    if (row[x].alpha != 0) words[size_t(x) / 64] |= uint64_t(1) << (size_t(x) % 64);
+  // Transparent pixels leave the random state alone, so they move no other streak.
+  StdRand random(RowSeed(mSeed, y));
+  for (int32_t x = 0; row != nullptr && x < width; ++x) {
+    if (row[x].alpha == 0) continue;
+    words[size_t(x) / 64] |= uint64_t(1) << (size_t(x) % 64);
+    Streak s;
+    StreakSpan span{1, 0};  // draws nothing
+    if (ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, ScatterIndex(random.Raw()), x, y, s)) {
+      int64_t a, b;
+      StreakRows(s, a, b);
+      lo = std::min(lo, a);
+      hi = std::max(hi, b);
+      a = std::max<int64_t>(a, 0);
+      b = std::min<int64_t>(b, int64_t(mDstHeight) - 1);
+      if (a <= b) span = {int16_t(std::min<int64_t>(a, INT16_MAX)), int16_t(std::min<int64_t>(b, INT16_MAX))};
+    }
+    spans.push_back(span);
+  }
   lo = std::max<int64_t>(lo, 0);
   hi = std::min<int64_t>(hi, int64_t(mDstHeight) - 1);
   if (lo > hi) {
@@ -182,21 +169,30 @@ void KRVZururivivaRenderer::RowsReached(int32_t y, const ScatterTable& table, in
 }
 
 void KRVZururivivaRenderer::DrawRow(int32_t y, const ScatterTable& table, const ShortRect& band) const {
+  const Pix* row = static_cast<const Pix*>(GetRelectedSrcLine(y));
+  if (row == nullptr || size_t(y) >= mSpans.size()) return;
   ShortRect clip = band;
   const bool best = mHighQuality;
-  ForEachStreak(y, table, [&](int32_t, const Pix& p, const Streak& s) {
-    // A streak that cannot touch the band draws nothing there.
-    int64_t first, last;
-    StreakRows(s, first, last);
-    if (first >= band.bottom || last < band.top) return;
-    const float alpha = StreakAlpha(p, s);
-    if (best) {
-      FX_SLineAAComp(FX_D_2DLine{s.x1, s.y1, s.x2, s.y2}, *mDestination, &clip, p, alpha, !s.behind);
-    } else {
-      const FX_L_2DLine line{TruncatedEnd(s.x1), TruncatedEnd(s.y1), TruncatedEnd(s.x2), TruncatedEnd(s.y2)};
-      FX_SComp_Line_Fade(line, *mDestination, &clip, p, alpha, !s.behind);
+  const uint64_t* words = mOpaque.data() + size_t(y) * mMaskWords;
+  const StreakSpan* span = mSpans[size_t(y)].data();
+  StdRand random(RowSeed(mSeed, y));
+  // The opaque pixels in column order, each drawing its random index; only streaks that
+  // reach the band (by the rows the first pass found) are projected again and drawn.
+  for (size_t w = 0; w < mMaskWords; ++w)
+    for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1, ++span) {
+      const uint32_t raw = random.Raw();
+      if (span->first >= band.bottom || span->last < band.top) continue;
+      const int32_t x = int32_t(w * 64 + size_t(__builtin_ctzll(bits)));
+      Streak s;
+      if (!ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, ScatterIndex(raw), x, y, s)) continue;
+      const float alpha = StreakAlpha(row[x], s);
+      if (best) {
+        FX_SLineAAComp(FX_D_2DLine{s.x1, s.y1, s.x2, s.y2}, *mDestination, &clip, row[x], alpha, !s.behind);
+      } else {
+        const FX_L_2DLine line{TruncatedEnd(s.x1), TruncatedEnd(s.y1), TruncatedEnd(s.x2), TruncatedEnd(s.y2)};
+        FX_SComp_Line_Fade(line, *mDestination, &clip, row[x], alpha, !s.behind);
+      }
     }
-  });
 }
 
 void KRVZururivivaRenderer::RenderLine(uint32_t line, int32_t, int32_t, KRVRenderLineSequence* job) {

@@ -41,11 +41,9 @@ class KRVZururivivaRenderer : public BaseKRVDistortionRenderer {
 
   // Draws the streaks of source row y that fall into `band` with group table `table`.
   void DrawRow(int32_t y, const KRVZururivivaFilterNS::ScatterTable& table, const ShortRect& band) const;
-  // Calls visit(x, pixel, streak) for every streak of source row y in column order.
-  template <typename Visit>
-  void ForEachStreak(int32_t y, const KRVZururivivaFilterNS::ScatterTable& table, Visit&& visit) const;
   // The output rows the streaks of source row y reach, [first, last] within the frame; empty
-  // (first > last) when none draws. Notes the row's opaque pixels for the bands.
+  // (first > last) when none draws. Notes the row's opaque pixels and the rows each one's
+  // streak reaches for the bands.
   void RowsReached(int32_t y, const KRVZururivivaFilterNS::ScatterTable& table, int32_t& first, int32_t& last);
 
   bool mNothingToDraw = false;
@@ -63,8 +61,12 @@ class KRVZururivivaRenderer : public BaseKRVDistortionRenderer {
   std::vector<std::unique_ptr<KRVZururivivaFilterNS::ScatterTable>> mGroupTables;
   // Per source row, the first and last output row its streaks reach.
   std::vector<int32_t> mRowFirst, mRowLast;
-  // Per source row, a bit per opaque pixel (mMaskWords words a row), once the rows are counted.
+  // Per source row, a bit per opaque pixel (mMaskWords words a row), and for each of those
+  // pixels in column order the rows its streak reaches within the frame (first > last: none).
   std::vector<uint64_t> mOpaque;
   size_t mMaskWords = 0;
-  bool mMaskReady = false;
+  struct StreakSpan {
+    int16_t first, last;
+  };
+  std::vector<std::vector<StreakSpan>> mSpans;
 };
