@@ -145,7 +145,7 @@ void KRVZururivivaRenderer::RowsReached(int32_t y, const ScatterTable& table, in
     if (row[x].alpha == 0) continue;
     words[size_t(x) / 64] |= uint64_t(1) << (size_t(x) % 64);
     Streak s;
-    StreakSpan span{1, 0};  // draws nothing
+    StreakSpan span{INT16_MAX, INT16_MIN};  // draws nothing: misses every band
     if (ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, ScatterIndex(random.Raw()), x, y, s)) {
       int64_t a, b;
       StreakRows(s, a, b);
