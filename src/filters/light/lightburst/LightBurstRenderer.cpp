@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "filters/common/ChooserWeight.h"
+#include "filters/light/lightburst/LightBurstWideSums.h"
 #include "host/Host.h"
 #include "image/PixWorldAccessor.h"
 #include "image/PixelConvert.h"
@@ -114,6 +115,7 @@ template <bool kBest>
 struct SampleReader {
   PixWorldAccessor bilinear;
   ImageView view;
+  bool wideSums = false;  // the faded nearest sums in 512-bit vectors
 
   static constexpr bool kBilinear = kBest;
   static constexpr int64_t kLow = kBest ? -255 : -128;
@@ -123,6 +125,14 @@ struct SampleReader {
   bool Inside(const BurstRay& ray, int64_t& first, int64_t& last) const {
     first = 0;
     last = ray.count;
+    if (last <= 0) return false;
+    // Positions run linearly: a ray whose first and last samples read inside reads inside throughout.
+    const int64_t hiV = High(view.height), hiH = High(view.width);
+    const int64_t endV = ray.start.v + (last - 1) * int64_t(ray.step.v);
+    const int64_t endH = ray.start.h + (last - 1) * int64_t(ray.step.h);
+    if (ray.start.v >= kLow && ray.start.v < hiV && endV >= kLow && endV < hiV && ray.start.h >= kLow &&
+        ray.start.h < hiH && endH >= kLow && endH < hiH)
+      return true;
     KeepInside(ray.start.v, ray.step.v, kLow, High(view.height), first, last);
     KeepInside(ray.start.h, ray.step.h, kLow, High(view.width), first, last);
     return first < last;
@@ -204,7 +214,12 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
     int64_t first, last;
     if (reader.Inside(ray, first, last)) {
       float sums[4];
-      SumFadedNearest<R::kHalo>(reader.view, ray, first, last, sums);
+      if (reader.wideSums && ray.n < (1 << 24))
+        SumFadedNearestWide(R::kHalo, reader.view, ray.start.v + first * int64_t(ray.step.v) + 128,
+                            ray.start.h + first * int64_t(ray.step.h) + 128, ray.step.v, ray.step.h,
+                            float(ray.n) - float(first), last - first, sums);
+      else
+        SumFadedNearest<R::kHalo>(reader.view, ray, first, last, sums);
       sw = sums[0];
       sr = sums[1];
       sg = sums[2];
@@ -358,7 +373,10 @@ template <BurstGather kGather, bool kBest>
 void LightBurstPass::RenderRows(long top, long bottom) {
   const LightBurstParams& p = *mParams;
   const ImageView out = UprightPixels(*mDestination);
-  const SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
+  SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
+#if defined(KRV_BUILD_FLOAT)
+  reader.wideSums = !kBest && WideBurstSumsFit(reader.view);
+#endif
   const float density = kBest ? 1.0f : 0.25f;
   const int32_t width = int32_t(out.width), height = int32_t(out.height);
   // Strips of columns down the block: the rows of pixels the rays of one strip read stay in

@@ -1,0 +1,97 @@
+#include "filters/light/lightburst/LightBurstWideSums.h"
+
+#if defined(KRV_BUILD_FLOAT)
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace LightBurstFilterNS {
+
+bool WideBurstSumsFit(const ImageView& view) {
+  static const bool sHas = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return sHas && view.HasPixels() && double(view.height) * double(std::labs(view.rowBytes)) < 2147483648.0;
+}
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+// Unfused, as the other builds' sums round; GCC's 512-bit intrinsics leave placeholders it warns about.
+#pragma GCC optimize("fp-contract=off")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace {
+
+constexpr int64_t kBlock = 16;
+
+template <bool kHalo>
+void Sum(const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, float fadeFirst, int64_t count,
+         float sums[4]) {
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i laneV = _mm512_mullo_epi32(lane, _mm512_set1_epi32(dv));
+  const __m512i laneH = _mm512_mullo_epi32(lane, _mm512_set1_epi32(dh));
+  const __m512i rowBytes = _mm512_set1_epi32(int32_t(view.rowBytes));
+  const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
+  const __m512 four = _mm512_set1_ps(4.0f);
+  // Sample 4g + l of a block lies in 128-bit lane l of group g.
+  __m512 fade = _mm512_sub_ps(_mm512_set1_ps(fadeFirst),
+                              _mm512_setr_ps(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3));
+  __m512 even = zero, odd = zero;
+  const uint8_t* base = view.base;
+  alignas(64) int32_t offset[kBlock];
+  for (int64_t done = 0; done < count; done += kBlock, v += kBlock * dv, h += kBlock * dh) {
+    // Positions of samples inside the image fit 32 bits; the lanes past the last are not read.
+    const __m512i row = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(int32_t(v)), laneV), 8);
+    const __m512i column = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(int32_t(h)), laneH), 8);
+    _mm512_store_si512(offset, _mm512_add_epi32(_mm512_mullo_epi32(row, rowBytes), _mm512_slli_epi32(column, 4)));
+    const int64_t left = std::min(kBlock, count - done);
+    for (int64_t g = 0; 4 * g < left; ++g) {
+      const int32_t* at = offset + 4 * g;
+      const int64_t samples = std::min<int64_t>(4, left - 4 * g);
+      auto pixel = [&](int64_t j) { return _mm_loadu_ps(reinterpret_cast<const float*>(base + at[j])); };
+      __m512 p = _mm512_castps128_ps512(pixel(0));
+      if (samples > 1) p = _mm512_insertf32x4(p, pixel(1), 1);
+      if (samples > 2) p = _mm512_insertf32x4(p, pixel(2), 2);
+      if (samples > 3) p = _mm512_insertf32x4(p, pixel(3), 3);
+      __m512 a = _mm512_permute_ps(p, 0);
+      if constexpr (kHalo) a = _mm512_max_ps(zero, _mm512_mul_ps(two, _mm512_min_ps(a, _mm512_sub_ps(one, a))));
+      const __m512 w = _mm512_mul_ps(a, fade);
+      const __mmask16 present = __mmask16(0xFFFFu >> (16 - 4 * samples));
+      const __mmask16 adds = _mm512_mask_cmp_ps_mask(present, w, zero, _CMP_NLT_UQ);
+      const __m512 weighted = _mm512_mul_ps(w, _mm512_mask_mov_ps(p, 0x1111, one));
+      __m512& sum = (g & 1) ? odd : even;
+      sum = _mm512_mask_add_ps(sum, adds, sum, weighted);
+      fade = _mm512_sub_ps(fade, four);
+    }
+  }
+  const __m512 both = _mm512_add_ps(even, odd);
+  const __m128 low = _mm_add_ps(_mm512_castps512_ps128(both), _mm512_extractf32x4_ps(both, 1));
+  const __m128 high = _mm_add_ps(_mm512_extractf32x4_ps(both, 2), _mm512_extractf32x4_ps(both, 3));
+  _mm_storeu_ps(sums, _mm_add_ps(low, high));
+}
+
+}  // namespace
+
+void SumFadedNearestWide(bool halo, const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, float fade,
+                         int64_t count, float sums[4]) {
+  if (halo) Sum<true>(view, v, h, dv, dh, fade, count, sums);
+  else Sum<false>(view, v, h, dv, dh, fade, count, sums);
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
+
+}  // namespace LightBurstFilterNS
+#endif
