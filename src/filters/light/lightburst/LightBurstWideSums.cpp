@@ -6,27 +6,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/cpu/CpuFeatures.h"
+
 namespace LightBurstFilterNS {
 
 bool WideBurstSumsFit(const ImageView& view) {
-  static const bool sHas = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
-  }();
-  return sHas && view.HasPixels() && double(view.height) * double(std::labs(view.rowBytes)) < 2147483648.0;
+  return CpuHasAvx512() && view.HasPixels() && double(view.height) * double(std::labs(view.rowBytes)) < 2147483648.0;
 }
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-// Unfused, as the other builds' sums round; GCC's 512-bit intrinsics leave placeholders it warns about.
-#pragma GCC optimize("fp-contract=off")
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "platform/cpu/Avx512Begin.h"
 
 namespace {
 
@@ -86,12 +74,7 @@ void SumFadedNearestWide(bool halo, const ImageView& view, int64_t v, int64_t h,
   else Sum<false>(view, v, h, dv, dh, fade, count, sums);
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx512End.h"
 
 }  // namespace LightBurstFilterNS
 #endif

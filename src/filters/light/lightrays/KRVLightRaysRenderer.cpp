@@ -10,6 +10,7 @@
 #include "image/PixelConvert.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/UprightRows.h"
+#include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
 #include "platform/math/Saturate.h"
 
@@ -150,7 +151,7 @@ void LightRaysPass::RenderRows(long top, long bottom) {
   const float intensity = p.mIntensity;
   const Pix colour = p.mColour;
 #if defined(KRV_BUILD_FLOAT)
-  const bool wide = !kRectangular && !kChooser && WideRaysAvailable();
+  const bool wide = !kRectangular && !kChooser && CpuHasAvx512();
 #endif
   Chunk chunk;
   for (long y = top; y < bottom; ++y) {

@@ -4,29 +4,10 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace LightRaysFilterNS {
 
-bool WideRaysAvailable() {
-  static const bool sHas = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
-  }();
-  return sHas;
-}
-
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-// Unfused, as the plain rows round; GCC's 512-bit intrinsics leave placeholders it warns about.
-#pragma GCC optimize("fp-contract=off")
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "platform/cpu/Avx512Begin.h"
 
 namespace {
 
@@ -129,12 +110,7 @@ void RenderRadialRowWide(const LightRaysParams& p, const PixWorldAccessor& acces
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC diagnostic pop
-#pragma GCC pop_options
-#endif
+#include "platform/cpu/Avx512End.h"
 
 }  // namespace LightRaysFilterNS
 #endif

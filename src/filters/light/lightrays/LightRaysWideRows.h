@@ -9,11 +9,9 @@
 namespace LightRaysFilterNS {
 
 #if defined(KRV_BUILD_FLOAT)
-// True where the running processor has the instructions the wide rows use.
-bool WideRaysAvailable();
-
 // Row y of the destination (`width` pixels) at undistort blend t, read from `source`
-// (the same image as `accessor`, which reads the samples near and beyond its edges).
+// (the same image as `accessor`, which reads the samples near and beyond its edges). Only
+// where CpuHasAvx512().
 void RenderRadialRowWide(const LightRaysParams& p, const PixWorldAccessor& accessor, const ImageView& source,
                          float t, long y, long width, Pix* row);
 #endif
