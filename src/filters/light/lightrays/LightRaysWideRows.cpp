@@ -50,7 +50,8 @@ void RenderRadialRowWide(const LightRaysParams& p, const PixWorldAccessor& acces
   const __m512 yf = _mm512_set1_ps(float(y)), one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
   const __m512 sixteenth = _mm512_set1_ps(0.00390625f);
   const __m512i low = _mm512_set1_epi32(0xFF), whole = _mm512_set1_epi32(256);
-  const __m512i lastH = _mm512_set1_epi32(int32_t(source.width - 1)), lastV = _mm512_set1_epi32(int32_t(source.height - 1));
+  const __m512i lastH = _mm512_set1_epi32(int32_t(source.width - 1));
+  const __m512i lastV = _mm512_set1_epi32(int32_t(source.height - 1));
   const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const bool fromSource = p.mColourFromSource != 0;
   const __m512 colour = _mm512_broadcast_f32x4(_mm_loadu_ps(&p.mColour.alpha));
