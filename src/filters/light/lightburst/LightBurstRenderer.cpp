@@ -260,31 +260,9 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
   }
 }
 
-void Boost(const LightBurstParams& p, float dist, Pix& result) {
-  if (result.alpha == Channel(0)) return;
-  const float f = BurstBoostFactor(p, dist);
-  if (f == 1.0f) return;
-  if (p.mBoostChannel != kBoostAlpha) {
-    result.red = Boosted(result.red, f);
-    result.green = Boosted(result.green, f);
-    result.blue = Boosted(result.blue, f);
-  }
-  if (p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha) result.alpha = Boosted(result.alpha, f);
-}
-
-}  // namespace
-
-BurstGather ChooseBurstGather(bool fade, bool haloAlpha, bool replaceColors) {
-  if (fade) {
-    if (haloAlpha) return replaceColors ? BurstGather::kAlphaFadeHalo : BurstGather::kPMFadeHalo;
-    return replaceColors ? BurstGather::kAlphaFade : BurstGather::kPMFade;
-  }
-  if (haloAlpha) return replaceColors ? BurstGather::kAlphaHalo : BurstGather::kPMHalo;
-  return replaceColors ? BurstGather::kAlphaAverage : BurstGather::kPM;
-}
-
-BurstRay MakeBurstRay(const LightBurstParams& p, int32_t x, int32_t y, float shortening, float density, int32_t width,
-                      int32_t height) {
+// Inline in the row loops, which call it once a pixel.
+[[gnu::always_inline]] inline BurstRay Ray(const LightBurstParams& p, int32_t x, int32_t y, float shortening,
+                                           float density, int32_t width, int32_t height) {
   BurstRay ray;
   float dx = (float(x) - p.mCenterX) * p.mRayLengthFactor * shortening;
   float dy = (float(y) - p.mCenterY) * p.mRayLengthFactor * shortening;
@@ -314,9 +292,39 @@ BurstRay MakeBurstRay(const LightBurstParams& p, int32_t x, int32_t y, float sho
   return ray;
 }
 
-float BurstBoostFactor(const LightBurstParams& p, float dist) {
+[[gnu::always_inline]] inline float BoostFactor(const LightBurstParams& p, float dist) {
   return p.mDiagonalScale / (dist + p.mDiagonalScale) * p.mBoost + 1.0f;
 }
+
+[[gnu::always_inline]] inline void Boost(const LightBurstParams& p, float dist, Pix& result) {
+  if (result.alpha == Channel(0)) return;
+  const float f = BoostFactor(p, dist);
+  if (f == 1.0f) return;
+  if (p.mBoostChannel != kBoostAlpha) {
+    result.red = Boosted(result.red, f);
+    result.green = Boosted(result.green, f);
+    result.blue = Boosted(result.blue, f);
+  }
+  if (p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha) result.alpha = Boosted(result.alpha, f);
+}
+
+}  // namespace
+
+BurstGather ChooseBurstGather(bool fade, bool haloAlpha, bool replaceColors) {
+  if (fade) {
+    if (haloAlpha) return replaceColors ? BurstGather::kAlphaFadeHalo : BurstGather::kPMFadeHalo;
+    return replaceColors ? BurstGather::kAlphaFade : BurstGather::kPMFade;
+  }
+  if (haloAlpha) return replaceColors ? BurstGather::kAlphaHalo : BurstGather::kPMHalo;
+  return replaceColors ? BurstGather::kAlphaAverage : BurstGather::kPM;
+}
+
+BurstRay MakeBurstRay(const LightBurstParams& p, int32_t x, int32_t y, float shortening, float density, int32_t width,
+                      int32_t height) {
+  return Ray(p, x, y, shortening, density, width, height);
+}
+
+float BurstBoostFactor(const LightBurstParams& p, float dist) { return BoostFactor(p, dist); }
 
 LightBurstRenderer::LightBurstRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
                                        const PixWorld& dest, LightBurstParams& params)
@@ -389,7 +397,7 @@ void LightBurstPass::RenderRows(long top, long bottom) {
       const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
       for (int32_t x = left; x < right; ++x) {
         const float s = p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
-        const BurstRay ray = MakeBurstRay(p, x, int32_t(y), s, density, width, height);
+        const BurstRay ray = Ray(p, x, int32_t(y), s, density, width, height);
         Pix result = p.mColour;
         Gather<kGather>(reader, ray, result);
         Boost(p, ray.dist, result);
