@@ -17,3 +17,11 @@ inline bool CpuHasAvx2Fma() {
   }();
   return sHas;
 }
+
+inline bool CpuHasAvx512() {
+  static const bool sHas = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+  }();
+  return sHas;
+}

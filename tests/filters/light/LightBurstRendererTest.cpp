@@ -209,6 +209,21 @@ TEST(LightBurstRenderer, ChooserWeightsShortenTheRays) {
     }
 }
 
+// Draft "Fade" rays long enough for many samples, running in and out of the image, with and
+// without the halo: the float build sums these sixteen samples at a time.
+TEST(LightBurstRenderer, LongDraftFadeRaysMatchThePerPixelRays) {
+  const PixWorld source = SoftAlpha(160, 90);
+  const Image in = multipasstest::Read(source);
+  TapHost host;
+  host.quality = 0;
+  for (bool halo : {false, true})
+    for (double length : {0.95, 0.35, -0.8}) {
+      const Settings s = With(1, halo, false, length);
+      multipasstest::ExpectNear(Render(host, s, source), Expected(s, in, false), Tolerance(false),
+                                std::string(halo ? "halo" : "plain") + " length " + std::to_string(length), true);
+    }
+}
+
 TEST(LightBurstRenderer, OneAndSixteenWorkersAgree) {
   const PixWorld source = SoftAlpha(97, 61);
   TapHost host;

@@ -1,8 +1,10 @@
 // "KRV Light Rays" through the test host: its 84 rows, the identifiers projects store, the
 // Final Cut ranges and the widened "Blur Matte", its answers, supervision, handles and tracker
-// target, the composites against the per-pixel "Normal" blend, and a stop.
+// target, the composites against the per-pixel "Normal" blend and the half-way "Apply Mix", and a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,20 +161,22 @@ void ExpectOver(const Pix& got, const Pix& a, const Pix& b, double tolerance, co
   EXPECT_NEAR(got.blue, shown->blue, tolerance) << what;
 }
 
-TEST_F(LightRaysFilterTest, CompositesLayTheRaysBehindOrInFront) {
-  auto rays = [](int compositing, int mode, double mix = 100) {
-    return [=](HostedFilter& h) {
-      h.SetSlider(kRadiusID, 1.5);
-      h.SetPopup(kCompositingID, compositing);
-      h.SetPopup(kApplyModeID, mode);
-      h.SetSlider(kApplyMixID, mix);
-    };
+// Long rays, composited by `mode` ("Apply Mode" counted from 0) at "Apply Mix" `mix`.
+std::function<void(HostedFilter&)> Rays(int compositing, int mode, double mix = 100) {
+  return [=](HostedFilter& h) {
+    h.SetSlider(kRadiusID, 1.5);
+    h.SetPopup(kCompositingID, compositing);
+    h.SetPopup(kApplyModeID, mode);
+    h.SetSlider(kApplyMixID, mix);
   };
-  const std::vector<Pix> source = SourcePixels(), alone = RenderFilter(kFilterID, rays(kCompositeNone, 4)).pixels;
+}
+
+TEST_F(LightRaysFilterTest, CompositesLayTheRaysBehindOrInFront) {
+  const std::vector<Pix> source = SourcePixels(), alone = RenderFilter(kFilterID, Rays(kCompositeNone, 4)).pixels;
   ASSERT_GT(centredtest::Largest(alone, source), 10 * kLevel);
   const double tolerance = BuildTraits::kIsInteger ? 2.0 : 1e-4;
-  const std::vector<Pix> front = RenderFilter(kFilterID, rays(kCompositeInFront, 0)).pixels;
-  const std::vector<Pix> back = RenderFilter(kFilterID, rays(kCompositeInBack, 0)).pixels;
+  const std::vector<Pix> front = RenderFilter(kFilterID, Rays(kCompositeInFront, 0)).pixels;
+  const std::vector<Pix> back = RenderFilter(kFilterID, Rays(kCompositeInBack, 0)).pixels;
   ASSERT_EQ(front.size(), source.size());
   int opaqueRays = 0;
   for (size_t i = 0; i < source.size(); ++i) {
@@ -182,16 +186,54 @@ TEST_F(LightRaysFilterTest, CompositesLayTheRaysBehindOrInFront) {
   }
   EXPECT_GT(opaqueRays, 0);
   // "Screen" brightens; "Apply Mix" 0 leaves "Normal".
-  const std::vector<Pix> screened = RenderFilter(kFilterID, rays(kCompositeInFront, 4)).pixels;
+  const std::vector<Pix> screened = RenderFilter(kFilterID, Rays(kCompositeInFront, 4)).pixels;
   EXPECT_GT(centredtest::Largest(screened, front), 10 * kLevel);
-  EXPECT_LE(centredtest::Largest(RenderFilter(kFilterID, rays(kCompositeInFront, 4, 0)).pixels, front), tolerance);
+  EXPECT_LE(centredtest::Largest(RenderFilter(kFilterID, Rays(kCompositeInFront, 4, 0)).pixels, front), tolerance);
   // "Mix with Original" 100 gives the layer back.
   EXPECT_LE(centredtest::Largest(RenderFilter(kFilterID, [&](HostedFilter& h) {
-                                   rays(kCompositeInFront, 4)(h);
+                                   Rays(kCompositeInFront, 4)(h);
                                    h.SetSlider(kMixID, 100);
                                  }).pixels,
                                  source),
             kLevel);
+}
+
+// "Screen" of two channels in 0..1: 1 - (1 - t)(1 - b) when both lie strictly inside, else the larger.
+double Screen(double t, double b) { return t > 0 && t < 1 && b > 0 && b < 1 ? 1 - (1 - t) * (1 - b) : std::max(t, b); }
+
+// "Apply Mix" 50 takes the mode's colours half-way back toward "Normal" before the rays go in
+// front: every pixel lies midway between the "Normal" and the full "Screen" composites, and
+// where rays and layer are both opaque it shows t + (Screen(t, b) - t) / 2 of the rays' t over
+// the layer's b.
+TEST_F(LightRaysFilterTest, ApplyMixFiftyMixesTheModeHalfwayTowardNormal) {
+  constexpr int kScreen = 4;
+  const std::vector<Pix> source = SourcePixels(), alone = RenderFilter(kFilterID, Rays(kCompositeNone, 0)).pixels;
+  const std::vector<Pix> normal = RenderFilter(kFilterID, Rays(kCompositeInFront, 0)).pixels;
+  const std::vector<Pix> screen = RenderFilter(kFilterID, Rays(kCompositeInFront, kScreen)).pixels;
+  const std::vector<Pix> half = RenderFilter(kFilterID, Rays(kCompositeInFront, kScreen, 50)).pixels;
+  ASSERT_EQ(half.size(), source.size());
+  ASSERT_GT(centredtest::Largest(screen, normal), 10 * kLevel);
+  const double tolerance = BuildTraits::kIsInteger ? 2.0 : 1e-4;
+  int opaque = 0;
+  for (size_t i = 0; i < half.size(); ++i) {
+    const std::string at = "pixel " + std::to_string(i);
+    EXPECT_NEAR(half[i].alpha, normal[i].alpha, tolerance) << at;
+    EXPECT_NEAR(half[i].red, (double(normal[i].red) + screen[i].red) / 2, tolerance) << at;
+    EXPECT_NEAR(half[i].green, (double(normal[i].green) + screen[i].green) / 2, tolerance) << at;
+    EXPECT_NEAR(half[i].blue, (double(normal[i].blue) + screen[i].blue) / 2, tolerance) << at;
+    constexpr auto kOpaque = BuildTraits::Channel(kBuildWhiteLevel);
+    if (alone[i].alpha < kOpaque || source[i].alpha < kOpaque) continue;
+    ++opaque;
+    auto want = [&](double t, double b) {
+      t /= kWhite;
+      b /= kWhite;
+      return (t + (Screen(t, b) - t) / 2) * kWhite;
+    };
+    EXPECT_NEAR(half[i].red, want(alone[i].red, source[i].red), tolerance) << at;
+    EXPECT_NEAR(half[i].green, want(alone[i].green, source[i].green), tolerance) << at;
+    EXPECT_NEAR(half[i].blue, want(alone[i].blue, source[i].blue), tolerance) << at;
+  }
+  EXPECT_GT(opaque, 0);
 }
 
 TEST_F(LightRaysFilterTest, StopsAnswerTheHost) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "filters/common/ChooserWeight.h"
+#include "filters/light/lightburst/LightBurstWideSums.h"
 #include "host/Host.h"
 #include "image/PixWorldAccessor.h"
 #include "image/PixelConvert.h"
@@ -114,6 +115,7 @@ template <bool kBest>
 struct SampleReader {
   PixWorldAccessor bilinear;
   ImageView view;
+  bool wideSums = false;  // the faded nearest sums in 512-bit vectors
 
   static constexpr bool kBilinear = kBest;
   static constexpr int64_t kLow = kBest ? -255 : -128;
@@ -123,6 +125,14 @@ struct SampleReader {
   bool Inside(const BurstRay& ray, int64_t& first, int64_t& last) const {
     first = 0;
     last = ray.count;
+    if (last <= 0) return false;
+    // Positions run linearly: a ray whose first and last samples read inside reads inside throughout.
+    const int64_t hiV = High(view.height), hiH = High(view.width);
+    const int64_t endV = ray.start.v + (last - 1) * int64_t(ray.step.v);
+    const int64_t endH = ray.start.h + (last - 1) * int64_t(ray.step.h);
+    if (ray.start.v >= kLow && ray.start.v < hiV && endV >= kLow && endV < hiV && ray.start.h >= kLow &&
+        ray.start.h < hiH && endH >= kLow && endH < hiH)
+      return true;
     KeepInside(ray.start.v, ray.step.v, kLow, High(view.height), first, last);
     KeepInside(ray.start.h, ray.step.h, kLow, High(view.width), first, last);
     return first < last;
@@ -204,7 +214,12 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
     int64_t first, last;
     if (reader.Inside(ray, first, last)) {
       float sums[4];
-      SumFadedNearest<R::kHalo>(reader.view, ray, first, last, sums);
+      if (reader.wideSums && ray.n < (1 << 24))
+        SumFadedNearestWide(R::kHalo, reader.view, ray.start.v + first * int64_t(ray.step.v) + 128,
+                            ray.start.h + first * int64_t(ray.step.h) + 128, ray.step.v, ray.step.h,
+                            float(ray.n) - float(first), last - first, sums);
+      else
+        SumFadedNearest<R::kHalo>(reader.view, ray, first, last, sums);
       sw = sums[0];
       sr = sums[1];
       sg = sums[2];
@@ -245,31 +260,9 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
   }
 }
 
-void Boost(const LightBurstParams& p, float dist, Pix& result) {
-  if (result.alpha == Channel(0)) return;
-  const float f = BurstBoostFactor(p, dist);
-  if (f == 1.0f) return;
-  if (p.mBoostChannel != kBoostAlpha) {
-    result.red = Boosted(result.red, f);
-    result.green = Boosted(result.green, f);
-    result.blue = Boosted(result.blue, f);
-  }
-  if (p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha) result.alpha = Boosted(result.alpha, f);
-}
-
-}  // namespace
-
-BurstGather ChooseBurstGather(bool fade, bool haloAlpha, bool replaceColors) {
-  if (fade) {
-    if (haloAlpha) return replaceColors ? BurstGather::kAlphaFadeHalo : BurstGather::kPMFadeHalo;
-    return replaceColors ? BurstGather::kAlphaFade : BurstGather::kPMFade;
-  }
-  if (haloAlpha) return replaceColors ? BurstGather::kAlphaHalo : BurstGather::kPMHalo;
-  return replaceColors ? BurstGather::kAlphaAverage : BurstGather::kPM;
-}
-
-BurstRay MakeBurstRay(const LightBurstParams& p, int32_t x, int32_t y, float shortening, float density, int32_t width,
-                      int32_t height) {
+// Inline in the row loops, which call it once a pixel.
+[[gnu::always_inline]] inline BurstRay Ray(const LightBurstParams& p, int32_t x, int32_t y, float shortening,
+                                           float density, int32_t width, int32_t height) {
   BurstRay ray;
   float dx = (float(x) - p.mCenterX) * p.mRayLengthFactor * shortening;
   float dy = (float(y) - p.mCenterY) * p.mRayLengthFactor * shortening;
@@ -299,9 +292,39 @@ BurstRay MakeBurstRay(const LightBurstParams& p, int32_t x, int32_t y, float sho
   return ray;
 }
 
-float BurstBoostFactor(const LightBurstParams& p, float dist) {
+[[gnu::always_inline]] inline float BoostFactor(const LightBurstParams& p, float dist) {
   return p.mDiagonalScale / (dist + p.mDiagonalScale) * p.mBoost + 1.0f;
 }
+
+[[gnu::always_inline]] inline void Boost(const LightBurstParams& p, float dist, Pix& result) {
+  if (result.alpha == Channel(0)) return;
+  const float f = BoostFactor(p, dist);
+  if (f == 1.0f) return;
+  if (p.mBoostChannel != kBoostAlpha) {
+    result.red = Boosted(result.red, f);
+    result.green = Boosted(result.green, f);
+    result.blue = Boosted(result.blue, f);
+  }
+  if (p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha) result.alpha = Boosted(result.alpha, f);
+}
+
+}  // namespace
+
+BurstGather ChooseBurstGather(bool fade, bool haloAlpha, bool replaceColors) {
+  if (fade) {
+    if (haloAlpha) return replaceColors ? BurstGather::kAlphaFadeHalo : BurstGather::kPMFadeHalo;
+    return replaceColors ? BurstGather::kAlphaFade : BurstGather::kPMFade;
+  }
+  if (haloAlpha) return replaceColors ? BurstGather::kAlphaHalo : BurstGather::kPMHalo;
+  return replaceColors ? BurstGather::kAlphaAverage : BurstGather::kPM;
+}
+
+BurstRay MakeBurstRay(const LightBurstParams& p, int32_t x, int32_t y, float shortening, float density, int32_t width,
+                      int32_t height) {
+  return Ray(p, x, y, shortening, density, width, height);
+}
+
+float BurstBoostFactor(const LightBurstParams& p, float dist) { return BoostFactor(p, dist); }
 
 LightBurstRenderer::LightBurstRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source,
                                        const PixWorld& dest, LightBurstParams& params)
@@ -358,7 +381,10 @@ template <BurstGather kGather, bool kBest>
 void LightBurstPass::RenderRows(long top, long bottom) {
   const LightBurstParams& p = *mParams;
   const ImageView out = UprightPixels(*mDestination);
-  const SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
+  SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
+#if defined(KRV_BUILD_FLOAT)
+  reader.wideSums = !kBest && WideBurstSumsFit(reader.view);
+#endif
   const float density = kBest ? 1.0f : 0.25f;
   const int32_t width = int32_t(out.width), height = int32_t(out.height);
   // Strips of columns down the block: the rows of pixels the rays of one strip read stay in
@@ -371,7 +397,7 @@ void LightBurstPass::RenderRows(long top, long bottom) {
       const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
       for (int32_t x = left; x < right; ++x) {
         const float s = p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
-        const BurstRay ray = MakeBurstRay(p, x, int32_t(y), s, density, width, height);
+        const BurstRay ray = Ray(p, x, int32_t(y), s, density, width, height);
         Pix result = p.mColour;
         Gather<kGather>(reader, ray, result);
         Boost(p, ray.dist, result);

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "filters/common/ChooserWeight.h"
+#include "filters/light/lightrays/LightRaysWideRows.h"
 #include "host/Host.h"
 #include "image/PixWorldAccessor.h"
 #include "image/PixelConvert.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/UprightRows.h"
+#include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
 #include "platform/math/Saturate.h"
 
@@ -148,10 +150,19 @@ void LightRaysPass::RenderRows(long top, long bottom) {
   const bool fromSource = p.mColourFromSource != 0;
   const float intensity = p.mIntensity;
   const Pix colour = p.mColour;
+#if defined(KRV_BUILD_FLOAT)
+  const bool wide = !kRectangular && !kChooser && CpuHasAvx512();
+#endif
   Chunk chunk;
   for (long y = top; y < bottom; ++y) {
     if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return;
     Pix* row = out.PixelRow<Pix>(y);
+#if defined(KRV_BUILD_FLOAT)
+    if (wide) {
+      RenderRadialRowWide(p, source.accessor, source.view, t0, y, out.width, row);
+      continue;
+    }
+#endif
     const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
     const float py = float(y) * iy - cy;
     for (long left = 0; left < out.width; left += kChunk) {
