@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "../blur/MultiPassReference.h"
 #include "filters/light/lightsweep/KRVLightSweepRenderer.h"
+#include "filters/light/lightsweep/LightSweepWideRow.h"
 #include "params/KeyFrame.h"
 
 namespace {
@@ -28,7 +31,8 @@ struct Sweep {
   Pix32 colour{{255, 255, 255, 255}};
 };
 
-PixWorld RenderSweep(multipasstest::TapHost& host, const PixWorld& source, const Sweep& s) {
+PixWorld RenderSweep(multipasstest::TapHost& host, const PixWorld& source, const Sweep& s,
+                     SweepRowKernel rowKernel = ChooseSweepRowKernel()) {
   KeyFrame key(&host);
   key.SetParamValue(kLightCenterXID, ParameterValue::FromFloat(float(s.x)));
   key.SetParamValue(kLightCenterYID, ParameterValue::FromFloat(float(s.y)));
@@ -42,6 +46,7 @@ PixWorld RenderSweep(multipasstest::TapHost& host, const PixWorld& source, const
   PixWorld dest(source.GetWidth(), source.GetHeight());
   KRVLightSweepParams params(&host, dest);
   KRVLightSweepRenderer renderer(&host, key, source, dest, params);
+  renderer.mRowKernel = rowKernel;
   renderer.Render();
   return dest;
 }
@@ -329,6 +334,64 @@ TEST(LightSweepRenderer, DamagedValues) {
         for (const Px& p : out.p)
           for (double c : p) ASSERT_TRUE(c >= 0.0 && c <= kWhite);
     }
+}
+
+// The vector rows against the pixel loop, bit for bit, on random pixels with the alphas that
+// take the loop's early returns (0, -0, 1, negative, above 1, denormal, not a number), in a
+// width that leaves a tail for the loop, with edge samples clamped at every border.
+TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
+  const SweepRowKernel kernel = ChooseSweepRowKernel();
+  if (kernel == nullptr) GTEST_SKIP() << "no vector rows in this build or on this processor";
+  const long w = 61, h = 23;
+  PixWorld source{int(w), int(h)};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float specialAlphas[] = {0.0f, -0.0f, 1.0f, -0.3f, 1.7f, 1e-40f, std::numeric_limits<float>::quiet_NaN()};
+  for (long y = 0; y < h; ++y) {
+    Pix* row = source.Line(int(y)).pixels;
+    for (long x = 0; x < w; ++x) {
+      const unsigned pick = random() % 16;
+      row[x].alpha = pick < 7 ? specialAlphas[pick] : unit(random);
+      row[x].red = unit(random) * 1.2f;
+      row[x].green = unit(random);
+      row[x].blue = unit(random) - 0.1f;
+    }
+  }
+  struct Case {
+    const char* name;
+    float angle, width, sweep, edge;
+    double x, y;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"tilted band with edge light", -30.0f, 8.0f, 80.0f, 60.0f, 0.4, 0.55},
+      {"vertical band, edge two rows up", 0.0f, 6.0f, 100.0f, 50.0f, 0.5, 0.5},
+      {"steep band, strong light", 70.0f, 5.0f, 200.0f, 100.0f, 0.3, 0.2},
+      {"edge light alone, samples below and right", 135.0f, 10.0f, 0.0f, 150.0f, 0.7, 0.6},
+      {"band wider than the frame", 181.3f, 400.0f, 50.0f, 50.0f, 0.5, 0.25},
+      {"sweep only", 45.0f, 12.0f, 60.0f, 0.0f, 0.5, 0.5},
+      {"angle not a number", nan, 12.0f, 60.0f, 40.0f, 0.5, 0.5},
+      {"centre at infinity", 10.0f, 12.0f, 60.0f, 40.0f, double(inf), 0.5},
+  };
+  multipasstest::TapHost host;
+  for (const Case& c : cases)
+    for (int32_t cone = kConeLinear; cone <= kConeSharp; ++cone)
+      for (int32_t reception = kReceptionAdd; reception <= kReceptionCutout; ++reception) {
+        Sweep s;
+        s.x = c.x;
+        s.y = c.y;
+        s.angle = c.angle;
+        s.width = c.width;
+        s.sweep = c.sweep;
+        s.edge = c.edge;
+        s.cone = cone;
+        s.reception = reception;
+        s.colour = Pix32{{255, 255, 250, 240}};
+        const PixWorld wide = RenderSweep(host, source, s, kernel), loop = RenderSweep(host, source, s, nullptr);
+        for (long y = 0; y < h; ++y)
+          ASSERT_EQ(std::memcmp(wide.Line(int(y)).pixels, loop.Line(int(y)).pixels, sizeof(Pix) * w), 0)
+              << c.name << " cone " << cone << " reception " << reception << " row " << y;
+      }
 }
 
 TEST(LightSweepRenderer, OneAndManyWorkersAgree) {

@@ -165,6 +165,7 @@ void KRVLightSweepRenderer::Render() {
     Host* host = GetHost();
     GenericXYProcess process(host, &mSource, &mDest, false, 0);
     KRVLightSweepPass pass(host, &mSource, &mDest, &mParams);
+    pass.mRowKernel = mRowKernel;
     process.Process(pass, kModeRowBlocks);
   } else if (p.mReception == kReceptionCutout) {
     const long w = mDest.GetWidth(), h = mDest.GetHeight();
@@ -244,18 +245,20 @@ void KRVLightSweepPass::LightPixelReceived(int x, int y, const Pix* source, Pix*
 }
 
 template <int32_t kProfile, int32_t kReception>
-void KRVLightSweepPass::LightRow(int y, long width, const Pix* source, Pix* dest,
+void KRVLightSweepPass::LightRow(int y, long begin, long width, const Pix* source, Pix* dest,
                                  const PixWorldAccessor& accessor) const {
-  for (long x = 0; x < width; ++x) LightPixel<kProfile, kReception>(int(x), y, source + x, dest + x, accessor);
+  for (long x = begin; x < width; ++x) LightPixel<kProfile, kReception>(int(x), y, source + x, dest + x, accessor);
 }
 
 template <int32_t kProfile>
-void KRVLightSweepPass::LightRowReceived(int y, long width, const Pix* source, Pix* dest,
+void KRVLightSweepPass::LightRowReceived(int y, long begin, long width, const Pix* source, Pix* dest,
                                          const PixWorldAccessor& accessor) const {
   switch (mParams->mReception) {
-    case kReceptionAdd: LightRow<kProfile, kReceptionAdd>(y, width, source, dest, accessor); break;
-    case kReceptionComposite: LightRow<kProfile, kReceptionComposite>(y, width, source, dest, accessor); break;
-    case kReceptionCutout: LightRow<kProfile, kReceptionCutout>(y, width, source, dest, accessor); break;
+    case kReceptionAdd: LightRow<kProfile, kReceptionAdd>(y, begin, width, source, dest, accessor); break;
+    case kReceptionComposite:
+      LightRow<kProfile, kReceptionComposite>(y, begin, width, source, dest, accessor);
+      break;
+    case kReceptionCutout: LightRow<kProfile, kReceptionCutout>(y, begin, width, source, dest, accessor); break;
     default: break;
   }
 }
@@ -271,10 +274,11 @@ void KRVLightSweepPass::RenderBlock(ShortRect& block, int32_t) {
     if (mHost != nullptr && y % kStopCheckRows == 0 && mHost->ProgressReport(0, 0, true)) return;
     const Pix* source = in.PixelRow<const Pix>(y);
     Pix* dest = out.PixelRow<Pix>(y);
+    const long lit = mRowKernel != nullptr ? mRowKernel(SweepRow{mParams, &in, y, width, dest}) : 0;
     switch (mParams->mConeProfile) {
-      case kConeLinear: LightRowReceived<kConeLinear>(int(y), width, source, dest, accessor); break;
-      case kConeSmooth: LightRowReceived<kConeSmooth>(int(y), width, source, dest, accessor); break;
-      case kConeSharp: LightRowReceived<kConeSharp>(int(y), width, source, dest, accessor); break;
+      case kConeLinear: LightRowReceived<kConeLinear>(int(y), lit, width, source, dest, accessor); break;
+      case kConeSmooth: LightRowReceived<kConeSmooth>(int(y), lit, width, source, dest, accessor); break;
+      case kConeSharp: LightRowReceived<kConeSharp>(int(y), lit, width, source, dest, accessor); break;
       default: return;
     }
   }

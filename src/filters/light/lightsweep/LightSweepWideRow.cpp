@@ -1,0 +1,235 @@
+#include "filters/light/lightsweep/LightSweepWideRow.h"
+
+#if defined(KRV_BUILD_FLOAT)
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "filters/light/lightsweep/KRVLightSweepRenderer.h"
+#include "image/PixelPlanes8.h"
+#include "platform/cpu/CpuFeatures.h"
+
+namespace lightsweep {
+
+namespace {
+
+#include "platform/cpu/Avx2Begin.h"
+
+[[gnu::always_inline]] inline __m256 Splat(float v) { return _mm256_set1_ps(v); }
+template <int kPredicate>
+[[gnu::always_inline]] inline __m256 Cmp(__m256 a, __m256 b) {
+  return _mm256_cmp_ps(a, b, kPredicate);
+}
+// where ? b : a
+[[gnu::always_inline]] inline __m256 Pick(__m256 a, __m256 b, __m256 where) { return _mm256_blendv_ps(a, b, where); }
+[[gnu::always_inline]] inline Planes8 Pick(const Planes8& a, const Planes8& b, __m256 where) {
+  return {Pick(a.alpha, b.alpha, where), Pick(a.red, b.red, where), Pick(a.green, b.green, where),
+          Pick(a.blue, b.blue, where)};
+}
+
+// float(double(v) * scale + offset) for eight floats, in two halves of four doubles.
+[[gnu::always_inline]] inline __m256 ScaledInDouble(__m256 v, double scale, double offset) {
+  const __m256d s = _mm256_set1_pd(scale), o = _mm256_set1_pd(offset);
+  const __m256d lo = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(v)), s), o);
+  const __m256d hi = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)), s), o);
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+}
+
+// float(double(x0 + n) - step) for lanes n = 0 .. 7.
+[[gnu::always_inline]] inline __m256 ColumnsLess(long x0, double step) {
+  const __m256d base = _mm256_set1_pd(double(x0));
+  const __m256d lo = _mm256_sub_pd(_mm256_add_pd(base, _mm256_setr_pd(0, 1, 2, 3)), _mm256_set1_pd(step));
+  const __m256d hi = _mm256_sub_pd(_mm256_add_pd(base, _mm256_setr_pd(4, 5, 6, 7)), _mm256_set1_pd(step));
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+}
+
+// The edge sample's position in 0 .. last, as the pixel loop keeps it: not above 0 (or not a
+// number) gives 0.
+[[gnu::always_inline]] inline __m256 ClampPosition(__m256 v, float last) {
+  const __m256 kept = _mm256_and_ps(v, Cmp<_CMP_GT_OQ>(v, _mm256_setzero_ps()));
+  return Pick(kept, Splat(last), Cmp<_CMP_GT_OQ>(kept, Splat(last)));
+}
+
+// The alphas of row[h] where `use` holds, else 0.
+[[gnu::always_inline]] inline __m256 GatherAlpha(const Pix* row, __m256i h, __m256i use) {
+  return _mm256_mask_i32gather_ps(_mm256_setzero_ps(), &row->alpha, _mm256_slli_epi32(h, 2),
+                                  _mm256_castsi256_ps(use), 4);
+}
+
+// The bilinear alpha at fixed-point columns `fixedX` of the rows the row's edge samples read,
+// summed as the sampler sums it: weights in 256ths, neighbours outside adding nothing.
+struct EdgeRows {
+  const Pix* upper;
+  const Pix* lower;  // null below the last row
+  int32_t fy;        // the rows' fraction in 256ths
+  int32_t width;
+
+  [[gnu::always_inline]] __m256 Alpha(__m256i fixedX) const {
+    const __m256i h = _mm256_srai_epi32(fixedX, 8), fx = _mm256_and_si256(fixedX, _mm256_set1_epi32(0xFF));
+    const __m256i fyv = _mm256_set1_epi32(fy);
+    const __m256i d = _mm256_srai_epi32(_mm256_mullo_epi32(fx, fyv), 8);
+    const __m256i w0 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), fyv), d);
+    const __m256i w1 = _mm256_sub_epi32(fx, d), w2 = _mm256_sub_epi32(fyv, d);
+    const __m256i all = _mm256_set1_epi32(-1);
+    const __m256i right = _mm256_add_epi32(h, _mm256_set1_epi32(1));
+    const __m256i rightInside = _mm256_cmpgt_epi32(_mm256_set1_epi32(width), right);
+    const __m256 unit = Splat(0.00390625f);
+    auto weight = [unit](__m256i w) { return _mm256_mul_ps(_mm256_cvtepi32_ps(w), unit); };
+    __m256 a = _mm256_add_ps(_mm256_setzero_ps(), _mm256_mul_ps(weight(w0), GatherAlpha(upper, h, all)));
+    a = _mm256_add_ps(a, _mm256_mul_ps(weight(w1), GatherAlpha(upper, right, rightInside)));
+    if (lower != nullptr) {
+      a = _mm256_add_ps(a, _mm256_mul_ps(weight(w2), GatherAlpha(lower, h, all)));
+      a = _mm256_add_ps(a, _mm256_mul_ps(weight(d), GatherAlpha(lower, right, rightInside)));
+    }
+    return a;
+  }
+};
+
+template <int32_t kProfile>
+[[gnu::always_inline]] inline __m256 ProfileWeight(__m256 t) {
+  if constexpr (kProfile == kConeLinear) {
+    return t;
+  } else if constexpr (kProfile == kConeSmooth) {
+    return _mm256_mul_ps(_mm256_mul_ps(t, t), _mm256_sub_ps(Splat(3.0f), _mm256_mul_ps(Splat(2.0f), t)));
+  } else {
+    return _mm256_mul_ps(t, t);
+  }
+}
+
+// (w0 x s + w1 x l) x inverse per colour channel.
+[[gnu::always_inline]] inline Planes8 Blend(__m256 A, __m256 w0, const Planes8& s, __m256 w1, const Planes8& light,
+                                            __m256 inverse) {
+  auto channel = [&](__m256 sc, __m256 lc) {
+    return _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(w0, sc), _mm256_mul_ps(w1, lc)), inverse);
+  };
+  return {A, channel(s.red, light.red), channel(s.green, light.green), channel(s.blue, light.blue)};
+}
+
+// The reception of light amount l over source pixels s with alpha > 0; the later picks are
+// the earlier returns of the pixel loop.
+template <int32_t kReception>
+[[gnu::always_inline]] inline Planes8 Receive(const Planes8& s, __m256 l, const Planes8& light) {
+  const __m256 a = s.alpha, zero = _mm256_setzero_ps(), one = Splat(1.0f);
+  const Planes8 cut{l, light.red, light.green, light.blue};
+  if constexpr (kReception == kReceptionAdd) {
+    const __m256 A = _mm256_sub_ps(_mm256_add_ps(l, a), _mm256_mul_ps(l, a));
+    Planes8 r = Blend(A, a, s, l, light, _mm256_div_ps(one, A));
+    r = Pick(r, cut, Cmp<_CMP_LE_OQ>(a, zero));
+    return Pick(r, s, Cmp<_CMP_LE_OQ>(l, zero));
+  } else if constexpr (kReception == kReceptionComposite) {
+    const __m256 c = _mm256_mul_ps(_mm256_sub_ps(one, l), a);
+    const __m256 A = _mm256_add_ps(l, c);
+    Planes8 r = Blend(A, c, s, l, light, _mm256_div_ps(one, A));
+    auto toward = [l](__m256 sc, __m256 lc) { return _mm256_add_ps(sc, _mm256_mul_ps(_mm256_sub_ps(lc, sc), l)); };
+    const Planes8 opaque{a, toward(s.red, light.red), toward(s.green, light.green), toward(s.blue, light.blue)};
+    r = Pick(r, opaque, Cmp<_CMP_EQ_OQ>(a, one));
+    r = Pick(r, cut, Cmp<_CMP_EQ_OQ>(l, one));
+    return Pick(r, s, Cmp<_CMP_EQ_OQ>(l, zero));
+  } else {
+    return cut;
+  }
+}
+
+template <int32_t kProfile, int32_t kReception, bool kEdge>
+long LightEights(const SweepRow& row) {
+  const KRVLightSweepParams& p = *row.params;
+  const ImageView& in = *row.source;
+  const Pix* source = in.PixelRow<const Pix>(row.y);
+  Pix* dest = row.dest;
+  const long eights = row.width & ~7L;
+
+  const float y = float(row.y);
+  const double rowTerm = double(y - p.mCenterY) * p.mNormalY;
+  const __m256 centreX = Splat(p.mCenterX), halfWidth = Splat(p.mHalfWidth), inverse = Splat(p.mInverseHalfWidth);
+  const __m256 sweep = Splat(p.mSweepIntensity), edge = Splat(p.mEdgeIntensity), zero = _mm256_setzero_ps();
+  const __m256 one = Splat(1.0f), sign = Splat(-0.0f);
+  const Planes8 light{zero, Splat(p.mLightColor.red), Splat(p.mLightColor.green), Splat(p.mLightColor.blue)};
+  const float lastColumn = float(in.width - 1);
+
+  EdgeRows edgeRows{};
+  if constexpr (kEdge) {
+    const float lastRow = float(in.height - 1);
+    float py = float(double(row.y) - p.mEdgeStepY);
+    py = py > 0.0f ? (py > lastRow ? lastRow : py) : 0.0f;
+    const int32_t fixedY = int32_t(py * 256.0f), v = fixedY >> 8;
+    edgeRows = {in.PixelRow<const Pix>(v), v + 1 < in.height ? in.PixelRow<const Pix>(v + 1) : nullptr,
+                fixedY & 0xFF, int32_t(in.width)};
+  }
+
+  const __m256 steps = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  for (long x = 0; x < eights; x += 8) {
+    const Planes8 s = LoadPlanes8(source + x);
+    const __m256 a = s.alpha;
+    const __m256 dx = _mm256_sub_ps(_mm256_add_ps(Splat(float(x)), steps), centreX);
+    const __m256 d = _mm256_andnot_ps(sign, ScaledInDouble(dx, p.mNormalX, rowTerm));
+    const __m256 t = _mm256_sub_ps(one, _mm256_mul_ps(d, inverse));
+    const __m256 w = ProfileWeight<kProfile>(t);
+    __m256 e = zero;
+    if constexpr (kEdge) {
+      const __m256 px = ClampPosition(ColumnsLess(x, p.mEdgeStepX), lastColumn);
+      const __m256i fixedX = _mm256_cvttps_epi32(_mm256_mul_ps(px, Splat(256.0f)));
+      const __m256 rise = _mm256_sub_ps(a, edgeRows.Alpha(fixedX));
+      e = _mm256_mul_ps(_mm256_mul_ps(w, edge), _mm256_max_ps(rise, zero));
+    }
+    __m256 l = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(w, sweep), e), a);
+    if constexpr (kProfile == kConeSharp) {
+      // std::clamp(l, 0, 1): not a number stays so.
+      l = Pick(Pick(l, one, Cmp<_CMP_LT_OQ>(one, l)), zero, Cmp<_CMP_LT_OQ>(l, zero));
+    }
+    Planes8 r = Receive<kReception>(s, l, light);
+    Planes8 outside = s;
+    if constexpr (kReception == kReceptionCutout) outside.alpha = zero;
+    r = Pick(r, outside, Cmp<_CMP_GE_OQ>(d, halfWidth));
+    r = Pick(r, s, Cmp<_CMP_EQ_OQ>(a, zero));
+    StorePlanes8(r, dest + x);
+  }
+  return eights;
+}
+
+template <int32_t kProfile, int32_t kReception>
+long LightEightsEdged(const SweepRow& row) {
+  return row.params->mEdgeIntensity > 0.0f ? LightEights<kProfile, kReception, true>(row)
+                                           : LightEights<kProfile, kReception, false>(row);
+}
+
+template <int32_t kProfile>
+long LightEightsReceived(const SweepRow& row) {
+  switch (row.params->mReception) {
+    case kReceptionAdd: return LightEightsEdged<kProfile, kReceptionAdd>(row);
+    case kReceptionComposite: return LightEightsEdged<kProfile, kReceptionComposite>(row);
+    case kReceptionCutout: return LightEightsEdged<kProfile, kReceptionCutout>(row);
+    default: return 0;
+  }
+}
+
+long LightEightsOfRow(const SweepRow& row) {
+  switch (row.params->mConeProfile) {
+    case kConeLinear: return LightEightsReceived<kConeLinear>(row);
+    case kConeSmooth: return LightEightsReceived<kConeSmooth>(row);
+    case kConeSharp: return LightEightsReceived<kConeSharp>(row);
+    default: return 0;
+  }
+}
+
+#include "platform/cpu/Avx2End.h"
+
+}  // namespace
+
+long SweepRowAvx2(const SweepRow& row) { return CpuHasAvx2() ? LightEightsOfRow(row) : 0; }
+
+SweepRowKernel ChooseSweepRowKernel() { return CpuHasAvx2() ? &SweepRowAvx2 : nullptr; }
+
+}  // namespace lightsweep
+
+#else
+
+namespace lightsweep {
+
+long SweepRowAvx2(const SweepRow&) { return 0; }
+
+SweepRowKernel ChooseSweepRowKernel() { return nullptr; }
+
+}  // namespace lightsweep
+
+#endif

@@ -1,0 +1,31 @@
+// Light sweep rows eight pixels at a time (float build, AVX2): the pixel loop's arithmetic in
+// the same order and precision, lane by lane, so the results are bit-identical to it.
+#pragma once
+
+#include "image/BuildPixel.h"
+#include "image/ImageView.h"
+
+class KRVLightSweepParams;
+
+namespace lightsweep {
+
+struct SweepRow {
+  const KRVLightSweepParams* params;
+  const ImageView* source;  // the whole source, row 0 at the top: the edge samples read other rows
+  long y;
+  long width;  // destination pixels in the row
+  Pix* dest;   // the row's first destination pixel
+};
+
+// Lights the first pixels of a row, as many as the kernel takes, and answers how many; the
+// pixel loop lights the rest.
+using SweepRowKernel = long (*)(const SweepRow& row);
+
+// The whole eights of the row; only where the processor has AVX2, and only in the float build
+// (elsewhere it lights nothing).
+long SweepRowAvx2(const SweepRow& row);
+
+// SweepRowAvx2 where it lights anything, else null.
+SweepRowKernel ChooseSweepRowKernel();
+
+}  // namespace lightsweep
