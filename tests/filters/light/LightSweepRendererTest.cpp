@@ -336,13 +336,9 @@ TEST(LightSweepRenderer, DamagedValues) {
     }
 }
 
-// The vector rows against the pixel loop, bit for bit, on random pixels with the alphas that
-// take the loop's early returns (0, -0, 1, negative, above 1, denormal, not a number), in a
-// width that leaves a tail for the loop, with edge samples clamped at every border.
-TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
-  const SweepRowKernel kernel = ChooseSweepRowKernel();
-  if (kernel == nullptr) GTEST_SKIP() << "no vector rows in this build or on this processor";
-  const long w = 61, h = 23;
+// Random pixels with the alphas that take the pixel loop's early returns (0, -0, 1, negative,
+// above 1, denormal, not a number).
+PixWorld RandomPixels(long w, long h) {
   PixWorld source{int(w), int(h)};
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -357,6 +353,22 @@ TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
       row[x].blue = unit(random) - 0.1f;
     }
   }
+  return source;
+}
+
+void ExpectSameBits(const PixWorld& a, const PixWorld& b, const std::string& what) {
+  for (long y = 0; y < a.GetHeight(); ++y)
+    ASSERT_EQ(std::memcmp(a.Line(int(y)).pixels, b.Line(int(y)).pixels, sizeof(Pix) * a.GetWidth()), 0)
+        << what << " row " << y;
+}
+
+// The vector rows against the pixel loop, bit for bit, in a width that leaves a tail for the
+// loop, with edge samples clamped at every border.
+TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
+  const SweepRowKernel kernel = ChooseSweepRowKernel();
+  if (kernel == nullptr) GTEST_SKIP() << "no vector rows in this build or on this processor";
+  const long w = 61, h = 23;
+  const PixWorld source = RandomPixels(w, h);
   struct Case {
     const char* name;
     float angle, width, sweep, edge;
@@ -387,11 +399,19 @@ TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
         s.cone = cone;
         s.reception = reception;
         s.colour = Pix32{{255, 255, 250, 240}};
-        const PixWorld wide = RenderSweep(host, source, s, kernel), loop = RenderSweep(host, source, s, nullptr);
-        for (long y = 0; y < h; ++y)
-          ASSERT_EQ(std::memcmp(wide.Line(int(y)).pixels, loop.Line(int(y)).pixels, sizeof(Pix) * w), 0)
-              << c.name << " cone " << cone << " reception " << reception << " row " << y;
+        ExpectSameBits(RenderSweep(host, source, s, kernel), RenderSweep(host, source, s, nullptr),
+                       std::string(c.name) + " cone " + std::to_string(cone) + " reception " + std::to_string(reception));
       }
+  // A frame larger than the caches, whose rows are stored past them.
+  const long bigW = 2051, bigH = kSweepBypassCacheBytes / long(sizeof(Pix)) / bigW + 1;
+  const PixWorld big = RandomPixels(bigW, bigH);
+  Sweep s;
+  s.angle = -30.0f;
+  s.width = 900.0f;
+  s.sweep = 50.0f;
+  s.edge = 50.0f;
+  s.cone = kConeSmooth;
+  ExpectSameBits(RenderSweep(host, big, s, kernel), RenderSweep(host, big, s, nullptr), "frame past the caches");
 }
 
 TEST(LightSweepRenderer, OneAndManyWorkersAgree) {

@@ -270,11 +270,13 @@ void KRVLightSweepPass::RenderBlock(ShortRect& block, int32_t) {
   const PixWorldAccessor accessor(*mSource);
   const long top = std::max<long>(block.top, 0), bottom = std::min<long>(block.bottom, out.height);
   const long width = out.width;
+  const bool bypassCache = out.width * out.height * long(sizeof(Pix)) > kSweepBypassCacheBytes &&
+                           reinterpret_cast<uintptr_t>(out.base) % 16 == 0 && out.rowBytes % 16 == 0;
   for (long y = top; y < bottom; ++y) {
     if (mHost != nullptr && y % kStopCheckRows == 0 && mHost->ProgressReport(0, 0, true)) return;
     const Pix* source = in.PixelRow<const Pix>(y);
     Pix* dest = out.PixelRow<Pix>(y);
-    const long lit = mRowKernel != nullptr ? mRowKernel(SweepRow{mParams, &in, y, width, dest}) : 0;
+    const long lit = mRowKernel != nullptr ? mRowKernel(SweepRow{mParams, &in, y, width, dest, bypassCache}) : 0;
     switch (mParams->mConeProfile) {
       case kConeLinear: LightRowReceived<kConeLinear>(int(y), lit, width, source, dest, accessor); break;
       case kConeSmooth: LightRowReceived<kConeSmooth>(int(y), lit, width, source, dest, accessor); break;

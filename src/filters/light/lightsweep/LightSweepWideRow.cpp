@@ -76,13 +76,43 @@ struct EdgeRows {
     const __m256i rightInside = _mm256_cmpgt_epi32(_mm256_set1_epi32(width), right);
     const __m256 unit = Splat(0.00390625f);
     auto weight = [unit](__m256i w) { return _mm256_mul_ps(_mm256_cvtepi32_ps(w), unit); };
-    __m256 a = _mm256_add_ps(_mm256_setzero_ps(), _mm256_mul_ps(weight(w0), GatherAlpha(upper, h, all)));
-    a = _mm256_add_ps(a, _mm256_mul_ps(weight(w1), GatherAlpha(upper, right, rightInside)));
+    // Mostly the eight columns follow one another with their right neighbours inside: the
+    // alphas then come from two runs of nine pixels instead of gathers.
+    const int32_t first = _mm256_cvtsi256_si32(h);
+    const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const bool consecutive = first + 8 < width && _mm256_movemask_epi8(_mm256_cmpeq_epi32(h, run)) == -1;
+    __m256 upperLeft, upperRight, lowerLeft = _mm256_setzero_ps(), lowerRight = _mm256_setzero_ps();
+    if (consecutive) {
+      upperLeft = RunAlphas(upper + first, upperRight);
+      if (lower != nullptr) lowerLeft = RunAlphas(lower + first, lowerRight);
+    } else {
+      upperLeft = GatherAlpha(upper, h, all);
+      upperRight = GatherAlpha(upper, right, rightInside);
+      if (lower != nullptr) {
+        lowerLeft = GatherAlpha(lower, h, all);
+        lowerRight = GatherAlpha(lower, right, rightInside);
+      }
+    }
+    __m256 a = _mm256_add_ps(_mm256_setzero_ps(), _mm256_mul_ps(weight(w0), upperLeft));
+    a = _mm256_add_ps(a, _mm256_mul_ps(weight(w1), upperRight));
     if (lower != nullptr) {
-      a = _mm256_add_ps(a, _mm256_mul_ps(weight(w2), GatherAlpha(lower, h, all)));
-      a = _mm256_add_ps(a, _mm256_mul_ps(weight(d), GatherAlpha(lower, right, rightInside)));
+      a = _mm256_add_ps(a, _mm256_mul_ps(weight(w2), lowerLeft));
+      a = _mm256_add_ps(a, _mm256_mul_ps(weight(d), lowerRight));
     }
     return a;
+  }
+
+  // The alphas of p[0] .. p[7] in lane order; `next` receives those of p[1] .. p[8].
+  [[gnu::always_inline]] static __m256 RunAlphas(const Pix* p, __m256& next) {
+    const float* f = &p->alpha;
+    // Within each half: pixels 0, 2, 4, 6 below and 1, 3, 5, 7 above, then into order.
+    const __m256 t0 = _mm256_shuffle_ps(_mm256_loadu_ps(f), _mm256_loadu_ps(f + 8), 0x00);
+    const __m256 t1 = _mm256_shuffle_ps(_mm256_loadu_ps(f + 16), _mm256_loadu_ps(f + 24), 0x00);
+    const __m256 alphas = _mm256_permutevar8x32_ps(_mm256_shuffle_ps(t0, t1, 0x88),
+                                                   _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    const __m256 shifted = _mm256_permutevar8x32_ps(alphas, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+    next = _mm256_blend_ps(shifted, _mm256_set1_ps(p[8].alpha), 0x80);
+    return alphas;
   }
 };
 
@@ -182,8 +212,10 @@ long LightEights(const SweepRow& row) {
     if constexpr (kReception == kReceptionCutout) outside.alpha = zero;
     r = Pick(r, outside, Cmp<_CMP_GE_OQ>(d, halfWidth));
     r = Pick(r, s, Cmp<_CMP_EQ_OQ>(a, zero));
-    StorePlanes8(r, dest + x);
+    if (row.bypassCache) StreamPlanes8(r, dest + x);
+    else StorePlanes8(r, dest + x);
   }
+  if (row.bypassCache) _mm_sfence();
   return eights;
 }
 

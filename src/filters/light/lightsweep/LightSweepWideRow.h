@@ -15,7 +15,13 @@ struct SweepRow {
   long y;
   long width;  // destination pixels in the row
   Pix* dest;   // the row's first destination pixel
+  // Stores go past the caches: for frames larger than the caches, where what is written would
+  // be evicted before anything reads it.
+  bool bypassCache;
 };
+
+// Frames of more bytes than this bypass the caches.
+inline constexpr long kSweepBypassCacheBytes = 32L << 20;
 
 // Lights the first pixels of a row, as many as the kernel takes, and answers how many; the
 // pixel loop lights the rest.
