@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -318,22 +320,27 @@ TEST(LightSweepRenderer, DamagedValues) {
     }
   }
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  for (const float v : {nan, inf, -inf})
-    for (int32_t cone = kConeLinear; cone <= kConeSharp; ++cone) {
-      Sweep s;
-      s.cone = cone;
-      s.sweep = v;
-      s.edge = v;
-      RenderSweep(host, source, s);
-      s.sweep = 50.0f;
-      s.edge = 50.0f;
-      s.angle = v;
-      s.x = double(v);
-      const Image out = Read(RenderSweep(host, source, s));
-      if (kInteger)
-        for (const Px& p : out.p)
-          for (double c : p) ASSERT_TRUE(c >= 0.0 && c <= kWhite);
-    }
+  // Each float setting alone not finite, then all of them, with the edge light on.
+  const std::function<void(Sweep&, float)> damage[] = {
+      [](Sweep& s, float v) { s.x = double(v); },  [](Sweep& s, float v) { s.y = double(v); },
+      [](Sweep& s, float v) { s.angle = v; },      [](Sweep& s, float v) { s.width = v; },
+      [](Sweep& s, float v) { s.sweep = v; },      [](Sweep& s, float v) { s.edge = v; },
+      [](Sweep& s, float v) { s.x = s.y = double(v), s.angle = s.width = s.sweep = s.edge = v; },
+  };
+  for (size_t which = 0; which < std::size(damage); ++which)
+    for (const float v : {nan, inf, -inf})
+      for (int32_t cone = kConeLinear; cone <= kConeSharp; ++cone)
+        for (int32_t reception = kReceptionAdd; reception <= kReceptionCutout; ++reception) {
+          Sweep s;
+          s.cone = cone;
+          s.reception = reception;
+          s.edge = 50.0f;
+          damage[which](s, v);
+          const Image out = Read(RenderSweep(host, source, s));
+          if (kInteger)
+            for (const Px& p : out.p)
+              for (double c : p) ASSERT_TRUE(c >= 0.0 && c <= kWhite) << "setting " << which << " = " << v;
+        }
 }
 
 // Random pixels with the alphas that take the pixel loop's early returns (0, -0, 1, negative,
