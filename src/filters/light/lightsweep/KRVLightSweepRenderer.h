@@ -97,15 +97,24 @@ class KRVLightSweepPass : public BaseGenericXYPass {
   lightsweep::SweepRowKernel mRowKernel = nullptr;
 
  private:
+  // Where a pixel lies: its distance across the band in two parts, and its edge sample in
+  // 256ths of a pixel (see lightsweep::SweepColumns).
+  struct Place {
+    double acrossColumn, acrossRow;
+    int32_t edgeX, edgeY;
+  };
+  Place PlaceOf(int x, int y, const PixWorldAccessor& accessor) const;
+
   // The profile and the reception as template arguments keep their choice out of the loops.
   template <int32_t kProfile, int32_t kReception>
-  void LightPixel(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  void LightPixel(const Place& at, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
   template <int32_t kProfile>
-  void LightPixelReceived(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  void LightPixelReceived(const Place& at, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  // Pixels begin .. row.width - 1 of the row.
   template <int32_t kProfile, int32_t kReception>
-  void LightRow(int y, long begin, long width, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  void LightRow(const lightsweep::SweepRow& row, long begin, const Pix* source, const PixWorldAccessor& accessor) const;
   template <int32_t kProfile>
-  void LightRowReceived(int y, long begin, long width, const Pix* source, Pix* dest,
+  void LightRowReceived(const lightsweep::SweepRow& row, long begin, const Pix* source,
                         const PixWorldAccessor& accessor) const;
 
   const KRVLightSweepParams* mParams;

@@ -1,12 +1,52 @@
 #include "filters/light/lightsweep/LightSweepWideRow.h"
 
+#include "filters/light/lightsweep/KRVLightSweepRenderer.h"
+
+namespace lightsweep {
+
+namespace {
+
+// An edge sample position kept inside 0 .. last, in 256ths; a position that is not a number
+// samples 0, so the fixed-point conversion never sees it.
+int32_t EdgeFixed(double position, long size) {
+  const float v = float(position), last = float(size - 1);
+  return int32_t((v > 0.0f ? (v > last ? last : v) : 0.0f) * 256.0f);
+}
+
+}  // namespace
+
+SweepColumns::SweepColumns(const KRVLightSweepParams& p, long sourceWidth, long width)
+    : across(size_t(width)), edge(size_t(width)) {
+  for (long x = 0; x < width; ++x) {
+    across[size_t(x)] = AcrossOfColumn(p, x);
+    edge[size_t(x)] = EdgeColumn(p, sourceWidth, x);
+  }
+}
+
+double SweepColumns::AcrossOfColumn(const KRVLightSweepParams& p, long x) {
+  return double(float(x) - p.mCenterX) * p.mNormalX;
+}
+
+double SweepColumns::AcrossOfRow(const KRVLightSweepParams& p, long y) {
+  return double(float(y) - p.mCenterY) * p.mNormalY;
+}
+
+int32_t SweepColumns::EdgeColumn(const KRVLightSweepParams& p, long sourceWidth, long x) {
+  return EdgeFixed(double(x) - p.mEdgeStepX, sourceWidth);
+}
+
+int32_t SweepColumns::EdgeRow(const KRVLightSweepParams& p, long sourceHeight, long y) {
+  return EdgeFixed(double(y) - p.mEdgeStepY, sourceHeight);
+}
+
+}  // namespace lightsweep
+
 #if defined(KRV_BUILD_FLOAT)
 
 #include <immintrin.h>
 
 #include <cstdint>
 
-#include "filters/light/lightsweep/KRVLightSweepRenderer.h"
 #include "image/PixelPlanes8.h"
 #include "platform/cpu/CpuFeatures.h"
 
@@ -28,27 +68,11 @@ template <int kPredicate>
           Pick(a.blue, b.blue, where)};
 }
 
-// float(double(v) * scale + offset) for eight floats, in two halves of four doubles.
-[[gnu::always_inline]] inline __m256 ScaledInDouble(__m256 v, double scale, double offset) {
-  const __m256d s = _mm256_set1_pd(scale), o = _mm256_set1_pd(offset);
-  const __m256d lo = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(v)), s), o);
-  const __m256d hi = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)), s), o);
+// float(a[0 .. 7] + b) for eight doubles.
+[[gnu::always_inline]] inline __m256 SumToSingle(const double* a, double b) {
+  const __m256d lo = _mm256_add_pd(_mm256_loadu_pd(a), _mm256_set1_pd(b));
+  const __m256d hi = _mm256_add_pd(_mm256_loadu_pd(a + 4), _mm256_set1_pd(b));
   return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
-}
-
-// float(double(x0 + n) - step) for lanes n = 0 .. 7.
-[[gnu::always_inline]] inline __m256 ColumnsLess(long x0, double step) {
-  const __m256d base = _mm256_set1_pd(double(x0));
-  const __m256d lo = _mm256_sub_pd(_mm256_add_pd(base, _mm256_setr_pd(0, 1, 2, 3)), _mm256_set1_pd(step));
-  const __m256d hi = _mm256_sub_pd(_mm256_add_pd(base, _mm256_setr_pd(4, 5, 6, 7)), _mm256_set1_pd(step));
-  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
-}
-
-// The edge sample's position in 0 .. last, as the pixel loop keeps it: not above 0 (or not a
-// number) gives 0.
-[[gnu::always_inline]] inline __m256 ClampPosition(__m256 v, float last) {
-  const __m256 kept = _mm256_and_ps(v, Cmp<_CMP_GT_OQ>(v, _mm256_setzero_ps()));
-  return Pick(kept, Splat(last), Cmp<_CMP_GT_OQ>(kept, Splat(last)));
 }
 
 // The alphas of row[h] where `use` holds, else 0.
@@ -169,36 +193,30 @@ long LightEights(const SweepRow& row) {
   Pix* dest = row.dest;
   const long eights = row.width & ~7L;
 
-  const float y = float(row.y);
-  const double rowTerm = double(y - p.mCenterY) * p.mNormalY;
-  const __m256 centreX = Splat(p.mCenterX), halfWidth = Splat(p.mHalfWidth), inverse = Splat(p.mInverseHalfWidth);
+  const double rowTerm = SweepColumns::AcrossOfRow(p, row.y);
+  const double* across = row.columns->across.data();
+  const int32_t* edgeColumns = row.columns->edge.data();
+  const __m256 halfWidth = Splat(p.mHalfWidth), inverse = Splat(p.mInverseHalfWidth);
   const __m256 sweep = Splat(p.mSweepIntensity), edge = Splat(p.mEdgeIntensity), zero = _mm256_setzero_ps();
   const __m256 one = Splat(1.0f), sign = Splat(-0.0f);
   const Planes8 light{zero, Splat(p.mLightColor.red), Splat(p.mLightColor.green), Splat(p.mLightColor.blue)};
-  const float lastColumn = float(in.width - 1);
 
   EdgeRows edgeRows{};
   if constexpr (kEdge) {
-    const float lastRow = float(in.height - 1);
-    float py = float(double(row.y) - p.mEdgeStepY);
-    py = py > 0.0f ? (py > lastRow ? lastRow : py) : 0.0f;
-    const int32_t fixedY = int32_t(py * 256.0f), v = fixedY >> 8;
+    const int32_t fixedY = SweepColumns::EdgeRow(p, in.height, row.y), v = fixedY >> 8;
     edgeRows = {in.PixelRow<const Pix>(v), v + 1 < in.height ? in.PixelRow<const Pix>(v + 1) : nullptr,
                 fixedY & 0xFF, int32_t(in.width)};
   }
 
-  const __m256 steps = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
   for (long x = 0; x < eights; x += 8) {
     const Planes8 s = LoadPlanes8(source + x);
     const __m256 a = s.alpha;
-    const __m256 dx = _mm256_sub_ps(_mm256_add_ps(Splat(float(x)), steps), centreX);
-    const __m256 d = _mm256_andnot_ps(sign, ScaledInDouble(dx, p.mNormalX, rowTerm));
+    const __m256 d = _mm256_andnot_ps(sign, SumToSingle(across + x, rowTerm));
     const __m256 t = _mm256_sub_ps(one, _mm256_mul_ps(d, inverse));
     const __m256 w = ProfileWeight<kProfile>(t);
     __m256 e = zero;
     if constexpr (kEdge) {
-      const __m256 px = ClampPosition(ColumnsLess(x, p.mEdgeStepX), lastColumn);
-      const __m256i fixedX = _mm256_cvttps_epi32(_mm256_mul_ps(px, Splat(256.0f)));
+      const __m256i fixedX = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(edgeColumns + x));
       const __m256 rise = _mm256_sub_ps(a, edgeRows.Alpha(fixedX));
       e = _mm256_mul_ps(_mm256_mul_ps(w, edge), _mm256_max_ps(rise, zero));
     }

@@ -2,6 +2,9 @@
 // the same order and precision, lane by lane, so the results are bit-identical to it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "image/BuildPixel.h"
 #include "image/ImageView.h"
 
@@ -9,9 +12,27 @@ class KRVLightSweepParams;
 
 namespace lightsweep {
 
+// What every row of a block shares per column, and the row's own parts: the signed distance
+// across the band is float(across(x) + across(y)); the edge sample sits at (edge column(x),
+// edge row(y)) in 256ths of a pixel, clamped into the source.
+struct SweepColumns {
+  SweepColumns(const KRVLightSweepParams& p, long sourceWidth, long width);
+
+  // double(float(x) - centre x) x normal x, and the same for y with the normal's y.
+  static double AcrossOfColumn(const KRVLightSweepParams& p, long x);
+  static double AcrossOfRow(const KRVLightSweepParams& p, long y);
+  // float(x - edge step x) kept in 0 .. sourceWidth - 1 (not a number: 0), in 256ths.
+  static int32_t EdgeColumn(const KRVLightSweepParams& p, long sourceWidth, long x);
+  static int32_t EdgeRow(const KRVLightSweepParams& p, long sourceHeight, long y);
+
+  std::vector<double> across;
+  std::vector<int32_t> edge;
+};
+
 struct SweepRow {
   const KRVLightSweepParams* params;
   const ImageView* source;  // the whole source, row 0 at the top: the edge samples read other rows
+  const SweepColumns* columns;
   long y;
   long width;  // destination pixels in the row
   Pix* dest;   // the row's first destination pixel
