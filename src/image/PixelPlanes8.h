@@ -14,6 +14,15 @@ struct Planes8 {
   __m256 alpha, red, green, blue;
 };
 
+// The lane operations the row loops over planes spell out most.
+[[gnu::always_inline]] inline __m256 Splat(float v) { return _mm256_set1_ps(v); }
+template <int kPredicate>
+[[gnu::always_inline]] inline __m256 Cmp(__m256 a, __m256 b) {
+  return _mm256_cmp_ps(a, b, kPredicate);
+}
+// where ? b : a
+[[gnu::always_inline]] inline __m256 Pick(__m256 a, __m256 b, __m256 where) { return _mm256_blendv_ps(a, b, where); }
+
 // Pixels p[0] .. p[7], lane n holding pixel n.
 [[gnu::always_inline]] inline Planes8 LoadPlanes8(const Pix* p) {
   // Pixels n and n + 4 share a register, so the channels come out in pixel order.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "../blur/MultiPassReference.h"
+#include "LightHostedRenders.h"
 #include "filters/light/lightsweep/KRVLightSweepRenderer.h"
 #include "filters/light/lightsweep/LightSweepWideRow.h"
 #include "params/KeyFrame.h"
@@ -363,12 +363,6 @@ PixWorld RandomPixels(long w, long h) {
   return source;
 }
 
-void ExpectSameBits(const PixWorld& a, const PixWorld& b, const std::string& what) {
-  for (long y = 0; y < a.GetHeight(); ++y)
-    ASSERT_EQ(std::memcmp(a.Line(int(y)).pixels, b.Line(int(y)).pixels, sizeof(Pix) * a.GetWidth()), 0)
-        << what << " row " << y;
-}
-
 // The vector rows against the pixel loop, bit for bit, in a width that leaves a tail for the
 // loop, with edge samples clamped at every border.
 TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
@@ -376,38 +370,29 @@ TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
   if (kernel == nullptr) GTEST_SKIP() << "no vector rows in this build or on this processor";
   const long w = 61, h = 23;
   const PixWorld source = RandomPixels(w, h);
-  struct Case {
-    const char* name;
-    float angle, width, sweep, edge;
-    double x, y;
-  };
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  const Case cases[] = {
-      {"tilted band with edge light", -30.0f, 8.0f, 80.0f, 60.0f, 0.4, 0.55},
-      {"vertical band, edge two rows up", 0.0f, 6.0f, 100.0f, 50.0f, 0.5, 0.5},
-      {"steep band, strong light", 70.0f, 5.0f, 200.0f, 100.0f, 0.3, 0.2},
-      {"edge light alone, samples below and right", 135.0f, 10.0f, 0.0f, 150.0f, 0.7, 0.6},
-      {"band wider than the frame", 181.3f, 400.0f, 50.0f, 50.0f, 0.5, 0.25},
-      {"sweep only", 45.0f, 12.0f, 60.0f, 0.0f, 0.5, 0.5},
-      {"angle not a number", nan, 12.0f, 60.0f, 40.0f, 0.5, 0.5},
-      {"centre at infinity", 10.0f, 12.0f, 60.0f, 40.0f, double(inf), 0.5},
+  const Pix32 tinted{{255, 255, 250, 240}};
+  const std::pair<const char*, Sweep> cases[] = {
+      {"tilted band with edge light", {.x = 0.4, .y = 0.55, .angle = -30, .width = 8, .sweep = 80, .edge = 60}},
+      {"vertical band, edge two rows up", {.x = 0.5, .y = 0.5, .angle = 0, .width = 6, .sweep = 100, .edge = 50}},
+      {"steep band, strong light", {.x = 0.3, .y = 0.2, .angle = 70, .width = 5, .sweep = 200, .edge = 100}},
+      {"edge light alone, samples below and right",
+       {.x = 0.7, .y = 0.6, .angle = 135, .width = 10, .sweep = 0, .edge = 150}},
+      {"band wider than the frame", {.angle = 181.3f, .width = 400, .sweep = 50, .edge = 50}},
+      {"sweep only", {.x = 0.5, .y = 0.5, .angle = 45, .width = 12, .sweep = 60, .edge = 0}},
+      {"angle not a number", {.x = 0.5, .y = 0.5, .angle = nan, .width = 12, .sweep = 60, .edge = 40}},
+      {"centre at infinity", {.x = double(inf), .y = 0.5, .angle = 10, .width = 12, .sweep = 60, .edge = 40}},
   };
   multipasstest::TapHost host;
-  for (const Case& c : cases)
+  for (const auto& [name, settings] : cases)
     for (int32_t cone = kConeLinear; cone <= kConeSharp; ++cone)
       for (int32_t reception = kReceptionAdd; reception <= kReceptionCutout; ++reception) {
-        Sweep s;
-        s.x = c.x;
-        s.y = c.y;
-        s.angle = c.angle;
-        s.width = c.width;
-        s.sweep = c.sweep;
-        s.edge = c.edge;
+        Sweep s = settings;
         s.cone = cone;
         s.reception = reception;
-        s.colour = Pix32{{255, 255, 250, 240}};
-        ExpectSameBits(RenderSweep(host, source, s, kernel), RenderSweep(host, source, s, nullptr),
-                       std::string(c.name) + " cone " + std::to_string(cone) + " reception " + std::to_string(reception));
+        s.colour = tinted;
+        lighttest::ExpectSameBits(RenderSweep(host, source, s, kernel), RenderSweep(host, source, s, nullptr),
+                       std::string(name) + " cone " + std::to_string(cone) + " reception " + std::to_string(reception));
       }
   // A frame larger than the caches, whose rows are stored past them.
   const long bigW = 2051, bigH = kSweepBypassCacheBytes / long(sizeof(Pix)) / bigW + 1;
@@ -418,7 +403,7 @@ TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
   s.sweep = 50.0f;
   s.edge = 50.0f;
   s.cone = kConeSmooth;
-  ExpectSameBits(RenderSweep(host, big, s, kernel), RenderSweep(host, big, s, nullptr), "frame past the caches");
+  lighttest::ExpectSameBits(RenderSweep(host, big, s, kernel), RenderSweep(host, big, s, nullptr), "frame past the caches");
 }
 
 TEST(LightSweepRenderer, OneAndManyWorkersAgree) {

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "../blur/MultiPassReference.h"
+#include "LightHostedRenders.h"
 #include "filters/light/spotlight/KRVSpotlightRenderer.h"
 #include "params/KeyFrame.h"
 
@@ -384,10 +385,9 @@ TEST(SpotlightRenderer, VectorGeometryEqualsTheScalarBitForBit) {
         s.mode = mode;
         multipasstest::TapHost host;
         host.quality = quality;
-        const PixWorld wide = RenderSpot(host, source, s, &gel), scalar = RenderSpot(host, source, s, &gel, &SpotRunScalar);
-        for (long y = 0; y < h; ++y)
-          ASSERT_EQ(std::memcmp(wide.Line(int(y)).pixels, scalar.Line(int(y)).pixels, sizeof(Pix) * w), 0)
-              << c.name << " quality " << quality << " mode " << mode << " row " << y;
+        lighttest::ExpectSameBits(RenderSpot(host, source, s, &gel), RenderSpot(host, source, s, &gel, &SpotRunScalar),
+                                  std::string(c.name) + " quality " + std::to_string(quality) + " mode " +
+                                      std::to_string(mode));
       }
 }
 

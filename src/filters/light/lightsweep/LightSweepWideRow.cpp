@@ -56,13 +56,7 @@ namespace {
 
 #include "platform/cpu/Avx2Begin.h"
 
-[[gnu::always_inline]] inline __m256 Splat(float v) { return _mm256_set1_ps(v); }
-template <int kPredicate>
-[[gnu::always_inline]] inline __m256 Cmp(__m256 a, __m256 b) {
-  return _mm256_cmp_ps(a, b, kPredicate);
-}
-// where ? b : a
-[[gnu::always_inline]] inline __m256 Pick(__m256 a, __m256 b, __m256 where) { return _mm256_blendv_ps(a, b, where); }
+using ::Pick;
 [[gnu::always_inline]] inline Planes8 Pick(const Planes8& a, const Planes8& b, __m256 where) {
   return {Pick(a.alpha, b.alpha, where), Pick(a.red, b.red, where), Pick(a.green, b.green, where),
           Pick(a.blue, b.blue, where)};
