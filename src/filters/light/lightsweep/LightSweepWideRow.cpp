@@ -45,8 +45,6 @@ int32_t SweepColumns::EdgeRow(const KRVLightSweepParams& p, long sourceHeight, l
 
 #include <immintrin.h>
 
-#include <cstdint>
-
 #include "image/PixelPlanes8.h"
 #include "platform/cpu/CpuFeatures.h"
 
