@@ -14,14 +14,6 @@ namespace {
 
 #include "platform/cpu/Avx2Begin.h"
 
-[[gnu::always_inline]] inline __m256 Splat(float v) { return _mm256_set1_ps(v); }
-template <int kPredicate>
-[[gnu::always_inline]] inline __m256 Cmp(__m256 a, __m256 b) {
-  return _mm256_cmp_ps(a, b, kPredicate);
-}
-// where ? b : a
-[[gnu::always_inline]] inline __m256 Pick(__m256 a, __m256 b, __m256 where) { return _mm256_blendv_ps(a, b, where); }
-
 // The edge modes, as the scalar forms decide: the first test that holds wins.
 struct AboveHigh8 {
   static __m256 W(__m256 v, const MatteRange& r) {

@@ -1,5 +1,6 @@
 // Renders of a light filter through the test host that several members' tests share: one
-// stopped at a given check of the host, and the distance of a render from the layer it lit.
+// stopped at a given check of the host, the distance of a render from the layer it lit, and
+// two renders equal bit for bit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,11 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
 #include "image/BuildPixel.h"
+#include "image/PixWorld.h"
 
 namespace lighttest {
 
@@ -58,6 +62,15 @@ inline double LargestFromLayer(const std::vector<Pix>& got, const testhost::Laye
                         std::fabs(g.green - p.green * white), std::fabs(g.blue - p.blue * white)});
     }
   return worst;
+}
+
+// Two worlds of one size equal bit for bit, row by row (values that are not numbers too).
+inline void ExpectSameBits(const PixWorld& a, const PixWorld& b, const std::string& what) {
+  ASSERT_EQ(a.GetWidth(), b.GetWidth());
+  ASSERT_EQ(a.GetHeight(), b.GetHeight());
+  for (long y = 0; y < a.GetHeight(); ++y)
+    ASSERT_EQ(std::memcmp(a.Line(int(y)).pixels, b.Line(int(y)).pixels, sizeof(Pix) * size_t(a.GetWidth())), 0)
+        << what << " row " << y;
 }
 
 }  // namespace lighttest

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "../blur/MultiPassReference.h"
+#include "LightHostedRenders.h"
 #include "filters/light/lightsweep/KRVLightSweepRenderer.h"
+#include "filters/light/lightsweep/LightSweepWideRow.h"
 #include "params/KeyFrame.h"
 
 namespace {
@@ -28,7 +33,8 @@ struct Sweep {
   Pix32 colour{{255, 255, 255, 255}};
 };
 
-PixWorld RenderSweep(multipasstest::TapHost& host, const PixWorld& source, const Sweep& s) {
+PixWorld RenderSweep(multipasstest::TapHost& host, const PixWorld& source, const Sweep& s,
+                     SweepRowKernel rowKernel = ChooseSweepRowKernel()) {
   KeyFrame key(&host);
   key.SetParamValue(kLightCenterXID, ParameterValue::FromFloat(float(s.x)));
   key.SetParamValue(kLightCenterYID, ParameterValue::FromFloat(float(s.y)));
@@ -42,6 +48,7 @@ PixWorld RenderSweep(multipasstest::TapHost& host, const PixWorld& source, const
   PixWorld dest(source.GetWidth(), source.GetHeight());
   KRVLightSweepParams params(&host, dest);
   KRVLightSweepRenderer renderer(&host, key, source, dest, params);
+  renderer.mRowKernel = rowKernel;
   renderer.Render();
   return dest;
 }
@@ -313,22 +320,90 @@ TEST(LightSweepRenderer, DamagedValues) {
     }
   }
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  for (const float v : {nan, inf, -inf})
-    for (int32_t cone = kConeLinear; cone <= kConeSharp; ++cone) {
-      Sweep s;
-      s.cone = cone;
-      s.sweep = v;
-      s.edge = v;
-      RenderSweep(host, source, s);
-      s.sweep = 50.0f;
-      s.edge = 50.0f;
-      s.angle = v;
-      s.x = double(v);
-      const Image out = Read(RenderSweep(host, source, s));
-      if (kInteger)
-        for (const Px& p : out.p)
-          for (double c : p) ASSERT_TRUE(c >= 0.0 && c <= kWhite);
+  // Each float setting alone not finite, then all of them, with the edge light on.
+  const std::function<void(Sweep&, float)> damage[] = {
+      [](Sweep& s, float v) { s.x = double(v); },  [](Sweep& s, float v) { s.y = double(v); },
+      [](Sweep& s, float v) { s.angle = v; },      [](Sweep& s, float v) { s.width = v; },
+      [](Sweep& s, float v) { s.sweep = v; },      [](Sweep& s, float v) { s.edge = v; },
+      [](Sweep& s, float v) { s.x = s.y = double(v), s.angle = s.width = s.sweep = s.edge = v; },
+  };
+  for (size_t which = 0; which < std::size(damage); ++which)
+    for (const float v : {nan, inf, -inf})
+      for (int32_t cone = kConeLinear; cone <= kConeSharp; ++cone)
+        for (int32_t reception = kReceptionAdd; reception <= kReceptionCutout; ++reception) {
+          Sweep s;
+          s.cone = cone;
+          s.reception = reception;
+          s.edge = 50.0f;
+          damage[which](s, v);
+          const Image out = Read(RenderSweep(host, source, s));
+          if (kInteger)
+            for (const Px& p : out.p)
+              for (double c : p) ASSERT_TRUE(c >= 0.0 && c <= kWhite) << "setting " << which << " = " << v;
+        }
+}
+
+// Random pixels with the alphas that take the pixel loop's early returns (0, -0, 1, negative,
+// above 1, denormal, not a number).
+PixWorld RandomPixels(long w, long h) {
+  PixWorld source{int(w), int(h)};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float specialAlphas[] = {0.0f, -0.0f, 1.0f, -0.3f, 1.7f, 1e-40f, std::numeric_limits<float>::quiet_NaN()};
+  for (long y = 0; y < h; ++y) {
+    Pix* row = source.Line(int(y)).pixels;
+    for (long x = 0; x < w; ++x) {
+      const unsigned pick = random() % 16;
+      row[x].alpha = pick < 7 ? specialAlphas[pick] : unit(random);
+      row[x].red = unit(random) * 1.2f;
+      row[x].green = unit(random);
+      row[x].blue = unit(random) - 0.1f;
     }
+  }
+  return source;
+}
+
+// The vector rows against the pixel loop, bit for bit, in a width that leaves a tail for the
+// loop, with edge samples clamped at every border.
+TEST(LightSweepRenderer, VectorRowsEqualThePixelLoopBitForBit) {
+  const SweepRowKernel kernel = ChooseSweepRowKernel();
+  if (kernel == nullptr) GTEST_SKIP() << "no vector rows in this build or on this processor";
+  const long w = 61, h = 23;
+  const PixWorld source = RandomPixels(w, h);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Pix32 tinted{{255, 255, 250, 240}};
+  const std::pair<const char*, Sweep> cases[] = {
+      {"tilted band with edge light", {.x = 0.4, .y = 0.55, .angle = -30, .width = 8, .sweep = 80, .edge = 60}},
+      {"vertical band, edge two rows up", {.x = 0.5, .y = 0.5, .angle = 0, .width = 6, .sweep = 100, .edge = 50}},
+      {"steep band, strong light", {.x = 0.3, .y = 0.2, .angle = 70, .width = 5, .sweep = 200, .edge = 100}},
+      {"edge light alone, samples below and right",
+       {.x = 0.7, .y = 0.6, .angle = 135, .width = 10, .sweep = 0, .edge = 150}},
+      {"band wider than the frame", {.angle = 181.3f, .width = 400, .sweep = 50, .edge = 50}},
+      {"sweep only", {.x = 0.5, .y = 0.5, .angle = 45, .width = 12, .sweep = 60, .edge = 0}},
+      {"angle not a number", {.x = 0.5, .y = 0.5, .angle = nan, .width = 12, .sweep = 60, .edge = 40}},
+      {"centre at infinity", {.x = double(inf), .y = 0.5, .angle = 10, .width = 12, .sweep = 60, .edge = 40}},
+  };
+  multipasstest::TapHost host;
+  for (const auto& [name, settings] : cases)
+    for (int32_t cone = kConeLinear; cone <= kConeSharp; ++cone)
+      for (int32_t reception = kReceptionAdd; reception <= kReceptionCutout; ++reception) {
+        Sweep s = settings;
+        s.cone = cone;
+        s.reception = reception;
+        s.colour = tinted;
+        lighttest::ExpectSameBits(RenderSweep(host, source, s, kernel), RenderSweep(host, source, s, nullptr),
+                       std::string(name) + " cone " + std::to_string(cone) + " reception " + std::to_string(reception));
+      }
+  // A frame larger than the caches, whose rows are stored past them.
+  const long bigW = 2051, bigH = kSweepBypassCacheBytes / long(sizeof(Pix)) / bigW + 1;
+  const PixWorld big = RandomPixels(bigW, bigH);
+  Sweep s;
+  s.angle = -30.0f;
+  s.width = 900.0f;
+  s.sweep = 50.0f;
+  s.edge = 50.0f;
+  s.cone = kConeSmooth;
+  lighttest::ExpectSameBits(RenderSweep(host, big, s, kernel), RenderSweep(host, big, s, nullptr), "frame past the caches");
 }
 
 TEST(LightSweepRenderer, OneAndManyWorkersAgree) {

@@ -1,9 +1,11 @@
 // "KRV Spotlight" under hostile conditions through the test host: layers of one pixel and one
-// column, gels far smaller and larger than the layer, and a stop at every check of the
-// render, each answered 517 with every gel checkout checked in (Finish).
+// column, gels far smaller and larger than the layer, a gel checkout the host refuses, and a
+// stop at every check of the render, each answered 517 with every gel checkout checked in
+// (Finish).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,29 @@ TEST_F(SpotlightBadInput, TinyLayersAndGels) {
         ASSERT_EQ(pixels.size(), size_t(w * h));
         for (const Pix& p : pixels) ASSERT_TRUE(Sound(p));
       }
+}
+
+// A gel layer wider than any world the host makes: its checkout is refused. The gel modes then
+// project the layer itself, as a gel bound to a copy of the layer does, and the render answers
+// the host's error; the checkout balance holds (Finish).
+TEST_F(SpotlightBadInput, ARefusedGelCheckoutProjectsTheLayerAndAnswersTheHostsError) {
+  auto refused = std::make_shared<testhost::LayerSource>(Layer(1, 1));
+  refused->mWidth = (1 << 16) + 1;
+  refused->mLayerId = 9;
+  for (const int mode : {kGelOnly, kGelAdd, kGelAddPlus, kGelShadow}) {
+    SCOPED_TRACE(mode);
+    const lighttest::Stopped copy =
+        lighttest::RenderStoppingAt(uint32_t(kFilterID), Layer(40, 30), 0, WithGel(mode, 40, 30));
+    ASSERT_EQ(copy.err, 0);
+    const lighttest::Stopped got =
+        lighttest::RenderStoppingAt(uint32_t(kFilterID), Layer(40, 30), 0, [&](HostedFilter& h) {
+          WithGel(mode, 0, 0)(h);
+          h.effect.Params().BindLayer(h.IndexOf(kGelLayerID), refused);
+        });
+    EXPECT_EQ(got.err, PF_Err_BAD_CALLBACK_PARAM);
+    ASSERT_EQ(got.pixels.size(), copy.pixels.size());
+    EXPECT_EQ(std::memcmp(got.pixels.data(), copy.pixels.data(), copy.pixels.size() * sizeof(Pix)), 0);
+  }
 }
 
 lighttest::Stopped RenderStoppingAt(int64_t stopAt, const std::function<void(HostedFilter&)>& set) {

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "../blur/MultiPassReference.h"
+#include "LightHostedRenders.h"
 #include "filters/light/spotlight/KRVSpotlightRenderer.h"
 #include "params/KeyFrame.h"
 
@@ -33,7 +35,7 @@ struct Settings {
 constexpr double kTolerance = kInteger ? 1.0 : 1e-5;
 
 PixWorld RenderSpot(multipasstest::TapHost& host, const PixWorld& source, const Settings& s,
-                    const PixWorld* gel = nullptr) {
+                    const PixWorld* gel = nullptr, SpotRunKernel runKernel = ChooseSpotRunKernel()) {
   KeyFrame key(&host);
   auto put = [&](uint32_t id, double v) { key.SetParamValue(id, ParameterValue::FromFloat(float(v))); };
   put(kFromXID, s.fromX);
@@ -52,6 +54,7 @@ PixWorld RenderSpot(multipasstest::TapHost& host, const PixWorld& source, const 
   KRVSpotlightParams params(&host, dest);
   params.mGelWorld = gel != nullptr ? gel : &source;
   KRVSpotlightRenderer renderer(&host, key, source, dest, params);
+  renderer.mRunKernel = runKernel;
   renderer.Render();
   return dest;
 }
@@ -347,6 +350,45 @@ TEST(SpotlightRenderer, NonFiniteSettingsGiveDefinedChannels) {
   s.height = 0.0;
   const Image lowest = Read(RenderSpot(host, source, s));
   EXPECT_EQ(nanHeight.p, lowest.p);
+}
+
+// The pixels' geometry four at a time against the scalar form, bit for bit: every mode at both
+// qualities, a width that leaves a tail, lights off the frame and settings that are not numbers.
+TEST(SpotlightRenderer, VectorGeometryEqualsTheScalarBitForBit) {
+  if (ChooseSpotRunKernel() == &SpotRunScalar) GTEST_SKIP() << "no vector geometry on this processor";
+  const long w = 67, h = 45;
+  const PixWorld source = MakeWorld(w, h, [=](long x, long y) { return Picture(x, y, w, h); });
+  const PixWorld gel = GridGel(30, 20);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double fromX, fromY, toX, toY, height, cone;
+  };
+  const Case cases[] = {
+      {"aimed down and right", 0.3, 0.2, 0.6, 0.7, 0.5, 30.0},
+      {"straight down", 0.5, 0.5, 0.5, 0.5, 0.25, 60.0},
+      {"light off the frame", -0.8, 1.6, 0.4, 0.4, 2.0, 45.0},
+      {"low light, wide cone", 0.7, 0.1, 0.2, 0.9, 0.001, 85.0},
+      {"from not a number", nan, 0.2, 0.5, 0.5, 0.5, 30.0},
+      {"height infinite", 0.3, 0.2, 0.5, 0.5, inf, 30.0},
+  };
+  for (const Case& c : cases)
+    for (int quality : {0, 2})
+      for (int32_t mode : {kLightOnly, kLightAdd, kLightAddPlus, kLightShadow, kGelOnly, kGelAdd, kGelAddPlus, kGelShadow}) {
+        Settings s;
+        s.fromX = c.fromX;
+        s.fromY = c.fromY;
+        s.toX = c.toX;
+        s.toY = c.toY;
+        s.height = c.height;
+        s.cone = c.cone;
+        s.mode = mode;
+        multipasstest::TapHost host;
+        host.quality = quality;
+        lighttest::ExpectSameBits(RenderSpot(host, source, s, &gel), RenderSpot(host, source, s, &gel, &SpotRunScalar),
+                                  std::string(c.name) + " quality " + std::to_string(quality) + " mode " +
+                                      std::to_string(mode));
+      }
 }
 
 TEST(SpotlightRenderer, OneAndManyWorkersAgree) {

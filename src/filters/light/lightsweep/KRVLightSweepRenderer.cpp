@@ -43,13 +43,6 @@ Level ChannelOfByte(uint8_t v) {
   }
 }
 
-// An edge sample position kept inside 0 .. last; a position that is not a number samples 0,
-// so the sampler's fixed-point conversion never sees it.
-inline float ClampPosition(float v, float last) {
-  if (!(v > 0.0f)) return 0.0f;
-  return v > last ? last : v;
-}
-
 // The integer builds' light amount: kept in 0 .. white (not a number gives 0), then rounded.
 inline int64_t IntegerAmount(float amount) {
   const float kept = amount > 0.0f ? std::min(amount, kWhite) : 0.0f;
@@ -165,6 +158,7 @@ void KRVLightSweepRenderer::Render() {
     Host* host = GetHost();
     GenericXYProcess process(host, &mSource, &mDest, false, 0);
     KRVLightSweepPass pass(host, &mSource, &mDest, &mParams);
+    pass.mRowKernel = mRowKernel;
     process.Process(pass, kModeRowBlocks);
   } else if (p.mReception == kReceptionCutout) {
     const long w = mDest.GetWidth(), h = mDest.GetHeight();
@@ -177,7 +171,7 @@ void KRVLightSweepRenderer::Render() {
 KRVLightSweepPass::~KRVLightSweepPass() = default;
 
 template <int32_t kProfile, int32_t kReception>
-inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* dest,
+inline void KRVLightSweepPass::LightPixel(const Place& at, const Pix* source, Pix* dest,
                                           const PixWorldAccessor& accessor) const {
   const KRVLightSweepParams& p = *mParams;
   const Pix s = *source;
@@ -185,8 +179,7 @@ inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* 
     *dest = s;
     return;
   }
-  const float dx = float(x) - p.mCenterX, dy = float(y) - p.mCenterY;
-  const float d = std::fabs(float(double(dx) * p.mNormalX + double(dy) * p.mNormalY));
+  const float d = std::fabs(float(at.acrossColumn + at.acrossRow));
   if (d >= p.mHalfWidth) {
     *dest = s;
     if constexpr (kReception == kReceptionCutout) dest->alpha = 0;
@@ -204,12 +197,8 @@ inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* 
   const float a = float(s.alpha);
   float e = 0.0f;
   if (p.mEdgeIntensity > 0.0f) {
-    const float px = ClampPosition(float(double(x) - p.mEdgeStepX), float(accessor.Width() - 1));
-    const float py = ClampPosition(float(double(y) - p.mEdgeStepY), float(accessor.Height() - 1));
-    // Only the bilinear sample's alpha is used; the position is finite and inside the frame,
-    // so it goes to the sampler's fixed point directly.
-    const Fixed24Point at{int32_t(py * 256.0f), int32_t(px * 256.0f)};
-    const float rise = (a - float(accessor.PixelAlphaOnly(at))) / kWhite;
+    // Only the bilinear sample's alpha is used; the position is inside the frame.
+    const float rise = (a - float(accessor.PixelAlphaOnly(Fixed24Point{at.edgeY, at.edgeX}))) / kWhite;
     e = w * p.mEdgeIntensity * std::max(0.0f, rise);
   }
   float l = (w * p.mSweepIntensity + e) * a;
@@ -217,45 +206,56 @@ inline void KRVLightSweepPass::LightPixel(int x, int y, const Pix* source, Pix* 
   *dest = Receive<kReception>(s, l, p.mLightColor);
 }
 
+KRVLightSweepPass::Place KRVLightSweepPass::PlaceOf(int x, int y, const PixWorldAccessor& accessor) const {
+  const KRVLightSweepParams& p = *mParams;
+  return {SweepColumns::AcrossOfColumn(p, x), SweepColumns::AcrossOfRow(p, y),
+          SweepColumns::EdgeColumn(p, accessor.Width(), x), SweepColumns::EdgeRow(p, accessor.Height(), y)};
+}
+
 void KRVLightSweepPass::LightSwTriang(int x, int y, const Pix* source, Pix* dest,
                                       const PixWorldAccessor& accessor) const {
-  LightPixelReceived<kConeLinear>(x, y, source, dest, accessor);
+  LightPixelReceived<kConeLinear>(PlaceOf(x, y, accessor), source, dest, accessor);
 }
 
 void KRVLightSweepPass::LightSwSmooth(int x, int y, const Pix* source, Pix* dest,
                                       const PixWorldAccessor& accessor) const {
-  LightPixelReceived<kConeSmooth>(x, y, source, dest, accessor);
+  LightPixelReceived<kConeSmooth>(PlaceOf(x, y, accessor), source, dest, accessor);
 }
 
 void KRVLightSweepPass::LightSwSharp(int x, int y, const Pix* source, Pix* dest,
                                      const PixWorldAccessor& accessor) const {
-  LightPixelReceived<kConeSharp>(x, y, source, dest, accessor);
+  LightPixelReceived<kConeSharp>(PlaceOf(x, y, accessor), source, dest, accessor);
 }
 
 template <int32_t kProfile>
-void KRVLightSweepPass::LightPixelReceived(int x, int y, const Pix* source, Pix* dest,
+void KRVLightSweepPass::LightPixelReceived(const Place& at, const Pix* source, Pix* dest,
                                            const PixWorldAccessor& accessor) const {
   switch (mParams->mReception) {
-    case kReceptionAdd: LightPixel<kProfile, kReceptionAdd>(x, y, source, dest, accessor); break;
-    case kReceptionComposite: LightPixel<kProfile, kReceptionComposite>(x, y, source, dest, accessor); break;
-    case kReceptionCutout: LightPixel<kProfile, kReceptionCutout>(x, y, source, dest, accessor); break;
+    case kReceptionAdd: LightPixel<kProfile, kReceptionAdd>(at, source, dest, accessor); break;
+    case kReceptionComposite: LightPixel<kProfile, kReceptionComposite>(at, source, dest, accessor); break;
+    case kReceptionCutout: LightPixel<kProfile, kReceptionCutout>(at, source, dest, accessor); break;
     default: break;
   }
 }
 
 template <int32_t kProfile, int32_t kReception>
-void KRVLightSweepPass::LightRow(int y, long width, const Pix* source, Pix* dest,
+void KRVLightSweepPass::LightRow(const SweepRow& row, long begin, const Pix* source,
                                  const PixWorldAccessor& accessor) const {
-  for (long x = 0; x < width; ++x) LightPixel<kProfile, kReception>(int(x), y, source + x, dest + x, accessor);
+  const double acrossRow = SweepColumns::AcrossOfRow(*mParams, row.y);
+  const int32_t edgeRow = SweepColumns::EdgeRow(*mParams, accessor.Height(), row.y);
+  for (long x = begin; x < row.width; ++x) {
+    const Place at{row.columns->across[size_t(x)], acrossRow, row.columns->edge[size_t(x)], edgeRow};
+    LightPixel<kProfile, kReception>(at, source + x, row.dest + x, accessor);
+  }
 }
 
 template <int32_t kProfile>
-void KRVLightSweepPass::LightRowReceived(int y, long width, const Pix* source, Pix* dest,
+void KRVLightSweepPass::LightRowReceived(const SweepRow& row, long begin, const Pix* source,
                                          const PixWorldAccessor& accessor) const {
   switch (mParams->mReception) {
-    case kReceptionAdd: LightRow<kProfile, kReceptionAdd>(y, width, source, dest, accessor); break;
-    case kReceptionComposite: LightRow<kProfile, kReceptionComposite>(y, width, source, dest, accessor); break;
-    case kReceptionCutout: LightRow<kProfile, kReceptionCutout>(y, width, source, dest, accessor); break;
+    case kReceptionAdd: LightRow<kProfile, kReceptionAdd>(row, begin, source, accessor); break;
+    case kReceptionComposite: LightRow<kProfile, kReceptionComposite>(row, begin, source, accessor); break;
+    case kReceptionCutout: LightRow<kProfile, kReceptionCutout>(row, begin, source, accessor); break;
     default: break;
   }
 }
@@ -267,14 +267,18 @@ void KRVLightSweepPass::RenderBlock(ShortRect& block, int32_t) {
   const PixWorldAccessor accessor(*mSource);
   const long top = std::max<long>(block.top, 0), bottom = std::min<long>(block.bottom, out.height);
   const long width = out.width;
+  const bool bypassCache = out.width * out.height * long(sizeof(Pix)) > kSweepBypassCacheBytes &&
+                           reinterpret_cast<uintptr_t>(out.base) % 16 == 0 && out.rowBytes % 16 == 0;
+  const SweepColumns columns(*mParams, in.width, width);
   for (long y = top; y < bottom; ++y) {
     if (mHost != nullptr && y % kStopCheckRows == 0 && mHost->ProgressReport(0, 0, true)) return;
     const Pix* source = in.PixelRow<const Pix>(y);
-    Pix* dest = out.PixelRow<Pix>(y);
+    const SweepRow row{mParams, &in, &columns, y, width, out.PixelRow<Pix>(y), bypassCache};
+    const long lit = mRowKernel != nullptr ? mRowKernel(row) : 0;
     switch (mParams->mConeProfile) {
-      case kConeLinear: LightRowReceived<kConeLinear>(int(y), width, source, dest, accessor); break;
-      case kConeSmooth: LightRowReceived<kConeSmooth>(int(y), width, source, dest, accessor); break;
-      case kConeSharp: LightRowReceived<kConeSharp>(int(y), width, source, dest, accessor); break;
+      case kConeLinear: LightRowReceived<kConeLinear>(row, lit, source, accessor); break;
+      case kConeSmooth: LightRowReceived<kConeSmooth>(row, lit, source, accessor); break;
+      case kConeSharp: LightRowReceived<kConeSharp>(row, lit, source, accessor); break;
       default: return;
     }
   }

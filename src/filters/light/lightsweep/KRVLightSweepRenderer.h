@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "filters/light/lightsweep/LightSweepWideRow.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
 #include "image/PixWorldAccessor.h"
@@ -70,6 +71,10 @@ class KRVLightSweepRenderer : public BaseRenderer {
   // nothing.
   void Render();
 
+  // How the pass lights the leading pixels of its rows: the vector kernel where the processor
+  // has it; null lights every pixel by the pixel loop.
+  lightsweep::SweepRowKernel mRowKernel = lightsweep::ChooseSweepRowKernel();
+
  private:
   const PixWorld& mSource;
   const PixWorld& mDest;
@@ -89,16 +94,28 @@ class KRVLightSweepPass : public BaseGenericXYPass {
   void LightSwSmooth(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
   void LightSwSharp(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
 
+  lightsweep::SweepRowKernel mRowKernel = nullptr;
+
  private:
+  // Where a pixel lies: its distance across the band in two parts, and its edge sample in
+  // 256ths of a pixel (see lightsweep::SweepColumns).
+  struct Place {
+    double acrossColumn, acrossRow;
+    int32_t edgeX, edgeY;
+  };
+  Place PlaceOf(int x, int y, const PixWorldAccessor& accessor) const;
+
   // The profile and the reception as template arguments keep their choice out of the loops.
   template <int32_t kProfile, int32_t kReception>
-  void LightPixel(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  void LightPixel(const Place& at, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
   template <int32_t kProfile>
-  void LightPixelReceived(int x, int y, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  void LightPixelReceived(const Place& at, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  // Pixels begin .. row.width - 1 of the row.
   template <int32_t kProfile, int32_t kReception>
-  void LightRow(int y, long width, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  void LightRow(const lightsweep::SweepRow& row, long begin, const Pix* source, const PixWorldAccessor& accessor) const;
   template <int32_t kProfile>
-  void LightRowReceived(int y, long width, const Pix* source, Pix* dest, const PixWorldAccessor& accessor) const;
+  void LightRowReceived(const lightsweep::SweepRow& row, long begin, const Pix* source,
+                        const PixWorldAccessor& accessor) const;
 
   const KRVLightSweepParams* mParams;
 };

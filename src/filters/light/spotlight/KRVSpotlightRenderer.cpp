@@ -17,7 +17,6 @@ namespace KRVSpotlightFilterNS {
 namespace {
 
 constexpr float kWhite = float(BuildTraits::kWhite);
-constexpr double kEpsilon = 1.1920928955078125e-07;  // keeps the distance above 0
 constexpr int kProgressRows = 16;
 
 // x kept in lo .. hi; a value that is not a number gives lo.
@@ -165,6 +164,7 @@ void KRVSpotlightRenderer::Render() {
   Host* host = GetHost();
   GenericXYProcess process(host, &mSource, &mDest, false, 0);
   KRVSpotlightPass pass(host, &mSource, &mDest, &mParams);
+  pass.mRunKernel = mRunKernel;
   process.Process(pass, kModeRowBlocks);
 }
 
@@ -184,88 +184,90 @@ void KRVSpotlightPass::RenderBlock(ShortRect& block, int32_t) {
       Pix32{{0, uint8_t(std::lround(p.mLightColour.red * 255.0f)), uint8_t(std::lround(p.mLightColour.green * 255.0f)),
              uint8_t(std::lround(p.mLightColour.blue * 255.0f))}});
   const float lr = float(light.red), lg = float(light.green), lb = float(light.blue);
-  const float iX = p.mInverseScaleX, iY = p.mInverseScaleY, sX = p.mScaleX, sY = p.mScaleY;
+  const float iY = p.mInverseScaleY;
   const double h = p.mLightHeight;
   const float shadow = p.mIntensity;  // the shadow modes' level outside the cone
   const double gelStrength = double(p.mIntensity) * h;  // the gel modes keep "Intensity" as given
 
   const long top = std::max<long>(block.top, 0), bottom = std::min<long>(block.bottom, out.height);
+  SpotRun run;
   for (long y = top; y < bottom; ++y) {
     if (mHost != nullptr && y % kProgressRows == 0 && mHost->ProgressReport(0, 0, true)) return;
     Pix* row = out.PixelRow<Pix>(y);
     const Pix* source = in.PixelRow<Pix>(y);
     const double vy = p.mLightY - double(float(y) * iY);
-    for (long x = 0; x < out.width; ++x) {
-      const Colour s = Of(source[x]);
-      const Vec3 V{p.mLightX - double(float(x) * iX), vy, h};
-      const float d = float(std::sqrt(Dot(V, V)) + kEpsilon);
-      const double inverseD = 1.0 / double(d);
-      const Vec3 n = Times(V, inverseD);
-      const float c = float(Dot(n, p.mAxis) - double(p.mConeCosine));
-      const bool inside = c > 0.0f;
-      float f = 1.0f;
-      if (inside && c < p.mSoftBand) {
-        const float t = c / p.mSoftBand;
-        f = t * t * (3.0f - 2.0f * t);
-      }
-      Colour result = s;
-      if (!gelMode) {
+    for (long x0 = 0; x0 < out.width; x0 += SpotRun::kLength) {
+      const int count = int(std::min<long>(SpotRun::kLength, out.width - x0));
+      mRunKernel(p, vy, x0, count, gelMode, run);
+      for (int i = 0; i < count; ++i) {
+        const long x = x0 + i;
+        const Colour s = Of(source[x]);
+        const float d = run.distance[i];
+        const double inverseD = run.inverseDistance[i];
+        const float c = run.cone[i];
+        const bool inside = c > 0.0f;
+        float f = 1.0f;
+        if (inside && c < p.mSoftBand) {
+          const float t = c / p.mSoftBand;
+          f = t * t * (3.0f - 2.0f * t);
+        }
+        Colour result = s;
+        if (!gelMode) {
+          switch (mode) {
+            case kLightOnly:
+              result = {inside ? Amount(f * p.mIntensity / d) : 0.0f, lr, lg, lb};
+              break;
+            case kLightAdd:
+              if (inside) result = LightOver(s, Amount(f * p.mIntensity / d), lr, lg, lb);
+              break;
+            case kLightAddPlus:
+              if (inside) {
+                const float L = Amount(p.mIntensity / d) * f / kWhite;
+                result = {s.a, s.r + L * lr, s.g + L * lg, s.b + L * lb};
+              }
+              break;
+            default:  // kLightShadow
+              result = inside ? (f >= 1.0f ? s : Scaled(s, f + (1.0f - f) * shadow)) : Scaled(s, shadow);
+              break;
+          }
+          row[x] = ToPix(result);
+          continue;
+        }
+        if (!inside) {
+          if (mode == kGelOnly) result = {0.0f, 0.0f, 0.0f, 0.0f};
+          if (mode == kGelShadow) result = Scaled(s, shadow);
+          row[x] = ToPix(result);
+          continue;
+        }
+        const Colour G = Of(p.mHighQuality ? gel.Pixel(Fixed24Point{run.gelFixedV[i], run.gelFixedU[i]})
+                                           : gel.PixelNearestNeighbor(run.gelU[i], run.gelV[i]));
+        const float k = Clamp(float(gelStrength * inverseD), 0.0f, 1.0f);
+        const float ga = G.a / kWhite;  // 0 .. 1
         switch (mode) {
-          case kLightOnly:
-            result = {inside ? Amount(f * p.mIntensity / d) : 0.0f, lr, lg, lb};
+          case kGelOnly:
+            result = ga > 0.0f ? Colour{Amount(ga * k * f), G.r, G.g, G.b} : Colour{0.0f, 0.0f, 0.0f, 0.0f};
             break;
-          case kLightAdd:
-            if (inside) result = LightOver(s, Amount(f * p.mIntensity / d), lr, lg, lb);
+          case kGelAdd:
+            if (ga > 0.0f) result = LightOver(s, Amount(ga * k * f), G.r, G.g, G.b);
             break;
-          case kLightAddPlus:
-            if (inside) {
-              const float L = Amount(p.mIntensity / d) * f / kWhite;
-              result = {s.a, s.r + L * lr, s.g + L * lg, s.b + L * lb};
+          case kGelAddPlus:
+            if (ga > 0.0f) {
+              const float L = Amount(ga * k) * f / kWhite;
+              result = {s.a, s.r + L * G.r, s.g + L * G.g, s.b + L * G.b};
             }
             break;
-          default:  // kLightShadow
-            result = inside ? (f >= 1.0f ? s : Scaled(s, f + (1.0f - f) * shadow)) : Scaled(s, shadow);
-            break;
-        }
-        row[x] = ToPix(result);
-        continue;
-      }
-      if (!inside) {
-        if (mode == kGelOnly) result = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (mode == kGelShadow) result = Scaled(s, shadow);
-        row[x] = ToPix(result);
-        continue;
-      }
-      const Vec3 rel{n.x - p.mAxis.x, n.y - p.mAxis.y, n.z - p.mAxis.z};
-      const float gu = float((Dot(rel, p.mGelU) + double(p.mGelHalfWidth)) * double(sX));
-      const float gv = float((Dot(rel, p.mGelV) + double(p.mGelHalfHeight)) * double(sY));
-      const Colour G = Of(p.mHighQuality ? gel.Pixel(gu, gv) : gel.PixelNearestNeighbor(gu, gv));
-      const float k = Clamp(float(gelStrength * inverseD), 0.0f, 1.0f);
-      const float ga = G.a / kWhite;  // 0 .. 1
-      switch (mode) {
-        case kGelOnly:
-          result = ga > 0.0f ? Colour{Amount(ga * k * f), G.r, G.g, G.b} : Colour{0.0f, 0.0f, 0.0f, 0.0f};
-          break;
-        case kGelAdd:
-          if (ga > 0.0f) result = LightOver(s, Amount(ga * k * f), G.r, G.g, G.b);
-          break;
-        case kGelAddPlus:
-          if (ga > 0.0f) {
-            const float L = Amount(ga * k) * f / kWhite;
-            result = {s.a, s.r + L * G.r, s.g + L * G.g, s.b + L * G.b};
-          }
-          break;
-        default: {  // kGelShadow
-          if (!(ga > 0.0f)) {
-            result = Scaled(s, shadow);
+          default: {  // kGelShadow
+            if (!(ga > 0.0f)) {
+              result = Scaled(s, shadow);
+              break;
+            }
+            const float m = ga * (0.3038961f * G.r + 0.5298701f * G.g + 0.1662338f * G.b) / kWhite;
+            result = Scaled(s, f * m + (1.0f - f * m) * shadow);
             break;
           }
-          const float m = ga * (0.3038961f * G.r + 0.5298701f * G.g + 0.1662338f * G.b) / kWhite;
-          result = Scaled(s, f * m + (1.0f - f * m) * shadow);
-          break;
         }
+        row[x] = ToPix(result);
       }
-      row[x] = ToPix(result);
     }
   }
 }

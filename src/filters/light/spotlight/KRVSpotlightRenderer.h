@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "filters/light/spotlight/SpotlightRun.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseGenericXYParams.h"
 #include "image/render/BaseRenderer.h"
@@ -86,6 +87,9 @@ class KRVSpotlightRenderer : public BaseRenderer {
   // Always runs the pass over every row.
   void Render();
 
+  // How the pass forms the geometry of its pixels: four at a time where the processor can.
+  SpotRunKernel mRunKernel = ChooseSpotRunKernel();
+
  private:
   const PixWorld& mSource;
   const PixWorld& mDest;
@@ -100,6 +104,8 @@ class KRVSpotlightPass : public BaseGenericXYPass {
   // Rows block.top .. block.bottom - 1, each pixel from the source pixel at its place. A
   // render mode outside the popup's items writes nothing.
   void RenderBlock(ShortRect& block, int32_t group) override;
+
+  SpotRunKernel mRunKernel = &SpotRunScalar;
 
  private:
   const KRVSpotlightParams* mParams;
