@@ -15,6 +15,7 @@
 #include "filters/space/simpleshadow/SimpleShadowRenderer.h"
 #include "host/HostDependent.h"
 #include "platform/streams/LException.h"
+#include "resample/translate/TranslatePixMap.h"
 
 namespace {
 
@@ -96,12 +97,14 @@ TEST(SimpleShadowRenderer, WithoutBloomTheSoftenedAlphaIsTheTranslatedAlpha) {
   s.Apply(key);
   SimpleShadowRenderer renderer(&host, key, source, dest, nullptr, 720, 486);
   renderer.Render();
-  // Against the renderer's own scratch image, the translated source. The 16-bit build's
-  // process maps hold 1024 levels, so there it agrees to that step.
+  // Against the source translated by the resampler. The 16-bit build's process maps hold
+  // 1024 levels, so there it agrees to that step.
+  PixWorld moved(40, 20);
+  TranslatePixMap(source, moved, renderer.mOffsetX, renderer.mOffsetY, &host);
   const int step = BuildTraits::kWhite == 32768 ? 32 : 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x)
-      ASSERT_NEAR(dest.Line(y).pixels[x].alpha, renderer.mShadowWorld.Line(y).pixels[x].alpha, step) << x << "," << y;
+      ASSERT_NEAR(dest.Line(y).pixels[x].alpha, moved.Line(y).pixels[x].alpha, step) << x << "," << y;
   EXPECT_GT(At(dest, 13, 8)[0], 0.99);
 }
 

@@ -13,10 +13,17 @@ namespace shadow {
 namespace {
 
 // Not cleared: the source copy and the translation each write every pixel of their image.
-bool AllocateNative(ShadowImage, PixWorld& image, const ShortRect& box) {
+bool AllocateNative(PixWorld& image, const ShortRect& box) {
   const Rect bounds = ToToolboxRect(box);
   image.ReSize(&bounds);
   return image.GetBaseAddress() != nullptr;
+}
+
+bool AdmitAll(ShadowImage) { return true; }
+
+[[noreturn]] void ThrowMemoryError() {
+  const int error = MemError();
+  LException::Throw(error != 0 ? error : -108);
 }
 
 // Hands each row of its image to the row function, one line job per row group.
@@ -34,16 +41,18 @@ class RowJobs : public BaseKRVRenderer {
 
 }  // namespace
 
-ShadowImageAllocator gShadowImageAllocator = AllocateNative;
+ShadowStorageGate gShadowStorageGate = AdmitAll;
 
 bool AllocateImage(ShadowImage which, PixWorld& image, const ShortRect& box) {
-  return gShadowImageAllocator(which, image, box);
+  return gShadowStorageGate(which) && AllocateNative(image, box);
 }
 
 void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box) {
-  if (AllocateImage(which, image, box)) return;
-  const int error = MemError();
-  LException::Throw(error != 0 ? error : -108);
+  if (!AllocateImage(which, image, box)) ThrowMemoryError();
+}
+
+void AdmitOrThrow(ShadowImage which) {
+  if (!gShadowStorageGate(which)) ThrowMemoryError();
 }
 
 bool ForEachRowOnWorkers(Host* host, BaseKeyFrame& keyFrame, const PixWorld& image, const std::function<void(int)>& row) {

@@ -14,18 +14,22 @@ class Host;
 
 namespace shadow {
 
+// The output-sized source copy, and the renderer's scratch storage (the translated alpha).
 enum class ShadowImage { kSourceCopy, kShadowWorld };
 
+// Whether storage for `which` may be had; replaceable so tests can refuse either.
+using ShadowStorageGate = bool (*)(ShadowImage which);
+extern ShadowStorageGate gShadowStorageGate;
+
 // Gives `image` storage of `box`, its pixels left for the caller to write; false when it
-// cannot be had. Replaceable so tests
-// can refuse either image.
-using ShadowImageAllocator = bool (*)(ShadowImage which, PixWorld& image, const ShortRect& box);
-extern ShadowImageAllocator gShadowImageAllocator;
+// cannot be had.
 bool AllocateImage(ShadowImage which, PixWorld& image, const ShortRect& box);
 
 // `image` with storage of `box`, or LException carrying the platform's memory error (-108
 // when it reports none).
 void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box);
+// The same error unless storage for `which` may be had, for storage that is not an image.
+void AdmitOrThrow(ShadowImage which);
 
 // row(y) for every row of `image`, spread over the host's workers (on this thread without
 // them), which also makes each worker the first to touch its rows' fresh pages. False when
