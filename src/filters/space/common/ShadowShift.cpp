@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "host/Host.h"
 #include "image/PixWorld.h"
@@ -33,7 +34,9 @@ inline float Coverage(int32_t k) { return float(k) * (1.0f / 256.0f); }
 class FootprintAlpha {
  public:
   FootprintAlpha(const PixWorld& source, int32_t width, int32_t height)
-      : mSource(source), mWidth(width), mHeight(height), mRight(width * 256), mBottom(height * 256) {}
+      : mRows(size_t(height)), mWidth(width), mHeight(height), mRight(width * 256), mBottom(height * 256) {
+    for (int32_t y = 0; y < height; ++y) mRows[size_t(y)] = source.Line(y).pixels;
+  }
 
   float operator()(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
     if (!(x0 < mRight && x1 >= 0 && y0 < mBottom && y1 >= 0)) return 0.0f;
@@ -53,7 +56,7 @@ class FootprintAlpha {
     e += pad;
   }
 
-  float AlphaAt(int32_t row, int32_t column) const { return mSource.Line(row).pixels[column].alpha; }
+  float AlphaAt(int32_t row, int32_t column) const { return mRows[size_t(row)][column].alpha; }
 
   static float Finish(float total, float area) {
     if (!(total > 0.0f) || !(area > 0.0f)) return 0.0f;
@@ -65,8 +68,8 @@ class FootprintAlpha {
     const int32_t c = x0 >> 8, r = y0 >> 8;
     const float w1 = Coverage(x0 & 255), w0 = Coverage(256 - (x0 & 255));
     const float v1 = Coverage(y0 & 255), v0 = Coverage(256 - (y0 & 255));
-    const Pix* top = mSource.Line(r).pixels + c;
-    const Pix* bottom = mSource.Line(r + 1).pixels + c;
+    const Pix* top = mRows[size_t(r)] + c;
+    const Pix* bottom = mRows[size_t(r) + 1] + c;
     const float upper = top[0].alpha * w0 + top[1].alpha * w1;
     const float lower = bottom[0].alpha * w0 + bottom[1].alpha * w1;
     return Finish(upper * v0 + lower * v1, 1.0f);
@@ -108,7 +111,7 @@ class FootprintAlpha {
     return Finish(total, area);
   }
 
-  const PixWorld& mSource;
+  std::vector<const Pix*> mRows;
   int32_t mWidth, mHeight, mRight, mBottom;
 };
 
