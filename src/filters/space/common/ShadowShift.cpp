@@ -47,7 +47,6 @@ class FootprintAlpha {
     return inside ? Inside(x0, x1, y0, y1) : Edge(x0, x1, y0, y1);
   }
 
- private:
   // Footprints narrower or lower than a pixel grow evenly to one.
   static void Widen(int32_t& s, int32_t& e) {
     const uint32_t size = std::min(uint32_t(e) - uint32_t(s), 256u);
@@ -63,6 +62,35 @@ class FootprintAlpha {
     return std::min(total / area, 1.0f);
   }
 
+  // Columns [first, end) of a line of whole-pixel footprints on one row of cells, column x's
+  // starting at (x0 + columnH[x], y0): each inside footprint as UnitInside forms it, the
+  // others through `other`.
+  template <class Other>
+  void UnitRowRun(int32_t x0, int32_t y0, const int32_t* columnH, int first, int end, MapCell* out,
+                  const Other& other) const {
+    if (y0 < 0 || y0 >= mBottom - 256) {
+      for (int x = first; x < end; ++x) other(x);
+      return;
+    }
+    const int32_t r = y0 >> 8;
+    const float v1 = Coverage(y0 & 255), v0 = Coverage(256 - (y0 & 255));
+    const Pix* top = mRows[size_t(r)];
+    const Pix* bottom = mRows[size_t(r) + 1];
+    for (int x = first; x < end; ++x) {
+      const int32_t h = x0 + columnH[x];
+      if (h < 0 || h >= mRight - 256) {
+        other(x);
+        continue;
+      }
+      const int32_t c = h >> 8;
+      const float w1 = Coverage(h & 255), w0 = Coverage(256 - (h & 255));
+      const float upper = top[c].alpha * w0 + top[c + 1].alpha * w1;
+      const float lower = bottom[c].alpha * w0 + bottom[c + 1].alpha * w1;
+      out[x] = Finish(upper * v0 + lower * v1, 1.0f);
+    }
+  }
+
+ private:
   // One pixel's footprint: two columns and two rows, the second of each perhaps of coverage 0.
   float UnitInside(int32_t x0, int32_t y0) const {
     const int32_t c = x0 >> 8, r = y0 >> 8;
@@ -115,6 +143,13 @@ class FootprintAlpha {
   int32_t mWidth, mHeight, mRight, mBottom;
 };
 
+// Whether every column's footprint starts on the same line as column 0's.
+bool ColumnsOnOneLine(const RectangleMapper& mapper, int columns) {
+  for (int x = 0; x < columns; ++x)
+    if (mapper.mColumnV[size_t(x)] != mapper.mColumnV[0]) return false;
+  return true;
+}
+
 #endif
 
 }  // namespace
@@ -148,16 +183,23 @@ void ShiftAlphaIntoMap(const PixWorld& source, ChannelProcessMap& map, float dh,
     int cellWidth = 0, cellHeight = 0;
     float cellArea = 0.0f;
     mapper.GetSpans(cellWidth, cellHeight, cellArea);
+    const bool wholePixels = cellWidth == 256 && cellHeight == 256 && ColumnsOnOneLine(mapper, columns);
     for (long y = first; y < end; ++y) {
       MapCell* cells = map.Row(int(y));
       mapper.ComputeLeftSource(int(y), false);
       mapper.ComputeLineRange(int(y));
       const int from = std::clamp(mapper.mFirst, 0, columns), to = std::clamp(mapper.mEnd, from, columns);
-      std::fill(cells, cells + from, MapCell(0));
-      for (int x = from; x < to; ++x) {
+      const auto mix = [&](int x) {
         const int32_t x0 = mapper.mLineSourceH + mapper.mColumnH[size_t(x)];
         const int32_t y0 = mapper.mLineSourceV + mapper.mColumnV[size_t(x)];
         cells[x] = alpha(x0, SaturatedEnd(x0, uint32_t(cellWidth)), y0, SaturatedEnd(y0, uint32_t(cellHeight)));
+      };
+      std::fill(cells, cells + from, MapCell(0));
+      if (wholePixels) {
+        alpha.UnitRowRun(mapper.mLineSourceH, mapper.mLineSourceV + mapper.mColumnV[0], mapper.mColumnH.data(), from,
+                         to, cells, mix);
+      } else {
+        for (int x = from; x < to; ++x) mix(x);
       }
       std::fill(cells + to, cells + columns, MapCell(0));
     }
