@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #include "compat/MemoryHandles.h"
 #include "image/render/BaseKRVRenderer.h"
@@ -12,8 +14,24 @@ namespace shadow {
 
 namespace {
 
+// The storage of the last source copy handed back, taken by one render at a time.
+std::mutex gSpareLock;
+PixWorld* gSpare = nullptr;
+
+bool TakeSpare(PixWorld& image, const ShortRect& box) {
+  const std::lock_guard<std::mutex> lock(gSpareLock);
+  if (gSpare == nullptr || gSpare->ImageBitDepth() != kBuildBitsPerPixel) return false;
+  const ShortRect held = gSpare->Box();
+  if (box.top != 0 || box.left != 0 || held.bottom != box.bottom || held.right != box.right) return false;
+  image = *gSpare;
+  delete gSpare;
+  gSpare = nullptr;
+  return true;
+}
+
 // Not cleared: the source copy and the translation each write every pixel of their image.
-bool AllocateNative(PixWorld& image, const ShortRect& box) {
+bool AllocateNative(ShadowImage which, PixWorld& image, const ShortRect& box) {
+  if (which == ShadowImage::kSourceCopy && TakeSpare(image, box)) return true;
   const Rect bounds = ToToolboxRect(box);
   image.ReSize(&bounds);
   return image.GetBaseAddress() != nullptr;
@@ -44,7 +62,7 @@ class RowJobs : public BaseKRVRenderer {
 ShadowStorageGate gShadowStorageGate = AdmitAll;
 
 bool AllocateImage(ShadowImage which, PixWorld& image, const ShortRect& box) {
-  return gShadowStorageGate(which) && AllocateNative(image, box);
+  return gShadowStorageGate(which) && AllocateNative(which, image, box);
 }
 
 void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box) {
@@ -53,6 +71,16 @@ void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box) {
 
 void AdmitOrThrow(ShadowImage which) {
   if (!gShadowStorageGate(which)) ThrowMemoryError();
+}
+
+void KeepForReuse(ShadowImage which, PixWorld& image) {
+  if (which != ShadowImage::kSourceCopy || image.GetBaseAddress() == nullptr) return;
+  auto* kept = new (std::nothrow) PixWorld(image);
+  if (kept == nullptr) return;
+  image = PixWorld();
+  const std::lock_guard<std::mutex> lock(gSpareLock);
+  delete gSpare;
+  gSpare = kept;
 }
 
 bool ForEachRowOnWorkers(Host* host, BaseKeyFrame& keyFrame, const PixWorld& image, const std::function<void(int)>& row) {

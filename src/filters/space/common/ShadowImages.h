@@ -30,6 +30,10 @@ bool AllocateImage(ShadowImage which, PixWorld& image, const ShortRect& box);
 void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box);
 // The same error unless storage for `which` may be had, for storage that is not an image.
 void AdmitOrThrow(ShadowImage which);
+// Hands a finished source copy back: the next copy of the same size takes its storage, as a
+// host's cache keeps its worlds, instead of fresh pages the system clears first. One spare is
+// kept, replaced by the latest.
+void KeepForReuse(ShadowImage which, PixWorld& image);
 
 // row(y) for every row of `image`, spread over the host's workers (on this thread without
 // them), which also makes each worker the first to touch its rows' fresh pages. False when
