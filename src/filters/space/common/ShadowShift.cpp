@@ -82,25 +82,25 @@ class FootprintAlpha {
         other(x);
         continue;
       }
-      const int32_t c = h >> 8;
-      const float w1 = Coverage(h & 255), w0 = Coverage(256 - (h & 255));
-      const float upper = top[c].alpha * w0 + top[c + 1].alpha * w1;
-      const float lower = bottom[c].alpha * w0 + bottom[c + 1].alpha * w1;
-      out[x] = Finish(upper * v0 + lower * v1, 1.0f);
+      out[x] = TwoByTwo(top, bottom, h, v0, v1);
     }
   }
 
  private:
-  // One pixel's footprint: two columns and two rows, the second of each perhaps of coverage 0.
-  float UnitInside(int32_t x0, int32_t y0) const {
-    const int32_t c = x0 >> 8, r = y0 >> 8;
-    const float w1 = Coverage(x0 & 255), w0 = Coverage(256 - (x0 & 255));
-    const float v1 = Coverage(y0 & 255), v0 = Coverage(256 - (y0 & 255));
-    const Pix* top = mRows[size_t(r)] + c;
-    const Pix* bottom = mRows[size_t(r) + 1] + c;
-    const float upper = top[0].alpha * w0 + top[1].alpha * w1;
-    const float lower = bottom[0].alpha * w0 + bottom[1].alpha * w1;
+  // One pixel's footprint starting at column h (1/256 pixel) of the row pair: two columns and
+  // two rows, the second of each perhaps of coverage 0, the rows' coverages v0 and v1.
+  static float TwoByTwo(const Pix* top, const Pix* bottom, int32_t h, float v0, float v1) {
+    const int32_t c = h >> 8;
+    const float w1 = Coverage(h & 255), w0 = Coverage(256 - (h & 255));
+    const float upper = top[c].alpha * w0 + top[c + 1].alpha * w1;
+    const float lower = bottom[c].alpha * w0 + bottom[c + 1].alpha * w1;
     return Finish(upper * v0 + lower * v1, 1.0f);
+  }
+
+  float UnitInside(int32_t x0, int32_t y0) const {
+    const int32_t r = y0 >> 8;
+    const float v1 = Coverage(y0 & 255), v0 = Coverage(256 - (y0 & 255));
+    return TwoByTwo(mRows[size_t(r)], mRows[size_t(r) + 1], x0, v0, v1);
   }
 
   float Inside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
