@@ -106,7 +106,7 @@ bool AlphaProcess::Stopped() {
 void AlphaProcess::Blur(ChannelProcessMap& in, ChannelProcessMap& out, float h, float v, const ShortRect& area) {
   ProcessMapBlurring& blurring = GetProcessMapBlurring();
   if (mQuality == 5) {
-    CopyMap(in, out, mHost);
+    if (&in != &out) CopyMap(in, out, mHost);
     blurring.BlurMapToMap(out, h * kQuality5Widening, v * kQuality5Widening, mHost, false);
     Stopped();
   } else if (mQuality == 6) {
@@ -203,6 +203,22 @@ int AlphaProcess::Render() {
     result->SetAlpha(*mDestination, Band(mAreaOfInterest, first, end), nullptr);
   });
   return 0;
+}
+
+bool AlphaProcess::RenderOnMap(ChannelProcessMap& map) {
+  if (mQuality == kBlurQualityTriangleOnce && !mTwoPass && mApplyMode[0] == 0) {
+    RenderProcessPass(map, map, 0);
+  } else {
+    auto input = NewMap(map.Rows(), map.Columns());
+    CopyMap(map, *input, mHost);
+    RenderIteration(*input, map);
+  }
+  if (!mAborted && mPostBlur != 0) {
+    auto input = NewMap(map.Rows(), map.Columns());
+    CopyMap(map, *input, mHost);
+    RenderPostBlur(*input, map);
+  }
+  return mAborted;
 }
 
 bool AlphaProcess::RenderMapToMap(ChannelProcessMap* destination) {

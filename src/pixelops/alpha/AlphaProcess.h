@@ -48,6 +48,12 @@ class AlphaProcess : public HostDependent {
   // could not be had: then the host's memory alert is posted and nothing is written), 0 when
   // it wrote the destination.
   int Render();
+  // The key-frame process on a map of the source's alpha that the caller made (the rows and
+  // columns the source and destination share), its result left in the map and nothing
+  // written to the destination: the caller lays it into the image as it needs. One
+  // iteration, no choke. One tent pass with no apply step blurs the map in place; other
+  // settings take a copy of it as the pass's input. Returns the aborted flag.
+  bool RenderOnMap(ChannelProcessMap& map);
   // One iteration from the constructor's map into destination; returns the aborted flag.
   bool RenderMapToMap(ChannelProcessMap* destination);
 

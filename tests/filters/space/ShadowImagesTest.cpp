@@ -5,6 +5,7 @@
 #include "../blur/MultiPassReference.h"
 #include "ShadowTestImages.h"
 #include "filters/space/common/ShadowImages.h"
+#include "platform/streams/LException.h"
 
 namespace {
 
@@ -42,6 +43,38 @@ TEST(ShadowImages, ASourceWithoutPixelsGivesATransparentCopy) {
   ASSERT_TRUE(shadow::CopyIntoOutputFrame(&host, key, empty, output, {1, 1}, copy));
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_TRUE(Same(copy.Line(y).pixels[x], Pix::Transparent));
+}
+
+TEST(ShadowImages, ACopyHandedBackServesTheNextCopyOfItsSizeWrittenAnew) {
+  TapHost host;
+  KeyFrame key(&host);
+  const PixWorld output(12, 9), otherOutput(13, 9), empty;
+  PixWorld first;
+  PixWorld opaque(12, 9);
+  Fill(opaque, 0, 0, 12, 9, MakePix(1, 0.25, 0.5, 0.75));
+  ASSERT_TRUE(shadow::CopyIntoOutputFrame(&host, key, opaque, output, {0, 0}, first));
+  const void* storage = first.GetBaseAddress();
+  shadow::KeepForReuse(shadow::ShadowImage::kSourceCopy, first);
+  EXPECT_EQ(first.GetBaseAddress(), nullptr);
+  {
+    // Refused storage stays refused while a spare is held.
+    const RefuseShadowImage refuse(shadow::ShadowImage::kSourceCopy);
+    PixWorld refused;
+    EXPECT_THROW(shadow::CopyIntoOutputFrame(&host, key, empty, output, {0, 0}, refused), LException);
+  }
+  // Another size leaves the spare; the same size takes it, every pixel written again.
+  PixWorld wider;
+  ASSERT_TRUE(shadow::CopyIntoOutputFrame(&host, key, empty, otherOutput, {0, 0}, wider));
+  EXPECT_NE(wider.GetBaseAddress(), storage);
+  PixWorld second;
+  ASSERT_TRUE(shadow::CopyIntoOutputFrame(&host, key, empty, output, {2, 1}, second));
+  EXPECT_EQ(second.GetBaseAddress(), storage);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) ASSERT_TRUE(Same(second.Line(y).pixels[x], Pix::Transparent)) << x << "," << y;
+  // Taken once: a third copy has storage of its own.
+  PixWorld third;
+  ASSERT_TRUE(shadow::CopyIntoOutputFrame(&host, key, empty, output, {0, 0}, third));
+  EXPECT_NE(third.GetBaseAddress(), storage);
 }
 
 }  // namespace

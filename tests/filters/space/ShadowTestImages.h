@@ -72,17 +72,15 @@ class RefuseShadowImage {
  public:
   explicit RefuseShadowImage(shadow::ShadowImage refused) {
     sRefused = refused;
-    shadow::gShadowImageAllocator = [](shadow::ShadowImage which, PixWorld& image, const ShortRect& box) {
-      return which != sRefused && image.Size(box, false);
-    };
+    shadow::gShadowStorageGate = [](shadow::ShadowImage which) { return which != sRefused; };
   }
-  ~RefuseShadowImage() { shadow::gShadowImageAllocator = mSaved; }
+  ~RefuseShadowImage() { shadow::gShadowStorageGate = mSaved; }
   RefuseShadowImage(const RefuseShadowImage&) = delete;
   RefuseShadowImage& operator=(const RefuseShadowImage&) = delete;
 
  private:
   static inline shadow::ShadowImage sRefused = shadow::ShadowImage::kSourceCopy;
-  shadow::ShadowImageAllocator mSaved = shadow::gShadowImageAllocator;
+  shadow::ShadowStorageGate mSaved = shadow::gShadowStorageGate;
 };
 
 }  // namespace shadowtest

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../../pixelops/channel/ChannelTestSupport.h"
@@ -15,6 +16,7 @@
 #include "filters/space/simpleshadow/SimpleShadowRenderer.h"
 #include "host/HostDependent.h"
 #include "platform/streams/LException.h"
+#include "resample/translate/TranslatePixMap.h"
 
 namespace {
 
@@ -81,28 +83,35 @@ TEST(SimpleShadowRenderer, BlendZeroLeavesTheShadowAloneAndStrengthZeroTheSource
 }
 
 TEST(SimpleShadowRenderer, WithoutBloomTheSoftenedAlphaIsTheTranslatedAlpha) {
-  // Blend 0 and strength 100 leave the softened alpha itself; a half-pixel offset spreads it
-  // over two columns, which the softening must not change.
-  TapHost host;
-  PixWorld source(40, 20), dest(40, 20);
-  Fill(source, 10, 5, 6, 6, MakePix(1, 0.5, 0.5, 0.5));
-  Fill(source, 16, 5, 3, 6, MakePix(0.6, 0.5, 0.5, 0.5));
-  ShadowSettings s;
-  s.direction = 90;
-  s.distance = 2.5f;
-  s.strength = 100;
-  s.blend = 0;
-  KeyFrame key(&host);
-  s.Apply(key);
-  SimpleShadowRenderer renderer(&host, key, source, dest, nullptr, 720, 486);
-  renderer.Render();
-  // Against the renderer's own scratch image, the translated source. The 16-bit build's
-  // process maps hold 1024 levels, so there it agrees to that step.
-  const int step = BuildTraits::kWhite == 32768 ? 32 : 0;
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 40; ++x)
-      ASSERT_NEAR(dest.Line(y).pixels[x].alpha, renderer.mShadowWorld.Line(y).pixels[x].alpha, step) << x << "," << y;
-  EXPECT_GT(At(dest, 13, 8)[0], 0.99);
+  // Blend 0 and strength 100 leave the softened alpha itself; a fractional offset spreads it
+  // over two columns (and rows), which the softening must not change. Draft quality takes the
+  // resampler's nearest pixel.
+  for (const auto& [quality, direction] : {std::pair{2, 90.0f}, std::pair{2, 135.0f}, std::pair{1, 135.0f}}) {
+    SCOPED_TRACE(testing::Message() << "quality " << quality << ", direction " << direction);
+    TapHost host;
+    host.quality = quality;
+    PixWorld source(40, 20), dest(40, 20);
+    Fill(source, 10, 5, 6, 6, MakePix(1, 0.5, 0.5, 0.5));
+    Fill(source, 16, 5, 3, 6, MakePix(0.6, 0.5, 0.5, 0.5));
+    ShadowSettings s;
+    s.direction = direction;
+    s.distance = 2.5f;
+    s.strength = 100;
+    s.blend = 0;
+    KeyFrame key(&host);
+    s.Apply(key);
+    SimpleShadowRenderer renderer(&host, key, source, dest, nullptr, 720, 486);
+    renderer.Render();
+    // Against the source translated by the resampler. The 16-bit build's process maps hold
+    // 1024 levels, so there it agrees to that step.
+    PixWorld moved(40, 20);
+    TranslatePixMap(source, moved, renderer.mOffsetX, renderer.mOffsetY, &host);
+    const int step = BuildTraits::kWhite == 32768 ? 32 : 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x)
+        ASSERT_NEAR(dest.Line(y).pixels[x].alpha, moved.Line(y).pixels[x].alpha, step) << x << "," << y;
+    EXPECT_GT(At(dest, 13, 8)[0], 0.99);
+  }
 }
 
 // A host whose aspect width sets the aspect scale the alpha process widens its radii by.

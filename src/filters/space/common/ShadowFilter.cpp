@@ -94,6 +94,7 @@ PF_Err ShadowFilter::Render(const PixWorld& source, const PixWorld& dest) {
     // A stop leaves rows of the copy unwritten: the destination stays untouched.
     if (!CopyIntoOutputFrame(GetHost(), keyFrame, source, dest, ExtentOriginOffset(), copy)) return GetErrorStatus();
     RenderShadow(keyFrame, copy, dest, int(source.GetWidth()), int(source.GetHeight()));
+    KeepForReuse(ShadowImage::kSourceCopy, copy);
   } catch (const LException& e) {
     // The shell answers a thrown memory code as out of memory.
     throw int(e.GetErrorCode());

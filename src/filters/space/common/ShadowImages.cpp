@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #include "compat/MemoryHandles.h"
 #include "image/render/BaseKRVRenderer.h"
@@ -12,11 +14,34 @@ namespace shadow {
 
 namespace {
 
+// The storage of the last source copy handed back, taken by one render at a time.
+std::mutex gSpareLock;
+PixWorld* gSpare = nullptr;
+
+bool TakeSpare(PixWorld& image, const ShortRect& box) {
+  const std::lock_guard<std::mutex> lock(gSpareLock);
+  if (gSpare == nullptr || gSpare->ImageBitDepth() != kBuildBitsPerPixel) return false;
+  const ShortRect held = gSpare->Box();
+  if (box.top != 0 || box.left != 0 || held.bottom != box.bottom || held.right != box.right) return false;
+  image = *gSpare;
+  delete gSpare;
+  gSpare = nullptr;
+  return true;
+}
+
 // Not cleared: the source copy and the translation each write every pixel of their image.
-bool AllocateNative(ShadowImage, PixWorld& image, const ShortRect& box) {
+bool AllocateNative(ShadowImage which, PixWorld& image, const ShortRect& box) {
+  if (which == ShadowImage::kSourceCopy && TakeSpare(image, box)) return true;
   const Rect bounds = ToToolboxRect(box);
   image.ReSize(&bounds);
   return image.GetBaseAddress() != nullptr;
+}
+
+bool AdmitAll(ShadowImage) { return true; }
+
+[[noreturn]] void ThrowMemoryError() {
+  const int error = MemError();
+  LException::Throw(error != 0 ? error : -108);
 }
 
 // Hands each row of its image to the row function, one line job per row group.
@@ -34,16 +59,28 @@ class RowJobs : public BaseKRVRenderer {
 
 }  // namespace
 
-ShadowImageAllocator gShadowImageAllocator = AllocateNative;
+ShadowStorageGate gShadowStorageGate = AdmitAll;
 
 bool AllocateImage(ShadowImage which, PixWorld& image, const ShortRect& box) {
-  return gShadowImageAllocator(which, image, box);
+  return gShadowStorageGate(which) && AllocateNative(which, image, box);
 }
 
 void AllocateOrThrow(ShadowImage which, PixWorld& image, const ShortRect& box) {
-  if (AllocateImage(which, image, box)) return;
-  const int error = MemError();
-  LException::Throw(error != 0 ? error : -108);
+  if (!AllocateImage(which, image, box)) ThrowMemoryError();
+}
+
+void AdmitOrThrow(ShadowImage which) {
+  if (!gShadowStorageGate(which)) ThrowMemoryError();
+}
+
+void KeepForReuse(ShadowImage which, PixWorld& image) {
+  if (which != ShadowImage::kSourceCopy || image.GetBaseAddress() == nullptr) return;
+  auto* kept = new (std::nothrow) PixWorld(image);
+  if (kept == nullptr) return;
+  image = PixWorld();
+  const std::lock_guard<std::mutex> lock(gSpareLock);
+  delete gSpare;
+  gSpare = kept;
 }
 
 bool ForEachRowOnWorkers(Host* host, BaseKeyFrame& keyFrame, const PixWorld& image, const std::function<void(int)>& row) {

@@ -7,10 +7,12 @@
 #include "filters/space/common/ShadowImages.h"
 #include "filters/space/common/ShadowParams.h"
 #include "filters/space/common/ShadowPixels.h"
+#include "filters/space/common/ShadowShift.h"
 #include "host/Host.h"
 #include "params/BaseKeyFrame.h"
 #include "params/KeyFrame.h"
 #include "pixelops/alpha/AlphaProcess.h"
+#include "pixelops/mix/ChannelProcessMap.h"
 #include "resample/translate/TranslatePixMap.h"
 
 namespace shadow {
@@ -37,7 +39,12 @@ ShadowRenderer::ShadowRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorl
   // Beyond the destination's size in parameter units the shadow is drawn no further away.
   mOffsetX = CapMagnitude(mUncappedOffsetX, mDstWidth);
   mOffsetY = CapMagnitude(mUncappedOffsetY, mDstHeight);
-  AllocateOrThrow(ShadowImage::kShadowWorld, mShadowWorld, dest.Box());
+  if (ShiftAlphaFollowsResampler(host)) AdmitOrThrow(ShadowImage::kShadowWorld);
+  else AllocateOrThrow(ShadowImage::kShadowWorld, mShadowWorld, dest.Box());
+  // Every cell is written by the translation before anything reads it.
+  mShadowMatte = std::make_unique<ChannelProcessMap>(int(std::max(dest.GetHeight(), 0L)),
+                                                     int(std::max(dest.GetWidth(), 0L)), false, true,
+                                                     CellStart::kUnwritten);
   mBoost = mStrength >= 1.0f ? std::sqrt((mStrength - 1.0f) * 0.1f) : 0.0f;
   mReciprocalTable[0] = 0.0f;
   for (int i = 1; i <= 1000; ++i) mReciprocalTable[size_t(i)] = 1000.0f / float(i);
@@ -59,11 +66,18 @@ float ShadowRenderer::ShadowOpacity(float d) const {
 bool ShadowRenderer::StopRequested() { return mHost != nullptr && mHost->ProgressReport(0, 0, true); }
 
 void ShadowRenderer::TranslateSource() {
-  TranslatePixMap(*mSource, mShadowWorld, mOffsetX * mScaleX, mOffsetY * mScaleY, mHost);
+  const float dh = mOffsetX * mScaleX, dv = mOffsetY * mScaleY;
+  if (ShiftAlphaFollowsResampler(mHost)) {
+    ShiftAlphaIntoMap(*mSource, *mShadowMatte, dh, dv, mHost);
+    return;
+  }
+  TranslatePixMap(*mSource, mShadowWorld, dh, dv, mHost);
+  if (mShadowWorld.GetBaseAddress() != nullptr) mShadowMatte->MakeChannelMap(mShadowWorld, kMapChannelAlpha);
 }
 
 bool ShadowRenderer::Soften() {
   using namespace AlphaProcessParams;
+  if (mDestination->GetBaseAddress() == nullptr) return true;
   KeyFrame softening(mHost);
   softening.SetParamValue(kBlurHorizontal, ParameterValue::FromFloat(0.5f * mBloomX));
   softening.SetParamValue(kBlurVertical, ParameterValue::FromFloat(0.5f * mBloomY));
@@ -71,9 +85,14 @@ bool ShadowRenderer::Soften() {
   softening.SetParamValue(kLevelsHigh, ParameterValue::FromFloat(255.0f));
   softening.SetParamValue(kGamma, ParameterValue::FromFloat(1.0f));
   softening.SetParamValue(kBlurQuality, ParameterValue::FromInt(kBlurQualityTriangleOnce));
-  ShortRect area = mShadowWorld.Box();
-  AlphaProcess process(mHost, softening, mShadowWorld, *mDestination, area, kAlphaProcessShadow);
-  return process.Render() != 0;
+  ShortRect area = mDestination->Box();
+  AlphaProcess process(mHost, softening, *mDestination, *mDestination, area, kAlphaProcessShadow);
+  return process.RenderOnMap(*mShadowMatte);
+}
+
+void ShadowRenderer::WriteShadowAlpha(uint32_t line) {
+  const int16_t y = int16_t(std::min<uint32_t>(line, 32766));
+  mShadowMatte->SetAlpha(*mDestination, ShortRect{y, 0, int16_t(y + 1), 32767}, nullptr);
 }
 
 void ShadowRenderer::CompositeBehind(uint32_t line, const Pix* colour) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "image/PixWorld.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
@@ -33,7 +34,11 @@ class ShadowRenderer : public BaseKRVDistortionRenderer {
   float mBoost = 0.0f;          // above full strength
   // Entry 0 is 0, entry i is 1000 / i: the division by the result's alpha.
   std::array<float, 1001> mReciprocalTable{};
-  PixWorld mShadowWorld;        // the destination's size
+  // The translated source, the destination's size, where the alpha is not moved straight
+  // into mShadowMatte (see ShiftAlphaFollowsResampler).
+  PixWorld mShadowWorld;
+  // The shadow's alpha, translated then softened: the destination's size.
+  std::unique_ptr<ChannelProcessMap> mShadowMatte;
 
   // The reciprocal of a result alpha through the table; NaN reads entry 0.
   float Reciprocal(float alpha) const;
@@ -47,11 +52,14 @@ class ShadowRenderer : public BaseKRVDistortionRenderer {
 
   // The host's answer to a stop request (which then records 517 in the shell).
   bool StopRequested();
-  // The source moved by the offset into mShadowWorld, transparent elsewhere.
+  // The source's alpha moved by the offset into mShadowMatte, 0 elsewhere.
   void TranslateSource();
-  // mShadowWorld's alpha softened by the bloom into the destination, its colours copied;
-  // true when the process was stopped.
+  // mShadowMatte softened by the bloom; true when the process was stopped (or there is no
+  // destination to draw).
   bool Soften();
+  // Destination row `line`'s alpha becomes the softened shadow's; its colours are left to
+  // the caller.
+  void WriteShadowAlpha(uint32_t line);
   // One destination row: the source copy laid over the shadow held there, whose colour
   // channels come from `colour` when one is given.
   void CompositeBehind(uint32_t line, const Pix* colour = nullptr);

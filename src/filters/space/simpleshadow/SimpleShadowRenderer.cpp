@@ -28,5 +28,7 @@ void SimpleShadowRenderer::Render() {
 }
 
 void SimpleShadowRenderer::RenderLine(uint32_t line, uint32_t pass) {
-  if (pass == 2) CompositeBehind(line, &mShadowColor);
+  if (pass != 2) return;
+  WriteShadowAlpha(line);
+  CompositeBehind(line, &mShadowColor);
 }

@@ -145,6 +145,7 @@ void SuperShadowRenderer::AddNoise(FilterShell& filter) {
 
 void SuperShadowRenderer::RenderLine(uint32_t line) {
   if (int(line) >= mDstHeight) return;
+  WriteShadowAlpha(line);
   Pix* row = mDestination->Line(int(line)).pixels;
   const float y = float(line) * mPixelHeight;
   for (int i = 0; i < mDstWidth; ++i) {
