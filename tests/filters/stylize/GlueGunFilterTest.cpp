@@ -460,6 +460,50 @@ TEST_F(GlueGunFilterTest, HostLightsLightTheGlue) {
   EXPECT_TRUE(Transparent(At(lit.pixels, kW / 2, 2)));
 }
 
+// Damaged or extreme settings and tiny layers render without a fault: the largest values the
+// host stores, a zero local time step (the setup leaves the record unfilled: nothing is
+// drawn), and 1 x 1 and 1 x 480 layers.
+TEST_F(GlueGunFilterTest, ExtremeSettingsAndTinyLayers) {
+  struct Case {
+    const char* name;
+    int width, height;
+    Setting set;
+    bool transparent;
+  };
+  const Case cases[] = {
+      {"widest stroke", kW, kH, [](HostedFilter& h) { h.SetSlider(kStrokeWidthID, 32767); }, false},
+      {"extreme light", kW, kH,
+       [](HostedFilter& h) {
+         h.SetSlider(kReflectionAmountID, 32767);
+         h.SetSlider(lightgroup::kElevationID, -32767);
+         h.SetSlider(lightgroup::kSpecularSpreadID, 0);
+       },
+       false},
+      {"zero local step", kW, kH, [](HostedFilter& h) { h.effect.Settings().mLocalTimeStep = 0; }, true},
+      {"1 x 1", 1, 1, [](HostedFilter&) {}, false},
+      {"1 x 480", 1, 480, [](HostedFilter&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostedFilter hosted(kFilterID);
+    hosted.BindSource(centredtest::Stripes(c.width, c.height));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    BrushAcross(hosted);
+    c.set(hosted);
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.dispatcher.Render(hosted.effect.Settings().mCurrentTime, &out), 0);
+    const PF_LayerDef& w = out.World();
+    bool allClear = true;
+    for (int y = 0; y < w.height; ++y) {
+      const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+      for (int x = 0; x < w.width; ++x) allClear = allClear && Transparent(row[x]);
+    }
+    if (c.transparent) EXPECT_TRUE(allClear);
+    out.Release();
+    hosted.Finish();
+  }
+}
+
 // A tracker applied to "Brush Position" moves the glue with the tracked feature.
 TEST_F(GlueGunFilterTest, TrackerDrivesTheBrush) {
   constexpr uint32_t kTrackerPointID = 0x400002;
