@@ -140,6 +140,7 @@ TEST_F(GlueGunFilterTest, RowsAndRangesPerHost) {
                                kPathDirectionID, kMaskGroupEndID};
   HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_TRUE(AERegistry::IsRegistered(kFilterID));
   EXPECT_EQ(hosted.effect.Params().Count(), 113);
   for (uint32_t id : maskRows) EXPECT_TRUE(hosted.Has(id)) << std::hex << id;
   ExpectRanges(hosted);
@@ -158,7 +159,6 @@ TEST_F(GlueGunFilterTest, RowsAndRangesPerHost) {
 TEST_F(GlueGunFilterTest, AnswersStorageAndDescriptions) {
   SetCurrentParamDesciption(kFilterID, true, true);
   GlueGunFilter filter;
-  EXPECT_TRUE(AERegistry::IsRegistered(kFilterID));
   EXPECT_STREQ(filter.GetFilterName(), "KRV Vuzo Zez");
   EXPECT_STREQ(filter.GetFilterCategory(), "KRV Stylize");
   EXPECT_EQ(filter.GetFilterNameStringID(), 190);
