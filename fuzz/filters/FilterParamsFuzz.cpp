@@ -71,6 +71,7 @@
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
+#include "filters/stylize/gluegun/GlueGunFilter.h"
 #include "filters/stylize/lensstar/LensStarFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
@@ -163,6 +164,7 @@ const int32_t kFilters[] = {
     LightRaysFilterNS::kFilterID,
     KRVLightSweepFilterNS::kFilterID,
     KRVSpotlightFilterNS::kFilterID,
+    GlueGunFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -231,6 +233,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedLightRays = LightRaysFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightSweep = KRVLightSweepFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotlight = KRVSpotlightFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVuzoZez = GlueGunFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

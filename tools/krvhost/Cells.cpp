@@ -1,6 +1,8 @@
 #include "tools/krvhost/Cells.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace krvhost {
 
@@ -41,7 +43,9 @@ bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* er
             continue;
         }
         const std::string where = "cells line " + std::to_string(lineNumber) + ": ";
-        if (line == kCellsFileSwitch && switches) {
+        const bool valueOption = std::any_of(std::begin(kCellsFileValueOptions), std::end(kCellsFileValueOptions),
+                                             [&line](std::string_view option) { return line.starts_with(option); });
+        if ((line == kCellsFileSwitch || valueOption) && switches) {
             switches->push_back(line);
             continue;
         }

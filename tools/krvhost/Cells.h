@@ -1,6 +1,8 @@
 // The cells of a contact sheet: a cells file has one cell per line, "label | Name=value;
-// Name=value" in the --set grammar, '#' starting a comment line, and a line "--whole-result"
-// renders every cell with that option; --vary "Name=v1,v2" makes one cell per value.
+// Name=value" in the --set grammar ("Name@T=value" for a key frame), '#' starting a comment
+// line, and a line "--whole-result", "--time T" or "--shot A-B" renders every cell with that
+// option (the shot gives the time before T, where a history is drawn); --vary
+// "Name=v1,v2" makes one cell per value.
 #pragma once
 
 #include <string>
@@ -11,13 +13,15 @@ namespace krvhost {
 
 struct Cell {
     std::string mLabel;
-    std::vector<std::string> mSets; // "Name=value" texts
+    std::vector<std::string> mSets; // "Name=value" texts, "Name@T=value" for a key frame
 };
 
 inline constexpr std::size_t kMostCells = 64;
 
 // The sheet options a cells file may give all its cells, on lines of their own.
 inline constexpr const char* kCellsFileSwitch = "--whole-result";
+// The options given with their value on the line, "--time 1s".
+inline constexpr std::string_view kCellsFileValueOptions[] = {"--time ", "--shot "};
 
 // With switches null a switch line is refused.
 bool ParseCells(std::string_view text, std::vector<Cell>* cells, std::string* error,

@@ -81,14 +81,15 @@ std::vector<CommandSpec> BuildTable()
          "krvhost render Zidarara -o tiles.exr --set \"Lock Expand=on\" --set \"Expand Right=50\" --whole-result\n"},
         {"sheet",
          "krvhost sheet FILTER [INPUT] -o SHEET.png [--vary NAME=V1,V2,...] [--cells FILE] [--set NAME=VALUE]...\n"
+         "              [--key NAME@T=VALUE]...\n"
          "              [--depth 8|16|float|all] [--cell-size WxH] [--time T] [--whole-result]",
          "Renders a labelled contact sheet: one row per depth, one cell per setting, each cell rendered at\n"
          "full size and scaled down, alpha over a checkerboard. A cells file has one cell per line,\n"
-         "\"label | Name=value; Name=value\" (the --set grammar); lines starting with # are comments.",
+         "\"label | Name=value; Name@T=value\" (the --set and --key grammars); lines starting with # are comments.",
          1, 2,
          {{"-o", "SHEET.png", false, "the sheet to write"},
           {"--vary", "NAME=V1,V2,...", false, "one cell per value of one parameter"},
-          {"--cells", "FILE", false, "the cells, one per line"}, kSet, kMask,
+          {"--cells", "FILE", false, "the cells, one per line"}, kSet, kKey, kMask,
           {"--depth", "8|16|float|all", false, "the rows: one depth, or all three"},
           {"--cell-size", "WxH", false, "the size of a cell (default 320x180)"},
           {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kWholeResult, kQuiet, kJson,

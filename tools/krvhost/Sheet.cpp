@@ -103,7 +103,11 @@ void Label(ImageBuf& sheet, int x, int y, const std::string& text, int size)
 
 ParsedArgs WithSwitches(ParsedArgs args, const std::vector<std::string>& switches)
 {
-    for (const std::string& option : switches) args.mValues[option] = {""};
+    for (const std::string& line : switches) {
+        // "--time 1s" carries its value after the space.
+        const std::size_t space = line.find(' ');
+        args.mValues[line.substr(0, space)] = {space == std::string::npos ? "" : line.substr(space + 1)};
+    }
     return args;
 }
 
@@ -134,7 +138,9 @@ void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const s
                                            : formats[row] == PF_PixelFormat_ARGB64 ? "16"
                                                                                    : "float"};
             for (const std::string& set : cells[size_t(column)].mSets) {
-                cellArgs.mValues["--set"].push_back(set);
+                // An '@' in the name makes the setting a key frame.
+                const bool key = set.rfind('@', set.find('=')) != std::string::npos;
+                cellArgs.mValues[key ? "--key" : "--set"].push_back(set);
             }
             RenderPlan plan = MakePlan(cellArgs, false);
             std::vector<OutputImage> frames;

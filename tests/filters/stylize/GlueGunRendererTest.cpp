@@ -418,6 +418,58 @@ TEST(GlueGunDistortPassTest, EachPixelIsTheShadersAtThePassArguments) {
   }
 }
 
+// Without refraction and light the shader keeps the source where the pixel and its left and
+// upper neighbours all reach the cut-off 0.25 (within r / √2 = 4.895 px of the centre),
+// fades the alpha by (max − 0.25) / (max − min) where only some do, and clears the rest. The
+// heights are the direct blob sum.
+TEST(GlueGunDistortPassTest, FlatUnlitGlueKeepsTheSourceInsideTheCutOff) {
+  const PixWorld source(kWidth, kHeight);
+  PaintSource(source);
+  const std::vector<DabSpec> dabs = {DabSpec{{Blob{360.0f / kWidth, 240.0f / kHeight, 4.0f}}}};
+  GlueGunParams p;
+  Fill(p, dabs);
+  p.mLightParams = Light(0.0f);
+  p.mLightParams.mLightOn = false;
+  p.mRefraction = 0.0f;
+  const LitRender r = RenderGlue(p, source, 4);
+  const std::vector<double> heights = ReferenceMap(p, kWidth, kHeight, dabs);
+  auto height = [&](int32_t x, int32_t y) { return heights[size_t(y) * kWidth + size_t(x)]; };
+  const double white = double(kBuildWhiteLevel);
+  const double tolerance = BuildTraits::kIsInteger ? 1.0 : 1e-6;
+  int kept = 0, faded = 0, failures = 0;
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const double h[3] = {height(x, y), height(x > 0 ? x - 1 : 0, y), height(x, y > 0 ? y - 1 : 0)};
+      const double high = std::max({h[0], h[1], h[2]}), low = std::min({h[0], h[1], h[2]});
+      const Pix& got = r.out->Line(y).pixels[x];
+      const Pix& src = source.Line(y).pixels[x];
+      bool ok;
+      if (low >= 0.25) {
+        ++kept;
+        ok = std::fabs(double(got.alpha) - src.alpha) <= tolerance && std::fabs(double(got.red) - src.red) <= tolerance &&
+             std::fabs(double(got.green) - src.green) <= tolerance &&
+             std::fabs(double(got.blue) - src.blue) <= tolerance;
+      } else if (high < 0.25) {
+        ok = got.alpha == 0 && got.red == 0 && got.green == 0 && got.blue == 0;
+      } else {
+        ++faded;
+        const double alpha = double(src.alpha) * (high - 0.25) / (high - low);
+        ok = std::fabs(double(got.alpha) - alpha) <= (BuildTraits::kIsInteger ? 1.0 : 1e-5 * white);
+      }
+      if (!ok && ++failures <= 5) ADD_FAILURE() << "at (" << x << ", " << y << "), alpha " << double(got.alpha);
+    }
+  EXPECT_EQ(failures, 0);
+  // The pixels within 4.895 px of the centre whose left and upper neighbours are too.
+  const double reach = 4.0 * std::hypot(720.0, 480.0) / 500.0 / std::sqrt(2.0);
+  EXPECT_NEAR(reach, 4.895, 1e-3);
+  int inside = 0;
+  for (int32_t dy = -6; dy <= 6; ++dy)
+    for (int32_t dx = -6; dx <= 6; ++dx)
+      if (std::hypot(dx, dy) <= reach && std::hypot(dx - 1, dy) <= reach && std::hypot(dx, dy - 1) <= reach) ++inside;
+  EXPECT_EQ(kept, inside);
+  EXPECT_GT(faded, 0);
+}
+
 TEST(GlueGunDistortPassTest, OneAndSixteenWorkersAgreeBitForBit) {
   const PixWorld source(kWidth / 2, kHeight / 2);
   PaintSource(source);

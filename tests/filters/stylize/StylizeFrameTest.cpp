@@ -62,6 +62,8 @@ const Published kPublished[] = {
     {187, "KRV Zidarara", "KRV Zidarara", 177, 15, 0x200, false, false, false, kNone, 0, 0, 1, true, 1, 2, 13,
      {0x7A003A, 0x7A003C, 0x7A003B, 0x7A003E, 0x7A0040, 0x7A0043, 0x7A0045},
      {0x840013, 0, 1, 2, 3, 4, 0, 5, 0, 6}, {0x7A0039, 0x7A003D, 0x7A003A}, false, {}, 0},
+    {200, "KRV Vuzo Zez", "KRV Vuzo Zez", 190, 113, 0x6, false, false, true, 'A', 0, 0, 1, true, 0, 3, 43, {}, {},
+     {0x7A0117, 0x7A0119, 0x870009}, true, {{"Light Position", 0x840006}, {"Brush Position", 0x870001}}, 0},
     {271, "KRV 3D Relief", "KRV 3D Relief", 262, 106, 0, false, true, true, 'A', 0x40, 0, 1, true, 1, 2, 30,
      {0x7A0046, 0x7A0060, 0x7A0047, 0x7A005F, 0x7A0048, 0x7A0055, 0x7A0056, 0x7A0057, 0x7A0058, 0x7A0059,
       0x7A005A, 0x7A005B, 0x7A005C, 0x7A0064, 0x840027, 0x840028, 0x74},

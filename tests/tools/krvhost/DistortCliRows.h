@@ -45,10 +45,11 @@ inline bool HasInfoFlag(const JsonValue& p, const char* flag)
 // `header` is the preset header's name; `rows` the table's length (the own rows' end for a
 // filter without the shared groups), which After Effects is
 // listed three of the reactor's 68 rows short of. `listed`, when given, receives the list;
-// `chooserRows` is the chooser's row count where it has its own "Apply PixelChooser".
+// `chooserRows` is the chooser's row count where it has its own "Apply PixelChooser";
+// `headerID` the preset header's stored identifier.
 inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const char* header, std::size_t rows,
                            const std::vector<InfoRow>& own, JsonValue* listed = nullptr, bool chooser = true,
-                           std::size_t chooserRows = 30)
+                           std::size_t chooserRows = 30, double headerID = 0x840013)
 {
     SCOPED_TRACE(filter);
     const RunResult run = RunKrvhost(temp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
@@ -60,7 +61,7 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
     const bool hasReactor = rows > reactor;
     ASSERT_EQ(params.mArray.size(), rows - (hasReactor ? 3 : 0));
     EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
-    EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
+    EXPECT_EQ(params.mArray[1]["id"].mNumber, headerID);
     EXPECT_EQ(params.mArray[1]["name"].mString, header);
     for (const InfoRow& r : own) {
         SCOPED_TRACE(r.name);
@@ -69,14 +70,15 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
         EXPECT_EQ(p["name"].mString, r.name);
         EXPECT_EQ(p["kind"].mString, r.kind);
         const std::string kind = r.kind;
+        // A row without a value (a group's start or end) is given no default.
         if (kind == "point" || kind == "color") {
             const JsonValue& values = p[kind == "point" ? "default_percent" : "default"];
             ASSERT_EQ(values.mArray.size(), r.dephault.size());
             for (std::size_t i = 0; i < r.dephault.size(); ++i)
                 EXPECT_NEAR(values.mArray[i].mNumber, r.dephault[i], 1e-3) << i;
         } else if (kind == "checkbox") {
-            EXPECT_EQ(p["default"].mBool, r.dephault[0] != 0);
-        } else {
+            EXPECT_EQ(p["default"].mBool, r.dephault.at(0) != 0);
+        } else if (!r.dephault.empty()) {
             EXPECT_EQ(p["default"].mNumber, r.dephault[0]);
         }
         if (!r.valid.empty()) {

@@ -253,6 +253,11 @@ TEST(KrvhostGrammar, CellsFilesAndVaryLists)
     EXPECT_EQ(switches, (std::vector<std::string>{"--whole-result"}));
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_FALSE(ParseCells("--whole-result\nwide | Amount=1\n", &cells, &error));
+    // "--time T" and "--shot A-B" carry their values; a key frame is a cell's setting as it stands.
+    ASSERT_TRUE(ParseCells("--time 1s\n--shot 1-48\nkeyed | Amount@0s=1; Amount@1s=5\n", &cells, &error, &switches))
+        << error;
+    EXPECT_EQ(switches, (std::vector<std::string>{"--time 1s", "--shot 1-48"}));
+    EXPECT_EQ(cells[0].mSets, (std::vector<std::string>{"Amount@0s=1", "Amount@1s=5"}));
     EXPECT_FALSE(ParseCells("--strict\nwide | Amount=1\n", &cells, &error, &switches));
     ASSERT_TRUE(VaryCells("Amount=0, 10,40", &cells, &error));
     ASSERT_EQ(cells.size(), 3u);

@@ -40,6 +40,8 @@ constexpr int32_t kRizuvArirovevEZModeControls[] = {0x7A00AC, 0x7A00AD, 0x7A00AE
 
 // Entry 0 stands for the input layer and is never used; entry 1 is the preset header.
 constexpr int32_t kZodazozHistory[] = {0, 0x840013, 0, 1, 2, 3, 0, 4, 5};
+// Every parameter under its current identifier.
+constexpr int32_t kVuzoZezHistory[] = {0};
 constexpr int32_t kZidararaHistory[] = {0, 0x840013, 0, 1, 2, 3, 4, 0, 5, 0, 6};
 constexpr int32_t kThreeDReliefHistory[] = {0, 0x840013, 0, 0,  0,  0,  0,  0,  0,  1,  0,  2,
                                             20, 3,       4, 5,  0,  6,  0,  7,  8,  9,  0,  10,
@@ -65,10 +67,14 @@ constexpr uint32_t kGlowSupervised[] = {0x7A0098, 0x7A0097};
 // "Type" and "Color Palette".
 constexpr uint32_t kFractalSupervised[] = {0x7A009F, 0x7A00A7};
 
+// "Path Type", "Choose Path" and "Paint Action".
+constexpr uint32_t kVuzoZezSupervised[] = {0x7A0117, 0x7A0119, 0x870009};
+
 constexpr FamilyTrackerTarget kZodazozTargets[] = {{"Center", 0x7A0001}, {"Center 2", 0x7A0009}};
 constexpr FamilyTrackerTarget kThreeDReliefTargets[] = {{"Spotlight A", 0x7A0049}, {"Spotlight B", 0x7A004F}};
 constexpr FamilyTrackerTarget kBurnFilmTargets[] = {{"Center", 0x7A00B7}};
 constexpr FamilyTrackerTarget kFractalTargets[] = {{"Center", 0x7A00A0}};
+constexpr FamilyTrackerTarget kVuzoZezTargets[] = {{"Light Position", 0x840006}, {"Brush Position", 0x870001}};
 constexpr FamilyTrackerTarget kDaZodoruzuTargets[] = {{"Sample A", 0x7A0074}, {"Sample B", 0x7A0076}};
 
 constexpr uint32_t kOptions64 = 0x40, kOptions1344 = 0x540;
@@ -173,6 +179,17 @@ constexpr Identity Zidarara() {
   return identity;
 }
 
+// Wide time input, output varying without a parameter change; projects store every
+// parameter under its current identifier. The chooser supervises its own controls.
+constexpr Identity VuzoZez() {
+  Identity identity = Supervising(Targets(Member(200, "KRV Vuzo Zez", 190, 113, kNoControls, kVuzoZezHistory), kVuzoZezTargets),
+                                  kVuzoZezSupervised);
+  identity.outFlags = 0x6;
+  identity.chooserOptions = 0;
+  identity.supervisesChooser = true;
+  return identity;
+}
+
 constexpr Identity DaZodoruzu() {
   Identity identity = Targets(
       TwoLayers(WithCompare(Member(277, "KRV Da. Zodoruzu", 270, 87, kDaZodoruzuEZModeControls, kDaZodoruzuHistory))),
@@ -194,6 +211,7 @@ std::span<const Identity> Table() {
   static const Identity kIdentities[] = {
       Zodazoz(),
       Zidarara(),
+      VuzoZez(),
       Supervising(Targets(FieldRenderOn(WithCompare(Member(271, "KRV 3D Relief", 262, 106, kThreeDReliefEZModeControls,
                                                            kThreeDReliefHistory))),
                           kThreeDReliefTargets),
