@@ -84,6 +84,8 @@ LitHeightMapPass::LitHeightMapPass(Host* host, const PixWorld& source, const Pix
   mJobs = std::make_unique<BlobRIPJobs>(*mLight, *mShader);
   const int32_t jobs = std::max(groups, 1);
   for (int32_t g = 0; g < jobs; ++g) mJobs->Prepare(g);
+  mJobs->ShareRows(0, int32_t(destination.GetHeight()));
+  if (settings.depthFromHeight) mDepths.assign(size_t(jobs), std::vector<float>(size_t(std::max(mWidth, 1))));
   const Float32Map* map = settings.map;
   if (map == nullptr || map->Columns() < mWidth || map->Rows() < destination.GetHeight()) {
     mZeroRow.assign(size_t(std::max(mWidth, 1)), 0.0f);
@@ -92,6 +94,12 @@ LitHeightMapPass::LitHeightMapPass(Host* host, const PixWorld& source, const Pix
 }
 
 LitHeightMapPass::~LitHeightMapPass() = default;
+
+void LitHeightMapPass::RenderBlock(ShortRect&, int32_t group) {
+  int32_t first = 0, end = 0;
+  while (mJobs->ClaimRows(&first, &end))
+    for (int32_t y = first; y < end; ++y) RenderLine(uint32_t(y), group);
+}
 
 const float* LitHeightMapPass::HeightRow(int32_t y, float* scratch) const {
   const Float32Map* map = mSettings.map;
@@ -124,8 +132,16 @@ void LitHeightMapPass::RenderLine(uint32_t line, int32_t group) {
   const float mD = chooser != nullptr && s.modifyDisplacement ? 1.0f : 0.0f;
   const double mL = chooser != nullptr && s.modifyLighting ? 1.0 : 0.0;
 
-  if (chooser == nullptr && s.shader == Shader::kCurrent && !s.depthFromHeight) {
-    shader.BlobRIPRenderRow(row, above, y, 0, width, source, out, s.depth, s.heightScale, 1.0f, 0.0f, 1.0f, false);
+  // Without a chooser the factors are 1, 0 and 1 along the whole row: the row shaders.
+  if (chooser == nullptr && s.shader == Shader::kCurrent) {
+    if (!s.depthFromHeight) {
+      shader.BlobRIPRenderRow(row, above, y, 0, width, source, out, s.depth, s.heightScale, 1.0f, 0.0f, 1.0f, false);
+      return;
+    }
+    float* depths = mDepths[size_t(group)].data();
+    for (int32_t x = 0; x < width; ++x) depths[x] = (row[x] * kHeightUnit - s.cutOff) * s.depth;
+    shader.BlobRIPRenderRowDepths(row, above, depths, y, 0, width, source, out, s.heightScale, 1.0f, 0.0f, 1.0f,
+                                  false);
     return;
   }
   for (int32_t x = 0; x < width; ++x) {

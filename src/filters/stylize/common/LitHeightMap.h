@@ -75,7 +75,9 @@ struct Settings {
 };
 
 // Rows of the destination; each line group shades through its own light and shader copy, each
-// row's noise from its own seed, so the image does not depend on the split.
+// row's noise from its own seed, so the image does not depend on the split. Run by row blocks,
+// each group takes short runs of rows from a shared count as it comes free, so a group on a busy
+// core holds up no others.
 class LitHeightMapPass : public BaseGenericXYPass {
  public:
   LitHeightMapPass(Host* host, const PixWorld& source, const PixWorld& destination, const Settings& settings,
@@ -83,6 +85,8 @@ class LitHeightMapPass : public BaseGenericXYPass {
   ~LitHeightMapPass() override;
 
   void RenderLine(uint32_t line, int32_t group) override;
+  // Rows claimed from the shared count until none are left; the block itself is not used.
+  void RenderBlock(ShortRect& block, int32_t group) override;
 
   const AELights* HostLights() const { return mHostLights.get(); }
 
@@ -100,6 +104,7 @@ class LitHeightMapPass : public BaseGenericXYPass {
   std::unique_ptr<BlobRIPJobs> mJobs;
   std::vector<float> mZeroRow;
   std::vector<std::vector<float>> mScratch;  // two rows per group
+  std::vector<std::vector<float>> mDepths;   // a row of normal depths per group
 };
 
 }  // namespace litheightmap

@@ -73,7 +73,7 @@ void DuruzududoRenderer::Render() {
   if (host != nullptr && host->ProgressReport(0, 0, true)) return;
   GenericXYProcess process(host, &mSource, &mDest, false, 0);
   DuruzududoDistortPass pass(host, mSource, mDest, mParams, process.GetGroupCount(), GetKeyFrame());
-  process.Process(pass, kModeRows);
+  process.Process(pass, kModeRowBlocks);
 }
 
 }  // namespace DuruzududoFilterNS

@@ -55,7 +55,7 @@ void GlassRenderer::Render() {
   if (host != nullptr && host->ProgressReport(0, 0, true)) return;
   GenericXYProcess process(host, &mSource, &mDest, false, 0);
   GlassDistortPass pass(host, mSource, mDest, mParams, process.GetGroupCount(), GetKeyFrame());
-  process.Process(pass, kModeRows);
+  process.Process(pass, kModeRowBlocks);
 }
 
 }  // namespace GlassFilterNS
