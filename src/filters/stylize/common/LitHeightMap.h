@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/Host.h"
 #include "image/render/GenericXYProcess.h"
 #include "lighting/BlobRIPJobs.h"
 #include "pixelops/floatmap/Float32Map.h"
@@ -38,6 +39,19 @@ inline constexpr float kCompatibilitySmoothnessScale = 0.5625f;
 // host asks to stop after the extraction.
 std::unique_ptr<Float32Map> MakeHeightMap(Host* host, const PixWorld* bump, Float32MapChannel channel,
                                           float smoothness, float scaleX, float scaleY, bool* interrupted);
+
+// The record's height map replaced by a new one (MakeHeightMap at the record's scales); false
+// when the host asked to stop.
+template <class Params>
+bool ReplaceHeightMap(Host* host, Params& p, const PixWorld* bump, Float32MapChannel channel, float smoothness) {
+  delete p.mHeightMap;
+  p.mHeightMap = nullptr;
+  bool interrupted = false;
+  p.mHeightMap = MakeHeightMap(host, bump, channel, smoothness, p.mDownsampleX, p.mDownsampleY * p.mFieldAspectY,
+                               &interrupted)
+                     .release();
+  return !interrupted;
+}
 
 // The height scale of the integer builds: their maps hold the channel on the pixel's own
 // scale, the shaders' heights run 0 to 1.
@@ -74,6 +88,26 @@ struct Settings {
   float downsampleX = 1.0f, downsampleY = 1.0f;
 };
 
+// The settings both records give alike; the caller adds the shader, the clip, the heights' scale
+// and the depth.
+template <class Params>
+Settings CommonSettings(const Params& p) {
+  Settings s;
+  s.map = p.mHeightMap;
+  s.chooser = p.mChooserMap;
+  s.modifyHeight = p.mModifyHeight;
+  s.modifyDisplacement = p.mModifyDisplacement;
+  s.modifyLighting = p.mModifyLighting;
+  s.light = &p.mLightParams;
+  s.areaSample = p.mHighQuality;
+  s.refraction = p.mRefraction;
+  s.scaleX = p.mDownsampleX * p.mInvPixelAspect;
+  s.scaleY = p.mDownsampleY * p.mFieldAspectY;
+  s.downsampleX = p.mDownsampleX;
+  s.downsampleY = p.mDownsampleY;
+  return s;
+}
+
 // Rows of the destination; each line group shades through its own light and shader copy, each
 // row's noise from its own seed, so the image does not depend on the split. Run by row blocks,
 // each group takes short runs of rows from a shared count as it comes free, so a group on a busy
@@ -106,5 +140,16 @@ class LitHeightMapPass : public BaseGenericXYPass {
   std::vector<std::vector<float>> mScratch;  // two rows per group
   std::vector<std::vector<float>> mDepths;   // a row of normal depths per group
 };
+
+// The pass over the destination after the height map is made: nothing when the host asks to
+// stop first.
+template <class Pass, class Params>
+void RenderPass(Host* host, const PixWorld& source, const PixWorld& destination, const Params& params,
+                BaseKeyFrame& keyFrame) {
+  if (host != nullptr && host->ProgressReport(0, 0, true)) return;
+  GenericXYProcess process(host, &source, &destination, false, 0);
+  Pass pass(host, source, destination, params, process.GetGroupCount(), keyFrame);
+  process.Process(pass, kModeRowBlocks);
+}
 
 }  // namespace litheightmap

@@ -6,9 +6,7 @@
 #include "filters/stylize/common/BumpGroupIDs.h"
 #include "filters/stylize/common/LitHeightMap.h"
 #include "filters/stylize/duruzududo/DuruzududoDistortPass.h"
-#include "host/Host.h"
 #include "image/PixWorld.h"
-#include "image/render/GenericXYProcess.h"
 #include "pixelops/floatmap/Float32Map.h"
 
 namespace DuruzududoFilterNS {
@@ -57,23 +55,12 @@ DuruzududoRenderer::~DuruzududoRenderer() {
 }
 
 bool DuruzududoRenderer::PrepFloat32Map(const PixWorld* blob, BlobMapChannel channel, float smoothness) {
-  delete mParams.mHeightMap;
-  mParams.mHeightMap = nullptr;
-  bool interrupted = false;
-  mParams.mHeightMap = litheightmap::MakeHeightMap(GetHost(), blob, litheightmap::MapChannelOf(channel), smoothness,
-                                                   mParams.mDownsampleX,
-                                                   mParams.mDownsampleY * mParams.mFieldAspectY, &interrupted)
-                           .release();
-  return !interrupted;
+  return litheightmap::ReplaceHeightMap(GetHost(), mParams, blob, litheightmap::MapChannelOf(channel), smoothness);
 }
 
 void DuruzududoRenderer::Render() {
-  Host* host = GetHost();
   if (!PrepFloat32Map(mParams.mBlobWorld, mParams.mChannel, mParams.mSmoothness)) return;
-  if (host != nullptr && host->ProgressReport(0, 0, true)) return;
-  GenericXYProcess process(host, &mSource, &mDest, false, 0);
-  DuruzududoDistortPass pass(host, mSource, mDest, mParams, process.GetGroupCount(), GetKeyFrame());
-  process.Process(pass, kModeRowBlocks);
+  litheightmap::RenderPass<DuruzududoDistortPass>(GetHost(), mSource, mDest, mParams, GetKeyFrame());
 }
 
 }  // namespace DuruzududoFilterNS

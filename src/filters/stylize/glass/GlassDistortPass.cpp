@@ -14,26 +14,14 @@ constexpr float kDepthGuard = 0.00001f;
 }  // namespace
 
 litheightmap::Settings GlassPassSettings(const GlassParams& p) {
-  litheightmap::Settings s;
+  litheightmap::Settings s = litheightmap::CommonSettings(p);
   s.shader = p.mCompatibility ? litheightmap::Shader::kCompatibility : litheightmap::Shader::kCurrent;
-  s.map = p.mHeightMap;
-  s.chooser = p.mChooserMap;
-  s.modifyHeight = p.mModifyHeight;
-  s.modifyDisplacement = p.mModifyDisplacement;
-  s.modifyLighting = p.mModifyLighting;
-  s.light = &p.mLightParams;
-  s.areaSample = p.mHighQuality;
-  s.refraction = p.mRefraction;
   s.clip = false;
   s.cutOff = 0.0f;
-  s.scaleX = p.mDownsampleX * p.mInvPixelAspect;
-  s.scaleY = p.mDownsampleY * p.mFieldAspectY;
   // A negative height inverts the relief: the heights' sign, on the map's own scale.
   s.heightScale = (p.mHeight < 0.0f ? -1.0f : 1.0f) * litheightmap::kHeightUnit;
   s.depth = 1.0f / (std::fabs(p.mHeight) + kDepthGuard);
   s.heightNegated = p.mHeightNegated;
-  s.downsampleX = p.mDownsampleX;
-  s.downsampleY = p.mDownsampleY;
   return s;
 }
 

@@ -3,9 +3,7 @@
 #include "filters/stylize/common/BumpGroupIDs.h"
 #include "filters/stylize/common/LitHeightMap.h"
 #include "filters/stylize/glass/GlassDistortPass.h"
-#include "host/Host.h"
 #include "image/PixWorld.h"
-#include "image/render/GenericXYProcess.h"
 #include "pixelops/floatmap/Float32Map.h"
 
 namespace GlassFilterNS {
@@ -39,23 +37,12 @@ GlassRenderer::~GlassRenderer() {
 }
 
 bool GlassRenderer::PrepFloat32Map(const PixWorld* bump, GlassMapChannel channel, float smoothness) {
-  delete mParams.mHeightMap;
-  mParams.mHeightMap = nullptr;
-  bool interrupted = false;
-  mParams.mHeightMap = litheightmap::MakeHeightMap(GetHost(), bump, litheightmap::MapChannelOf(channel), smoothness,
-                                                   mParams.mDownsampleX,
-                                                   mParams.mDownsampleY * mParams.mFieldAspectY, &interrupted)
-                           .release();
-  return !interrupted;
+  return litheightmap::ReplaceHeightMap(GetHost(), mParams, bump, litheightmap::MapChannelOf(channel), smoothness);
 }
 
 void GlassRenderer::Render() {
-  Host* host = GetHost();
   if (!PrepFloat32Map(mParams.mBumpWorld, mParams.mChannel, mParams.mSmoothness)) return;
-  if (host != nullptr && host->ProgressReport(0, 0, true)) return;
-  GenericXYProcess process(host, &mSource, &mDest, false, 0);
-  GlassDistortPass pass(host, mSource, mDest, mParams, process.GetGroupCount(), GetKeyFrame());
-  process.Process(pass, kModeRowBlocks);
+  litheightmap::RenderPass<GlassDistortPass>(GetHost(), mSource, mDest, mParams, GetKeyFrame());
 }
 
 }  // namespace GlassFilterNS
