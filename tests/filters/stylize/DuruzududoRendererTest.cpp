@@ -22,6 +22,8 @@ using namespace lithmtest;
 using namespace bumpgroupids;
 
 constexpr int kW = 48, kH = 36;
+// The edge alpha in the integer builds is whole levels.
+constexpr double kEdgeTolerance = BuildTraits::kIsInteger ? 1.0 / kWhite : 1e-6;
 
 struct Values {
   int32_t channel = 4;
@@ -185,7 +187,7 @@ TEST(DuruzududoRendererTest, TheCutOffLineSoftensAlpha) {
       const double lo = kUnit * g.Height(y, kW / 2 - 1), hi = kUnit * g.Height(y, kW / 2);
       const double want = (hi - 0.10001) / (hi - lo);
       EXPECT_NEAR(want, 0.4999, BuildTraits::kIsInteger ? 0.02 : 1e-5);
-      EXPECT_NEAR(Fraction(g.out->Line(y).pixels[kW / 2].alpha), want, BuildTraits::kIsInteger ? 1.0 / kWhite : 1e-6);
+      EXPECT_NEAR(Fraction(g.out->Line(y).pixels[kW / 2].alpha), want, kEdgeTolerance);
       EXPECT_EQ(g.out->Line(y).pixels[kW / 2 - 1].alpha, 0);
       EXPECT_EQ(g.out->Line(y).pixels[kW / 2 + 1].alpha, source.Line(y).pixels[kW / 2 + 1].alpha);
       // The alpha channel at 1 everywhere is above every cut-off below 1.
@@ -211,24 +213,26 @@ TEST(DuruzududoRendererTest, EachPixelIsTheSourceRefractedLitAndCut) {
       {"displacement 0 only cuts and lights", {4, 2, 0, 40}, 1.0f},
       {"half resolution", {4, 3, 40, 45}, 0.5f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const bool lit = !BuildTraits::kIsInteger;
-    const DuruzududoParams p = Record(&blob, lit ? Lit() : Unlit(), false, c.downsample);
-    const Rendered r = RenderBlobs(p, c.v, source);
-    const double a = kW / c.downsample, b = kH / c.downsample;
-    const double refraction = -std::sqrt(a * a + b * b) * c.v.displacement / 100.0;
-    const double cut = std::max(double(c.v.cutOff * 0.01f * 1.0001f), 0.000075);
-    LitReference ref{source, p.mLightParams, refraction, c.downsample, c.downsample, true};
-    ExpectImage(
-        *r.out,
-        [&](int x, int y) {
-          double h[3];
-          HeightsAt(r, x, y, 1.0, h);
-          return ref.Shade(h, x, y, (h[0] - cut) * 0.25, 1, 0, 1, cut);
-        },
-        lit ? 2e-5 : 1.0 / kWhite);
-  }
+  // The integer builds light in fixed point: within 3 levels of 255 of the double-precision light.
+  const double litTolerance = BuildTraits::kIsInteger ? 3.0 / 255.0 : 2e-5;
+  for (const Case& c : cases)
+    for (const bool lit : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (lit ? ", lit" : ", unlit"));
+      const DuruzududoParams p = Record(&blob, lit ? Lit() : Unlit(), false, c.downsample);
+      const Rendered r = RenderBlobs(p, c.v, source);
+      const double a = kW / c.downsample, b = kH / c.downsample;
+      const double refraction = -std::sqrt(a * a + b * b) * c.v.displacement / 100.0;
+      const double cut = std::max(double(c.v.cutOff * 0.01f * 1.0001f), 0.000075);
+      LitReference ref{source, p.mLightParams, refraction, c.downsample, c.downsample, true};
+      ExpectImage(
+          *r.out,
+          [&](int x, int y) {
+            double h[3];
+            HeightsAt(r, x, y, 1.0, h);
+            return ref.Shade(h, x, y, (h[0] - cut) * 0.25, 1, 0, 1, cut);
+          },
+          lit ? litTolerance : kEdgeTolerance);
+    }
 }
 
 // At weight 0 "Modify Blob Height" flattens the normal and takes the cut-off out of the depth,
@@ -278,7 +282,7 @@ TEST(DuruzududoRendererTest, TheChooserSwitchesScaleSlopeCutLightingAndRefractio
           HeightsAt(r, x, y, 1.0, h);
           return ref.Shade(h, x, y, (h[0] - kS * cut) * 0.25, kS, m, kD, cut);
         },
-        lit ? 2e-5 : 1.0 / kWhite);
+        lit ? 2e-5 : kEdgeTolerance);
   }
 }
 
@@ -367,7 +371,7 @@ TEST(DuruzududoRendererTest, BlobsOfAnotherSizeAreReadOnlyInsideTheMap) {
           HeightsAt(r, x, y, 1.0, h);
           return ref.Shade(h, x, y, (h[0] - cut) * 0.25, 1, 0, 1, cut);
         },
-        BuildTraits::kIsInteger ? 1.0 / kWhite : 1e-6);
+        kEdgeTolerance);
   }
 }
 

@@ -198,24 +198,27 @@ TEST(GlassRendererTest, EachPixelIsTheSourceRefractedAndLitByTheNormalOfTheMap) 
       {"height 0 is flat and unrefracted", {4, 2, 0, 25}, 1.0f},
       {"half resolution", {2, 3, 80, 40}, 0.5f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const bool lit = !BuildTraits::kIsInteger;
-    GlassParams p = Record(&bump, lit ? Lit() : Unlit());
-    p.mDownsampleX = p.mDownsampleY = c.downsample;
-    const Rendered r = RenderGlass(p, c.v, source);
-    const double sign = c.v.height < 0 ? -1.0 : 1.0;
-    const double refraction = -std::fabs(double(c.v.height)) * c.v.displacement / 100.0;
-    const LitReference ref{source, p.mLightParams, refraction, c.downsample, c.downsample};
-    ExpectImage(
-        *r.out,
-        [&](int x, int y) {
-          double h[3];
-          HeightsAt(r, x, y, sign, h);
-          return ref.Shade(h, x, y, 1.0 / (std::fabs(double(c.v.height)) + 0.00001), 1, 0, 1, 0);
-        },
-        lit ? 2e-5 : 1e-6);
-  }
+  // The integer builds light in fixed point: within 3 levels of 255 of the double-precision light,
+  // on the same heights as the float build (not 255 times steeper).
+  const double litTolerance = BuildTraits::kIsInteger ? 3.0 / 255.0 : 2e-5;
+  for (const Case& c : cases)
+    for (const bool lit : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (lit ? ", lit" : ", unlit"));
+      GlassParams p = Record(&bump, lit ? Lit() : Unlit());
+      p.mDownsampleX = p.mDownsampleY = c.downsample;
+      const Rendered r = RenderGlass(p, c.v, source);
+      const double sign = c.v.height < 0 ? -1.0 : 1.0;
+      const double refraction = -std::fabs(double(c.v.height)) * c.v.displacement / 100.0;
+      const LitReference ref{source, p.mLightParams, refraction, c.downsample, c.downsample};
+      ExpectImage(
+          *r.out,
+          [&](int x, int y) {
+            double h[3];
+            HeightsAt(r, x, y, sign, h);
+            return ref.Shade(h, x, y, 1.0 / (std::fabs(double(c.v.height)) + 0.00001), 1, 0, 1, 0);
+          },
+          lit ? litTolerance : 1e-6);
+    }
 }
 
 // The switches count only with a chooser map; at weight 0 each takes its part of the effect
