@@ -13,6 +13,9 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
     case kParamTypeLayer:
     case kParamTypeExpandPopup:
     case kParamTypeExpandCheckbox:
+    case kParamTypeMaskPath:
+    case kParamTypeGroupStart:
+    case kParamTypeGroupEnd:
       return ParamDescriptor(row.word, row.type, row.reservedFlag);
     case kParamTypeColour:
       return ParamDescriptor(row.colour, row.type, 0);

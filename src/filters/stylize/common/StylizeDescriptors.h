@@ -24,6 +24,10 @@ inline constexpr uint32_t kNoLayer = 0xFFFFFFFFu;
 // The popup and checkbox types declared only where the host can enlarge outputs.
 inline constexpr uint8_t kParamTypeExpandPopup = 49;
 inline constexpr uint8_t kParamTypeExpandCheckbox = 34;
+// A mask path of the layer, and the start and end of a group of rows.
+inline constexpr uint8_t kParamTypeMaskPath = 22;
+inline constexpr uint8_t kParamTypeGroupStart = 23;
+inline constexpr uint8_t kParamTypeGroupEnd = 24;
 
 enum class DescribeForm : uint8_t { kDeclare, kReplace };
 
@@ -89,6 +93,21 @@ constexpr DescriptorRow ColourRow(uint32_t id, Pix32 colour) {
 constexpr DescriptorRow LayerRow(uint32_t id) {
   DescriptorRow row = PopupRow(id, kNoLayer);
   row.type = kParamTypeLayer;
+  return row;
+}
+
+// The start or end of a group; no value.
+constexpr DescriptorRow GroupRow(uint32_t id, uint8_t type) {
+  DescriptorRow row = PopupRow(id, 0);
+  row.type = type;
+  return row;
+}
+
+// A mask of the layer; 0: none chosen.
+constexpr DescriptorRow MaskPathRow(uint32_t id) {
+  DescriptorRow row = PopupRow(id, 0);
+  row.type = kParamTypeMaskPath;
+  row.reservedFlag = true;
   return row;
 }
 
