@@ -70,6 +70,7 @@
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
+#include "filters/stylize/glass/GlassFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/lensstar/LensStarFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
@@ -163,6 +164,7 @@ const int32_t kFilters[] = {
     LightRaysFilterNS::kFilterID,
     KRVLightSweepFilterNS::kFilterID,
     KRVSpotlightFilterNS::kFilterID,
+    GlassFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
