@@ -233,6 +233,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedLightRays = LightRaysFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightSweep = KRVLightSweepFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotlight = KRVSpotlightFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGlass = GlassFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
