@@ -303,6 +303,16 @@ TEST_F(GlassFilterTest, TheRenderRoad) {
     h.SetCheckbox(0x840001, false);
   });
   EXPECT_LE(centredtest::Largest(flatBump.pixels, source), kLevel);
+  // "AE Mask" on a layer without masks: the layer itself is the bump, as without the road.
+  const Result noMasks = Render([](filtertest::HostedFilter& h) { h.SetPopup(kPathTypeID, 1); });
+  EXPECT_EQ(centredtest::Largest(noMasks.pixels, glass.pixels), 0.0);
+  // With the chooser "Off" the switches change nothing.
+  const Result switches = Render([](filtertest::HostedFilter& h) {
+    h.SetCheckbox(0x840017, false);
+    h.SetCheckbox(0x840018, false);
+    h.SetCheckbox(0x840019, true);
+  });
+  EXPECT_EQ(centredtest::Largest(switches.pixels, glass.pixels), 0.0);
   // An abort before the work answers 517.
   EXPECT_EQ(Render([](filtertest::HostedFilter&) {}, 1).err, PF_Interrupt_CANCEL);
 }
