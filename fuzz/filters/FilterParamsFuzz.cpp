@@ -70,6 +70,7 @@
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
+#include "filters/stylize/glass/GlassFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/gluegun/GlueGunFilter.h"
 #include "filters/stylize/lensstar/LensStarFilter.h"
@@ -165,6 +166,7 @@ const int32_t kFilters[] = {
     KRVLightSweepFilterNS::kFilterID,
     KRVSpotlightFilterNS::kFilterID,
     GlueGunFilterNS::kFilterID,
+    GlassFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -234,6 +236,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedLightSweep = KRVLightSweepFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotlight = KRVSpotlightFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVuzoZez = GlueGunFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGlass = GlassFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -142,6 +142,18 @@ void BlobRIP::BlobRIPRender(const float* h0, const float* h1, const float* h2, i
 void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
                                const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
                                bool scaleCutOut) const {
+  RenderRow(row, above, nullptr, y, first, end, source, out, zN, kH, kS, m, kD, scaleCutOut);
+}
+
+void BlobRIP::BlobRIPRenderRowDepths(const float* row, const float* above, const float* depths, int32_t y,
+                                     int32_t first, int32_t end, const Pix* source, Pix* out, float kH, float kS,
+                                     float m, float kD, bool scaleCutOut) const {
+  RenderRow(row, above, depths, y, first, end, source, out, 0.0f, kH, kS, m, kD, scaleCutOut);
+}
+
+void BlobRIP::RenderRow(const float* row, const float* above, const float* depths, int32_t y, int32_t first,
+                        int32_t end, const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
+                        bool scaleCutOut) const {
   const float level = CutOutLevel(kS, scaleCutOut);
   // The shader, its light and the settings copied for the row: a pixel written could otherwise
   // be any float of theirs, and every pixel would read them all again.
@@ -152,7 +164,7 @@ void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, 
   blobrip::RowNormals normals;
   for (int32_t start = first; start < end; start += blobrip::RowNormals::kStretch) {
     const int32_t stop = std::min(end, start + blobrip::RowNormals::kStretch);
-    normals.Form(row, above, start, stop, kH, mScaleX, mScaleY, kS, zN);
+    normals.Form(row, above, start, stop, kH, mScaleX, mScaleY, kS, zN, depths);
     normals.Place(start, stop, y, mRefraction, mScaleX, mScaleY, kD, mAreaSample, mDestWidth, mDestHeight);
     for (int32_t x = start; x < stop; ++x) {
       const float g0 = kH * row[x], g1 = kH * row[x > 0 ? x - 1 : 0], g2 = kH * above[x];
@@ -163,8 +175,9 @@ void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, 
       else if (normals.Placed(i))
         shader.ShadePlaced(g0, g1, g2, normals.Normal(i), x, y, normals.PlaceOf(i), shaded, level, m, light);
       else
-        shader.ShadeCurrent(g0, g1, g2, normals.At(i, g0, g1, g2, mScaleX, mScaleY, kS, zN), x, y, source[x], shaded,
-                            level, m, kD, light);
+        shader.ShadeCurrent(g0, g1, g2,
+                            normals.At(i, g0, g1, g2, mScaleX, mScaleY, kS, depths != nullptr ? depths[x] : zN), x,
+                            y, source[x], shaded, level, m, kD, light);
       blobrip::StreamPixel(shaded, out + x);
     }
   }

@@ -22,19 +22,26 @@ class RowNormals {
  public:
   static constexpr int32_t kStretch = 256;
 
-  // The normals of [start, stop) from h0 = row[x], h1 = row[x − 1] (row[0] at x = 0) and h2 = above[x].
+  // The normals of [start, stop) from h0 = row[x], h1 = row[x − 1] (row[0] at x = 0) and h2 = above[x],
+  // with the depth zN, or depths[x] for each pixel when depths is given.
   void Form(const float* row, const float* above, int32_t start, int32_t stop, float kH, float scaleX, float scaleY,
-            float kS, float zN) {
+            float kS, float zN, const float* depths = nullptr) {
     const float zz = zN * zN;
     int32_t x = start;
     if (x == 0 && x < stop) {
-      One(0, kH * row[0], kH * row[0], kH * above[0], scaleX, scaleY, kS, zN, zz);
+      const float z0 = depths != nullptr ? depths[0] : zN;
+      One(0, kH * row[0], kH * row[0], kH * above[0], scaleX, scaleY, kS, z0, depths != nullptr ? z0 * z0 : zz);
       ++x;
     }
 #if defined(__SSE2__)
     const __m128 vH = _mm_set1_ps(kH), vX = _mm_set1_ps(scaleX), vY = _mm_set1_ps(scaleY), vS = _mm_set1_ps(kS);
-    const __m128 vZ = _mm_set1_ps(zN), vZZ = _mm_set1_ps(zz), one = _mm_set1_ps(1.0f);
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 vZ = _mm_set1_ps(zN), vZZ = _mm_set1_ps(zz);
     for (; x + 4 <= stop; x += 4) {
+      if (depths != nullptr) {
+        vZ = _mm_loadu_ps(depths + x);
+        vZZ = _mm_mul_ps(vZ, vZ);
+      }
       const __m128 g0 = _mm_mul_ps(vH, _mm_loadu_ps(row + x)), g1 = _mm_mul_ps(vH, _mm_loadu_ps(row + x - 1));
       const __m128 g2 = _mm_mul_ps(vH, _mm_loadu_ps(above + x));
       const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(g1, g0), vX), vS);
@@ -48,7 +55,10 @@ class RowNormals {
       _mm_storeu_ps(mSquared + i, squared);
     }
 #endif
-    for (; x < stop; ++x) One(x - start, kH * row[x], kH * row[x - 1], kH * above[x], scaleX, scaleY, kS, zN, zz);
+    for (; x < stop; ++x) {
+      const float z = depths != nullptr ? depths[x] : zN;
+      One(x - start, kH * row[x], kH * row[x - 1], kH * above[x], scaleX, scaleY, kS, z, depths != nullptr ? z * z : zz);
+    }
   }
 
   // Where the pixels of [start, stop) read, for those whose normal took the form above and whose

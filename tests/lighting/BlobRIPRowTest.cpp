@@ -1,4 +1,5 @@
-// The row form of the current shader gives, pixel for pixel, the bits of the per-pixel shader:
+// The row forms of the current shader (one depth, or one per pixel) give, pixel for pixel, the
+// bits of the per-pixel shader:
 // over fields with steep, flat, zero, huge and non-finite heights, with both samplers, the
 // cut-out, a point light with noise and the light mixed out; and jobs that take rows in blocks
 // take each row once.
@@ -70,6 +71,22 @@ TEST(BlobRIPRow, MatchesThePerPixelShaderBitForBit) {
       byRow.BlobRIPRenderRow(row, above, y, 37, w, pixels, got.data(), c.zN, c.kH, c.kS, c.m, c.kD, false);
       for (int x = 0; x < w; ++x)
         ASSERT_EQ(std::memcmp(&want[size_t(x)], &got[size_t(x)], sizeof(Pix)), 0) << c.name << " at " << x << "," << y;
+      // A depth of each pixel's own (negative, zero and not finite among them).
+      std::vector<float> depths(static_cast<size_t>(w));
+      for (int x = 0; x < w; ++x) depths[size_t(x)] = c.zN + float(std::sin(x * 0.23)) * 0.8f;
+      for (int k = 0; k < int(std::size(odd)); ++k) depths[size_t(11 * k + 3)] = odd[k];
+      perPixelLight.SeedForRow(y);
+      for (int x = 0; x < w; ++x)
+        perPixel.BlobRIPRender(row + x, x > 0 ? row + x - 1 : row, above + x, x, y, pixels + x, &want[size_t(x)],
+                               depths[size_t(x)], c.kH, c.kS, c.m, c.kD, false);
+      rowLight.SeedForRow(y);
+      byRow.BlobRIPRenderRowDepths(row, above, depths.data(), y, 0, 37, pixels, got.data(), c.kH, c.kS, c.m, c.kD,
+                                   false);
+      byRow.BlobRIPRenderRowDepths(row, above, depths.data(), y, 37, w, pixels, got.data(), c.kH, c.kS, c.m, c.kD,
+                                   false);
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(std::memcmp(&want[size_t(x)], &got[size_t(x)], sizeof(Pix)), 0)
+            << c.name << " with depths at " << x << "," << y;
     }
   }
 }

@@ -41,7 +41,7 @@ constexpr int32_t kRizuvArirovevEZModeControls[] = {0x7A00AC, 0x7A00AD, 0x7A00AE
 // Entry 0 stands for the input layer and is never used; entry 1 is the preset header.
 constexpr int32_t kZodazozHistory[] = {0, 0x840013, 0, 1, 2, 3, 0, 4, 5};
 // Every parameter under its current identifier.
-constexpr int32_t kVuzoZezHistory[] = {0};
+constexpr int32_t kCurrentIdentifiers[] = {0};
 constexpr int32_t kZidararaHistory[] = {0, 0x840013, 0, 1, 2, 3, 4, 0, 5, 0, 6};
 constexpr int32_t kThreeDReliefHistory[] = {0, 0x840013, 0, 0,  0,  0,  0,  0,  0,  1,  0,  2,
                                             20, 3,       4, 5,  0,  6,  0,  7,  8,  9,  0,  10,
@@ -67,9 +67,9 @@ constexpr uint32_t kGlowSupervised[] = {0x7A0098, 0x7A0097};
 // "Type" and "Color Palette".
 constexpr uint32_t kFractalSupervised[] = {0x7A009F, 0x7A00A7};
 
-// "Path Type", "Choose Path" and "Paint Action".
-constexpr uint32_t kVuzoZezSupervised[] = {0x7A0117, 0x7A0119, 0x870009};
-
+// "Path Type", "Choose Path" and "Paint Action" of the glue strokes.
+constexpr uint32_t kStrokePathSupervised[] = {0x7A0117, 0x7A0119, 0x870009};
+constexpr FamilyTrackerTarget kGlassTargets[] = {{"Light Position", 0x840006}};
 constexpr FamilyTrackerTarget kZodazozTargets[] = {{"Center", 0x7A0001}, {"Center 2", 0x7A0009}};
 constexpr FamilyTrackerTarget kThreeDReliefTargets[] = {{"Spotlight A", 0x7A0049}, {"Spotlight B", 0x7A004F}};
 constexpr FamilyTrackerTarget kBurnFilmTargets[] = {{"Center", 0x7A00B7}};
@@ -182,9 +182,22 @@ constexpr Identity Zidarara() {
 // Wide time input, output varying without a parameter change; projects store every
 // parameter under its current identifier. The chooser supervises its own controls.
 constexpr Identity VuzoZez() {
-  Identity identity = Supervising(Targets(Member(200, "KRV Vuzo Zez", 190, 113, kNoControls, kVuzoZezHistory), kVuzoZezTargets),
-                                  kVuzoZezSupervised);
+  Identity identity = Supervising(
+      Targets(Member(200, "KRV Vuzo Zez", 190, 113, kNoControls, kCurrentIdentifiers), kVuzoZezTargets),
+      kStrokePathSupervised);
   identity.outFlags = 0x6;
+  identity.chooserOptions = 0;
+  identity.supervisesChooser = true;
+  return identity;
+}
+
+// Projects store every parameter under its current identifier; the chooser supervises its own
+// controls.
+constexpr Identity Glass() {
+  Identity identity = Supervising(
+      Targets(WithCompare(Member(198, "KRV Glass", 188, 122, kNoControls, kCurrentIdentifiers)), kGlassTargets),
+      kStrokePathSupervised);
+  identity.outFlags = 0x4;
   identity.chooserOptions = 0;
   identity.supervisesChooser = true;
   return identity;
@@ -230,6 +243,7 @@ std::span<const Identity> Table() {
       FieldRenderOn(Member(276, "KRV Lens Star", 267, 84, kLensStarEZModeControls, kLensStarHistory)),
       DaZodoruzu(),
       Zururiviva(),
+      Glass(),
       [] {
         Identity identity = Audio(
             Member(279, "KRV Rizuv Arirovev", 269, 125, kRizuvArirovevEZModeControls, kRizuvArirovevHistory), 1);

@@ -1,0 +1,320 @@
+// "KRV Glass" through the test host: its 122 rows, its descriptions and light defaults, the
+// supervision of the mask, wobble and chooser controls, the three handles, the tracker's
+// targets and the render road (the layer as its own bump, a "Bump Map" layer, the mix, a stop).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chooser/PixelChooserParamIds.h"
+#include "filters/FilterHostFixture.h"
+#include "filters/blur/CenteredFilterHarness.h"
+#include "filters/color/ColorTestSupport.h"
+#include "filters/distort/DistortDescriptionCheck.h"
+#include "filters/distort/DistortTrackerCheck.h"
+#include "filters/stylize/StylizeSupervisionChecks.h"
+#include "filters/stylize/common/BumpGroupIDs.h"
+#include "filters/stylize/glass/GlassFilter.h"
+#include "filters/stylize/gluegun/GlueGunParamIds.h"
+#include "image/BuildPixel.h"
+#include "params/ParamDescription.h"
+#include "ui/OverlayColors.h"
+
+using namespace GlassFilterNS;
+using namespace bumpgroupids;
+using namespace gluegunids;
+
+namespace {
+
+using stylizetest::ChangePopup;
+
+class GlassFilterTest : public filtertest::FilterHostTest {};
+
+std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
+
+TEST_F(GlassFilterTest, TableRowByRow) {
+  const std::span<const AEParamInfo> table = sParamArray();
+  ASSERT_EQ(table.size(), 122u);
+  EXPECT_EQ(table[0].mParamID, 0u);
+  EXPECT_STREQ(table[1].mName, "KRV Glass");
+  const uint32_t compare[] = {0x9B0005, 0x9B0001, 0x9B0003, 0x9B0004, 0x9B0007, 0x9B0006};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(table[2 + i].mParamID, compare[i]) << i;
+    EXPECT_EQ((table[2 + i].mFlags & 0x2) != 0, i >= 1 && i <= 3) << i;
+  }
+  struct Row {
+    uint32_t id;
+    const char* name;
+    int64_t number;
+    const char* items;
+    int64_t flags;
+  };
+  const char* none = nullptr;
+  const Row own[] = {
+      {0x84002E, "Show Overlay Controls", 0, "", 0x02},
+      {0x7A0117, "Path Type", 2, "Bump Map|AE Mask", 0x20},
+      {0x850001, "Bump Map", 0, none, 0x20},
+      {0x7A0118, "AE Mask", 0, none, 0x20},
+      {0x870008, "Paint Style", 0, none, 0x20},
+      {0x870009, "Paint Action", 2, "Plain|Wobbly", 0x20},
+      {0x87000A, "Wobble Width", 2, none, 0x20},
+      {0x87000B, "Wobble Height", 2, none, 0x20},
+      {0x87000C, "Wobble Speed", 2, none, 0x20},
+      {0x84001B, "Random Seed", 0, none, 0x20},
+      {0x87000D, "", 0, none, 0x20},
+      {0x7A0119, "Choose Path", 3, "All Paths Separate|All Paths Combined|Choose Single Path", 0x20},
+      {0x7A011A, "Single Path", 0, none, 0x20},
+      {0x7A011C, "Position", 0, none, 0x20},
+      {0x7A011D, "Path Direction", 4, "Forward|Backward|Forward_Backward|Backward_Forward", 0x20},
+      {0x870003, "Stroke Width", 2, none, 0x20},
+      {0x870004, "Density", 2, none, 0x20},
+      {0x870005, "Time Span (secs)", 2, none, 0x20},
+      {0x7A011E, "", 0, none, 0x20},
+      {0x850002, "Channel", 8, "Red|Green|Blue|Alpha|Luminance|Lightness|Hue|Saturation", 0x20},
+      {0x850003, "Smoothness", 2, none, 0x20},
+      {0x850004, "Height", 2, none, 0x20},
+      {0x850005, "Displacement", 2, none, 0x20},
+      {0x84002F, "Use Host Lights", 0, none, 0x60},
+      {0x840001, "Light/Shadow On", 0, none, 0x60},
+      {0x840002, "Light Geometry", 0, none, 0x20},
+      {0x840003, "Light Type", 2, "Distant|Point", 0x60},
+      {0x840004, "Elevation", 0, none, 0x20},
+      {0x840005, "Direction", 0, none, 0x20},
+      {0x840006, "Position", 0, none, 0x20},
+      {0x840008, "", 0, none, 0x20},
+      {0x840009, "Light Properties", 0, none, 0x20},
+      {0x84000A, "Light Intensity", 0, none, 0x20},
+      {0x84000B, "Light Color", 0, none, 0x20},
+      {0x84000C, "Ambient", 0, none, 0x20},
+      {0x84000D, "Diffuse", 0, none, 0x20},
+      {0x84000E, "Specular", 0, none, 0x20},
+      {0x84000F, "Specular Spread", 0, none, 0x20},
+      {0x840010, "Metallic", 0, none, 0x20},
+      {0x840011, "Noise", 0, none, 0x20},
+      {0x840012, "", 0, none, 0x20},
+      {0x74, "Mix with Original", 1, none, 0x20},
+      {0x840014, "Apply PixelChooser", 0, none, 0x20},
+      {0x840017, "Modify Height", 0, none, 0x20},
+      {0x840018, "Modify Lighting", 0, none, 0x20},
+      {0x840019, "Modify Displacement", 0, none, 0x20},
+      {0x840015, "", 0, none, 0x20},
+  };
+  ASSERT_EQ(std::size(own), 47u);
+  for (size_t i = 0; i < std::size(own); ++i) {
+    const AEParamInfo& row = table[8 + i];
+    SCOPED_TRACE(testing::Message() << (8 + i) << " " << own[i].name);
+    EXPECT_EQ(row.mParamID, own[i].id);
+    EXPECT_STREQ(row.mName, own[i].name);
+    if (own[i].id != 0x84002E) {
+      EXPECT_EQ(row.mNumber, own[i].number);
+      EXPECT_EQ(Text(row.mText), Text(own[i].items));
+    }
+    EXPECT_EQ(row.mFlags, own[i].flags);
+  }
+  // The tracker's 37 rows from 55, the chooser's 30 of variant A from 92.
+  EXPECT_EQ(table[55].mParamID, 0x400828u);
+  EXPECT_EQ(table[91].mParamID, 0x400829u);
+  EXPECT_EQ(table[92].mParamID, 0x610021u);
+  EXPECT_EQ(table[121].mParamID, 0x61001Cu);
+}
+
+// The bump group, the stroke rows, the light defaults and the switches; Final Cut widens the
+// sliders the host keeps within their range.
+TEST_F(GlassFilterTest, DescriptionsAndLimitedRanges) {
+  using distorttest::Range;
+  distorttest::ForEachDescribingHost(kFilterID, [](filtertest::HostedFilter&, FilterShell&,
+                                                   const ParamDescription& map, bool limited) {
+    struct Slider {
+      uint32_t id;
+      Range valid, slider, limitedSlider;
+      float dephault;
+    };
+    const Slider sliders[] = {
+        {kSmoothnessID, {0, 1000}, {0.25f, 25}, {0, 50}, 10},
+        {kHeightID, {-200, 200}, {-100, 100}, {-200, 200}, 50},
+        {kDisplacementID, {-1000, 1000}, {-100, 100}, {-200, 200}, 25},
+        {kStrokeWidthID, {0, 1024}, {0, 25}, {0, 500}, 4},
+        {kDensityID, {0, 200}, {2, 100}, {2, 100}, 25},
+        {kTimeSpanID, {0, 3000}, {0, 20}, {0, 20}, 0},
+        {kWobbleWidthID, {0, 1024}, {0, 10}, {0, 10}, 2.5f},
+        {kWobbleSpeedID, {0, 500}, {0, 100}, {0, 100}, 25},
+        {kRandomSeedID, {0, 32000}, {0, 32000}, {0, 32000}, 0},
+        {kReflectionAmountID, {0, 200}, {0, 150}, {0, 200}, 100},
+        {kBlobInfluenceID, {0, 100}, {0, 100}, {0, 100}, 100},
+        {0x74, {0, 100}, {0, 100}, {0, 100}, 0},
+    };
+    for (const Slider& s : sliders)
+      distorttest::ExpectDescription(map, s.id, kParamTypeSlider, s.valid, limited ? s.limitedSlider : s.slider,
+                                     s.dephault);
+    // The glass light: elevation 70, ambient and diffuse 50, specular 100, spread 0.03.
+    for (auto [id, value] : {std::pair{0x840004u, 70.0f}, {0x84000Cu, 50.0f}, {0x84000Du, 50.0f},
+                             {0x84000Eu, 100.0f}, {0x84000Fu, 0.03f}})
+      EXPECT_FLOAT_EQ(map.Find(id)->mDefaultValue.Float(), value) << std::hex << id;
+    struct Word {
+      uint32_t id;
+      uint8_t type;
+      uint32_t word;
+    };
+    const Word words[] = {{kChannelID, kParamTypePopup, 4},        {kPathTypeID, kParamTypePopup, 0},
+                          {0x840017, kParamTypeCheckbox, 1},       {0x840018, kParamTypeCheckbox, 1},
+                          {0x840019, kParamTypeCheckbox, 0},       {kSinglePhaseID, kParamTypeCheckbox, 1},
+                          {0x7A011F, kParamTypeCheckbox, 0},       {0x84002E, kParamTypeCheckbox, 1}};
+    for (const Word& w : words) distorttest::ExpectDescription(map, w.id, w.type, std::nullopt, std::nullopt, 0, w.word);
+  });
+}
+
+TEST_F(GlassFilterTest, SupervisionFollowsPathTypePathChoiceAndPaintAction) {
+  filtertest::HostedFilter hosted(kFilterID);
+  hosted.host.SetRequireBalancedSuites(true);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  ASSERT_EQ(hosted.dispatcher.UpdateParamsUI(), 0);
+  const uint32_t maskRows[] = {0x7A0118, kChoosePathID, kPositionID, kPathDirectionID, 0x7A011E, 0x870008,
+                               kPaintActionID, 0x87000D, kStrokeWidthID, kDensityID, kTimeSpanID};
+  const uint32_t wobbleRows[] = {kWobbleWidthID, kWobbleHeightID, kWobbleSpeedID, kRandomSeedID};
+  struct Case {
+    int pathType, choose, action;
+  };
+  const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {1, 2, 1}, {0, 2, 1}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pathType << " " << c.choose << " " << c.action);
+    hosted.SetPopup(kChoosePathID, c.choose);
+    hosted.SetPopup(kPaintActionID, c.action);
+    ChangePopup(hosted, kPathTypeID, c.pathType);
+    const bool masks = c.pathType == 1;
+    EXPECT_EQ(hosted.Enabled(kBumpLayerID), !masks);
+    for (uint32_t id : maskRows) EXPECT_EQ(hosted.Enabled(id), masks) << std::hex << id;
+    EXPECT_EQ(hosted.Enabled(kSinglePathID), masks && c.choose == 2);
+    for (uint32_t id : wobbleRows) EXPECT_EQ(hosted.Enabled(id), masks && c.action == 1) << std::hex << id;
+  }
+  // The chooser "Off" greys the "Apply PixelChooser" group.
+  for (const int chooser : {0, 1, 0}) {
+    ChangePopup(hosted, pixelchooser::kViewModeID, chooser);
+    for (uint32_t id : {0x840017u, 0x840018u, 0x840019u}) EXPECT_EQ(hosted.Enabled(id), chooser != 0) << chooser;
+  }
+  hosted.Finish();
+}
+
+TEST_F(GlassFilterTest, WidgetsAndTrackerTargets) {
+  filtertest::HostedFilter hosted(kFilterID);
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  const auto calls = centredtest::Widgets(hosted);
+  ASSERT_EQ(calls.size(), 3u);
+  const struct {
+    uint32_t id;
+    Pix32 colour;
+    float angle;
+  } want[] = {{kSmoothnessID, kOverlayColorRed, 0.0f},
+              {kHeightID, kOverlayColorGreen, 30.0f},
+              {kDisplacementID, kOverlayColorBlue, -30.0f}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(calls[i].dial);
+    EXPECT_EQ(calls[i].param, int(want[i].id));
+    EXPECT_EQ(calls[i].centre, -1);
+    EXPECT_EQ(calls[i].angle, want[i].angle);
+    EXPECT_TRUE(centredtest::SameColour(calls[i].colour, want[i].colour)) << i;
+  }
+  hosted.SetCheckbox(0x84002E, false);
+  EXPECT_TRUE(centredtest::Widgets(hosted).empty());
+  hosted.Finish();
+  distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Light Position", {0, 0x610005, 0x840006});
+}
+
+constexpr int kW = 48, kH = 36;
+
+testhost::LayerSource Hills() {
+  testhost::LayerSource layer;
+  layer.mWidth = kW;
+  layer.mHeight = kH;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
+    const float v = 0.5f + 0.4f * std::sin(float(x) * 0.4f) * std::cos(float(y) * 0.3f);
+    return PF_PixelFloat{1.0f, v, 0.8f * v, 1.0f - v};
+  };
+  return layer;
+}
+
+testhost::LayerSource Flat() {
+  testhost::LayerSource layer;
+  layer.mWidth = kW;
+  layer.mHeight = kH;
+  layer.mPixel = [](int32_t, int32_t, int32_t) { return PF_PixelFloat{1.0f, 0.5f, 0.5f, 0.5f}; };
+  return layer;
+}
+
+using Setting = std::function<void(filtertest::HostedFilter&)>;
+
+struct Result {
+  PF_Err err = 0;
+  std::vector<Pix> pixels;
+};
+
+Result Render(const Setting& set, int64_t stopAt = 0) {
+  filtertest::HostedFilter hosted(kFilterID);
+  hosted.BindSource(Hills());
+  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+  set(hosted);
+  if (stopAt > 0) hosted.host.Abort().AtCall(stopAt);
+  testhost::OwnedWorld out;
+  Result r;
+  r.err = hosted.Render(out);
+  hosted.host.Abort().Never();
+  r.pixels = colortest::PixelsOf(out);
+  out.Release();
+  hosted.Finish();
+  return r;
+}
+
+std::vector<Pix> SourcePixels() {
+  std::vector<Pix> pixels;
+  const testhost::LayerSource layer = Hills();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const PF_PixelFloat p = layer.mPixel(0, x, y);
+      const auto level = [](float u) {
+        if constexpr (BuildTraits::kIsInteger)
+          return BuildTraits::Channel(std::lround(double(u) * kBuildWhiteLevel));
+        else
+          return u;
+      };
+      pixels.push_back(Pix{{level(p.alpha), level(p.red), level(p.green), level(p.blue)}});
+    }
+  return pixels;
+}
+
+const double kLevel = BuildTraits::kIsInteger ? 1.0 : 1e-5;
+
+TEST_F(GlassFilterTest, TheRenderRoad) {
+  const std::vector<Pix> source = SourcePixels();
+  const Result glass = Render([](filtertest::HostedFilter&) {});
+  ASSERT_EQ(glass.err, 0);
+  EXPECT_GT(centredtest::Largest(glass.pixels, source), 10 * kLevel);
+  // "Mix with Original" 100 gives the source back.
+  const Result mixed = Render([](filtertest::HostedFilter& h) { h.SetSlider(0x74, 100); });
+  EXPECT_LE(centredtest::Largest(mixed.pixels, source), kLevel);
+  // Flat glass with the light off: the source unmoved.
+  const Result flat = Render([](filtertest::HostedFilter& h) {
+    h.SetSlider(kHeightID, 0);
+    h.SetCheckbox(0x840001, false);
+  });
+  EXPECT_LE(centredtest::Largest(flat.pixels, source), kLevel);
+  // A flat "Bump Map" layer refracts nothing either.
+  const Result flatBump = Render([](filtertest::HostedFilter& h) {
+    h.effect.Params().BindLayer(h.IndexOf(kBumpLayerID), std::make_shared<testhost::LayerSource>(Flat()));
+    h.SetCheckbox(0x840001, false);
+  });
+  EXPECT_LE(centredtest::Largest(flatBump.pixels, source), kLevel);
+  // "AE Mask" on a layer without masks: the layer itself is the bump, as without the road.
+  const Result noMasks = Render([](filtertest::HostedFilter& h) { h.SetPopup(kPathTypeID, 1); });
+  EXPECT_EQ(centredtest::Largest(noMasks.pixels, glass.pixels), 0.0);
+  // With the chooser "Off" the switches change nothing.
+  const Result switches = Render([](filtertest::HostedFilter& h) {
+    h.SetCheckbox(0x840017, false);
+    h.SetCheckbox(0x840018, false);
+    h.SetCheckbox(0x840019, true);
+  });
+  EXPECT_EQ(centredtest::Largest(switches.pixels, glass.pixels), 0.0);
+  // An abort before the work answers 517.
+  EXPECT_EQ(Render([](filtertest::HostedFilter&) {}, 1).err, PF_Interrupt_CANCEL);
+}
+
+}  // namespace
