@@ -6,8 +6,8 @@
 
 #include "compat/MemoryHandles.h"
 #include "filters/common/ChooserWeight.h"
-#include "filters/stylize/relief/ReliefArctangent.h"
 #include "filters/stylize/relief/ReliefParams.h"
+#include "filters/stylize/relief/ReliefShadeRows.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
@@ -26,10 +26,9 @@ using Channel = BuildTraits::Channel;
 constexpr bool kInteger = BuildTraits::kIsInteger;
 constexpr float kFull = float(kBuildWhiteLevel);
 
-// A turn in radians and its inverse, and 1/pi, each rounded once from the double.
+// A turn in radians and its inverse, each rounded once from the double.
 constexpr float kTurn = float(2.0 * kPiDouble);
 constexpr float kTurnInverse = float(1.0 / (2.0 * kPiDouble));
-constexpr float kPiInverse = float(1.0 / kPiDouble);
 constexpr float kHalfPi = float(kPiDouble / 2.0);
 constexpr float kByte = 1.0f / 255.0f;
 // The frame area the lengths are measured against: 720 x 486.
@@ -67,15 +66,6 @@ Float32MapChannel ChannelCode(int32_t heightFrom, bool premultiply) {
     case kFromGreen: return premultiply ? kFloatMapGreenByAlpha : kFloatMapGreen;
     case kFromBlue: return premultiply ? kFloatMapBlueByAlpha : kFloatMapBlue;
     default: return kFloatMapLuminance;
-  }
-}
-
-Channel ToChannel(float v) {
-  if constexpr (kInteger) {
-    const float limited = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN counts as 0
-    return Channel(TruncateToInt32(double(limited) * double(kFull) + 0.5));
-  } else {
-    return v;
   }
 }
 
@@ -265,119 +255,71 @@ void ThreeDReliefRenderer::RenderLine(uint32_t line) {
   for (long x = 0; x < columns; ++x) alpha[x] = float(row[x].alpha);
 }
 
+namespace {
+
+struct RowLights {
+  const Spotlight* lights;
+  bool byChooser;
+  const familychooser::ChooserWeightRow* weights;
+};
+
+// The spotlights pixel by pixel on one sample's colours.
+void AddSpotlights(const void* context, int x0, int n, const float* tilt, const float* turn,
+                   float (*colour)[kShadeChunk]) {
+  const RowLights& row = *static_cast<const RowLights*>(context);
+  for (int i = 0; i < n; ++i) {
+    const float lightWeight = row.byChooser ? row.weights->At(x0 + i) : 1.0f;
+    const float a = Wrap(turn[i]), e = tilt[i] * kTurnInverse;
+    const float arc = kTurn * e;
+    const float q = arc * arc * arc * 0.16666667f + arc;
+    for (int l = 0; l < 2; ++l) {
+      const Spotlight& light = row.lights[l];
+      if (!light.on) continue;
+      const float v = ThreeDReliefRenderer::SpotValue(light, a, e, q) * light.intensity * lightWeight;
+      colour[0][i] += v * light.red;
+      colour[1][i] += v * light.green;
+      colour[2][i] += v * light.blue;
+    }
+  }
+}
+
+}  // namespace
+
 void ThreeDReliefRenderer::LightRow(int y) {
   if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
   const ImageView view = UprightPixels(*mDestination);
   if (!view.HasPixels() || y < 0 || long(y) >= view.height) return;
-  const float* up = mCurrent->PaddedMapLineStart(y - 1, 0);
-  const float* row = mCurrent->PaddedMapLineStart(y, 0);
-  const float* down = mCurrent->PaddedMapLineStart(y + 1, 0);
-  Pix* out = view.PixelRow<Pix>(y);
-  const int columns = std::min<int>(mDstWidth, mCurrent->Columns());
-  const int last = columns - 1;
-  const float hs = mHeightScale, vf = mViewFactor, ux = mUx, sx = mSx, sy = mSy;
-  const float py = ((float(y) - float(mDstHeight) * 0.5f) * mUy) * vf;
-  const float halfWidth = float(mDstWidth) * 0.5f;
   const familychooser::ChooserWeightRow weights(mChooser, y);
-  const int samples = mSamples;
-
-  // A row in chunks: the slopes, then per sample its tilt, direction and face colour over the
-  // chunk (loops without branches, which vectorise), the spotlights pixel by pixel, and the
-  // sum of the samples.
-  constexpr int kChunk = 128;
-  float centre[kChunk + 2];
-  float gx[2][kChunk], gy[2][kChunk];  // right and left differences; down and up
-  float tilt[4][kChunk], face[4][kChunk], turn[4][kChunk];
-  const int sampleX[4] = {0, 1, 1, 0}, sampleY[4] = {0, 0, 1, 1};
+  const RowLights lights{mLights, mSpotsByChooser, &weights};
   // The side colours Left, Bottom, Right, Top, Left, Left by channel, and the front colour.
-  float sides[3][6], front[3] = {mFront.red, mFront.green, mFront.blue};
+  float sides[3][6];
+  const float front[3] = {mFront.red, mFront.green, mFront.blue};
   for (int k = 0; k < 6; ++k) {
     sides[0][k] = mSides[size_t(k)].red;
     sides[1][k] = mSides[size_t(k)].green;
     sides[2][k] = mSides[size_t(k)].blue;
   }
-  for (int x0 = 0; x0 < columns; x0 += kChunk) {
-    const int n = std::min(kChunk, columns - x0);
-    for (int i = 0; i < n + 2; ++i) centre[i] = row[std::clamp(x0 - 1 + i, 0, last)];
-    for (int i = 0; i < n; ++i) {
-      const float px = ((float(x0 + i) - halfWidth) * ux) * vf;
-      const float C = centre[i + 1] * hs;
-      gx[0][i] = ((C - centre[i + 2] * hs) + px) * sx;
-      gx[1][i] = (px - (C - centre[i] * hs)) * sx;
-      gy[0][i] = ((C - down[x0 + i] * hs) + py) * sy;
-      gy[1][i] = (py - (C - up[x0 + i] * hs)) * sy;
-    }
-    for (int s = 0; s < samples; ++s) {
-      const float* sgx = gx[sampleX[s]];
-      const float* sgy = gy[sampleY[s]];
-      for (int i = 0; i < n; ++i) {
-        const float E = std::sqrt(sgx[i] * sgx[i] + sgy[i] * sgy[i]);
-        const float near = 1.06839f * E + (-0.28239f) * E * E;
-        const float far = 1.570796f + (-0.89376f) / (E + 0.000001f);
-        tilt[s][i] = 2.0f * (E <= 1.4f ? near : far);
-        const float theta = RowAtan2(-sgy[i], sgx[i] + 0.000001f);
-        face[s][i] = 4.0f * float((double(theta) + kPiDouble) * double(kTurnInverse));
-        turn[s][i] = theta * kTurnInverse;
-      }
-    }
-    float sum[3][kChunk] = {};
-    for (int s = 0; s < samples; ++s) {
-      float colour[3][kChunk];
-      for (int i = 0; i < n; ++i) {
-        const float T = tilt[s][i], F = face[s][i];
-        // The face index 0 .. 4 (NaN: 0) and the fraction into it, as floats, and the side
-        // colours by selection rather than by index.
-        const float k = F > 0.0f ? std::min(std::trunc(F), 4.0f) : 0.0f;
-        const float f = F - k;
-        const float wLow = 1.0f - f * f, wHigh = 1.0f - (1.0f - f) * (1.0f - f);
-        const float I = (T + T) * kPiInverse;
-        const float sideWeight = 1.0f - (1.0f - I) * (1.0f - I), frontWeight = 1.0f - I * I;
-        const bool past1 = k >= 1.0f, past2 = k >= 2.0f, past3 = k >= 3.0f, past4 = k >= 4.0f;
-        const auto shade = [&](const float* t, float frontColour) {
-          float lo = t[0], hi = t[1];
-          lo = past1 ? t[1] : lo;
-          hi = past1 ? t[2] : hi;
-          lo = past2 ? t[2] : lo;
-          hi = past2 ? t[3] : hi;
-          lo = past3 ? t[3] : lo;
-          hi = past3 ? t[4] : hi;
-          lo = past4 ? t[4] : lo;
-          hi = past4 ? t[5] : hi;
-          const float side = wLow * lo + wHigh * hi;
-          const float lit = sideWeight * side + frontWeight * frontColour;
-          return I <= 1.0f ? lit : side;
-        };
-        colour[0][i] = shade(sides[0], front[0]);
-        colour[1][i] = shade(sides[1], front[1]);
-        colour[2][i] = shade(sides[2], front[2]);
-      }
-      if (mAnyLightOn) {
-        for (int i = 0; i < n; ++i) {
-          const float lightWeight = mSpotsByChooser ? weights.At(x0 + i) : 1.0f;
-          const float a = Wrap(turn[s][i]), e = tilt[s][i] * kTurnInverse;
-          const float arc = kTurn * e;
-          const float q = arc * arc * arc * 0.16666667f + arc;
-          for (const Spotlight& light : mLights) {
-            if (!light.on) continue;
-            const float v = SpotValue(light, a, e, q) * light.intensity * lightWeight;
-            colour[0][i] += v * light.red;
-            colour[1][i] += v * light.green;
-            colour[2][i] += v * light.blue;
-          }
-        }
-      }
-      for (int c = 0; c < 3; ++c)
-        for (int i = 0; i < n; ++i) sum[c][i] += colour[c][i];
-    }
-    const float gain = mSampleWeight, reflections = mReflections;
-    for (int i = 0; i < n; ++i) {
-      Pix& p = out[x0 + i];
-      p.red = ToChannel((sum[0][i] * gain) * reflections);
-      p.green = ToChannel((sum[1][i] * gain) * reflections);
-      p.blue = ToChannel((sum[2][i] * gain) * reflections);
-      p.alpha = ToChannel(centre[i + 1]);
-    }
-  }
+  ShadeRowInput in;
+  in.up = mCurrent->PaddedMapLineStart(y - 1, 0);
+  in.row = mCurrent->PaddedMapLineStart(y, 0);
+  in.down = mCurrent->PaddedMapLineStart(y + 1, 0);
+  in.columns = std::min<int>(mDstWidth, mCurrent->Columns());
+  in.heightScale = mHeightScale;
+  in.viewFactor = mViewFactor;
+  in.inverseScaleX = mUx;
+  in.scaleX = mSx;
+  in.scaleY = mSy;
+  in.viewY = ((float(y) - float(mDstHeight) * 0.5f) * mUy) * mViewFactor;
+  in.halfWidth = float(mDstWidth) * 0.5f;
+  in.samples = mSamples;
+  in.sampleWeight = mSampleWeight;
+  in.reflections = mReflections;
+  in.sides = sides;
+  in.front = front;
+  in.lights = mAnyLightOn ? AddSpotlights : nullptr;
+  in.lightContext = &lights;
+  in.out = view.PixelRow<Pix>(y);
+  ShadeRow(in);
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
