@@ -6,7 +6,6 @@
 #include "filters/stylize/relief/ReliefArctangent.h"
 #include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
-#include "platform/math/Saturate.h"
 
 namespace ThreeDReliefFilterNS {
 
@@ -15,17 +14,6 @@ namespace {
 // A turn's inverse and 1/pi, each rounded once from the double.
 constexpr float kShadeTurnInverse = float(1.0 / (2.0 * kPiDouble));
 constexpr float kShadePiInverse = float(1.0 / kPiDouble);
-
-// A lit value into the build's channel: the integer builds limit to 0 .. 1 (NaN as 0) and
-// round; the float build keeps it as it is.
-inline BuildTraits::Channel ShadeChannel(float v) {
-  if constexpr (BuildTraits::kIsInteger) {
-    const float limited = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-    return BuildTraits::Channel(TruncateToInt32(double(limited) * double(kBuildWhiteLevel) + 0.5));
-  } else {
-    return v;
-  }
-}
 
 namespace plain {
 #include "filters/stylize/relief/ReliefShadeKernel.inc"

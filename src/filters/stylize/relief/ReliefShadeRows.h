@@ -6,8 +6,20 @@
 #pragma once
 
 #include "image/BuildPixel.h"
+#include "platform/math/Saturate.h"
 
 namespace ThreeDReliefFilterNS {
+
+// A lit value into the build's channel: the integer builds limit to 0 .. 1 (NaN as 0) and
+// round; the float build keeps it as it is.
+inline BuildTraits::Channel LitChannel(float v) {
+  if constexpr (BuildTraits::kIsInteger) {
+    const float limited = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return BuildTraits::Channel(TruncateToInt32(double(limited) * double(kBuildWhiteLevel) + 0.5));
+  } else {
+    return v;
+  }
+}
 
 // Pixels per chunk: the row is lit in runs of this many.
 inline constexpr int kShadeChunk = 128;

@@ -82,8 +82,10 @@ bool AllocatePlane(std::unique_ptr<float[]>& plane, size_t count) {
 // The softening's 3 x 3 weights: 113 around, 120 in the centre, 1024 in all.
 constexpr uint32_t kSoftenEdge = 113, kSoftenCentre = 120;
 constexpr int kSoftenShift = 10;
-// The line passes after the lighting: the alpha pass alone, then the softenings.
-constexpr uint32_t kAlphaPass = 1, kFirstSoftenPass = 2;
+// The line pass of the alpha pass alone.
+constexpr uint32_t kAlphaPass = 1;
+// A job's window rows: three of alpha, three of the first softening.
+constexpr int kWindowRows = 6;
 
 }  // namespace
 
@@ -229,30 +231,22 @@ void ThreeDReliefRenderer::Render() {
   }
   const int32_t soften = keyFrame.GetParamValue(kSoftenAlphaID).Int();
   mSoftenPasses = soften == kSoftenOnePass ? 1 : soften == kSoftenTwoPass ? 2 : 0;
-  const size_t count = size_t(mDstWidth) * size_t(mDstHeight);
-  for (int i = 0; i < mSoftenPasses; ++i) {
-    if (!gSoftenScratchAllocator(mAlpha[i], count)) {
-      const int error = MemError();
-      LException::Throw(error != 0 ? error : -108);
-    }
-  }
-  // A stop leaves rows unlit, and their alpha unrecorded: the softening would read them.
   KRVRenderProcess process(GetHost(), this, false);
-  if (process.Process()) return;
-  for (int pass = 0; pass < mSoftenPasses; ++pass)
-    if (process.Process(kFirstSoftenPass + uint32_t(pass), false, kStyleLines)) return;
+  if (mSoftenPasses == 0) {
+    process.Process();
+    return;
+  }
+  mWindowValues = size_t(kWindowRows) * size_t(mDstWidth);
+  if (!gSoftenScratchAllocator(mWindows, mWindowValues * size_t(std::max(process.GetGroupCount(), 1)))) {
+    const int error = MemError();
+    LException::Throw(error != 0 ? error : -108);
+  }
+  process.Process(0, false, kStyleStrip);
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line) {
   LightRow(int(line));
   RenderLineAlphaAndOriginal(line);
-  if (mSoftenPasses == 0) return;
-  const ImageView view = UprightPixels(*mDestination);
-  if (!view.HasPixels() || long(line) >= view.height) return;
-  const Pix* row = view.PixelRow<Pix>(long(line));
-  float* alpha = mAlpha[0].get() + size_t(line) * size_t(mDstWidth);
-  const long columns = std::min<long>(view.width, mDstWidth);
-  for (long x = 0; x < columns; ++x) alpha[x] = float(row[x].alpha);
 }
 
 namespace {
@@ -324,36 +318,96 @@ void ThreeDReliefRenderer::LightRow(int y) {
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
   if (pass == kAlphaPass) RenderLineAlphaAndOriginal(line);
-  if (pass == kFirstSoftenPass && mSoftenPasses >= 1) SoftenRow(int(line), mAlpha[0].get(), mAlpha[1].get());
-  if (pass == kFirstSoftenPass + 1 && mSoftenPasses == 2) SoftenRow(int(line), mAlpha[1].get(), nullptr);
 }
 
-void ThreeDReliefRenderer::SoftenRow(int y, const float* from, float* to) {
+void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLineSequence* job) {
+  const int h = mDstHeight, w = mDstWidth, passes = mSoftenPasses;
+  const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, h);
+  if (top >= bottom || passes < 1 || job == nullptr || mWindows == nullptr) return;
   const ImageView view = UprightPixels(*mDestination);
-  const long w = mDstWidth, h = mDstHeight;
-  if (!view.HasPixels() || y < 0 || y >= h || long(y) >= view.height || from == nullptr) return;
-  const float* rows[3];
-  for (int r = 0; r < 3; ++r) rows[r] = from + size_t(std::clamp<long>(y + r - 1, 0, h - 1)) * size_t(w);
-  Pix* out = view.PixelRow<Pix>(y);
-  float* kept = to != nullptr ? to + size_t(y) * size_t(w) : nullptr;
-  const long columns = std::min<long>(view.width, w);
-  for (long x = 0; x < columns; ++x) {
+  if (!view.HasPixels() || view.height < h || view.width < w) return;
+  // Level 0 holds the passed alpha, level 1 the first softening (with two); each in three rows
+  // kept by row modulo 3. Row y of a level needs rows y - 1 .. y + 1 (edges repeated) of the
+  // level below: once row y of that level is made, row y - 1 of the next can be, and at the
+  // frame's last row that row too.
+  float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
+  auto ring = [&](int level, int y) { return window + (size_t(level) * 3 + size_t(y % 3)) * size_t(w); };
+  auto first = [&](int level) { return std::max(top - passes + level, 0); };
+  auto end = [&](int level) { return std::min(bottom + passes - level, h); };
+  auto soften = [&](auto& self, int level, int y) -> void {
+    // Rows of `level` are made in order; y is the newest.
+    for (int t : {y - 1, y == h - 1 ? y : -1}) {
+      if (t < first(level + 1) || t >= end(level + 1)) continue;
+      const float* rows[3] = {ring(level, std::max(t - 1, 0)), ring(level, t), ring(level, std::min(t + 1, h - 1))};
+      if (level + 1 == passes) {
+        SoftenRow(t, rows, nullptr);
+      } else {
+        SoftenRow(t, rows, ring(level + 1, t));
+        self(self, level + 1, t);
+      }
+    }
+  };
+  for (int y = first(0); y < end(0); ++y) {
+    float* alpha = ring(0, y);
+    if (y >= top && y < bottom) {
+      if (uint32_t(y - top) % kLinesPerStopCheck == 0 && HostSaysStop(GetHost())) return;
+      RenderLine(uint32_t(y));
+      const Pix* row = view.PixelRow<Pix>(y);
+      for (int x = 0; x < w; ++x) alpha[x] = float(row[x].alpha);
+    } else {
+      PassedAlphaRow(y, alpha);
+    }
+    soften(soften, 0, y);
+  }
+}
+
+void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
+  const long w = mDstWidth;
+  Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
+  for (long x = 0; x < w; ++x) {
     const long l = x > 0 ? x - 1 : 0, r = x + 1 < w ? x + 1 : w - 1;
     Channel alpha;
     if constexpr (kInteger) {
-      uint64_t edge = uint64_t(rows[0][x]) + uint64_t(rows[2][x]);
-      for (const float* row : rows) edge += uint64_t(row[l]) + uint64_t(row[r]);
-      const uint64_t sum = edge * kSoftenEdge + uint64_t(rows[1][x]) * kSoftenCentre;
+      uint64_t edge = uint64_t(from[0][x]) + uint64_t(from[2][x]);
+      for (int k = 0; k < 3; ++k) edge += uint64_t(from[k][l]) + uint64_t(from[k][r]);
+      const uint64_t sum = edge * kSoftenEdge + uint64_t(from[1][x]) * kSoftenCentre;
       alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
     } else {
-      double sum = double(kSoftenEdge) * rows[0][x] + double(kSoftenEdge) * rows[2][x];
-      for (const float* row : rows) sum += double(kSoftenEdge) * row[l] + double(kSoftenEdge) * row[r];
-      sum += double(kSoftenCentre) * rows[1][x];
+      double sum = double(kSoftenEdge) * from[0][x] + double(kSoftenEdge) * from[2][x];
+      for (int k = 0; k < 3; ++k) sum += double(kSoftenEdge) * from[k][l] + double(kSoftenEdge) * from[k][r];
+      sum += double(kSoftenCentre) * from[1][x];
       alpha = float(sum * (1.0 / double(1 << kSoftenShift)));
     }
-    out[x].alpha = alpha;
-    if (kept != nullptr) kept[x] = float(alpha);
+    if (out != nullptr)
+      out[x].alpha = alpha;
+    else
+      to[x] = float(alpha);
   }
+}
+
+Channel ThreeDReliefRenderer::PassedAlpha(Channel lit, Channel source) const {
+  const float alpha = ToUnit(lit);
+  const float h = alpha > 0.0f ? alpha : 0.0f;  // NaN counts as 0
+  const bool passes = h >= ToUnit(source) * (-0.011f) + mCutoff;
+  if constexpr (kInteger) {
+    const int64_t full = kBuildWhiteLevel;
+    if (passes || !mAddsOriginal) return Channel(passes ? full : 0);
+    return Channel(std::min((int64_t(source) * mAddOriginalStep) >> 10, full));
+  } else {
+    if (passes || !mAddsOriginal) return passes ? 1.0f : 0.0f;
+    return std::min(1.0f, float(mAddOriginalStep) * source * (1.0f / 1024.0f));
+  }
+}
+
+void ThreeDReliefRenderer::PassedAlphaRow(int y, float* alpha) const {
+  const ImageView in = UprightPixels(*mSource);
+  const float* map = mCurrent != nullptr ? mCurrent->PaddedMapLineStart(y, 0) : nullptr;
+  const long columns = map != nullptr && in.HasPixels() && y < in.height
+                           ? std::min<long>({in.width, mDstWidth, mCurrent->Columns()})
+                           : 0;
+  const Pix* src = columns > 0 ? in.PixelRow<Pix>(y) : nullptr;
+  for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));
+  std::fill(alpha + columns, alpha + mDstWidth, 0.0f);
 }
 
 void ThreeDReliefRenderer::RenderLineAlphaAndOriginal(uint32_t line) {
@@ -365,28 +419,16 @@ void ThreeDReliefRenderer::RenderLineAlphaAndOriginal(uint32_t line) {
   const int32_t step = mAddOriginalStep;
   for (long x = 0; x < columns; ++x) {
     Pix& p = out[x];
-    const float alpha = ToUnit(p.alpha);
-    const float h = alpha > 0.0f ? alpha : 0.0f;  // NaN counts as 0
-    const float t = ToUnit(src[x].alpha) * (-0.011f) + mCutoff;
-    const bool passes = h >= t;
+    p.alpha = PassedAlpha(p.alpha, src[x].alpha);
+    if (!mAddsOriginal) continue;
     if constexpr (kInteger) {
       const int64_t full = kBuildWhiteLevel;
-      if (!mAddsOriginal) {
-        p.alpha = Channel(passes ? full : 0);
-        continue;
-      }
       auto added = [step](Channel s) { return (int64_t(s) * step) >> 10; };
-      p.alpha = Channel(passes ? full : std::min(added(src[x].alpha), full));
       p.red = Channel(std::clamp<int64_t>(int64_t(p.red) + added(src[x].red), 0, full));
       p.green = Channel(std::clamp<int64_t>(int64_t(p.green) + added(src[x].green), 0, full));
       p.blue = Channel(std::clamp<int64_t>(int64_t(p.blue) + added(src[x].blue), 0, full));
     } else {
-      if (!mAddsOriginal) {
-        p.alpha = passes ? 1.0f : 0.0f;
-        continue;
-      }
       const float k = float(step) * (1.0f / 1024.0f);
-      p.alpha = passes ? 1.0f : std::min(1.0f, float(step) * src[x].alpha * (1.0f / 1024.0f));
       p.red = std::min(1.0f, k * src[x].red + p.red);
       p.green = std::min(1.0f, k * src[x].green + p.green);
       p.blue = std::min(1.0f, k * src[x].blue + p.blue);
