@@ -8,6 +8,7 @@
 #include "filters/common/ChooserWeight.h"
 #include "filters/stylize/relief/ReliefParams.h"
 #include "filters/stylize/relief/ReliefShadeRows.h"
+#include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
@@ -213,7 +214,16 @@ void ThreeDReliefRenderer::BuildHeightMap() {
     const bool box = blurType == kBlurBox || blurType == kBlurBoxSmooth;
     mExtracted->BlurMapToMap(radius, radius, GetHost(), mExtracted.get(), 1.0f, box);
     if (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth) {
-      mSmoothed = std::make_unique<Float32Map>(GetHost(), mDstHeight, mDstWidth, 0, 0, false, false);
+      // The pass writes every cell the two maps share: the rest is cleared only where the
+      // extracted map is the smaller (a chooser's), so its pages fault in on the pass's jobs.
+      const bool partly = mExtracted->Rows() < mDstHeight || mExtracted->Columns() < mDstWidth;
+      mSmoothed = std::make_unique<Float32Map>(0, 0, 0, 0, false, false);
+      try {
+        mSmoothed->Init(mDstHeight, mDstWidth, 0, 0, false, false, partly);
+      } catch (const std::bad_alloc&) {
+        if (GetHost() != nullptr) GetHost()->PostMemoryAlert();
+        throw;
+      }
       FivePointConvolution::RenderFloatMap(GetHost(), *mExtracted, *mSmoothed, FivePointConvolutionParams{});
       mCurrent = mSmoothed.get();
     }
