@@ -374,25 +374,32 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
 void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
   const long w = mDstWidth;
   Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
-  for (long x = 0; x < w; ++x) {
-    const long l = x > 0 ? x - 1 : 0, r = x + 1 < w ? x + 1 : w - 1;
+  const float *above = from[0], *at = from[1], *below = from[2];
+  // Column x with its neighbours l and r (the edges repeated).
+  const auto soften = [&](long x, long l, long r) {
     Channel alpha;
     if constexpr (kInteger) {
-      uint64_t edge = uint64_t(from[0][x]) + uint64_t(from[2][x]);
+      uint64_t edge = uint64_t(above[x]) + uint64_t(below[x]);
       for (int k = 0; k < 3; ++k) edge += uint64_t(from[k][l]) + uint64_t(from[k][r]);
-      const uint64_t sum = edge * kSoftenEdge + uint64_t(from[1][x]) * kSoftenCentre;
+      const uint64_t sum = edge * kSoftenEdge + uint64_t(at[x]) * kSoftenCentre;
       alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
     } else {
-      double sum = double(kSoftenEdge) * from[0][x] + double(kSoftenEdge) * from[2][x];
-      for (int k = 0; k < 3; ++k) sum += double(kSoftenEdge) * from[k][l] + double(kSoftenEdge) * from[k][r];
-      sum += double(kSoftenCentre) * from[1][x];
+      constexpr double e = kSoftenEdge;
+      double sum = e * above[x] + e * below[x];
+      sum += e * above[l] + e * above[r];
+      sum += e * at[l] + e * at[r];
+      sum += e * below[l] + e * below[r];
+      sum += double(kSoftenCentre) * at[x];
       alpha = float(sum * (1.0 / double(1 << kSoftenShift)));
     }
     if (out != nullptr)
       out[x].alpha = alpha;
     else
       to[x] = float(alpha);
-  }
+  };
+  soften(0, 0, std::min(1L, w - 1));
+  for (long x = 1; x < w - 1; ++x) soften(x, x - 1, x + 1);
+  if (w > 1) soften(w - 1, w - 2, w - 1);
 }
 
 Channel ThreeDReliefRenderer::PassedAlpha(Channel lit, Channel source) const {
