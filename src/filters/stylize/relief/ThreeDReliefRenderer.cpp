@@ -85,8 +85,8 @@ constexpr uint32_t kSoftenEdge = 113, kSoftenCentre = 120;
 constexpr int kSoftenShift = 10;
 // The line pass of the alpha pass alone.
 constexpr uint32_t kAlphaPass = 1;
-// A job's window rows: three of alpha, three of the first softening.
-constexpr int kWindowRows = 6;
+// A job's window rows: three of alpha, three of the first softening, three of the smoothed map.
+constexpr int kWindowRows = 9;
 
 }  // namespace
 
@@ -198,7 +198,27 @@ ThreeDReliefRenderer::ThreeDReliefRenderer(Host* host, BaseKeyFrame& keyFrame, c
 
 ThreeDReliefRenderer::~ThreeDReliefRenderer() = default;
 
-void ThreeDReliefRenderer::BuildHeightMap() {
+void ThreeDReliefRenderer::MakeSmoothedMap() const {
+  // The pass writes every cell the two maps share: the rest is cleared only where the
+  // extracted map is the smaller (a chooser's), so its pages fault in on the pass's jobs.
+  const bool partly = mExtracted->Rows() < mDstHeight || mExtracted->Columns() < mDstWidth;
+  mSmoothed = std::make_unique<Float32Map>(0, 0, 0, 0, false, false);
+  try {
+    mSmoothed->Init(mDstHeight, mDstWidth, 0, 0, false, false, partly);
+  } catch (const std::bad_alloc&) {
+    if (GetHost() != nullptr) GetHost()->PostMemoryAlert();
+    throw;
+  }
+  FivePointConvolution::RenderFloatMap(GetHost(), *mExtracted, *mSmoothed, FivePointConvolutionParams{});
+}
+
+const Float32Map* ThreeDReliefRenderer::CurrentMap() const {
+  if (!mFusedSmoothing) return mCurrent;
+  if (!mSmoothed) MakeSmoothedMap();
+  return mSmoothed.get();
+}
+
+void ThreeDReliefRenderer::BuildHeightMap(bool fuseSmoothing) {
   BaseKeyFrame& keyFrame = GetKeyFrame();
   if (mChooserMode == kChooserHeight) {
     mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
@@ -214,18 +234,14 @@ void ThreeDReliefRenderer::BuildHeightMap() {
     const bool box = blurType == kBlurBox || blurType == kBlurBoxSmooth;
     mExtracted->BlurMapToMap(radius, radius, GetHost(), mExtracted.get(), 1.0f, box);
     if (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth) {
-      // The pass writes every cell the two maps share: the rest is cleared only where the
-      // extracted map is the smaller (a chooser's), so its pages fault in on the pass's jobs.
-      const bool partly = mExtracted->Rows() < mDstHeight || mExtracted->Columns() < mDstWidth;
-      mSmoothed = std::make_unique<Float32Map>(0, 0, 0, 0, false, false);
-      try {
-        mSmoothed->Init(mDstHeight, mDstWidth, 0, 0, false, false, partly);
-      } catch (const std::bad_alloc&) {
-        if (GetHost() != nullptr) GetHost()->PostMemoryAlert();
-        throw;
+      // The lighting jobs smooth the rows they read as they go, unless the whole smoothed map
+      // is to be weighted or shown, or the maps differ in size.
+      mFusedSmoothing = fuseSmoothing && mChooserMode != kChooserScaleHeight && mExtracted->Rows() == mDstHeight &&
+                        mExtracted->Columns() == mDstWidth;
+      if (!mFusedSmoothing) {
+        MakeSmoothedMap();
+        mCurrent = mSmoothed.get();
       }
-      FivePointConvolution::RenderFloatMap(GetHost(), *mExtracted, *mSmoothed, FivePointConvolutionParams{});
-      mCurrent = mSmoothed.get();
     }
   }
   if (mChooserMode == kChooserScaleHeight) mCurrent->Scale(mChooser);
@@ -234,15 +250,16 @@ void ThreeDReliefRenderer::BuildHeightMap() {
 void ThreeDReliefRenderer::Render() {
   if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr) return;
   BaseKeyFrame& keyFrame = GetKeyFrame();
-  BuildHeightMap();
-  if (keyFrame.GetParamValue(kHeightMapViewID).Int() != 0) {
+  const bool mapView = keyFrame.GetParamValue(kHeightMapViewID).Int() != 0;
+  BuildHeightMap(!mapView);
+  if (mapView) {
     mCurrent->TranslateTo(*mDestination);
     return;
   }
   const int32_t soften = keyFrame.GetParamValue(kSoftenAlphaID).Int();
   mSoftenPasses = soften == kSoftenOnePass ? 1 : soften == kSoftenTwoPass ? 2 : 0;
   KRVRenderProcess process(GetHost(), this, false);
-  if (mSoftenPasses == 0) {
+  if (mSoftenPasses == 0 && !mFusedSmoothing) {
     process.Process();
     return;
   }
@@ -255,7 +272,10 @@ void ThreeDReliefRenderer::Render() {
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line) {
-  LightRow(int(line));
+  if (mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  const int y = int(line);
+  LightRow(y, mCurrent->PaddedMapLineStart(y - 1, 0), mCurrent->PaddedMapLineStart(y, 0),
+           mCurrent->PaddedMapLineStart(y + 1, 0));
   RenderLineAlphaAndOriginal(line);
 }
 
@@ -289,7 +309,7 @@ void AddSpotlights(const void* context, int x0, int n, const float* tilt, const 
 
 }  // namespace
 
-void ThreeDReliefRenderer::LightRow(int y) {
+void ThreeDReliefRenderer::LightRow(int y, const float* up, const float* at, const float* down) {
   if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
   const ImageView view = UprightPixels(*mDestination);
   if (!view.HasPixels() || y < 0 || long(y) >= view.height) return;
@@ -304,9 +324,9 @@ void ThreeDReliefRenderer::LightRow(int y) {
     sides[2][k] = mSides[size_t(k)].blue;
   }
   ShadeRowInput in;
-  in.up = mCurrent->PaddedMapLineStart(y - 1, 0);
-  in.row = mCurrent->PaddedMapLineStart(y, 0);
-  in.down = mCurrent->PaddedMapLineStart(y + 1, 0);
+  in.up = up;
+  in.row = at;
+  in.down = down;
   in.columns = std::min<int>(mDstWidth, mCurrent->Columns());
   in.heightScale = mHeightScale;
   in.viewFactor = mViewFactor;
@@ -333,15 +353,19 @@ void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
 void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLineSequence* job) {
   const int h = mDstHeight, w = mDstWidth, passes = mSoftenPasses;
   const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, h);
-  if (top >= bottom || passes < 1 || job == nullptr || mWindows == nullptr) return;
+  if (top >= bottom || job == nullptr || mWindows == nullptr || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
   const ImageView view = UprightPixels(*mDestination);
   if (!view.HasPixels() || view.height < h || view.width < w) return;
-  // Level 0 holds the passed alpha, level 1 the first softening (with two); each in three rows
-  // kept by row modulo 3. Row y of a level needs rows y - 1 .. y + 1 (edges repeated) of the
-  // level below: once row y of that level is made, row y - 1 of the next can be, and at the
-  // frame's last row that row too.
+  // Level 0 holds the passed alpha, level 1 the first softening (with two), level 2 the
+  // smoothed map rows when the jobs smooth; each in three rows kept by row modulo 3. Row y of a
+  // level needs rows y - 1 .. y + 1 (edges repeated) of the level below: once row y of that
+  // level is made, row y - 1 of the next can be, and at the frame's last row that row too.
   float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
   auto ring = [&](int level, int y) { return window + (size_t(level) * 3 + size_t(y % 3)) * size_t(w); };
+  auto mapRow = [&](int y) -> const float* {
+    y = std::clamp(y, 0, h - 1);
+    return mFusedSmoothing ? ring(2, y) : mCurrent->PaddedMapLineStart(y, 0);
+  };
   auto first = [&](int level) { return std::max(top - passes + level, 0); };
   auto end = [&](int level) { return std::min(bottom + passes - level, h); };
   auto soften = [&](auto& self, int level, int y) -> void {
@@ -357,18 +381,43 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
       }
     }
   };
-  for (int y = first(0); y < end(0); ++y) {
+  bool stopped = false;
+  // Row y once the map rows y - 1 .. y + 1 are there: lit inside the strip, its alpha worked
+  // out again beside it, and softened as far as it can be.
+  auto ready = [&](int y) {
+    if (stopped || y < first(0) || y >= end(0)) return;
     float* alpha = ring(0, y);
     if (y >= top && y < bottom) {
-      if (uint32_t(y - top) % kLinesPerStopCheck == 0 && HostSaysStop(GetHost())) return;
-      RenderLine(uint32_t(y));
+      if (uint32_t(y - top) % kLinesPerStopCheck == 0 && HostSaysStop(GetHost())) {
+        stopped = true;
+        return;
+      }
+      LightRow(y, mapRow(y - 1), mapRow(y), mapRow(y + 1));
+      RenderLineAlphaAndOriginal(uint32_t(y));
+      if (passes == 0) return;
       const Pix* row = view.PixelRow<Pix>(y);
       for (int x = 0; x < w; ++x) alpha[x] = float(row[x].alpha);
     } else {
-      PassedAlphaRow(y, alpha);
+      PassedAlphaRow(y, mapRow(y), alpha);
     }
     soften(soften, 0, y);
+  };
+  if (!mFusedSmoothing) {
+    for (int y = first(0); y < end(0); ++y) ready(y);
+    return;
   }
+  // The smoothed rows the strip reads: one beyond each end for the lighting, and those of the
+  // alpha worked out beside it.
+  const int reach = std::max(passes, 1);
+  const int made = std::max(top - reach, 0), madeEnd = std::min(bottom + reach, h);
+  const FivePointConvolutionParams five{};
+  for (int r = made; r < madeEnd && !stopped; ++r) {
+    FivePointConvolution::RenderFloatMapRow(mExtracted->PaddedMapLineStart(r - 1, 0), mExtracted->PaddedMapLineStart(r, 0),
+                                            mExtracted->PaddedMapLineStart(r + 1, 0), w, five, ring(2, r));
+    ready(r - 1);
+    if (r == h - 1) ready(r);
+  }
+  if (madeEnd < h) ready(madeEnd - 1);
 }
 
 void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
@@ -416,10 +465,9 @@ Channel ThreeDReliefRenderer::PassedAlpha(Channel lit, Channel source) const {
   }
 }
 
-void ThreeDReliefRenderer::PassedAlphaRow(int y, float* alpha) const {
+void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha) const {
   const ImageView in = UprightPixels(*mSource);
-  const float* map = mCurrent != nullptr ? mCurrent->PaddedMapLineStart(y, 0) : nullptr;
-  const long columns = map != nullptr && in.HasPixels() && y < in.height
+  const long columns = map != nullptr && mCurrent != nullptr && in.HasPixels() && y < in.height
                            ? std::min<long>({in.width, mDstWidth, mCurrent->Columns()})
                            : 0;
   const Pix* src = columns > 0 ? in.PixelRow<Pix>(y) : nullptr;
