@@ -193,6 +193,11 @@ void RenderMapRows(Host* host, const Map& source, Out& destination, const FivePo
     out[size_t(columns) + 1] = out[size_t(columns)];
   };
   Convolve::RunUnits(host, rows, kMaxGroups, kCheckEvery, [&](long y) {
+    if constexpr (std::is_same_v<Value, float> && std::is_same_v<std::remove_reference_t<decltype(destination.Row(0)[0])>, float>) {
+      FivePointConvolution::RenderFloatMapRow(row(std::max(y - 1, 0L)), row(y), row(std::min<long>(y + 1, rows - 1)),
+                                              columns, params, destination.Row(int(y)));
+      return;
+    }
     thread_local std::vector<float> above, line, below;
     pad(row(std::max(y - 1, 0L)), above);
     pad(row(y), line);
@@ -254,6 +259,19 @@ void Render(Host* host, const PixWorld& source, const PixWorld& destination, con
 void RenderFloatMap(Host* host, const Float32Map& source, const Float32Map& destination,
                     const FivePointConvolutionParams& params) {
   RenderMapRows(host, source, destination, params);
+}
+
+void RenderFloatMapRow(const float* above, const float* line, const float* below, int columns,
+                       const FivePointConvolutionParams& params, float* out) {
+  if (columns <= 0) return;
+  const float top = params.weightTop, left = params.weightLeft, centre = params.weightCentre,
+              right = params.weightRight, bottom = params.weightBottom;
+  const auto at = [&](int x, int l, int r) {
+    out[x] = top * above[x] + left * line[l] + centre * line[x] + right * line[r] + bottom * below[x];
+  };
+  at(0, 0, std::min(1, columns - 1));
+  for (int x = 1; x < columns - 1; ++x) at(x, x - 1, x + 1);
+  if (columns > 1) at(columns - 1, columns - 2, columns - 1);
 }
 
 void RenderProcessMap(Host* host, const ProcessMap& source, ProcessMap& destination,

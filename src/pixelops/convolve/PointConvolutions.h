@@ -39,6 +39,10 @@ void Render(Host* host, const PixWorld& source, const PixWorld& destination, con
 // The same weighted cross over one float channel (sizes: the smaller of the two maps).
 void RenderFloatMap(Host* host, const Float32Map& source, const Float32Map& destination,
                     const FivePointConvolutionParams& params);
+// One row of RenderFloatMap from the rows above, at and below it (the caller repeats the
+// edge rows; the columns repeat their edges here), for a caller that makes rows as it needs them.
+void RenderFloatMapRow(const float* above, const float* line, const float* below, int columns,
+                       const FivePointConvolutionParams& params, float* out);
 // The same over the values of a process map (rounded in the integer builds).
 void RenderProcessMap(Host* host, const ProcessMap& source, ProcessMap& destination,
                       const FivePointConvolutionParams& params);

@@ -456,25 +456,40 @@ TEST_F(ReliefRenderer, ChooserModesInsideTheRenderer) {
   EXPECT_EQ(Largest(Render(host, blend, source, map.get()).pixels, Render(host, blend, source).pixels), 0.0);
 }
 
+// The jobs' row strips smooth the map rows and work out the alpha of the rows beside them
+// again; with a cutoff the alpha has edges across rows, which the softening spreads over the
+// strips' ends (83 rows in two strips, or in 32 of two or three rows).
 TEST_F(ReliefRenderer, OneAndSixteenWorkersAgree) {
   const PixWorld source = SquareAndRamp(97, 83);
-  ReliefSettings s;
-  s.a = {.colour = {255, 255, 255}, .x = 0.4, .y = 0.4, .intensity = 150, .size = 40, .focus = kFocusBroad};
-  s.addOriginal = 30;
-  s.soften = kSoftenTwoPass;
-  for (int quality : {0, 2}) {
-    TapHost host;
-    host.quality = quality;
-    std::vector<Px> one, sixteen;
-    {
-      const Workers w(1);
-      one = Render(host, s, source).pixels;
+  struct Case {
+    int blurType, soften;
+    double cutoff;
+  };
+  const Case cases[] = {{kBlurBoxSmooth, kSoftenTwoPass, 1},  {kBlurBoxSmooth, kSoftenOff, 45},
+                        {kBlurBoxSmooth, kSoftenOnePass, 45}, {kBlurBoxSmooth, kSoftenTwoPass, 45},
+                        {kBlurBox, kSoftenTwoPass, 45},       {kBlurPyramidSmooth, kSoftenOnePass, 45},
+                        {kBlurNone, kSoftenTwoPass, 45}};
+  for (const Case& c : cases) {
+    ReliefSettings s;
+    s.a = {.colour = {255, 255, 255}, .x = 0.4, .y = 0.4, .intensity = 150, .size = 40, .focus = kFocusBroad};
+    s.addOriginal = 30;
+    s.blurType = c.blurType;
+    s.soften = c.soften;
+    s.cutoff = c.cutoff;
+    for (int quality : {0, 2}) {
+      TapHost host;
+      host.quality = quality;
+      std::vector<Px> one, sixteen;
+      {
+        const Workers w(1);
+        one = Render(host, s, source).pixels;
+      }
+      {
+        const Workers w(16);
+        sixteen = Render(host, s, source).pixels;
+      }
+      EXPECT_EQ(Largest(one, sixteen), 0.0) << c.blurType << " " << c.soften << " " << c.cutoff << " " << quality;
     }
-    {
-      const Workers w(16);
-      sixteen = Render(host, s, source).pixels;
-    }
-    EXPECT_EQ(Largest(one, sixteen), 0.0) << quality;
   }
 }
 

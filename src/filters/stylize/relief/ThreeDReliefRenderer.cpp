@@ -6,8 +6,9 @@
 
 #include "compat/MemoryHandles.h"
 #include "filters/common/ChooserWeight.h"
-#include "filters/stylize/relief/ReliefArctangent.h"
 #include "filters/stylize/relief/ReliefParams.h"
+#include "filters/stylize/relief/ReliefShadeRows.h"
+#include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
@@ -26,10 +27,9 @@ using Channel = BuildTraits::Channel;
 constexpr bool kInteger = BuildTraits::kIsInteger;
 constexpr float kFull = float(kBuildWhiteLevel);
 
-// A turn in radians and its inverse, and 1/pi, each rounded once from the double.
+// A turn in radians and its inverse, each rounded once from the double.
 constexpr float kTurn = float(2.0 * kPiDouble);
 constexpr float kTurnInverse = float(1.0 / (2.0 * kPiDouble));
-constexpr float kPiInverse = float(1.0 / kPiDouble);
 constexpr float kHalfPi = float(kPiDouble / 2.0);
 constexpr float kByte = 1.0f / 255.0f;
 // The frame area the lengths are measured against: 720 x 486.
@@ -70,15 +70,6 @@ Float32MapChannel ChannelCode(int32_t heightFrom, bool premultiply) {
   }
 }
 
-Channel ToChannel(float v) {
-  if constexpr (kInteger) {
-    const float limited = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN counts as 0
-    return Channel(TruncateToInt32(double(limited) * double(kFull) + 0.5));
-  } else {
-    return v;
-  }
-}
-
 float ToUnit(Channel c) {
   if constexpr (kInteger) return float(c) * (1.0f / kFull);
   else return c;
@@ -92,8 +83,10 @@ bool AllocatePlane(std::unique_ptr<float[]>& plane, size_t count) {
 // The softening's 3 x 3 weights: 113 around, 120 in the centre, 1024 in all.
 constexpr uint32_t kSoftenEdge = 113, kSoftenCentre = 120;
 constexpr int kSoftenShift = 10;
-// The line passes after the lighting: the alpha pass alone, then the softenings.
-constexpr uint32_t kAlphaPass = 1, kFirstSoftenPass = 2;
+// The line pass of the alpha pass alone.
+constexpr uint32_t kAlphaPass = 1;
+// A job's window rows: three of alpha, three of the first softening, three of the smoothed map.
+constexpr int kWindowRows = 9;
 
 }  // namespace
 
@@ -205,7 +198,27 @@ ThreeDReliefRenderer::ThreeDReliefRenderer(Host* host, BaseKeyFrame& keyFrame, c
 
 ThreeDReliefRenderer::~ThreeDReliefRenderer() = default;
 
-void ThreeDReliefRenderer::BuildHeightMap() {
+void ThreeDReliefRenderer::MakeSmoothedMap() const {
+  // The pass writes every cell the two maps share: the rest is cleared only where the
+  // extracted map is the smaller (a chooser's), so its pages fault in on the pass's jobs.
+  const bool partly = mExtracted->Rows() < mDstHeight || mExtracted->Columns() < mDstWidth;
+  mSmoothed = std::make_unique<Float32Map>(0, 0, 0, 0, false, false);
+  try {
+    mSmoothed->Init(mDstHeight, mDstWidth, 0, 0, false, false, partly);
+  } catch (const std::bad_alloc&) {
+    if (GetHost() != nullptr) GetHost()->PostMemoryAlert();
+    throw;
+  }
+  FivePointConvolution::RenderFloatMap(GetHost(), *mExtracted, *mSmoothed, FivePointConvolutionParams{});
+}
+
+const Float32Map* ThreeDReliefRenderer::CurrentMap() const {
+  if (!mFusedSmoothing) return mCurrent;
+  if (!mSmoothed) MakeSmoothedMap();
+  return mSmoothed.get();
+}
+
+void ThreeDReliefRenderer::BuildHeightMap(bool fuseSmoothing) {
   BaseKeyFrame& keyFrame = GetKeyFrame();
   if (mChooserMode == kChooserHeight) {
     mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
@@ -221,9 +234,14 @@ void ThreeDReliefRenderer::BuildHeightMap() {
     const bool box = blurType == kBlurBox || blurType == kBlurBoxSmooth;
     mExtracted->BlurMapToMap(radius, radius, GetHost(), mExtracted.get(), 1.0f, box);
     if (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth) {
-      mSmoothed = std::make_unique<Float32Map>(GetHost(), mDstHeight, mDstWidth, 0, 0, false, false);
-      FivePointConvolution::RenderFloatMap(GetHost(), *mExtracted, *mSmoothed, FivePointConvolutionParams{});
-      mCurrent = mSmoothed.get();
+      // The lighting jobs smooth the rows they read as they go, unless the whole smoothed map
+      // is to be weighted or shown, or the maps differ in size.
+      mFusedSmoothing = fuseSmoothing && mChooserMode != kChooserScaleHeight && mExtracted->Rows() == mDstHeight &&
+                        mExtracted->Columns() == mDstWidth;
+      if (!mFusedSmoothing) {
+        MakeSmoothedMap();
+        mCurrent = mSmoothed.get();
+      }
     }
   }
   if (mChooserMode == kChooserScaleHeight) mCurrent->Scale(mChooser);
@@ -232,186 +250,229 @@ void ThreeDReliefRenderer::BuildHeightMap() {
 void ThreeDReliefRenderer::Render() {
   if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr) return;
   BaseKeyFrame& keyFrame = GetKeyFrame();
-  BuildHeightMap();
-  if (keyFrame.GetParamValue(kHeightMapViewID).Int() != 0) {
+  const bool mapView = keyFrame.GetParamValue(kHeightMapViewID).Int() != 0;
+  BuildHeightMap(!mapView);
+  if (mapView) {
     mCurrent->TranslateTo(*mDestination);
     return;
   }
   const int32_t soften = keyFrame.GetParamValue(kSoftenAlphaID).Int();
   mSoftenPasses = soften == kSoftenOnePass ? 1 : soften == kSoftenTwoPass ? 2 : 0;
-  const size_t count = size_t(mDstWidth) * size_t(mDstHeight);
-  for (int i = 0; i < mSoftenPasses; ++i) {
-    if (!gSoftenScratchAllocator(mAlpha[i], count)) {
-      const int error = MemError();
-      LException::Throw(error != 0 ? error : -108);
-    }
-  }
-  // A stop leaves rows unlit, and their alpha unrecorded: the softening would read them.
   KRVRenderProcess process(GetHost(), this, false);
-  if (process.Process()) return;
-  for (int pass = 0; pass < mSoftenPasses; ++pass)
-    if (process.Process(kFirstSoftenPass + uint32_t(pass), false, kStyleLines)) return;
+  if (mSoftenPasses == 0 && !mFusedSmoothing) {
+    process.Process();
+    return;
+  }
+  mWindowValues = size_t(kWindowRows) * size_t(mDstWidth);
+  if (!gSoftenScratchAllocator(mWindows, mWindowValues * size_t(std::max(process.GetGroupCount(), 1)))) {
+    const int error = MemError();
+    LException::Throw(error != 0 ? error : -108);
+  }
+  process.Process(0, false, kStyleStrip);
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line) {
-  LightRow(int(line));
+  if (mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  const int y = int(line);
+  LightRow(y, mCurrent->PaddedMapLineStart(y - 1, 0), mCurrent->PaddedMapLineStart(y, 0),
+           mCurrent->PaddedMapLineStart(y + 1, 0));
   RenderLineAlphaAndOriginal(line);
-  if (mSoftenPasses == 0) return;
-  const ImageView view = UprightPixels(*mDestination);
-  if (!view.HasPixels() || long(line) >= view.height) return;
-  const Pix* row = view.PixelRow<Pix>(long(line));
-  float* alpha = mAlpha[0].get() + size_t(line) * size_t(mDstWidth);
-  const long columns = std::min<long>(view.width, mDstWidth);
-  for (long x = 0; x < columns; ++x) alpha[x] = float(row[x].alpha);
 }
 
-void ThreeDReliefRenderer::LightRow(int y) {
+namespace {
+
+struct RowLights {
+  const Spotlight* lights;
+  bool byChooser;
+  const familychooser::ChooserWeightRow* weights;
+};
+
+// The spotlights pixel by pixel on one sample's colours.
+void AddSpotlights(const void* context, int x0, int n, const float* tilt, const float* turn,
+                   float (*colour)[kShadeChunk]) {
+  const RowLights& row = *static_cast<const RowLights*>(context);
+  for (int i = 0; i < n; ++i) {
+    const float lightWeight = row.byChooser ? row.weights->At(x0 + i) : 1.0f;
+    const float a = Wrap(turn[i]), e = tilt[i] * kTurnInverse;
+    const float arc = kTurn * e;
+    const float q = arc * arc * arc * 0.16666667f + arc;
+    for (int l = 0; l < 2; ++l) {
+      const Spotlight& light = row.lights[l];
+      if (!light.on) continue;
+      const float v = ThreeDReliefRenderer::SpotValue(light, a, e, q) * light.intensity * lightWeight;
+      colour[0][i] += v * light.red;
+      colour[1][i] += v * light.green;
+      colour[2][i] += v * light.blue;
+    }
+  }
+}
+
+}  // namespace
+
+void ThreeDReliefRenderer::LightRow(int y, const float* up, const float* at, const float* down) {
   if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
   const ImageView view = UprightPixels(*mDestination);
   if (!view.HasPixels() || y < 0 || long(y) >= view.height) return;
-  const float* up = mCurrent->PaddedMapLineStart(y - 1, 0);
-  const float* row = mCurrent->PaddedMapLineStart(y, 0);
-  const float* down = mCurrent->PaddedMapLineStart(y + 1, 0);
-  Pix* out = view.PixelRow<Pix>(y);
-  const int columns = std::min<int>(mDstWidth, mCurrent->Columns());
-  const int last = columns - 1;
-  const float hs = mHeightScale, vf = mViewFactor, ux = mUx, sx = mSx, sy = mSy;
-  const float py = ((float(y) - float(mDstHeight) * 0.5f) * mUy) * vf;
-  const float halfWidth = float(mDstWidth) * 0.5f;
   const familychooser::ChooserWeightRow weights(mChooser, y);
-  const int samples = mSamples;
-
-  // A row in chunks: the slopes, then per sample its tilt, direction and face colour over the
-  // chunk (loops without branches, which vectorise), the spotlights pixel by pixel, and the
-  // sum of the samples.
-  constexpr int kChunk = 128;
-  float centre[kChunk + 2];
-  float gx[2][kChunk], gy[2][kChunk];  // right and left differences; down and up
-  float tilt[4][kChunk], face[4][kChunk], turn[4][kChunk];
-  const int sampleX[4] = {0, 1, 1, 0}, sampleY[4] = {0, 0, 1, 1};
+  const RowLights lights{mLights, mSpotsByChooser, &weights};
   // The side colours Left, Bottom, Right, Top, Left, Left by channel, and the front colour.
-  float sides[3][6], front[3] = {mFront.red, mFront.green, mFront.blue};
+  float sides[3][6];
+  const float front[3] = {mFront.red, mFront.green, mFront.blue};
   for (int k = 0; k < 6; ++k) {
     sides[0][k] = mSides[size_t(k)].red;
     sides[1][k] = mSides[size_t(k)].green;
     sides[2][k] = mSides[size_t(k)].blue;
   }
-  for (int x0 = 0; x0 < columns; x0 += kChunk) {
-    const int n = std::min(kChunk, columns - x0);
-    for (int i = 0; i < n + 2; ++i) centre[i] = row[std::clamp(x0 - 1 + i, 0, last)];
-    for (int i = 0; i < n; ++i) {
-      const float px = ((float(x0 + i) - halfWidth) * ux) * vf;
-      const float C = centre[i + 1] * hs;
-      gx[0][i] = ((C - centre[i + 2] * hs) + px) * sx;
-      gx[1][i] = (px - (C - centre[i] * hs)) * sx;
-      gy[0][i] = ((C - down[x0 + i] * hs) + py) * sy;
-      gy[1][i] = (py - (C - up[x0 + i] * hs)) * sy;
-    }
-    for (int s = 0; s < samples; ++s) {
-      const float* sgx = gx[sampleX[s]];
-      const float* sgy = gy[sampleY[s]];
-      for (int i = 0; i < n; ++i) {
-        const float E = std::sqrt(sgx[i] * sgx[i] + sgy[i] * sgy[i]);
-        const float near = 1.06839f * E + (-0.28239f) * E * E;
-        const float far = 1.570796f + (-0.89376f) / (E + 0.000001f);
-        tilt[s][i] = 2.0f * (E <= 1.4f ? near : far);
-        const float theta = RowAtan2(-sgy[i], sgx[i] + 0.000001f);
-        face[s][i] = 4.0f * float((double(theta) + kPiDouble) * double(kTurnInverse));
-        turn[s][i] = theta * kTurnInverse;
-      }
-    }
-    float sum[3][kChunk] = {};
-    for (int s = 0; s < samples; ++s) {
-      float colour[3][kChunk];
-      for (int i = 0; i < n; ++i) {
-        const float T = tilt[s][i], F = face[s][i];
-        // The face index 0 .. 4 (NaN: 0) and the fraction into it, as floats, and the side
-        // colours by selection rather than by index.
-        const float k = F > 0.0f ? std::min(std::trunc(F), 4.0f) : 0.0f;
-        const float f = F - k;
-        const float wLow = 1.0f - f * f, wHigh = 1.0f - (1.0f - f) * (1.0f - f);
-        const float I = (T + T) * kPiInverse;
-        const float sideWeight = 1.0f - (1.0f - I) * (1.0f - I), frontWeight = 1.0f - I * I;
-        const bool past1 = k >= 1.0f, past2 = k >= 2.0f, past3 = k >= 3.0f, past4 = k >= 4.0f;
-        const auto shade = [&](const float* t, float frontColour) {
-          float lo = t[0], hi = t[1];
-          lo = past1 ? t[1] : lo;
-          hi = past1 ? t[2] : hi;
-          lo = past2 ? t[2] : lo;
-          hi = past2 ? t[3] : hi;
-          lo = past3 ? t[3] : lo;
-          hi = past3 ? t[4] : hi;
-          lo = past4 ? t[4] : lo;
-          hi = past4 ? t[5] : hi;
-          const float side = wLow * lo + wHigh * hi;
-          const float lit = sideWeight * side + frontWeight * frontColour;
-          return I <= 1.0f ? lit : side;
-        };
-        colour[0][i] = shade(sides[0], front[0]);
-        colour[1][i] = shade(sides[1], front[1]);
-        colour[2][i] = shade(sides[2], front[2]);
-      }
-      if (mAnyLightOn) {
-        for (int i = 0; i < n; ++i) {
-          const float lightWeight = mSpotsByChooser ? weights.At(x0 + i) : 1.0f;
-          const float a = Wrap(turn[s][i]), e = tilt[s][i] * kTurnInverse;
-          const float arc = kTurn * e;
-          const float q = arc * arc * arc * 0.16666667f + arc;
-          for (const Spotlight& light : mLights) {
-            if (!light.on) continue;
-            const float v = SpotValue(light, a, e, q) * light.intensity * lightWeight;
-            colour[0][i] += v * light.red;
-            colour[1][i] += v * light.green;
-            colour[2][i] += v * light.blue;
-          }
-        }
-      }
-      for (int c = 0; c < 3; ++c)
-        for (int i = 0; i < n; ++i) sum[c][i] += colour[c][i];
-    }
-    const float gain = mSampleWeight, reflections = mReflections;
-    for (int i = 0; i < n; ++i) {
-      Pix& p = out[x0 + i];
-      p.red = ToChannel((sum[0][i] * gain) * reflections);
-      p.green = ToChannel((sum[1][i] * gain) * reflections);
-      p.blue = ToChannel((sum[2][i] * gain) * reflections);
-      p.alpha = ToChannel(centre[i + 1]);
-    }
-  }
+  ShadeRowInput in;
+  in.up = up;
+  in.row = at;
+  in.down = down;
+  in.columns = std::min<int>(mDstWidth, mCurrent->Columns());
+  in.heightScale = mHeightScale;
+  in.viewFactor = mViewFactor;
+  in.inverseScaleX = mUx;
+  in.scaleX = mSx;
+  in.scaleY = mSy;
+  in.viewY = ((float(y) - float(mDstHeight) * 0.5f) * mUy) * mViewFactor;
+  in.halfWidth = float(mDstWidth) * 0.5f;
+  in.samples = mSamples;
+  in.sampleWeight = mSampleWeight;
+  in.reflections = mReflections;
+  in.sides = sides;
+  in.front = front;
+  in.lights = mAnyLightOn ? AddSpotlights : nullptr;
+  in.lightContext = &lights;
+  in.out = view.PixelRow<Pix>(y);
+  ShadeRow(in);
 }
 
 void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
   if (pass == kAlphaPass) RenderLineAlphaAndOriginal(line);
-  if (pass == kFirstSoftenPass && mSoftenPasses >= 1) SoftenRow(int(line), mAlpha[0].get(), mAlpha[1].get());
-  if (pass == kFirstSoftenPass + 1 && mSoftenPasses == 2) SoftenRow(int(line), mAlpha[1].get(), nullptr);
 }
 
-void ThreeDReliefRenderer::SoftenRow(int y, const float* from, float* to) {
+void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLineSequence* job) {
+  const int h = mDstHeight, w = mDstWidth, passes = mSoftenPasses;
+  const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, h);
+  if (top >= bottom || job == nullptr || mWindows == nullptr || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
   const ImageView view = UprightPixels(*mDestination);
-  const long w = mDstWidth, h = mDstHeight;
-  if (!view.HasPixels() || y < 0 || y >= h || long(y) >= view.height || from == nullptr) return;
-  const float* rows[3];
-  for (int r = 0; r < 3; ++r) rows[r] = from + size_t(std::clamp<long>(y + r - 1, 0, h - 1)) * size_t(w);
-  Pix* out = view.PixelRow<Pix>(y);
-  float* kept = to != nullptr ? to + size_t(y) * size_t(w) : nullptr;
-  const long columns = std::min<long>(view.width, w);
-  for (long x = 0; x < columns; ++x) {
-    const long l = x > 0 ? x - 1 : 0, r = x + 1 < w ? x + 1 : w - 1;
+  if (!view.HasPixels() || view.height < h || view.width < w) return;
+  // Level 0 holds the passed alpha, level 1 the first softening (with two), level 2 the
+  // smoothed map rows when the jobs smooth; each in three rows kept by row modulo 3. Row y of a
+  // level needs rows y - 1 .. y + 1 (edges repeated) of the level below: once row y of that
+  // level is made, row y - 1 of the next can be, and at the frame's last row that row too.
+  float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
+  auto ring = [&](int level, int y) { return window + (size_t(level) * 3 + size_t(y % 3)) * size_t(w); };
+  auto mapRow = [&](int y) -> const float* {
+    y = std::clamp(y, 0, h - 1);
+    return mFusedSmoothing ? ring(2, y) : mCurrent->PaddedMapLineStart(y, 0);
+  };
+  auto first = [&](int level) { return std::max(top - passes + level, 0); };
+  auto end = [&](int level) { return std::min(bottom + passes - level, h); };
+  auto soften = [&](auto& self, int level, int y) -> void {
+    // Rows of `level` are made in order; y is the newest.
+    for (int t : {y - 1, y == h - 1 ? y : -1}) {
+      if (t < first(level + 1) || t >= end(level + 1)) continue;
+      const float* rows[3] = {ring(level, std::max(t - 1, 0)), ring(level, t), ring(level, std::min(t + 1, h - 1))};
+      if (level + 1 == passes) {
+        SoftenRow(t, rows, nullptr);
+      } else {
+        SoftenRow(t, rows, ring(level + 1, t));
+        self(self, level + 1, t);
+      }
+    }
+  };
+  bool stopped = false;
+  // Row y once the map rows y - 1 .. y + 1 are there: lit inside the strip, its alpha worked
+  // out again beside it, and softened as far as it can be.
+  auto ready = [&](int y) {
+    if (stopped || y < first(0) || y >= end(0)) return;
+    float* alpha = ring(0, y);
+    if (y >= top && y < bottom) {
+      if (uint32_t(y - top) % kLinesPerStopCheck == 0 && HostSaysStop(GetHost())) {
+        stopped = true;
+        return;
+      }
+      LightRow(y, mapRow(y - 1), mapRow(y), mapRow(y + 1));
+      RenderLineAlphaAndOriginal(uint32_t(y));
+      if (passes == 0) return;
+      const Pix* row = view.PixelRow<Pix>(y);
+      for (int x = 0; x < w; ++x) alpha[x] = float(row[x].alpha);
+    } else {
+      PassedAlphaRow(y, mapRow(y), alpha);
+    }
+    soften(soften, 0, y);
+  };
+  if (!mFusedSmoothing) {
+    for (int y = first(0); y < end(0); ++y) ready(y);
+    return;
+  }
+  // The smoothed rows the strip reads: one beyond each end for the lighting, and those of the
+  // alpha worked out beside it.
+  const int reach = std::max(passes, 1);
+  const int made = std::max(top - reach, 0), madeEnd = std::min(bottom + reach, h);
+  const FivePointConvolutionParams five{};
+  for (int r = made; r < madeEnd && !stopped; ++r) {
+    FivePointConvolution::RenderFloatMapRow(mExtracted->PaddedMapLineStart(r - 1, 0), mExtracted->PaddedMapLineStart(r, 0),
+                                            mExtracted->PaddedMapLineStart(r + 1, 0), w, five, ring(2, r));
+    ready(r - 1);
+    if (r == h - 1) ready(r);
+  }
+  if (madeEnd < h) ready(madeEnd - 1);
+}
+
+void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
+  const long w = mDstWidth;
+  Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
+  const float *above = from[0], *at = from[1], *below = from[2];
+  // Column x with its neighbours l and r (the edges repeated).
+  const auto soften = [&](long x, long l, long r) {
     Channel alpha;
     if constexpr (kInteger) {
-      uint64_t edge = uint64_t(rows[0][x]) + uint64_t(rows[2][x]);
-      for (const float* row : rows) edge += uint64_t(row[l]) + uint64_t(row[r]);
-      const uint64_t sum = edge * kSoftenEdge + uint64_t(rows[1][x]) * kSoftenCentre;
+      uint64_t edge = uint64_t(above[x]) + uint64_t(below[x]);
+      for (int k = 0; k < 3; ++k) edge += uint64_t(from[k][l]) + uint64_t(from[k][r]);
+      const uint64_t sum = edge * kSoftenEdge + uint64_t(at[x]) * kSoftenCentre;
       alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
     } else {
-      double sum = double(kSoftenEdge) * rows[0][x] + double(kSoftenEdge) * rows[2][x];
-      for (const float* row : rows) sum += double(kSoftenEdge) * row[l] + double(kSoftenEdge) * row[r];
-      sum += double(kSoftenCentre) * rows[1][x];
+      constexpr double e = kSoftenEdge;
+      double sum = e * above[x] + e * below[x];
+      sum += e * above[l] + e * above[r];
+      sum += e * at[l] + e * at[r];
+      sum += e * below[l] + e * below[r];
+      sum += double(kSoftenCentre) * at[x];
       alpha = float(sum * (1.0 / double(1 << kSoftenShift)));
     }
-    out[x].alpha = alpha;
-    if (kept != nullptr) kept[x] = float(alpha);
+    if (out != nullptr)
+      out[x].alpha = alpha;
+    else
+      to[x] = float(alpha);
+  };
+  soften(0, 0, std::min(1L, w - 1));
+  for (long x = 1; x < w - 1; ++x) soften(x, x - 1, x + 1);
+  if (w > 1) soften(w - 1, w - 2, w - 1);
+}
+
+Channel ThreeDReliefRenderer::PassedAlpha(Channel lit, Channel source) const {
+  const float alpha = ToUnit(lit);
+  const float h = alpha > 0.0f ? alpha : 0.0f;  // NaN counts as 0
+  const bool passes = h >= ToUnit(source) * (-0.011f) + mCutoff;
+  if constexpr (kInteger) {
+    const int64_t full = kBuildWhiteLevel;
+    if (passes || !mAddsOriginal) return Channel(passes ? full : 0);
+    return Channel(std::min((int64_t(source) * mAddOriginalStep) >> 10, full));
+  } else {
+    if (passes || !mAddsOriginal) return passes ? 1.0f : 0.0f;
+    return std::min(1.0f, float(mAddOriginalStep) * source * (1.0f / 1024.0f));
   }
+}
+
+void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha) const {
+  const ImageView in = UprightPixels(*mSource);
+  const long columns = map != nullptr && mCurrent != nullptr && in.HasPixels() && y < in.height
+                           ? std::min<long>({in.width, mDstWidth, mCurrent->Columns()})
+                           : 0;
+  const Pix* src = columns > 0 ? in.PixelRow<Pix>(y) : nullptr;
+  for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));
+  std::fill(alpha + columns, alpha + mDstWidth, 0.0f);
 }
 
 void ThreeDReliefRenderer::RenderLineAlphaAndOriginal(uint32_t line) {
@@ -423,28 +484,16 @@ void ThreeDReliefRenderer::RenderLineAlphaAndOriginal(uint32_t line) {
   const int32_t step = mAddOriginalStep;
   for (long x = 0; x < columns; ++x) {
     Pix& p = out[x];
-    const float alpha = ToUnit(p.alpha);
-    const float h = alpha > 0.0f ? alpha : 0.0f;  // NaN counts as 0
-    const float t = ToUnit(src[x].alpha) * (-0.011f) + mCutoff;
-    const bool passes = h >= t;
+    p.alpha = PassedAlpha(p.alpha, src[x].alpha);
+    if (!mAddsOriginal) continue;
     if constexpr (kInteger) {
       const int64_t full = kBuildWhiteLevel;
-      if (!mAddsOriginal) {
-        p.alpha = Channel(passes ? full : 0);
-        continue;
-      }
       auto added = [step](Channel s) { return (int64_t(s) * step) >> 10; };
-      p.alpha = Channel(passes ? full : std::min(added(src[x].alpha), full));
       p.red = Channel(std::clamp<int64_t>(int64_t(p.red) + added(src[x].red), 0, full));
       p.green = Channel(std::clamp<int64_t>(int64_t(p.green) + added(src[x].green), 0, full));
       p.blue = Channel(std::clamp<int64_t>(int64_t(p.blue) + added(src[x].blue), 0, full));
     } else {
-      if (!mAddsOriginal) {
-        p.alpha = passes ? 1.0f : 0.0f;
-        continue;
-      }
       const float k = float(step) * (1.0f / 1024.0f);
-      p.alpha = passes ? 1.0f : std::min(1.0f, float(step) * src[x].alpha * (1.0f / 1024.0f));
       p.red = std::min(1.0f, k * src[x].red + p.red);
       p.green = std::min(1.0f, k * src[x].green + p.green);
       p.blue = std::min(1.0f, k * src[x].blue + p.blue);

@@ -31,7 +31,7 @@ struct Spotlight {
   bool on = false;
 };
 
-// Gets the scratch of "Soften Alpha": `count` alpha values (one per destination pixel); false
+// Gets the scratch of "Soften Alpha": `count` alpha values (a few rows for each job); false
 // when the memory cannot be had. Replaceable so a test can refuse it.
 using SoftenScratchAllocator = bool (*)(std::unique_ptr<float[]>& plane, size_t count);
 extern SoftenScratchAllocator gSoftenScratchAllocator;
@@ -48,11 +48,17 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   void Render();
 
   // The lighting pass of one row, followed by its alpha pass (the alpha pass reads and writes
-  // only its own row), keeping the alpha for the softening.
+  // only its own row).
   void RenderLine(uint32_t line) override;
-  // Pass 1: the alpha pass of one row; passes 2 and 3: the first and second softening.
+  // Pass 1: the alpha pass of one row.
   void RenderLine(uint32_t line, uint32_t pass) override;
   virtual void RenderLineAlphaAndOriginal(uint32_t line);
+  // The rows of one job with "Soften Alpha" or the smoothing left to the jobs: each map row
+  // smoothed, each row lit, its alpha passed and softened as soon as the rows around it have
+  // theirs. The alpha of the rows just outside the strip
+  // (one per softening) is worked out again from the map and the source, so no job waits for
+  // another and the result does not depend on where the strips end.
+  void RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence* job) override;
 
   // The focus exponent of a focus item (the manual focus in percent for "Manual").
   static float FocusExponent(int32_t item, float manualPercent);
@@ -82,23 +88,32 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   bool mSpotsByChooser = false;
   float mUx = 1.0f, mUy = 1.0f, mSx = 1.0f, mSy = 1.0f;
 
-  // The height map the passes read (after blur, smoothing and weighting).
-  const Float32Map* CurrentMap() const { return mCurrent; }
+  // The height map the passes read (after blur, smoothing and weighting); where the lighting
+  // jobs smooth their rows as they go, the whole smoothed map is made on the first call.
+  const Float32Map* CurrentMap() const;
 
  private:
-  void BuildHeightMap();
-  void LightRow(int y);
-  // One "Soften Alpha" pass over row y: the 3 x 3 weighted alpha of `from` into the destination
-  // and, for a further pass, into `to`.
-  void SoftenRow(int y, const float* from, float* to);
+  // With fuseSmoothing the five-point smoothing may be left to the lighting jobs.
+  void BuildHeightMap(bool fuseSmoothing);
+  void MakeSmoothedMap() const;
+  // Lights row y from the map rows above, at and below it.
+  void LightRow(int y, const float* up, const float* at, const float* down);
+  // The alpha pass's alpha from the lit alpha (the unscaled height) and the source's alpha.
+  BuildTraits::Channel PassedAlpha(BuildTraits::Channel lit, BuildTraits::Channel source) const;
+  // Row y's alpha after the alpha pass, worked out from its map row and the source alone.
+  void PassedAlphaRow(int y, const float* map, float* alpha) const;
+  // One "Soften Alpha" pass over row y from the rows above, at and below it: the 3 x 3
+  // weighted alpha into the destination's alpha when `to` is null, else into `to`.
+  void SoftenRow(int y, const float* const from[3], float* to) const;
 
-  // The alpha after the alpha pass, and after the first softening when there is a second.
-  // Left unset when allocated: the passes' jobs touch their rows first.
-  std::unique_ptr<float[]> mAlpha[2];
   int mSoftenPasses = 0;
+  // Per job: three rows each of alpha, of the first softening (with two) and of the smoothed map.
+  std::unique_ptr<float[]> mWindows;
+  size_t mWindowValues = 0;
 
   std::unique_ptr<Float32Map> mExtracted;
-  std::unique_ptr<Float32Map> mSmoothed;
+  mutable std::unique_ptr<Float32Map> mSmoothed;
+  bool mFusedSmoothing = false;
   Float32Map* mCurrent = nullptr;
 };
 
