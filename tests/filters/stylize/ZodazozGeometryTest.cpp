@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -191,6 +192,40 @@ TEST(ZodazozGeometry, AZeroTileGivesTheFrameCorner) {
     geometry.RemapPoint(0, 0, sx, sy);
     EXPECT_EQ(sx, 0.0f) << style;
     EXPECT_EQ(sy, 0.0f) << style;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A run of columns gives each column's RemapPoint, bit for bit, whichever fold the style picks
+// (an unknown code keeps the offset), at square and non-square pixels and on rows in and out
+// of the primary tile.
+TEST(ZodazozGeometry, RemappedColumnsEqualTheirPoints) {
+  for (int style : {int(kUnfold), int(kWheel), int(kFishHead), int(kCanMeas), int(kFlipFlop), int(kFlower),
+                    int(kDiaCross), int(kFlipper), int(kStarlish), int(kWeb), int(kVariableStar), 23}) {
+    for (float aspect : {1.0f, 0.9f, 2.0f}) {
+      ZodazozInfo info = ExactInfo(style);
+      info.mSegments = 7;
+      ZodazozGeometry geometry;
+      geometry.SetInfo(info);
+      for (float y : {0.0f, 7.0f, 13.5f, 47.0f}) {
+        const ZodazozGeometry::Row row = geometry.RowAt(y);
+        constexpr int kFirst = 3, kCount = 61;
+        float sx[kCount], sy[kCount];
+        bool primary[kCount];
+        geometry.RemapColumns(row, kFirst, kCount, aspect, sx, sy, primary);
+        for (int i = 0; i < kCount; ++i) {
+          float wantX = 0, wantY = 0;
+          const bool wantPrimary = geometry.RemapPoint(float(kFirst + i) * aspect, row, wantX, wantY);
+          EXPECT_TRUE(std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 && std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 &&
+                      primary[i] == wantPrimary)
+              << "style " << style << " aspect " << aspect << " row " << y << " column " << kFirst + i << ": (" << sx[i]
+              << ", " << sy[i] << ") vs (" << wantX << ", " << wantY << ")";
+        }
+      }
+    }
   }
 }
 

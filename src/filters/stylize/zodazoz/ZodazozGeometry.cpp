@@ -18,7 +18,7 @@ namespace {
 // at most one, which the remainder's range corrects; below 2^22 the product and the difference
 // are exact in double, so the remainder is the library's.
 // The corrections are selects, not branches: neighbouring pixels fall on either side of them.
-float Remainder(float w, const ZodazozGeometry::Period& period) {
+[[gnu::always_inline]] inline float Remainder(float w, const ZodazozGeometry::Period& period) {
   const double q = std::trunc(double(w) * period.inverse);
   if (!(period.size > 0.0 && q < 4194304.0)) [[unlikely]]
     return std::fmod(w, float(period.size));
@@ -29,14 +29,14 @@ float Remainder(float w, const ZodazozGeometry::Period& period) {
 }
 
 // w wrapped into [0, size) from above 0, into (0, size] from below.
-float Wrap(float w, const ZodazozGeometry::Period& period) {
+[[gnu::always_inline]] inline float Wrap(float w, const ZodazozGeometry::Period& period) {
   const float r = Remainder(std::fabs(w), period);
   return w >= 0.0f ? r : float(period.size) - r;
 }
 
 // The table sine's read: 16.16 degrees, interpolated between whole-degree entries. The fold's
 // angles lie within one turn, which needs no reduction; others take the shared read.
-float FoldSine(const WaveTable& sine, float degrees) {
+[[gnu::always_inline]] inline float FoldSine(const WaveTable& sine, float degrees) {
   constexpr int32_t kFullTurn = 360 * 65536;
   const float fixed = degrees * 65536.0f;
   if (!(fixed >= 0.0f && fixed < float(kFullTurn))) [[unlikely]]
@@ -46,12 +46,14 @@ float FoldSine(const WaveTable& sine, float degrees) {
   return float((w * sine.entries[i + 1] + (256 - w) * sine.entries[i]) >> 8) * (1.0f / 65536.0f);
 }
 
-void Fold(const ZodazozInfo& info, float segment, const ZodazozGeometry::Period& turn, const WaveTable& sine, float X,
-          float Y, float& P, float& Q) {
+// Inlined with a constant style, the choice of fold leaves the per-pixel loop.
+[[gnu::always_inline]] inline void Fold(int32_t style, const ZodazozInfo& info, float segment,
+                                        const ZodazozGeometry::Period& turn, const WaveTable& sine, float X, float Y,
+                                        float& P, float& Q) {
   P = X;
   Q = Y;
   const float h = info.mHalfTile;
-  switch (info.mStyle) {
+  switch (style) {
     case kUnfold:
       P = std::fabs(X);
       Q = std::fabs(Y);
@@ -166,7 +168,8 @@ float ZodazozGeometry::TableSine(float degrees) { return FoldSine(GetSineWaveTab
 
 float ZodazozGeometry::Reflect(float v, int32_t size) { return Reflect(v, size, Period::Of(double(size - 1))); }
 
-float ZodazozGeometry::Reflect(float v, int32_t size, const Period& period) {
+// Inline: every remapped pixel reflects both coordinates.
+[[gnu::always_inline]] inline float ZodazozGeometry::Reflect(float v, int32_t size, const Period& period) {
   if (size < 2 || !std::isfinite(v)) return 0.0f;
   const double p = period.size;
   // floor(v / p) through the inverse, corrected by the rest's range; the product is exact
@@ -191,18 +194,51 @@ ZodazozGeometry::Row ZodazozGeometry::RowAt(float y) const {
 
 bool ZodazozGeometry::RemapPoint(float x, float y, float& sx, float& sy) const { return RemapPoint(x, RowAt(y), sx, sy); }
 
-bool ZodazozGeometry::RemapPoint(float x, const Row& row, float& sx, float& sy) const {
+template <int32_t kStyle>
+[[gnu::always_inline]] inline bool ZodazozGeometry::RemapPointAs(float x, const Row& row, float& sx, float& sy) const {
   const float u = x - mInfo.mOriginX + 0.5f;
   const float wu = Wrap(u, mTile);
   const float wv = row.wrapped;
   const bool primary = wu == u && wv == row.v;
   float P = 0.0f, Q = 0.0f;
-  Fold(mInfo, mSegmentAngle, mTurn, *mSine, wu - mInfo.mHalfTile, wv - mInfo.mHalfTile, P, Q);
+  Fold(kStyle >= 0 ? kStyle : mInfo.mStyle, mInfo, mSegmentAngle, mTurn, *mSine, wu - mInfo.mHalfTile,
+       wv - mInfo.mHalfTile, P, Q);
   const float px = float(double(P) * mInfo.mRot00 + double(Q) * mInfo.mRot01) + mInfo.mCenterX;
   const float py = float(double(P) * mInfo.mRot10 + double(Q) * mInfo.mRot11) + mInfo.mCenterY;
   sx = Reflect(px, mInfo.mWidth, mBounceX);
   sy = Reflect(py, mInfo.mHeight, mBounceY);
   return primary;
+}
+
+bool ZodazozGeometry::RemapPoint(float x, const Row& row, float& sx, float& sy) const {
+  return RemapPointAs<-1>(x, row, sx, sy);
+}
+
+template <int32_t kStyle>
+void ZodazozGeometry::RemapColumnsAs(const Row& row, int first, int count, float aspect, float* sx, float* sy,
+                                     bool* primary) const {
+  for (int i = 0; i < count; ++i) {
+    const bool inside = RemapPointAs<kStyle>(float(first + i) * aspect, row, sx[i], sy[i]);
+    if (primary != nullptr) primary[i] = inside;
+  }
+}
+
+void ZodazozGeometry::RemapColumns(const Row& row, int first, int count, float aspect, float* sx, float* sy,
+                                   bool* primary) const {
+  switch (mInfo.mStyle) {
+    case kUnfold: return RemapColumnsAs<kUnfold>(row, first, count, aspect, sx, sy, primary);
+    case kWheel: return RemapColumnsAs<kWheel>(row, first, count, aspect, sx, sy, primary);
+    case kFishHead: return RemapColumnsAs<kFishHead>(row, first, count, aspect, sx, sy, primary);
+    case kCanMeas: return RemapColumnsAs<kCanMeas>(row, first, count, aspect, sx, sy, primary);
+    case kFlipFlop: return RemapColumnsAs<kFlipFlop>(row, first, count, aspect, sx, sy, primary);
+    case kFlower: return RemapColumnsAs<kFlower>(row, first, count, aspect, sx, sy, primary);
+    case kDiaCross: return RemapColumnsAs<kDiaCross>(row, first, count, aspect, sx, sy, primary);
+    case kFlipper: return RemapColumnsAs<kFlipper>(row, first, count, aspect, sx, sy, primary);
+    case kStarlish: return RemapColumnsAs<kStarlish>(row, first, count, aspect, sx, sy, primary);
+    case kWeb: return RemapColumnsAs<kWeb>(row, first, count, aspect, sx, sy, primary);
+    case kVariableStar: return RemapColumnsAs<kVariableStar>(row, first, count, aspect, sx, sy, primary);
+    default: return RemapColumnsAs<-1>(row, first, count, aspect, sx, sy, primary);
+  }
 }
 
 }  // namespace ZodazozFilterNS

@@ -40,6 +40,9 @@ class ZodazozGeometry {
   Row RowAt(float y) const;
   // RemapPoint for a pixel of `row`: the same position.
   bool RemapPoint(float x, const Row& row, float& sx, float& sy) const;
+  // RemapPoint for the pixels x = column × aspect of `row`, columns [first, first + count):
+  // the same positions, with the style's fold chosen once for them all. primary may be null.
+  void RemapColumns(const Row& row, int first, int count, float aspect, float* sx, float* sy, bool* primary) const;
 
   float SegmentAngle() const { return mSegmentAngle; }
 
@@ -62,6 +65,11 @@ class ZodazozGeometry {
   Period mTile, mTurn, mBounceX, mBounceY;
 
   static float Reflect(float v, int32_t size, const Period& period);
+  // RemapPoint with the fold of style kStyle, or of the set-up's style for kStyle < 0.
+  template <int32_t kStyle>
+  bool RemapPointAs(float x, const Row& row, float& sx, float& sy) const;
+  template <int32_t kStyle>
+  void RemapColumnsAs(const Row& row, int first, int count, float aspect, float* sx, float* sy, bool* primary) const;
 };
 
 }  // namespace ZodazozFilterNS

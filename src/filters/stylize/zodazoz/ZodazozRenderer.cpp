@@ -1,5 +1,6 @@
 #include "filters/stylize/zodazoz/ZodazozRenderer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -184,14 +185,22 @@ void ZodazozRenderer::RenderLine(uint32_t line) {
   const bool writes = mOutputMode != kTile1OverSource && mOutputMode != kTile2OverSource;
   const float y = float(row);
   const ZodazozGeometry::Row row1 = mGeometry1.RowAt(y), row2 = mGeometry2.RowAt(y);
+  // The tile positions of a run of columns at once, each geometry's fold chosen once per run.
+  constexpr int kRun = 256;
+  float x1s[kRun], y1s[kRun], x2s[kRun], y2s[kRun];
+  bool primaries[kRun];
   for (int column = 0; column < mDstWidth; ++column) {
+    const int at = column % kRun;
+    if (at == 0) {
+      const int count = std::min(kRun, mDstWidth - column);
+      mGeometry1.RemapColumns(row1, column, count, mPixelAspect, x1s, y1s, primaries);
+      if (mBlendTiles) mGeometry2.RemapColumns(row2, column, count, mPixelAspect, x2s, y2s, nullptr);
+    }
     const float xs = float(column) * mPixelAspect;
-    float px = 0.0f, py = 0.0f;
-    bool primary = false;
+    float px = x1s[at], py = y1s[at];
+    const bool primary = primaries[at];
     if (mBlendTiles) {
-      float x1, y1, x2, y2;
-      primary = mGeometry1.RemapPoint(xs, row1, x1, y1);
-      mGeometry2.RemapPoint(xs, row2, x2, y2);
+      const float x1 = px, y1 = py, x2 = x2s[at], y2 = y2s[at];
       float m = mTileMix;
       if (mTileMixMap != nullptr) {
         const float w = tileMixWeights.At(column);
@@ -203,8 +212,6 @@ void ZodazozRenderer::RenderLine(uint32_t line) {
       }
       px = x1 + (x2 - x1) * m;
       py = y1 + (y2 - y1) * m;
-    } else {
-      primary = mGeometry1.RemapPoint(xs, row1, px, py);
     }
     px *= mInverseAspect;
     if (mDisplaceMap != nullptr) {
