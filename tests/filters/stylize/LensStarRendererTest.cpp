@@ -4,6 +4,8 @@
 // scales, the binned walk against the plain walk of every star, workers, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -166,6 +168,33 @@ TEST_F(LensStarRendererTest, CoverWeightIsThePower) {
     }
   }
   EXPECT_LT(worst, 1e-6) << worstAt;
+}
+
+// The crossing's three weights, worked out in vector lanes, against the scalar cone and power
+// bit for bit: crossings all along a pixel, the cone's edges from touching nothing to
+// covering every pixel, shares small enough to be subnormal, and the clamp at 1.
+TEST_F(LensStarRendererTest, CrossingWeightsMatchTheScalarForms) {
+  const float* cone = ConeTable().data();
+  struct Case {
+    float across, halfWidth, v;
+  };
+  const Case cases[] = {{1.0f, 0.5f, 0.8f},     {0.866f, 0.577f, 1.0f}, {0.7071f, 0.7071f, 0.3f},
+                        {1.0f, 0.0f, 1.0f},     {0.5f, 1.9f, 0.05f},    {1.0f, 0.5f, 40.0f},
+                        {1.0f, 1.99999f, 1.0f}, {0.999f, 2.0f, 0.7f}};
+  for (const Case& k : cases)
+    for (int c : {-3, 0, 5, 1000})
+      for (float f = -0.5f; f <= 0.5f; f += 1.0f / 512.0f) {
+        const float m = float(c) + f;
+        const float d[3] = {(m - float(c)) * k.across, (float(c + 1) - m) * k.across, (m - float(c - 1)) * k.across};
+        float got[3];
+        CrossingWeights(cone, m, c, k.across, k.halfWidth, k.v, got);
+        for (int i = 0; i < 3; ++i) {
+          const float cover = ConeBeyond(d[i] - k.halfWidth) - ConeBeyond(d[i] + k.halfWidth);
+          const float want = std::min(k.v * CoverWeight(cover), 1.0f);
+          ASSERT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want))
+              << "across " << k.across << " half " << k.halfWidth << " m " << m << " pixel " << i;
+        }
+      }
 }
 
 TEST_F(LensStarRendererTest, SmallHelpers) {

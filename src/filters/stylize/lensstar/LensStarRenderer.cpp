@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <smmintrin.h>
+
 #include "filters/stylize/lensstar/LensStarParams.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
@@ -134,6 +136,56 @@ inline float PowPointThree(float x) {
   return kPowerTables.twos[size_t(std::clamp(-e, 0, 127))] * kPowerTables.mantissas[i] * series;
 }
 
+// ConeIn in four lanes, with the same operations in the same order (min and max keep the
+// scalar form's NaN rule: a NaN edge gives 0).
+inline __m128 ConeIn4(const float* table, __m128 t) {
+  const __m128 one = _mm_set1_ps(1.0f);
+  t = _mm_min_ps(t, one);
+  t = _mm_max_ps(t, _mm_set1_ps(-1.0f));
+  const __m128 u = _mm_mul_ps(_mm_add_ps(t, one), _mm_set1_ps(127.5f));
+  const __m128i n = _mm_min_epi32(_mm_cvttps_epi32(u), _mm_set1_epi32(254));
+  const __m128 f = _mm_sub_ps(u, _mm_cvtepi32_ps(n));
+  alignas(16) int32_t k[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(k), n);
+  const __m128 a = _mm_setr_ps(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
+  const __m128 b = _mm_setr_ps(table[k[0] + 1], table[k[1] + 1], table[k[2] + 1], table[k[3] + 1]);
+  return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, f), a), _mm_mul_ps(f, b));
+}
+
+// CoverWeight in four lanes: PowPointThree's tables and series, lane by lane; a subnormal
+// share (never seen in practice) takes the scalar road.
+inline __m128 CoverWeight4(__m128 cover) {
+  const __m128 x = _mm_min_ps(_mm_set1_ps(1.0f), cover);
+  const __m128i bits = _mm_castps_si128(x);
+  const __m128i e = _mm_sub_epi32(_mm_srli_epi32(bits, 23), _mm_set1_epi32(127));
+  const __m128i i = _mm_and_si128(_mm_srli_epi32(bits, 15), _mm_set1_epi32(0xFF));
+  const __m128i twoIndex = _mm_min_epi32(_mm_max_epi32(_mm_sub_epi32(_mm_setzero_si128(), e), _mm_setzero_si128()),
+                                         _mm_set1_epi32(127));
+  alignas(16) int32_t ki[4], kt[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(ki), i);
+  _mm_store_si128(reinterpret_cast<__m128i*>(kt), twoIndex);
+  const PowerTables& t = kPowerTables;
+  const __m128 steps = _mm_setr_ps(t.steps[ki[0]], t.steps[ki[1]], t.steps[ki[2]], t.steps[ki[3]]);
+  const __m128 mantissas = _mm_setr_ps(t.mantissas[ki[0]], t.mantissas[ki[1]], t.mantissas[ki[2]], t.mantissas[ki[3]]);
+  const __m128 twos = _mm_setr_ps(t.twos[kt[0]], t.twos[kt[1]], t.twos[kt[2]], t.twos[kt[3]]);
+  const __m128 s = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(bits, _mm_set1_epi32(0x7FFF))), steps);
+  __m128 series = _mm_add_ps(_mm_set1_ps(-0.105f), _mm_mul_ps(s, _mm_set1_ps(0.0595f)));
+  series = _mm_add_ps(_mm_set1_ps(0.3f), _mm_mul_ps(s, series));
+  series = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(s, series));
+  __m128 power = _mm_mul_ps(_mm_mul_ps(twos, mantissas), series);
+  const __m128 positive = _mm_cmpgt_ps(cover, _mm_setzero_ps());
+  const __m128 subnormal = _mm_and_ps(positive, _mm_cmplt_ps(x, _mm_set1_ps(1.17549435e-38f)));
+  if (_mm_movemask_ps(subnormal) != 0) {
+    alignas(16) float lanes[4], shares[4];
+    _mm_store_ps(lanes, power);
+    _mm_store_ps(shares, x);
+    for (int k = 0; k < 4; ++k)
+      if (shares[k] > 0.0f && shares[k] < 1.17549435e-38f) lanes[k] = std::pow(shares[k], 0.3f);
+    power = _mm_load_ps(lanes);
+  }
+  return _mm_and_ps(positive, power);
+}
+
 // The ray's colour at alpha a over pixel p.
 inline void Composite(Pix& p, float a, const RayRgb& ray) {
   const float ad = Unit(p.alpha);
@@ -173,6 +225,27 @@ float ConeBeyond(float t) { return ConeIn(ConeTable().data(), t); }
 RayRgb RainbowAt(float f) { return RainbowIn(f); }
 
 float CoverWeight(float cover) { return cover > 0.0f ? PowPointThree(std::min(cover, 1.0f)) : 0.0f; }
+
+namespace {
+
+inline void CrossingWeightsIn(const float* cone, float m, int32_t c, float across, float halfWidth, float v,
+                              float out[3]) {
+  const __m128 d = _mm_mul_ps(_mm_setr_ps(m - float(c), float(c + 1) - m, m - float(c - 1), 0.0f), _mm_set1_ps(across));
+  const __m128 h = _mm_set1_ps(halfWidth);
+  const __m128 cover = _mm_sub_ps(ConeIn4(cone, _mm_sub_ps(d, h)), ConeIn4(cone, _mm_add_ps(d, h)));
+  const __m128 w = _mm_min_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(v), CoverWeight4(cover)));
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, w);
+  out[0] = lanes[0];
+  out[1] = lanes[1];
+  out[2] = lanes[2];
+}
+
+}  // namespace
+
+void CrossingWeights(const float* cone, float m, int32_t c, float across, float halfWidth, float v, float out[3]) {
+  CrossingWeightsIn(cone, m, c, across, halfWidth, v, out);
+}
 
 int32_t PixelIndex(float p) {
   // Far outside every image either way; the limit keeps index arithmetic from overflowing.
@@ -443,13 +516,11 @@ void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, floa
     if (c >= lo && c <= hi) draw(c, std::min(v, 1.0f));
     return;
   }
-  auto weighted = [&](int32_t index, float d) {
-    const float cover = ConeIn(mCone, d - dir.halfWidth) - ConeIn(mCone, d + dir.halfWidth);
-    draw(index, std::min(v * CoverWeight(cover), 1.0f));
-  };
-  if (c >= lo && c <= hi) weighted(c, (m - float(c)) * dir.across);
-  if (c + 1 >= lo && c + 1 <= hi) weighted(c + 1, (float(c + 1) - m) * dir.across);
-  if (c - 1 >= lo && c - 1 <= hi) weighted(c - 1, (m - float(c - 1)) * dir.across);
+  float weights[3];
+  CrossingWeightsIn(mCone, m, c, dir.across, dir.halfWidth, v, weights);
+  if (c >= lo && c <= hi) draw(c, weights[0]);
+  if (c + 1 >= lo && c + 1 <= hi) draw(c + 1, weights[1]);
+  if (c - 1 >= lo && c - 1 <= hi) draw(c - 1, weights[2]);
 }
 
 void LensStarRenderer::DrawSteepRays(int32_t row, bool binned) const {

@@ -49,6 +49,11 @@ RayRgb RainbowAt(float f);
 // The weight of a pixel whose share of the cone is `cover`: cover^0.3 (0 where nothing is
 // covered).
 float CoverWeight(float cover);
+// The weights of the pixels c, c + 1 and c - 1 at a crossing at m, `across` scaling the
+// distance from each pixel centre and the cone's edges `halfWidth` to either side:
+// min(v CoverWeight(ConeBeyond(d - halfWidth) - ConeBeyond(d + halfWidth)), 1), worked out in
+// vector lanes with the scalar forms' results.
+void CrossingWeights(const float* cone, float m, int32_t c, float across, float halfWidth, float v, float out[3]);
 // The pixel a position falls in: the integer part, toward zero, of p + 0.5.
 int32_t PixelIndex(float p);
 // The vertex of the parabola through the scores left, centre and right, as an offset from
