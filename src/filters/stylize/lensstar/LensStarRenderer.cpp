@@ -374,6 +374,7 @@ void LensStarRenderer::FindStars(bool copy) {
   if (mDstWidth <= 0 || mDstHeight <= 0 || mSrcFirstRow == nullptr || mSrcHeight < mDstHeight) return;
   mRowStars.assign(size_t(mDstHeight), 0);
   mRowFirstStar.assign(size_t(mDstHeight), 0);
+  mRowKept.resize(size_t(mDstHeight));
   KRVRenderProcess process(GetHost(), this, false);
   if (process.Process(copy ? kCopyAndCountPass : kCountPass, false, kStyleLines)) return;
   int64_t total = 0;
@@ -392,11 +393,16 @@ void LensStarRenderer::RenderLine(uint32_t line, uint32_t pass) {
   if (row >= mDstHeight) return;
   if (pass == kCopyAndCountPass || pass == kCountPass) {
     if (pass == kCopyAndCountPass) CopyRowScaled(row);
-    mRowStars[size_t(row)] = SearchRow(row, nullptr, nullptr);
+    Star* kept = mRowKept[size_t(row)].data();
+    mRowStars[size_t(row)] = SearchRow(row, kept, kept + kKeptPerRow);
   } else if (pass == kListPass) {
-    const int32_t first = mRowFirstStar[size_t(row)];
-    if (mRowStars[size_t(row)] > 0 && first < mStarCount)
+    const int32_t first = mRowFirstStar[size_t(row)], count = mRowStars[size_t(row)];
+    if (count <= 0 || first >= mStarCount) return;
+    if (count <= kKeptPerRow) {
+      std::copy_n(mRowKept[size_t(row)].data(), std::min(count, mStarCount - first), mStars.get() + first);
+    } else {
       SearchRow(row, mStars.get() + first, mStars.get() + mStarCount);
+    }
   }
 }
 

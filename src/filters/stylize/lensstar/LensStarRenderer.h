@@ -146,6 +146,10 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   int32_t mStarCount = 0;
   std::vector<int32_t> mRowStars;     // stars per row of the search
   std::vector<int32_t> mRowFirstStar;  // list index of each row's first star
+  // The first stars of each row as the counting pass finds them, so the listing pass copies
+  // rows with no more than these instead of searching them again.
+  static constexpr int32_t kKeptPerRow = 4;
+  std::vector<std::array<Star, kKeptPerRow>> mRowKept;
   Direction mDirections[2];
   Bins mRowBins;  // per direction, row block
   int32_t mRowBlocks = 0;
