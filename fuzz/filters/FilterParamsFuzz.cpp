@@ -73,6 +73,7 @@
 #include "filters/stylize/glass/GlassFilter.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/gluegun/GlueGunFilter.h"
+#include "filters/stylize/gluegun/GlueGunFilterObs.h"
 #include "filters/stylize/lensstar/LensStarFilter.h"
 #include "filters/stylize/relief/ThreeDReliefFilter.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevFilter.h"
@@ -167,6 +168,7 @@ const int32_t kFilters[] = {
     KRVSpotlightFilterNS::kFilterID,
     GlueGunFilterNS::kFilterID,
     GlassFilterNS::kFilterID,
+    GlueGunFilterObsNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -237,6 +239,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotlight = KRVSpotlightFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVuzoZez = GlueGunFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlass = GlassFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVuzoZezObsolete = GlueGunFilterObsNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

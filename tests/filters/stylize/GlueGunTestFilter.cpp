@@ -98,7 +98,7 @@ GlueGunTestFilter::GlueGunTestFilter() {
   map.Declare(kWobbleSpeedID, GlueFilter().wobbleSpeedIsAngle ? Angle(0.0f) : Slider(-1000.0f, 1000.0f, 0.0f));
   map.Declare(kStrokeGroupEndID, ParamDescriptor(0u, kGroupEnd, false));
   map.Declare(kRandomSeedID, Slider(0.0f, 10000.0f, 0.0f));
-  KRVLightUI::InitParameterMap(map, KRVLightParamInitData{}, 0);
+  KRVLightUI::InitParameterMap(map, GlueFilter().light, 0);
   mAligned.push_back(AEParamInfo{});
   mAligned.insert(mAligned.end(), GlueFilter().rows.begin(), GlueFilter().rows.end());
 }

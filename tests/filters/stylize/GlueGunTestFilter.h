@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/KRVLight.h"
 #include "params/ParamDescriptor.h"
 #include "shell/FilterShell.h"
 #include "testhost/Dispatcher.h"
@@ -28,6 +29,8 @@ struct GlueFilterSetup {
   std::string name = "KRV Vuzo Zez";
   // "Wobble Speed" as the obsolete filter has it: an angle.
   bool wobbleSpeedIsAngle = false;
+  // The light group's descriptions (the filter has no light controls).
+  KRVLightParamInitData light{};
   std::vector<AEParamInfo> rows;
   // The filter's render, on the filter object of the call.
   std::function<PF_Err(FilterShell&, const PixWorld& source, const PixWorld& destination)> render;

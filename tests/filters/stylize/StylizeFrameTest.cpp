@@ -102,6 +102,9 @@ const Published kPublished[] = {
      {0x7A00AC, 0x7A00AD, 0x7A00AE, 0x7A00AF, 0x7A00B1, 0x7A00B0, 0x7A00B2, 0x7A00B3, 0x7A00B4, 0x7A00B5, 0x840027,
       0x840028, 0x74},
      {0x840013, 0, 1, 2, 3, 4}, {}, false, {}, 0},
+    {302, "KRV Vuzo Zez", "KRV Vuzo Zez", 190, 87, 0x200006, false, false, false, 'A', 0, 0, 1, true, 0, 3, 18, {},
+     {0x840013, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 0, 0, 0}, {0x870009}, true,
+     {{"Light Position", 0x840006}, {"Brush Position", 0x870001}}, 0},
 };
 
 char VariantOf(const Identity& identity) {

@@ -55,6 +55,8 @@ constexpr int32_t kLensStarHistory[] = {0, 0x840013, 0, 1, 2, 3, 4, 5, 6, 7, 8, 
 constexpr int32_t kDaZodoruzuHistory[] = {0, 0x840013, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int32_t kZururivivaHistory[] = {0, 0x840013, 0, 1, 2, 3};
 constexpr int32_t kRizuvArirovevHistory[] = {0, 0x840013, 0, 1, 2, 3, 4};
+// The brush row and the stroke sliders, then the paint style's rows after its group start.
+constexpr int32_t kVuzoZezObsoleteHistory[] = {0, 0x840013, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 0, 0, 0};
 
 // "Lock Expand", "Mode" and "Tile Type".
 constexpr uint32_t kZidararaSupervised[] = {0x7A0039, 0x7A003D, 0x7A003A};
@@ -69,6 +71,8 @@ constexpr uint32_t kFractalSupervised[] = {0x7A009F, 0x7A00A7};
 
 // "Path Type", "Choose Path" and "Paint Action" of the glue strokes.
 constexpr uint32_t kStrokePathSupervised[] = {0x7A0117, 0x7A0119, 0x870009};
+// "Paint Action" of the obsolete glue, which has no path controls.
+constexpr uint32_t kPaintActionSupervised[] = {0x870009};
 constexpr FamilyTrackerTarget kGlassTargets[] = {{"Light Position", 0x840006}};
 constexpr FamilyTrackerTarget kZodazozTargets[] = {{"Center", 0x7A0001}, {"Center 2", 0x7A0009}};
 constexpr FamilyTrackerTarget kThreeDReliefTargets[] = {{"Spotlight A", 0x7A0049}, {"Spotlight B", 0x7A004F}};
@@ -191,6 +195,19 @@ constexpr Identity VuzoZez() {
   return identity;
 }
 
+// The obsolete twin: marked obsolete to the host, no "Show Overlay Controls", the tracker's
+// targets of the current filter although it shows no light controls.
+constexpr Identity VuzoZezObsolete() {
+  Identity identity = Supervising(
+      Targets(Member(302, "KRV Vuzo Zez", 190, 87, kNoControls, kVuzoZezObsoleteHistory), kVuzoZezTargets),
+      kPaintActionSupervised);
+  identity.outFlags = 0x200006;
+  identity.showOverlayFlags = std::nullopt;
+  identity.chooserOptions = 0;
+  identity.supervisesChooser = true;
+  return identity;
+}
+
 // Projects store every parameter under its current identifier; the chooser supervises its own
 // controls.
 constexpr Identity Glass() {
@@ -250,6 +267,7 @@ std::span<const Identity> Table() {
         identity.preGeometrics = false;
         return identity;
       }(),
+      VuzoZezObsolete(),
   };
   return kIdentities;
 }

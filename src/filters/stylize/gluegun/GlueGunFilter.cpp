@@ -1,5 +1,6 @@
 #include "filters/stylize/gluegun/GlueGunFilter.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -89,14 +90,22 @@ constexpr DescriptorRow kStrokeDescriptors[] = {
 constexpr uint32_t kMaskControls[] = {kPathTypeID,  kMaskGroupID,     kChoosePathID,  kSinglePathID,
                                       kPathDirectionID, kPositionID, kMaskGroupEndID};
 
-KRVLightParamInitData LightDefaults() {
+// The twin has no light controls: its light is these defaults, whatever the user does.
+KRVLightParamInitData LightDefaults(bool obsolete) {
   KRVLightParamInitData init;
   init.mElevation = 70;
-  init.mAmbient = 25;
-  init.mDiffuse = 75;
-  init.mSpecular = 100;
+  init.mAmbient = obsolete ? 10 : 25;
+  init.mDiffuse = obsolete ? 40 : 75;
+  init.mSpecular = obsolete ? 50 : 100;
+  if (obsolete) init.mSpecularSpread = 0.0125f;
   return init;
 }
+
+// The twin's "Blob Influence" is a fraction shown as a percentage, its "Wobble Speed" an angle
+// whose default is one turn.
+constexpr DescriptorRow kObsoleteBlobInfluence =
+    SliderRow(kBlobInfluenceID, {0, 1}, {0, 1}, 1, kParamTypePercentSlider);
+constexpr DescriptorRow kObsoleteWobbleSpeed = AngleRow(kWobbleSpeedID, {-35999, 35999}, {-360, 360}, 360);
 
 TAEFilterRegistrar<GlueGunFilter> sRegistrar(kFilterID);
 
@@ -113,16 +122,25 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-GlueGunFilter::GlueGunFilter() : StylizeFilter(kFilterID, sParamArray()), KRVFilterShell(this) {
+GlueGunFilter::GlueGunFilter() : GlueGunFilter(kFilterID, sParamArray(), false) {}
+
+GlueGunFilter::GlueGunFilter(int32_t filterId, std::span<const AEParamInfo> table, bool obsolete)
+    : StylizeFilter(filterId, table), KRVFilterShell(this), mObsolete(obsolete) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
-  KRVLightUI::InitParameterMap(map, LightDefaults(), 0);
+  KRVLightUI::InitParameterMap(map, LightDefaults(obsolete), 0);
   AEPixelChooserFilter::InitParameterMap(map, Identity().chooserOptions);
   for (uint32_t id : kMaskControls) map.AddHostFlags(id, kAfterEffects7Only);
 }
 
 void GlueGunFilter::InitParameterMap(ParamDescription& map, unsigned) {
   std::vector<DescriptorRow> rows(std::begin(kStrokeDescriptors), std::end(kStrokeDescriptors));
+  if (mObsolete) {
+    for (DescriptorRow& row : rows) {
+      if (row.id == kBlobInfluenceID) row = kObsoleteBlobInfluence;
+      if (row.id == kWobbleSpeedID) row = kObsoleteWobbleSpeed;
+    }
+  }
   rows.push_back(glassfamily::MixWithOriginalDescriptor());
   const std::vector<DescriptorRow> chooser = glassfamily::ApplyPixelChooserDescriptors(kChooserSwitches);
   rows.insert(rows.end(), chooser.begin(), chooser.end());
@@ -136,7 +154,22 @@ PF_Err GlueGunFilter::HandleUserChangedSupervisorParameter() {
   if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
   const PF_Err state = PrepareToUpdateContextualControls();
   if (GetParamUtilsSuite() == nullptr) return 0;
+  if (!mObsolete) EnablePathControls();
 
+  const bool wobbly = GetParameterPopup(kPaintActionID) != 0;
+  for (uint32_t id : {kWobbleWidthID, kWobbleHeightID, kWobbleSpeedID, kRandomSeedID})
+    EnableParameter(long(id), nullptr, wobbly, true);
+
+  glassfamily::EnableApplyPixelChooser(*this, GetParameterPopup(pixelchooser::kViewModeID) != 0, kChooserSwitches,
+                                       glassfamily::SwitchNaming::kAlways);
+  // The twin's light group has no controls.
+  if (!mObsolete)
+    KRVLightUI::HandleUserChangedSupervisorParameter(ParamState().mParamCopy.data(), GetParamUtilsSuite(), *this,
+                                                     kKRVLightFollowsCheckbox);
+  return state;
+}
+
+void GlueGunFilter::EnablePathControls() {
   const bool brush = GetParameterPopup(kPathTypeID) == 0;
   const bool single = GetParameterPopup(kChoosePathID) == kChooseSinglePath;
   EnableParameter(long(kBrushPositionID), "Brush Position (Must Animate)", brush, true);
@@ -146,22 +179,31 @@ PF_Err GlueGunFilter::HandleUserChangedSupervisorParameter() {
   EnableParameter(long(kPathDirectionID), "Direction", !brush, true);
   EnableParameter(long(kMaskGroupEndID), "", !brush, true);
   EnableParameter(long(kSinglePathID), "Single Path", !brush && single, true);
+}
 
-  const bool wobbly = GetParameterPopup(kPaintActionID) != 0;
-  for (uint32_t id : {kWobbleWidthID, kWobbleHeightID, kWobbleSpeedID, kRandomSeedID})
-    EnableParameter(long(id), nullptr, wobbly, true);
-
-  glassfamily::EnableApplyPixelChooser(*this, GetParameterPopup(pixelchooser::kViewModeID) != 0, kChooserSwitches,
-                                       glassfamily::SwitchNaming::kAlways);
-  KRVLightUI::HandleUserChangedSupervisorParameter(ParamState().mParamCopy.data(), GetParamUtilsSuite(), *this,
-                                                   kKRVLightFollowsCheckbox);
-  return state;
+PF_Err GlueGunFilter::About(char* text) const {
+  if (!mObsolete) return StylizeFilter::About(text);
+  char suite[256];
+  StylizeFilter::About(suite);
+  std::snprintf(text, 256, "%s %s", "Obsolete", suite);
+  return 0;
 }
 
 void GlueGunFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
+  if (mObsolete || !IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kStrokeWidthID), kOverlayColorRed, 0.0f, int(kBrushPositionID),
                                Vector2{0.5f, 0.5f});
+}
+
+int GlueGunFilter::RunSetup(const PixWorld& dest, GlueGunParams& params, AEMaskPositionProvider* provider) {
+  if (mObsolete) {
+    GlueGunFilterObsNS::GlueGunSetup setup;
+    setup.mNumStrokes = mNumStrokes;
+    return setup.GlueGunParamSetup(this, dest, params, provider);
+  }
+  GlueGunSetup setup;
+  setup.mNumStrokes = mNumStrokes;
+  return setup.GlueGunParamSetup(this, dest, params, provider);
 }
 
 PF_Err GlueGunFilter::Render(const PixWorld& source, const PixWorld& dest) {
@@ -185,9 +227,7 @@ PF_Err GlueGunFilter::Render(const PixWorld& source, const PixWorld& dest) {
 
   // The record owns what the setup allocates in it, freed on every path out of here.
   GlueGunParams params;
-  GlueGunSetup setup;
-  setup.mNumStrokes = mNumStrokes;
-  if (const int failed = setup.GlueGunParamSetup(this, dest, params, provider.get())) return PF_Err(failed);
+  if (const int failed = RunSetup(dest, params, provider.get())) return PF_Err(failed);
 
   ChannelProcessMap* weights = mPixelChooserMap.get();
   params.mChooserMap = weights;
