@@ -102,6 +102,9 @@ const Published kPublished[] = {
      {0x7A00AC, 0x7A00AD, 0x7A00AE, 0x7A00AF, 0x7A00B1, 0x7A00B0, 0x7A00B2, 0x7A00B3, 0x7A00B4, 0x7A00B5, 0x840027,
       0x840028, 0x74},
      {0x840013, 0, 1, 2, 3, 4}, {}, false, {}, 0},
+    {301, "KRV Glass", "KRV Glass", 188, 94, 0x200004, false, true, false, 'A', 0, 0, 1, true, 0, 3, 19, {},
+     {0x840013, 0, 0, 0, 0, 0, 0, 9, 10, 13, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8}, {}, true,
+     {{"Light Position", 0x840006}}, 0},
 };
 
 char VariantOf(const Identity& identity) {
