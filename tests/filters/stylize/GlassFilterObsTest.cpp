@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LitHeightMapFixture.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/color/ColorTestSupport.h"
@@ -18,6 +19,7 @@
 #include "filters/stylize/common/BumpGroupIDs.h"
 #include "filters/stylize/glass/GlassFilter.h"
 #include "filters/stylize/glass/GlassFilterObs.h"
+#include "filters/stylize/glass/GlassRenderer.h"
 #include "image/BuildPixel.h"
 #include "lighting/LightGroupIDs.h"
 #include "params/ParamDescription.h"
@@ -146,6 +148,7 @@ TEST_F(GlassFilterObsTest, HostAnswersAndStoredIdentifiers) {
   EXPECT_EQ(filter.GetMyOutFlags(), PF_OutFlags(0x200004));
   EXPECT_EQ(filter.GetOutFlags2(), PF_OutFlags2(0));
   EXPECT_TRUE(filter.HasSplitScreenAuto());
+  EXPECT_FALSE(filter.SupportsAELights());
   EXPECT_TRUE(filter.HasMotionTracker());
   EXPECT_STREQ(filter.GetFilterName(), "KRV Glass");
   EXPECT_STREQ(filter.GetPresetMatchName(), "KRV Glass");
@@ -194,6 +197,38 @@ TEST_F(GlassFilterObsTest, SupervisionLeavesTheOwnRowsAlone) {
       EXPECT_TRUE(hosted.Enabled(id)) << std::hex << id << " " << type;
   }
   hosted.Finish();
+}
+
+// The twin's bump defaults through the renderer's older conversion: "Smoothness" 4 blurs by
+// 4 × 0.5625 × 0.7037037 per pass; "Height" ±25 with "Displacement" 25 refracts by +6.25, the
+// negative height flagged.
+TEST_F(GlassFilterObsTest, TheBumpDefaultsThroughTheOlderConversion) {
+  SetCurrentParamDesciption(kFilterID, true, true);
+  GlassFilter filter;
+  const float smoothness = filter.GetDefaultValue(kSmoothnessID).Float();
+  const float height = filter.GetDefaultValue(kHeightID).Float();
+  const float displacement = filter.GetDefaultValue(kDisplacementID).Float();
+  EXPECT_EQ(smoothness, 4.0f);
+  for (const float sign : {1.0f, -1.0f}) {
+    SCOPED_TRACE(sign);
+    TestKeyFrame k;
+    k.SetParamValue(kChannelID, filter.GetDefaultValue(kChannelID));
+    k.SetParamValue(kSmoothnessID, ParameterValue::FromFloat(smoothness));
+    k.SetParamValue(kHeightID, ParameterValue::FromFloat(sign * height));
+    k.SetParamValue(kDisplacementID, ParameterValue::FromFloat(displacement));
+    ScriptedHost host;
+    const PixWorld world(4, 4);
+    GlassFilterNS::GlassParams p;
+    p.mBumpWorld = &world;
+    p.mLightParams = lithmtest::Unlit();
+    p.mCompatibility = true;
+    GlassFilterNS::GlassRenderer renderer(&host, k, world, world, p);
+    EXPECT_EQ(p.mChannel, GlassFilterNS::kGlassLuminance);
+    EXPECT_NEAR(p.mSmoothness * 0.7037037f, 1.5833333f, 1e-6);
+    EXPECT_EQ(p.mHeight, 25.0f);
+    EXPECT_EQ(p.mRefraction, 6.25f);
+    EXPECT_EQ(p.mHeightNegated, sign < 0);
+  }
 }
 
 // The older point rule, with the integer third of the size.
