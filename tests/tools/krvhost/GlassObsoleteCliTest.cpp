@@ -73,6 +73,25 @@ TEST_F(KrvhostGlassObsolete, EachDepthRendersAlike)
     ExpectDepthsAgree("301", {"Specular=0", "Light Type=Point", "Light Position=10,20", "Elevation=0"});
 }
 
+// One worker and sixteen give the same float image; the twin's light noise, without a control,
+// stays at its default.
+TEST_F(KrvhostGlassObsolete, WorkersAgree)
+{
+    for (const char* light : {"Light Type=Distant", "Light Type=Point"}) {
+        std::vector<std::vector<float>> renders;
+        for (const char* threads : {"1", "16"}) {
+            const std::string out = mTemp / (std::string("workers_") + threads + ".exr");
+            const RunResult run = RunKrvhost(mTemp, {"render", "301", mTemp / "in.png", "-o", out, "--depth", "float",
+                                                     "--out-type", "float", "--strict", "--threads", threads, "--set",
+                                                     light, "--modules", KRVHOST_BUILT_MODULES});
+            ASSERT_EQ(run.mExit, 0) << run.mErr;
+            renders.push_back(ReadTestImage(out).mPixels);
+        }
+        ASSERT_FALSE(renders[0].empty());
+        EXPECT_EQ(renders[0], renders[1]) << light;
+    }
+}
+
 // The twin's cells share "KRV Glass"'s sheet file; they render "Height" 0 (flat glass, the
 // light alone), 25 and the slider's end.
 TEST_F(KrvhostGlassObsolete, SheetCellsOfTheHeight)

@@ -197,9 +197,12 @@ PF_Err GlassFilter::About(char* text) const {
 }
 
 PF_Err GlassFilter::HandleUserChangedSupervisorParameter() {
-  // The twin leaves the "Apply PixelChooser" group and the light controls as they are.
-  if (mVariant.obsolete)
-    return HasPixelChooserUI() ? AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false) : 0;
+  // The twin leaves the "Apply PixelChooser" group and the light controls as they are. Without
+  // an effect reference the host has no controls to change.
+  if (mVariant.obsolete) {
+    if (mInData == nullptr || mInData->effect_ref == nullptr || !HasPixelChooserUI()) return 0;
+    return AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  }
   if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
   if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
   const PF_Err state = PrepareToUpdateContextualControls();
