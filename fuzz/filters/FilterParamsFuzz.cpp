@@ -71,6 +71,7 @@
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glass/GlassFilter.h"
+#include "filters/stylize/glass/GlassFilterObs.h"
 #include "filters/stylize/glow/GlowFilter.h"
 #include "filters/stylize/gluegun/GlueGunFilter.h"
 #include "filters/stylize/gluegun/GlueGunFilterObs.h"
@@ -169,6 +170,7 @@ const int32_t kFilters[] = {
     GlueGunFilterNS::kFilterID,
     GlassFilterNS::kFilterID,
     GlueGunFilterObsNS::kFilterID,
+    GlassFilterObsNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -240,6 +242,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVuzoZez = GlueGunFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlass = GlassFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVuzoZezObsolete = GlueGunFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -105,6 +105,9 @@ const Published kPublished[] = {
     {302, "KRV Vuzo Zez", "KRV Vuzo Zez", 190, 87, 0x200006, false, false, false, 'A', 0, 0, 1, true, 0, 3, 18, {},
      {0x840013, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 0, 0, 0}, {0x870009}, true,
      {{"Light Position", 0x840006}, {"Brush Position", 0x870001}}, 0},
+    {301, "KRV Glass", "KRV Glass", 188, 94, 0x200004, false, true, false, 'A', 0, 0, 1, true, 0, 3, 19, {},
+     {0x840013, 0, 0, 0, 0, 0, 0, 9, 10, 13, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8}, {}, true,
+     {{"Light Position", 0x840006}}, 0},
 };
 
 char VariantOf(const Identity& identity) {

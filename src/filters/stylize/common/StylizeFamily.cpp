@@ -57,6 +57,8 @@ constexpr int32_t kZururivivaHistory[] = {0, 0x840013, 0, 1, 2, 3};
 constexpr int32_t kRizuvArirovevHistory[] = {0, 0x840013, 0, 1, 2, 3, 4};
 // The brush row and the stroke sliders, then the paint style's rows after its group start.
 constexpr int32_t kVuzoZezObsoleteHistory[] = {0, 0x840013, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 0, 0, 0};
+// The bump rows from control 8, then the light rows; "Compare" keeps its identifiers.
+constexpr int32_t kGlassObsoleteHistory[] = {0, 0x840013, 0, 0, 0, 0, 0, 0, 9, 10, 13, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8};
 
 // "Lock Expand", "Mode" and "Tile Type".
 constexpr uint32_t kZidararaSupervised[] = {0x7A0039, 0x7A003D, 0x7A003A};
@@ -220,6 +222,18 @@ constexpr Identity Glass() {
   return identity;
 }
 
+// The obsolete twin: marked obsolete to the host, no "Show Overlay Controls", supervised by the
+// chooser alone.
+constexpr Identity GlassObsolete() {
+  Identity identity = Targets(WithCompare(Member(301, "KRV Glass", 188, 94, kNoControls, kGlassObsoleteHistory)),
+                              kGlassTargets);
+  identity.outFlags = 0x200004;
+  identity.showOverlayFlags = std::nullopt;
+  identity.chooserOptions = 0;
+  identity.supervisesChooser = true;
+  return identity;
+}
+
 constexpr Identity DaZodoruzu() {
   Identity identity = Targets(
       TwoLayers(WithCompare(Member(277, "KRV Da. Zodoruzu", 270, 87, kDaZodoruzuEZModeControls, kDaZodoruzuHistory))),
@@ -268,6 +282,7 @@ std::span<const Identity> Table() {
         return identity;
       }(),
       VuzoZezObsolete(),
+      GlassObsolete(),
   };
   return kIdentities;
 }

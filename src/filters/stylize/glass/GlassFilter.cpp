@@ -1,5 +1,7 @@
 #include "filters/stylize/glass/GlassFilter.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -124,9 +126,39 @@ KRVLightParamInitData LightDefaults() {
   return init;
 }
 
+std::vector<DescriptorRow> Descriptors() {
+  std::vector<DescriptorRow> rows(std::begin(kBumpDescriptors), std::end(kBumpDescriptors));
+  rows.insert(rows.end(), std::begin(kOtherDescriptors), std::end(kOtherDescriptors));
+  rows.push_back(glassfamily::MixWithOriginalDescriptor());
+  const std::vector<DescriptorRow> chooser = glassfamily::ApplyPixelChooserDescriptors(kChooserSwitches);
+  rows.insert(rows.end(), chooser.begin(), chooser.end());
+  return rows;
+}
+
+const GlassVariant kCurrent{kFilterID, sParamArray, Descriptors, LightDefaults(), false};
+
 TAEFilterRegistrar<GlassFilter> sRegistrar(kFilterID);
 
 }  // namespace
+
+std::span<const stylizefamily::DescriptorRow> StrokeDescriptors() {
+  // "Show Overlay Controls" leads the list; the rest stand for the mask road.
+  return std::span<const DescriptorRow>(kOtherDescriptors).subspan(1);
+}
+
+std::span<const glassfamily::ChooserSwitch> ChooserSwitches() { return kChooserSwitches; }
+
+Vector3 ObsoletePointLight(int32_t width, int32_t height, float elevation, float px, float py) {
+  const int32_t third = (width + height) / 3;
+  return {float(width) * px, float(height) * py, elevation * float(third) + 0.001f};
+}
+
+void LightFromAboveWhereNotFinite(KRVLightParams& light) {
+  const Vector3& v = light.mLightVector;
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return;
+  light.mLightType = 0;
+  light.mLightVector = {0.0f, 0.0f, 1.0f};
+}
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable = [] {
@@ -139,24 +171,38 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-GlassFilter::GlassFilter() : StylizeFilter(kFilterID, sParamArray()), KRVFilterShell(this) {
+GlassFilter::GlassFilter() : GlassFilter(kCurrent) {}
+
+GlassFilter::GlassFilter(const GlassVariant& variant)
+    : StylizeFilter(variant.filterId, variant.table()), KRVFilterShell(this), mVariant(variant) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
-  KRVLightUI::InitParameterMap(map, LightDefaults(), 0);
+  KRVLightUI::InitParameterMap(map, mVariant.light, 0);
   AEPixelChooserFilter::InitParameterMap(map, Identity().chooserOptions);
-  for (uint32_t id : kMaskControls) map.AddHostFlags(id, kAfterEffects7Only);
+  // The twin has no mask controls.
+  if (!mVariant.obsolete)
+    for (uint32_t id : kMaskControls) map.AddHostFlags(id, kAfterEffects7Only);
 }
 
 void GlassFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  std::vector<DescriptorRow> rows(std::begin(kBumpDescriptors), std::end(kBumpDescriptors));
-  rows.insert(rows.end(), std::begin(kOtherDescriptors), std::end(kOtherDescriptors));
-  rows.push_back(glassfamily::MixWithOriginalDescriptor());
-  const std::vector<DescriptorRow> chooser = glassfamily::ApplyPixelChooserDescriptors(kChooserSwitches);
-  rows.insert(rows.end(), chooser.begin(), chooser.end());
-  Describe(map, rows, ValuesLimitedToSliderRange());
+  Describe(map, mVariant.descriptors(), ValuesLimitedToSliderRange());
+}
+
+PF_Err GlassFilter::About(char* text) const {
+  if (!mVariant.obsolete) return StylizeFilter::About(text);
+  char about[256];
+  StylizeFilter::About(about);
+  std::snprintf(text, 256, "Obsolete %s", about);
+  return 0;
 }
 
 PF_Err GlassFilter::HandleUserChangedSupervisorParameter() {
+  // The twin leaves the "Apply PixelChooser" group and the light controls as they are. Without
+  // an effect reference the host has no controls to change.
+  if (mVariant.obsolete) {
+    if (mInData == nullptr || mInData->effect_ref == nullptr || !HasPixelChooserUI()) return 0;
+    return AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  }
   if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
   if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
   const PF_Err state = PrepareToUpdateContextualControls();
@@ -191,7 +237,7 @@ PF_Err GlassFilter::HandleUserChangedSupervisorParameter() {
 }
 
 void GlassFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
+  if (mVariant.obsolete || !IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   const Vector2 middle{0.5f, 0.5f};
   container.AddXYMasterOverlay(int(kSmoothnessID), kOverlayColorRed, 0.0f, -1, middle);
   container.AddXYMasterOverlay(int(kHeightID), kOverlayColorGreen, 30.0f, -1, middle);
@@ -229,6 +275,19 @@ PF_Err GlassFilter::PaintMaskBump(const PixWorld& source, const PixWorld& dest, 
   return 0;
 }
 
+void GlassFilter::FillLight(GlassParams& params, const PixWorld& dest) {
+  KRVLightParams& light = params.mLightParams;
+  KRVLightUI::InitializeLightParams(light, *this, dest, params.mScaleX, params.mScaleY, mVariant.obsolete);
+  if (mVariant.obsolete && light.mLightType == 1) {
+    const bool image = dest.GetBaseAddress() != nullptr;
+    light.mLightVector =
+        ObsoletePointLight(image ? dest.GetWidth() : 0, image ? dest.GetHeight() : 0,
+                           GetFloatParam(lightgroup::kElevationID), GetFloatParam(lightgroup::kPositionID),
+                           GetFloatParam(lightgroup::kPositionYID));
+  }
+  LightFromAboveWhereNotFinite(light);
+}
+
 PF_Err GlassFilter::Render(const PixWorld& source, const PixWorld& dest) {
   if (StopRequested()) return kStopped;
   if (MakePixChooserMap(source, dest, true, nullptr, false, false)) return PF_Err(GetErrorStatus());
@@ -247,14 +306,14 @@ PF_Err GlassFilter::Render(const PixWorld& source, const PixWorld& dest) {
   params.mScaleY = params.mDownsampleY * params.mFieldAspectY;
   params.mInvScaleX = 1.0f / params.mScaleX;
   params.mInvScaleY = 1.0f / params.mScaleY;
-  KRVLightUI::InitializeLightParams(params.mLightParams, *this, dest, params.mScaleX, params.mScaleY, false);
+  FillLight(params, dest);
   params.mHighQuality = GetQuality() == 2;
   params.mChooserMap = mPixelChooserMap.get();
   const bool weighted = params.mChooserMap != nullptr;
   params.mModifyHeight = weighted && GetOption(glassfamily::kModifyHeightID) != 0;
   params.mModifyLighting = weighted && GetOption(glassfamily::kModifyLightingID) != 0;
   params.mModifyDisplacement = weighted && GetOption(glassfamily::kModifyDisplacementID) != 0;
-  params.mCompatibility = false;
+  params.mCompatibility = mVariant.obsolete;
 
   try {
     PixWorld bump;

@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "filters/stylize/common/StylizeFilter.h"
+#include "filters/stylize/glass/GlassParams.h"
+#include "filters/stylize/glassfamily/GlassFamilyRows.h"
+#include "lighting/KRVLight.h"
 #include "shell/params/KRVFilterShell.h"
 
 namespace GlassFilterNS {
@@ -17,12 +21,30 @@ inline constexpr int32_t kFilterID = 198;
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
+// The mask-path and stroke descriptions of the current filter, which the twin keeps without
+// controls, and the "Apply PixelChooser" switches both filters offer.
+std::span<const stylizefamily::DescriptorRow> StrokeDescriptors();
+std::span<const glassfamily::ChooserSwitch> ChooserSwitches();
+
+// What sets a glass filter apart: the current one and its obsolete twin share the code.
+struct GlassVariant {
+  int32_t filterId;
+  std::span<const AEParamInfo> (*table)();
+  // The filter's own descriptions, the mix and the "Apply PixelChooser" group's included.
+  std::vector<stylizefamily::DescriptorRow> (*descriptors)();
+  KRVLightParamInitData light;
+  // The older filter: the light read raw and a point light placed by the older rule, the
+  // renderer's compatibility formulas; no handles, and the chooser alone supervises.
+  bool obsolete;
+};
+
 class GlassFilter : public StylizeFilter, public KRVFilterShell {
  public:
   GlassFilter();
 
-  // Float colour, and the host's composition lights.
-  PF_OutFlags2 GetOutFlags2() const override { return 0x1004; }
+  // Float colour, and the host's composition lights; the twin neither.
+  PF_OutFlags2 GetOutFlags2() const override { return mVariant.obsolete ? 0 : 0x1004; }
+  PF_Err About(char* text) const override;
   // The bump group's descriptions always, the others where missing; the light group's and the
   // chooser's come after them.
   void InitParameterMap(ParamDescription& map, unsigned flags) override;
@@ -34,12 +56,26 @@ class GlassFilter : public StylizeFilter, public KRVFilterShell {
   // The mask paths of the last render's strokes (0 without the mask road or without masks).
   int32_t NumMaskPaths() const { return mNumMaskPaths; }
 
+ protected:
+  explicit GlassFilter(const GlassVariant& variant);
+
  private:
+  // The light of one render: raw values and the older point rule for the twin; a light that
+  // is not finite comes from straight above.
+  void FillLight(GlassParams& params, const PixWorld& dest);
+
   // The bump image of the mask road: the source cut out along glue strokes painted on the
   // masks, or the source itself without a mask. A non-zero answer ends the render.
   PF_Err PaintMaskBump(const PixWorld& source, const PixWorld& dest, PixWorld& bump);
 
+  const GlassVariant& mVariant;
   int32_t mNumMaskPaths = 0;
 };
+
+// The obsolete twin's point light over a destination of width × height pixels:
+// (W·px, H·py, e × ((W + H) / 3, the remainder dropped) + 0.001).
+Vector3 ObsoletePointLight(int32_t width, int32_t height, float elevation, float px, float py);
+// A light vector that is not finite counts as the distant light straight above, (0, 0, 1).
+void LightFromAboveWhereNotFinite(KRVLightParams& light);
 
 }  // namespace GlassFilterNS
