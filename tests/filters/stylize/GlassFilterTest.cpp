@@ -18,7 +18,9 @@
 #include "filters/stylize/glass/GlassFilter.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "image/BuildPixel.h"
+#include "lighting/LightGroupIDs.h"
 #include "params/ParamDescription.h"
+#include "testhost/Scene.h"
 #include "ui/OverlayColors.h"
 
 using namespace GlassFilterNS;
@@ -246,10 +248,12 @@ using Setting = std::function<void(filtertest::HostedFilter&)>;
 struct Result {
   PF_Err err = 0;
   std::vector<Pix> pixels;
+  PF_OutFlags2 outFlags2 = 0;
 };
 
-Result Render(const Setting& set, int64_t stopAt = 0) {
-  filtertest::HostedFilter hosted(kFilterID);
+Result Render(const Setting& set, int64_t stopAt = 0,
+              testhost::HostProfile profile = testhost::HostProfile::AfterEffects()) {
+  filtertest::HostedFilter hosted(kFilterID, profile);
   hosted.BindSource(Hills());
   EXPECT_EQ(hosted.dispatcher.Setup(), 0);
   set(hosted);
@@ -257,6 +261,7 @@ Result Render(const Setting& set, int64_t stopAt = 0) {
   testhost::OwnedWorld out;
   Result r;
   r.err = hosted.Render(out);
+  r.outFlags2 = hosted.dispatcher.LastOut().out_flags2;
   hosted.host.Abort().Never();
   r.pixels = colortest::PixelsOf(out);
   out.Release();
@@ -315,6 +320,56 @@ TEST_F(GlassFilterTest, TheRenderRoad) {
   EXPECT_EQ(centredtest::Largest(switches.pixels, glass.pixels), 0.0);
   // An abort before the work answers 517.
   EXPECT_EQ(Render([](filtertest::HostedFilter&) {}, 1).err, PF_Interrupt_CANCEL);
+}
+
+// Before After Effects 7 the 17 mask-path and stroke rows are not declared. No host of this
+// platform reads the preserves-opacity bit, the TVQ bridge included, so no render sets it.
+TEST_F(GlassFilterTest, RowsAndFlagsPerHost) {
+  const uint32_t maskRows[] = {kPathTypeID,     0x7A0118,       kChoosePathID,   kSinglePathID,  kPathDirectionID,
+                               kPositionID,     kMaskGroupEndID, kStrokeWidthID, kDensityID,     kTimeSpanID,
+                               0x870008,        kPaintActionID, kWobbleWidthID,  kWobbleHeightID, kWobbleSpeedID,
+                               kRandomSeedID,   kStrokeGroupEndID};
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older);
+    filtertest::HostedFilter hosted(kFilterID, older ? testhost::HostProfile::AfterEffects(12, 11)
+                                                     : testhost::HostProfile::AfterEffects());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    EXPECT_EQ(hosted.effect.Params().Count(), older ? 105 : 122);
+    for (uint32_t id : maskRows) EXPECT_EQ(hosted.Has(id), !older) << std::hex << id;
+    EXPECT_TRUE(hosted.Has(kBumpLayerID));
+    hosted.Finish();
+  }
+  for (const testhost::HostProfile& profile :
+       {testhost::HostProfile::AfterEffects(), testhost::HostProfile::AfterEffects(12, 11),
+        testhost::HostProfile::Application(testhost::FourCC("TVQh"), 13, 2)}) {
+    SCOPED_TRACE(profile.Describe());
+    const Result r = Render([](filtertest::HostedFilter&) {}, 0, profile);
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.outFlags2 & 0x20000000, 0);
+  }
+}
+
+// With "Use Host Lights" a point light of the composition lights the glass; with no light there
+// the refracted source stays unlit, as with the filter's own light off.
+TEST_F(GlassFilterTest, HostLightsLightTheGlass) {
+  auto render = [](bool useHostLights, bool hostLight, bool ownLight) {
+    return Render([&](filtertest::HostedFilter& h) {
+      h.SetCheckbox(lightgroup::kUseHostLightsID, useHostLights);
+      h.SetCheckbox(lightgroup::kLightOnID, ownLight);
+      h.SetSlider(lightgroup::kNoiseID, 0);
+      if (!hostLight) return;
+      testhost::SceneLayer& light = h.host.GetScene().AddLayer(AEGP_ObjectType_LIGHT, "Key");
+      light.mLightType = AEGP_LightType_POINT;
+      light.SetNumber(AEGP_LayerStream_INTENSITY, 100.0);
+    });
+  };
+  const Result unlit = render(false, false, false);
+  const Result none = render(true, false, true);
+  const Result lit = render(true, true, true);
+  ASSERT_EQ(lit.err, 0);
+  EXPECT_GT(centredtest::Largest(unlit.pixels, SourcePixels()), 10 * kLevel);  // refracted
+  EXPECT_LE(centredtest::Largest(none.pixels, unlit.pixels), kLevel);
+  EXPECT_GT(centredtest::Largest(lit.pixels, none.pixels), 10 * kLevel);
 }
 
 }  // namespace

@@ -34,11 +34,13 @@ class GlassFilter : public StylizeFilter, public KRVFilterShell {
   // The mask paths of the last render's strokes (0 without the mask road or without masks).
   int32_t NumMaskPaths() const { return mNumMaskPaths; }
 
- private:
+ protected:
   // The bump image of the mask road: the source cut out along glue strokes painted on the
-  // masks, or the source itself without a mask. A non-zero answer ends the render.
-  PF_Err PaintMaskBump(const PixWorld& source, const PixWorld& dest, PixWorld& bump);
+  // masks, or the source itself without a mask. A non-zero answer ends the render. Virtual so
+  // that a test can look at the bump the road made.
+  virtual PF_Err PaintMaskBump(const PixWorld& source, const PixWorld& dest, PixWorld& bump);
 
+ private:
   int32_t mNumMaskPaths = 0;
 };
 
