@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "image/BuildPixel.h"
 #include "lighting/LightGroupIDs.h"
 #include "params/ParamDescription.h"
+#include "testhost/LayerMasks.h"
 #include "testhost/Scene.h"
 #include "ui/OverlayColors.h"
 
@@ -370,6 +373,95 @@ TEST_F(GlassFilterTest, HostLightsLightTheGlass) {
   EXPECT_GT(centredtest::Largest(unlit.pixels, SourcePixels()), 10 * kLevel);  // refracted
   EXPECT_LE(centredtest::Largest(none.pixels, unlit.pixels), kLevel);
   EXPECT_GT(centredtest::Largest(lit.pixels, none.pixels), 10 * kLevel);
+}
+
+// Damaged settings and odd layers render without a fault and answer no error: non-finite
+// sliders and light values (the host keeps floats as they come), channels outside the list, a
+// bump image of NaN, bump layers smaller or larger than the layer or without pixels, the mask
+// road, and 1 x 1 and 1 x 480 layers.
+TEST_F(GlassFilterTest, BadInputRendersWithoutFault) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const auto bumpOf = [](int width, int height, float value) {
+    return [=](filtertest::HostedFilter& h) {
+      testhost::LayerSource bump = Hills();
+      bump.mWidth = width;
+      bump.mHeight = height;
+      if (!std::isfinite(value)) bump.mPixel = [=](int32_t, int32_t, int32_t) { return PF_PixelFloat{value, value, value, value}; };
+      h.effect.Params().BindLayer(h.IndexOf(kBumpLayerID), std::make_shared<testhost::LayerSource>(bump));
+    };
+  };
+  const auto sliders = [](double value) {
+    return [=](filtertest::HostedFilter& h) {
+      for (uint32_t id : {kHeightID, kDisplacementID, kSmoothnessID, 0x840004u, 0x84000Au, 0x84000Cu, 0x84000Du,
+                          0x84000Eu, 0x84000Fu, 0x840010u, 0x840011u, 0x74u})
+        h.SetSlider(id, value);
+    };
+  };
+  // A stored popup value the host itself would not take.
+  const auto storedChannel = [](int32_t value) {
+    return [=](filtertest::HostedFilter& h) {
+      PF_ParamDef record = h.effect.Params().Declared(h.IndexOf(kChannelID));
+      record.u.pd.value = value;
+      h.effect.Params().SetRecord(h.IndexOf(kChannelID), record);
+    };
+  };
+  const auto masks = [](filtertest::HostedFilter& h) {
+    h.effect.Masks().Add(1, testhost::PolygonShape({{0, 0}, {1, 0}, {1, 40}, {0, 40}}, false));
+    h.SetPopup(kPathTypeID, 1);
+    h.SetSlider(kStrokeWidthID, 500);
+  };
+  const struct {
+    const char* name;
+    int width, height;
+    Setting set;
+  } cases[] = {
+      {"NaN", kW, kH, sliders(kNaN)},
+      {"+inf", kW, kH, sliders(kInf)},
+      {"-inf", kW, kH, sliders(-kInf)},
+      {"largest", kW, kH, sliders(1e30)},
+      {"Channel -1", kW, kH, storedChannel(0)},
+      {"Channel 255", kW, kH, storedChannel(256)},
+      {"NaN bump", kW, kH, bumpOf(kW, kH, float(kNaN))},
+      {"smaller bump", kW, kH, bumpOf(7, 5, 1.0f)},
+      {"larger bump", kW, kH, bumpOf(3 * kW, 2 * kH, 1.0f)},
+      {"bump without pixels", kW, kH, bumpOf(0, 0, 1.0f)},
+      {"1 x 1", 1, 1, [](filtertest::HostedFilter&) {}},
+      {"1 x 480", 1, 480, [](filtertest::HostedFilter&) {}},
+      {"1 x 480 with a bump", 1, 480, bumpOf(kW, kH, 1.0f)},
+      {"1 x 1 masks", 1, 1, masks},
+      {"1 x 480 masks", 1, 480, masks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    filtertest::HostedFilter hosted(kFilterID);
+    testhost::LayerSource layer = Hills();
+    layer.mWidth = c.width;
+    layer.mHeight = c.height;
+    hosted.BindSource(layer);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    c.set(hosted);
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.Render(out), 0);
+    out.Release();
+    hosted.Finish();
+  }
+  // A host short of memory may refuse any world of the render, the bump's included: the
+  // render answers out of memory or, for the bump, uses the layer itself; it never faults.
+  for (int32_t successes = 0; successes < 6; ++successes) {
+    SCOPED_TRACE(successes);
+    filtertest::HostedFilter hosted(kFilterID);
+    hosted.BindSource(Hills());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    bumpOf(kW, kH, 1.0f)(hosted);
+    hosted.host.Worlds().FailAllocationAfter(successes);
+    testhost::OwnedWorld out;
+    const PF_Err err = hosted.Render(out);
+    EXPECT_TRUE(err == 0 || err == PF_Err_OUT_OF_MEMORY) << err;
+    hosted.host.Worlds().FailAllocationAfter(-1);
+    out.Release();
+    hosted.Finish();
+  }
 }
 
 }  // namespace

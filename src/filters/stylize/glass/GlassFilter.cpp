@@ -262,12 +262,15 @@ PF_Err GlassFilter::Render(const PixWorld& source, const PixWorld& dest) {
     if (masks) {
       if (const PF_Err failed = PaintMaskBump(source, dest, bump)) return failed;
     }
-    // A "Bump Map" that fails to check out, or has no pixels, leaves the source as the bump.
+    // A "Bump Map" that fails to check out, or has no pixels, leaves the source as the bump;
+    // the failed checkout is no failure of the render.
     std::unique_ptr<ShellLayer> layer;
+    const int32_t statusBeforeCheckout = mErrorStatus;
     if (ParameterHasAControl(kBumpLayerID))
       layer = std::make_unique<ShellLayer>(this, int(GetControlNumber(kBumpLayerID)), short(source.GetHeight()),
                                            short(source.GetWidth()));
     const bool layerPresent = layer && layer->IsValid() && layer->World().GetBaseAddress() != nullptr;
+    if (!layerPresent) mErrorStatus = statusBeforeCheckout;
     params.mBumpWorld = masks ? &bump : layerPresent ? &layer->World() : &source;
     params.mHeightMap = nullptr;
     GlassRenderer renderer(GetHost(), KeyFrameForRender(), source, dest, params);
