@@ -197,6 +197,19 @@ TEST_F(GlassFilterTest, SupervisionFollowsPathTypePathChoiceAndPaintAction) {
     ChangePopup(hosted, pixelchooser::kViewModeID, chooser);
     for (uint32_t id : {0x840017u, 0x840018u, 0x840019u}) EXPECT_EQ(hosted.Enabled(id), chooser != 0) << chooser;
   }
+  // Without an effect reference nothing reaches the host, the chooser's group included: no
+  // control changes and no call the host cannot place.
+  hosted.SetPopup(pixelchooser::kViewModeID, 1);
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    PF_InData* in = shell.GetInData();
+    const PF_ProgPtr ref = in->effect_ref;
+    const size_t updates = hosted.host.Log().UiUpdates().size();
+    in->effect_ref = nullptr;
+    EXPECT_EQ(dynamic_cast<GlassFilter&>(shell).HandleUserChangedSupervisorParameter(), 0);
+    in->effect_ref = ref;
+    EXPECT_EQ(hosted.host.Log().UiUpdates().size(), updates);
+  });
+  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
   hosted.Finish();
 }
 

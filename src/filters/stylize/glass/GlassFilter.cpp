@@ -157,8 +157,9 @@ void GlassFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 PF_Err GlassFilter::HandleUserChangedSupervisorParameter() {
-  if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  // Without an effect reference every host call would name no effect: the chooser's too.
   if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
+  if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
   const PF_Err state = PrepareToUpdateContextualControls();
   if (GetParamUtilsSuite() == nullptr) return 0;
 
