@@ -324,6 +324,15 @@ TEST_F(GlassFilterTest, TheRenderRoad) {
     h.SetCheckbox(0x840001, false);
   });
   EXPECT_LE(centredtest::Largest(flatBump.pixels, source), kLevel);
+  // A "Bump Map" layer the host cannot check out (no pixels): the layer itself is the bump, and
+  // no error is answered.
+  const Result empty = Render([](filtertest::HostedFilter& h) {
+    testhost::LayerSource none = Flat();
+    none.mWidth = none.mHeight = 0;
+    h.effect.Params().BindLayer(h.IndexOf(kBumpLayerID), std::make_shared<testhost::LayerSource>(none));
+  });
+  EXPECT_EQ(empty.err, 0);
+  EXPECT_EQ(centredtest::Largest(empty.pixels, glass.pixels), 0.0);
   // "AE Mask" on a layer without masks: the layer itself is the bump, as without the road.
   const Result noMasks = Render([](filtertest::HostedFilter& h) { h.SetPopup(kPathTypeID, 1); });
   EXPECT_EQ(centredtest::Largest(noMasks.pixels, glass.pixels), 0.0);
