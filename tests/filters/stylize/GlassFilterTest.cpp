@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,10 @@
 #include "filters/stylize/glass/GlassFilter.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "image/BuildPixel.h"
+#include "lighting/LightGroupIDs.h"
 #include "params/ParamDescription.h"
+#include "testhost/LayerMasks.h"
+#include "testhost/Scene.h"
 #include "ui/OverlayColors.h"
 
 using namespace GlassFilterNS;
@@ -192,6 +197,19 @@ TEST_F(GlassFilterTest, SupervisionFollowsPathTypePathChoiceAndPaintAction) {
     ChangePopup(hosted, pixelchooser::kViewModeID, chooser);
     for (uint32_t id : {0x840017u, 0x840018u, 0x840019u}) EXPECT_EQ(hosted.Enabled(id), chooser != 0) << chooser;
   }
+  // Without an effect reference nothing reaches the host, the chooser's group included: no
+  // control changes and no call the host cannot place.
+  hosted.SetPopup(pixelchooser::kViewModeID, 1);
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    PF_InData* in = shell.GetInData();
+    const PF_ProgPtr ref = in->effect_ref;
+    const size_t updates = hosted.host.Log().UiUpdates().size();
+    in->effect_ref = nullptr;
+    EXPECT_EQ(dynamic_cast<GlassFilter&>(shell).HandleUserChangedSupervisorParameter(), 0);
+    in->effect_ref = ref;
+    EXPECT_EQ(hosted.host.Log().UiUpdates().size(), updates);
+  });
+  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
   hosted.Finish();
 }
 
@@ -246,10 +264,12 @@ using Setting = std::function<void(filtertest::HostedFilter&)>;
 struct Result {
   PF_Err err = 0;
   std::vector<Pix> pixels;
+  PF_OutFlags2 outFlags2 = 0;
 };
 
-Result Render(const Setting& set, int64_t stopAt = 0) {
-  filtertest::HostedFilter hosted(kFilterID);
+Result Render(const Setting& set, int64_t stopAt = 0,
+              testhost::HostProfile profile = testhost::HostProfile::AfterEffects()) {
+  filtertest::HostedFilter hosted(kFilterID, profile);
   hosted.BindSource(Hills());
   EXPECT_EQ(hosted.dispatcher.Setup(), 0);
   set(hosted);
@@ -257,6 +277,7 @@ Result Render(const Setting& set, int64_t stopAt = 0) {
   testhost::OwnedWorld out;
   Result r;
   r.err = hosted.Render(out);
+  r.outFlags2 = hosted.dispatcher.LastOut().out_flags2;
   hosted.host.Abort().Never();
   r.pixels = colortest::PixelsOf(out);
   out.Release();
@@ -303,6 +324,15 @@ TEST_F(GlassFilterTest, TheRenderRoad) {
     h.SetCheckbox(0x840001, false);
   });
   EXPECT_LE(centredtest::Largest(flatBump.pixels, source), kLevel);
+  // A "Bump Map" layer the host cannot check out (no pixels): the layer itself is the bump, and
+  // no error is answered.
+  const Result empty = Render([](filtertest::HostedFilter& h) {
+    testhost::LayerSource none = Flat();
+    none.mWidth = none.mHeight = 0;
+    h.effect.Params().BindLayer(h.IndexOf(kBumpLayerID), std::make_shared<testhost::LayerSource>(none));
+  });
+  EXPECT_EQ(empty.err, 0);
+  EXPECT_EQ(centredtest::Largest(empty.pixels, glass.pixels), 0.0);
   // "AE Mask" on a layer without masks: the layer itself is the bump, as without the road.
   const Result noMasks = Render([](filtertest::HostedFilter& h) { h.SetPopup(kPathTypeID, 1); });
   EXPECT_EQ(centredtest::Largest(noMasks.pixels, glass.pixels), 0.0);
@@ -315,6 +345,145 @@ TEST_F(GlassFilterTest, TheRenderRoad) {
   EXPECT_EQ(centredtest::Largest(switches.pixels, glass.pixels), 0.0);
   // An abort before the work answers 517.
   EXPECT_EQ(Render([](filtertest::HostedFilter&) {}, 1).err, PF_Interrupt_CANCEL);
+}
+
+// Before After Effects 7 the 17 mask-path and stroke rows are not declared. No host of this
+// platform reads the preserves-opacity bit, the TVQ bridge included, so no render sets it.
+TEST_F(GlassFilterTest, RowsAndFlagsPerHost) {
+  const uint32_t maskRows[] = {kPathTypeID,     0x7A0118,       kChoosePathID,   kSinglePathID,  kPathDirectionID,
+                               kPositionID,     kMaskGroupEndID, kStrokeWidthID, kDensityID,     kTimeSpanID,
+                               0x870008,        kPaintActionID, kWobbleWidthID,  kWobbleHeightID, kWobbleSpeedID,
+                               kRandomSeedID,   kStrokeGroupEndID};
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older);
+    filtertest::HostedFilter hosted(kFilterID, older ? testhost::HostProfile::AfterEffects(12, 11)
+                                                     : testhost::HostProfile::AfterEffects());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    EXPECT_EQ(hosted.effect.Params().Count(), older ? 105 : 122);
+    for (uint32_t id : maskRows) EXPECT_EQ(hosted.Has(id), !older) << std::hex << id;
+    EXPECT_TRUE(hosted.Has(kBumpLayerID));
+    hosted.Finish();
+  }
+  for (const testhost::HostProfile& profile :
+       {testhost::HostProfile::AfterEffects(), testhost::HostProfile::AfterEffects(12, 11),
+        testhost::HostProfile::Application(testhost::FourCC("TVQh"), 13, 2)}) {
+    SCOPED_TRACE(profile.Describe());
+    const Result r = Render([](filtertest::HostedFilter&) {}, 0, profile);
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.outFlags2 & 0x20000000, 0);
+  }
+}
+
+// With "Use Host Lights" a point light of the composition lights the glass; with no light there
+// the refracted source stays unlit, as with the filter's own light off.
+TEST_F(GlassFilterTest, HostLightsLightTheGlass) {
+  auto render = [](bool useHostLights, bool hostLight, bool ownLight) {
+    return Render([&](filtertest::HostedFilter& h) {
+      h.SetCheckbox(lightgroup::kUseHostLightsID, useHostLights);
+      h.SetCheckbox(lightgroup::kLightOnID, ownLight);
+      h.SetSlider(lightgroup::kNoiseID, 0);
+      if (!hostLight) return;
+      testhost::SceneLayer& light = h.host.GetScene().AddLayer(AEGP_ObjectType_LIGHT, "Key");
+      light.mLightType = AEGP_LightType_POINT;
+      light.SetNumber(AEGP_LayerStream_INTENSITY, 100.0);
+    });
+  };
+  const Result unlit = render(false, false, false);
+  const Result none = render(true, false, true);
+  const Result lit = render(true, true, true);
+  ASSERT_EQ(lit.err, 0);
+  EXPECT_GT(centredtest::Largest(unlit.pixels, SourcePixels()), 10 * kLevel);  // refracted
+  EXPECT_LE(centredtest::Largest(none.pixels, unlit.pixels), kLevel);
+  EXPECT_GT(centredtest::Largest(lit.pixels, none.pixels), 10 * kLevel);
+}
+
+// Damaged settings and odd layers render without a fault and answer no error: non-finite
+// sliders and light values (the host keeps floats as they come), channels outside the list, a
+// bump image of NaN, bump layers smaller or larger than the layer or without pixels, the mask
+// road, and 1 x 1 and 1 x 480 layers.
+TEST_F(GlassFilterTest, BadInputRendersWithoutFault) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const auto bumpOf = [](int width, int height, float value) {
+    return [=](filtertest::HostedFilter& h) {
+      testhost::LayerSource bump = Hills();
+      bump.mWidth = width;
+      bump.mHeight = height;
+      if (!std::isfinite(value)) bump.mPixel = [=](int32_t, int32_t, int32_t) { return PF_PixelFloat{value, value, value, value}; };
+      h.effect.Params().BindLayer(h.IndexOf(kBumpLayerID), std::make_shared<testhost::LayerSource>(bump));
+    };
+  };
+  const auto sliders = [](double value) {
+    return [=](filtertest::HostedFilter& h) {
+      for (uint32_t id : {kHeightID, kDisplacementID, kSmoothnessID, 0x840004u, 0x84000Au, 0x84000Cu, 0x84000Du,
+                          0x84000Eu, 0x84000Fu, 0x840010u, 0x840011u, 0x74u})
+        h.SetSlider(id, value);
+    };
+  };
+  // A stored popup value the host itself would not take.
+  const auto storedChannel = [](int32_t value) {
+    return [=](filtertest::HostedFilter& h) {
+      PF_ParamDef record = h.effect.Params().Declared(h.IndexOf(kChannelID));
+      record.u.pd.value = value;
+      h.effect.Params().SetRecord(h.IndexOf(kChannelID), record);
+    };
+  };
+  const auto masks = [](filtertest::HostedFilter& h) {
+    h.effect.Masks().Add(1, testhost::PolygonShape({{0, 0}, {1, 0}, {1, 40}, {0, 40}}, false));
+    h.SetPopup(kPathTypeID, 1);
+    h.SetSlider(kStrokeWidthID, 500);
+  };
+  const struct {
+    const char* name;
+    int width, height;
+    Setting set;
+  } cases[] = {
+      {"NaN", kW, kH, sliders(kNaN)},
+      {"+inf", kW, kH, sliders(kInf)},
+      {"-inf", kW, kH, sliders(-kInf)},
+      {"largest", kW, kH, sliders(1e30)},
+      {"Channel -1", kW, kH, storedChannel(0)},
+      {"Channel 255", kW, kH, storedChannel(256)},
+      {"NaN bump", kW, kH, bumpOf(kW, kH, float(kNaN))},
+      {"smaller bump", kW, kH, bumpOf(7, 5, 1.0f)},
+      {"larger bump", kW, kH, bumpOf(3 * kW, 2 * kH, 1.0f)},
+      {"bump without pixels", kW, kH, bumpOf(0, 0, 1.0f)},
+      {"1 x 1", 1, 1, [](filtertest::HostedFilter&) {}},
+      {"1 x 480", 1, 480, [](filtertest::HostedFilter&) {}},
+      {"1 x 480 with a bump", 1, 480, bumpOf(kW, kH, 1.0f)},
+      {"1 x 1 masks", 1, 1, masks},
+      {"1 x 480 masks", 1, 480, masks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    filtertest::HostedFilter hosted(kFilterID);
+    testhost::LayerSource layer = Hills();
+    layer.mWidth = c.width;
+    layer.mHeight = c.height;
+    hosted.BindSource(layer);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    c.set(hosted);
+    testhost::OwnedWorld out;
+    EXPECT_EQ(hosted.Render(out), 0);
+    out.Release();
+    hosted.Finish();
+  }
+  // A host short of memory may refuse any world of the render, the bump's included: the
+  // render answers out of memory or, for the bump, uses the layer itself; it never faults.
+  for (int32_t successes = 0; successes < 6; ++successes) {
+    SCOPED_TRACE(successes);
+    filtertest::HostedFilter hosted(kFilterID);
+    hosted.BindSource(Hills());
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    bumpOf(kW, kH, 1.0f)(hosted);
+    hosted.host.Worlds().FailAllocationAfter(successes);
+    testhost::OwnedWorld out;
+    const PF_Err err = hosted.Render(out);
+    EXPECT_TRUE(err == 0 || err == PF_Err_OUT_OF_MEMORY) << err;
+    hosted.host.Worlds().FailAllocationAfter(-1);
+    out.Release();
+    hosted.Finish();
+  }
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ protected:
     }
 
     // The filter at `settings` (and `extraArgs`) in 8, 16 bits and float: the integer depths
-    // agree with float within two levels, and the setting changes a twentieth of the picture at
-    // least. Answers the float render.
+    // agree with float within `tolerance` levels, and the setting changes a twentieth of the
+    // picture at least. Answers the float render.
     std::vector<long> ExpectDepthsAgree(const std::string& filter, const std::vector<std::string>& settings,
-                                        const std::vector<std::string>& extraArgs = {})
+                                        const std::vector<std::string>& extraArgs = {}, long tolerance = 2)
     {
         std::vector<std::vector<long>> renders;
         for (const char* depth : {"8", "16", "float"}) {
@@ -59,7 +59,7 @@ protected:
             for (int k : {0, 1}) largest = std::max(largest, std::labs(renders[std::size_t(k)][i] - renders[2][i]));
             changed += renders[2][i] != std::lround(mPicture[i] * 255.0f);
         }
-        EXPECT_LE(largest, 2);
+        EXPECT_LE(largest, tolerance);
         EXPECT_GT(changed, long(mPicture.size() / 20)) << "the setting changes the picture";
         return renders[2];
     }

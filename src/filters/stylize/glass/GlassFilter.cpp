@@ -197,14 +197,13 @@ PF_Err GlassFilter::About(char* text) const {
 }
 
 PF_Err GlassFilter::HandleUserChangedSupervisorParameter() {
-  // The twin leaves the "Apply PixelChooser" group and the light controls as they are. Without
-  // an effect reference the host has no controls to change.
+  // Without an effect reference every host call would name no effect: the chooser's too.
+  if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
+  // The twin leaves the "Apply PixelChooser" group and the light controls as they are.
   if (mVariant.obsolete) {
-    if (mInData == nullptr || mInData->effect_ref == nullptr || !HasPixelChooserUI()) return 0;
-    return AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+    return HasPixelChooserUI() ? AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false) : 0;
   }
   if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
-  if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
   const PF_Err state = PrepareToUpdateContextualControls();
   if (GetParamUtilsSuite() == nullptr) return 0;
 
@@ -321,12 +320,15 @@ PF_Err GlassFilter::Render(const PixWorld& source, const PixWorld& dest) {
     if (masks) {
       if (const PF_Err failed = PaintMaskBump(source, dest, bump)) return failed;
     }
-    // A "Bump Map" that fails to check out, or has no pixels, leaves the source as the bump.
+    // A "Bump Map" that fails to check out, or has no pixels, leaves the source as the bump;
+    // the failed checkout is no failure of the render.
     std::unique_ptr<ShellLayer> layer;
+    const int32_t statusBeforeCheckout = mErrorStatus;
     if (ParameterHasAControl(kBumpLayerID))
       layer = std::make_unique<ShellLayer>(this, int(GetControlNumber(kBumpLayerID)), short(source.GetHeight()),
                                            short(source.GetWidth()));
     const bool layerPresent = layer && layer->IsValid() && layer->World().GetBaseAddress() != nullptr;
+    if (!layerPresent) mErrorStatus = statusBeforeCheckout;
     params.mBumpWorld = masks ? &bump : layerPresent ? &layer->World() : &source;
     params.mHeightMap = nullptr;
     GlassRenderer renderer(GetHost(), KeyFrameForRender(), source, dest, params);

@@ -59,14 +59,15 @@ class GlassFilter : public StylizeFilter, public KRVFilterShell {
  protected:
   explicit GlassFilter(const GlassVariant& variant);
 
+  // The bump image of the mask road: the source cut out along glue strokes painted on the
+  // masks, or the source itself without a mask. A non-zero answer ends the render. Virtual so
+  // that a test can look at the bump the road made.
+  virtual PF_Err PaintMaskBump(const PixWorld& source, const PixWorld& dest, PixWorld& bump);
+
  private:
   // The light of one render: raw values and the older point rule for the twin; a light that
   // is not finite comes from straight above.
   void FillLight(GlassParams& params, const PixWorld& dest);
-
-  // The bump image of the mask road: the source cut out along glue strokes painted on the
-  // masks, or the source itself without a mask. A non-zero answer ends the render.
-  PF_Err PaintMaskBump(const PixWorld& source, const PixWorld& dest, PixWorld& bump);
 
   const GlassVariant& mVariant;
   int32_t mNumMaskPaths = 0;
