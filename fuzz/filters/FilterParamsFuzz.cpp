@@ -1,12 +1,14 @@
 // Arbitrary bytes as a damaged project or preset hands them to an effect: each parameter's
 // value anywhere in its valid range (popups on any item 0 to 255, checkboxes any word, any
 // colour bytes) and a 16 x 16 float source whose samples may leave 0..1 or be NaN or infinite;
-// the effect renders once at high or draft quality, possibly stopped by the user. No render may
+// the effect renders once at high or draft quality, at 0 or 2 s, possibly stopped by the user. No render may
 // crash, read or write outside its images, convert a non-finite float to an integer, or leave a
 // suite, handle or world behind.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -251,25 +253,64 @@ double Within(Input& in, double low, double high) {
   return low + (high - low) * u;
 }
 
-void SetParameter(testhost::ParamStore& params, int index, Input& in) {
+// Without a time the value is static; with one it is a key frame there.
+void SetParameter(testhost::ParamStore& params, int index, Input& in, std::optional<int32_t> time = {}) {
   PF_ParamDef def = params.Declared(index);
   switch (def.param_type) {
     case PF_Param_FIX_SLIDER:
-      params.SetFixed(index, Within(in, testhost::FromFixed(def.u.fd.valid_min), testhost::FromFixed(def.u.fd.valid_max)));
+      params.SetFixed(index, Within(in, testhost::FromFixed(def.u.fd.valid_min), testhost::FromFixed(def.u.fd.valid_max)),
+                      time);
       break;
-    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = Within(in, def.u.fs_d.valid_min, def.u.fs_d.valid_max); params.SetRecord(index, def); break;
-    case PF_Param_ANGLE: params.SetFixed(index, Within(in, -36000.0, 36000.0)); break;
+    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = Within(in, def.u.fs_d.valid_min, def.u.fs_d.valid_max); params.SetRecord(index, def, time); break;
+    case PF_Param_ANGLE: params.SetFixed(index, Within(in, -36000.0, 36000.0), time); break;
     case PF_Param_POPUP:
       def.u.pd.value = int32_t(in.Take<uint8_t>()) + 1;  // 1-based: items 0 to 255
-      params.SetRecord(index, def);
+      params.SetRecord(index, def, time);
       break;
     case PF_Param_CHECKBOX:
       def.u.bd.value = in.Take<int32_t>();
-      params.SetRecord(index, def);
+      params.SetRecord(index, def, time);
       break;
-    case PF_Param_COLOR: params.SetColor(index, in.Take<PF_Pixel>()); break;
-    case PF_Param_POINT: params.SetPoint(index, Within(in, -2.0 * kSize, 3.0 * kSize), Within(in, -2.0 * kSize, 3.0 * kSize)); break;
+    case PF_Param_COLOR: params.SetColor(index, in.Take<PF_Pixel>(), time); break;
+    case PF_Param_POINT:
+      params.SetPoint(index, Within(in, -2.0 * kSize, 3.0 * kSize), Within(in, -2.0 * kSize, 3.0 * kSize), time);
+      break;
     default: break;
+  }
+}
+
+bool Settable(PF_ParamType type) {
+  return type == PF_Param_FIX_SLIDER || type == PF_Param_FLOAT_SLIDER || type == PF_Param_ANGLE ||
+         type == PF_Param_POPUP || type == PF_Param_CHECKBOX || type == PF_Param_COLOR || type == PF_Param_POINT;
+}
+
+// When the render happens, from one byte taken after everything else (so an input made before
+// it renders at 0 on a layer starting the composition): bit 0 renders at 2 s, where filters
+// that walk back through earlier frames (the glue's stroke history) have a span to walk;
+// bits 1 and 2 start the layer 0 to 3 s into the composition; bit 3 keys every parameter
+// again at the render time with the bytes that follow, its first value becoming a key at 0.
+struct When {
+  int32_t time = 0;
+  int32_t layerOffset = 0;
+  bool animated = false;
+};
+
+constexpr int32_t kTicksPerSecond = 2400;
+
+When TakeWhen(Input& in) {
+  const uint8_t bits = in.Take<uint8_t>();
+  When w;
+  w.time = (bits & 1) != 0 ? 2 * kTicksPerSecond : 0;
+  w.layerOffset = int32_t((bits >> 1) & 3) * kTicksPerSecond;
+  w.animated = (bits & 8) != 0 && w.time != 0;
+  return w;
+}
+
+void KeyAgain(testhost::ParamStore& params, Input& in, int32_t time) {
+  for (int i = 1; i < params.Count(); ++i) {
+    if (!Settable(params.Declared(i).param_type)) continue;
+    params.SetRecord(i, params.KeyValueAt(i, 0), 0);
+    SetParameter(params, i, in, time);
   }
 }
 
@@ -315,10 +356,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 1; i < effect.Params().Count(); ++i) SetParameter(effect.Params(), i, in);
     // Taken last, so inputs made before it still render at high quality.
     if (in.Take<uint8_t>() % 2 == 1) effect.Settings().mQuality = PF_Quality_LO;
+    const When when = TakeWhen(in);
+    testhost::EffectSettings& settings = effect.Settings();
+    settings.mTimeScale = kTicksPerSecond;
+    settings.mCurrentTime = when.time;
+    settings.mLayerOffset = when.layerOffset;
+    settings.mTotalTime = std::max(settings.mTotalTime, when.time + settings.mTimeStep);
+    if (when.animated) KeyAgain(effect.Params(), in, when.time);
     // A user who stops at some check (none for 0).
     if (stopAt != 0) host.Abort().AtCall(stopAt);
     testhost::OwnedWorld out;
-    const PF_Err err = dispatcher.Render(0, &out);
+    const PF_Err err = dispatcher.Render(when.time, &out);
     // A render that ran to its end reached the filter, which returns pixels.
     if (err == PF_Err_NONE && stopAt == 0) Check(out.World().data != nullptr && out.World().width > 0);
     host.Abort().Never();

@@ -255,6 +255,22 @@ TEST_F(GlueGunFilterTest, SupervisionFollowsTheChoices) {
   EXPECT_FALSE(hosted.Enabled(lightgroup::kDirectionID));
   EXPECT_TRUE(hosted.Enabled(lightgroup::kPositionID));
 
+  // Without an effect reference nothing reaches the host, the chooser's group included: no
+  // control changes and no call the host cannot place (the fixture counts those).
+  hosted.SetPopup(kPathTypeID, 0);
+  hosted.SetPopup(pixelchooser::kViewModeID, 1);
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    PF_InData* in = shell.GetInData();
+    const PF_ProgPtr ref = in->effect_ref;
+    const size_t updates = hosted.host.Log().UiUpdates().size();
+    in->effect_ref = nullptr;
+    EXPECT_EQ(dynamic_cast<GlueGunFilter&>(shell).HandleUserChangedSupervisorParameter(), 0);
+    in->effect_ref = ref;
+    EXPECT_EQ(hosted.host.Log().UiUpdates().size(), updates);
+  });
+  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+  hosted.SetPopup(pixelchooser::kViewModeID, 0);
+
   // Without the parameter utilities nothing changes.
   stylizetest::ChangePopup(hosted, kPathTypeID, 0);
   hosted.host.Suites().WithdrawAll(kPFParamUtilsSuite);
@@ -389,6 +405,66 @@ TEST_F(GlueGunFilterTest, MaskRoad) {
   }
 }
 
+// Three masks of equal length, the "Position" a quarter turn over the first second: separate,
+// each mask carries its own stroke along the first quarter of its outline; combined, one stroke
+// runs a quarter of the joined length, which lies on the first mask alone.
+TEST_F(GlueGunFilterTest, MaskStrokesSeparateAndCombined) {
+  struct Box {
+    int left, top, right, bottom;
+  };
+  // Each mask's outline with the glue's reach (r = 4 px, and a pixel of fading edge) around it.
+  const Box around[] = {{0, 0, 23, 23}, {34, 0, 59, 23}, {18, 24, 43, 48}};
+  auto render = [](int choose) {
+    return RenderWith([&](HostedFilter& h) {
+      h.effect.Masks().Add(1, testhost::PolygonShape({{4, 4}, {16, 4}, {16, 16}, {4, 16}}, false));
+      h.effect.Masks().Add(2, testhost::PolygonShape({{40, 4}, {52, 4}, {52, 16}, {40, 16}}, false));
+      h.effect.Masks().Add(3, testhost::PolygonShape({{24, 30}, {36, 30}, {36, 42}, {24, 42}}, false));
+      h.SetPopup(kPathTypeID, 1);
+      h.SetPopup(kChoosePathID, choose);
+      h.effect.Params().SetFixed(h.IndexOf(kPositionID), 0, 0);
+      h.effect.Params().SetFixed(h.IndexOf(kPositionID), 90, kSecond);
+    });
+  };
+  auto painted = [&](const Rendered& r) {
+    int strokes = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        if (Transparent(At(r.pixels, x, y))) continue;
+        bool near = false;
+        for (const Box& b : around) near = near || (x >= b.left && x < b.right && y >= b.top && y < b.bottom);
+        outside += near ? 0 : 1;
+      }
+    for (const Box& b : around) {
+      bool any = false;
+      for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) any = any || !Transparent(At(r.pixels, x, y));
+      strokes += any ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 0);
+    return strokes;
+  };
+  const Rendered separate = render(0);
+  ASSERT_EQ(separate.err, 0);
+  EXPECT_EQ(painted(separate), 3);
+  const Rendered combined = render(1);
+  ASSERT_EQ(combined.err, 0);
+  EXPECT_EQ(painted(combined), 1);
+  EXPECT_FALSE(Transparent(At(combined.pixels, 10, 4)));
+}
+
+// A mask suite that fails while the paths are read: its error comes back, nothing is drawn.
+TEST_F(GlueGunFilterTest, FailingMaskSuiteReturnsItsErrorWithNothingDrawn) {
+  const Rendered r = RenderWith([](HostedFilter& h) {
+    h.effect.Masks().Add(1, testhost::PolygonShape({{4, 4}, {40, 4}, {40, 40}}, false)).mErrors.mSegments =
+        PF_Err_BAD_CALLBACK_PARAM;
+    h.SetPopup(kPathTypeID, 1);
+    h.effect.Params().SetFixed(h.IndexOf(kPositionID), 0, 0);
+    h.effect.Params().SetFixed(h.IndexOf(kPositionID), 360, kSecond);
+  });
+  EXPECT_EQ(r.err, PF_Err_BAD_CALLBACK_PARAM);
+  for (const Pix& p : r.pixels) ASSERT_TRUE(Transparent(p));
+}
+
 // Chooser "Inside Rectangle" over the left half.
 void ChooseLeftHalf(HostedFilter& h) {
   constexpr uint32_t kRegionBlendID = 0x61000B;
@@ -521,6 +597,15 @@ TEST_F(GlueGunFilterTest, TrackerDrivesTheBrush) {
   const Rendered moved = tracked(true);
   EXPECT_GT(At(still.pixels, kW / 2, kH / 2).alpha, 0);
   EXPECT_GT(Largest(still.pixels, moved.pixels), 10 * kLevel);
+
+  // The tracked glue is the glue of a brush standing on the tracked feature, laid there and
+  // not where the brush stood.
+  const Rendered onFeature = RenderWith([](HostedFilter& h) {
+    h.effect.Params().SetPoint(h.IndexOf(kBrushPositionID), 12, 12);
+  });
+  EXPECT_LE(Largest(moved.pixels, onFeature.pixels), BuildTraits::kIsInteger ? 0.0 : 1e-6);
+  EXPECT_GT(At(moved.pixels, 12, 12).alpha, 0);
+  EXPECT_TRUE(Transparent(At(moved.pixels, kW / 2, kH / 2)));
 }
 
 // A stop before rendering answers 517 with nothing drawn; one right after the renderer leaves

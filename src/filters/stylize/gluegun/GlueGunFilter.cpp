@@ -150,8 +150,9 @@ void GlueGunFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 PF_Err GlueGunFilter::HandleUserChangedSupervisorParameter() {
-  if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  // Without an effect reference every host call would name no effect: the chooser's too.
   if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
+  if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
   const PF_Err state = PrepareToUpdateContextualControls();
   if (GetParamUtilsSuite() == nullptr) return 0;
   if (!mObsolete) EnablePathControls();
