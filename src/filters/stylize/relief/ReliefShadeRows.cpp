@@ -59,15 +59,33 @@ inline void ShadeOne(float T, float F, const float (*sides)[6], const float* fro
   b = shade(sides[2], front[2]);
 }
 
+// SampleAngle over columns i .. n - 1; without a direction array the directions are dropped.
+inline void SampleAnglesFrom(int i, const float* gx, const float* gy, int n, float* tilt, float* face, float* turn) {
+  float unused = 0.0f;
+  for (; i < n; ++i) SampleAngle(gx[i], gy[i], tilt[i], face[i], turn != nullptr ? turn[i] : unused);
+}
+
+// ShadeOne over columns i .. n - 1, into the colour arrays or (kAdd) added to them.
+template <bool kAdd>
+inline void ShadeSampleFrom(int i, const float* tilt, const float* face, int n, const float (*sides)[6],
+                            const float* front, float (*colour)[kShadeChunk]) {
+  for (; i < n; ++i) {
+    float rgb[3];
+    ShadeOne(tilt[i], face[i], sides, front, rgb[0], rgb[1], rgb[2]);
+    for (int c = 0; c < 3; ++c) colour[c][i] = kAdd ? colour[c][i] + rgb[c] : rgb[c];
+  }
+}
+
 namespace plain {
 
 inline void SampleAngles(const float* gx, const float* gy, int n, float* tilt, float* face, float* turn) {
-  for (int i = 0; i < n; ++i) SampleAngle(gx[i], gy[i], tilt[i], face[i], turn[i]);
+  SampleAnglesFrom(0, gx, gy, n, tilt, face, turn);
 }
 
+template <bool kAdd>
 inline void ShadeSample(const float* tilt, const float* face, int n, const float (*sides)[6], const float* front,
                         float (*colour)[kShadeChunk]) {
-  for (int i = 0; i < n; ++i) ShadeOne(tilt[i], face[i], sides, front, colour[0][i], colour[1][i], colour[2][i]);
+  ShadeSampleFrom<kAdd>(0, tilt, face, n, sides, front, colour);
 }
 
 #include "filters/stylize/relief/ReliefShadeKernel.inc"
@@ -125,12 +143,13 @@ inline void SampleAngles(const float* gx, const float* gy, int n, float* tilt, f
     const __m256d high = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(theta, 1)), pi), inverse);
     const __m256 F = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
     _mm256_store_ps(face + i, _mm256_mul_ps(_mm256_set1_ps(4.0f), F));
-    _mm256_store_ps(turn + i, _mm256_mul_ps(theta, _mm256_set1_ps(kShadeTurnInverse)));
+    if (turn != nullptr) _mm256_store_ps(turn + i, _mm256_mul_ps(theta, _mm256_set1_ps(kShadeTurnInverse)));
   }
-  for (; i < n; ++i) SampleAngle(gx[i], gy[i], tilt[i], face[i], turn[i]);
+  SampleAnglesFrom(i, gx, gy, n, tilt, face, turn);
 }
 
 // ShadeOne on eight lanes, the side colours of faces k and k + 1 picked by permutation.
+template <bool kAdd>
 inline void ShadeSample(const float* tilt, const float* face, int n, const float (*sides)[6], const float* front,
                         float (*colour)[kShadeChunk]) {
   alignas(32) float table[3][8] = {};
@@ -156,10 +175,12 @@ inline void ShadeSample(const float* tilt, const float* face, int n, const float
                                         _mm256_mul_ps(wHigh, _mm256_permutevar8x32_ps(t, high)));
       const __m256 shaded =
           _mm256_add_ps(_mm256_mul_ps(sideWeight, side), _mm256_mul_ps(frontWeight, _mm256_set1_ps(front[c])));
-      _mm256_store_ps(colour[c] + i, _mm256_blendv_ps(side, shaded, lit));
+      __m256 value = _mm256_blendv_ps(side, shaded, lit);
+      if constexpr (kAdd) value = _mm256_add_ps(_mm256_load_ps(colour[c] + i), value);
+      _mm256_store_ps(colour[c] + i, value);
     }
   }
-  for (; i < n; ++i) ShadeOne(tilt[i], face[i], sides, front, colour[0][i], colour[1][i], colour[2][i]);
+  ShadeSampleFrom<kAdd>(i, tilt, face, n, sides, front, colour);
 }
 
 #include "filters/stylize/relief/ReliefShadeKernel.inc"
