@@ -68,6 +68,7 @@
 #include "filters/space/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
+#include "filters/stylize/duruzududo/DuruzududoFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glass/GlassFilter.h"
@@ -167,6 +168,7 @@ const int32_t kFilters[] = {
     KRVSpotlightFilterNS::kFilterID,
     GlueGunFilterNS::kFilterID,
     GlassFilterNS::kFilterID,
+    DuruzududoFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -237,6 +239,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotlight = KRVSpotlightFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVuzoZez = GlueGunFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlass = GlassFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
