@@ -10,6 +10,7 @@
 #include "filters/stylize/duruzududo/DuruzududoParams.h"
 #include "filters/stylize/duruzududo/DuruzududoRenderer.h"
 #include "filters/stylize/glassfamily/GlassFamilyRows.h"
+#include "filters/stylize/glassfamily/RenderScales.h"
 #include "lighting/KRVLightUI.h"
 #include "params/ParamDescription.h"
 #include "platform/streams/LException.h"
@@ -123,17 +124,7 @@ PF_Err DuruzududoFilter::Render(const PixWorld& source, const PixWorld& dest) {
   PreserveOpacityWhere(true);
 
   DuruzududoParams params;
-  int xNum = 1, yNum = 1;
-  unsigned xDen = 1, yDen = 1;
-  GetDownsampleRatios(&xNum, &xDen, &yNum, &yDen);
-  params.mDownsampleX = float(xNum) / float(xDen);
-  params.mDownsampleY = float(yNum) / float(yDen);
-  params.mInvPixelAspect = 1.0f / GetPixelAspect();
-  params.mFieldAspectY = GetFieldRenderingAspectY();
-  params.mScaleX = params.mDownsampleX * params.mInvPixelAspect;
-  params.mScaleY = params.mDownsampleY * params.mFieldAspectY;
-  params.mInvScaleX = 1.0f / params.mScaleX;
-  params.mInvScaleY = 1.0f / params.mScaleY;
+  glassfamily::FillRenderScales(*this, params);
 
   try {
     // A "Blob Layer" that fails to check out, or has no pixels, leaves the source as the blobs.
