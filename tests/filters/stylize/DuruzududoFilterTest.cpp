@@ -201,6 +201,21 @@ TEST_F(DuruzududoFilterTest, SupervisionOfTheChooserGroupAndTheLight) {
   EXPECT_FALSE(hosted.Enabled(lightgroup::kDirectionID));
   EXPECT_TRUE(hosted.Enabled(lightgroup::kPositionID));
 
+  // Without an effect reference nothing reaches the host, the chooser's group included: no
+  // control changes and no call the host cannot place.
+  hosted.SetPopup(pixelchooser::kViewModeID, 1);
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    PF_InData* in = shell.GetInData();
+    const PF_ProgPtr ref = in->effect_ref;
+    const size_t updates = hosted.host.Log().UiUpdates().size();
+    in->effect_ref = nullptr;
+    EXPECT_EQ(dynamic_cast<DuruzududoFilter&>(shell).HandleUserChangedSupervisorParameter(), 0);
+    in->effect_ref = ref;
+    EXPECT_EQ(hosted.host.Log().UiUpdates().size(), updates);
+  });
+  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+  ChangePopup(hosted, pixelchooser::kViewModeID, 2);
+
   // Without the parameter utilities the group keeps its state.
   hosted.host.Suites().WithdrawAll(kPFParamUtilsSuite);
   ChangePopup(hosted, pixelchooser::kViewModeID, 0);

@@ -97,9 +97,10 @@ void DuruzududoFilter::InitParameterMap(ParamDescription& map, unsigned) {
 // The suite comes from the frame's slot, which the filter object releases: one acquisition a
 // filter, not one a supervised change.
 PF_Err DuruzududoFilter::HandleUserChangedSupervisorParameter() {
+  // Without an effect reference every host call would name no effect: the chooser's too.
+  if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
   PF_Err result = 0;
   if (HasPixelChooserUI()) result = AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
-  if (mInData == nullptr || mInData->effect_ref == nullptr) return result;
   const PF_Err state = PrepareToUpdateContextualControls();
   if (GetParamUtilsSuite() == nullptr || result != 0) return result;
 
