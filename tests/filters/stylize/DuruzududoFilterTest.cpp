@@ -1,7 +1,7 @@
 // "KRV Duruzududo" through the test host: its 105 rows, its answers, descriptions and light
 // defaults, the supervision of the chooser's group and the light group with balanced suites,
 // the two handles, the tracker's targets and the render road (the layer as its own blobs, a
-// "Blob Layer", the chooser's switches, the mix, "Side By Side", the stops).
+// "Blob Layer", the host's lights, the chooser's switches, the mix, "Side By Side", the stops).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "lighting/LightGroupIDs.h"
 #include "params/ParamDescription.h"
 #include "shell/render/SplitScreenFilter.h"
+#include "testhost/Scene.h"
 #include "ui/OverlayColors.h"
 
 using namespace DuruzududoFilterNS;
@@ -325,6 +326,59 @@ TEST_F(DuruzududoFilterTest, BlobsFollowTheLuminanceOfTheBlobImage) {
   }
 }
 
+testhost::LayerSource White(int width, int height) {
+  testhost::LayerSource layer;
+  layer.mWidth = width;
+  layer.mHeight = height;
+  layer.mPixel = [](int32_t, int32_t, int32_t) { return PF_PixelFloat{1.0f, 1.0f, 1.0f, 1.0f}; };
+  return layer;
+}
+
+// A "Blob Layer" of another size, checked out at the layer's size: a small white one and a large
+// one both leave the source, unlit and unmoved, over the whole layer.
+TEST_F(DuruzududoFilterTest, BlobLayersOfOtherSizes) {
+  const testhost::LayerSource hills = Hills();
+  for (auto [width, height] : {std::pair{8, 6}, {100, 80}, {1, 1}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    const std::vector<Pix> got = Render(hills, [&](HostedFilter& h) {
+      Unsmoothed(h);
+      BindBlobLayer(h, White(width, height));
+    });
+    EXPECT_LE(lighttest::LargestFromLayer(got, hills), kLevel);
+  }
+}
+
+// Extreme settings and tiny layers render without a fault.
+TEST_F(DuruzududoFilterTest, ExtremeSettingsAndTinyLayers) {
+  struct Case {
+    const char* name;
+    int width, height;
+    Setting set;
+  };
+  const Case cases[] = {
+      {"extreme blobs", kW, kH,
+       [](HostedFilter& h) {
+         h.SetSlider(kSmoothnessID, 32767);
+         h.SetSlider(kDisplacementID, -32767);
+         h.SetSlider(kCutOffID, -32767);
+       }},
+      {"extreme light", kW, kH,
+       [](HostedFilter& h) {
+         h.SetSlider(lightgroup::kElevationID, -32767);
+         h.SetSlider(lightgroup::kSpecularSpreadID, 0);
+         h.SetSlider(lightgroup::kAmbientID, 32767);
+       }},
+      {"1 x 1", 1, 1, [](HostedFilter&) {}},
+      {"1 x 480", 1, 480, [](HostedFilter&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lighttest::Stopped s = lighttest::RenderStoppingAt(kFilterID, White(c.width, c.height), 0, c.set);
+    EXPECT_EQ(s.err, 0);
+    EXPECT_EQ(s.pixels.size(), size_t(c.width * c.height));
+  }
+}
+
 // "Cut Off" 100 leaves nothing; "Mix with Original" 100 puts the source back over all of it.
 TEST_F(DuruzududoFilterTest, CutOffAndMix) {
   const testhost::LayerSource hills = Hills();
@@ -336,6 +390,27 @@ TEST_F(DuruzududoFilterTest, CutOffAndMix) {
   });
   EXPECT_LE(lighttest::LargestFromLayer(mixed, hills), kLevel);
   EXPECT_GT(lighttest::LargestFromLayer(plain, hills), 10 * kLevel);
+}
+
+// With "Use Host Lights" a point light of the composition lights the blobs; with no light there
+// the refracted source stays unlit, as with the filter's own light off.
+TEST_F(DuruzududoFilterTest, HostLightsLightTheBlobs) {
+  const testhost::LayerSource hills = Hills();
+  auto render = [&](bool useHostLights, bool hostLight, bool ownLight) {
+    return Render(hills, [&](HostedFilter& h) {
+      h.SetCheckbox(lightgroup::kUseHostLightsID, useHostLights);
+      h.SetCheckbox(lightgroup::kLightOnID, ownLight);
+      if (!hostLight) return;
+      testhost::SceneLayer& light = h.host.GetScene().AddLayer(AEGP_ObjectType_LIGHT, "Key");
+      light.mLightType = AEGP_LightType_POINT;
+      light.SetNumber(AEGP_LayerStream_INTENSITY, 100.0);
+    });
+  };
+  const std::vector<Pix> unlit = render(false, false, false);
+  const std::vector<Pix> none = render(true, false, true);
+  const std::vector<Pix> lit = render(true, true, true);
+  EXPECT_LE(Largest(none, unlit), kLevel);
+  EXPECT_GT(Largest(lit, none), 10 * kLevel);
 }
 
 void ChooseLeftHalf(HostedFilter& h) {

@@ -1,6 +1,7 @@
 // "KRV Duruzududo" through the built krvhost: the parameters `info` lists row by row (every one
 // under its current identifier), the host's output flags, and the blobs of a smooth picture and
-// of a "Blob Layer" in the three depths within two 8-bit levels of float.
+// of a "Blob Layer" in the three depths within two 8-bit levels of float, and one worker
+// against sixteen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,6 +54,25 @@ TEST_F(KrvhostDuruzududo, EachDepthMakesTheSameBlobs)
         const std::vector<long> render = ExpectDepthsAgree("KRV Duruzududo", c.settings, c.extra);
         EXPECT_NE(render, previous);
         previous = render;
+    }
+}
+
+// One worker and sixteen make the same float image, noise on and off.
+TEST_F(KrvhostDuruzududo, WorkersAgree)
+{
+    for (const char* noise : {"Noise=0", "Noise=5"}) {
+        std::vector<std::vector<float>> renders;
+        for (const char* threads : {"1", "16"}) {
+            const std::string out = mTemp / (std::string("workers_") + threads + ".exr");
+            const RunResult run = RunKrvhost(
+                mTemp, {"render", "KRV Duruzududo", mTemp / "in.png", "-o", out, "--depth", "float", "--out-type", "float",
+                        "--strict", "--threads", threads, "--set", noise, "--set", "Cut Off=20", "--layer",
+                        "Blob Layer=" + std::string(mTemp / "blobs.png"), "--modules", KRVHOST_BUILT_MODULES});
+            ASSERT_EQ(run.mExit, 0) << run.mErr;
+            renders.push_back(ReadTestImage(out).mPixels);
+        }
+        ASSERT_FALSE(renders[0].empty());
+        EXPECT_EQ(renders[0], renders[1]) << noise;
     }
 }
 
