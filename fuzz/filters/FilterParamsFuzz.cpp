@@ -70,6 +70,7 @@
 #include "filters/space/supershadow/SuperShadowFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
+#include "filters/stylize/duruzududo/DuruzududoFilter.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glass/GlassFilter.h"
@@ -173,6 +174,7 @@ const int32_t kFilters[] = {
     GlassFilterNS::kFilterID,
     GlueGunFilterObsNS::kFilterID,
     GlassFilterObsNS::kFilterID,
+    DuruzududoFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -245,6 +247,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlass = GlassFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVuzoZezObsolete = GlueGunFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

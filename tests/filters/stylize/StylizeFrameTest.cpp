@@ -97,6 +97,8 @@ const Published kPublished[] = {
      {0x7A0068, 0x7A0069, 0x7A006A, 0x7A006E, 0x7A006F, 0x7A0070, 0x74}, {0x840013, 0, 1, 2, 3}, {}, false, {}, 0},
     {198, "KRV Glass", "KRV Glass", 188, 122, 0x4, false, true, true, 'A', 0, 0, 1, true, 0, 3, 46, {}, {},
      {0x7A0117, 0x7A0119, 0x870009}, true, {{"Light Position", 0x840006}}, 0},
+    {197, "KRV Duruzududo", "KRV Duruzududo", 187, 105, 0x4, false, true, true, 'A', 0, 0, 1, true, 0, 3, 29, {}, {},
+     {}, true, {{"Light Position", 0x840006}}, 0},
     {279, "KRV Rizuv Arirovev", "KRV Rizuv Arirovev", 269, 125, 0x100004, true, false, true, 'A', 0x40, 1, 1, false,
      0, 3, 13,
      {0x7A00AC, 0x7A00AD, 0x7A00AE, 0x7A00AF, 0x7A00B1, 0x7A00B0, 0x7A00B2, 0x7A00B3, 0x7A00B4, 0x7A00B5, 0x840027,

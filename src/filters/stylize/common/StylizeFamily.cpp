@@ -234,6 +234,17 @@ constexpr Identity GlassObsolete() {
   return identity;
 }
 
+// Projects store every parameter under its current identifier; the chooser supervises its own
+// controls.
+constexpr Identity Duruzududo() {
+  Identity identity =
+      Targets(WithCompare(Member(197, "KRV Duruzududo", 187, 105, kNoControls, kCurrentIdentifiers)), kGlassTargets);
+  identity.outFlags = 0x4;
+  identity.chooserOptions = 0;
+  identity.supervisesChooser = true;
+  return identity;
+}
+
 constexpr Identity DaZodoruzu() {
   Identity identity = Targets(
       TwoLayers(WithCompare(Member(277, "KRV Da. Zodoruzu", 270, 87, kDaZodoruzuEZModeControls, kDaZodoruzuHistory))),
@@ -275,6 +286,7 @@ std::span<const Identity> Table() {
       DaZodoruzu(),
       Zururiviva(),
       Glass(),
+      Duruzududo(),
       [] {
         Identity identity = Audio(
             Member(279, "KRV Rizuv Arirovev", 269, 125, kRizuvArirovevEZModeControls, kRizuvArirovevHistory), 1);

@@ -12,6 +12,7 @@
 #include "filters/stylize/glass/GlassParams.h"
 #include "filters/stylize/glass/GlassRenderer.h"
 #include "filters/stylize/glassfamily/GlassFamilyRows.h"
+#include "filters/stylize/glassfamily/RenderScales.h"
 #include "filters/stylize/gluegun/AEMaskPositionProvider.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "filters/stylize/gluegun/GlueGunParams.h"
@@ -294,17 +295,7 @@ PF_Err GlassFilter::Render(const PixWorld& source, const PixWorld& dest) {
   PreserveOpacityWhere(true);
 
   GlassParams params;
-  int xNum = 1, yNum = 1;
-  unsigned xDen = 1, yDen = 1;
-  GetDownsampleRatios(&xNum, &xDen, &yNum, &yDen);
-  params.mDownsampleX = float(xNum) / float(xDen);
-  params.mDownsampleY = float(yNum) / float(yDen);
-  params.mInvPixelAspect = 1.0f / GetPixelAspect();
-  params.mFieldAspectY = GetFieldRenderingAspectY();
-  params.mScaleX = params.mDownsampleX * params.mInvPixelAspect;
-  params.mScaleY = params.mDownsampleY * params.mFieldAspectY;
-  params.mInvScaleX = 1.0f / params.mScaleX;
-  params.mInvScaleY = 1.0f / params.mScaleY;
+  glassfamily::FillRenderScales(*this, params);
   FillLight(params, dest);
   params.mHighQuality = GetQuality() == 2;
   params.mChooserMap = mPixelChooserMap.get();
