@@ -49,9 +49,9 @@ std::string Source()
         }
         const std::string file = Folder() + "/source.png";
         auto out = OIIO::ImageOutput::create(file);
-        OIIO::ImageSpec imageSpec(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
-        imageSpec.attribute("oiio:UnassociatedAlpha", 1);
-        out->open(file, imageSpec);
+        OIIO::ImageSpec header(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
+        header.attribute("oiio:UnassociatedAlpha", 1);
+        out->open(file, header);
         out->write_image(OIIO::TypeDesc::UINT8, pixels.data());
         out->close();
         return file;
@@ -81,10 +81,10 @@ void Reference()
     in->close();
     const std::string file = Folder() + "/reference.png";
     auto out = OIIO::ImageOutput::create(file);
-    OIIO::ImageSpec imageSpec(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
-    imageSpec.alpha_channel = 3;
-    imageSpec.attribute("oiio:UnassociatedAlpha", 1);
-    out->open(file, imageSpec);
+    OIIO::ImageSpec header(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
+    header.alpha_channel = 3;
+    header.attribute("oiio:UnassociatedAlpha", 1);
+    out->open(file, header);
     out->write_image(OIIO::TypeDesc::UINT8, pixels.data());
     out->close();
 }

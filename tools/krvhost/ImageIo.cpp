@@ -34,32 +34,32 @@ std::string Lower(std::string text)
 
 std::string Extension(const std::string& path) { return Lower(fs::path(path).extension().string()); }
 
-SampleType TypeOf(const ImageSpec& imageSpec)
+SampleType TypeOf(const ImageSpec& header)
 {
-    if (imageSpec.format == TypeDesc::UINT8 || imageSpec.format == TypeDesc::INT8) {
+    if (header.format == TypeDesc::UINT8 || header.format == TypeDesc::INT8) {
         return SampleType::UInt8;
     }
-    if (imageSpec.format == TypeDesc::UINT16 || imageSpec.format == TypeDesc::INT16 ||
-        imageSpec.format == TypeDesc::UINT32 || imageSpec.format == TypeDesc::INT32) {
+    if (header.format == TypeDesc::UINT16 || header.format == TypeDesc::INT16 ||
+        header.format == TypeDesc::UINT32 || header.format == TypeDesc::INT32) {
         return SampleType::UInt16;
     }
-    return imageSpec.format == TypeDesc::HALF ? SampleType::Half : SampleType::Float;
+    return header.format == TypeDesc::HALF ? SampleType::Half : SampleType::Float;
 }
 
-void FillFacts(const ImageSpec& imageSpec, ImageFacts* facts)
+void FillFacts(const ImageSpec& header, ImageFacts* facts)
 {
-    facts->mWidth = imageSpec.width;
-    facts->mHeight = imageSpec.height;
-    facts->mType = TypeOf(imageSpec);
-    facts->mPixelAspect = imageSpec.get_float_attribute("PixelAspectRatio", 0.0f);
+    facts->mWidth = header.width;
+    facts->mHeight = header.height;
+    facts->mType = TypeOf(header);
+    facts->mPixelAspect = header.get_float_attribute("PixelAspectRatio", 0.0f);
     facts->mFramesPerSecond = 0;
-    const OIIO::ParamValue* fps = imageSpec.find_attribute("FramesPerSecond");
+    const OIIO::ParamValue* fps = header.find_attribute("FramesPerSecond");
     if (fps != nullptr) {
         if (fps->type() == TypeDesc::TypeRational) {
             const int* r = static_cast<const int*>(fps->data());
             facts->mFramesPerSecond = r[1] != 0 ? double(r[0]) / double(r[1]) : 0;
         } else {
-            facts->mFramesPerSecond = imageSpec.get_float_attribute("FramesPerSecond", 0.0f);
+            facts->mFramesPerSecond = header.get_float_attribute("FramesPerSecond", 0.0f);
         }
     }
 }
@@ -76,27 +76,27 @@ std::unique_ptr<ImageInput> Open(const std::string& path, std::string* error)
 }
 
 // Where R, G, B and A are among the file's channels (-1: absent); grey goes to all three.
-void ChannelMap(const ImageSpec& imageSpec, int map[4])
+void ChannelMap(const ImageSpec& header, int map[4])
 {
     map[0] = map[1] = map[2] = map[3] = -1;
     static constexpr const char* kNames[4] = {"R", "G", "B", "A"};
     for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i < imageSpec.nchannels; ++i) {
-            if (imageSpec.channelnames.size() > size_t(i) && imageSpec.channelnames[size_t(i)] == kNames[c]) {
+        for (int i = 0; i < header.nchannels; ++i) {
+            if (header.channelnames.size() > size_t(i) && header.channelnames[size_t(i)] == kNames[c]) {
                 map[c] = i;
             }
         }
     }
-    if (map[3] < 0 && imageSpec.alpha_channel >= 0) {
-        map[3] = imageSpec.alpha_channel;
+    if (map[3] < 0 && header.alpha_channel >= 0) {
+        map[3] = header.alpha_channel;
     }
     if (map[0] < 0) {
         // Unnamed: grey, grey + alpha, or colour in order.
         map[0] = 0;
-        map[1] = imageSpec.nchannels >= 3 ? 1 : 0;
-        map[2] = imageSpec.nchannels >= 3 ? 2 : 0;
-        if (map[3] < 0 && (imageSpec.nchannels == 2 || imageSpec.nchannels >= 4)) {
-            map[3] = imageSpec.nchannels == 2 ? 1 : 3;
+        map[1] = header.nchannels >= 3 ? 1 : 0;
+        map[2] = header.nchannels >= 3 ? 2 : 0;
+        if (map[3] < 0 && (header.nchannels == 2 || header.nchannels >= 4)) {
+            map[3] = header.nchannels == 2 ? 1 : 3;
         }
     }
     if (map[1] < 0) map[1] = map[0];
@@ -204,22 +204,22 @@ void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultip
 template <typename Src>
 bool ReadConverted(ImageInput& input, TypeDesc type, const int map[4], bool premultiplied, ModuleFrame* frame)
 {
-    const ImageSpec& imageSpec = input.spec();
-    const std::size_t rowSamples = std::size_t(imageSpec.width) * std::size_t(imageSpec.nchannels);
+    const ImageSpec& header = input.spec();
+    const std::size_t rowSamples = std::size_t(header.width) * std::size_t(header.nchannels);
     constexpr std::size_t kStripSamples = std::size_t(1) << 18;
-    const int32_t stripRows = imageSpec.tile_width != 0 ? imageSpec.height
+    const int32_t stripRows = header.tile_width != 0 ? header.height
                                                         : int32_t(std::max<std::size_t>(1, kStripSamples / rowSamples));
-    std::vector<Src> strip(rowSamples * std::size_t(std::min(stripRows, imageSpec.height)));
-    for (int32_t y = 0; y < imageSpec.height; y += stripRows) {
-        const int32_t rows = std::min(stripRows, imageSpec.height - y);
-        const bool read = imageSpec.tile_width != 0
-                              ? input.read_image(0, 0, 0, imageSpec.nchannels, type, strip.data())
-                              : input.read_scanlines(0, 0, imageSpec.y + y, imageSpec.y + y + rows, 0, 0, imageSpec.nchannels,
+    std::vector<Src> strip(rowSamples * std::size_t(std::min(stripRows, header.height)));
+    for (int32_t y = 0; y < header.height; y += stripRows) {
+        const int32_t rows = std::min(stripRows, header.height - y);
+        const bool read = header.tile_width != 0
+                              ? input.read_image(0, 0, 0, header.nchannels, type, strip.data())
+                              : input.read_scanlines(0, 0, header.y + y, header.y + y + rows, 0, 0, header.nchannels,
                                                      type, strip.data());
         if (!read) {
             return false;
         }
-        ConvertInto(strip.data(), imageSpec.nchannels, map, premultiplied, y, rows, frame);
+        ConvertInto(strip.data(), header.nchannels, map, premultiplied, y, rows, frame);
     }
     return true;
 }
@@ -391,20 +391,20 @@ bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* fram
     if (!input) {
         return false;
     }
-    const ImageSpec imageSpec = input->spec();
-    FillFacts(imageSpec, facts);
-    if (imageSpec.width <= 0 || imageSpec.height <= 0 || imageSpec.nchannels <= 0 || imageSpec.width > kLargestSide ||
-        imageSpec.height > kLargestSide) {
-        *error = path + " is " + std::to_string(imageSpec.width) + "x" + std::to_string(imageSpec.height) +
+    const ImageSpec header = input->spec();
+    FillFacts(header, facts);
+    if (header.width <= 0 || header.height <= 0 || header.nchannels <= 0 || header.width > kLargestSide ||
+        header.height > kLargestSide) {
+        *error = path + " is " + std::to_string(header.width) + "x" + std::to_string(header.height) +
                  ": the suite's images hold 1 to " + std::to_string(kLargestSide) + " pixels a side";
         return false;
     }
     int map[4];
-    ChannelMap(imageSpec, map);
-    frame->mWidth = imageSpec.width;
-    frame->mHeight = imageSpec.height;
+    ChannelMap(header, map);
+    frame->mWidth = header.width;
+    frame->mHeight = header.height;
     frame->mFormat = format;
-    frame->mPixels.assign(frame->RowBytes() * std::size_t(imageSpec.height), 0);
+    frame->mPixels.assign(frame->RowBytes() * std::size_t(header.height), 0);
     const bool premultiplied = std::string(input->format_name()) == "openexr";
     bool ok = false;
     switch (facts->mType) {
@@ -547,28 +547,28 @@ bool WriteImage(const std::string& path, const OutputImage& image, std::string* 
                               : image.mType == SampleType::Half   ? TypeDesc::HALF
                                                                   : TypeDesc::FLOAT;
     const TypeDesc bufferType = image.mType == SampleType::Half ? TypeDesc::FLOAT : fileType;
-    ImageSpec imageSpec(image.mWidth, image.mHeight, image.mChannels, fileType);
+    ImageSpec header(image.mWidth, image.mHeight, image.mChannels, fileType);
     if (image.mChannels == 4) {
-        imageSpec.alpha_channel = 3;
+        header.alpha_channel = 3;
         if (!image.mPremultiplied) {
-            imageSpec.attribute("oiio:UnassociatedAlpha", 1);
+            header.attribute("oiio:UnassociatedAlpha", 1);
         }
     }
     if (image.mLayer) {
         if (Extension(path) == ".exr") {
             // The data window is the result in the layer's coordinates, the display window the layer.
-            imageSpec.x = -image.mLayer->mX;
-            imageSpec.y = -image.mLayer->mY;
-            imageSpec.full_x = 0;
-            imageSpec.full_y = 0;
-            imageSpec.full_width = image.mLayer->mWidth;
-            imageSpec.full_height = image.mLayer->mHeight;
+            header.x = -image.mLayer->mX;
+            header.y = -image.mLayer->mY;
+            header.full_x = 0;
+            header.full_y = 0;
+            header.full_width = image.mLayer->mWidth;
+            header.full_height = image.mLayer->mHeight;
         } else {
-            imageSpec.attribute("ImageDescription", std::string(kLayerOriginEntry) + std::to_string(image.mLayer->mX) +
+            header.attribute("ImageDescription", std::string(kLayerOriginEntry) + std::to_string(image.mLayer->mX) +
                                                         "," + std::to_string(image.mLayer->mY));
         }
     }
-    bool ok = output->open(temporary.Path(), imageSpec) && output->write_image(bufferType, image.mData.data());
+    bool ok = output->open(temporary.Path(), header) && output->write_image(bufferType, image.mData.data());
     ok = output->close() && ok;
     if (!ok) {
         *error = "cannot write " + path + ": " + output->geterror();

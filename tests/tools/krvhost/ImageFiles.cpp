@@ -11,13 +11,13 @@ TestImage ReadTestImage(const std::string& path)
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(path, &config);
     if (!in) return image;
-    const OIIO::ImageSpec& imageSpec = in->spec();
-    image.mWidth = imageSpec.width;
-    image.mHeight = imageSpec.height;
-    image.mChannels = imageSpec.nchannels;
-    image.mType = imageSpec.format;
-    image.mPixels.resize(size_t(imageSpec.width) * size_t(imageSpec.height) * size_t(imageSpec.nchannels));
-    if (!in->read_image(0, 0, 0, imageSpec.nchannels, OIIO::TypeDesc::FLOAT, image.mPixels.data())) {
+    const OIIO::ImageSpec& header = in->spec();
+    image.mWidth = header.width;
+    image.mHeight = header.height;
+    image.mChannels = header.nchannels;
+    image.mType = header.format;
+    image.mPixels.resize(size_t(header.width) * size_t(header.height) * size_t(header.nchannels));
+    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, image.mPixels.data())) {
         image = {};
     }
     return image;
@@ -28,17 +28,17 @@ ImagePlacement ReadImagePlacement(const std::string& path)
     ImagePlacement place;
     auto in = OIIO::ImageInput::open(path);
     if (!in) return place;
-    const OIIO::ImageSpec& imageSpec = in->spec();
+    const OIIO::ImageSpec& header = in->spec();
     place.mRead = true;
-    place.mX = imageSpec.x;
-    place.mY = imageSpec.y;
-    place.mWidth = imageSpec.width;
-    place.mHeight = imageSpec.height;
-    place.mFullX = imageSpec.full_x;
-    place.mFullY = imageSpec.full_y;
-    place.mFullWidth = imageSpec.full_width;
-    place.mFullHeight = imageSpec.full_height;
-    place.mDescription = imageSpec.get_string_attribute("ImageDescription");
+    place.mX = header.x;
+    place.mY = header.y;
+    place.mWidth = header.width;
+    place.mHeight = header.height;
+    place.mFullX = header.full_x;
+    place.mFullY = header.full_y;
+    place.mFullWidth = header.full_width;
+    place.mFullHeight = header.full_height;
+    place.mDescription = header.get_string_attribute("ImageDescription");
     return place;
 }
 
@@ -47,12 +47,12 @@ bool WriteTestImage(const std::string& path, int width, int height, int channels
 {
     auto out = OIIO::ImageOutput::create(path);
     if (!out) return false;
-    OIIO::ImageSpec imageSpec(width, height, channels, type);
+    OIIO::ImageSpec header(width, height, channels, type);
     if (channels == 4) {
-        imageSpec.alpha_channel = 3;
-        imageSpec.attribute("oiio:UnassociatedAlpha", 1);
+        header.alpha_channel = 3;
+        header.attribute("oiio:UnassociatedAlpha", 1);
     }
-    return out->open(path, imageSpec) && out->write_image(OIIO::TypeDesc::FLOAT, samples.data()) && out->close();
+    return out->open(path, header) && out->write_image(OIIO::TypeDesc::FLOAT, samples.data()) && out->close();
 }
 
 std::vector<float> RampPicture(int width, int height, int seed)
