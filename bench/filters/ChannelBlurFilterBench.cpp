@@ -13,8 +13,11 @@
 #include "support/FilterRenderTimer.h"
 #include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
+#include "support/OpenCvView.h"
 
 namespace {
+
+using krvbench::AsMat;
 
 constexpr int kW = 3840, kH = 2160;
 
@@ -22,10 +25,6 @@ PixWorld RandomImage() {
   PixWorld image(kW, kH);
   krvbench::FillRandomImage(image);
   return image;
-}
-
-cv::Mat AsMat(const PixWorld& image) {
-  return cv::Mat(kH, kW, CV_32FC4, image.GetBaseAddress(), size_t(image.GetRowBytes()));
 }
 
 std::vector<krvbench::FilterSetting> AllAmounts(double amount, int blurType) {

@@ -29,8 +29,11 @@
 #include "support/FilterRenderTimer.h"
 #include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
+#include "support/OpenCvView.h"
 
 namespace {
+
+using krvbench::AsMat;
 
 constexpr int kW = 3840, kH = 2160;
 constexpr int kThreads = 16;
@@ -39,10 +42,6 @@ PixWorld RandomImage() {
   PixWorld image(kW, kH);
   krvbench::FillRandomImage(image);
   return image;
-}
-
-cv::Mat AsMat(const PixWorld& image) {
-  return cv::Mat(kH, kW, CV_32FC4, image.GetBaseAddress(), size_t(image.GetRowBytes()));
 }
 
 // The destination-to-source map of one tap: 2 x 3, for cv::WARP_INVERSE_MAP.

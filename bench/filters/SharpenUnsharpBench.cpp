@@ -14,14 +14,13 @@
 #include "support/FilterRenderTimer.h"
 #include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
+#include "support/OpenCvView.h"
 
 namespace {
 
-constexpr int kW = 3840, kH = 2160;
+using krvbench::AsMat;
 
-cv::Mat AsMat(const PixWorld& image) {
-  return cv::Mat(kH, kW, CV_32FC4, image.GetBaseAddress(), size_t(image.GetRowBytes()));
-}
+constexpr int kW = 3840, kH = 2160;
 
 void Compare(const std::string& name, int32_t filterId, const PixWorld& source,
              const std::vector<krvbench::FilterSetting>& settings, void (*reference)(const cv::Mat&, cv::Mat&)) {

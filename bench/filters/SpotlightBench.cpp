@@ -16,8 +16,11 @@
 #include "image/queue/GlobalBankQueue.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
+#include "support/OpenCvView.h"
 
 namespace {
+
+using krvbench::AsMat;
 
 using namespace KRVSpotlightFilterNS;
 
@@ -55,10 +58,6 @@ class SpotKeyFrame : public krvbench::BenchKeyFrame {
     }
   }
 };
-
-cv::Mat AsMat(const PixWorld& image) {
-  return cv::Mat(kH, kW, CV_32FC4, image.GetBaseAddress(), size_t(image.GetRowBytes()));
-}
 
 }  // namespace
 

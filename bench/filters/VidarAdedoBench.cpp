@@ -21,8 +21,11 @@
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
 #include "support/UhdRgbaImage.h"
+#include "support/OpenCvView.h"
 
 namespace {
+
+using krvbench::AsMat;
 
 constexpr int kW = 3840, kH = 2160;
 constexpr int kThreads = 16;
@@ -50,10 +53,6 @@ class LightKeyFrame : public krvbench::BenchKeyFrame {
     }
   }
 };
-
-cv::Mat AsMat(const PixWorld& image) {
-  return cv::Mat(kH, kW, CV_32FC4, image.GetBaseAddress(), size_t(image.GetRowBytes()));
-}
 
 }  // namespace
 
