@@ -205,16 +205,9 @@ TEST_F(DuruzududoFilterTest, SupervisionOfTheChooserGroupAndTheLight) {
   // Without an effect reference nothing reaches the host, the chooser's group included: no
   // control changes and no call the host cannot place.
   hosted.SetPopup(pixelchooser::kViewModeID, 1);
-  filtertest::InCall(hosted, [&](FilterShell& shell) {
-    PF_InData* in = shell.GetInData();
-    const PF_ProgPtr ref = in->effect_ref;
-    const size_t updates = hosted.host.Log().UiUpdates().size();
-    in->effect_ref = nullptr;
-    EXPECT_EQ(dynamic_cast<DuruzududoFilter&>(shell).HandleUserChangedSupervisorParameter(), 0);
-    in->effect_ref = ref;
-    EXPECT_EQ(hosted.host.Log().UiUpdates().size(), updates);
+  stylizetest::ExpectNothingReachesTheHostWithoutAnEffect(hosted, [](FilterShell& shell) {
+    return dynamic_cast<DuruzududoFilter&>(shell).HandleUserChangedSupervisorParameter();
   });
-  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
   ChangePopup(hosted, pixelchooser::kViewModeID, 2);
 
   // Without the parameter utilities the group keeps its state.
@@ -346,6 +339,10 @@ TEST_F(DuruzududoFilterTest, BlobLayersOfOtherSizes) {
     });
     EXPECT_LE(lighttest::LargestFromLayer(got, hills), kLevel);
   }
+  // One without pixels leaves the layer's own blobs and is no failure of the render.
+  EXPECT_EQ(Largest(Render(hills, [](HostedFilter& h) { BindBlobLayer(h, White(0, 0)); }),
+                    Render(hills, [](HostedFilter&) {})),
+            0.0);
 }
 
 // Extreme settings and tiny layers render without a fault.

@@ -110,6 +110,8 @@ const Published kPublished[] = {
     {301, "KRV Glass", "KRV Glass", 188, 94, 0x200004, false, true, false, 'A', 0, 0, 1, true, 0, 3, 19, {},
      {0x840013, 0, 0, 0, 0, 0, 0, 9, 10, 13, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8}, {}, true,
      {{"Light Position", 0x840006}}, 0},
+    {299, "KRV Duruzududo", "KRV Duruzududo", 187, 86, 0x200004, false, false, false, 'A', 0, 0, 1, true, 0, 3, 17,
+     {}, {0x840013, 1, 0, 2, 0, 0, 8, 3, 4, 5, 6, 7}, {}, true, {{"Light Position", 0x840006}}, 0},
 };
 
 char VariantOf(const Identity& identity) {

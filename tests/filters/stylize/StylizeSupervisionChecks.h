@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "filters/FilterHostFixture.h"
@@ -17,6 +18,22 @@ namespace stylizetest {
 inline void ChangePopup(filtertest::HostedFilter& hosted, uint32_t id, int item) {
   hosted.SetPopup(id, item);
   EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(id)), 0);
+}
+
+// A supervision call without an effect reference (`supervise` on the filter of the call)
+// answers 0 and reaches nothing of the host: no control changes and no call it cannot place.
+inline void ExpectNothingReachesTheHostWithoutAnEffect(filtertest::HostedFilter& hosted,
+                                                       const std::function<PF_Err(FilterShell&)>& supervise) {
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    PF_InData* in = shell.GetInData();
+    const PF_ProgPtr ref = in->effect_ref;
+    const size_t updates = hosted.host.Log().UiUpdates().size();
+    in->effect_ref = nullptr;
+    EXPECT_EQ(supervise(shell), 0);
+    in->effect_ref = ref;
+    EXPECT_EQ(hosted.host.Log().UiUpdates().size(), updates);
+  });
+  EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
 }
 
 // Switching the reactor off disables its "Apply Parameter"; switching it on enables more of

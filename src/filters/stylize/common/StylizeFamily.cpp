@@ -59,6 +59,9 @@ constexpr int32_t kRizuvArirovevHistory[] = {0, 0x840013, 0, 1, 2, 3, 4};
 constexpr int32_t kVuzoZezObsoleteHistory[] = {0, 0x840013, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 0, 0, 0};
 // The bump rows from control 8, then the light rows; "Compare" keeps its identifiers.
 constexpr int32_t kGlassObsoleteHistory[] = {0, 0x840013, 0, 0, 0, 0, 0, 0, 9, 10, 13, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8};
+// "Blob Layer", "Smoothness", "Boost Depth" and the light rows; "Channel", "Displacement" and
+// "Cut Off" keep their identifiers.
+constexpr int32_t kDuruzududoObsoleteHistory[] = {0, 0x840013, 1, 0, 2, 0, 0, 8, 3, 4, 5, 6, 7};
 
 // "Lock Expand", "Mode" and "Tile Type".
 constexpr uint32_t kZidararaSupervised[] = {0x7A0039, 0x7A003D, 0x7A003A};
@@ -245,6 +248,18 @@ constexpr Identity Duruzududo() {
   return identity;
 }
 
+// The obsolete twin: marked obsolete to the host, neither "Compare" nor "Show Overlay
+// Controls", supervised by the chooser alone.
+constexpr Identity DuruzududoObsolete() {
+  Identity identity =
+      Targets(Member(299, "KRV Duruzududo", 187, 86, kNoControls, kDuruzududoObsoleteHistory), kGlassTargets);
+  identity.outFlags = 0x200004;
+  identity.showOverlayFlags = std::nullopt;
+  identity.chooserOptions = 0;
+  identity.supervisesChooser = true;
+  return identity;
+}
+
 constexpr Identity DaZodoruzu() {
   Identity identity = Targets(
       TwoLayers(WithCompare(Member(277, "KRV Da. Zodoruzu", 270, 87, kDaZodoruzuEZModeControls, kDaZodoruzuHistory))),
@@ -295,6 +310,7 @@ std::span<const Identity> Table() {
       }(),
       VuzoZezObsolete(),
       GlassObsolete(),
+      DuruzududoObsolete(),
   };
   return kIdentities;
 }
