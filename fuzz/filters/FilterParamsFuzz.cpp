@@ -71,6 +71,7 @@
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/duruzududo/DuruzududoFilter.h"
+#include "filters/stylize/duruzududo/DuruzududoFilterObs.h"
 #include "filters/stylize/emboss/EmbossFilter.h"
 #include "filters/stylize/fractal/FractalFilter.h"
 #include "filters/stylize/glass/GlassFilter.h"
@@ -175,6 +176,7 @@ const int32_t kFilters[] = {
     GlueGunFilterObsNS::kFilterID,
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
+    DuruzududoFilterObsNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -248,6 +250,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVuzoZezObsolete = GlueGunFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDuruzududoObsolete = DuruzududoFilterObsNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
