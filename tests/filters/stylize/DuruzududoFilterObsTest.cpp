@@ -551,6 +551,8 @@ class DuruzududoObsDamaged : public DuruzududoFilterObsTest {
  protected:
   void SetUp() override {
     DuruzududoFilterObsTest::SetUp();
+    // The declared filters first, once, so that none replaces this one afterwards.
+    sAEFilterMgr()->Init();
     AERegistry::RegisterFilter(kFilterID, &DamagedKeyFrame::Create, nullptr);
   }
   void TearDown() override {

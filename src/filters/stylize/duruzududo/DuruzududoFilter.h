@@ -66,9 +66,9 @@ class DuruzududoFilter : public StylizeFilter, public KRVFilterShell {
 // where that sum, in single precision, exceeds 1.
 void SurfaceTermsWithinOne(KRVLightParams& light);
 // The older filter's direction toward the light from "Light Position" (px, py), fractions of
-// the layer: (x, y, 1 − 2·√(x² + y²)) with x = px − 0.5 and y = py − 0.5, made unit length. It
-// points straight down on the layer at the centre, grazes it half the layer's size away and
-// comes from behind beyond that.
+// the layer: (x, y, 1 − 2·√(x² + y²)) with x = px − 0.5 and y = py − 0.5, made unit length. The
+// light falls perpendicularly onto the layer from over its centre, grazes it from half the
+// layer's size away and comes from behind beyond that.
 Vector3 LightDirectionFromPosition(float px, float py);
 
 }  // namespace DuruzududoFilterNS
