@@ -61,6 +61,12 @@ class BaseResample : public HostDependent {
   Pix MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   // The same pixel through the general paths only (the reference of the small-footprint path).
   Pix MixFootprintGeneral(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // The pixel of a footprint that PrepareFootprint found inside the source, every pixel taken
+  // as opaque: the general opaque walk's pixel with alpha full. Footprints that touch at most
+  // 3 x 3 pixels take an inlined direct path with the same results bit for bit.
+  Pix MixOpaqueInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // The same through the general walk only.
+  Pix MixOpaqueInsideGeneral(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   // Classifies the footprint against the source rectangle (inside tells whether it lies
   // wholly inside) and widens it to at least one pixel; false when it misses the source.
   bool PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const;
@@ -309,3 +315,18 @@ inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_
 }
 
 #endif
+
+inline Pix BaseResample::MixOpaqueInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  // Cells touched per axis, less 2 (a widened footprint touches at least 2).
+  const uint32_t columns = uint32_t((x1 >> 8) - (x0 >> 8)) - 1u, rows = uint32_t((y1 >> 8) - (y0 >> 8)) - 1u;
+  if (columns <= 1 && rows <= 1) {
+    const Pix* const* table = mRows.data();
+    switch (columns * 2 + rows) {
+      case 0: return smallfootprint::MixOpaqueInside<2, 2>(table, mRowStride, x0, x1, y0, y1);
+      case 1: return smallfootprint::MixOpaqueInside<2, 3>(table, mRowStride, x0, x1, y0, y1);
+      case 2: return smallfootprint::MixOpaqueInside<3, 2>(table, mRowStride, x0, x1, y0, y1);
+      default: return smallfootprint::MixOpaqueInside<3, 3>(table, mRowStride, x0, x1, y0, y1);
+    }
+  }
+  return MixOpaqueInsideGeneral(x0, x1, y0, y1);
+}

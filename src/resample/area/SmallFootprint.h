@@ -140,6 +140,48 @@ inline PixFloat MixInside(const PixFloat* const* rows, std::ptrdiff_t stride, in
   return Finish(total, area);
 }
 
+// The opaque form of MixInside: every pixel weighs as full alpha, so the sums are
+// (coverage, coverage·r, coverage·g, coverage·b), formed in the order of the general opaque
+// walk (row by row, cells left to right, cells and rows of coverage 0 left out) and finished
+// as it finishes an inside footprint: colour times the inverse of the weight, alpha full.
+// The results are the general path's bit for bit.
+template <int kColumns, int kRows>
+inline PixFloat MixOpaqueInside(const PixFloat* const* rows, std::ptrdiff_t stride, int32_t x0, int32_t x1,
+                                int32_t y0, int32_t y1) {
+  const int32_t c0 = x0 >> 8, r0 = y0 >> 8;
+  PrefetchAhead<kRows>(rows[r0] + c0, stride);
+  float wx[kColumns], wy[kRows];
+  CellCoverages<kColumns>(x0, x1, wx);
+  CellCoverages<kRows>(y0, y1, wy);
+  // Only the last cell of an axis can have coverage 0; its product is masked to +0, which
+  // leaves a sum started at +0 as skipping it would, also under a colour that is not finite.
+  const int32_t lastColumn = -int32_t(wx[kColumns - 1] != 0.0f), lastRow = -int32_t(wy[kRows - 1] != 0.0f);
+  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  Lanes total = zero;
+  for (int j = 0; j < kRows; ++j) {
+    const PixFloat* row = rows[r0 + j] + c0;
+    Lanes acc = zero;
+    for (int i = 0; i < kColumns; ++i) {
+      Lanes v;
+      std::memcpy(&v, &row[i], sizeof v);
+      v[0] = 1.0f;
+      Lanes term = v * wx[i];
+      if (i == kColumns - 1) term = reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(term) & lastColumn);
+      acc += term;
+    }
+    Lanes scaled = acc * wy[j];
+    if (j == kRows - 1) scaled = reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(scaled) & lastRow);
+    total += scaled;
+  }
+  // The weight is the footprint's area, at least one square pixel: its inverse is finite.
+  const float inverse = 1.0f / total[0];
+  Lanes colour = total * inverse;
+  colour[0] = 1.0f;
+  PixFloat out;
+  std::memcpy(&out, &colour, sizeof out);
+  return out;
+}
+
 #if defined(__SSE4_1__)
 
 // (a, a·r, a·g, a·b) of one pixel times the coverage w, as Weighted forms it but without its
@@ -252,6 +294,41 @@ inline Pix MixInside(const Pix* const* rows, std::ptrdiff_t stride, int32_t x0, 
   sum.weight = sum.alpha;
   sum.area = uint64_t(x1 - x0) * uint64_t(y1 - y0);
   return FinishWeightedPixel(sum);
+}
+
+// The opaque form: every pixel weighs as full alpha, and the footprint is finished as the
+// general opaque walk finishes one inside the source (alpha full).
+template <int kColumns, int kRows>
+inline Pix MixOpaqueInside(const Pix* const* rows, std::ptrdiff_t stride, int32_t x0, int32_t x1, int32_t y0,
+                           int32_t y1) {
+  const int32_t c0 = x0 >> 8, r0 = y0 >> 8;
+  PrefetchAhead<kRows>(rows[r0] + c0, stride);
+  int32_t wx[kColumns], wy[kRows];
+  CellCoverages<kColumns>(x0, x1, wx);
+  CellCoverages<kRows>(y0, y1, wy);
+  WeightedPixel sum;
+  for (int j = 0; j < kRows; ++j) {
+    const Pix* row = rows[r0 + j] + c0;
+    uint64_t red = 0, green = 0, blue = 0;
+    for (int i = 0; i < kColumns; ++i) {
+      const uint64_t k = uint64_t(wx[i]);
+      red += k * row[i].red;
+      green += k * row[i].green;
+      blue += k * row[i].blue;
+    }
+    sum.red += red * uint64_t(wy[j]);
+    sum.green += green * uint64_t(wy[j]);
+    sum.blue += blue * uint64_t(wy[j]);
+  }
+  constexpr uint64_t kWhite = uint64_t(kBuildWhiteLevel);
+  sum.red *= kWhite;
+  sum.green *= kWhite;
+  sum.blue *= kWhite;
+  sum.area = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+  sum.alpha = sum.weight = sum.area * kWhite;
+  Pix out = FinishWeightedPixel(sum);
+  out.alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
+  return out;
 }
 
 #endif

@@ -172,12 +172,11 @@ Pix MotionBlurResample::MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, i
                                            bool honourAlphaAtEdge) const {
   bool inside = false;
   if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
-  if (!inside && honourAlphaAtEdge) return MixEdge(x0, x1, y0, y1);
+  if (inside) return MixOpaqueInside(x0, x1, y0, y1);
+  if (honourAlphaAtEdge) return MixEdge(x0, x1, y0, y1);
   WeightedPixel sum;
   AccumulateOpaquePixelAreaEdge(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);
-  Pix p = FinishWeightedPixel(sum);
-  if (inside && p.alpha != 0) p.alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
-  return p;
+  return FinishWeightedPixel(sum);
 }
 
 Pix MotionBlurResample::MixCell(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft,
