@@ -65,8 +65,15 @@ class PolygonMatrix : public HostDependent {
   // The source pixel (column h, row v, whole numbers or not numbers) draft sampling takes for
   // destination pixel (column, line).
   void DraftSourcePixel(int line, int column, double& h, double& v) const;
-  // The source point (h, v) of the destination point (x, y); false where q is 0.
-  bool SourcePoint(double x, double y, double& h, double& v) const;
+  // The source point (h, v) of the destination point (x, y); false where q is 0. Inline: the
+  // lights ask for it at every pixel of a lit row.
+  bool SourcePoint(double x, double y, double& h, double& v) const {
+    const double q = mG * x + mH * y + mI;
+    if (q == 0.0) return false;
+    h = mOffH + mSourceWidth * (mA * x + mB * y + mC) / q;
+    v = mOffV + mSourceHeight * (mD * x + mE * y + mF) / q;
+    return true;
+  }
 
   bool IsDegenerate() const { return mDegenerate; }
   bool IsAffine() const { return mAffine; }
