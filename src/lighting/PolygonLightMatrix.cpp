@@ -57,7 +57,16 @@ void PolygonLightMatrix::ComputeLights(int row, const ResampleLighting::LightLin
 void PolygonLightMatrix::ComputeMapPointsAndLight(int row, int first, int end,
                                                   const ResampleLighting::LightLines& lines, bool withLight) const {
   if (!withLight) return;
-  for (int i = first; i < end; ++i) CornerSource(row, i, lines.sourceRows[i], lines.sourceColumns[i]);
+  const double y = double(row);
+  for (int i = first; i < end; ++i) {
+    PolygonMatrix::PointPair hv;
+    if (!mFace.SourcePoint(double(i), y, hv)) {
+      lines.sourceRows[i] = lines.sourceColumns[i] = kNoPoint;
+      continue;
+    }
+    lines.sourceRows[i] = SourceFloat(hv[1]);
+    lines.sourceColumns[i] = SourceFloat(hv[0]);
+  }
   ComputeLights(row, lines);
 }
 

@@ -129,7 +129,10 @@ TEST(ThreeDLightStrength, RowValuesAreThePerPixelFormulas) {
           const int flatStart = std::min(first + (end - first) / 3, end), flatEnd = std::min(flatStart + 5, end);
           light.SetLightLimit(row, first, end);
           light.SetNoFalloffLimit(row, flatStart, flatEnd);
-          for (int x = 0; x <= kRowWidth; ++x) xs[size_t(x)] = float(x) + jitter(random), ys[size_t(x)] = row + jitter(random);
+          for (int x = 0; x <= kRowWidth; ++x) {
+            xs[size_t(x)] = float(x) + jitter(random);
+            ys[size_t(x)] = float(row) + jitter(random);
+          }
           std::fill(values.begin(), values.end(), -1.0f);
           light.ComputeLightForLine(ys.data(), xs.data(), row, values.data());
           for (int x = 0; x <= kRowWidth; ++x) {

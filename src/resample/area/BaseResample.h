@@ -322,7 +322,9 @@ inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_
 
 #endif
 
-inline Pix BaseResample::MixOpaqueInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+// Inlined into the line mixers: the shape switch then costs next to nothing.
+[[gnu::always_inline]] inline Pix BaseResample::MixOpaqueInside(int32_t x0, int32_t x1, int32_t y0,
+                                                                int32_t y1) const {
   // Cells touched per axis, less 2 (a widened footprint touches at least 2).
   const uint32_t columns = uint32_t((x1 >> 8) - (x0 >> 8)) - 1u, rows = uint32_t((y1 >> 8) - (y0 >> 8)) - 1u;
   if (columns <= 2 && rows <= 2) {

@@ -175,14 +175,15 @@ inline PixFloat MixOpaqueInside(const PixFloat* const* rows, std::ptrdiff_t stri
     v[0] = 1.0f;
     return v;
   };
+  auto masked = [](Lanes v, int32_t keep) { return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v) & keep); };
   auto rowSum = [&](const PixFloat* row) {
     Lanes acc = zero + opaque(row[0]) * firstColumn;
     for (int i = 1; i + 1 < kColumns; ++i) acc += opaque(row[i]);
-    return acc + reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(opaque(row[kColumns - 1]) * lastColumn) & keepColumn);
+    return acc + masked(opaque(row[kColumns - 1]) * lastColumn, keepColumn);
   };
   Lanes total = zero + rowSum(rows[r0] + c0) * firstRow;
   for (int j = 1; j + 1 < kRows; ++j) total += rowSum(rows[r0 + j] + c0);
-  total += reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(rowSum(rows[r0 + kRows - 1] + c0) * lastRow) & keepRow);
+  total += masked(rowSum(rows[r0 + kRows - 1] + c0) * lastRow, keepRow);
   // The weight is the footprint's area, at least one square pixel: its inverse is finite.
   const float inverse = 1.0f / total[0];
   Lanes colour = total * inverse;

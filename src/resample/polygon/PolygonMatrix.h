@@ -74,6 +74,16 @@ class PolygonMatrix : public HostDependent {
     v = mOffV + mSourceHeight * (mD * x + mE * y + mF) / q;
     return true;
   }
+  // The same point as the pair (h, v), both formed at once with SourcePoint's operations.
+  typedef double PointPair __attribute__((vector_size(16)));
+  bool SourcePoint(double x, double y, PointPair& hv) const {
+    const double q = mG * x + mH * y + mI;
+    if (q == 0.0) return false;
+    const PointPair along = {mA, mD}, down = {mB, mE}, offset = {mC, mF};
+    const PointPair size = {mSourceWidth, mSourceHeight}, origin = {mOffH, mOffV};
+    hv = origin + size * (along * x + down * y + offset) / q;
+    return true;
+  }
 
   bool IsDegenerate() const { return mDegenerate; }
   bool IsAffine() const { return mAffine; }
