@@ -159,6 +159,10 @@ inline PixFloat MixOpaqueInside(const PixFloat* const* rows, std::ptrdiff_t stri
                                 int32_t y0, int32_t y1) {
   const int32_t c0 = x0 >> 8, r0 = y0 >> 8;
   PrefetchAhead<kRows>(rows[r0] + c0, stride);
+  // The weight the sums reach is the footprint's area, a multiple of 1/65536 below 16 that
+  // float holds exactly whatever the order: its inverse is formed first, beside the sums. The
+  // area is at least one square pixel, so the inverse is finite.
+  const float inverse = 1.0f / (float((x1 - x0) * (y1 - y0)) * (1.0f / 65536.0f));
   int32_t cx[kColumns], cy[kRows];
   TouchedCoverages<kColumns>(x0, x1, cx);
   TouchedCoverages<kRows>(y0, y1, cy);
@@ -184,8 +188,6 @@ inline PixFloat MixOpaqueInside(const PixFloat* const* rows, std::ptrdiff_t stri
   Lanes total = zero + rowSum(rows[r0] + c0) * firstRow;
   for (int j = 1; j + 1 < kRows; ++j) total += rowSum(rows[r0 + j] + c0);
   total += masked(rowSum(rows[r0 + kRows - 1] + c0) * lastRow, keepRow);
-  // The weight is the footprint's area, at least one square pixel: its inverse is finite.
-  const float inverse = 1.0f / total[0];
   Lanes colour = total * inverse;
   colour[0] = 1.0f;
   PixFloat out;
