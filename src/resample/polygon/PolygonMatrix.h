@@ -74,15 +74,21 @@ class PolygonMatrix : public HostDependent {
     v = mOffV + mSourceHeight * (mD * x + mE * y + mF) / q;
     return true;
   }
-  // The same point as the pair (h, v), both formed at once with SourcePoint's operations.
+  // SourcePoint along the destination row y at x = first .. end − 1, with its operations and
+  // the row's terms formed once: visit(x, defined, hv) with the point as the pair (h, v),
+  // defined false where q is 0.
   typedef double PointPair __attribute__((vector_size(16)));
-  bool SourcePoint(double x, double y, PointPair& hv) const {
-    const double q = mG * x + mH * y + mI;
-    if (q == 0.0) return false;
-    const PointPair along = {mA, mD}, down = {mB, mE}, offset = {mC, mF};
+  template <typename Visit>
+  void ForRowSourcePoints(double y, int first, int end, Visit visit) const {
+    const double qDown = mH * y;
+    const PointPair along = {mA, mD}, down = PointPair{mB, mE} * y, offset = {mC, mF};
     const PointPair size = {mSourceWidth, mSourceHeight}, origin = {mOffH, mOffV};
-    hv = origin + size * (along * x + down * y + offset) / q;
-    return true;
+    for (int i = first; i < end; ++i) {
+      const double x = double(i);
+      const double q = mG * x + qDown + mI;
+      const PointPair hv = origin + size * (along * x + down + offset) / q;
+      visit(i, q != 0.0, hv);
+    }
   }
 
   bool IsDegenerate() const { return mDegenerate; }
