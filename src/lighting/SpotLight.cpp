@@ -104,6 +104,7 @@ void SpotLight::Construct(SpotLightDataBlock& s, LightApplyDataBlock& p) {
                                       1.0f,
                                       s.mScale};
   std::copy(knots, knots + kFalloffKnots, mFalloffKnots);
+  mFalloffSpline.Build(mFalloffKnots);
 
   gArcCos.Initialize();
 

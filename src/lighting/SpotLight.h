@@ -9,6 +9,7 @@
 // (256 full in the 8-bit build, 32768 in the 16-bit), falloff values 0..1 or 16.16.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,36 @@ class ProcessMap;
 // t in 0..1. Fewer than 4 knots write a note to standard error and give 0; t that is not a
 // number gives 0.
 float CatmullRomSpline(float t, int n, const float* knots);
+
+// The same spline through kKnots knots with its span polynomials formed once: the values of
+// CatmullRomSpline bit for bit, for profiles read at every pixel.
+template <int kKnots>
+class CatmullRomSpans {
+ public:
+  static_assert(kKnots >= 4);
+  void Build(const float* knots) {
+    for (int i = 0; i < kSpans; ++i) {
+      const double p0 = knots[i], p1 = knots[i + 1], p2 = knots[i + 2], p3 = knots[i + 3];
+      mSpans[i][0] = float(-0.5 * p0 + 1.5 * p1 - 1.5 * p2 + 0.5 * p3);
+      mSpans[i][1] = float(p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3);
+      mSpans[i][2] = float(0.5 * (p2 - p0));
+      mSpans[i][3] = float(p1);
+    }
+  }
+  float operator()(float t) const {
+    if (!(t >= 0.0f)) return 0.0f;  // not a number too
+    if (t > 1.0f) return 1.0f;
+    const float x = float(double(t) * kSpans);
+    const int i = std::min(int(x), kSpans - 1);
+    const float f = x - float(i);
+    const float* c = mSpans[i];
+    return ((c[0] * f + c[1]) * f + c[2]) * f + c[3];
+  }
+
+ private:
+  static constexpr int kSpans = kKnots - 3;
+  float mSpans[kSpans][4] = {};
+};
 
 #if defined(KRV_BUILD_16BIT)
 #define KRV_SPOT_LIGHT_CLASS SpotLight16
@@ -315,6 +346,7 @@ class KRV_SPOT_LIGHT_CLASS : public HostDependent,
   float mHalfConeAngle = 0.0f;
   int32_t mQuality = 0;
   float mFalloffKnots[kFalloffKnots] = {};
+  CatmullRomSpans<kFalloffKnots> mFalloffSpline;  // through mFalloffKnots
   bool mEdgeActive = false;
   std::vector<uint8_t> mNoFalloffLit;  // a byte a row: the resample tasks write neighbouring rows at once
   std::vector<int32_t> mNoFalloffStart, mNoFalloffEnd;

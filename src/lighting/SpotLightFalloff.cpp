@@ -55,15 +55,15 @@ float SpotLight::FalloffProfile(float k) const {
   if (a < mFullLightFraction) return 1.0f;
   float v;
   if (mHasFalloffBias) {
-    const float s1 = CatmullRomSpline(Quotient(1.0f - a, mBiasedWidth), kFalloffKnots, mFalloffKnots);
+    const float s1 = mFalloffSpline(Quotient(1.0f - a, mBiasedWidth));
     if (a > mWidthStart) {
-      v = CatmullRomSpline(Quotient(1.0f - a, mFalloffWidth), kFalloffKnots, mFalloffKnots) * mBiasWeight +
+      v = mFalloffSpline(Quotient(1.0f - a, mFalloffWidth)) * mBiasWeight +
           s1 * mBiasWeightRest;
     } else {
       v = s1 * mBiasWeightRest + mBiasWeight;
     }
   } else {
-    v = CatmullRomSpline(Quotient(1.0f - a, mFalloffWidth), kFalloffKnots, mFalloffKnots);
+    v = mFalloffSpline(Quotient(1.0f - a, mFalloffWidth));
   }
   return Clamp01(v);
 }
@@ -74,11 +74,11 @@ float SpotLight::RingProfile(float k) const {
   if (a > mRingFullStart) {
     if (a < mRingFullEnd) return 1.0f;
     if (mFalloffWidth == 0.0f) return 0.0f;
-    return Clamp01(CatmullRomSpline(Quotient(1.0f - a, mFalloffWidth), kFalloffKnots, mFalloffKnots));
+    return Clamp01(mFalloffSpline(Quotient(1.0f - a, mFalloffWidth)));
   }
   const float rise = mRingFullStart - mRingInner;
   if (rise == 0.0f) return 0.0f;
-  return Clamp01(CatmullRomSpline(Quotient(a - mRingInner, rise), kFalloffKnots, mFalloffKnots));
+  return Clamp01(mFalloffSpline(Quotient(a - mRingInner, rise)));
 }
 
 SpotLight::FalloffValue SpotLight::FalloffCos(float k) const { return ToFalloff(FalloffProfile(k)); }

@@ -60,4 +60,17 @@ class ThreeDSpotLight : public ThreeDLight {
   void ComputeSpan(int row, float* out, PositionOf positionOf) const;
   LightValue FromCosine(float c, float r) const;
   FalloffValue FalloffOf(float c) const;
+#if defined(KRV_BUILD_FLOAT)
+  // The light of cosine c with FromCosine's base.
+  LightValue FromBase(float c, float base) const;
+  // The row's spans four pixels at a time (the formulas' values bit for bit).
+  struct LaneGeometry;
+  typedef float Floats __attribute__((vector_size(16)));
+  LaneGeometry GeometryOf(const float* xs, const float* ys) const;
+  Floats BaseOf(Floats r) const;
+  template <typename PerLanes>
+  void ForLanes(const float* ys, const float* xs, int first, int end, float* out, PerLanes perLanes) const;
+  void FalloffSpan(const float* ys, const float* xs, int first, int end, float* out) const;
+  void FlatSpan(const float* ys, const float* xs, int first, int end, float* out) const;
+#endif
 };

@@ -25,6 +25,13 @@ SpotLight::LightValue* WorkerLightLine(const float* light, int width) {
 
 void ThreeDSpotLight::ApplyLightToLine(const Pix* src, Pix* dst, const Pix* ref, const float* light, int row) const {
   if (row < 0 || row >= mHeight) return;
+#if defined(KRV_BUILD_FLOAT)
+  // The lines hold the float build's own light values, which the default applier only reads.
+  if (!mGeneralPath && ref == nullptr) {
+    RenderLineDefault(src, dst, light, row);
+    return;
+  }
+#endif
   LightValue* values = WorkerLightLine(light, mWidth);
   if (mGeneralPath || ref != nullptr) RenderLineGeneral(src, dst, ref, values, row);
   else RenderLineDefault(src, dst, values, row);

@@ -3,8 +3,14 @@
 // specular term) and the strip formula.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
 
 #include "lighting/ThreeDSpotLight.h"
+#include "params/geometry/Matrix4.h"
 #include "platform/math/Saturate.h"
 #include "resample/mapper/RectangleMapper.h"
 
@@ -30,7 +36,16 @@ SpotLight::FalloffValue ThreeDSpotLight::FalloffOf(float c) const {
 SpotLight::LightValue ThreeDSpotLight::FromCosine(float c, float r) const {
 #if defined(KRV_BUILD_FLOAT)
   // A pixel right under a light on the face plane (r = 0) gets no light.
-  const float base = mIntensityScale != 0.0f && r > 0.0f ? mLightDistance / r * mIntensityScale : 0.0f;
+  return FromBase(c, mIntensityScale != 0.0f && r > 0.0f ? mLightDistance / r * mIntensityScale : 0.0f);
+#else
+  if (!(c > 0.0f)) return 0;
+  const int64_t base = IntegerBase(mIntensity, mLightDistance, r);
+  return IntegerFalloffLight(c < 1.0f || mRing ? FalloffOf(c) : 65536, mIntensity, base);
+#endif
+}
+
+#if defined(KRV_BUILD_FLOAT)
+SpotLight::LightValue ThreeDSpotLight::FromBase(float c, float base) const {
   if (!(c > 0.0f)) return 0.0f;
   // A ring is dark on its axis too.
   if (c < 1.0f || mRing) {
@@ -38,12 +53,8 @@ SpotLight::LightValue ThreeDSpotLight::FromCosine(float c, float r) const {
     return f != 0.0f ? Saturated(f * base) : 0.0f;
   }
   return Saturated(base);
-#else
-  if (!(c > 0.0f)) return 0;
-  const int64_t base = IntegerBase(mIntensity, mLightDistance, r);
-  return IntegerFalloffLight(c < 1.0f || mRing ? FalloffOf(c) : 65536, mIntensity, base);
-#endif
 }
+#endif
 
 SpotLight::LightValue ThreeDSpotLight::FalloffLight(const Vector3& s) const {
   const Vector3 toLight = Sub(mLightPosition, s);
@@ -96,9 +107,132 @@ void ThreeDSpotLight::ComputeSpan(int row, float* out, PositionOf positionOf) co
   for (int i = flatEnd; i < end; ++i) out[i] = float(FalloffLight(positionOf(i)));
 }
 
+#if defined(KRV_BUILD_FLOAT)
+namespace {
+
+// Four pixels of a row at once, with the per-pixel formulas' operations in their order: the
+// lanes give the scalar formulas' values bit for bit.
+typedef float Floats __attribute__((vector_size(16)));
+typedef int32_t Masks __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+Floats Broadcast(float v) { return Floats{v, v, v, v}; }
+Floats Select(Masks keep, Floats a, Floats b) {
+  return reinterpret_cast<Floats>((keep & reinterpret_cast<Masks>(a)) | (~keep & reinterpret_cast<Masks>(b)));
+}
+Floats SquareRoot(Floats v) {
+#if defined(__SSE__)
+  return reinterpret_cast<Floats>(_mm_sqrt_ps(reinterpret_cast<__m128>(v)));
+#else
+  Floats r;
+  for (int k = 0; k < kLanes; ++k) r[k] = std::sqrt(v[k]);
+  return r;
+#endif
+}
+// Saturated of every lane.
+Floats SaturatedLanes(Floats v) {
+  const Floats largest = Broadcast(kLargestLight), zero = Broadcast(0.0f);
+  return Select(v > zero, Select(largest < v, largest, v), zero);
+}
+
+}  // namespace
+
+// The face points of four pixels from their layer positions, the vectors from them to the
+// light and their distances to it.
+struct ThreeDSpotLight::LaneGeometry {
+  Floats tx, ty, tz, r;
+};
+
+ThreeDSpotLight::LaneGeometry ThreeDSpotLight::GeometryOf(const float* xs, const float* ys) const {
+  Floats x, y;
+  std::memcpy(&x, xs, sizeof x);
+  std::memcpy(&y, ys, sizeof y);
+  Floats px = x, py = y, pz = Broadcast(0.0f);
+  if (mLayerMatrix != nullptr) {
+    const Matrix4& m = *mLayerMatrix;
+    const Floats h = x + m.mPolygonOffsetH;
+    const Floats v = (y + m.mPolygonOffsetV) * m.mFieldScale;
+    const auto& a = m.mLayer;
+    px = h * a[0][0] + v * a[1][0] + a[3][0];
+    py = h * a[0][1] + v * a[1][1] + a[3][1];
+    pz = h * a[0][2] + v * a[1][2] + a[3][2];
+  }
+  LaneGeometry g;
+  g.tx = mLightPosition.x - px;
+  g.ty = mLightPosition.y - py;
+  g.tz = mLightPosition.z - pz;
+  g.r = SquareRoot(g.tx * g.tx + g.ty * g.ty + g.tz * g.tz);
+  return g;
+}
+
+// FromCosine's base for four pixels: 0 where r is not above 0 or the intensity is 0.
+ThreeDSpotLight::Floats ThreeDSpotLight::BaseOf(Floats r) const {
+  const Floats zero = Broadcast(0.0f);
+  const Floats base = mLightDistance / r * mIntensityScale;
+  return mIntensityScale != 0.0f ? Select(r > zero, base, zero) : zero;
+}
+
+template <typename PerLanes>
+void ThreeDSpotLight::ForLanes(const float* ys, const float* xs, int first, int end, float* out,
+                               PerLanes perLanes) const {
+  int i = first;
+  for (; i + kLanes <= end; i += kLanes) {
+    const Floats v = perLanes(GeometryOf(xs + i, ys + i));
+    std::memcpy(out + i, &v, sizeof v);
+  }
+  if (i >= end) return;
+  // The last pixels through lanes of their own; the spare lanes repeat the last pixel.
+  float x[kLanes], y[kLanes], values[kLanes];
+  for (int k = 0; k < kLanes; ++k) {
+    x[k] = xs[std::min(i + k, end - 1)];
+    y[k] = ys[std::min(i + k, end - 1)];
+  }
+  const Floats v = perLanes(GeometryOf(x, y));
+  std::memcpy(values, &v, sizeof v);
+  std::copy(values, values + (end - i), out + i);
+}
+
+void ThreeDSpotLight::FalloffSpan(const float* ys, const float* xs, int first, int end, float* out) const {
+  const Floats ax = Broadcast(mAimDirection.x), ay = Broadcast(mAimDirection.y), az = Broadcast(mAimDirection.z);
+  ForLanes(ys, xs, first, end, out, [&](const LaneGeometry& g) {
+    const Floats c = (g.tx * ax + g.ty * ay + g.tz * az) / g.r;
+    const Floats base = BaseOf(g.r);
+    Floats v;
+    for (int k = 0; k < kLanes; ++k) v[k] = FromBase(c[k], base[k]);
+    return v;
+  });
+}
+
+void ThreeDSpotLight::FlatSpan(const float* ys, const float* xs, int first, int end, float* out) const {
+  if (mSpecularAmount != 0 && mSpecularTable != nullptr) {
+    for (int i = first; i < end; ++i) out[i] = float(FlatLight(FacePoint(xs[i], ys[i])));
+    return;
+  }
+  // Without a specular term the table value is 0.
+  const float specular = mSpecularScale * 0.0f * (1.0f / 256.0f) * (1.0f / 256.0f);
+  ForLanes(ys, xs, first, end, out, [&](const LaneGeometry& g) { return SaturatedLanes(BaseOf(g.r) + specular); });
+}
+
+void ThreeDSpotLight::ComputeLightForLine(const float* ys, const float* xs, int row, float* out) const {
+  if (mLightType == kStripLight || row < 0 || row >= mHeight || !LineLit(row)) {
+    ComputeSpan(row, out, [&](int i) { return FacePoint(xs[i], ys[i]); });
+    return;
+  }
+  const int first = std::max(LineFirst(row), 0), end = std::min(LineEnd(row), mWidth);
+  int flatStart = end, flatEnd = end;
+  if (mNoFalloffLit[size_t(row)]) {
+    flatStart = std::clamp(mNoFalloffStart[size_t(row)], first, end);
+    flatEnd = std::clamp(mNoFalloffEnd[size_t(row)], flatStart, end);
+  }
+  FalloffSpan(ys, xs, first, flatStart, out);
+  FlatSpan(ys, xs, flatStart, flatEnd, out);
+  FalloffSpan(ys, xs, flatEnd, end, out);
+}
+#else
 void ThreeDSpotLight::ComputeLightForLine(const float* ys, const float* xs, int row, float* out) const {
   ComputeSpan(row, out, [&](int i) { return FacePoint(xs[i], ys[i]); });
 }
+#endif
 
 void ThreeDSpotLight::Compute2DLightForLine(const RectangleMapper& mapper, int row, float* out) const {
   const int columns = int(std::min(mapper.mColumnHFloat.size(), mapper.mColumnVFloat.size()));

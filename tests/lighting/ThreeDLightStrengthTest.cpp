@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "LitDveSupport.h"
 
@@ -78,6 +82,71 @@ TEST(ThreeDLightStrength, DegenerateDistancesGiveNoLight) {
   light.mLightPosition = Vector3{nan, 24, -32};
   EXPECT_EQ(Value(light.FlatLight(Vector3{32, 24, 0})), 0.0);
   EXPECT_EQ(Value(light.FalloffLight(Vector3{32, 24, 0})), 0.0);
+}
+
+// A row's light values are the per-pixel formulas at its pixels' face points, bit for bit:
+// the falloff formula outside the no-falloff region, the flat one inside it, the strip one for
+// a strip light; on a flat and a turned layer, over spans of every length and offset (the row
+// is computed several pixels at a time), at sub-pixel positions; nothing outside the span.
+TEST(ThreeDLightStrength, RowValuesAreThePerPixelFormulas) {
+  constexpr int kRowWidth = 37;
+  struct Case {
+    const char* name;
+    LightSetup light;
+  };
+  std::vector<Case> cases;
+  LightSetup spot;
+  spot.cone = 90, spot.falloffWidth = 60, spot.height = 0.3f, spot.aimX = 0.3f, spot.aimY = 0.7f;
+  cases.push_back({"spot", spot});
+  LightSetup specular = spot;
+  specular.specular = 80, specular.exponent = 6;
+  cases.push_back({"spot with specular", specular});
+  LightSetup ring = spot;
+  ring.falloffBias = -40;
+  cases.push_back({"ring", ring});
+  LightSetup point;
+  point.type = 0, point.intensity = 180;
+  cases.push_back({"point", point});
+  LightSetup strip = spot;
+  strip.type = 2, strip.stripDirection = 30;
+  cases.push_back({"strip", strip});
+  LightSetup dark = spot;
+  dark.intensity = 0;
+  cases.push_back({"no intensity", dark});
+  std::mt19937 random(41);
+  std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
+  for (const Case& c : cases)
+    for (bool turned : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (turned ? " turned" : " flat"));
+      LightFixture f(kRowWidth, 9, c.light, [&](LitScene& s) {
+        if (turned) s.SetFloat(Matrix4::kRotationY, 35), s.SetFloat(Matrix4::kRotationX, -20);
+      });
+      ThreeDSpotLight& light = f.Build();
+      std::vector<float> xs(kRowWidth + 1), ys(kRowWidth + 1), values(kRowWidth + 1);
+      for (int first = 0; first < 9; ++first)
+        for (int end = first; end <= kRowWidth; end += 1 + first % 3) {
+          const int row = (first + end) % 9;
+          const int flatStart = std::min(first + (end - first) / 3, end), flatEnd = std::min(flatStart + 5, end);
+          light.SetLightLimit(row, first, end);
+          light.SetNoFalloffLimit(row, flatStart, flatEnd);
+          for (int x = 0; x <= kRowWidth; ++x) {
+            xs[size_t(x)] = float(x) + jitter(random);
+            ys[size_t(x)] = float(row) + jitter(random);
+          }
+          std::fill(values.begin(), values.end(), -1.0f);
+          light.ComputeLightForLine(ys.data(), xs.data(), row, values.data());
+          for (int x = 0; x <= kRowWidth; ++x) {
+            const Vector3 s = light.FacePoint(xs[size_t(x)], ys[size_t(x)]);
+            const bool flat = x >= flatStart && x < flatEnd;
+            const float want = x < first || x >= end         ? -1.0f
+                               : light.mLightType == 2       ? float(light.StripLight(s))
+                               : flat                        ? float(light.FlatLight(s))
+                                                               : float(light.FalloffLight(s));
+            EXPECT_EQ(std::memcmp(&values[size_t(x)], &want, sizeof want), 0)
+                << "column " << x << " of [" << first << ", " << end << "): " << values[size_t(x)] << " vs " << want;
+          }
+        }
+    }
 }
 
 #if !defined(KRV_BUILD_FLOAT)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -187,6 +188,57 @@ TEST(SmallFootprint, OutOfRangePixelsMatchTheGeneralPath) {
   std::mt19937 random(23);
   std::uniform_real_distribution<float> px(0.0f, float(kWidth)), py(0.0f, float(kHeight)), half(0.0f, 1.6f);
   for (int i = 0; i < 3000; ++i) ExpectResampleMatchesGeneral(r, px(random), py(random), half(random), half(random), "out of range");
+}
+
+}  // namespace
+
+namespace {
+
+bool SameBits(const Pix& a, const Pix& b) { return std::memcmp(&a, &b, sizeof(Pix)) == 0; }
+
+// The opaque direct path against the general opaque walk, bit for bit, and against a direct
+// double evaluation, for footprints inside the source that start and end on cell boundaries,
+// one unit off them or between them (cells of coverage 0 touched), widened or not, on opaque,
+// partly clear and (float) non-finite and negative-zero sources.
+TEST(SmallFootprint, OpaqueFootprintsInsideMatchTheGeneralWalkBitForBit) {
+  enum class Source { kOpaque, kPartlyClear, kOddValues };
+  for (const Source kind : {Source::kOpaque, Source::kPartlyClear, Source::kOddValues}) {
+    PixWorld source(kWidth, kHeight);
+    Fill(source, kind == Source::kOpaque ? Kind::kOpaque : Kind::kPartlyClear, 12);
+    if constexpr (!BuildTraits::kIsInteger) {
+      if (kind == Source::kOddValues) {
+        for (int y = 0; y < kHeight; y += 2)
+          for (int x = (y / 2) % 3; x < kWidth; x += 3) {
+            Pix& p = At(source, x, y);
+            p.red = (x + y) % 4 == 0 ? std::numeric_limits<float>::infinity() : -0.0f;
+            p.green = (x + y) % 4 == 0 ? std::numeric_limits<float>::quiet_NaN() : -0.0f;
+            p.blue = -0.0f;
+          }
+      }
+    }
+    AreaResample r(nullptr, source, true);
+    const int32_t offsets[] = {0, 1, 128, 255};
+    const int32_t sizes[] = {0, 100, 255, 256, 257, 511, 512, 513, 767, 768, 769};
+    int inside = 0;
+    for (int32_t cy = 0; cy < kHeight; ++cy)
+      for (int32_t cx = 0; cx < kWidth; ++cx)
+        for (int32_t ox : offsets)
+          for (int32_t w : sizes) {
+            int32_t x0 = cx * 256 + ox, y0 = cy * 256 + (ox + 128) % 256;
+            const int32_t h = sizes[size_t(w + cx + cy) % std::size(sizes)];
+            int32_t x1 = x0 + w, y1 = y0 + h;
+            bool in = false;
+            if (!r.PrepareFootprint(x0, x1, y0, y1, in) || !in) continue;
+            ++inside;
+            const Pix fast = r.MixOpaqueInside(x0, x1, y0, y1), general = r.MixOpaqueInsideGeneral(x0, x1, y0, y1);
+            const std::string where = "cell " + std::to_string(cx) + "," + std::to_string(cy) + " offset " +
+                                      std::to_string(ox) + " size " + std::to_string(w) + "x" + std::to_string(h);
+            EXPECT_TRUE(SameBits(fast, general)) << where;
+            EXPECT_EQ(fast.alpha, kBuildWhiteLevel) << where;
+            if (kind != Source::kOddValues) ExpectNear(fast, ReferenceArea(source, x0, x1, y0, y1, true), where.c_str());
+          }
+    EXPECT_GT(inside, 1000);
+  }
 }
 
 }  // namespace

@@ -112,6 +112,18 @@ void BaseResample::AccumulateOpaquePixelAreaEdge(int32_t x, uint32_t w, int32_t 
   AccumulateArea<true>(x, w, y, h, sum);
 }
 
+Pix BaseResample::MixOpaqueAcross(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  WeightedPixel sum;
+  AccumulateArea<true>(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);
+  return FinishWeightedPixel(sum);
+}
+
+Pix BaseResample::MixOpaqueInsideGeneral(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  Pix p = MixOpaqueAcross(x0, x1, y0, y1);
+  if (p.alpha != 0) p.alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
+  return p;
+}
+
 Pix BaseResample::MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   WeightedPixel sum;
   AccumulateArea<false>(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);

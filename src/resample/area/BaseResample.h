@@ -61,6 +61,15 @@ class BaseResample : public HostDependent {
   Pix MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   // The same pixel through the general paths only (the reference of the small-footprint path).
   Pix MixFootprintGeneral(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // The pixel of a footprint that PrepareFootprint found inside the source, every pixel taken
+  // as opaque: the general opaque walk's pixel with alpha full. Footprints that touch at most
+  // 4 x 4 pixels take an inlined direct path with the same results bit for bit.
+  Pix MixOpaqueInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // The same through the general walk only.
+  Pix MixOpaqueInsideGeneral(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // The opaque pixel of a widened footprint across the source's edge: the part outside counts
+  // as transparent area.
+  Pix MixOpaqueAcross(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   // Classifies the footprint against the source rectangle (inside tells whether it lies
   // wholly inside) and widens it to at least one pixel; false when it misses the source.
   bool PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0, int32_t& y1, bool& inside) const;
@@ -68,6 +77,9 @@ class BaseResample : public HostDependent {
   // The same for the edges (x0, x1, y0, y1) in one vector, and the pixel of such edges.
   FootprintPlace PlaceFootprint(__m128i& edges) const;
   Pix MixFootprintEdges(__m128i edges) const;
+  // The pixel of such edges with every source pixel taken as opaque: MixOpaqueInside inside,
+  // MixOpaqueAcross across the edge.
+  Pix MixOpaqueFootprintEdges(__m128i edges) const;
   static __m128i CellEdges(const Fixed24Point* top, const Fixed24Point* bottom);
 #endif
   // The pixel of one mapped cell from its four corners (the cell's bounding box, its left edge
@@ -308,4 +320,36 @@ inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_
   return MixInside(x0, x1, y0, y1);
 }
 
+#endif
+
+// Inlined into the line mixers: the shape switch then costs next to nothing.
+[[gnu::always_inline]] inline Pix BaseResample::MixOpaqueInside(int32_t x0, int32_t x1, int32_t y0,
+                                                                int32_t y1) const {
+  // Cells touched per axis, less 2 (a widened footprint touches at least 2).
+  const uint32_t columns = uint32_t((x1 >> 8) - (x0 >> 8)) - 1u, rows = uint32_t((y1 >> 8) - (y0 >> 8)) - 1u;
+  if (columns <= 2 && rows <= 2) {
+    const Pix* const* table = mRows.data();
+    switch (columns * 3 + rows) {
+      case 0: return smallfootprint::MixOpaqueInside<2, 2>(table, mRowStride, x0, x1, y0, y1);
+      case 1: return smallfootprint::MixOpaqueInside<2, 3>(table, mRowStride, x0, x1, y0, y1);
+      case 2: return smallfootprint::MixOpaqueInside<2, 4>(table, mRowStride, x0, x1, y0, y1);
+      case 3: return smallfootprint::MixOpaqueInside<3, 2>(table, mRowStride, x0, x1, y0, y1);
+      case 4: return smallfootprint::MixOpaqueInside<3, 3>(table, mRowStride, x0, x1, y0, y1);
+      case 5: return smallfootprint::MixOpaqueInside<3, 4>(table, mRowStride, x0, x1, y0, y1);
+      case 6: return smallfootprint::MixOpaqueInside<4, 2>(table, mRowStride, x0, x1, y0, y1);
+      case 7: return smallfootprint::MixOpaqueInside<4, 3>(table, mRowStride, x0, x1, y0, y1);
+      default: return smallfootprint::MixOpaqueInside<4, 4>(table, mRowStride, x0, x1, y0, y1);
+    }
+  }
+  return MixOpaqueInsideGeneral(x0, x1, y0, y1);
+}
+
+#if defined(__SSE4_1__)
+[[gnu::always_inline]] inline Pix BaseResample::MixOpaqueFootprintEdges(__m128i edges) const {
+  const FootprintPlace place = PlaceFootprint(edges);
+  if (place == FootprintPlace::kOutside) return Pix::Transparent;
+  const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
+  const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
+  return place == FootprintPlace::kInside ? MixOpaqueInside(x0, x1, y0, y1) : MixOpaqueAcross(x0, x1, y0, y1);
+}
 #endif

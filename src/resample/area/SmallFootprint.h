@@ -39,6 +39,15 @@ inline void PrefetchAhead(const Pix* topLeft, std::ptrdiff_t stride) {
   __builtin_prefetch(reinterpret_cast<const void*>(at + kRows * stride));
 }
 
+// The coverages (in 1/256 pixel) of the kCells cells that the span [s, e] touches: the first
+// covered from s on, the last up to e (perhaps 0), the ones between wholly.
+template <int kCells>
+inline void TouchedCoverages(int32_t s, int32_t e, int32_t out[kCells]) {
+  out[0] = 256 - (s & 255);
+  for (int i = 1; i + 1 < kCells; ++i) out[i] = 256;
+  out[kCells - 1] = e & 255;
+}
+
 #if defined(KRV_BUILD_FLOAT)
 
 typedef float Lanes __attribute__((vector_size(16)));
@@ -138,6 +147,52 @@ inline PixFloat MixInside(const PixFloat* const* rows, std::ptrdiff_t stride, in
     area += rowArea * wy[j];
   }
   return Finish(total, area);
+}
+
+// The opaque form of MixInside, for footprints that touch 2 to 4 cells per axis: every pixel
+// weighs as full alpha, so the sums are (coverage, coverage·r, coverage·g, coverage·b),
+// formed in the order of the general opaque walk (row by row, cells left to right, cells and
+// rows of coverage 0 left out) and finished as it finishes an inside footprint: colour times
+// the inverse of the weight, alpha full. The results are the general path's bit for bit.
+template <int kColumns, int kRows>
+inline PixFloat MixOpaqueInside(const PixFloat* const* rows, std::ptrdiff_t stride, int32_t x0, int32_t x1,
+                                int32_t y0, int32_t y1) {
+  const int32_t c0 = x0 >> 8, r0 = y0 >> 8;
+  PrefetchAhead<kRows>(rows[r0] + c0, stride);
+  // The weight the sums reach is the footprint's area, a multiple of 1/65536 below 16 that
+  // float holds exactly whatever the order: its inverse is formed first, beside the sums. The
+  // area is at least one square pixel, so the inverse is finite.
+  const float inverse = 1.0f / (float((x1 - x0) * (y1 - y0)) * (1.0f / 65536.0f));
+  int32_t cx[kColumns], cy[kRows];
+  TouchedCoverages<kColumns>(x0, x1, cx);
+  TouchedCoverages<kRows>(y0, y1, cy);
+  const float firstColumn = float(cx[0]) * (1.0f / 256.0f), lastColumn = float(cx[kColumns - 1]) * (1.0f / 256.0f);
+  const float firstRow = float(cy[0]) * (1.0f / 256.0f), lastRow = float(cy[kRows - 1]) * (1.0f / 256.0f);
+  // Only the last cell of an axis can have coverage 0; its product is masked to +0, which
+  // leaves a sum started at +0 as skipping it would, also under a colour that is not finite.
+  // Whole coverages multiply by 1, which changes nothing, and are left out.
+  const int32_t keepColumn = -int32_t(cx[kColumns - 1] != 0), keepRow = -int32_t(cy[kRows - 1] != 0);
+  const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  auto opaque = [](const PixFloat& p) {
+    Lanes v;
+    std::memcpy(&v, &p, sizeof v);
+    v[0] = 1.0f;
+    return v;
+  };
+  auto masked = [](Lanes v, int32_t keep) { return reinterpret_cast<Lanes>(reinterpret_cast<IntLanes>(v) & keep); };
+  auto rowSum = [&](const PixFloat* row) {
+    Lanes acc = zero + opaque(row[0]) * firstColumn;
+    for (int i = 1; i + 1 < kColumns; ++i) acc += opaque(row[i]);
+    return acc + masked(opaque(row[kColumns - 1]) * lastColumn, keepColumn);
+  };
+  Lanes total = zero + rowSum(rows[r0] + c0) * firstRow;
+  for (int j = 1; j + 1 < kRows; ++j) total += rowSum(rows[r0 + j] + c0);
+  total += masked(rowSum(rows[r0 + kRows - 1] + c0) * lastRow, keepRow);
+  Lanes colour = total * inverse;
+  colour[0] = 1.0f;
+  PixFloat out;
+  std::memcpy(&out, &colour, sizeof out);
+  return out;
 }
 
 #if defined(__SSE4_1__)
@@ -252,6 +307,42 @@ inline Pix MixInside(const Pix* const* rows, std::ptrdiff_t stride, int32_t x0, 
   sum.weight = sum.alpha;
   sum.area = uint64_t(x1 - x0) * uint64_t(y1 - y0);
   return FinishWeightedPixel(sum);
+}
+
+// The opaque form, for footprints that touch 2 to 4 cells per axis: every pixel weighs as
+// full alpha, and the footprint is finished as the general opaque walk finishes one inside the
+// source (alpha full). The sums are exact, so their order does not matter.
+template <int kColumns, int kRows>
+inline Pix MixOpaqueInside(const Pix* const* rows, std::ptrdiff_t stride, int32_t x0, int32_t x1, int32_t y0,
+                           int32_t y1) {
+  const int32_t c0 = x0 >> 8, r0 = y0 >> 8;
+  PrefetchAhead<kRows>(rows[r0] + c0, stride);
+  int32_t wx[kColumns], wy[kRows];
+  TouchedCoverages<kColumns>(x0, x1, wx);
+  TouchedCoverages<kRows>(y0, y1, wy);
+  WeightedPixel sum;
+  for (int j = 0; j < kRows; ++j) {
+    const Pix* row = rows[r0 + j] + c0;
+    uint64_t red = 0, green = 0, blue = 0;
+    for (int i = 0; i < kColumns; ++i) {
+      const uint64_t k = uint64_t(wx[i]);
+      red += k * row[i].red;
+      green += k * row[i].green;
+      blue += k * row[i].blue;
+    }
+    sum.red += red * uint64_t(wy[j]);
+    sum.green += green * uint64_t(wy[j]);
+    sum.blue += blue * uint64_t(wy[j]);
+  }
+  constexpr uint64_t kWhite = uint64_t(kBuildWhiteLevel);
+  sum.red *= kWhite;
+  sum.green *= kWhite;
+  sum.blue *= kWhite;
+  sum.area = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+  sum.alpha = sum.weight = sum.area * kWhite;
+  Pix out = FinishWeightedPixel(sum);
+  out.alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
+  return out;
 }
 
 #endif

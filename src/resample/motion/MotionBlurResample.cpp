@@ -172,12 +172,8 @@ Pix MotionBlurResample::MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, i
                                            bool honourAlphaAtEdge) const {
   bool inside = false;
   if (!PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
-  if (!inside && honourAlphaAtEdge) return MixEdge(x0, x1, y0, y1);
-  WeightedPixel sum;
-  AccumulateOpaquePixelAreaEdge(x0, FootprintSize(x0, x1), y0, FootprintSize(y0, y1), sum);
-  Pix p = FinishWeightedPixel(sum);
-  if (inside && p.alpha != 0) p.alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
-  return p;
+  if (inside) return MixOpaqueInside(x0, x1, y0, y1);
+  return honourAlphaAtEdge ? MixEdge(x0, x1, y0, y1) : MixOpaqueAcross(x0, x1, y0, y1);
 }
 
 Pix MotionBlurResample::MixCell(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft,
@@ -188,6 +184,23 @@ Pix MotionBlurResample::MixCell(Fixed24Point topLeft, Fixed24Point topRight, Fix
   const bool wide = uint32_t(int64_t(x1) - x0) > WideLimit() || uint32_t(int64_t(y1) - y0) > WideLimit();
   if (mix == CellMix::kAlpha || wide) return MixFootprint(x0, x1, y0, y1);
   return MixOpaqueFootprint(x0, x1, y0, y1, mix == CellMix::kOpaqueInside);
+}
+
+void MotionBlurResample::MixOpaqueCellLine(const Fixed24Point* row, const Fixed24Point* nextRow, int first, int end,
+                                           Pix* out) {
+#if defined(__SSE4_1__)
+  // MixCell's footprints, formed along the line as MixCellLine forms them.
+  const uint32_t wide = WideLimit();
+  for (int x = first; x < end; ++x) {
+    const __m128i edges = CellEdges(row + x, nextRow + x);
+    const __m128i sizes = _mm_sub_epi32(_mm_shuffle_epi32(edges, 0xF5), edges);
+    const bool isWide = uint32_t(_mm_cvtsi128_si32(sizes)) > wide || uint32_t(_mm_extract_epi32(sizes, 2)) > wide;
+    out[x] = isWide ? MixFootprintEdges(edges) : MixOpaqueFootprintEdges(edges);
+  }
+  ComputeFirstRightVSpan(row[end], nextRow[end]);
+#else
+  for (int x = first; x < end; ++x) out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kOpaque);
+#endif
 }
 
 bool MotionBlurResample::ProbeCorner(int32_t v, int32_t h) const {
@@ -215,8 +228,7 @@ void MotionBlurResample::ResampleNoMotionBlurLine(int line, Pix* out, const Fixe
       MixCellLine(row, nextRow, first, end, out);
       break;
     case kLayerOpaque:
-      for (int x = first; x < end; ++x)
-        out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kOpaque);
+      MixOpaqueCellLine(row, nextRow, first, end, out);
       break;
     case kLayerSparse:
       for (int x = first; x < end; ++x) {

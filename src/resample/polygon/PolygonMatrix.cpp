@@ -91,14 +91,6 @@ void PolygonMatrix::InitCommon(const Vector2* sourceCorners) {
   mOffV = mSourceV - w0 * mSourceHeight;
 }
 
-bool PolygonMatrix::SourcePoint(double x, double y, double& h, double& v) const {
-  const double q = mG * x + mH * y + mI;
-  if (q == 0.0) return false;
-  h = mOffH + mSourceWidth * (mA * x + mB * y + mC) / q;
-  v = mOffV + mSourceHeight * (mD * x + mE * y + mF) / q;
-  return true;
-}
-
 double PolygonMatrix::DepthOf(double v, double h) const {
   const Matrix4& m = *mLayer;
   const double hl = h + m.mPolygonOffsetH;

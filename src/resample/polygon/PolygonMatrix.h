@@ -65,8 +65,31 @@ class PolygonMatrix : public HostDependent {
   // The source pixel (column h, row v, whole numbers or not numbers) draft sampling takes for
   // destination pixel (column, line).
   void DraftSourcePixel(int line, int column, double& h, double& v) const;
-  // The source point (h, v) of the destination point (x, y); false where q is 0.
-  bool SourcePoint(double x, double y, double& h, double& v) const;
+  // The source point (h, v) of the destination point (x, y); false where q is 0. Inline: the
+  // lights ask for it at every pixel of a lit row.
+  bool SourcePoint(double x, double y, double& h, double& v) const {
+    const double q = mG * x + mH * y + mI;
+    if (q == 0.0) return false;
+    h = mOffH + mSourceWidth * (mA * x + mB * y + mC) / q;
+    v = mOffV + mSourceHeight * (mD * x + mE * y + mF) / q;
+    return true;
+  }
+  // SourcePoint along the destination row y at x = first .. end − 1, with its operations and
+  // the row's terms formed once: visit(x, defined, hv) with the point as the pair (h, v),
+  // defined false where q is 0.
+  typedef double PointPair __attribute__((vector_size(16)));
+  template <typename Visit>
+  void ForRowSourcePoints(double y, int first, int end, Visit visit) const {
+    const double qDown = mH * y;
+    const PointPair along = {mA, mD}, down = PointPair{mB, mE} * y, offset = {mC, mF};
+    const PointPair size = {mSourceWidth, mSourceHeight}, origin = {mOffH, mOffV};
+    for (int i = first; i < end; ++i) {
+      const double x = double(i);
+      const double q = mG * x + qDown + mI;
+      const PointPair hv = origin + size * (along * x + down + offset) / q;
+      visit(i, q != 0.0, hv);
+    }
+  }
 
   bool IsDegenerate() const { return mDegenerate; }
   bool IsAffine() const { return mAffine; }
