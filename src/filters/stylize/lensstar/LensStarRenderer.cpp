@@ -29,7 +29,7 @@ constexpr float kInverseWhite = 1.0f / float(kBuildWhiteLevel);
 // drawing.
 constexpr uint32_t kCopyAndCountPass = 1, kCountPass = 2, kListPass = 3, kCopyAndDrawPass = 4;
 // The rows a band copies and then draws into while they are at hand.
-constexpr int32_t kBlockRows = 16;
+constexpr int32_t kBlockRows = 32;
 
 inline float Unit(Channel c) {
   if constexpr (BuildTraits::kIsInteger) {
