@@ -28,7 +28,7 @@ constexpr float kInverseWhite = 1.0f / float(kBuildWhiteLevel);
 // Passes over the rows: the star search's two (with or without the copy), the copy with the
 // drawing.
 constexpr uint32_t kCopyAndCountPass = 1, kCountPass = 2, kListPass = 3, kCopyAndDrawPass = 4;
-// The rows a band copies and then draws into while they are at hand.
+// The rows a job copies and then draws into while they are at hand.
 constexpr int32_t kBlockRows = 32;
 
 inline float Unit(Channel c) {
@@ -696,13 +696,16 @@ void LensStarRenderer::DrawFlatBlock(int32_t firstRow, int32_t lastRow) const {
   }
 }
 
-void LensStarRenderer::RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence*) {
+void LensStarRenderer::RenderStrip(ShortRect&, uint32_t pass, KRVRenderLineSequence*) {
   if (pass != kCopyAndDrawPass) return;
-  const int32_t top = std::max<int32_t>(strip.top, 0), bottom = std::min<int32_t>(strip.bottom, mDstHeight);
-  // A few rows at a time while they are at hand: the copy, then the steep rays' pixels in
-  // those rows, then the flat rays'.
-  for (int32_t first = top; first < bottom;) {
-    const int32_t end = std::min(bottom, (first / kBlockRows + 1) * kBlockRows);
+  // Blocks of rows in turn from a shared count rather than the job's own band: rows near the
+  // middle of the frame meet far more rays than those near its edges, and each block writes
+  // only its own rows. A block is drawn while its rows are at hand: the copy, then the steep
+  // rays' pixels in those rows, then the flat rays'.
+  for (;;) {
+    const int32_t first = mNextBlock.fetch_add(1, std::memory_order_relaxed) * kBlockRows;
+    if (first >= mDstHeight) return;
+    const int32_t end = std::min(mDstHeight, first + kBlockRows);
     for (int32_t row = first; row < end; ++row) {
       if (row % int32_t(kLinesPerStopCheck) == 0 && HostSaysStop(GetHost())) return;
       CopyRowScaled(row);
@@ -711,7 +714,6 @@ void LensStarRenderer::RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLin
       DrawSteepBlock(first, end - 1);
       DrawFlatBlock(first, end - 1);
     }
-    first = end;
   }
 }
 
@@ -745,15 +747,16 @@ void LensStarRenderer::Render() {
     process.Process(0, true, kStyleColumnChunks);
     return;
   }
-  // Each band is copied and drawn a few rows at a time while they are at hand: their steep
-  // rays, then their pixels of the flat rays, each direction's stars in list order, as the
-  // two walks order them.
+  // The frame is copied and drawn a block of rows at a time while they are at hand: their
+  // steep rays, then their pixels of the flat rays, each direction's stars in list order, as
+  // the two walks order them.
   FindStars(false);
   mDrawRays = DrawsRays();
   if (mDrawRays) {
     SetDirections();
     SetReaches();
   }
+  mNextBlock.store(0, std::memory_order_relaxed);
   KRVRenderProcess process(GetHost(), this, false);
   process.Process(kCopyAndDrawPass, false, kStyleStrip);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -79,7 +80,7 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   void RenderLine(uint32_t row) override;
   // The star search's strip passes: counting (with the copy or without) and listing.
   void RenderLine(uint32_t row, uint32_t pass) override;
-  // The binned drawing of one group's band, with the copy.
+  // The binned drawing with the copy, in blocks of rows the jobs take in turn.
   void RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence* job) override;
   using BaseKRVRenderer::RenderLine;
   // The column pass over the rows firstRow..lastRow of the job's group.
@@ -162,6 +163,7 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   Direction mDirections[2];
   double mReach[2] = {0.0, 0.0};
   bool mDrawRays = false;
+  std::atomic<int32_t> mNextBlock{0};  // the next block of rows a job takes
   ImageView mOut;  // the destination, row 0 at the top
 };
 
