@@ -344,6 +344,20 @@ float LensStarRenderer::Score(const Pix& p) const {
   return 1.0f - distance * mToleranceFactor;
 }
 
+bool LensStarRenderer::AnyMatchOfFour(const Pix* pixels) const {
+  // The four pixels' channels in lanes, then the alpha test and Score's operations in order.
+  const auto* f = reinterpret_cast<const float*>(pixels);
+  __m128 a = _mm_loadu_ps(f), r = _mm_loadu_ps(f + 4), g = _mm_loadu_ps(f + 8), b = _mm_loadu_ps(f + 12);
+  _MM_TRANSPOSE4_PS(a, r, g, b);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  auto off = [&](__m128 c, float match) { return _mm_andnot_ps(sign, _mm_sub_ps(_mm_mul_ps(a, c), _mm_set1_ps(match))); };
+  const __m128 distance =
+      _mm_add_ps(_mm_add_ps(off(r, mMatchColour.red), off(g, mMatchColour.green)), off(b, mMatchColour.blue));
+  const __m128 score = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(distance, _mm_set1_ps(mToleranceFactor)));
+  const __m128 opaque = _mm_cmpgt_ps(a, _mm_set1_ps(10.0f / 255.0f));
+  return _mm_movemask_ps(_mm_and_ps(opaque, _mm_cmpgt_ps(score, _mm_setzero_ps()))) != 0;
+}
+
 float LensStarRenderer::NeighbourScore(const Pix* row, int32_t column) const {
   int32_t c = column < 0 ? -column : column;
   if (c >= mSrcWidth) c = 2 * (mSrcWidth - 1) - c;
@@ -360,6 +374,10 @@ int32_t LensStarRenderer::SearchRow(int32_t row, Star* out, Star* end) const {
   const int32_t width = std::min(mDstWidth, mSrcWidth);
   int32_t count = 0;
   for (int32_t j = 0; j < width; ++j) {
+    if constexpr (!BuildTraits::kIsInteger) {
+      while (j + 4 <= width && !AnyMatchOfFour(line + j)) j += 4;
+      if (j >= width) break;
+    }
     const Pix& p = line[j];
     if constexpr (BuildTraits::kWhiteLevel == 255) {
       if (p.alpha <= 10) continue;

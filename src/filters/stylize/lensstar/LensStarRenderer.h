@@ -119,6 +119,8 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
 
   float Score(const Pix& p) const;
   float NeighbourScore(const Pix* row, int32_t column) const;
+  // Float build: whether any of four pixels passes the alpha test with a positive score.
+  bool AnyMatchOfFour(const Pix* pixels) const;
   // The stars of source row `row`, written from `out` on while below `end`; answers the count
   // the row holds (all of them when `out` is null).
   int32_t SearchRow(int32_t row, Star* out, Star* end) const;
