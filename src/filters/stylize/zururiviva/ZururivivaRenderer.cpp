@@ -194,9 +194,8 @@ void KRVZururivivaRenderer::DrawRow(int32_t y, const ScatterTable& table, const 
   Pending pending[kChunk];
   int count = 0;
   auto prefetchEnd = [&](float px, float py) {
-    const auto r = int32_t(py), c = int32_t(px);
-    if (r >= band.top && r < band.bottom && c >= 0 && c < mDstWidth)
-      __builtin_prefetch(mDestination->Line(r).pixels + c, 1);
+    if (!(py >= float(band.top) && py < float(band.bottom) && px >= 0.0f && px < float(mDstWidth))) return;
+    __builtin_prefetch(mDestination->Line(int32_t(py)).pixels + int32_t(px), 1);
   };
   auto drawPending = [&] {
     for (int i = 0; i < count; ++i) {
