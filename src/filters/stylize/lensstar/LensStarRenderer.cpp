@@ -222,6 +222,28 @@ inline void Composite(Pix& p, float a, const RayRgb& ray) {
   p.blue = FromUnit(b);
 }
 
+#if defined(KRV_BUILD_FLOAT)
+// Composite in the float build with the four channels in lanes (the ray's colour in lanes 1
+// to 3), the same operations per channel; lane 0 then takes the alpha.
+inline void CompositeLanes(PixFloatBase& p, float a, __m128 ray) {
+  float* at = &p.alpha;
+  const __m128 pixel = _mm_loadu_ps(at);
+  const float ad = p.alpha;
+  const float keep = 1.0f - a;
+  const __m128 over = _mm_mul_ps(ray, _mm_set1_ps(a));
+  if (ad >= 1.0f) {
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(pixel, _mm_set1_ps(keep)), over);
+    _mm_storeu_ps(at, _mm_blend_ps(mixed, pixel, 1));
+  } else {
+    const float alpha = a + ad * keep;
+    const float scale = 1.00000012f / (alpha + kEpsilon);
+    const float under = ad * keep;
+    const __m128 mixed = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(pixel, _mm_set1_ps(under)), over), _mm_set1_ps(scale));
+    _mm_storeu_ps(at, _mm_blend_ps(mixed, _mm_set_ss(alpha), 1));
+  }
+}
+#endif
+
 }  // namespace
 
 const std::array<float, 256>& ConeTable() {
@@ -619,9 +641,17 @@ void LensStarRenderer::DrawBatch(const CrossingBatch& batch, int32_t first, bool
     const int i = std::countr_zero(lanes);
     const int32_t line = first + i, c = batch.pixel[i];
     const RayRgb ray{batch.red[i], batch.green[i], batch.blue[i]};
+#if defined(KRV_BUILD_FLOAT)
+    const __m128 channels = _mm_setr_ps(0.0f, ray.red, ray.green, ray.blue);
+#endif
     auto draw = [&](int32_t index, float a) {
-      if (index >= lo && index <= hi)
-        Composite(*(rowPass ? PixelAt(mOut, index, line) : PixelAt(mOut, line, index)), a, ray);
+      if (index < lo || index > hi) return;
+      Pix& p = *(rowPass ? PixelAt(mOut, index, line) : PixelAt(mOut, line, index));
+#if defined(KRV_BUILD_FLOAT)
+      CompositeLanes(p, a, channels);
+#else
+      Composite(p, a, ray);
+#endif
     };
     draw(c, batch.weight[0][i]);
     if (mHighQuality) {
