@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compat/Multiprocessing.h"
+#include "filters/stylize/lensstar/LensStarCrossings.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/MultiPassReference.h"
 #include "filters/stylize/LensStarReference.h"
@@ -20,6 +21,7 @@
 #include "filters/stylize/lensstar/LensStarParams.h"
 #include "filters/stylize/lensstar/LensStarRenderer.h"
 #include "params/KeyFrame.h"
+#include "platform/cpu/CpuFeatures.h"
 
 namespace {
 
@@ -195,6 +197,79 @@ TEST_F(LensStarRendererTest, CrossingWeightsMatchTheScalarForms) {
               << "across " << k.across << " half " << k.halfWidth << " m " << m << " pixel " << i;
         }
       }
+}
+
+// The eight-lane crossings against the scalar forms lane by lane, bit for bit: steep and
+// flat runs, both qualities, with and without the rainbow, crossings near and beyond the
+// ends of the ray and of the pixels drawn, runs shorter than eight, and stars far enough out
+// that the lanes hand the batch to the scalar form.
+TEST_F(LensStarRendererTest, CrossingLanesMatchTheScalarForms) {
+  if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+  struct Case {
+    const char* name;
+    float lineOrigin, crossOrigin, slope, scale, trig;
+    int32_t lo, hi;
+    float length, brightness, strength, rainbow, hueRate, huePhase, across, halfWidth;
+  };
+  const Case cases[] = {
+      {"steep", 100.3f, 57.25f, 0.57735f, 1.0f, 0.866025f, 0, 319, 40.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.866f, 0.577f},
+      {"steep rainbow", 12.6f, 300.5f, -0.57735f, 1.0f, 0.866025f, 0, 319, 90.0f, 1.3f, 0.8f, 0.5f, 0.021f, -0.25f,
+       0.866f, 0.577f},
+      {"flat in a band", 40.0f, 17.4f, -0.36397f, 0.5f, -0.939693f, 12, 27, 30.0f, 3.0f, 0.9f, 1.0f, 0.31f, 0.0f,
+       0.939f, 0.5f},
+      {"vertical", 50.0f, 49.5f, 0.0f, 1.0f, 1.0f, 0, 99, 60.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f},
+      {"wide cone", 20.0f, 20.0f, 0.9999f, 1.0f, 0.7071f, -5, 40, 25.0f, 0.4f, 0.5f, 0.7f, 0.1f, 3.9f, 0.7071f, 1.99f},
+      // Crossings millions of pixels out, where adding a half in single precision rounds.
+      {"far out", 10.0f, 1.0f, 8388610.0f, 1.0f, 0.7071f, -(1 << 30), 1 << 30, 50.0f, 1.0f, 1.0f, 0.2f, 0.5f, 0.0f,
+       0.7071f, 0.7071f},
+  };
+  for (const Case& k : cases)
+    for (bool hq : {true, false}) {
+      CrossingRun run;
+      run.lineOrigin = k.lineOrigin;
+      run.crossOrigin = k.crossOrigin;
+      run.slope = k.slope;
+      run.scale = k.scale;
+      run.trig = k.trig;
+      run.lo = k.lo;
+      run.hi = k.hi;
+      run.reach = hq ? 1 : 0;
+      run.length = k.length;
+      run.inverseLength = 1.0f / k.length;
+      run.brightness = k.brightness;
+      run.strength = k.strength;
+      run.red = 0.9f;
+      run.green = 0.35f;
+      run.blue = 0.6f;
+      run.rainbow = k.rainbow;
+      run.hueRate = k.hueRate;
+      run.huePhase = k.huePhase;
+      run.cone = ConeTable().data();
+      run.across = k.across;
+      run.halfWidth = k.halfWidth;
+      run.highQuality = hq;
+      int drawnLanes = 0;
+      for (int32_t first = int32_t(k.lineOrigin) - int32_t(k.length) - 12;
+           first <= int32_t(k.lineOrigin) + int32_t(k.length) + 4; ++first)
+        for (int32_t count = 1; count <= kCrossingLanes; count += 3) {
+          CrossingBatch want, got;
+          WorkCrossingsScalar(run, first, count, want);
+          WorkCrossingsAvx2(run, first, count, got);
+          ASSERT_EQ(got.drawn, want.drawn) << k.name << " first " << first << " count " << count;
+          for (int i = 0; i < count; ++i) {
+            if ((want.drawn >> i & 1u) == 0) continue;
+            ++drawnLanes;
+            SCOPED_TRACE(testing::Message() << k.name << (hq ? " high" : " draft") << " line " << first + i);
+            ASSERT_EQ(got.pixel[i], want.pixel[i]);
+            ASSERT_EQ(std::bit_cast<uint32_t>(got.red[i]), std::bit_cast<uint32_t>(want.red[i]));
+            ASSERT_EQ(std::bit_cast<uint32_t>(got.green[i]), std::bit_cast<uint32_t>(want.green[i]));
+            ASSERT_EQ(std::bit_cast<uint32_t>(got.blue[i]), std::bit_cast<uint32_t>(want.blue[i]));
+            for (int w = 0; w < (hq ? 3 : 1); ++w)
+              ASSERT_EQ(std::bit_cast<uint32_t>(got.weight[w][i]), std::bit_cast<uint32_t>(want.weight[w][i])) << w;
+          }
+        }
+      EXPECT_GT(drawnLanes, 0) << k.name;
+    }
 }
 
 TEST_F(LensStarRendererTest, SmallHelpers) {

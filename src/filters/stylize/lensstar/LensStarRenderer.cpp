@@ -7,11 +7,13 @@
 
 #include <smmintrin.h>
 
+#include "filters/stylize/lensstar/LensStarCrossings.h"
 #include "filters/stylize/lensstar/LensStarParams.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/UprightRows.h"
+#include "platform/cpu/CpuFeatures.h"
 #include "platform/math/Saturate.h"
 
 namespace LensStarFilterNS {
@@ -26,8 +28,8 @@ constexpr float kInverseWhite = 1.0f / float(kBuildWhiteLevel);
 // Passes over the rows: the star search's two (with or without the copy), the copy with the
 // drawing.
 constexpr uint32_t kCopyAndCountPass = 1, kCountPass = 2, kListPass = 3, kCopyAndDrawPass = 4;
-// The most star indices the bins of one pass hold before their blocks are made coarser.
-constexpr size_t kBinEntryBudget = size_t(1) << 24;
+// The rows a job copies and then draws into while they are at hand.
+constexpr int32_t kBlockRows = 32;
 
 inline float Unit(Channel c) {
   if constexpr (BuildTraits::kIsInteger) {
@@ -104,14 +106,21 @@ inline RayRgb RainbowIn(float f) {
   return {Ramp(r), Ramp(f), Ramp(b)};
 }
 
-// The tables of x^0.3 = 2^(0.3 e) m^0.3 for x = 2^e m, m in [1, 2): the power of two for
-// e = 0, -1, ..., -127, and m^0.3 at m_i = 1 + i / 256 with 2^-23 / m_i, which turns the
-// mantissa bits below m_i into the step (m - m_i) / m_i.
-struct PowerTables {
-  std::array<float, 128> twos{};
-  std::array<float, 256> mantissas{};
-  std::array<float, 256> steps{};
-};
+// A ray's strength at distance `along` from its star, 0..1.
+inline float RayIntensity(float length, float inverseLength, float brightness, float strength, float along) {
+  const float v = (length - along) * inverseLength * brightness * strength;
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
+
+// A ray's colour at distance `along`: the star's mixed toward the rainbow there.
+inline RayRgb RayColourAt(const RayRgb& star, float rainbow, float hueRate, float huePhase, float along) {
+  if (rainbow == 0.0f) return star;
+  const float u = along * hueRate + huePhase;
+  const RayRgb bow = RainbowIn(u - std::floor(u));
+  const float q = rainbow;
+  return {q * bow.red + (1.0f - q) * star.red, q * bow.green + (1.0f - q) * star.green,
+          q * bow.blue + (1.0f - q) * star.blue};
+}
 
 const PowerTables kPowerTables = [] {
   PowerTables t;
@@ -213,6 +222,28 @@ inline void Composite(Pix& p, float a, const RayRgb& ray) {
   p.blue = FromUnit(b);
 }
 
+#if defined(KRV_BUILD_FLOAT)
+// Composite in the float build with the four channels in lanes (the ray's colour in lanes 1
+// to 3), the same operations per channel; lane 0 then takes the alpha.
+inline void CompositeLanes(PixFloatBase& p, float a, __m128 ray) {
+  float* at = &p.alpha;
+  const __m128 pixel = _mm_loadu_ps(at);
+  const float ad = p.alpha;
+  const float keep = 1.0f - a;
+  const __m128 over = _mm_mul_ps(ray, _mm_set1_ps(a));
+  if (ad >= 1.0f) {
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(pixel, _mm_set1_ps(keep)), over);
+    _mm_storeu_ps(at, _mm_blend_ps(mixed, pixel, 1));
+  } else {
+    const float alpha = a + ad * keep;
+    const float scale = 1.00000012f / (alpha + kEpsilon);
+    const float under = ad * keep;
+    const __m128 mixed = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(pixel, _mm_set1_ps(under)), over), _mm_set1_ps(scale));
+    _mm_storeu_ps(at, _mm_blend_ps(mixed, _mm_set_ss(alpha), 1));
+  }
+}
+#endif
+
 }  // namespace
 
 const std::array<float, 256>& ConeTable() {
@@ -245,6 +276,43 @@ inline void CrossingWeightsIn(const float* cone, float m, int32_t c, float acros
 
 void CrossingWeights(const float* cone, float m, int32_t c, float across, float halfWidth, float v, float out[3]) {
   CrossingWeightsIn(cone, m, c, across, halfWidth, v, out);
+}
+
+const PowerTables& CoverPowerTables() { return kPowerTables; }
+
+void WorkCrossingsScalar(const CrossingRun& run, int32_t first, int32_t count, CrossingBatch& out) {
+  out.drawn = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const float offset = run.lineOrigin - float(first + i);
+    const float m = run.crossOrigin + offset * run.slope;
+    const int32_t c = PixelIndex(m);
+    if (c + run.reach < run.lo || c - run.reach > run.hi) continue;
+    const float along = std::fabs(offset / run.scale / (run.trig + kEpsilon));
+    if (along > run.length) continue;
+    const float v = RayIntensity(run.length, run.inverseLength, run.brightness, run.strength, along);
+    const RayRgb ray = RayColourAt({run.red, run.green, run.blue}, run.rainbow, run.hueRate, run.huePhase, along);
+    out.pixel[i] = c;
+    out.red[i] = ray.red;
+    out.green[i] = ray.green;
+    out.blue[i] = ray.blue;
+    if (run.highQuality) {
+      float w[3];
+      CrossingWeightsIn(run.cone, m, c, run.across, run.halfWidth, v, w);
+      for (int k = 0; k < 3; ++k) out.weight[k][i] = w[k];
+    } else {
+      out.weight[0][i] = std::min(v, 1.0f);
+    }
+    out.drawn |= 1u << i;
+  }
+}
+
+void WorkCrossings(const CrossingRun& run, int32_t first, int32_t count, CrossingBatch& out) {
+  static const bool sWide = CpuHasAvx2();
+  if (sWide) {
+    WorkCrossingsAvx2(run, first, count, out);
+  } else {
+    WorkCrossingsScalar(run, first, count, out);
+  }
 }
 
 int32_t PixelIndex(float p) {
@@ -298,6 +366,20 @@ float LensStarRenderer::Score(const Pix& p) const {
   return 1.0f - distance * mToleranceFactor;
 }
 
+bool LensStarRenderer::AnyMatchOfFour(const Pix* pixels) const {
+  // The four pixels' channels in lanes, then the alpha test and Score's operations in order.
+  const auto* f = reinterpret_cast<const float*>(pixels);
+  __m128 a = _mm_loadu_ps(f), r = _mm_loadu_ps(f + 4), g = _mm_loadu_ps(f + 8), b = _mm_loadu_ps(f + 12);
+  _MM_TRANSPOSE4_PS(a, r, g, b);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  auto off = [&](__m128 c, float match) { return _mm_andnot_ps(sign, _mm_sub_ps(_mm_mul_ps(a, c), _mm_set1_ps(match))); };
+  const __m128 distance =
+      _mm_add_ps(_mm_add_ps(off(r, mMatchColour.red), off(g, mMatchColour.green)), off(b, mMatchColour.blue));
+  const __m128 score = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(distance, _mm_set1_ps(mToleranceFactor)));
+  const __m128 opaque = _mm_cmpgt_ps(a, _mm_set1_ps(10.0f / 255.0f));
+  return _mm_movemask_ps(_mm_and_ps(opaque, _mm_cmpgt_ps(score, _mm_setzero_ps()))) != 0;
+}
+
 float LensStarRenderer::NeighbourScore(const Pix* row, int32_t column) const {
   int32_t c = column < 0 ? -column : column;
   if (c >= mSrcWidth) c = 2 * (mSrcWidth - 1) - c;
@@ -314,6 +396,10 @@ int32_t LensStarRenderer::SearchRow(int32_t row, Star* out, Star* end) const {
   const int32_t width = std::min(mDstWidth, mSrcWidth);
   int32_t count = 0;
   for (int32_t j = 0; j < width; ++j) {
+    if constexpr (!BuildTraits::kIsInteger) {
+      while (j + 4 <= width && !AnyMatchOfFour(line + j)) j += 4;
+      if (j >= width) break;
+    }
     const Pix& p = line[j];
     if constexpr (BuildTraits::kWhiteLevel == 255) {
       if (p.alpha <= 10) continue;
@@ -452,62 +538,82 @@ bool ReachedLines(double centre, double reach, int32_t limit, int32_t& lo, int32
 
 }  // namespace
 
-void LensStarRenderer::BinStars() {
-  const int32_t h = mDstHeight;
+void LensStarRenderer::SetReaches() {
   const double length = double(mLength) * (1.0 + 1e-5);
   // The rows each direction's rays reach from their star: a steep ray along its length, a flat
-  // one across the columns it reaches; two more for rounding and the neighbour pixels.
-  double reach[2];
+  // one across the columns it reaches; three more for rounding and the neighbour pixels.
   for (int k = 0; k < 2; ++k) {
     const Direction& dir = mDirections[k];
     if (dir.steep) {
-      reach[k] = length * double(mScaleY) * std::fabs(double(dir.sine) + double(kEpsilon));
+      mReach[k] = length * double(mScaleY) * std::fabs(double(dir.sine) + double(kEpsilon));
     } else {
       const double columns = length * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon)) + 2.0;
-      reach[k] = columns * std::fabs(double(dir.slope));
+      mReach[k] = columns * std::fabs(double(dir.slope));
     }
-    reach[k] += 3.0;
+    mReach[k] += 3.0;
   }
-  auto entries = [&](int32_t block) {
-    size_t total = 0;
-    for (int32_t i = 0; i < mStarCount; ++i)
-      for (int k = 0; k < 2; ++k) {
-        int32_t lo = 0, hi = 0;
-        if (ReachedLines(mStars[i].y, reach[k], h, lo, hi)) total += size_t(hi / block - lo / block + 1);
-      }
-    return total;
-  };
-  int32_t block = 8;
-  while (block < h && entries(block) > kBinEntryBudget) block *= 2;
-  mRowBlocks = (h + block - 1) / block;
-  mRowBins.block = block;
-  mRowBins.cells.assign(size_t(2 * mRowBlocks), {});
-  for (int32_t i = 0; i < mStarCount; ++i)
-    for (int k = 0; k < 2; ++k) {
-      int32_t lo = 0, hi = 0;
-      if (!ReachedLines(mStars[i].y, reach[k], h, lo, hi)) continue;
-      for (int32_t b = lo / block; b <= hi / block; ++b) mRowBins.cells[size_t(k * mRowBlocks + b)].push_back(uint32_t(i));
-    }
+}
+
+template <typename Visit>
+void LensStarRenderer::ForEachReaching(int k, int32_t first, int32_t last, Visit&& visit) const {
+  const double reach = mReach[k];
+  const int32_t h = mDstHeight;
+  int32_t begin = 0, end = mStarCount;
+  if (std::isfinite(reach)) {
+    // The list runs in row order and a star lies within half a pixel of its row: only the
+    // stars of rows within the reach (and two more) can come near these rows.
+    const double top = std::floor(double(first) - reach) - 2.0, bottom = std::ceil(double(last) + reach) + 2.0;
+    if (bottom < 0.0 || top > double(h - 1)) return;
+    const auto r0 = int32_t(std::max(top, 0.0)), r1 = int32_t(std::min(bottom, double(h - 1)));
+    begin = mRowFirstStar[size_t(r0)];
+    end = r1 + 1 < h ? std::min(mRowFirstStar[size_t(r1 + 1)], mStarCount) : mStarCount;
+  }
+  for (int32_t i = begin; i < end; ++i) {
+    int32_t lo = 0, hi = 0;
+    if (ReachedLines(mStars[i].y, reach, h, lo, hi) && lo <= last && hi >= first) visit(mStars[i], lo, hi);
+  }
+}
+
+RayRgb LensStarRenderer::StarColour(const Star& star) const {
+  const float z = mColorize;
+  return {(1.0f - z) * star.colour.red + z * mStarColour.red, (1.0f - z) * star.colour.green + z * mStarColour.green,
+          (1.0f - z) * star.colour.blue + z * mStarColour.blue};
 }
 
 float LensStarRenderer::Intensity(const Star& star, float along) const {
-  const float v = (mLength - along) * mInverseLength * mBrightness * star.strength;
-  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+  return RayIntensity(mLength, mInverseLength, mBrightness, star.strength, along);
 }
 
 RayRgb LensStarRenderer::RayColour(const Star& star, float along) const {
-  const float z = mColorize;
-  RayRgb ray{(1.0f - z) * star.colour.red + z * mStarColour.red,
-             (1.0f - z) * star.colour.green + z * mStarColour.green,
-             (1.0f - z) * star.colour.blue + z * mStarColour.blue};
-  if (mRainbow != 0.0f) {
-    const float u = along * mHueRate + mHuePhase;
-    const RayRgb bow = RainbowIn(u - std::floor(u));
-    const float q = mRainbow;
-    ray = {q * bow.red + (1.0f - q) * ray.red, q * bow.green + (1.0f - q) * ray.green,
-           q * bow.blue + (1.0f - q) * ray.blue};
-  }
-  return ray;
+  return RayColourAt(StarColour(star), mRainbow, mHueRate, mHuePhase, along);
+}
+
+CrossingRun LensStarRenderer::RunOf(const Star& star, const Direction& dir, int32_t lo, int32_t hi) const {
+  CrossingRun run;
+  run.lineOrigin = dir.steep ? star.y : star.x;
+  run.crossOrigin = dir.steep ? star.x : star.y;
+  run.slope = dir.slope;
+  run.scale = dir.steep ? mScaleY : mScaleX;
+  run.trig = dir.steep ? dir.sine : dir.cosine;
+  run.lo = lo;
+  run.hi = hi;
+  run.reach = mHighQuality ? 1 : 0;
+  run.length = mLength;
+  run.inverseLength = mInverseLength;
+  run.brightness = mBrightness;
+  run.strength = star.strength;
+  const RayRgb base = StarColour(star);
+  run.red = base.red;
+  run.green = base.green;
+  run.blue = base.blue;
+  run.rainbow = mRainbow;
+  run.hueRate = mHueRate;
+  run.huePhase = mHuePhase;
+  run.cone = mCone;
+  run.across = dir.across;
+  run.halfWidth = dir.halfWidth;
+  run.highQuality = mHighQuality;
+  return run;
 }
 
 void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass,
@@ -529,26 +635,48 @@ void LensStarRenderer::DrawCrossing(const Star& star, const Direction& dir, floa
   if (c - 1 >= lo && c - 1 <= hi) draw(c - 1, weights[2]);
 }
 
-void LensStarRenderer::DrawSteepRays(int32_t row, bool binned) const {
+void LensStarRenderer::DrawBatch(const CrossingBatch& batch, int32_t first, bool rowPass, int32_t lo,
+                                 int32_t hi) const {
+  for (uint32_t lanes = batch.drawn; lanes != 0; lanes &= lanes - 1) {
+    const int i = std::countr_zero(lanes);
+    const int32_t line = first + i, c = batch.pixel[i];
+    const RayRgb ray{batch.red[i], batch.green[i], batch.blue[i]};
+#if defined(KRV_BUILD_FLOAT)
+    const __m128 channels = _mm_setr_ps(0.0f, ray.red, ray.green, ray.blue);
+#endif
+    auto draw = [&](int32_t index, float a) {
+      if (index < lo || index > hi) return;
+      Pix& p = *(rowPass ? PixelAt(mOut, index, line) : PixelAt(mOut, line, index));
+#if defined(KRV_BUILD_FLOAT)
+      CompositeLanes(p, a, channels);
+#else
+      Composite(p, a, ray);
+#endif
+    };
+    draw(c, batch.weight[0][i]);
+    if (mHighQuality) {
+      draw(c + 1, batch.weight[1][i]);
+      draw(c - 1, batch.weight[2][i]);
+    }
+  }
+}
+
+void LensStarRenderer::DrawSteepRays(int32_t row) const {
   const int32_t lastColumn = mDstWidth - 1;
   const int32_t reach = mHighQuality ? 1 : 0;
   const float here = float(row);
   for (int k = 0; k < 2; ++k) {
     const Direction& dir = mDirections[k];
     if (!dir.steep) continue;
-    auto visit = [&](const Star& star) {
+    for (int32_t i = 0; i < mStarCount; ++i) {
+      const Star& star = mStars[i];
       const float offset = star.y - here;
       const float m = star.x + offset * dir.slope;
       const int32_t c = PixelIndex(m);
-      if (c + reach < 0 || c - reach > lastColumn) return;
+      if (c + reach < 0 || c - reach > lastColumn) continue;
       const float along = std::fabs(offset / mScaleY / (dir.sine + kEpsilon));
-      if (along > mLength) return;
+      if (along > mLength) continue;
       DrawCrossing(star, dir, m, along, true, row, 0, lastColumn);
-    };
-    if (binned) {
-      for (uint32_t i : mRowBins.cells[size_t(k * mRowBlocks + row / mRowBins.block)]) visit(mStars[i]);
-    } else {
-      for (int32_t i = 0; i < mStarCount; ++i) visit(mStars[i]);
     }
   }
 }
@@ -565,22 +693,39 @@ void LensStarRenderer::DrawFlatCrossing(const Star& star, const Direction& dir, 
   DrawCrossing(star, dir, m, along, false, column, firstRow, lastRow);
 }
 
-void LensStarRenderer::DrawFlatRays(int32_t firstRow, int32_t lastRow) const {
+void LensStarRenderer::DrawSteepBlock(int32_t firstRow, int32_t lastRow) const {
+  CrossingBatch batch;
+  for (int k = 0; k < 2; ++k) {
+    const Direction& dir = mDirections[k];
+    if (!dir.steep) continue;
+    // Star by star: the crossings of one ray lie in different rows, so each pixel still
+    // takes its rays in list order.
+    ForEachReaching(k, firstRow, lastRow, [&](const Star& star, int32_t lo, int32_t hi) {
+      const CrossingRun run = RunOf(star, dir, 0, mDstWidth - 1);
+      const int32_t last = std::min(lastRow, hi);
+      for (int32_t row = std::max(firstRow, lo); row <= last; row += kCrossingLanes) {
+        WorkCrossings(run, row, std::min(kCrossingLanes, last - row + 1), batch);
+        DrawBatch(batch, row, true, run.lo, run.hi);
+      }
+    });
+  }
+}
+
+void LensStarRenderer::DrawFlatBlock(int32_t firstRow, int32_t lastRow) const {
   const double lastColumn = double(mDstWidth - 1);
-  const int32_t block = firstRow / mRowBins.block;
+  CrossingBatch batch;
   for (int k = 0; k < 2; ++k) {
     const Direction& dir = mDirections[k];
     if (dir.steep) continue;
     const double reach = double(mLength) * double(mScaleX) * std::fabs(double(dir.cosine) + double(kEpsilon)) + 2.0;
     const double slope = double(dir.slope);
-    for (uint32_t i : mRowBins.cells[size_t(k * mRowBlocks + block)]) {
-      const Star& star = mStars[i];
+    ForEachReaching(k, firstRow, lastRow, [&](const Star& star, int32_t, int32_t) {
       // The columns whose crossings come within two and a half pixels of the rows, inside the
       // ray's reach; each is then drawn as the column walk draws it, limited to these rows.
       double lo = double(star.x) - reach, hi = double(star.x) + reach;
       const double top = double(firstRow) - 2.5 - double(star.y), bottom = double(lastRow) + 2.5 - double(star.y);
       if (slope == 0.0) {
-        if (top > 0.0 || bottom < 0.0) continue;
+        if (top > 0.0 || bottom < 0.0) return;
       } else {
         const double a = double(star.x) - top / slope, b = double(star.x) - bottom / slope;
         lo = std::max(lo, std::min(a, b) - 1.0);
@@ -588,33 +733,41 @@ void LensStarRenderer::DrawFlatRays(int32_t firstRow, int32_t lastRow) const {
       }
       lo = std::max(std::floor(lo), 0.0);
       hi = std::min(std::ceil(hi), lastColumn);
-      for (auto column = int32_t(lo); double(column) <= hi; ++column)
-        DrawFlatCrossing(star, dir, column, firstRow, lastRow);
-    }
+      if (!(lo <= hi)) return;
+      const CrossingRun run = RunOf(star, dir, firstRow, lastRow);
+      const auto last = int32_t(hi);
+      for (auto column = int32_t(lo); column <= last; column += kCrossingLanes) {
+        WorkCrossings(run, column, std::min(kCrossingLanes, last - column + 1), batch);
+        DrawBatch(batch, column, false, firstRow, lastRow);
+      }
+    });
   }
 }
 
-void LensStarRenderer::RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence*) {
+void LensStarRenderer::RenderStrip(ShortRect&, uint32_t pass, KRVRenderLineSequence*) {
   if (pass != kCopyAndDrawPass) return;
-  const int32_t top = std::max<int32_t>(strip.top, 0), bottom = std::min<int32_t>(strip.bottom, mDstHeight);
-  // Row by row within one block of the bins at a time, the block's rows at hand: the copy and
-  // the steep rays per row, then the flat rays' pixels in those rows.
-  for (int32_t first = top; first < bottom;) {
-    const int32_t block = mDrawRays ? mRowBins.block : 32;
-    const int32_t end = std::min(bottom, (first / block + 1) * block);
+  // Blocks of rows in turn from a shared count rather than the job's own band: rows near the
+  // middle of the frame meet far more rays than those near its edges, and each block writes
+  // only its own rows. A block is drawn while its rows are at hand: the copy, then the steep
+  // rays' pixels in those rows, then the flat rays'.
+  for (;;) {
+    const int32_t first = mNextBlock.fetch_add(1, std::memory_order_relaxed) * kBlockRows;
+    if (first >= mDstHeight) return;
+    const int32_t end = std::min(mDstHeight, first + kBlockRows);
     for (int32_t row = first; row < end; ++row) {
       if (row % int32_t(kLinesPerStopCheck) == 0 && HostSaysStop(GetHost())) return;
       CopyRowScaled(row);
-      if (mDrawRays) DrawSteepRays(row, true);
     }
-    if (mDrawRays) DrawFlatRays(first, end - 1);
-    first = end;
+    if (mDrawRays) {
+      DrawSteepBlock(first, end - 1);
+      DrawFlatBlock(first, end - 1);
+    }
   }
 }
 
 void LensStarRenderer::RenderLine(uint32_t line) {
   const auto row = int32_t(line);
-  if (row < mDstHeight) DrawSteepRays(row, false);
+  if (row < mDstHeight) DrawSteepRays(row);
 }
 
 void LensStarRenderer::RenderColumnChunk(uint32_t column, int32_t firstRow, int32_t lastRow, uint32_t,
@@ -642,15 +795,16 @@ void LensStarRenderer::Render() {
     process.Process(0, true, kStyleColumnChunks);
     return;
   }
-  // Each band is copied and drawn a few rows at a time while they are at hand: their steep
-  // rays, then their pixels of the flat rays, each direction's stars in list order, as the
-  // two walks order them.
+  // The frame is copied and drawn a block of rows at a time while they are at hand: their
+  // steep rays, then their pixels of the flat rays, each direction's stars in list order, as
+  // the two walks order them.
   FindStars(false);
   mDrawRays = DrawsRays();
   if (mDrawRays) {
     SetDirections();
-    BinStars();
+    SetReaches();
   }
+  mNextBlock.store(0, std::memory_order_relaxed);
   KRVRenderProcess process(GetHost(), this, false);
   process.Process(kCopyAndDrawPass, false, kStyleStrip);
 }

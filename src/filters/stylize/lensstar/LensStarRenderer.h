@@ -4,16 +4,19 @@
 // The destination is the source with its alpha scaled and the rays laid over it: steep rays
 // by a row pass (one crossing per row), flat rays by a column pass over each line group's
 // band. A pixel's result depends on the order of the rays over it (direction, star list
-// order, row pass first); each job walks only the stars whose rays reach its rows or
-// columns, binned on the host thread, and keeps that order.
+// order, row pass first); each job walks, a block of rows at a time, only the stars whose
+// rays reach those rows (the list runs in row order, so they are found from the rows'
+// first stars) and keeps that order.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "filters/stylize/lensstar/LensStarCrossings.h"
 #include "image/ImageView.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
@@ -77,7 +80,7 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   void RenderLine(uint32_t row) override;
   // The star search's strip passes: counting (with the copy or without) and listing.
   void RenderLine(uint32_t row, uint32_t pass) override;
-  // The binned drawing of one group's band, with the copy.
+  // The binned drawing with the copy, in blocks of rows the jobs take in turn.
   void RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence* job) override;
   using BaseKRVRenderer::RenderLine;
   // The column pass over the rows firstRow..lastRow of the job's group.
@@ -86,8 +89,8 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
 
   std::span<const Star> Stars() const { return {mStars.get(), size_t(mStarCount)}; }
 
-  // True: each row is copied and drawn in one go, walking only the stars whose rays reach its
-  // block of rows. False: the copy, then every star for every row and for every column of
+  // True: each block of rows is copied and drawn in one go, walking only the stars whose rays
+  // reach it. False: the copy, then every star for every row and for every column of
   // every group (the plain order the binned walk reproduces pixel for pixel).
   bool mBinned = true;
 
@@ -113,13 +116,11 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
     float across = 0.0f;  // Q
     float halfWidth = 0.0f;
   };
-  struct Bins {
-    int32_t block = 1;  // rows or columns per bin
-    std::vector<std::vector<uint32_t>> cells;
-  };
 
   float Score(const Pix& p) const;
   float NeighbourScore(const Pix* row, int32_t column) const;
+  // Float build: whether any of four pixels passes the alpha test with a positive score.
+  bool AnyMatchOfFour(const Pix* pixels) const;
   // The stars of source row `row`, written from `out` on while below `end`; answers the count
   // the row holds (all of them when `out` is null).
   int32_t SearchRow(int32_t row, Star* out, Star* end) const;
@@ -127,17 +128,28 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   bool DrawsRays() const;
   void SetDirections();
   void FindStars(bool copy);
-  void BinStars();
-  void DrawSteepRays(int32_t row, bool binned) const;
-  // The flat rays' pixels in rows firstRow..lastRow of one bin block, as the column walk
-  // draws them.
-  void DrawFlatRays(int32_t firstRow, int32_t lastRow) const;
+  // The rows each direction's rays may touch on either side of their star.
+  void SetReaches();
+  // Calls visit(star, lo, hi) for the stars, in list order, whose rays along direction k
+  // reach rows lo..hi (within the frame) that meet firstRow..lastRow.
+  template <typename Visit>
+  void ForEachReaching(int k, int32_t firstRow, int32_t lastRow, Visit&& visit) const;
+  // The plain walk's steep rays in one row, every star visited.
+  void DrawSteepRays(int32_t row) const;
   void DrawFlatCrossing(const Star& star, const Direction& dir, int32_t column, int32_t firstRow,
                         int32_t lastRow) const;
   // Draws the crossing of one ray at position m on the line `index` (a row or a column)
   // with the stars' distance `along` from the star; `lo`..`hi` bound the pixels drawn.
   void DrawCrossing(const Star& star, const Direction& dir, float m, float along, bool rowPass, int32_t line,
                     int32_t lo, int32_t hi) const;
+  // The binned walk within rows firstRow..lastRow: the steep rays' crossings of these rows,
+  // then the flat rays' pixels in them as the column walk draws them.
+  void DrawSteepBlock(int32_t firstRow, int32_t lastRow) const;
+  void DrawFlatBlock(int32_t firstRow, int32_t lastRow) const;
+  CrossingRun RunOf(const Star& star, const Direction& dir, int32_t lo, int32_t hi) const;
+  // The pixels of a batch of crossings with the lines from `first` on, lo..hi along them.
+  void DrawBatch(const CrossingBatch& batch, int32_t first, bool rowPass, int32_t lo, int32_t hi) const;
+  RayRgb StarColour(const Star& star) const;
   RayRgb RayColour(const Star& star, float along) const;
   float Intensity(const Star& star, float along) const;
 
@@ -151,9 +163,9 @@ class LensStarRenderer : public BaseKRVDistortionRenderer {
   static constexpr int32_t kKeptPerRow = 4;
   std::vector<std::array<Star, kKeptPerRow>> mRowKept;
   Direction mDirections[2];
-  Bins mRowBins;  // per direction, row block
-  int32_t mRowBlocks = 0;
+  double mReach[2] = {0.0, 0.0};
   bool mDrawRays = false;
+  std::atomic<int32_t> mNextBlock{0};  // the next block of rows a job takes
   ImageView mOut;  // the destination, row 0 at the top
 };
 

@@ -1,6 +1,7 @@
 #include "filters/stylize/zururiviva/ZururivivaRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -139,24 +140,29 @@ void KRVZururivivaRenderer::RowsReached(int32_t y, const ScatterTable& table, in
   std::vector<StreakSpan>& spans = mSpans[size_t(y)];
   const Pix* row = static_cast<const Pix*>(GetRelectedSrcLine(y));
   const int32_t width = std::min(mDstWidth, mSrcWidth);
+  for (int32_t x = 0; row != nullptr && x < width; ++x)
+    if (!(row[x].alpha == 0)) words[size_t(x) / 64] |= uint64_t(1) << (size_t(x) % 64);
+  size_t opaque = 0;
+  for (size_t w = 0; w < mMaskWords; ++w) opaque += size_t(std::popcount(words[w]));
+  spans.reserve(opaque);
   // Transparent pixels leave the random state alone, so they move no other streak.
   StdRand random(RowSeed(mSeed, y));
-  for (int32_t x = 0; row != nullptr && x < width; ++x) {
-    if (row[x].alpha == 0) continue;
-    words[size_t(x) / 64] |= uint64_t(1) << (size_t(x) % 64);
-    Streak s;
-    StreakSpan span{INT16_MAX, INT16_MIN};  // draws nothing: misses every band
-    if (ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, ScatterIndex(random.Raw()), x, y, s)) {
-      int64_t a, b;
-      StreakRows(s, a, b);
-      lo = std::min(lo, a);
-      hi = std::max(hi, b);
-      a = std::max<int64_t>(a, 0);
-      b = std::min<int64_t>(b, int64_t(mDstHeight) - 1);
-      if (a <= b) span = {int16_t(std::min<int64_t>(a, INT16_MAX)), int16_t(std::min<int64_t>(b, INT16_MAX))};
+  for (size_t w = 0; w < mMaskWords; ++w)
+    for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+      const int32_t x = int32_t(w * 64 + size_t(std::countr_zero(bits)));
+      Streak s;
+      StreakSpan span{INT16_MAX, INT16_MIN};  // draws nothing: misses every band
+      if (ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, ScatterIndex(random.Raw()), x, y, s)) {
+        int64_t a, b;
+        StreakRows(s, a, b);
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+        a = std::max<int64_t>(a, 0);
+        b = std::min<int64_t>(b, int64_t(mDstHeight) - 1);
+        if (a <= b) span = {int16_t(std::min<int64_t>(a, INT16_MAX)), int16_t(std::min<int64_t>(b, INT16_MAX))};
+      }
+      spans.push_back(span);
     }
-    spans.push_back(span);
-  }
   lo = std::max<int64_t>(lo, 0);
   hi = std::min<int64_t>(hi, int64_t(mDstHeight) - 1);
   if (lo > hi) {
@@ -177,14 +183,29 @@ void KRVZururivivaRenderer::DrawRow(int32_t y, const ScatterTable& table, const 
   const StreakSpan* span = mSpans[size_t(y)].data();
   StdRand random(RowSeed(mSeed, y));
   // The opaque pixels in column order, each drawing its random index; only streaks that
-  // reach the band (by the rows the first pass found) are projected again and drawn.
-  for (size_t w = 0; w < mMaskWords; ++w)
-    for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1, ++span) {
-      const uint32_t raw = random.Raw();
-      if (span->first >= band.bottom || span->last < band.top) continue;
-      const int32_t x = int32_t(w * 64 + size_t(__builtin_ctzll(bits)));
-      Streak s;
-      if (!ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, ScatterIndex(raw), x, y, s)) continue;
+  // reach the band (by the rows the first pass found) are projected again and drawn. They go
+  // a chunk at a time: the chunk's source pixels and the rows at its streaks' ends are asked
+  // for from memory first, so the drawing seldom waits for either.
+  constexpr int kChunk = 32;
+  struct Pending {
+    int32_t x;
+    Streak s;
+  };
+  Pending pending[kChunk];
+  int count = 0;
+  auto prefetchEnd = [&](float px, float py) {
+    if (!(py >= float(band.top) && py < float(band.bottom) && px >= 0.0f && px < float(mDstWidth))) return;
+    __builtin_prefetch(mDestination->Line(int32_t(py)).pixels + int32_t(px), 1);
+  };
+  auto drawPending = [&] {
+    for (int i = 0; i < count; ++i) {
+      const Streak& s = pending[i].s;
+      prefetchEnd(s.x1, s.y1);
+      prefetchEnd(s.x2, s.y2);
+    }
+    for (int i = 0; i < count; ++i) {
+      const int32_t x = pending[i].x;
+      const Streak& s = pending[i].s;
       const float alpha = StreakAlpha(row[x], s);
       if (best) {
         FX_SLineAAComp(FX_D_2DLine{s.x1, s.y1, s.x2, s.y2}, *mDestination, &clip, row[x], alpha, !s.behind);
@@ -193,6 +214,20 @@ void KRVZururivivaRenderer::DrawRow(int32_t y, const ScatterTable& table, const 
         FX_SComp_Line_Fade(line, *mDestination, &clip, row[x], alpha, !s.behind);
       }
     }
+    count = 0;
+  };
+  for (size_t w = 0; w < mMaskWords; ++w)
+    for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1, ++span) {
+      const uint32_t raw = random.Raw();
+      if (span->first >= band.bottom || span->last < band.top) continue;
+      const int32_t x = int32_t(w * 64 + size_t(__builtin_ctzll(bits)));
+      Pending& next = pending[count];
+      if (!ProjectStreak(mFrame, mShutterTwist, mCurrentTwist, table, ScatterIndex(raw), x, y, next.s)) continue;
+      __builtin_prefetch(row + x);
+      next.x = x;
+      if (++count == kChunk) drawPending();
+    }
+  drawPending();
 }
 
 void KRVZururivivaRenderer::RenderLine(uint32_t line, int32_t, int32_t, KRVRenderLineSequence* job) {
