@@ -64,13 +64,16 @@ TEST_F(KrvhostGlassObsolete, InfoListsTheRowsUnderTheirStoredIdentifiers)
     EXPECT_NE(list.mOut.find("KRV Glass (obsolete twin of 198)"), std::string::npos);
 }
 
-// The specular highlight is left out: the shared renderer's integer builds round it apart from
-// float by more than the tolerance, in the current filter too.
+// With the default highlight and at its top: a narrow highlight on a steep relief magnifies
+// any stepping of the height map's slopes.
 TEST_F(KrvhostGlassObsolete, EachDepthRendersAlike)
 {
+    ExpectDepthsAgree("301", {});
+    ExpectDepthsAgree("301", {"Specular=1"});
+    ExpectDepthsAgree("301", {"Channel=Lightness"});
     ExpectDepthsAgree("301", {"Specular=0"});
-    ExpectDepthsAgree("301", {"Specular=0", "Light Type=Point", "Height=-25"});
-    ExpectDepthsAgree("301", {"Specular=0", "Light Type=Point", "Light Position=10,20", "Elevation=0"});
+    ExpectDepthsAgree("301", {"Light Type=Point", "Height=-25"});
+    ExpectDepthsAgree("301", {"Light Type=Point", "Light Position=10,20", "Elevation=0"});
 }
 
 // One worker and sixteen give the same float image; the twin's light noise, without a control,
