@@ -72,7 +72,8 @@ std::unique_ptr<Float32Map> UnroundedHeights(const PixWorld& bump, Float32MapCha
     float* out = map->Row(int(y));
     for (long x = 0; x < view.width; ++x) {
       const Pix& q = in[x];
-      out[x] = float((wr * double(q.red) + wg * double(q.green) + wb * double(q.blue)) * (byAlpha ? double(q.alpha) * kPerAlpha : 1.0));
+      const double sum = wr * double(q.red) + wg * double(q.green) + wb * double(q.blue);
+      out[x] = float(byAlpha ? sum * (double(q.alpha) * kPerAlpha) : sum);
     }
   }
   return map;
