@@ -19,14 +19,13 @@
 
 namespace filtertest {
 
-namespace {
-// The worlds of this test program's depth.
 PF_PixelFormat ModuleFormat() {
   return kBuildBitsPerPixel == 32   ? PF_PixelFormat_ARGB32
          : kBuildBitsPerPixel == 64 ? PF_PixelFormat_ARGB64
                                     : PF_PixelFormat_ARGB128;
 }
 
+namespace {
 void FreshDescriptionMaps() {
   PurgeDesciptionArray();
   InitDesciptionArray(kParamDescriptionSlotCount);

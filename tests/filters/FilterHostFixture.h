@@ -19,6 +19,9 @@
 
 namespace filtertest {
 
+// The worlds of this test program's depth.
+PF_PixelFormat ModuleFormat();
+
 struct HostedFilter {
   explicit HostedFilter(uint32_t filterId, testhost::HostProfile profile = testhost::HostProfile::AfterEffects());
   // The identifier the host keeps a parameter under (the filter's storage identifier).

@@ -125,7 +125,7 @@ TEST(DuruzududoRendererTest, TheHeightMapIsTheChannelBlurredTwice) {
       p.mFieldAspectY = 0.5f;
       const Rendered r = RenderBlobs(p, {c.channel, smoothness, 10, 20}, blob);
       const float radius = smoothness * 0.75f * 0.7037037f;
-      EXPECT_EQ(r.heights, BlurredChannel(blob, c.want, radius, radius * 0.5f));
+      ExpectHeightsAlike(r.heights, BlurredChannel(blob, c.want, radius, radius * 0.5f));
     }
 }
 

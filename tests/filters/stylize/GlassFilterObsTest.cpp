@@ -179,6 +179,17 @@ TEST_F(GlassFilterObsTest, HostAnswersAndStoredIdentifiers) {
   for (int i = 0; i < 94; ++i)
     if (hosted.effect.Params().Declared(i).uu.id == 13) stored13 = i;
   EXPECT_EQ(stored13, hosted.IndexOf(kSmoothnessID));
+  // Values a project holds under those identifiers come back into their rows.
+  hosted.SetSlider(kSmoothnessID, 7.5);
+  hosted.SetSlider(kHeightID, -12.5);
+  hosted.SetSlider(0x84000C, 0.25);
+  hosted.SetPopup(0x840003, 1);
+  filtertest::InCall(hosted, [](FilterShell& shell) {
+    EXPECT_FLOAT_EQ(shell.GetParamFloat(kSmoothnessID), 7.5f);
+    EXPECT_FLOAT_EQ(shell.GetParamFloat(kHeightID), -12.5f);
+    EXPECT_FLOAT_EQ(shell.GetParamFloat(0x84000C), 0.25f);
+    EXPECT_EQ(shell.GetParameterPopup(0x840003), 1);
+  });
   hosted.Finish();
   distorttest::ExpectTrackerDrives(kFilterID, "None|PixelChooser|Light Position", {0, 0x610005, 0x840006});
 }

@@ -18,6 +18,7 @@
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/common/BumpGroupIDs.h"
 #include "filters/stylize/glass/GlassFilter.h"
+#include "filters/stylize/glass/GlassFilterObs.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "image/BuildPixel.h"
 #include "lighting/LightGroupIDs.h"
@@ -397,10 +398,11 @@ TEST_F(GlassFilterTest, HostLightsLightTheGlass) {
   EXPECT_GT(centredtest::Largest(lit.pixels, none.pixels), 10 * kLevel);
 }
 
-// Damaged settings and odd layers render without a fault and answer no error: non-finite
-// sliders and light values (the host keeps floats as they come), channels outside the list, a
-// bump image of NaN, bump layers smaller or larger than the layer or without pixels, the mask
-// road, and 1 x 1 and 1 x 480 layers.
+// Damaged settings and odd layers render without a fault and answer no error, in the current
+// filter and its obsolete twin: non-finite sliders and light values (the host keeps floats as
+// they come; each filter gets the ones it has), channels outside the list, a bump image of NaN,
+// bump layers smaller or larger than the layer or without pixels, the mask road where there is
+// one, 1 x 1 and 1 x 480 layers, and worlds the host refuses.
 TEST_F(GlassFilterTest, BadInputRendersWithoutFault) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -417,7 +419,7 @@ TEST_F(GlassFilterTest, BadInputRendersWithoutFault) {
     return [=](filtertest::HostedFilter& h) {
       for (uint32_t id : {kHeightID, kDisplacementID, kSmoothnessID, 0x840004u, 0x84000Au, 0x84000Cu, 0x84000Du,
                           0x84000Eu, 0x84000Fu, 0x840010u, 0x840011u, 0x74u})
-        h.SetSlider(id, value);
+        if (h.Has(id)) h.SetSlider(id, value);
     };
   };
   // A stored popup value the host itself would not take.
@@ -428,10 +430,19 @@ TEST_F(GlassFilterTest, BadInputRendersWithoutFault) {
       h.effect.Params().SetRecord(h.IndexOf(kChannelID), record);
     };
   };
+  // The twin has no mask road: its masks are left unread.
   const auto masks = [](filtertest::HostedFilter& h) {
     h.effect.Masks().Add(1, testhost::PolygonShape({{0, 0}, {1, 0}, {1, 40}, {0, 40}}, false));
+    if (!h.Has(kPathTypeID)) return;
     h.SetPopup(kPathTypeID, 1);
     h.SetSlider(kStrokeWidthID, 500);
+  };
+  // Either light type with the point light's settings damaged.
+  const auto pointLight = [&](double value) {
+    return [=](filtertest::HostedFilter& h) {
+      sliders(value)(h);
+      h.SetPopup(lightgroup::kLightTypeID, 1);
+    };
   };
   const struct {
     const char* name;
@@ -441,6 +452,9 @@ TEST_F(GlassFilterTest, BadInputRendersWithoutFault) {
       {"NaN", kW, kH, sliders(kNaN)},
       {"+inf", kW, kH, sliders(kInf)},
       {"-inf", kW, kH, sliders(-kInf)},
+      {"NaN, point light", kW, kH, pointLight(kNaN)},
+      {"+inf, point light", kW, kH, pointLight(kInf)},
+      {"-inf, point light", kW, kH, pointLight(-kInf)},
       {"largest", kW, kH, sliders(1e30)},
       {"Channel -1", kW, kH, storedChannel(0)},
       {"Channel 255", kW, kH, storedChannel(256)},
@@ -454,25 +468,27 @@ TEST_F(GlassFilterTest, BadInputRendersWithoutFault) {
       {"1 x 1 masks", 1, 1, masks},
       {"1 x 480 masks", 1, 480, masks},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    filtertest::HostedFilter hosted(kFilterID);
-    testhost::LayerSource layer = Hills();
-    layer.mWidth = c.width;
-    layer.mHeight = c.height;
-    hosted.BindSource(layer);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    c.set(hosted);
-    testhost::OwnedWorld out;
-    EXPECT_EQ(hosted.Render(out), 0);
-    out.Release();
-    hosted.Finish();
-  }
+  for (const uint32_t filter : {uint32_t(kFilterID), uint32_t(GlassFilterObsNS::kFilterID)})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << filter << " " << c.name);
+      filtertest::HostedFilter hosted(filter);
+      testhost::LayerSource layer = Hills();
+      layer.mWidth = c.width;
+      layer.mHeight = c.height;
+      hosted.BindSource(layer);
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      c.set(hosted);
+      testhost::OwnedWorld out;
+      EXPECT_EQ(hosted.Render(out), 0);
+      out.Release();
+      hosted.Finish();
+    }
   // A host short of memory may refuse any world of the render, the bump's included: the
   // render answers out of memory or, for the bump, uses the layer itself; it never faults.
+  for (const uint32_t filter : {uint32_t(kFilterID), uint32_t(GlassFilterObsNS::kFilterID)})
   for (int32_t successes = 0; successes < 6; ++successes) {
-    SCOPED_TRACE(successes);
-    filtertest::HostedFilter hosted(kFilterID);
+    SCOPED_TRACE(testing::Message() << filter << " " << successes);
+    filtertest::HostedFilter hosted(filter);
     hosted.BindSource(Hills());
     ASSERT_EQ(hosted.dispatcher.Setup(), 0);
     bumpOf(kW, kH, 1.0f)(hosted);

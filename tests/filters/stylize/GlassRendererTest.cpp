@@ -134,8 +134,7 @@ TEST(GlassRendererTest, TheHeightMapIsTheChannelBlurredTwice) {
         const Rendered r = RenderGlass(p, {c.channel, smoothness, 50, 25}, bump);
         const float base = smoothness * (compatibility ? 0.5625f : 0.75f) * 0.7037037f;
         const std::vector<float> want = BlurredChannel(bump, c.want, base * 0.5f, base * 0.5f * 2.0f);
-        ASSERT_EQ(r.heights.size(), want.size());
-        EXPECT_EQ(r.heights, want);
+        ExpectHeightsAlike(r.heights, want);
       }
 }
 
@@ -150,7 +149,8 @@ TEST(GlassRendererTest, LuminanceWeighsByAlphaAndOtherValuesDoNot) {
         const Pix& q = bump.Line(y).pixels[x];
         double luma = (77.0 * q.red + 150.0 * q.green + 29.0 * q.blue) / 256.0;
         if (channel == 4) luma *= Fraction(q.alpha);
-        ASSERT_NEAR(r.Height(y, x), luma, BuildTraits::kIsInteger ? 2.0 : 1e-5) << x << ", " << y;
+        // Every build keeps the fraction of the weighted sum: whole levels would step the slopes.
+        ASSERT_NEAR(r.Height(y, x), luma, 2e-6 * kWhite) << x << ", " << y;
       }
   }
 }

@@ -1,16 +1,19 @@
 // Damaged settings reaching the glue renderer the way a damaged project hands them over: the
 // host's 16.16 sliders cannot carry NaN, so the values go straight into the key frame the
 // setup reads (refraction, light) or into the record it filled (stroke widths, brush points).
-// A record the setup left unfilled and layers one pixel wide render too. Every render returns
-// normally with finite samples; what paints nothing leaves the output transparent. Run under
-// the sanitizers this also checks that no non-finite value reaches an integer conversion and
-// that the record's arrays are freed.
+// A record the setup left unfilled and layers one pixel wide render too. Every case runs with
+// the current stroke setup and with the obsolete filter's older one, which reads "Blob
+// Influence" as a fraction and "Wobble Speed" as an angle and lights by the compatibility
+// shader. Every render returns normally with finite samples; what paints nothing leaves the
+// output transparent. Run under the sanitizers this also checks that no non-finite value
+// reaches an integer conversion and that the record's arrays are freed.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "GlueGunTestFilter.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
@@ -28,6 +31,7 @@ using namespace gluegunids;
 
 constexpr int32_t kSecond = 3000;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 struct Damage {
   const char* name;
@@ -64,7 +68,19 @@ struct Outcome {
   bool transparent = true;
 };
 
-Outcome RenderDamaged(const Damage& d) {
+// Every float the stroke setups read from the key frame, and "Paint Action" Wobbly so that the
+// wobble settings count.
+void EveryStrokeSetting(KeyFrame& k, float value) {
+  for (uint32_t id : {kStrokeWidthID, kDensityID, kTimeSpanID, kReflectionAmountID, kBlobInfluenceID, kWobbleWidthID,
+                      kWobbleHeightID, kWobbleSpeedID, kRandomSeedID, lightgroup::kElevationID,
+                      lightgroup::kDirectionID, lightgroup::kAmbientID, lightgroup::kDiffuseID, lightgroup::kSpecularID,
+                      lightgroup::kSpecularSpreadID, lightgroup::kIntensityID, lightgroup::kMetallicID,
+                      lightgroup::kNoiseID})
+    SetFloat(k, id, value);
+  k.SetParamValue(kPaintActionID, ParameterValue::FromInt(1));
+}
+
+Outcome RenderDamaged(const Damage& d, bool obsolete) {
   GlueHost host(d.width, d.height);
   testhost::EffectSettings& s = host.effect.Settings();
   s.mTimeScale = kSecond;
@@ -79,9 +95,15 @@ Outcome RenderDamaged(const Damage& d) {
   host.RenderAt(kSecond, [&](FilterShell& f, const PixWorld& dest) {
     if (d.keyFrame) d.keyFrame(*f.GetKeyFrame());
     GlueGunParams params;
-    GlueGunFilterNS::GlueGunSetup setup;
-    setup.mNumStrokes = 1;
-    o.status = setup.GlueGunParamSetup(&f, dest, params, nullptr);
+    if (obsolete) {
+      GlueGunFilterObsNS::GlueGunSetup setup;
+      setup.mNumStrokes = 1;
+      o.status = setup.GlueGunParamSetup(&f, dest, params, nullptr);
+    } else {
+      GlueGunFilterNS::GlueGunSetup setup;
+      setup.mNumStrokes = 1;
+      o.status = setup.GlueGunParamSetup(&f, dest, params, nullptr);
+    }
     o.dabs = Dabs(params);
     if (d.record) d.record(params);
     const PixWorld source(dest.GetWidth(), dest.GetHeight());
@@ -132,19 +154,24 @@ TEST_F(GlueFilterTest, DamagedSettingsRenderFiniteAndPaintNothingWhenMeaningless
          SetFloat(k, lightgroup::kElevationID, kNaN);
          SetFloat(k, lightgroup::kSpecularSpreadID, kNaN);
        }},
+      {"NaN stroke and light settings", 64, 48, [](KeyFrame& k) { EveryStrokeSetting(k, kNaN); }},
+      {"+inf stroke and light settings", 64, 48, [](KeyFrame& k) { EveryStrokeSetting(k, kInf); }},
+      {"-inf stroke and light settings", 64, 48, [](KeyFrame& k) { EveryStrokeSetting(k, -kInf); }},
       {"zero local time step", 64, 48, {}, {}, true, true},
       {"1 x 1", 1, 1},
+      {"1 x 1, NaN settings", 1, 1, [](KeyFrame& k) { EveryStrokeSetting(k, kNaN); }},
       {"1 x 480", 1, 480},
   };
-  for (const Damage& d : cases) {
-    SCOPED_TRACE(d.name);
-    const Outcome o = RenderDamaged(d);
-    EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(o.finite);
-    if (d.paintsNothing) EXPECT_TRUE(o.transparent);
-    // Each damage acts on a record the setup filled, except the one it leaves unfilled.
-    if (!d.zeroLocalStep && d.width > 1) EXPECT_GT(o.dabs, 0);
-  }
+  for (const bool obsolete : {false, true})
+    for (const Damage& d : cases) {
+      SCOPED_TRACE(std::string(d.name) + (obsolete ? ", older setup" : ""));
+      const Outcome o = RenderDamaged(d, obsolete);
+      EXPECT_EQ(o.status, 0);
+      EXPECT_TRUE(o.finite);
+      if (d.paintsNothing) EXPECT_TRUE(o.transparent);
+      // Each damage acts on a record the setup filled, except the one it leaves unfilled.
+      if (!d.zeroLocalStep && d.width > 1) EXPECT_GT(o.dabs, 0);
+    }
 }
 
 }  // namespace

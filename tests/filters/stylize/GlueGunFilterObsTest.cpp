@@ -306,9 +306,6 @@ std::vector<Pix> RenderByHand(int paintAction) {
 bool Same(const Pix& a, const Pix& b) { return std::memcmp(&a, &b, sizeof(Pix)) == 0; }
 
 TEST_F(GlueGunObsReference, RendersTheBrushRoadWithTheOlderSetup) {
-  // The stroke test filter's brush trail differs from the suite's filters in the integer
-  // builds, so the road is compared where the two agree on it.
-  if (BuildTraits::kIsInteger) GTEST_SKIP() << "the stroke test filter's trail differs in integer builds";
   for (int action : {0, 1}) {
     SCOPED_TRACE(action);
     const std::vector<Pix> twin = RenderTwin([&](HostedFilter& h) { h.SetPopup(kPaintActionID, action); });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/gluegun/GlueGunFilter.h"
+#include "filters/stylize/gluegun/GlueGunFilterObs.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "image/BuildPixel.h"
 #include "lighting/LightGroupIDs.h"
@@ -319,7 +321,7 @@ void BrushAcross(HostedFilter& h) {
   h.effect.Params().SetPoint(h.IndexOf(kBrushPositionID), 0.2 * kW, 0.5 * kH, 0);
   h.effect.Params().SetPoint(h.IndexOf(kBrushPositionID), 0.8 * kW, 0.5 * kH, kSecond);
   h.SetSlider(kStrokeWidthID, 25);  // r = 25 × |(64, 48)| / 500 = 4 px
-  h.SetSlider(lightgroup::kNoiseID, 0);
+  if (h.Has(lightgroup::kNoiseID)) h.SetSlider(lightgroup::kNoiseID, 0);
 }
 
 using Setting = std::function<void(HostedFilter&)>;
@@ -536,10 +538,29 @@ TEST_F(GlueGunFilterTest, HostLightsLightTheGlue) {
   EXPECT_TRUE(Transparent(At(lit.pixels, kW / 2, 2)));
 }
 
-// Damaged or extreme settings and tiny layers render without a fault: the largest values the
-// host stores, a zero local time step (the setup leaves the record unfilled: nothing is
-// drawn), and 1 x 1 and 1 x 480 layers.
+// Damaged or extreme settings and tiny layers render without a fault, in the current filter and
+// its obsolete twin: NaN and infinities in every float slider the filter has (the host keeps
+// floats as they come), the largest values the host stores, a zero local time step (the setup
+// leaves the record unfilled: nothing is drawn), and 1 x 1 and 1 x 480 layers. Every sample
+// the render writes is a number.
 TEST_F(GlueGunFilterTest, ExtremeSettingsAndTinyLayers) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  // Sets the slider where the filter has it: the twin has no light controls.
+  const auto maybe = [](HostedFilter& h, uint32_t id, double value) {
+    if (h.Has(id)) h.SetSlider(id, value);
+  };
+  const auto everySlider = [=](double value, int paintAction) {
+    return [=](HostedFilter& h) {
+      for (uint32_t id : {kStrokeWidthID, kDensityID, kTimeSpanID, kReflectionAmountID, kBlobInfluenceID,
+                          kWobbleWidthID, kWobbleHeightID, kRandomSeedID, kMixID, lightgroup::kElevationID,
+                          lightgroup::kIntensityID, lightgroup::kAmbientID, lightgroup::kDiffuseID,
+                          lightgroup::kSpecularID, lightgroup::kSpecularSpreadID, lightgroup::kMetallicID,
+                          lightgroup::kNoiseID})
+        maybe(h, id, value);
+      h.SetPopup(kPaintActionID, paintAction);
+    };
+  };
   struct Case {
     const char* name;
     int width, height;
@@ -549,35 +570,46 @@ TEST_F(GlueGunFilterTest, ExtremeSettingsAndTinyLayers) {
   const Case cases[] = {
       {"widest stroke", kW, kH, [](HostedFilter& h) { h.SetSlider(kStrokeWidthID, 32767); }, false},
       {"extreme light", kW, kH,
-       [](HostedFilter& h) {
+       [=](HostedFilter& h) {
          h.SetSlider(kReflectionAmountID, 32767);
-         h.SetSlider(lightgroup::kElevationID, -32767);
-         h.SetSlider(lightgroup::kSpecularSpreadID, 0);
+         maybe(h, lightgroup::kElevationID, -32767);
+         maybe(h, lightgroup::kSpecularSpreadID, 0);
        },
        false},
+      {"NaN", kW, kH, everySlider(kNaN, 0), false},
+      {"NaN, wobbly", kW, kH, everySlider(kNaN, 1), false},
+      {"+inf, wobbly", kW, kH, everySlider(kInf, 1), false},
+      {"-inf, wobbly", kW, kH, everySlider(-kInf, 1), false},
       {"zero local step", kW, kH, [](HostedFilter& h) { h.effect.Settings().mLocalTimeStep = 0; }, true},
       {"1 x 1", 1, 1, [](HostedFilter&) {}, false},
+      {"1 x 1, NaN", 1, 1, everySlider(kNaN, 1), false},
       {"1 x 480", 1, 480, [](HostedFilter&) {}, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HostedFilter hosted(kFilterID);
-    hosted.BindSource(centredtest::Stripes(c.width, c.height));
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    BrushAcross(hosted);
-    c.set(hosted);
-    testhost::OwnedWorld out;
-    EXPECT_EQ(hosted.dispatcher.Render(hosted.effect.Settings().mCurrentTime, &out), 0);
-    const PF_LayerDef& w = out.World();
-    bool allClear = true;
-    for (int y = 0; y < w.height; ++y) {
-      const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-      for (int x = 0; x < w.width; ++x) allClear = allClear && Transparent(row[x]);
+  for (const int32_t filter : {kFilterID, GlueGunFilterObsNS::kFilterID})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << filter << " " << c.name);
+      HostedFilter hosted{uint32_t(filter)};
+      hosted.BindSource(centredtest::Stripes(c.width, c.height));
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      BrushAcross(hosted);
+      c.set(hosted);
+      testhost::OwnedWorld out;
+      EXPECT_EQ(hosted.dispatcher.Render(hosted.effect.Settings().mCurrentTime, &out), 0);
+      const PF_LayerDef& w = out.World();
+      bool allClear = true, finite = true;
+      for (int y = 0; y < w.height; ++y) {
+        const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+        for (int x = 0; x < w.width; ++x) {
+          allClear = allClear && Transparent(row[x]);
+          for (double v : {double(row[x].alpha), double(row[x].red), double(row[x].green), double(row[x].blue)})
+            finite = finite && std::isfinite(v);
+        }
+      }
+      EXPECT_TRUE(finite);
+      if (c.transparent) EXPECT_TRUE(allClear);
+      out.Release();
+      hosted.Finish();
     }
-    if (c.transparent) EXPECT_TRUE(allClear);
-    out.Release();
-    hosted.Finish();
-  }
 }
 
 // A tracker applied to "Brush Position" moves the glue with the tracked feature.

@@ -1,5 +1,6 @@
 #include "GlueGunTestFilter.h"
 
+#include "filters/FilterHostFixture.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "lighting/KRVLightUI.h"
 #include "params/ParamDescriptionSlots.h"
@@ -67,6 +68,12 @@ ParamDescriptor Popup(unsigned dephault) { return ParamDescriptor(dephault, kPar
 
 FilterShell* CreateGlueFilter() { return new GlueGunTestFilter(); }
 
+// The host hands out worlds of the module's depth, so the test reads what the filter wrote.
+testhost::HostProfile WorldsOfThisDepth(testhost::HostProfile profile) {
+  profile.mWorldFormat = filtertest::ModuleFormat();
+  return profile;
+}
+
 }  // namespace
 
 GlueFilterSetup& GlueFilter() {
@@ -121,7 +128,7 @@ int GlueGunTestFilter::MapControlID(short controlNumber) {
 
 GlueHost::GlueHost(int32_t width, int32_t height)
     : module(&KrvMultifilterEntry, &KrvMain),
-      host(testhost::HostProfile::AfterEffects()),
+      host(WorldsOfThisDepth(testhost::HostProfile::AfterEffects())),
       effect((host.UseModule(module), host.AddEffect(kGlueFilterId))),
       dispatcher(effect) {
   effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(

@@ -102,15 +102,41 @@ Rendered RenderThrough(Params params, BaseKeyFrame& keyFrame, const PixWorld& so
   return r;
 }
 
-// The map the test makes: the channel of the image, blurred twice at the radii given.
+// The height of a pixel for the weighted channels, worked out by the test on the channel's own
+// scale as the float build sums it: luma 77, 150, 29 over 256, the average a third each, by
+// alpha where the channel weighs by it. No value for the other channels.
+inline bool WeightedHeight(const Pix& q, Float32MapChannel channel, double* height) {
+  double sum = 0.0;
+  if (channel == kFloatMapLuminance || channel == kFloatMapLuminanceByAlpha)
+    sum = (77.0 * q.red + 150.0 * q.green + 29.0 * q.blue) / 256.0;
+  else if (channel == kFloatMapAverageByAlpha)
+    sum = (double(q.red) + double(q.green) + double(q.blue)) * 0.333333;
+  else
+    return false;
+  *height = channel == kFloatMapLuminance ? sum : sum * Fraction(q.alpha);
+  return true;
+}
+
+// The map the test makes: the channel of the image (the weighted ones from WeightedHeight, the
+// others as the map extracts them), blurred twice at the radii given.
 inline std::vector<float> BlurredChannel(const PixWorld& image, Float32MapChannel channel, float radiusX,
                                          float radiusY) {
   ScriptedHost host;
   Float32Map map(image, channel, false, Float32MapThreshold(0.5f), 0, false);
+  double height = 0.0;
+  for (int y = 0; y < map.Rows(); ++y)
+    for (int x = 0; x < map.Columns(); ++x)
+      if (WeightedHeight(image.Line(y).pixels[x], channel, &height)) map.Row(y)[x] = float(height);
   for (int pass = 0; pass < 2; ++pass) map.BlurMapToMap(radiusX, radiusY, &host, &map, 1.0f, false);
   std::vector<float> values;
   for (int y = 0; y < map.Rows(); ++y) values.insert(values.end(), map.Row(y), map.Row(y) + map.Columns());
   return values;
+}
+
+// Two height maps alike within the rounding of single precision on the channel's scale.
+inline void ExpectHeightsAlike(const std::vector<float>& got, const std::vector<float>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], want[i], 2e-6 * kWhite) << i;
 }
 
 inline bool SamePixels(const PixWorld& a, const PixWorld& b) {

@@ -40,6 +40,8 @@ TEST_F(KrvhostGlass, EachDepthRefractsAlike)
     const std::vector<std::string> layer = {"--layer", "Bump Map=" + std::string(mTemp / "bump.png")};
     ExpectDepthsAgree("KRV Glass", {"Noise=0"}, layer, kTolerance);
     ExpectDepthsAgree("KRV Glass", {"Noise=0", "Height=-120", "Displacement=80", "Smoothness=4"}, layer, kTolerance);
+    // The picture's own luminance as the bump: its gentle ramps keep their slopes in every depth.
+    ExpectDepthsAgree("KRV Glass", {"Noise=0"});
     // Along a closed mask with "Position" keyed once round it. The shot must start before the
     // rendered frame: started there, the position has not moved and the strokes paint nothing,
     // which leaves the bump wholly clear.

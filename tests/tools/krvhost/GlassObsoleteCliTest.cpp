@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliFixture.h"
+#include "DepthRenders.h"
 #include "DistortCliFixture.h"
 #include "DistortCliRows.h"
 #include "ImageFiles.h"
@@ -64,31 +65,61 @@ TEST_F(KrvhostGlassObsolete, InfoListsTheRowsUnderTheirStoredIdentifiers)
     EXPECT_NE(list.mOut.find("KRV Glass (obsolete twin of 198)"), std::string::npos);
 }
 
-// The specular highlight is left out: the shared renderer's integer builds round it apart from
-// float by more than the tolerance, in the current filter too.
+// With the default highlight and at its top: a narrow highlight on a steep relief magnifies
+// any stepping of the height map's slopes.
 TEST_F(KrvhostGlassObsolete, EachDepthRendersAlike)
 {
+    ExpectDepthsAgree("301", {});
+    ExpectDepthsAgree("301", {"Specular=1"});
+    ExpectDepthsAgree("301", {"Channel=Lightness"});
     ExpectDepthsAgree("301", {"Specular=0"});
-    ExpectDepthsAgree("301", {"Specular=0", "Light Type=Point", "Height=-25"});
-    ExpectDepthsAgree("301", {"Specular=0", "Light Type=Point", "Light Position=10,20", "Elevation=0"});
+    ExpectDepthsAgree("301", {"Light Type=Point", "Height=-25"});
+    ExpectDepthsAgree("301", {"Light Type=Point", "Light Position=10,20", "Elevation=0"});
+    // Over a bump picture of smooth hills.
+    std::vector<float> bump;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float v = 0.5f + 0.4f * std::sin(float(x) * 0.3f) * std::cos(float(y) * 0.25f);
+            bump.insert(bump.end(), {v, v, v, 1.0f});
+        }
+    }
+    ASSERT_TRUE(WriteTestImage(mTemp / "bump.png", kWidth, kHeight, 4, OIIO::TypeDesc::UINT8, bump));
+    const std::vector<std::string> layer = {"--layer", "Bump Map=" + std::string(mTemp / "bump.png")};
+    const std::vector<long> overHills = ExpectDepthsAgree("301", {}, layer);
+    EXPECT_NE(overHills, ExpectDepthsAgree("301", {}));
 }
 
-// One worker and sixteen give the same float image; the twin's light noise, without a control,
-// stays at its default.
+// The display name renders the current filter, as its identifier does; the twin's identifier
+// renders the older picture.
+TEST_F(KrvhostGlassObsolete, TheNameRendersTheCurrentFilter)
+{
+    const std::vector<long> byName = RenderLevels(mTemp, "KRV Glass", mTemp / "in.png", {}, "float");
+    const std::vector<long> current = RenderLevels(mTemp, "198", mTemp / "in.png", {}, "float");
+    const std::vector<long> twin = RenderLevels(mTemp, "301", mTemp / "in.png", {}, "float");
+    ASSERT_FALSE(byName.empty());
+    EXPECT_EQ(byName, current);
+    EXPECT_NE(byName, twin);
+}
+
+// One worker and sixteen give the same image in every depth; the twin's light noise, without a
+// control, stays at its default.
 TEST_F(KrvhostGlassObsolete, WorkersAgree)
 {
-    for (const char* light : {"Light Type=Distant", "Light Type=Point"}) {
-        std::vector<std::vector<float>> renders;
-        for (const char* threads : {"1", "16"}) {
-            const std::string out = mTemp / (std::string("workers_") + threads + ".exr");
-            const RunResult run = RunKrvhost(mTemp, {"render", "301", mTemp / "in.png", "-o", out, "--depth", "float",
-                                                     "--out-type", "float", "--strict", "--threads", threads, "--set",
-                                                     light, "--modules", KRVHOST_BUILT_MODULES});
-            ASSERT_EQ(run.mExit, 0) << run.mErr;
-            renders.push_back(ReadTestImage(out).mPixels);
+    for (const char* depth : {"8", "16", "float"}) {
+        for (const char* light : {"Light Type=Distant", "Light Type=Point"}) {
+            std::vector<std::vector<float>> renders;
+            for (const char* threads : {"1", "16"}) {
+                const std::string out = mTemp / (std::string("workers_") + threads + ".exr");
+                const RunResult run =
+                    RunKrvhost(mTemp, {"render", "301", mTemp / "in.png", "-o", out, "--depth", depth, "--out-type",
+                                       "float", "--strict", "--threads", threads, "--set", light, "--modules",
+                                       KRVHOST_BUILT_MODULES});
+                ASSERT_EQ(run.mExit, 0) << run.mErr;
+                renders.push_back(ReadTestImage(out).mPixels);
+            }
+            ASSERT_FALSE(renders[0].empty());
+            EXPECT_EQ(renders[0], renders[1]) << depth << " " << light;
         }
-        ASSERT_FALSE(renders[0].empty());
-        EXPECT_EQ(renders[0], renders[1]) << light;
     }
 }
 

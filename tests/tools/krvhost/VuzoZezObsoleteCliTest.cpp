@@ -67,6 +67,34 @@ TEST_F(KrvhostVuzoZezObsolete, EachDepthPaintsAlike)
     EXPECT_NE(levels, current);
 }
 
+// One worker and sixteen paint the same image in every depth, plain and wobbly. The twin has no
+// "Noise" control: its light noise stays at the description's default.
+TEST_F(KrvhostVuzoZezObsolete, WorkersAgree)
+{
+    for (const char* depth : {"8", "16", "float"}) {
+        for (const char* action : {"Paint Action=Plain", "Paint Action=Wobbly"}) {
+            std::vector<std::vector<float>> renders;
+            for (const char* threads : {"1", "16"}) {
+                const std::string out = mTemp / (std::string("workers_") + threads + ".exr");
+                std::vector<std::string> args = {"render", "302", mTemp / "in.png", "-o", out, "--depth", depth,
+                                                 "--out-type", "float", "--strict", "--time", "1s", "--shot", "1-48",
+                                                 "--threads", threads, "--set", action, "--modules",
+                                                 KRVHOST_BUILT_MODULES};
+                for (const std::string& setting : kBrushAcross)
+                    args.insert(args.end(), {setting.find('@') == std::string::npos ? "--set" : "--key", setting});
+                const RunResult run = RunKrvhost(mTemp, args);
+                ASSERT_EQ(run.mExit, 0) << run.mErr;
+                renders.push_back(ReadTestImage(out).mPixels);
+            }
+            ASSERT_FALSE(renders[0].empty());
+            EXPECT_EQ(renders[0], renders[1]) << depth << " " << action;
+            long painted = 0;
+            for (std::size_t i = 3; i < renders[0].size(); i += 4) painted += renders[0][i] > 0.0f;
+            EXPECT_GT(painted, 0) << depth << " " << action << ": the brush paints";
+        }
+    }
+}
+
 TEST_F(KrvhostVuzoZezObsolete, SheetOfStrokeWidths)
 {
     const std::string cells = mTemp / "cells.sheet";

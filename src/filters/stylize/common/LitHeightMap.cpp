@@ -8,6 +8,7 @@
 #include "lighting/AELights.h"
 #include "lighting/BlobRIP.h"
 #include "lighting/KRVLight.h"
+#include "pixelops/channel/UprightRows.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "resample/area/AreaResample.h"
 #include "shell/FilterShell.h"
@@ -46,6 +47,38 @@ float Weight(MapCell cell) {
     return cell;
 }
 
+// The integer builds' channel maps drop the fraction of the luma's and the average's weighted
+// sums and of their alpha weighting, and weigh the average 85, 86, 85 over 256. Over a gentle
+// ramp that turns the slope into steps of whole levels, which a steep relief and a narrow
+// highlight magnify well past the float build. The height map keeps the float build's sums on
+// the channel's own scale: luma 77, 150, 29 over 256, the average a third each, times alpha
+// over full where the channel weighs by it.
+std::unique_ptr<Float32Map> UnroundedHeights(const PixWorld& bump, Float32MapChannel channel) {
+  if constexpr (!BuildTraits::kIsInteger) return nullptr;
+  double wr = 0, wg = 0, wb = 0;
+  if (channel == kFloatMapLuminanceByAlpha || channel == kFloatMapLuminance)
+    wr = 77.0 / 256.0, wg = 150.0 / 256.0, wb = 29.0 / 256.0;
+  else if (channel == kFloatMapAverageByAlpha)
+    wr = wg = wb = 0.333333;
+  else
+    return nullptr;
+  const bool byAlpha = channel != kFloatMapLuminance;
+  const ImageView view = UprightPixels(bump);
+  if (!view.HasPixels()) return nullptr;
+  auto map = std::make_unique<Float32Map>(int(view.height), int(view.width), 0, 0, false, false);
+  constexpr double kPerAlpha = 1.0 / double(BuildTraits::kWhiteLevel);
+  for (long y = 0; y < view.height; ++y) {
+    const Pix* in = view.PixelRow<Pix>(y);
+    float* out = map->Row(int(y));
+    for (long x = 0; x < view.width; ++x) {
+      const Pix& q = in[x];
+      const double sum = wr * double(q.red) + wg * double(q.green) + wb * double(q.blue);
+      out[x] = float(byAlpha ? sum * (double(q.alpha) * kPerAlpha) : sum);
+    }
+  }
+  return map;
+}
+
 }  // namespace
 
 Float32MapChannel MapChannelOf(int32_t popupValue) {
@@ -57,7 +90,8 @@ std::unique_ptr<Float32Map> MakeHeightMap(Host* host, const PixWorld* bump, Floa
   *interrupted = false;
   if (bump == nullptr || bump->GetBaseAddress() == nullptr || bump->GetWidth() <= 0 || bump->GetHeight() <= 0)
     return nullptr;
-  auto map = std::make_unique<Float32Map>(*bump, channel, false, Float32MapThreshold(0.5f), 0, false);
+  std::unique_ptr<Float32Map> map = UnroundedHeights(*bump, channel);
+  if (map == nullptr) map = std::make_unique<Float32Map>(*bump, channel, false, Float32MapThreshold(0.5f), 0, false);
   if (host != nullptr && host->ProgressReport(0, 0, true)) {
     *interrupted = true;
     return map;

@@ -200,7 +200,9 @@ int64_t Sum(const std::vector<int64_t>& counts) {
 int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
   GlueGunParams& p = c.params;
   const float diagonal = std::sqrt(c.fullWidth * c.fullWidth + c.fullHeight * c.fullHeight);
-  const int32_t seedBase = TruncateToInt32(double(c.shell->GetFloatParam(kRandomSeedID)) + 0.5) + c.time.mFrameTime;
+  // A damaged seed reads as the largest integer: the sum wraps as the dabs' seeds below do.
+  const int32_t seedBase = int32_t(uint32_t(TruncateToInt32(double(c.shell->GetFloatParam(kRandomSeedID)) + 0.5)) +
+                                   uint32_t(c.time.mFrameTime));
   const size_t strokes = size_t(c.strokes);
   std::vector<StrokePoint> points(strokes), lastSample(strokes);
   std::vector<char> present(strokes, 0);
