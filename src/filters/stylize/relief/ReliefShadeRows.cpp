@@ -187,15 +187,167 @@ inline void ShadeSample(const float* tilt, const float* face, int n, const float
 
 }  // namespace wide
 void ShadeRowWide(const ShadeRowInput& in) { wide::ShadeRowKernel(in); }
+void SoftenRowWide(const float* const rows[3], int columns, int first, int end, float* out) {
+  wide::SoftenRowKernel(rows, columns, first, end, out);
+}
 }  // namespace
 #include "platform/cpu/Avx2End.h"
 
-void ShadeRow(const ShadeRowInput& in) {
-  if (in.columns <= 0) return;
-  if (CpuHasAvx2())
-    ShadeRowWide(in);
-  else
-    plain::ShadeRowKernel(in);
+#include "platform/cpu/Avx512Begin.h"
+namespace {
+namespace wide16 {
+
+// AVX-512F alone has no float logic: the sign operations go through the integer forms.
+inline __m512 Xor(__m512 a, __m512 b) {
+  return _mm512_castsi512_ps(_mm512_xor_epi32(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+}
+inline __m512 And(__m512 a, __m512 b) {
+  return _mm512_castsi512_ps(_mm512_and_epi32(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+}
+inline __m512 AndNot(__m512 a, __m512 b) {
+  return _mm512_castsi512_ps(_mm512_andnot_epi32(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+}
+inline __m512 Or(__m512 a, __m512 b) {
+  return _mm512_castsi512_ps(_mm512_or_epi32(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+}
+// The lanes whose sign bit is set (negative zero and negative NaN included).
+inline __mmask16 SignSet(__m512 v) { return _mm512_cmplt_epi32_mask(_mm512_castps_si512(v), _mm512_setzero_si512()); }
+
+// SampleAngle on sixteen lanes, step for step the eight-lane form.
+inline void SampleAngles(const float* gx, const float* gy, int n, float* tilt, float* face, float* turn) {
+  const __m512 sign = _mm512_set1_ps(-0.0f), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512 sx = _mm512_load_ps(gx + i), sy = _mm512_load_ps(gy + i);
+    const __m512 E = _mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(sx, sx), _mm512_mul_ps(sy, sy)));
+    const __m512 near = _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(1.06839f), E),
+                                      _mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(-0.28239f), E), E));
+    const __mmask16 isNear = _mm512_cmp_ps_mask(E, _mm512_set1_ps(1.4f), _CMP_LE_OQ);
+    __m512 bent = near;
+    if (isNear != 0xFFFF) {
+      const __m512 far = _mm512_add_ps(
+          _mm512_set1_ps(1.570796f), _mm512_div_ps(_mm512_set1_ps(-0.89376f), _mm512_add_ps(E, _mm512_set1_ps(0.000001f))));
+      bent = _mm512_mask_blend_ps(isNear, far, near);
+    }
+    _mm512_store_ps(tilt + i, _mm512_mul_ps(_mm512_set1_ps(2.0f), bent));
+
+    // RowAtan2(-gy, gx + 0.000001f).
+    const __m512 y = Xor(sy, sign), x = _mm512_add_ps(sx, _mm512_set1_ps(0.000001f));
+    const __m512 ay = AndNot(sign, y), ax = AndNot(sign, x);
+    const __mmask16 wider = _mm512_cmp_ps_mask(ax, ay, _CMP_GT_OQ);
+    const __m512 hi = _mm512_mask_blend_ps(wider, ay, ax), lo = _mm512_mask_blend_ps(wider, ax, ay);
+    const __m512 ratio = _mm512_div_ps(lo, hi);
+    const __m512 t = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(hi, zero, _CMP_EQ_OQ), ratio, zero);
+    const __mmask16 upper = _mm512_cmp_ps_mask(t, _mm512_set1_ps(kAtanFoldAbove), _CMP_GT_OQ);
+    __m512 u = t;
+    if (upper != 0)
+      u = _mm512_mask_blend_ps(upper, t, _mm512_div_ps(_mm512_sub_ps(t, one), _mm512_add_ps(t, one)));
+    const __m512 z = _mm512_mul_ps(u, u);
+    __m512 p = _mm512_sub_ps(_mm512_mul_ps(_mm512_set1_ps(kAtanP[0]), z), _mm512_set1_ps(kAtanP[1]));
+    p = _mm512_add_ps(_mm512_mul_ps(p, z), _mm512_set1_ps(kAtanP[2]));
+    p = _mm512_sub_ps(_mm512_mul_ps(p, z), _mm512_set1_ps(kAtanP[3]));
+    p = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(p, z), u), u);
+    __m512 a = _mm512_add_ps(_mm512_maskz_mov_ps(upper, _mm512_set1_ps(kAtanQuarterPi)), p);
+    a = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ay, ax, _CMP_GT_OQ), a, _mm512_sub_ps(_mm512_set1_ps(kAtanHalfPi), a));
+    a = _mm512_mask_blend_ps(SignSet(x), a, _mm512_sub_ps(_mm512_set1_ps(kAtanPi), a));
+    const __m512 theta = Or(AndNot(sign, a), And(sign, y));
+
+    const __m512d pi = _mm512_set1_pd(kPiDouble), inverse = _mm512_set1_pd(double(kShadeTurnInverse));
+    const __m256 thetaLow = _mm512_castps512_ps256(theta);
+    const __m256 thetaHigh = _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(theta), 1));
+    const __m256 low = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_add_pd(_mm512_cvtps_pd(thetaLow), pi), inverse));
+    const __m256 high = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_add_pd(_mm512_cvtps_pd(thetaHigh), pi), inverse));
+    const __m512 F = _mm512_castpd_ps(
+        _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(low)), _mm256_castps_pd(high), 1));
+    _mm512_store_ps(face + i, _mm512_mul_ps(_mm512_set1_ps(4.0f), F));
+    if (turn != nullptr) _mm512_store_ps(turn + i, _mm512_mul_ps(theta, _mm512_set1_ps(kShadeTurnInverse)));
+  }
+  SampleAnglesFrom(i, gx, gy, n, tilt, face, turn);
+}
+
+// ShadeOne on sixteen lanes, step for step the eight-lane form.
+template <bool kAdd>
+inline void ShadeSample(const float* tilt, const float* face, int n, const float (*sides)[6], const float* front,
+                        float (*colour)[kShadeChunk]) {
+  alignas(64) float table[3][16] = {};
+  for (int c = 0; c < 3; ++c) std::copy(sides[c], sides[c] + 6, table[c]);
+  const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512 T = _mm512_load_ps(tilt + i), F = _mm512_load_ps(face + i);
+    const __m512 k = _mm512_maskz_mov_ps(
+        _mm512_cmp_ps_mask(F, zero, _CMP_GT_OQ),
+        _mm512_min_ps(_mm512_roundscale_ps(F, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), _mm512_set1_ps(4.0f)));
+    const __m512 f = _mm512_sub_ps(F, k), rest = _mm512_sub_ps(one, f);
+    const __m512 wLow = _mm512_sub_ps(one, _mm512_mul_ps(f, f)), wHigh = _mm512_sub_ps(one, _mm512_mul_ps(rest, rest));
+    const __m512 I = _mm512_mul_ps(_mm512_add_ps(T, T), _mm512_set1_ps(kShadePiInverse));
+    const __m512 restI = _mm512_sub_ps(one, I);
+    const __m512 sideWeight = _mm512_sub_ps(one, _mm512_mul_ps(restI, restI));
+    const __m512 frontWeight = _mm512_sub_ps(one, _mm512_mul_ps(I, I));
+    const __mmask16 lit = _mm512_cmp_ps_mask(I, one, _CMP_LE_OQ);
+    const __m512i low = _mm512_cvttps_epi32(k), high = _mm512_add_epi32(low, _mm512_set1_epi32(1));
+    for (int c = 0; c < 3; ++c) {
+      const __m512 t = _mm512_load_ps(table[c]);
+      const __m512 side = _mm512_add_ps(_mm512_mul_ps(wLow, _mm512_permutexvar_ps(low, t)),
+                                        _mm512_mul_ps(wHigh, _mm512_permutexvar_ps(high, t)));
+      const __m512 shaded =
+          _mm512_add_ps(_mm512_mul_ps(sideWeight, side), _mm512_mul_ps(frontWeight, _mm512_set1_ps(front[c])));
+      __m512 value = _mm512_mask_blend_ps(lit, side, shaded);
+      if constexpr (kAdd) value = _mm512_add_ps(_mm512_load_ps(colour[c] + i), value);
+      _mm512_store_ps(colour[c] + i, value);
+    }
+  }
+  ShadeSampleFrom<kAdd>(i, tilt, face, n, sides, front, colour);
+}
+
+#include "filters/stylize/relief/ReliefShadeKernel.inc"
+
+}  // namespace wide16
+void ShadeRowWide16(const ShadeRowInput& in) { wide16::ShadeRowKernel(in); }
+void SoftenRowWide16(const float* const rows[3], int columns, int first, int end, float* out) {
+  wide16::SoftenRowKernel(rows, columns, first, end, out);
+}
+}  // namespace
+#include "platform/cpu/Avx512End.h"
+
+bool ShadeKernelAvailable(ShadeKernel kernel) {
+  switch (kernel) {
+    case ShadeKernel::kPlain: return true;
+    case ShadeKernel::kAvx2: return CpuHasAvx2();
+    case ShadeKernel::kAvx512: return CpuHasAvx512();
+  }
+  return false;
+}
+
+void ShadeRowWith(ShadeKernel kernel, const ShadeRowInput& in) {
+  if (in.columns <= 0 || !ShadeKernelAvailable(kernel)) return;
+  switch (kernel) {
+    case ShadeKernel::kAvx512: ShadeRowWide16(in); return;
+    case ShadeKernel::kAvx2: ShadeRowWide(in); return;
+    case ShadeKernel::kPlain: plain::ShadeRowKernel(in); return;
+  }
+}
+
+ShadeKernel WidestShadeKernel() {
+  static const ShadeKernel sKernel = ShadeKernelAvailable(ShadeKernel::kAvx512) ? ShadeKernel::kAvx512
+                                     : ShadeKernelAvailable(ShadeKernel::kAvx2)  ? ShadeKernel::kAvx2
+                                                                                 : ShadeKernel::kPlain;
+  return sKernel;
+}
+
+void ShadeRow(const ShadeRowInput& in) { ShadeRowWith(WidestShadeKernel(), in); }
+
+void SoftenRowWith(ShadeKernel kernel, const float* const rows[3], int columns, int first, int end, float* out) {
+  if (columns <= 0 || first >= end || !ShadeKernelAvailable(kernel)) return;
+  switch (kernel) {
+    case ShadeKernel::kAvx512: SoftenRowWide16(rows, columns, first, end, out); return;
+    case ShadeKernel::kAvx2: SoftenRowWide(rows, columns, first, end, out); return;
+    case ShadeKernel::kPlain: plain::SoftenRowKernel(rows, columns, first, end, out); return;
+  }
+}
+
+void SoftenRowValues(const float* const rows[3], int columns, int first, int end, float* out) {
+  SoftenRowWith(WidestShadeKernel(), rows, columns, first, end, out);
 }
 
 }  // namespace ThreeDReliefFilterNS

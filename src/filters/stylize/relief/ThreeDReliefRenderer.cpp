@@ -423,24 +423,28 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
 void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
   const long w = mDstWidth;
   Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
+  if constexpr (!kInteger) {
+    if (to != nullptr) {
+      SoftenRowValues(from, int(w), 0, int(w), to);
+      return;
+    }
+    // Into the destination's alpha a chunk at a time.
+    constexpr int kChunk = 256;
+    float values[kChunk];
+    for (int x0 = 0; x0 < w; x0 += kChunk) {
+      const int n = std::min<int>(kChunk, int(w) - x0);
+      SoftenRowValues(from, int(w), x0, x0 + n, values);
+      for (int i = 0; i < n; ++i) out[x0 + i].alpha = values[i];
+    }
+    return;
+  }
   const float *above = from[0], *at = from[1], *below = from[2];
   // Column x with its neighbours l and r (the edges repeated).
   const auto soften = [&](long x, long l, long r) {
-    Channel alpha;
-    if constexpr (kInteger) {
-      uint64_t edge = uint64_t(above[x]) + uint64_t(below[x]);
-      for (int k = 0; k < 3; ++k) edge += uint64_t(from[k][l]) + uint64_t(from[k][r]);
-      const uint64_t sum = edge * kSoftenEdge + uint64_t(at[x]) * kSoftenCentre;
-      alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
-    } else {
-      constexpr double e = kSoftenEdge;
-      double sum = e * above[x] + e * below[x];
-      sum += e * above[l] + e * above[r];
-      sum += e * at[l] + e * at[r];
-      sum += e * below[l] + e * below[r];
-      sum += double(kSoftenCentre) * at[x];
-      alpha = float(sum * (1.0 / double(1 << kSoftenShift)));
-    }
+    uint64_t edge = uint64_t(above[x]) + uint64_t(below[x]);
+    for (int k = 0; k < 3; ++k) edge += uint64_t(from[k][l]) + uint64_t(from[k][r]);
+    const uint64_t sum = edge * kSoftenEdge + uint64_t(at[x]) * kSoftenCentre;
+    const Channel alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
     if (out != nullptr)
       out[x].alpha = alpha;
     else
