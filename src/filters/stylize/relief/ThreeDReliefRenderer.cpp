@@ -382,6 +382,10 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
     }
   };
   bool stopped = false;
+  // Where the softening follows and nothing is added to the colours, a lit row's passed alpha
+  // goes straight to the window, worked out as for the rows beside the strip (the same values
+  // where the map covers the row).
+  const bool alphaBeside = passes > 0 && !mAddsOriginal && mCurrent->Columns() >= w;
   // Row y once the map rows y - 1 .. y + 1 are there: lit inside the strip, its alpha worked
   // out again beside it, and softened as far as it can be.
   auto ready = [&](int y) {
@@ -393,10 +397,15 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
         return;
       }
       LightRow(y, mapRow(y - 1), mapRow(y), mapRow(y + 1));
-      RenderLineAlphaAndOriginal(uint32_t(y));
-      if (passes == 0) return;
-      const Pix* row = view.PixelRow<Pix>(y);
-      for (int x = 0; x < w; ++x) alpha[x] = float(row[x].alpha);
+      if (alphaBeside) {
+        // The softening writes the row's alpha; its colours stay as lit.
+        PassedAlphaRow(y, mapRow(y), alpha);
+      } else {
+        RenderLineAlphaAndOriginal(uint32_t(y));
+        if (passes == 0) return;
+        const Pix* row = view.PixelRow<Pix>(y);
+        for (int x = 0; x < w; ++x) alpha[x] = float(row[x].alpha);
+      }
     } else {
       PassedAlphaRow(y, mapRow(y), alpha);
     }
