@@ -128,15 +128,21 @@ float DaZodoruzuRenderer::UsableSmoothness() const {
 void DaZodoruzuRenderer::MakeFlowMap() {
   Host* host = GetHost();
   mFlowMap.reset();
+  const float rx = BlurRadiusX(), ry = BlurRadiusY();
   if (mFlowFromChooser) {
     mFlowMap = std::make_unique<Float32Map>(host, mChooserMap);
+    if (host != nullptr && host->ProgressReport(0, 0, true)) return;
+    mFlowMap->BlurMapToMap(rx, ry, host, mFlowMap.get(), 1.0f, false);
   } else {
-    mFlowMap = std::make_unique<Float32Map>(*mFlowWorld, FlowChannelOf(mFlowChannel), false,
-                                            Float32MapThreshold(0), 0, true);
+    // A stop leaves the map unblurred. It is looked for before the map is made, so that the
+    // first blur can make the channel values as it goes.
+    const Float32MapChannel channel = FlowChannelOf(mFlowChannel);
+    if (host != nullptr && host->ProgressReport(0, 0, true)) {
+      mFlowMap = std::make_unique<Float32Map>(*mFlowWorld, channel, false, Float32MapThreshold(0), 0, true);
+      return;
+    }
+    mFlowMap = std::make_unique<Float32Map>(*mFlowWorld, channel, 0, true, Float32MapBlur{rx, ry, host, 1.0f, false});
   }
-  if (host != nullptr && host->ProgressReport(0, 0, true)) return;
-  const float rx = BlurRadiusX(), ry = BlurRadiusY();
-  mFlowMap->BlurMapToMap(rx, ry, host, mFlowMap.get(), 1.0f, false);
   mFlowMap->BlurMapToMap(rx, ry, host, mFlowMap.get(), 1.0f, false);
 }
 
