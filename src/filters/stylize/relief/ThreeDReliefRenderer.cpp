@@ -220,28 +220,33 @@ const Float32Map* ThreeDReliefRenderer::CurrentMap() const {
 
 void ThreeDReliefRenderer::BuildHeightMap(bool fuseSmoothing) {
   BaseKeyFrame& keyFrame = GetKeyFrame();
+  const int32_t blurType = keyFrame.GetParamValue(kBlurTypeID).Int();
+  const bool blurs = blurType != kBlurNone;
+  Float32MapBlur blur;
+  if (blurs) {
+    const float percent = keyFrame.GetParamValue(kBlurPercentID).Float();
+    float radius = float((double(mBevel) + 1.0) * double(percent) * 0.00333);
+    radius = radius > 0.0f ? std::min(radius, kRadiusLimit) : 0.0f;  // NaN blurs nothing
+    blur = Float32MapBlur{radius, radius, GetHost(), 1.0f, blurType == kBlurBox || blurType == kBlurBoxSmooth};
+  }
   if (mChooserMode == kChooserHeight) {
     mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
+    if (blurs) mExtracted->BlurMapToMap(blur.horizontal, blur.vertical, blur.host, mExtracted.get(), 1.0f, blur.box);
+  } else if (blurs) {
+    // The channel is blurred as it is taken from the source.
+    mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, 0, true, blur);
   } else {
     mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, false, Float32MapThreshold{}, 0, true);
   }
   mCurrent = mExtracted.get();
-  const int32_t blurType = keyFrame.GetParamValue(kBlurTypeID).Int();
-  if (blurType != kBlurNone) {
-    const float percent = keyFrame.GetParamValue(kBlurPercentID).Float();
-    float radius = float((double(mBevel) + 1.0) * double(percent) * 0.00333);
-    radius = radius > 0.0f ? std::min(radius, kRadiusLimit) : 0.0f;  // NaN blurs nothing
-    const bool box = blurType == kBlurBox || blurType == kBlurBoxSmooth;
-    mExtracted->BlurMapToMap(radius, radius, GetHost(), mExtracted.get(), 1.0f, box);
-    if (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth) {
-      // The lighting jobs smooth the rows they read as they go, unless the whole smoothed map
-      // is to be weighted or shown, or the maps differ in size.
-      mFusedSmoothing = fuseSmoothing && mChooserMode != kChooserScaleHeight && mExtracted->Rows() == mDstHeight &&
-                        mExtracted->Columns() == mDstWidth;
-      if (!mFusedSmoothing) {
-        MakeSmoothedMap();
-        mCurrent = mSmoothed.get();
-      }
+  if (blurs && (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth)) {
+    // The lighting jobs smooth the rows they read as they go, unless the whole smoothed map
+    // is to be weighted or shown, or the maps differ in size.
+    mFusedSmoothing = fuseSmoothing && mChooserMode != kChooserScaleHeight && mExtracted->Rows() == mDstHeight &&
+                      mExtracted->Columns() == mDstWidth;
+    if (!mFusedSmoothing) {
+      MakeSmoothedMap();
+      mCurrent = mSmoothed.get();
     }
   }
   if (mChooserMode == kChooserScaleHeight) mCurrent->Scale(mChooser);
