@@ -489,7 +489,16 @@ void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha)
                            ? std::min<long>({in.width, mDstWidth, mCurrent->Columns()})
                            : 0;
   const Pix* src = columns > 0 ? in.PixelRow<Pix>(y) : nullptr;
-  for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));
+  if (!kInteger && !mAddsOriginal) {
+    // PassedAlpha of the float build without the source added, in a form that vectorises.
+    const float cutoff = mCutoff;
+    for (long x = 0; x < columns; ++x) {
+      const float h = map[x] > 0.0f ? map[x] : 0.0f;
+      alpha[x] = h >= float(src[x].alpha) * (-0.011f) + cutoff ? 1.0f : 0.0f;
+    }
+  } else {
+    for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));
+  }
   std::fill(alpha + columns, alpha + mDstWidth, 0.0f);
 }
 
