@@ -11,6 +11,7 @@
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/UprightRows.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "resample/area/AreaResample.h"
 
@@ -190,20 +191,27 @@ void DaZodoruzuRenderer::MakeLUT() {
   const double offset = std::isfinite(mRevolve) ? double(mRevolve) : 0.0;
   const ImageView source = UprightPixels(*mSource);
   const bool area = mHighQuality && mResampler != nullptr && std::isfinite(radius);
-  for (int i = 0; i < kTableEntries; ++i) {
-    const double u = LoopPosition(i, offset, mLoopMode);
-    const float x = float(double(mSampleA[0]) + dx * u), y = float(double(mSampleA[1]) + dy * u);
-    Pix& entry = mColorLUT[size_t(i)];
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-      entry = Pix::Transparent;
-    } else if (area) {
-      mResampler->ResamplePix(x + 0.5f, y + 0.5f, radius, radius, entry);
-    } else if (source.HasPixels() && x >= 0.0f && x < float(source.width) && y >= 0.0f &&
-               y < float(source.height)) {
-      entry = source.PixelRow<Pix>(long(y))[long(x)];
-    } else {
-      entry = Pix::Transparent;
-    }
+  // The entries do not depend on one another: at best quality each averages an area, so they
+  // go in groups on the job queue.
+  RowJobs::RunRows(GetHost(), kTableEntries, [&](long first, long end) {
+    for (long i = first; i < end; ++i) SampleEntry(int(i), offset, dx, dy, radius, area, source);
+  });
+}
+
+void DaZodoruzuRenderer::SampleEntry(int i, double offset, double dx, double dy, float radius, bool area,
+                                     const ImageView& source) {
+  const double u = LoopPosition(i, offset, mLoopMode);
+  const float x = float(double(mSampleA[0]) + dx * u), y = float(double(mSampleA[1]) + dy * u);
+  Pix& entry = mColorLUT[size_t(i)];
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    entry = Pix::Transparent;
+  } else if (area) {
+    mResampler->ResamplePix(x + 0.5f, y + 0.5f, radius, radius, entry);
+  } else if (source.HasPixels() && x >= 0.0f && x < float(source.width) && y >= 0.0f &&
+             y < float(source.height)) {
+    entry = source.PixelRow<Pix>(long(y))[long(x)];
+  } else {
+    entry = Pix::Transparent;
   }
 }
 
