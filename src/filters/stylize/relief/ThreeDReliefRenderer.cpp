@@ -4,8 +4,6 @@
 #include <cmath>
 #include <new>
 
-#include <xmmintrin.h>
-
 #include "compat/MemoryHandles.h"
 #include "filters/common/ChooserWeight.h"
 #include "filters/stylize/relief/ReliefParams.h"
@@ -89,22 +87,6 @@ constexpr int kSoftenShift = 10;
 constexpr uint32_t kAlphaPass = 1;
 // A job's window rows: three of alpha, three of the first softening, three of the smoothed map.
 constexpr int kWindowRows = 9;
-// A job's lit rows waiting for their softened alpha: a row's alpha is final once the rows two
-// below it are lit.
-constexpr int kLitRows = 3;
-
-// A float pixel stored without reading its line in (the address on 16 bytes); other pixels
-// stored as usual.
-inline void StorePastCache(PixFloat* to, const PixFloat& p) { _mm_stream_ps(&to->alpha, _mm_loadu_ps(&p.alpha)); }
-template <class P>
-inline void StorePastCache(P* to, const P& p) {
-  *to = p;
-}
-
-// Orders a job's streaming stores before the job is seen to end.
-struct StreamFence {
-  ~StreamFence() { _mm_sfence(); }
-};
 
 }  // namespace
 
@@ -287,10 +269,7 @@ void ThreeDReliefRenderer::Render() {
     return;
   }
   mWindowValues = size_t(kWindowRows) * size_t(mDstWidth);
-  const size_t groups = size_t(std::max(process.GetGroupCount(), 1));
-  mAlphaBeside = mSoftenPasses > 0 && !mAddsOriginal && mCurrent->Columns() >= mDstWidth;
-  if (mAlphaBeside) mLitRows.reset(new (std::nothrow) Pix[size_t(kLitRows) * size_t(mDstWidth) * groups]);
-  if (!gSoftenScratchAllocator(mWindows, mWindowValues * groups) || (mAlphaBeside && mLitRows == nullptr)) {
+  if (!gSoftenScratchAllocator(mWindows, mWindowValues * size_t(std::max(process.GetGroupCount(), 1)))) {
     const int error = MemError();
     LException::Throw(error != 0 ? error : -108);
   }
@@ -335,7 +314,7 @@ void AddSpotlights(const void* context, int x0, int n, const float* tilt, const 
 
 }  // namespace
 
-void ThreeDReliefRenderer::LightRow(int y, const float* up, const float* at, const float* down, Pix* to) {
+void ThreeDReliefRenderer::LightRow(int y, const float* up, const float* at, const float* down) {
   if (mDstWidth <= 0 || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
   const ImageView view = UprightPixels(*mDestination);
   if (!view.HasPixels() || y < 0 || long(y) >= view.height) return;
@@ -368,7 +347,7 @@ void ThreeDReliefRenderer::LightRow(int y, const float* up, const float* at, con
   in.front = front;
   in.lights = mAnyLightOn ? AddSpotlights : nullptr;
   in.lightContext = &lights;
-  in.out = to != nullptr ? to : view.PixelRow<Pix>(y);
+  in.out = view.PixelRow<Pix>(y);
   ShadeRow(in);
 }
 
@@ -377,7 +356,6 @@ void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
 }
 
 void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLineSequence* job) {
-  const StreamFence fence;
   const int h = mDstHeight, w = mDstWidth, passes = mSoftenPasses;
   const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, h);
   if (top >= bottom || job == nullptr || mWindows == nullptr || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
@@ -389,10 +367,6 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
   // level is made, row y - 1 of the next can be, and at the frame's last row that row too.
   float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
   auto ring = [&](int level, int y) { return window + (size_t(level) * 3 + size_t(y % 3)) * size_t(w); };
-  // With the alpha worked out beside them, rows are lit into a ring of their own and reach the
-  // destination once, whole, with their softened alpha.
-  Pix* const lit = mAlphaBeside ? mLitRows.get() + size_t(job->mGroupIndex) * kLitRows * size_t(w) : nullptr;
-  auto litRow = [&](int y) { return lit != nullptr ? lit + size_t(y % kLitRows) * size_t(w) : nullptr; };
   auto mapRow = [&](int y) -> const float* {
     y = std::clamp(y, 0, h - 1);
     return mFusedSmoothing ? ring(2, y) : mCurrent->PaddedMapLineStart(y, 0);
@@ -405,9 +379,9 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
       if (t < first(level + 1) || t >= end(level + 1)) continue;
       const float* rows[3] = {ring(level, std::max(t - 1, 0)), ring(level, t), ring(level, std::min(t + 1, h - 1))};
       if (level + 1 == passes) {
-        SoftenRow(t, rows, nullptr, litRow(t));
+        SoftenRow(t, rows, nullptr);
       } else {
-        SoftenRow(t, rows, ring(level + 1, t), nullptr);
+        SoftenRow(t, rows, ring(level + 1, t));
         self(self, level + 1, t);
       }
     }
@@ -416,7 +390,7 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
   // Where the softening follows and nothing is added to the colours, a lit row's passed alpha
   // goes straight to the window, worked out as for the rows beside the strip (the same values
   // where the map covers the row).
-  const bool alphaBeside = mAlphaBeside;
+  const bool alphaBeside = passes > 0 && !mAddsOriginal && mCurrent->Columns() >= w;
   // Row y once the map rows y - 1 .. y + 1 are there: lit inside the strip, its alpha worked
   // out again beside it, and softened as far as it can be.
   auto ready = [&](int y) {
@@ -427,7 +401,7 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
         stopped = true;
         return;
       }
-      LightRow(y, mapRow(y - 1), mapRow(y), mapRow(y + 1), litRow(y));
+      LightRow(y, mapRow(y - 1), mapRow(y), mapRow(y + 1));
       if (alphaBeside) {
         // The softening writes the row's alpha; its colours stay as lit.
         PassedAlphaRow(y, mapRow(y), alpha);
@@ -460,33 +434,9 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
   if (madeEnd < h) ready(madeEnd - 1);
 }
 
-void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to, const Pix* lit) const {
+void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
   const long w = mDstWidth;
   Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
-  if (lit != nullptr) {
-    // The lit colours with their softened alpha; the float build's rows are written past the
-    // cache where they allow, so the destination is never read in.
-    if constexpr (kInteger) {
-      std::copy(lit, lit + w, out);
-    } else {
-      constexpr int kChunk = 256;
-      float values[kChunk];
-      const bool stream = reinterpret_cast<uintptr_t>(out) % 16 == 0;
-      for (int x0 = 0; x0 < w; x0 += kChunk) {
-        const int n = std::min<int>(kChunk, int(w) - x0);
-        SoftenRowValues(from, int(w), x0, x0 + n, values);
-        for (int i = 0; i < n; ++i) {
-          Pix p = lit[x0 + i];
-          p.alpha = Channel(values[i]);
-          if (stream)
-            StorePastCache(out + x0 + i, p);
-          else
-            out[x0 + i] = p;
-        }
-      }
-      return;
-    }
-  }
   if constexpr (!kInteger) {
     if (to != nullptr) {
       SoftenRowValues(from, int(w), 0, int(w), to);

@@ -96,25 +96,20 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   // With fuseSmoothing the five-point smoothing may be left to the lighting jobs.
   void BuildHeightMap(bool fuseSmoothing);
   void MakeSmoothedMap() const;
-  // Lights row y from the map rows above, at and below it, into `to` or else the destination.
-  void LightRow(int y, const float* up, const float* at, const float* down, Pix* to = nullptr);
+  // Lights row y from the map rows above, at and below it.
+  void LightRow(int y, const float* up, const float* at, const float* down);
   // The alpha pass's alpha from the lit alpha (the unscaled height) and the source's alpha.
   BuildTraits::Channel PassedAlpha(BuildTraits::Channel lit, BuildTraits::Channel source) const;
   // Row y's alpha after the alpha pass, worked out from its map row and the source alone.
   void PassedAlphaRow(int y, const float* map, float* alpha) const;
   // One "Soften Alpha" pass over row y from the rows above, at and below it: the 3 x 3
-  // weighted alpha into the destination's alpha when `to` is null, else into `to`; with `lit`
-  // the destination row becomes those lit pixels with the softened alpha.
-  void SoftenRow(int y, const float* const from[3], float* to, const Pix* lit) const;
+  // weighted alpha into the destination's alpha when `to` is null, else into `to`.
+  void SoftenRow(int y, const float* const from[3], float* to) const;
 
   int mSoftenPasses = 0;
   // Per job: three rows each of alpha, of the first softening (with two) and of the smoothed map.
   std::unique_ptr<float[]> mWindows;
   size_t mWindowValues = 0;
-  // Softened rows whose alpha comes from the map and the source alone are lit into rows of
-  // their own per job, kLitRows each, and reach the destination only whole.
-  bool mAlphaBeside = false;
-  std::unique_ptr<Pix[]> mLitRows;
 
   std::unique_ptr<Float32Map> mExtracted;
   mutable std::unique_ptr<Float32Map> mSmoothed;
