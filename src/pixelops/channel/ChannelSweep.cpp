@@ -49,19 +49,18 @@ void Deinterleave(const Pix* in, float* const rows[4], long width) {
       if (rows[l]) rows[l][x] = Element(in[x], l);
 }
 
-// Rows first .. end - 1 (first on a block of eight) of src across into the ring, through two
-// interleaved rows of scratch, each result stored as keep(result).
+// Rows first .. end - 1 (first on a block of eight) made by make across into the ring,
+// through two interleaved rows of scratch, each result stored as keep(result).
 template <BlurShape kShape, typename Keep>
-void Across(const RingSweep& s, const ImageView& src, const WideLanes& w, const Keep& keep, const ImageView& scratch,
-            long first, long end) {
-  const long width = src.width;
+void Across(const RingSweep& s, const RowQuadMaker& make, long width, const WideLanes& w, const Keep& keep,
+            const ImageView& scratch, long first, long end) {
   const ImageView lanes = RowsFrom(scratch, 0), blurred = RowsFrom(scratch, 2);
   for (long y = first; y < end; y += kAcrossRows) {
     for (long q = 0; q < 2; ++q) {
       // Lanes past the last row blur a copy of it and are not kept.
-      const float* in[4];
-      for (long l = 0; l < 4; ++l) in[l] = reinterpret_cast<const float*>(src.Row(std::min(y + 4 * q + l, end - 1)));
-      Interleave(in, lanes.PixelRow<Pix>(q), width);
+      long rows[4];
+      for (long l = 0; l < 4; ++l) rows[l] = std::min(y + 4 * q + l, end - 1);
+      make(rows, lanes.PixelRow<Pix>(q), width);
     }
     BlockWide<kShape, 2>(RowLines{lanes, blurred, 0}, width, w, false, keep);
     for (long q = 0; q < 2; ++q) {
@@ -85,30 +84,41 @@ WideLanes Uniform(BlurShape shape, float radius) {
 
 bool Blur(const ImageView& dst, const ImageView& src, BlurShape shape, float horizontal, float vertical, Host* host,
           bool useJobs) {
-  if (!dst.Holds(32) || !src.Holds(32) || dst.width != src.width || dst.height != src.height) return false;
+  if (!src.Holds(32) || dst.width != src.width || dst.height != src.height) return false;
+  const RowQuadMaker interleave = [&src](const long (&rows)[4], Pix* lanes, long width) {
+    const float* in[4];
+    for (size_t l = 0; l < 4; ++l) in[l] = reinterpret_cast<const float*>(src.Row(rows[l]));
+    Interleave(in, lanes, width);
+  };
+  return BlurMadeRows(dst, interleave, shape, horizontal, vertical, host, useJobs);
+}
+
+bool BlurMadeRows(const ImageView& dst, const RowQuadMaker& make, BlurShape shape, float horizontal, float vertical,
+                  Host* host, bool useJobs) {
+  if (!dst.Holds(32)) return false;
   if (!(horizontal >= kMinRadius) || !(vertical >= kMinRadius) || !std::isfinite(horizontal) ||
       !std::isfinite(vertical) || !CpuHasAvx2())
     return false;
   const WideLanes across = Uniform(shape, horizontal);
   RingSweep s;
-  s.columns = (src.width + 3) / 4;
+  s.columns = (dst.width + 3) / 4;
   s.down = Uniform(shape, vertical);
-  s.shape.height = src.height;
+  s.shape.height = dst.height;
   s.shape.whole = s.down.whole;
   s.shape.acrossBlock = kAcrossRows;
   s.shape.band = 128;  // sixteen blocks of rows across per band
   s.shape.slack = 1;
   s.dst = dst;
-  s.tailLanes = src.width - 4 * (s.columns - 1);
-  s.stream = Aligned16(dst) && src.width * src.height * long(sizeof(float)) >= kSweepStreamBytes;
+  s.tailLanes = dst.width - 4 * (s.columns - 1);
+  s.stream = Aligned16(dst) && dst.width * dst.height * long(sizeof(float)) >= kSweepStreamBytes;
   const int groups = SweepGroups(useJobs);
   // Four rows of interleaved scratch per group: two of samples, two blurred.
-  const RingStorage storage(s, 4L * groups, src.width);
+  const RingStorage storage(s, 4L * groups, dst.width);
   const ImageView scratch = storage.Extra();
   auto run = [&](auto shapeTag, const auto& keep) {
     constexpr BlurShape kShape = decltype(shapeTag)::value;
     RunRingSweep<kShape>(s, host, useJobs, nullptr, [&](long first, long end, int g) {
-      Across<kShape>(s, src, across, keep, RowsFrom(scratch, 4L * g), first, end);
+      Across<kShape>(s, make, dst.width, across, keep, RowsFrom(scratch, 4L * g), first, end);
     });
   };
   // Box results lie within 0 .. 1, where sanitising changes nothing.
@@ -122,6 +132,8 @@ bool Blur(const ImageView& dst, const ImageView& src, BlurShape shape, float hor
 #else
 
 bool Blur(const ImageView&, const ImageView&, BlurShape, float, float, Host*, bool) { return false; }
+
+bool BlurMadeRows(const ImageView&, const RowQuadMaker&, BlurShape, float, float, Host*, bool) { return false; }
 
 #endif
 

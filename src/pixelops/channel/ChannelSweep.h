@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "image/BuildPixel.h"
 #include "image/ImageView.h"
 #include "pixelops/blur/BlurShape.h"
 
@@ -19,5 +22,16 @@ namespace ChannelSweep {
 // stopped, std::bad_alloc for its scratch.
 bool Blur(const ImageView& dst, const ImageView& src, BlurShape shape, float horizontal, float vertical, Host* host,
           bool useJobs);
+
+// Writes the samples of four rows as the lanes of `width` pixels: lane l of pixel x is sample
+// x of row rows[l]. Called from the jobs at once, each time with rows of its own.
+using RowQuadMaker = std::function<void(const long (&rows)[4], Pix* lanes, long width)>;
+
+// Blur with the source's samples made row by row as the sweep goes across, so they are never
+// stored whole: dst receives what Blur would give from a source whose rows make writes. The
+// same conditions apply (dst of 32-bit samples); returns false, having called make for no row,
+// where they do not.
+bool BlurMadeRows(const ImageView& dst, const RowQuadMaker& make, BlurShape shape, float horizontal, float vertical,
+                  Host* host, bool useJobs);
 
 }  // namespace ChannelSweep

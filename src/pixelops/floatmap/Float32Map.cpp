@@ -42,16 +42,22 @@ Float32Map::Float32Map(Host* host, const ChannelProcessMap* map)
   }
 }
 
-Float32Map::Float32Map(const PixWorld& image, Float32MapChannel channel, bool thresholded,
-                       Float32MapThreshold threshold, int pad, bool normalised) {
-  // The fill below writes every cell when the image has pixels and the channel is one of its
-  // form's: the map is then left uncleared, which spares a whole pass over fresh memory.
+bool Float32Map::InitFor(const PixWorld& image, Float32MapChannel channel, bool thresholded, int pad,
+                         bool normalised) {
+  // The fills write every cell when the image has pixels and the channel is one of its form's:
+  // the map is then left uncleared, which spares a whole pass over fresh memory.
   float probe = 0.0f;
   const auto form = normalised && !thresholded ? Float32MapChannels::kNormalised : Float32MapChannels::kPlain;
   const bool filled = UprightPixels(image).HasPixels() && Float32MapChannels::Value(Pix{}, channel, form, probe);
   Init(int(std::max<long>(image.GetHeight(), 0)), int(std::max<long>(image.GetWidth(), 0)), 0, 0, false, false,
        !filled);
   mPad = pad;
+  return filled;
+}
+
+Float32Map::Float32Map(const PixWorld& image, Float32MapChannel channel, bool thresholded,
+                       Float32MapThreshold threshold, int pad, bool normalised) {
+  InitFor(image, channel, thresholded, pad, normalised);
   if (thresholded)
     MakeChannelMapBinary(image, channel, threshold);
   else if (normalised)

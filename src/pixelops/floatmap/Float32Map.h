@@ -36,6 +36,15 @@ enum Float32MapChannel : int32_t {
 // A threshold on the channel's own scale: a float, or the integer builds' channel value.
 using Float32MapThreshold = PixelTraits<Pix>::Channel;
 
+// How a map made from an image is blurred into itself: BlurMapToMap's arguments.
+struct Float32MapBlur {
+  float horizontal = 0.0f;
+  float vertical = 0.0f;
+  Host* host = nullptr;
+  float fullScale = 1.0f;
+  bool box = false;
+};
+
 // A plain rows × columns array of floats (height, flow, bump or gradient maps; the motion
 // tracker's search areas), row-major. Maps made from an image hold the channel on its own
 // scale (0 .. 1, 255 or 32768) unless normalised. Operations between maps work on the part
@@ -52,6 +61,11 @@ class Float32Map {
   // when thresholded, else MakeChannelMapNormalized when normalised, else MakeChannelMap.
   Float32Map(const PixWorld& image, Float32MapChannel channel, bool thresholded, Float32MapThreshold threshold,
              int pad, bool normalised);
+  // The map of the constructor above (not thresholded) then BlurMapToMap(blur.horizontal,
+  // blur.vertical, blur.host, this, blur.fullScale, blur.box), with the same values. Where the
+  // blur sweeps its rows through a ring, the channel values are made inside its pass across
+  // (on the job queue), so the unblurred map is never stored.
+  Float32Map(const PixWorld& image, Float32MapChannel channel, int pad, bool normalised, const Float32MapBlur& blur);
   ~Float32Map();
   Float32Map(const Float32Map&) = delete;
   Float32Map& operator=(const Float32Map&) = delete;
@@ -114,6 +128,15 @@ class Float32Map {
 
  private:
   enum FillForm { kFillPlain, kFillNormalised, kFillBinary };
+  // Sized to the image; answers whether the image's pixels will fill every cell (the cells
+  // are then left uncleared).
+  bool InitFor(const PixWorld& image, Float32MapChannel channel, bool thresholded, int pad, bool normalised);
+  // The radii BlurMapToMap blurs with.
+  void WidenRadii(float& horizontal, float& vertical, Host* host) const;
+  // The blurred channel map in one sweep; false, with nothing written, where the sweep does
+  // not apply.
+  bool SweepBlurredChannelMap(const PixWorld& image, Float32MapChannel channel, bool normalised,
+                              const Float32MapBlur& blur);
   void Fill(const PixWorld& image, Float32MapChannel channel, int form, Float32MapThreshold threshold);
   void FillRows(const ImageView& view, Float32MapChannel channel, int form, Float32MapThreshold threshold,
                 long first, long end);

@@ -29,13 +29,7 @@ void Float32Map::BlurMapToMap(float horizontal, float vertical, Host* host, Floa
     return;
   }
   mHost = host;
-  horizontal *= kRadiusWidening;
-  vertical *= kRadiusWidening;
-  if (host) {
-    const float aspect = host->GetPixelAspect();
-    if (aspect > 0.0f) horizontal /= aspect;
-  }
-  if (mField) vertical *= 0.5f;
+  WidenRadii(horizontal, vertical, host);
   ChannelBuffer<float> source = Wrap(*this), target = Wrap(*destination);
   const double full = std::clamp<double>(std::trunc(double(fullScale)), INT32_MIN, INT32_MAX);
   target.SetLimits(fullScale == fullScale ? int32_t(full) : 0, 0);
@@ -47,6 +41,16 @@ void Float32Map::BlurMapToMap(float horizontal, float vertical, Host* host, Floa
     ChannelTriangleBlur<float> blur(nullptr, target, source, host);
     blur.blur(horizontal, vertical);
   }
+}
+
+void Float32Map::WidenRadii(float& horizontal, float& vertical, Host* host) const {
+  horizontal *= kRadiusWidening;
+  vertical *= kRadiusWidening;
+  if (host) {
+    const float aspect = host->GetPixelAspect();
+    if (aspect > 0.0f) horizontal /= aspect;
+  }
+  if (mField) vertical *= 0.5f;
 }
 
 void Float32Map::BlurFloatMap(Float32Map* destination) const {

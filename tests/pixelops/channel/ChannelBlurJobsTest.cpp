@@ -15,17 +15,6 @@ namespace {
 
 using namespace ChannelTest;
 
-struct SixteenWorkers : ::testing::Test {
-  void SetUp() override {
-    MPSetProcessorsForTesting(16);
-    SetBankQueueProvider(&GetGlobalBankQueue);
-  }
-  void TearDown() override {
-    SetBankQueueProvider(nullptr);
-    MPSetProcessorsForTesting(0);
-  }
-};
-
 template <typename T>
 void ExpectSameOnOneAndSixteen(ChannelBuffer<T>& source, int32_t maximum) {
   ParamsTestHost host;

@@ -19,16 +19,7 @@ namespace {
 
 using namespace ChannelTest;
 
-struct ChannelSweepTest : ::testing::Test {
-  void SetUp() override {
-    MPSetProcessorsForTesting(16);
-    SetBankQueueProvider(&GetGlobalBankQueue);
-  }
-  void TearDown() override {
-    SetBankQueueProvider(nullptr);
-    MPSetProcessorsForTesting(0);
-  }
-};
+using ChannelSweepTest = SixteenWorkers;
 
 // Random samples with a few beyond 0 .. 1 and not finite.
 void FillSource(ChannelBuffer<float>& source) {
@@ -69,18 +60,12 @@ std::vector<uint32_t> TwoPasses(const ChannelBuffer<float>& source, float horizo
   return Bits(out);
 }
 
-struct Radii {
-  float horizontal, vertical;
-};
 const Radii kRadii[] = {{0.3f, 0.3f}, {1.5f, 0.06f}, {7.45f, 7.45f}, {15.4f, 15.4f}, {40.0f, 3.0f}, {2.5f, 300.0f}};
-struct Size {
-  int width, height;
-};
-const Size kSizes[] = {{37, 333}, {130, 29}, {1, 300}, {6, 7}};
+const ImageSize kSizes[] = {{37, 333}, {130, 29}, {1, 300}, {6, 7}};
 
 TEST_F(ChannelSweepTest, GivesTheTwoPassesSamplesBitForBit) {
   ParamsTestHost host;
-  for (const Size& size : kSizes) {
+  for (const ImageSize& size : kSizes) {
     ChannelBuffer<float> source(size.width, size.height);
     FillSource(source);
     for (BlurShape shape : {BlurShape::kBox, BlurShape::kTriangle})

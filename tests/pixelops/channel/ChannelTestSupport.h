@@ -6,12 +6,36 @@
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "compat/Multiprocessing.h"
+#include "host/Host.h"
+#include "image/queue/GlobalBankQueue.h"
 #include "pixelops/blur/PixWorldBlur.h"
 #include "pixelops/channel/ChannelBuffer.h"
 
 // Small helpers of the channel tests: buffers from value lists, a brute-force separable
-// convolution with clamped edges, and a progress recorder.
+// convolution with clamped edges, a progress recorder, and sixteen workers on the job queue.
 namespace ChannelTest {
+
+struct SixteenWorkers : ::testing::Test {
+  void SetUp() override {
+    MPSetProcessorsForTesting(16);
+    SetBankQueueProvider(&GetGlobalBankQueue);
+  }
+  void TearDown() override {
+    SetBankQueueProvider(nullptr);
+    MPSetProcessorsForTesting(0);
+  }
+};
+
+// A blur's two radii, and an image's size.
+struct Radii {
+  float horizontal, vertical;
+};
+struct ImageSize {
+  int width, height;
+};
 
 template <typename T>
 void FillRows(ChannelBuffer<T>& buffer, const std::vector<T>& values) {

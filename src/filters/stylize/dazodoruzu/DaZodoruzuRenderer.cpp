@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "filters/stylize/dazodoruzu/DaZodoruzuParams.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/channel/UprightRows.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "resample/area/AreaResample.h"
 
@@ -60,6 +63,36 @@ Pix Between(const Pix& e0, const Pix& e1, float l) {
 #endif
   return Pix{{mix(e0.alpha, e1.alpha), mix(e0.red, e1.red), mix(e0.green, e1.green), mix(e0.blue, e1.blue)}};
 }
+
+#if defined(KRV_BUILD_FLOAT)
+// The per-pixel lookup of RenderLine without the chooser's fades, four flow values at a time,
+// operation for operation (SSE4.1, the build's baseline): pixels 0 .. done - 1 of the row.
+long LookUpFours(const float* flow, long count, const Pix* table, bool best, Pix* dst) {
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), steps = _mm_set1_ps(256.0f);
+  long x = 0;
+  for (; x + 4 <= count; x += 4) {
+    // NaN and negative flow as 0, beyond 1 as 1.
+    const __m128 f = _mm_loadu_ps(flow + x);
+    const __m128 g = _mm_mul_ps(_mm_and_ps(_mm_cmpgt_ps(f, zero), _mm_min_ps(f, one)), steps);
+    const __m128i whole = _mm_cvttps_epi32(g);
+    alignas(16) int32_t n[4];
+    alignas(16) float l[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(n), whole);
+    _mm_store_ps(l, _mm_sub_ps(g, _mm_cvtepi32_ps(whole)));
+    for (size_t i = 0; i < 4; ++i) {
+      const __m128 e0 = _mm_loadu_ps(&table[n[i]].alpha);
+      if (!best || l[i] <= 0.0f || n[i] >= kLastEntry) {
+        _mm_storeu_ps(&dst[x + long(i)].alpha, e0);
+        continue;
+      }
+      const __m128 e1 = _mm_loadu_ps(&table[n[i] + 1].alpha), weight = _mm_set1_ps(l[i]);
+      const __m128 mixed = _mm_add_ps(_mm_mul_ps(weight, e1), _mm_mul_ps(_mm_sub_ps(one, weight), e0));
+      _mm_storeu_ps(&dst[x + long(i)].alpha, mixed);
+    }
+  }
+  return x;
+}
+#endif
 
 }  // namespace
 
@@ -128,15 +161,21 @@ float DaZodoruzuRenderer::UsableSmoothness() const {
 void DaZodoruzuRenderer::MakeFlowMap() {
   Host* host = GetHost();
   mFlowMap.reset();
+  const float rx = BlurRadiusX(), ry = BlurRadiusY();
   if (mFlowFromChooser) {
     mFlowMap = std::make_unique<Float32Map>(host, mChooserMap);
+    if (host != nullptr && host->ProgressReport(0, 0, true)) return;
+    mFlowMap->BlurMapToMap(rx, ry, host, mFlowMap.get(), 1.0f, false);
   } else {
-    mFlowMap = std::make_unique<Float32Map>(*mFlowWorld, FlowChannelOf(mFlowChannel), false,
-                                            Float32MapThreshold(0), 0, true);
+    // A stop leaves the map unblurred. It is looked for before the map is made, so that the
+    // first blur can make the channel values as it goes.
+    const Float32MapChannel channel = FlowChannelOf(mFlowChannel);
+    if (host != nullptr && host->ProgressReport(0, 0, true)) {
+      mFlowMap = std::make_unique<Float32Map>(*mFlowWorld, channel, false, Float32MapThreshold(0), 0, true);
+      return;
+    }
+    mFlowMap = std::make_unique<Float32Map>(*mFlowWorld, channel, 0, true, Float32MapBlur{rx, ry, host, 1.0f, false});
   }
-  if (host != nullptr && host->ProgressReport(0, 0, true)) return;
-  const float rx = BlurRadiusX(), ry = BlurRadiusY();
-  mFlowMap->BlurMapToMap(rx, ry, host, mFlowMap.get(), 1.0f, false);
   mFlowMap->BlurMapToMap(rx, ry, host, mFlowMap.get(), 1.0f, false);
 }
 
@@ -152,20 +191,27 @@ void DaZodoruzuRenderer::MakeLUT() {
   const double offset = std::isfinite(mRevolve) ? double(mRevolve) : 0.0;
   const ImageView source = UprightPixels(*mSource);
   const bool area = mHighQuality && mResampler != nullptr && std::isfinite(radius);
-  for (int i = 0; i < kTableEntries; ++i) {
-    const double u = LoopPosition(i, offset, mLoopMode);
-    const float x = float(double(mSampleA[0]) + dx * u), y = float(double(mSampleA[1]) + dy * u);
-    Pix& entry = mColorLUT[size_t(i)];
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-      entry = Pix::Transparent;
-    } else if (area) {
-      mResampler->ResamplePix(x + 0.5f, y + 0.5f, radius, radius, entry);
-    } else if (source.HasPixels() && x >= 0.0f && x < float(source.width) && y >= 0.0f &&
-               y < float(source.height)) {
-      entry = source.PixelRow<Pix>(long(y))[long(x)];
-    } else {
-      entry = Pix::Transparent;
-    }
+  // The entries do not depend on one another: at best quality each averages an area, so they
+  // go in groups on the job queue.
+  RowJobs::RunRows(GetHost(), kTableEntries, [&](long first, long end) {
+    for (long i = first; i < end; ++i) SampleEntry(int(i), offset, dx, dy, radius, area, source);
+  });
+}
+
+void DaZodoruzuRenderer::SampleEntry(int i, double offset, double dx, double dy, float radius, bool area,
+                                     const ImageView& source) {
+  const double u = LoopPosition(i, offset, mLoopMode);
+  const float x = float(double(mSampleA[0]) + dx * u), y = float(double(mSampleA[1]) + dy * u);
+  Pix& entry = mColorLUT[size_t(i)];
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    entry = Pix::Transparent;
+  } else if (area) {
+    mResampler->ResamplePix(x + 0.5f, y + 0.5f, radius, radius, entry);
+  } else if (source.HasPixels() && x >= 0.0f && x < float(source.width) && y >= 0.0f &&
+             y < float(source.height)) {
+    entry = source.PixelRow<Pix>(long(y))[long(x)];
+  } else {
+    entry = Pix::Transparent;
   }
 }
 
@@ -186,7 +232,11 @@ void DaZodoruzuRenderer::RenderLine(uint32_t line) {
     weighted = std::min(columns, long(mChooserMap->Columns()));
   }
   const Pix* table = mColorLUT.data();
-  for (long x = 0; x < columns; ++x) {
+  long x = 0;
+#if defined(KRV_BUILD_FLOAT)
+  if (!mFadeByChooser) x = LookUpFours(flow, mapped, table, mHighQuality, dst);
+#endif
+  for (; x < columns; ++x) {
     // NaN and negative flow give the first entry, beyond 1 (and infinity) the last.
     float f = x < mapped ? flow[x] : 0.0f;
     f = f > 0.0f ? std::min(f, 1.0f) : 0.0f;

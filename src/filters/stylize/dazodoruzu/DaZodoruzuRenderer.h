@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "image/ImageView.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 #include "pixelops/floatmap/Float32Map.h"
@@ -62,6 +63,8 @@ class DaZodoruzuRenderer : public BaseKRVDistortionRenderer {
 
  private:
   float UsableSmoothness() const;
+  // Table entry i at loop position offset + i along the steps (dx, dy) from A.
+  void SampleEntry(int i, double offset, double dx, double dy, float radius, bool area, const ImageView& source);
   std::unique_ptr<Float32Map> mFlowMap;
   std::array<Pix, kTableEntries> mColorLUT;
 };

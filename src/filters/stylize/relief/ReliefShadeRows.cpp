@@ -98,104 +98,155 @@ inline void ShadeSample(const float* tilt, const float* face, int n, const float
 namespace {
 namespace wide {
 
-// SampleAngle on eight lanes: the same operations in the same order, so the same values.
-inline void SampleAngles(const float* gx, const float* gy, int n, float* tilt, float* face, float* turn) {
-  const __m256 sign = _mm256_set1_ps(-0.0f), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256 sx = _mm256_load_ps(gx + i), sy = _mm256_load_ps(gy + i);
-    const __m256 E = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(sx, sx), _mm256_mul_ps(sy, sy)));
-    const __m256 near = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1.06839f), E),
-                                      _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(-0.28239f), E), E));
-    // The far piece and the arctangent's fold each cost a division: made only where a lane takes them.
-    const __m256 isNear = _mm256_cmp_ps(E, _mm256_set1_ps(1.4f), _CMP_LE_OQ);
-    __m256 bent = near;
-    if (_mm256_movemask_ps(isNear) != 0xFF) {
-      const __m256 far = _mm256_add_ps(
-          _mm256_set1_ps(1.570796f), _mm256_div_ps(_mm256_set1_ps(-0.89376f), _mm256_add_ps(E, _mm256_set1_ps(0.000001f))));
-      bent = _mm256_blendv_ps(far, near, isNear);
-    }
-    _mm256_store_ps(tilt + i, _mm256_mul_ps(_mm256_set1_ps(2.0f), bent));
-
-    // RowAtan2(-gy, gx + 0.000001f).
-    const __m256 y = _mm256_xor_ps(sy, sign), x = _mm256_add_ps(sx, _mm256_set1_ps(0.000001f));
-    const __m256 ay = _mm256_andnot_ps(sign, y), ax = _mm256_andnot_ps(sign, x);
-    const __m256 wider = _mm256_cmp_ps(ax, ay, _CMP_GT_OQ);
-    const __m256 hi = _mm256_blendv_ps(ay, ax, wider), lo = _mm256_blendv_ps(ax, ay, wider);
-    const __m256 ratio = _mm256_div_ps(lo, hi);
-    const __m256 t = _mm256_blendv_ps(ratio, zero, _mm256_cmp_ps(hi, zero, _CMP_EQ_OQ));
-    const __m256 upper = _mm256_cmp_ps(t, _mm256_set1_ps(kAtanFoldAbove), _CMP_GT_OQ);
-    __m256 u = t;
-    if (_mm256_movemask_ps(upper) != 0)
-      u = _mm256_blendv_ps(t, _mm256_div_ps(_mm256_sub_ps(t, one), _mm256_add_ps(t, one)), upper);
-    const __m256 z = _mm256_mul_ps(u, u);
-    __m256 p = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(kAtanP[0]), z), _mm256_set1_ps(kAtanP[1]));
-    p = _mm256_add_ps(_mm256_mul_ps(p, z), _mm256_set1_ps(kAtanP[2]));
-    p = _mm256_sub_ps(_mm256_mul_ps(p, z), _mm256_set1_ps(kAtanP[3]));
-    p = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(p, z), u), u);
-    __m256 a = _mm256_add_ps(_mm256_and_ps(upper, _mm256_set1_ps(kAtanQuarterPi)), p);
-    a = _mm256_blendv_ps(a, _mm256_sub_ps(_mm256_set1_ps(kAtanHalfPi), a), _mm256_cmp_ps(ay, ax, _CMP_GT_OQ));
-    a = _mm256_blendv_ps(a, _mm256_sub_ps(_mm256_set1_ps(kAtanPi), a), x);  // by the sign bit of x
-    const __m256 theta = _mm256_or_ps(_mm256_andnot_ps(sign, a), _mm256_and_ps(sign, y));
-
+// Eight lanes; a mask is a vector whose lanes' sign bits select.
+struct Lanes {
+  static constexpr int kWidth = 8;
+  using V = __m256;
+  using M = __m256;
+  using Index = __m256i;
+  static V Load(const float* p) { return _mm256_load_ps(p); }
+  static void Store(float* p, V v) { _mm256_store_ps(p, v); }
+  static V Set(float v) { return _mm256_set1_ps(v); }
+  static V Add(V a, V b) { return _mm256_add_ps(a, b); }
+  static V Sub(V a, V b) { return _mm256_sub_ps(a, b); }
+  static V Mul(V a, V b) { return _mm256_mul_ps(a, b); }
+  static V Div(V a, V b) { return _mm256_div_ps(a, b); }
+  static V Sqrt(V a) { return _mm256_sqrt_ps(a); }
+  static V Min(V a, V b) { return _mm256_min_ps(a, b); }
+  static V Truncate(V a) { return _mm256_round_ps(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+  static V Xor(V a, V b) { return _mm256_xor_ps(a, b); }
+  static V And(V a, V b) { return _mm256_and_ps(a, b); }
+  static V AndNot(V a, V b) { return _mm256_andnot_ps(a, b); }
+  static V Or(V a, V b) { return _mm256_or_ps(a, b); }
+  static M LessEqual(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+  static M Greater(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+  static M Equal(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+  static M SignOf(V a) { return a; }
+  static bool All(M m) { return _mm256_movemask_ps(m) == 0xFF; }
+  static bool Any(M m) { return _mm256_movemask_ps(m) != 0; }
+  // `yes` where the mask is set, else `no`; Zeroed only for a comparison's masks.
+  static V Select(M m, V no, V yes) { return _mm256_blendv_ps(no, yes, m); }
+  static V Zeroed(M m, V v) { return _mm256_and_ps(m, v); }
+  // (theta + pi) / (2 pi) with the sum and product in double.
+  static V FaceTurns(V theta) {
     const __m256d pi = _mm256_set1_pd(kPiDouble), inverse = _mm256_set1_pd(double(kShadeTurnInverse));
     const __m256d low = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(theta)), pi), inverse);
     const __m256d high = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(theta, 1)), pi), inverse);
-    const __m256 F = _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
-    _mm256_store_ps(face + i, _mm256_mul_ps(_mm256_set1_ps(4.0f), F));
-    if (turn != nullptr) _mm256_store_ps(turn + i, _mm256_mul_ps(theta, _mm256_set1_ps(kShadeTurnInverse)));
+    return _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
   }
-  SampleAnglesFrom(i, gx, gy, n, tilt, face, turn);
-}
+  static Index IndexOf(V whole) { return _mm256_cvttps_epi32(whole); }
+  static Index NextIndex(Index i) { return _mm256_add_epi32(i, _mm256_set1_epi32(1)); }
+  static V Pick(V table, Index i) { return _mm256_permutevar8x32_ps(table, i); }
+};
 
-// ShadeOne on eight lanes, the side colours of faces k and k + 1 picked by permutation.
-template <bool kAdd>
-inline void ShadeSample(const float* tilt, const float* face, int n, const float (*sides)[6], const float* front,
-                        float (*colour)[kShadeChunk]) {
-  alignas(32) float table[3][8] = {};
-  for (int c = 0; c < 3; ++c) std::copy(sides[c], sides[c] + 6, table[c]);
-  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256 T = _mm256_load_ps(tilt + i), F = _mm256_load_ps(face + i);
-    const __m256 k = _mm256_and_ps(_mm256_cmp_ps(F, zero, _CMP_GT_OQ),
-                                   _mm256_min_ps(_mm256_round_ps(F, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC),
-                                                 _mm256_set1_ps(4.0f)));
-    const __m256 f = _mm256_sub_ps(F, k), rest = _mm256_sub_ps(one, f);
-    const __m256 wLow = _mm256_sub_ps(one, _mm256_mul_ps(f, f)), wHigh = _mm256_sub_ps(one, _mm256_mul_ps(rest, rest));
-    const __m256 I = _mm256_mul_ps(_mm256_add_ps(T, T), _mm256_set1_ps(kShadePiInverse));
-    const __m256 restI = _mm256_sub_ps(one, I);
-    const __m256 sideWeight = _mm256_sub_ps(one, _mm256_mul_ps(restI, restI));
-    const __m256 frontWeight = _mm256_sub_ps(one, _mm256_mul_ps(I, I));
-    const __m256 lit = _mm256_cmp_ps(I, one, _CMP_LE_OQ);
-    const __m256i low = _mm256_cvttps_epi32(k), high = _mm256_add_epi32(low, _mm256_set1_epi32(1));
-    for (int c = 0; c < 3; ++c) {
-      const __m256 t = _mm256_load_ps(table[c]);
-      const __m256 side = _mm256_add_ps(_mm256_mul_ps(wLow, _mm256_permutevar8x32_ps(t, low)),
-                                        _mm256_mul_ps(wHigh, _mm256_permutevar8x32_ps(t, high)));
-      const __m256 shaded =
-          _mm256_add_ps(_mm256_mul_ps(sideWeight, side), _mm256_mul_ps(frontWeight, _mm256_set1_ps(front[c])));
-      __m256 value = _mm256_blendv_ps(side, shaded, lit);
-      if constexpr (kAdd) value = _mm256_add_ps(_mm256_load_ps(colour[c] + i), value);
-      _mm256_store_ps(colour[c] + i, value);
-    }
-  }
-  ShadeSampleFrom<kAdd>(i, tilt, face, n, sides, front, colour);
-}
-
+#include "filters/stylize/relief/ReliefLaneSteps.inc"
 #include "filters/stylize/relief/ReliefShadeKernel.inc"
 
 }  // namespace wide
 void ShadeRowWide(const ShadeRowInput& in) { wide::ShadeRowKernel(in); }
+void SoftenRowWide(const float* const rows[3], int columns, int first, int end, float* out) {
+  wide::SoftenRowKernel(rows, columns, first, end, out);
+}
 }  // namespace
 #include "platform/cpu/Avx2End.h"
 
-void ShadeRow(const ShadeRowInput& in) {
-  if (in.columns <= 0) return;
-  if (CpuHasAvx2())
-    ShadeRowWide(in);
-  else
-    plain::ShadeRowKernel(in);
+#include "platform/cpu/Avx512Begin.h"
+namespace {
+namespace wide16 {
+
+// Sixteen lanes with mask registers. AVX-512F alone has no float logic: the sign operations
+// go through the integer forms.
+struct Lanes {
+  static constexpr int kWidth = 16;
+  using V = __m512;
+  using M = __mmask16;
+  using Index = __m512i;
+  static V Load(const float* p) { return _mm512_load_ps(p); }
+  static void Store(float* p, V v) { _mm512_store_ps(p, v); }
+  static V Set(float v) { return _mm512_set1_ps(v); }
+  static V Add(V a, V b) { return _mm512_add_ps(a, b); }
+  static V Sub(V a, V b) { return _mm512_sub_ps(a, b); }
+  static V Mul(V a, V b) { return _mm512_mul_ps(a, b); }
+  static V Div(V a, V b) { return _mm512_div_ps(a, b); }
+  static V Sqrt(V a) { return _mm512_sqrt_ps(a); }
+  static V Min(V a, V b) { return _mm512_min_ps(a, b); }
+  static V Truncate(V a) { return _mm512_roundscale_ps(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+  static __m512i Bits(V a) { return _mm512_castps_si512(a); }
+  static V Xor(V a, V b) { return _mm512_castsi512_ps(_mm512_xor_epi32(Bits(a), Bits(b))); }
+  static V And(V a, V b) { return _mm512_castsi512_ps(_mm512_and_epi32(Bits(a), Bits(b))); }
+  static V AndNot(V a, V b) { return _mm512_castsi512_ps(_mm512_andnot_epi32(Bits(a), Bits(b))); }
+  static V Or(V a, V b) { return _mm512_castsi512_ps(_mm512_or_epi32(Bits(a), Bits(b))); }
+  static M LessEqual(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
+  static M Greater(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+  static M Equal(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
+  // The lanes whose sign bit is set (negative zero and negative NaN included).
+  static M SignOf(V a) { return _mm512_cmplt_epi32_mask(Bits(a), _mm512_setzero_si512()); }
+  static bool All(M m) { return m == 0xFFFF; }
+  static bool Any(M m) { return m != 0; }
+  static V Select(M m, V no, V yes) { return _mm512_mask_blend_ps(m, no, yes); }
+  static V Zeroed(M m, V v) { return _mm512_maskz_mov_ps(m, v); }
+  static V FaceTurns(V theta) {
+    const __m512d pi = _mm512_set1_pd(kPiDouble), inverse = _mm512_set1_pd(double(kShadeTurnInverse));
+    const __m256 thetaLow = _mm512_castps512_ps256(theta);
+    const __m256 thetaHigh = _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(theta), 1));
+    const __m256 low = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_add_pd(_mm512_cvtps_pd(thetaLow), pi), inverse));
+    const __m256 high = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_add_pd(_mm512_cvtps_pd(thetaHigh), pi), inverse));
+    return _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(low)), _mm256_castps_pd(high), 1));
+  }
+  static Index IndexOf(V whole) { return _mm512_cvttps_epi32(whole); }
+  static Index NextIndex(Index i) { return _mm512_add_epi32(i, _mm512_set1_epi32(1)); }
+  static V Pick(V table, Index i) { return _mm512_permutexvar_ps(i, table); }
+};
+
+#include "filters/stylize/relief/ReliefLaneSteps.inc"
+#include "filters/stylize/relief/ReliefShadeKernel.inc"
+
+}  // namespace wide16
+void ShadeRowWide16(const ShadeRowInput& in) { wide16::ShadeRowKernel(in); }
+void SoftenRowWide16(const float* const rows[3], int columns, int first, int end, float* out) {
+  wide16::SoftenRowKernel(rows, columns, first, end, out);
+}
+}  // namespace
+#include "platform/cpu/Avx512End.h"
+
+bool ShadeKernelAvailable(ShadeKernel kernel) {
+  switch (kernel) {
+    case ShadeKernel::kPlain: return true;
+    case ShadeKernel::kAvx2: return CpuHasAvx2();
+    case ShadeKernel::kAvx512: return CpuHasAvx512();
+  }
+  return false;
+}
+
+void ShadeRowWith(ShadeKernel kernel, const ShadeRowInput& in) {
+  if (in.columns <= 0 || !ShadeKernelAvailable(kernel)) return;
+  switch (kernel) {
+    case ShadeKernel::kAvx512: ShadeRowWide16(in); return;
+    case ShadeKernel::kAvx2: ShadeRowWide(in); return;
+    case ShadeKernel::kPlain: plain::ShadeRowKernel(in); return;
+  }
+}
+
+ShadeKernel WidestShadeKernel() {
+  static const ShadeKernel sKernel = ShadeKernelAvailable(ShadeKernel::kAvx512) ? ShadeKernel::kAvx512
+                                     : ShadeKernelAvailable(ShadeKernel::kAvx2)  ? ShadeKernel::kAvx2
+                                                                                 : ShadeKernel::kPlain;
+  return sKernel;
+}
+
+void ShadeRow(const ShadeRowInput& in) { ShadeRowWith(WidestShadeKernel(), in); }
+
+void SoftenRowWith(ShadeKernel kernel, const float* const rows[3], int columns, int first, int end, float* out) {
+  if (columns <= 0 || first >= end || !ShadeKernelAvailable(kernel)) return;
+  switch (kernel) {
+    case ShadeKernel::kAvx512: SoftenRowWide16(rows, columns, first, end, out); return;
+    case ShadeKernel::kAvx2: SoftenRowWide(rows, columns, first, end, out); return;
+    case ShadeKernel::kPlain: plain::SoftenRowKernel(rows, columns, first, end, out); return;
+  }
+}
+
+void SoftenRowValues(const float* const rows[3], int columns, int first, int end, float* out) {
+  SoftenRowWith(WidestShadeKernel(), rows, columns, first, end, out);
 }
 
 }  // namespace ThreeDReliefFilterNS

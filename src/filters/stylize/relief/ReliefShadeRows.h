@@ -1,8 +1,8 @@
 // The relief's lighting of one row without its spotlights: per pixel the slopes of the height
 // map, per normal sample its tilt, direction and face colour, and the samples' mean times
 // "Reflections" into the destination row, the unscaled height as its alpha. The loops run
-// eight lanes wide where the processor has AVX2 (the same operations in the same order, so the
-// same values) and four wide otherwise.
+// sixteen lanes wide where the processor has AVX-512, eight where it has AVX2 (the same
+// operations in the same order, so the same values) and four wide otherwise.
 #pragma once
 
 #include "image/BuildPixel.h"
@@ -50,6 +50,19 @@ struct ShadeRowInput {
   Pix* out = nullptr;
 };
 
+// Lights the row with the widest kernel the processor runs.
 void ShadeRow(const ShadeRowInput& in);
+
+// The kernels by width, all giving the same values; a test compares them.
+enum class ShadeKernel { kPlain, kAvx2, kAvx512 };
+bool ShadeKernelAvailable(ShadeKernel kernel);
+// Lights the row with the kernel given; does nothing where the processor lacks it.
+void ShadeRowWith(ShadeKernel kernel, const ShadeRowInput& in);
+
+// One "Soften Alpha" pass of the float build over columns first .. end - 1 of a row of
+// `columns` alphas, from the rows above, at and below it (edges repeated): 113 around and 120
+// in the centre over 1024, summed in double; into out[0 .. end - first).
+void SoftenRowValues(const float* const rows[3], int columns, int first, int end, float* out);
+void SoftenRowWith(ShadeKernel kernel, const float* const rows[3], int columns, int first, int end, float* out);
 
 }  // namespace ThreeDReliefFilterNS

@@ -220,28 +220,33 @@ const Float32Map* ThreeDReliefRenderer::CurrentMap() const {
 
 void ThreeDReliefRenderer::BuildHeightMap(bool fuseSmoothing) {
   BaseKeyFrame& keyFrame = GetKeyFrame();
+  const int32_t blurType = keyFrame.GetParamValue(kBlurTypeID).Int();
+  const bool blurs = blurType != kBlurNone;
+  Float32MapBlur blur;
+  if (blurs) {
+    const float percent = keyFrame.GetParamValue(kBlurPercentID).Float();
+    float radius = float((double(mBevel) + 1.0) * double(percent) * 0.00333);
+    radius = radius > 0.0f ? std::min(radius, kRadiusLimit) : 0.0f;  // NaN blurs nothing
+    blur = Float32MapBlur{radius, radius, GetHost(), 1.0f, blurType == kBlurBox || blurType == kBlurBoxSmooth};
+  }
   if (mChooserMode == kChooserHeight) {
     mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
+    if (blurs) mExtracted->BlurMapToMap(blur.horizontal, blur.vertical, blur.host, mExtracted.get(), 1.0f, blur.box);
+  } else if (blurs) {
+    // The channel is blurred as it is taken from the source.
+    mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, 0, true, blur);
   } else {
     mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, false, Float32MapThreshold{}, 0, true);
   }
   mCurrent = mExtracted.get();
-  const int32_t blurType = keyFrame.GetParamValue(kBlurTypeID).Int();
-  if (blurType != kBlurNone) {
-    const float percent = keyFrame.GetParamValue(kBlurPercentID).Float();
-    float radius = float((double(mBevel) + 1.0) * double(percent) * 0.00333);
-    radius = radius > 0.0f ? std::min(radius, kRadiusLimit) : 0.0f;  // NaN blurs nothing
-    const bool box = blurType == kBlurBox || blurType == kBlurBoxSmooth;
-    mExtracted->BlurMapToMap(radius, radius, GetHost(), mExtracted.get(), 1.0f, box);
-    if (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth) {
-      // The lighting jobs smooth the rows they read as they go, unless the whole smoothed map
-      // is to be weighted or shown, or the maps differ in size.
-      mFusedSmoothing = fuseSmoothing && mChooserMode != kChooserScaleHeight && mExtracted->Rows() == mDstHeight &&
-                        mExtracted->Columns() == mDstWidth;
-      if (!mFusedSmoothing) {
-        MakeSmoothedMap();
-        mCurrent = mSmoothed.get();
-      }
+  if (blurs && (blurType == kBlurBoxSmooth || blurType == kBlurPyramidSmooth)) {
+    // The lighting jobs smooth the rows they read as they go, unless the whole smoothed map
+    // is to be weighted or shown, or the maps differ in size.
+    mFusedSmoothing = fuseSmoothing && mChooserMode != kChooserScaleHeight && mExtracted->Rows() == mDstHeight &&
+                      mExtracted->Columns() == mDstWidth;
+    if (!mFusedSmoothing) {
+      MakeSmoothedMap();
+      mCurrent = mSmoothed.get();
     }
   }
   if (mChooserMode == kChooserScaleHeight) mCurrent->Scale(mChooser);
@@ -382,6 +387,10 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
     }
   };
   bool stopped = false;
+  // Where the softening follows and nothing is added to the colours, a lit row's passed alpha
+  // goes straight to the window, worked out as for the rows beside the strip (the same values
+  // where the map covers the row).
+  const bool alphaBeside = passes > 0 && !mAddsOriginal && mCurrent->Columns() >= w;
   // Row y once the map rows y - 1 .. y + 1 are there: lit inside the strip, its alpha worked
   // out again beside it, and softened as far as it can be.
   auto ready = [&](int y) {
@@ -393,10 +402,15 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
         return;
       }
       LightRow(y, mapRow(y - 1), mapRow(y), mapRow(y + 1));
-      RenderLineAlphaAndOriginal(uint32_t(y));
-      if (passes == 0) return;
-      const Pix* row = view.PixelRow<Pix>(y);
-      for (int x = 0; x < w; ++x) alpha[x] = float(row[x].alpha);
+      if (alphaBeside) {
+        // The softening writes the row's alpha; its colours stay as lit.
+        PassedAlphaRow(y, mapRow(y), alpha);
+      } else {
+        RenderLineAlphaAndOriginal(uint32_t(y));
+        if (passes == 0) return;
+        const Pix* row = view.PixelRow<Pix>(y);
+        for (int x = 0; x < w; ++x) alpha[x] = float(row[x].alpha);
+      }
     } else {
       PassedAlphaRow(y, mapRow(y), alpha);
     }
@@ -423,24 +437,28 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
 void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
   const long w = mDstWidth;
   Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
+  if constexpr (!kInteger) {
+    if (to != nullptr) {
+      SoftenRowValues(from, int(w), 0, int(w), to);
+      return;
+    }
+    // Into the destination's alpha a chunk at a time.
+    constexpr int kChunk = 256;
+    float values[kChunk];
+    for (int x0 = 0; x0 < w; x0 += kChunk) {
+      const int n = std::min<int>(kChunk, int(w) - x0);
+      SoftenRowValues(from, int(w), x0, x0 + n, values);
+      for (int i = 0; i < n; ++i) out[x0 + i].alpha = values[i];
+    }
+    return;
+  }
   const float *above = from[0], *at = from[1], *below = from[2];
   // Column x with its neighbours l and r (the edges repeated).
   const auto soften = [&](long x, long l, long r) {
-    Channel alpha;
-    if constexpr (kInteger) {
-      uint64_t edge = uint64_t(above[x]) + uint64_t(below[x]);
-      for (int k = 0; k < 3; ++k) edge += uint64_t(from[k][l]) + uint64_t(from[k][r]);
-      const uint64_t sum = edge * kSoftenEdge + uint64_t(at[x]) * kSoftenCentre;
-      alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
-    } else {
-      constexpr double e = kSoftenEdge;
-      double sum = e * above[x] + e * below[x];
-      sum += e * above[l] + e * above[r];
-      sum += e * at[l] + e * at[r];
-      sum += e * below[l] + e * below[r];
-      sum += double(kSoftenCentre) * at[x];
-      alpha = float(sum * (1.0 / double(1 << kSoftenShift)));
-    }
+    uint64_t edge = uint64_t(above[x]) + uint64_t(below[x]);
+    for (int k = 0; k < 3; ++k) edge += uint64_t(from[k][l]) + uint64_t(from[k][r]);
+    const uint64_t sum = edge * kSoftenEdge + uint64_t(at[x]) * kSoftenCentre;
+    const Channel alpha = Channel(std::min<uint64_t>(sum >> kSoftenShift, uint64_t(kBuildWhiteLevel)));
     if (out != nullptr)
       out[x].alpha = alpha;
     else
@@ -471,7 +489,16 @@ void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha)
                            ? std::min<long>({in.width, mDstWidth, mCurrent->Columns()})
                            : 0;
   const Pix* src = columns > 0 ? in.PixelRow<Pix>(y) : nullptr;
-  for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));
+  if (!kInteger && !mAddsOriginal) {
+    // PassedAlpha of the float build without the source added, in a form that vectorises.
+    const float cutoff = mCutoff;
+    for (long x = 0; x < columns; ++x) {
+      const float h = map[x] > 0.0f ? map[x] : 0.0f;
+      alpha[x] = h >= float(src[x].alpha) * (-0.011f) + cutoff ? 1.0f : 0.0f;
+    }
+  } else {
+    for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));
+  }
   std::fill(alpha + columns, alpha + mDstWidth, 0.0f);
 }
 
