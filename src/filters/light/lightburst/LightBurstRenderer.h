@@ -59,8 +59,10 @@ float BurstBoostFactor(const LightBurstParams& params, float dist);
 
 class LightBurstPass : public BaseGenericXYPass {
  public:
-  LightBurstPass(Host* host, const PixWorld* source, const PixWorld* dest, const LightBurstParams* params)
-      : BaseGenericXYPass(source, dest, host), mParams(params) {}
+  // `weighted`: the layer weighted for the faded nearest sums (see LightBurstWideSums.h), or null.
+  LightBurstPass(Host* host, const PixWorld* source, const PixWorld* dest, const LightBurstParams* params,
+                 const float* weighted = nullptr)
+      : BaseGenericXYPass(source, dest, host), mParams(params), mWeighted(weighted) {}
 
   void RenderBlock(ShortRect& block, int32_t group) override;
 
@@ -69,6 +71,7 @@ class LightBurstPass : public BaseGenericXYPass {
   void RenderRows(long top, long bottom);
 
   const LightBurstParams* mParams;
+  const float* mWeighted;
 };
 
 }  // namespace LightBurstFilterNS
