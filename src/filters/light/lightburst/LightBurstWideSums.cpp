@@ -53,17 +53,17 @@ WeightedCopy::~WeightedCopy() {
 }
 
 bool WideBurstSumsFit(const ImageView& view) {
-  return CpuHasAvx512() && CpuHasAvx2Fma() && view.HasPixels() &&
+  return CpuHasAvx512() && CpuHasAvx2Fma() && __builtin_cpu_supports("avx512vl") && view.HasPixels() &&
          (double(view.height) * double(view.width) + 1.0) * 16.0 < 2147483648.0;
 }
 
 #include "platform/cpu/Avx512Begin.h"
-// The sums multiply and add in one rounding.
+// The sums multiply and add in one rounding, in all 32 vector registers.
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("fma"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("fma,avx512vl"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("fma")
+#pragma GCC target("fma,avx512vl")
 #endif
 
 namespace {
@@ -104,11 +104,13 @@ void SumFadedWeighted(const float* weighted, long width, int32_t zero, int64_t v
   const __m512i laneV = _mm512_mullo_epi32(lane, _mm512_set1_epi32(dv));
   const __m512i laneH = _mm512_mullo_epi32(lane, _mm512_set1_epi32(dh));
   const __m512i rowFloats = _mm512_set1_epi32(int32_t(width * 4)), zeros = _mm512_set1_epi32(zero);
-  const __m128 four = _mm_set1_ps(4.0f);
-  // Four sums on alternate samples keep the additions independent.
-  __m128 sum0 = _mm_setzero_ps(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
-  __m128 fade0 = _mm_set1_ps(fade), fade1 = _mm_set1_ps(fade - 1.0f), fade2 = _mm_set1_ps(fade - 2.0f);
-  __m128 fade3 = _mm_set1_ps(fade - 3.0f);
+  const __m128 eight = _mm_set1_ps(8.0f);
+  // Eight sums on alternate samples keep the multiply-adds independent.
+  __m128 sum[8], fades[8];
+  for (int k = 0; k < 8; ++k) {
+    sum[k] = _mm_setzero_ps();
+    fades[k] = _mm_set1_ps(fade - float(k));
+  }
   // The offsets of a run of samples are written first and read back well after, so that no
   // read waits on the write before it.
   alignas(64) int32_t at[kRun];
@@ -116,7 +118,7 @@ void SumFadedWeighted(const float* weighted, long width, int32_t zero, int64_t v
     const int64_t samples = count - done < kRun ? count - done : kRun;
     for (int64_t b = 0; b < samples; b += kBlock, v += kBlock * dv, h += kBlock * dh) {
       // Positions of samples inside the image fit 32 bits; the lanes past the last read the
-      // zero pixel, so that every group of four adds alike.
+      // zero pixel, so that every group of eight adds alike.
       const int64_t left = samples - b < kBlock ? samples - b : kBlock;
       const __m512i row = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(int32_t(v)), laneV), 8);
       const __m512i column = _mm512_srai_epi32(_mm512_add_epi32(_mm512_set1_epi32(int32_t(h)), laneH), 8);
@@ -125,18 +127,15 @@ void SumFadedWeighted(const float* weighted, long width, int32_t zero, int64_t v
     }
     // Read the offsets back from memory: extracting them from the vectors costs more.
     __asm__ volatile("" : : "r"(at) : "memory");
-    for (int64_t j = 0; j < samples; j += 4) {
-      sum0 = _mm_fmadd_ps(fade0, _mm_loadu_ps(weighted + at[j]), sum0);
-      sum1 = _mm_fmadd_ps(fade1, _mm_loadu_ps(weighted + at[j + 1]), sum1);
-      sum2 = _mm_fmadd_ps(fade2, _mm_loadu_ps(weighted + at[j + 2]), sum2);
-      sum3 = _mm_fmadd_ps(fade3, _mm_loadu_ps(weighted + at[j + 3]), sum3);
-      fade0 = _mm_sub_ps(fade0, four);
-      fade1 = _mm_sub_ps(fade1, four);
-      fade2 = _mm_sub_ps(fade2, four);
-      fade3 = _mm_sub_ps(fade3, four);
-    }
+    for (int64_t j = 0; j < samples; j += 8)
+      for (int k = 0; k < 8; ++k) {
+        sum[k] = _mm_fmadd_ps(fades[k], _mm_loadu_ps(weighted + at[j + k]), sum[k]);
+        fades[k] = _mm_sub_ps(fades[k], eight);
+      }
   }
-  _mm_storeu_ps(sums, _mm_add_ps(_mm_add_ps(sum0, sum1), _mm_add_ps(sum2, sum3)));
+  const __m128 low = _mm_add_ps(_mm_add_ps(sum[0], sum[1]), _mm_add_ps(sum[2], sum[3]));
+  const __m128 high = _mm_add_ps(_mm_add_ps(sum[4], sum[5]), _mm_add_ps(sum[6], sum[7]));
+  _mm_storeu_ps(sums, _mm_add_ps(low, high));
 }
 
 #if defined(__clang__)
