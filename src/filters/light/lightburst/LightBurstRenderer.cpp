@@ -115,8 +115,7 @@ template <bool kBest>
 struct SampleReader {
   PixWorldAccessor bilinear;
   ImageView view;
-  const float* weighted = nullptr;  // the weighted copy of the faded nearest sums, when made
-  int32_t zero = 0;                 // where the copy's zero pixel lies, in floats
+  bool wideSums = false;  // the faded nearest sums in 512-bit vectors
 
   static constexpr bool kBilinear = kBest;
   static constexpr int64_t kLow = kBest ? -255 : -128;
@@ -215,10 +214,10 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
     int64_t first, last;
     if (reader.Inside(ray, first, last)) {
       float sums[4];
-      if (reader.weighted != nullptr && ray.n < (1 << 24))
-        SumFadedWeighted(reader.weighted, reader.view.width, reader.zero, ray.start.v + first * int64_t(ray.step.v) + 128,
-                         ray.start.h + first * int64_t(ray.step.h) + 128, ray.step.v, ray.step.h,
-                         float(ray.n) - float(first), last - first, sums);
+      if (reader.wideSums && ray.n < (1 << 24))
+        SumFadedNearestWide(R::kHalo, reader.view, ray.start.v + first * int64_t(ray.step.v) + 128,
+                            ray.start.h + first * int64_t(ray.step.h) + 128, ray.step.v, ray.step.h,
+                            float(ray.n) - float(first), last - first, sums);
       else
         SumFadedNearest<R::kHalo>(reader.view, ray, first, last, sums);
       sw = sums[0];
@@ -359,53 +358,9 @@ LightBurstRenderer::LightBurstRenderer(Host* host, BaseKeyFrame& keyFrame, const
   p.mBoostChannel = value(kBoostChannelID).Int();
 }
 
-namespace {
-
-#if defined(KRV_BUILD_FLOAT)
-// Fills the weighted copy of the faded nearest sums, rows in blocks.
-class WeighPass : public BaseGenericXYPass {
- public:
-  WeighPass(Host* host, const PixWorld* source, const PixWorld* dest, bool halo, float* out)
-      : BaseGenericXYPass(source, dest, host), mHalo(halo), mOut(out) {}
-
-  void RenderBlock(ShortRect& block, int32_t) override {
-    const ImageView view = UprightPixels(*mSource);
-    const long top = std::max<long>(block.top, 0), bottom = std::min<long>(block.bottom, view.height);
-    for (long y = top; y < bottom; y += kPollRows) {
-      if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
-      WeighForFadedSums(mHalo, view, y, std::min<long>(y + kPollRows, bottom), mOut);
-    }
-  }
-
- private:
-  const bool mHalo;
-  float* const mOut;
-};
-#endif
-
-}  // namespace
-
 void LightBurstRenderer::Render() {
   Host* host = GetHost();
   GenericXYProcess process(host, &mSource, &mDest, false, 0);
-#if defined(KRV_BUILD_FLOAT)
-  // Draft "Fade" with colour sums each sample of the layer weighted once, not once per ray.
-  const LightBurstParams& p = mParams;
-  const ImageView source = UprightPixels(mSource), out = UprightPixels(mDest);
-  if (!p.mBestQuality && p.mBurstMode == kBurstFade && !p.mReplaceColors && source.HasPixels() &&
-      out.HasPixels() && source.width == out.width && source.height == out.height && WideBurstSumsFit(source)) {
-    const size_t pixels = size_t(source.width) * size_t(source.height);
-    WeightedCopy weighted((pixels + 1) * 4);
-    if (weighted.Data() != nullptr) {
-      std::fill_n(weighted.Data() + pixels * 4, 4, 0.0f);
-      WeighPass weigh(host, &mSource, &mDest, p.mHaloAlpha, weighted.Data());
-      process.Process(weigh, kModeRowBlocks);
-      LightBurstPass pass(host, &mSource, &mDest, &mParams, weighted.Data());
-      process.Process(pass, kModeRowBlocks);
-      return;
-    }
-  }
-#endif
   LightBurstPass pass(host, &mSource, &mDest, &mParams);
   process.Process(pass, kModeRowBlocks);
 }
@@ -437,8 +392,10 @@ template <BurstGather kGather, bool kBest>
 void LightBurstPass::RenderRows(long top, long bottom) {
   const LightBurstParams& p = *mParams;
   const ImageView out = UprightPixels(*mDestination);
-  SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource), mWeighted};
-  if (mWeighted != nullptr) reader.zero = int32_t(reader.view.width * reader.view.height * 4);
+  SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
+#if defined(KRV_BUILD_FLOAT)
+  reader.wideSums = !kBest && WideBurstSumsFit(reader.view);
+#endif
   const float density = kBest ? 1.0f : 0.25f;
   const int32_t width = int32_t(out.width), height = int32_t(out.height);
   // Strips of columns down the block: the rows of pixels the rays of one strip read stay in

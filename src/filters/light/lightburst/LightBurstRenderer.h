@@ -59,10 +59,8 @@ float BurstBoostFactor(const LightBurstParams& params, float dist);
 
 class LightBurstPass : public BaseGenericXYPass {
  public:
-  // `weighted`: the layer weighted for the faded nearest sums (see LightBurstWideSums.h), or null.
-  LightBurstPass(Host* host, const PixWorld* source, const PixWorld* dest, const LightBurstParams* params,
-                 const float* weighted = nullptr)
-      : BaseGenericXYPass(source, dest, host), mParams(params), mWeighted(weighted) {}
+  LightBurstPass(Host* host, const PixWorld* source, const PixWorld* dest, const LightBurstParams* params)
+      : BaseGenericXYPass(source, dest, host), mParams(params) {}
 
   void RenderBlock(ShortRect& block, int32_t group) override;
 
@@ -71,7 +69,6 @@ class LightBurstPass : public BaseGenericXYPass {
   void RenderRows(long top, long bottom);
 
   const LightBurstParams* mParams;
-  const float* mWeighted;
 };
 
 }  // namespace LightBurstFilterNS
