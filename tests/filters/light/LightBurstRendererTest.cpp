@@ -210,18 +210,29 @@ TEST(LightBurstRenderer, ChooserWeightsShortenTheRays) {
 }
 
 // Draft "Fade" rays long enough for many samples, running in and out of the image, with and
-// without the halo: the float build sums these sixteen samples at a time.
+// without the halo: the float build sums these from a copy of the layer weighted beforehand.
+// The second layer's alpha runs below 0 and above 1 (the float build keeps such values),
+// whose negative weights add nothing.
 TEST(LightBurstRenderer, LongDraftFadeRaysMatchThePerPixelRays) {
-  const PixWorld source = SoftAlpha(160, 90);
-  const Image in = multipasstest::Read(source);
+  const PixWorld soft = SoftAlpha(160, 90);
+  const PixWorld beyond = multipasstest::MakeWorld(160, 90, [](long x, long y) {
+    Px p = multipasstest::Smooth(x, y, 160, 90);
+    p[0] = 2.0 * p[0] - 0.6;
+    return p;
+  });
   TapHost host;
   host.quality = 0;
-  for (bool halo : {false, true})
-    for (double length : {0.95, 0.35, -0.8}) {
-      const Settings s = With(1, halo, false, length);
-      multipasstest::ExpectNear(Render(host, s, source), Expected(s, in, false), Tolerance(false),
-                                std::string(halo ? "halo" : "plain") + " length " + std::to_string(length), true);
-    }
+  for (const PixWorld* source : {&soft, &beyond}) {
+    const Image in = multipasstest::Read(*source);
+    for (bool halo : {false, true})
+      for (double length : {0.95, 0.35, -0.8}) {
+        const Settings s = With(1, halo, false, length);
+        multipasstest::ExpectNear(Render(host, s, *source), Expected(s, in, false), Tolerance(false),
+                                  std::string(source == &soft ? "soft " : "beyond ") + (halo ? "halo" : "plain") +
+                                      " length " + std::to_string(length),
+                                  true);
+      }
+  }
 }
 
 TEST(LightBurstRenderer, OneAndSixteenWorkersAgree) {

@@ -251,6 +251,17 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
       result.alpha = Channel(0);
       return;
     }
+#if defined(KRV_BURST_VECTORS)
+    if constexpr (std::is_same_v<S, float>) {  // the four quotients in one division
+      alignas(16) float q[4];
+      _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(sw, sr, sg, sb), _mm_setr_ps(divisor, sw, sw, sw)));
+      result.alpha = q[0];
+      result.red = q[1];
+      result.green = q[2];
+      result.blue = q[3];
+      return;
+    }
+#endif
     result.alpha = ToChannel(alpha);
     result.red = ToChannel(sr / sw);
     result.green = ToChannel(sg / sw);
