@@ -13,8 +13,8 @@
 namespace {
 
 #if defined(KRV_BUILD_FLOAT)
-// Lane `lane` of every pixel from one image row, the channel fixed so that its arithmetic is
-// chosen once per row.
+// One lane of every pixel (every fourth float from `lanes`) from one image row, the channel
+// fixed so that its arithmetic is chosen once per row.
 template <int kChannel>
 void LaneRow(const Pix* in, float* lanes, long width, Float32MapChannels::Form form) {
   float v = 0.0f;
@@ -156,7 +156,7 @@ bool Float32Map::SweepBlurredChannelMap(const PixWorld& image, Float32MapChannel
   const LaneRowFunction laneRow = LaneRowOf(int(channel), codes);
   if (laneRow == nullptr) return false;
   const auto form = normalised ? Float32MapChannels::kNormalised : Float32MapChannels::kPlain;
-  // The sweep runs only where the processor has AVX2.
+  // The vector form is called only by the sweep, which runs only where the processor has AVX2.
   const WideChannel wide{int(channel), form};
   const WideLanesFunction wideLanes = WideChannel::Takes(channel, form) ? WideLanesOf(int(channel), codes) : nullptr;
   float horizontal = blur.horizontal, vertical = blur.vertical;

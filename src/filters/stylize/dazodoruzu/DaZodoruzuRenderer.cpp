@@ -66,7 +66,7 @@ Pix Between(const Pix& e0, const Pix& e1, float l) {
 
 #if defined(KRV_BUILD_FLOAT)
 // The per-pixel lookup of RenderLine without the chooser's fades, four flow values at a time,
-// operation for operation (SSE4.1, the build's baseline): pixels 0 .. done - 1 of the row.
+// operation for operation: the pixels 0 .. n - 1 of the row for the n it answers.
 long LookUpFours(const float* flow, long count, const Pix* table, bool best, Pix* dst) {
   const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), steps = _mm_set1_ps(256.0f);
   long x = 0;
