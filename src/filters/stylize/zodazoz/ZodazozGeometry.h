@@ -4,6 +4,7 @@
 // square pixels (x already multiplied by the pixel aspect).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct WaveTable;
@@ -63,6 +64,8 @@ class ZodazozGeometry {
   float mSegmentAngle = 0.0f;
   const WaveTable* mSine = nullptr;  // the shared sine table
   Period mTile, mTurn, mBounceX, mBounceY;
+  // The shared arc-tangent table's entries, where the eight-wide polar fold gathers them.
+  std::array<int32_t, 402> mArcTanEntries{};
 
   static float Reflect(float v, int32_t size, const Period& period);
   // RemapPoint with the fold of style kStyle, or of the set-up's style for kStyle < 0.
