@@ -258,6 +258,8 @@ TEST(ZodazozGeometry, PolarRunsEqualTheirPointsOnOddSetUps) {
       {"one pixel high", [](ZodazozInfo& i) { i.mHeight = 1; }},
       {"no width", [](ZodazozInfo& i) { i.mWidth = 0; }},
       {"turned", [](ZodazozInfo& i) { i.mRot00 = 0.6, i.mRot01 = -0.8, i.mRot10 = 0.8, i.mRot11 = 0.6; }},
+      // Every placed x is −0, which the reflection gives as +0.
+      {"x placed at −0", [](ZodazozInfo& i) { i.mCenterX = -0.0f, i.mRot00 = -0.0, i.mRot01 = -0.0; }},
   };
   for (const Case& c : cases) {
     ZodazozInfo info = ExactInfo(kVariableStar);

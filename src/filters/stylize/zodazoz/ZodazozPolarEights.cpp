@@ -112,8 +112,15 @@ inline __m256d ReflectFour(__m256d v, __m256d finite, double size, const Zodazoz
 }
 
 // Reflect(v, size): 0 for an axis too short to bounce on and for lanes that are not finite.
+// The period is size − 1, a whole number that float holds.
 inline __m256 Reflect(__m256 v, int32_t size, const ZodazozGeometry::Period& period, int& apart) {
   if (size < 2) return _mm256_setzero_ps();
+  // Within [0, size − 1) the multiple is 0 and the rest is v itself, exactly (the double
+  // road's product and corrections are exact there; its difference turns −0 into +0, as the
+  // addition does): most positions stay in the frame.
+  const __m256 within = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                      _mm256_cmp_ps(v, _mm256_set1_ps(float(period.size)), _CMP_LT_OQ));
+  if (_mm256_movemask_ps(within) == 0xFF) return _mm256_add_ps(v, _mm256_setzero_ps());
   const __m256 finite = _mm256_cmp_ps(Abs(v), _mm256_set1_ps(__builtin_inff()), _CMP_LT_OQ);
   const Wide w = Widen(v);
   const Wide f = {_mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(_mm256_castps_si256(finite)))),
