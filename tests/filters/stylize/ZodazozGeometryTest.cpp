@@ -261,28 +261,34 @@ TEST(ZodazozGeometry, PolarRunsEqualTheirPointsOnOddSetUps) {
       // Every placed x is −0, which the reflection gives as +0.
       {"x placed at −0", [](ZodazozInfo& i) { i.mCenterX = -0.0f, i.mRot00 = -0.0, i.mRot01 = -0.0; }},
   };
+  // The columns' offsets worked out per run, ahead for the run's aspect, or ahead for another.
+  enum class Columns { kPerRun, kPrepared, kPreparedForAnother };
   for (const Case& c : cases) {
-    ZodazozInfo info = ExactInfo(kVariableStar);
-    c.change(info);
-    ZodazozGeometry geometry;
-    geometry.SetInfo(info);
-    for (float y : {0.0f, 5.0f, 12.0f, 13.0f, 100.0f}) {
-      const ZodazozGeometry::Row row = geometry.RowAt(y);
-      for (int count : {203, 8, 5}) {
-        constexpr int kFirst = 2;
-        float sx[203], sy[203];
-        bool primary[203];
-        geometry.RemapColumns(row, kFirst, count, 1.0f, sx, sy, primary);
-        int misses = 0;
-        for (int i = 0; i < count; ++i) {
-          float wantX = 0, wantY = 0;
-          const bool wantPrimary = geometry.RemapPoint(float(kFirst + i), row, wantX, wantY);
-          const bool same = std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 &&
-                            std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 && primary[i] == wantPrimary;
-          if (!same && misses++ < 3)
-            ADD_FAILURE() << c.name << ", row " << y << ", column " << kFirst + i << " of " << count << ": (" << sx[i]
-                          << ", " << sy[i] << ", " << primary[i] << ") vs (" << wantX << ", " << wantY << ", "
-                          << wantPrimary << ")";
+    for (Columns columns : {Columns::kPerRun, Columns::kPrepared, Columns::kPreparedForAnother}) {
+      ZodazozInfo info = ExactInfo(kVariableStar);
+      c.change(info);
+      ZodazozGeometry geometry;
+      geometry.SetInfo(info);
+      if (columns == Columns::kPrepared) geometry.PrepareColumns(210, 1.0f);
+      if (columns == Columns::kPreparedForAnother) geometry.PrepareColumns(210, 2.0f);
+      for (float y : {0.0f, 5.0f, 12.0f, 13.0f, 100.0f}) {
+        const ZodazozGeometry::Row row = geometry.RowAt(y);
+        for (int count : {203, 8, 5}) {
+          constexpr int kFirst = 2;
+          float sx[203], sy[203];
+          bool primary[203];
+          geometry.RemapColumns(row, kFirst, count, 1.0f, sx, sy, primary);
+          int misses = 0;
+          for (int i = 0; i < count; ++i) {
+            float wantX = 0, wantY = 0;
+            const bool wantPrimary = geometry.RemapPoint(float(kFirst + i), row, wantX, wantY);
+            const bool same = std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 &&
+                              std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 && primary[i] == wantPrimary;
+            if (!same && misses++ < 3)
+              ADD_FAILURE() << c.name << ", columns " << int(columns) << ", row " << y << ", column " << kFirst + i
+                            << " of " << count << ": (" << sx[i] << ", " << sy[i] << ", " << primary[i] << ") vs ("
+                            << wantX << ", " << wantY << ", " << wantPrimary << ")";
+          }
         }
       }
     }

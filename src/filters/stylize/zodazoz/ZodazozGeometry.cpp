@@ -165,6 +165,20 @@ void ZodazozGeometry::SetInfo(const ZodazozInfo& info) {
   mTurn = Period::Of(double(2.0f * mSegmentAngle));
   mBounceX = Period::Of(double(info.mWidth - 1));
   mBounceY = Period::Of(double(info.mHeight - 1));
+  mColumnOffsets.clear();
+  mColumnKept.clear();
+}
+
+void ZodazozGeometry::PrepareColumns(int width, float aspect) {
+  mColumnOffsets.resize(size_t(std::max(width, 0)));
+  mColumnKept.resize(mColumnOffsets.size());
+  mColumnsAspect = aspect;
+  for (int column = 0; column < width; ++column) {
+    const float u = float(column) * aspect - mInfo.mOriginX + 0.5f;
+    const float wu = Wrap(u, mTile);
+    mColumnOffsets[size_t(column)] = wu - mInfo.mHalfTile;
+    mColumnKept[size_t(column)] = wu == u;
+  }
 }
 
 float ZodazozGeometry::TableSine(float degrees) { return FoldSine(GetSineWaveTable(), degrees); }
@@ -241,8 +255,12 @@ void ZodazozGeometry::RemapColumns(const Row& row, int first, int count, float a
     case kWeb: return RemapColumnsAs<kWeb>(row, first, count, aspect, sx, sy, primary);
     case kVariableStar: {
       if (!PolarEightsAvailable()) return RemapColumnsAs<kVariableStar>(row, first, count, aspect, sx, sy, primary);
-      const PolarFoldSetup setup{&mInfo, mSegmentAngle, mTile, mTurn, mBounceX, mBounceY, mArcTanEntries.data(),
-                                 gArcTan.Offset(), gArcTan.Scale(), mSine->entries};
+      PolarFoldSetup setup{&mInfo, mSegmentAngle, mTile, mTurn, mBounceX, mBounceY, mArcTanEntries.data(),
+                           gArcTan.Offset(), gArcTan.Scale(), mSine->entries};
+      if (aspect == mColumnsAspect && first >= 0 && size_t(first) + size_t(count) <= mColumnOffsets.size()) {
+        setup.columnOffsets = mColumnOffsets.data();
+        setup.columnKept = mColumnKept.data();
+      }
       // Eights as far as they go, then the next eight (or the tail) the scalar way.
       for (int done = 0; done < count;) {
         done += PolarEights(setup, row, first + done, count - done, aspect, sx + done, sy + done,

@@ -154,11 +154,19 @@ int PolarEights(const PolarFoldSetup& s, const ZodazozGeometry::Row& row, int fi
   int done = 0;
   for (; done + 8 <= count; done += 8) {
     int apart = 0;
-    const __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(first + done), lanes)),
-                                   _mm256_set1_ps(aspect));
-    const __m256 u = _mm256_add_ps(_mm256_sub_ps(x, _mm256_set1_ps(info.mOriginX)), _mm256_set1_ps(0.5f));
-    const __m256 wu = Wrap(u, s.tile, apart);
-    const __m256 X = _mm256_sub_ps(wu, half);
+    const int column = first + done;
+    __m256 X;
+    int kept = 0;  // the lanes whose wrap kept their position, when worked out here
+    if (s.columnOffsets != nullptr) {
+      X = _mm256_loadu_ps(s.columnOffsets + column);
+    } else {
+      const __m256 x = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(column), lanes)),
+                                     _mm256_set1_ps(aspect));
+      const __m256 u = _mm256_add_ps(_mm256_sub_ps(x, _mm256_set1_ps(info.mOriginX)), _mm256_set1_ps(0.5f));
+      const __m256 wu = Wrap(u, s.tile, apart);
+      X = _mm256_sub_ps(wu, half);
+      kept = _mm256_movemask_ps(_mm256_cmp_ps(wu, u, _CMP_EQ_OQ));
+    }
     const __m256 r = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(X, X), _mm256_mul_ps(Y, Y)));
     const __m256 t = Wrap(ArcTan2(s, Y, X), s.turn, apart);
     const __m256 phi = _mm256_blendv_ps(_mm256_sub_ps(twice, t), t, _mm256_cmp_ps(t, segment, _CMP_LT_OQ));
@@ -173,8 +181,11 @@ int PolarEights(const PolarFoldSetup& s, const ZodazozGeometry::Row& row, int fi
     _mm256_storeu_ps(sx + done, outX);
     _mm256_storeu_ps(sy + done, outY);
     if (primary != nullptr) {
-      const int inside = rowPrimary ? _mm256_movemask_ps(_mm256_cmp_ps(wu, u, _CMP_EQ_OQ)) : 0;
-      for (int i = 0; i < 8; ++i) primary[done + i] = ((inside >> i) & 1) != 0;
+      if (s.columnKept != nullptr) {
+        for (int i = 0; i < 8; ++i) primary[done + i] = rowPrimary && s.columnKept[column + i] != 0;
+      } else {
+        for (int i = 0; i < 8; ++i) primary[done + i] = rowPrimary && ((kept >> i) & 1) != 0;
+      }
     }
   }
   return done;

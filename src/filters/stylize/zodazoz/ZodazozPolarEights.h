@@ -18,6 +18,10 @@ struct PolarFoldSetup {
   const int32_t* arcTan = nullptr;  // the arc-tangent table's 402 entries
   float arcTanOffset = 0.0f, arcTanScale = 0.0f;
   const int32_t* sine = nullptr;  // the sine table's 362 entries
+  // Where the geometry has them for the columns asked, the wrapped tile offsets by column
+  // (from column 0) and whether the wrap kept each column's position; else null.
+  const float* columnOffsets = nullptr;
+  const uint8_t* columnKept = nullptr;
 };
 
 // Whether the processor runs PolarEights.

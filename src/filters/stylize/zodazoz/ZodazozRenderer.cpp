@@ -162,6 +162,8 @@ void ZodazozRenderer::Render() {
   if (mOutputMode == kTile2 || mOutputMode == kTile2OverSource || mOutputMode == kTile2OverOutput ||
       mOutputMode == kSingleTile2)
     mGeometry1.SetInfo(mInfo2);
+  mGeometry1.PrepareColumns(mDstWidth, mPixelAspect);
+  if (mBlendTiles) mGeometry2.PrepareColumns(mDstWidth, mPixelAspect);
 
   KRVRenderProcess process(GetHost(), this, false);
   process.Process();
