@@ -29,8 +29,8 @@ int UnitBoxEights(const Pix* const* rows, int32_t left, int32_t right, int32_t t
                   const float* y, int count, Pix* out, const Sample& sample) {
   const __m256 scale = _mm256_set1_ps(256.0f), toPixels = _mm256_set1_ps(1.0f / 256.0f);
   const __m256i half = _mm256_set1_epi32(128), low = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256);
-  // Edges of a box one pixel wide and high: the sizes FinishSmall divides by.
-  const __m128i unitEdges = _mm_setr_epi32(0, 256, 0, 256);
+  const float inf = __builtin_inff();
+  const __m256 limits = _mm256_setr_ps(1.0f, inf, inf, inf, 1.0f, inf, inf, inf);
   alignas(32) int32_t columns[8], rowsAt[8];
   alignas(32) float firstX[8], lastX[8], firstY[8], lastY[8];
   int done = 0;
@@ -55,14 +55,8 @@ int UnitBoxEights(const Pix* const* rows, int32_t left, int32_t right, int32_t t
     _mm256_store_ps(lastX, _mm256_mul_ps(_mm256_cvtepi32_ps(ox), toPixels));
     _mm256_store_ps(firstY, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(whole, oy)), toPixels));
     _mm256_store_ps(lastY, _mm256_mul_ps(_mm256_cvtepi32_ps(oy), toPixels));
-    for (int k = 0; k < 8; ++k) {
-      Pix& pixel = out[done + k];
-      if (((inside >> k) & 1) == 0) {
-        sample(x[done + k], y[done + k], pixel);
-        continue;
-      }
-      const Pix* upper = rows[rowsAt[k]] + columns[k];
-      const Pix* lower = rows[rowsAt[k] + 1] + columns[k];
+    // The sums of a box inside, as MixSmallInside<2, 2> forms them.
+    auto sums = [&](int k) {
       // (first column's coverage x 4, last column's x 4): the two pixels of a row in one register.
       const __m256 wx = _mm256_set_m128(_mm_broadcast_ss(&lastX[k]), _mm_broadcast_ss(&firstX[k]));
       // (a, a·r, a·g, a·b) · coverage for both pixels of a row, as WeightedUnmasked forms them.
@@ -72,9 +66,24 @@ int UnitBoxEights(const Pix* const* rows, int32_t left, int32_t right, int32_t t
         const __m256 weighted = _mm256_mul_ps(v, _mm256_mul_ps(alphaScale, wx));
         return _mm_add_ps(_mm256_castps256_ps128(weighted), _mm256_extractf128_ps(weighted, 1));
       };
-      __m128 total = _mm_mul_ps(rowSum(upper), _mm_broadcast_ss(&firstY[k]));
-      total = _mm_add_ps(total, _mm_mul_ps(rowSum(lower), _mm_broadcast_ss(&lastY[k])));
-      if (!smallfootprint::FinishSmall(total, unitEdges, pixel)) sample(x[done + k], y[done + k], pixel);
+      const __m128 total = _mm_mul_ps(rowSum(rows[rowsAt[k]] + columns[k]), _mm_broadcast_ss(&firstY[k]));
+      return _mm_add_ps(total, _mm_mul_ps(rowSum(rows[rowsAt[k] + 1] + columns[k]), _mm_broadcast_ss(&lastY[k])));
+    };
+    // Two boxes finished at once, as FinishSmall finishes each: (alpha / area, colours / alpha)
+    // with the area 1 and the alpha at most 1, unless a sum is not finite or the alpha sum or
+    // a colour sum has its sign bit set (FinishSmall reads the colour lanes' signs too), which
+    // goes to ResamplePix; so do the boxes not wholly inside.
+    for (int k = 0; k < 8; k += 2) {
+      const bool in0 = ((inside >> k) & 1) != 0, in1 = ((inside >> (k + 1)) & 1) != 0;
+      const __m256 t = _mm256_set_m128(in1 ? sums(k + 1) : _mm_setzero_ps(), in0 ? sums(k) : _mm_setzero_ps());
+      const __m256 spread = _mm256_sub_ps(t, t);
+      const __m256 bad = _mm256_or_ps(_mm256_cmp_ps(spread, spread, _CMP_UNORD_Q),
+                                      _mm256_blend_ps(t, _mm256_cmp_ps(t, _mm256_setzero_ps(), _CMP_LE_OQ), 0x11));
+      const int refused = _mm256_movemask_ps(bad);
+      const __m256 divisors = _mm256_blend_ps(_mm256_permute_ps(t, 0), _mm256_set1_ps(1.0f), 0x11);
+      _mm256_storeu_ps(&out[done + k].alpha, _mm256_min_ps(_mm256_div_ps(t, divisors), limits));
+      if (!in0 || (refused & 0x0F) != 0) sample(x[done + k], y[done + k], out[done + k]);
+      if (!in1 || (refused & 0xF0) != 0) sample(x[done + k + 1], y[done + k + 1], out[done + k + 1]);
     }
   }
   return done;
