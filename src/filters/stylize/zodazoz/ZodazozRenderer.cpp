@@ -192,11 +192,23 @@ void ZodazozRenderer::RenderLine(uint32_t line) {
   constexpr int kRun = 256;
   float x1s[kRun], y1s[kRun], x2s[kRun], y2s[kRun];
   bool primaries[kRun];
-  // One-pixel boxes (no footprint, a NaN as none) are sampled a run at a time.
+  // One-pixel boxes (no footprint, a NaN as none) are sampled a run at a time, centred on the
+  // pixel centres; without blending, displacement, flips or undistortion their centres are
+  // the tile positions in source pixels.
   const bool unitBoxes = writes && mHighQuality && mResampler != nullptr && !mSingleTile && !(mFootprint > 0.0f);
+  const bool plainBoxes = unitBoxes && !mBlendTiles && mDisplaceMap == nullptr && !mFlipH && !mFlipV &&
+                          mMix == 0.0f && mUndistortMap == nullptr && !mShowTileRegion;
   for (int first = 0; first < mDstWidth; first += kRun) {
     const int count = std::min(kRun, mDstWidth - first);
     mGeometry1.RemapColumns(row1, first, count, mPixelAspect, x1s, y1s, primaries);
+    if (plainBoxes) {
+      for (int at = 0; at < count; ++at) {
+        x1s[at] = x1s[at] * mInverseAspect + 0.5f;
+        y1s[at] += 0.5f;
+      }
+      mResampler->ResampleUnitBoxes(x1s, y1s, count, out + first);
+      continue;
+    }
     if (mBlendTiles) mGeometry2.RemapColumns(row2, first, count, mPixelAspect, x2s, y2s, nullptr);
     for (int at = 0; at < count; ++at) {
       const int column = first + at;
@@ -250,7 +262,6 @@ void ZodazozRenderer::RenderLine(uint32_t line) {
     if (!writes) continue;
     Pix* pixels = out + first;
     if (unitBoxes) {
-      // The boxes are centred on the pixel centres.
       for (int at = 0; at < count; ++at) {
         x1s[at] += 0.5f;
         y1s[at] += 0.5f;
