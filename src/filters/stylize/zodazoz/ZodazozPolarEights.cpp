@@ -46,11 +46,18 @@ inline __m256 Wrap(__m256 w, const ZodazozGeometry::Period& period, int& apart) 
 }
 
 // An interpolated 16.16 table read at the 16.16 positions p: (f·e[i + 1] + (256 − f)·e[i]) >> 8
-// with i = p >> 16 and f the next 8 bits, as a float.
+// with i = p >> 16 and f the next 8 bits, as a float. Each lane's two neighbouring entries
+// come in one 64-bit element: half the gathered elements of gathering each entry alone.
 inline __m256 TableRead(const int32_t* entries, __m256i p) {
   const __m256i i = _mm256_srai_epi32(p, 16);
   const __m256i f = _mm256_and_si256(_mm256_srai_epi32(p, 8), _mm256_set1_epi32(0xFF));
-  const __m256i e0 = _mm256_i32gather_epi32(entries, i, 4), e1 = _mm256_i32gather_epi32(entries + 1, i, 4);
+  const auto* pairs = reinterpret_cast<const long long*>(entries);
+  const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(i), 4));
+  const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(i, 1), 4));
+  // (e[i], e[i + 1]) of lanes 0..3, then 4..7: the even elements are e[i], the odd e[i + 1],
+  // in the lane order 0, 1, 4, 5, 2, 3, 6, 7 until the quarters are put back.
+  const __m256i e0 = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88)), 0xD8);
+  const __m256i e1 = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD)), 0xD8);
   const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(f, e1), _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), f), e0));
   return _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srai_epi32(sum, 8)), _mm256_set1_ps(1.0f / 65536.0f));
 }
