@@ -34,10 +34,19 @@ class AreaResample : public BaseResample {
   // pixel, and sizes that do not change along a line are then limited once.
   void ResamplePix(float x, float y, float halfWidth, float halfHeight, Pix& out) const;
 
+  // ResamplePix(x[i], y[i], 0, 0, out[i]) for i in [0, count): the one-pixel boxes centred on
+  // the positions, the same pixels bit for bit, for renderers that work out a run of positions
+  // first. A box inside the source is the area-weighted sum of 2 x 2 pixels, which the float
+  // build mixes with AVX2 where the processor has it; other boxes take ResamplePix.
+  void ResampleUnitBoxes(const float* x, const float* y, int count, Pix* out) const;
+
   LayerTransparency GetSamplingMode() const { return mMode; }
 
  private:
   bool ProbeFindsNothing(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+  // ResampleUnitBoxes' leading whole eights, eight positions at a time (the float build with
+  // AVX2); answers how many it did.
+  int ResampleUnitBoxEights(const float* x, const float* y, int count, Pix* out) const;
 
   LayerTransparency mMode = kLayerNormal;
 };

@@ -230,3 +230,69 @@ TEST(ZodazozGeometry, RemappedColumnsEqualTheirPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The polar fold's runs, eight columns at a time where the processor allows, on set-ups whose
+// lanes the scalar road treats apart: reflections thousands of millions of periods out, tiles
+// so small that the wrap's quotient leaves 2^22, a single segment whose angles run past the
+// sine table's turn, no or negative segments, centres that are not finite, frames too short
+// to bounce on. Each run is RemapPoint's, bit for bit, over long rows and short tails.
+TEST(ZodazozGeometry, PolarRunsEqualTheirPointsOnOddSetUps) {
+  struct Case {
+    const char* name;
+    void (*change)(ZodazozInfo&);
+  };
+  const Case cases[] = {
+      {"plain", [](ZodazozInfo&) {}},
+      {"size 20 of a UHD frame", [](ZodazozInfo& i) { i.mWidth = 3840, i.mHeight = 2160, i.mTileSize = 768, i.mHalfTile = 384; }},
+      {"far centre", [](ZodazozInfo& i) { i.mCenterX = 1.0e11f, i.mCenterY = -3.0e11f; }},
+      {"tiny tile", [](ZodazozInfo& i) { i.mTileSize = 1.0e-5f, i.mHalfTile = 0.5e-5f; }},
+      {"one segment", [](ZodazozInfo& i) { i.mSegments = 1; }},
+      {"two segments", [](ZodazozInfo& i) { i.mSegments = 2; }},
+      {"no segments", [](ZodazozInfo& i) { i.mSegments = 0; }},
+      {"negative segments", [](ZodazozInfo& i) { i.mSegments = -3; }},
+      {"many segments", [](ZodazozInfo& i) { i.mSegments = 500; }},
+      {"centre not a number", [](ZodazozInfo& i) { i.mCenterX = std::numeric_limits<float>::quiet_NaN(); }},
+      {"infinite centre", [](ZodazozInfo& i) { i.mCenterY = std::numeric_limits<float>::infinity(); }},
+      {"one pixel high", [](ZodazozInfo& i) { i.mHeight = 1; }},
+      {"no width", [](ZodazozInfo& i) { i.mWidth = 0; }},
+      {"turned", [](ZodazozInfo& i) { i.mRot00 = 0.6, i.mRot01 = -0.8, i.mRot10 = 0.8, i.mRot11 = 0.6; }},
+      // Every placed x is −0, which the reflection gives as +0.
+      {"x placed at −0", [](ZodazozInfo& i) { i.mCenterX = -0.0f, i.mRot00 = -0.0, i.mRot01 = -0.0; }},
+  };
+  // The columns' offsets worked out per run, ahead for the run's aspect, or ahead for another.
+  enum class Columns { kPerRun, kPrepared, kPreparedForAnother };
+  for (const Case& c : cases) {
+    for (Columns columns : {Columns::kPerRun, Columns::kPrepared, Columns::kPreparedForAnother}) {
+      ZodazozInfo info = ExactInfo(kVariableStar);
+      c.change(info);
+      ZodazozGeometry geometry;
+      geometry.SetInfo(info);
+      if (columns == Columns::kPrepared) geometry.PrepareColumns(210, 1.0f);
+      if (columns == Columns::kPreparedForAnother) geometry.PrepareColumns(210, 2.0f);
+      for (float y : {0.0f, 5.0f, 12.0f, 13.0f, 100.0f}) {
+        const ZodazozGeometry::Row row = geometry.RowAt(y);
+        for (int count : {203, 8, 5}) {
+          constexpr int kFirst = 2;
+          float sx[203], sy[203];
+          bool primary[203];
+          geometry.RemapColumns(row, kFirst, count, 1.0f, sx, sy, primary);
+          int misses = 0;
+          for (int i = 0; i < count; ++i) {
+            float wantX = 0, wantY = 0;
+            const bool wantPrimary = geometry.RemapPoint(float(kFirst + i), row, wantX, wantY);
+            const bool same = std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 &&
+                              std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 && primary[i] == wantPrimary;
+            if (!same && misses++ < 3)
+              ADD_FAILURE() << c.name << ", columns " << int(columns) << ", row " << y << ", column " << kFirst + i
+                            << " of " << count << ": (" << sx[i] << ", " << sy[i] << ", " << primary[i] << ") vs ("
+                            << wantX << ", " << wantY << ", " << wantPrimary << ")";
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "filters/stylize/zodazoz/ZodazozParams.h"
+#include "filters/stylize/zodazoz/ZodazozPolarEights.h"
 #include "platform/math/LookupTables.h"
 #include "platform/math/MathConstants.h"
 #include "platform/math/SineTable.h"
@@ -157,11 +158,27 @@ void ZodazozGeometry::SetInfo(const ZodazozInfo& info) {
   // them (and folds to positions that are not numbers, which reflect to the corner).
   gArcTan.Initialize();
   mSine = &GetSineWaveTable();
+  static_assert(std::tuple_size_v<decltype(mArcTanEntries)> == ArcTanLookup::kLastEntry + 2);
+  for (int i = 0; i < int(mArcTanEntries.size()); ++i) mArcTanEntries[i] = gArcTan.Entry(i);
   mSegmentAngle = info.mSegments != 0 ? kTwoPi / float(info.mSegments) : 0.0f;
   mTile = Period::Of(double(info.mTileSize));
   mTurn = Period::Of(double(2.0f * mSegmentAngle));
   mBounceX = Period::Of(double(info.mWidth - 1));
   mBounceY = Period::Of(double(info.mHeight - 1));
+  mColumnOffsets.clear();
+  mColumnKept.clear();
+}
+
+void ZodazozGeometry::PrepareColumns(int width, float aspect) {
+  mColumnOffsets.resize(size_t(std::max(width, 0)));
+  mColumnKept.resize(mColumnOffsets.size());
+  mColumnsAspect = aspect;
+  for (int column = 0; column < width; ++column) {
+    const float u = float(column) * aspect - mInfo.mOriginX + 0.5f;
+    const float wu = Wrap(u, mTile);
+    mColumnOffsets[size_t(column)] = wu - mInfo.mHalfTile;
+    mColumnKept[size_t(column)] = wu == u;
+  }
 }
 
 float ZodazozGeometry::TableSine(float degrees) { return FoldSine(GetSineWaveTable(), degrees); }
@@ -236,7 +253,25 @@ void ZodazozGeometry::RemapColumns(const Row& row, int first, int count, float a
     case kFlipper: return RemapColumnsAs<kFlipper>(row, first, count, aspect, sx, sy, primary);
     case kStarlish: return RemapColumnsAs<kStarlish>(row, first, count, aspect, sx, sy, primary);
     case kWeb: return RemapColumnsAs<kWeb>(row, first, count, aspect, sx, sy, primary);
-    case kVariableStar: return RemapColumnsAs<kVariableStar>(row, first, count, aspect, sx, sy, primary);
+    case kVariableStar: {
+      if (!PolarEightsAvailable()) return RemapColumnsAs<kVariableStar>(row, first, count, aspect, sx, sy, primary);
+      PolarFoldSetup setup{&mInfo, mSegmentAngle, mTile, mTurn, mBounceX, mBounceY, mArcTanEntries.data(),
+                           gArcTan.Offset(), gArcTan.Scale(), mSine->entries};
+      if (aspect == mColumnsAspect && first >= 0 && size_t(first) + size_t(count) <= mColumnOffsets.size()) {
+        setup.columnOffsets = mColumnOffsets.data();
+        setup.columnKept = mColumnKept.data();
+      }
+      // Eights as far as they go, then the next eight (or the tail) the scalar way.
+      for (int done = 0; done < count;) {
+        done += PolarEights(setup, row, first + done, count - done, aspect, sx + done, sy + done,
+                            primary != nullptr ? primary + done : nullptr);
+        const int rest = std::min(8, count - done);
+        RemapColumnsAs<kVariableStar>(row, first + done, rest, aspect, sx + done, sy + done,
+                                      primary != nullptr ? primary + done : nullptr);
+        done += rest;
+      }
+      return;
+    }
     default: return RemapColumnsAs<-1>(row, first, count, aspect, sx, sy, primary);
   }
 }

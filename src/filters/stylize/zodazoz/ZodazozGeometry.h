@@ -4,7 +4,9 @@
 // square pixels (x already multiplied by the pixel aspect).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 struct WaveTable;
 
@@ -44,6 +46,10 @@ class ZodazozGeometry {
   // the same positions, with the style's fold chosen once for them all. primary may be null.
   void RemapColumns(const Row& row, int first, int count, float aspect, float* sx, float* sy, bool* primary) const;
 
+  // Works out the tile offsets of the columns [0, width) at `aspect` once, for the runs that
+  // follow at that aspect (on the host thread, after SetInfo; SetInfo forgets them).
+  void PrepareColumns(int width, float aspect);
+
   float SegmentAngle() const { return mSegmentAngle; }
 
   // A coordinate bounced between 0 and size − 1 (period size − 1). An axis too short to
@@ -63,6 +69,12 @@ class ZodazozGeometry {
   float mSegmentAngle = 0.0f;
   const WaveTable* mSine = nullptr;  // the shared sine table
   Period mTile, mTurn, mBounceX, mBounceY;
+  // The shared arc-tangent table's entries, where the eight-wide polar fold gathers them.
+  std::array<int32_t, 402> mArcTanEntries{};
+  // PrepareColumns' offsets x − half tile after the wrap, and whether the wrap kept x.
+  std::vector<float> mColumnOffsets;
+  std::vector<uint8_t> mColumnKept;
+  float mColumnsAspect = 0.0f;
 
   static float Reflect(float v, int32_t size, const Period& period);
   // RemapPoint with the fold of style kStyle, or of the set-up's style for kStyle < 0.

@@ -162,6 +162,8 @@ void ZodazozRenderer::Render() {
   if (mOutputMode == kTile2 || mOutputMode == kTile2OverSource || mOutputMode == kTile2OverOutput ||
       mOutputMode == kSingleTile2)
     mGeometry1.SetInfo(mInfo2);
+  mGeometry1.PrepareColumns(mDstWidth, mPixelAspect);
+  if (mBlendTiles) mGeometry2.PrepareColumns(mDstWidth, mPixelAspect);
 
   KRVRenderProcess process(GetHost(), this, false);
   process.Process();
@@ -185,74 +187,101 @@ void ZodazozRenderer::RenderLine(uint32_t line) {
   const bool writes = mOutputMode != kTile1OverSource && mOutputMode != kTile2OverSource;
   const float y = float(row);
   const ZodazozGeometry::Row row1 = mGeometry1.RowAt(y), row2 = mGeometry2.RowAt(y);
-  // The tile positions of a run of columns at once, each geometry's fold chosen once per run.
+  // The tile positions of a run of columns at once, each geometry's fold chosen once per run,
+  // then the source positions, then the run's pixels.
   constexpr int kRun = 256;
   float x1s[kRun], y1s[kRun], x2s[kRun], y2s[kRun];
   bool primaries[kRun];
-  for (int column = 0; column < mDstWidth; ++column) {
-    const int at = column % kRun;
-    if (at == 0) {
-      const int count = std::min(kRun, mDstWidth - column);
-      mGeometry1.RemapColumns(row1, column, count, mPixelAspect, x1s, y1s, primaries);
-      if (mBlendTiles) mGeometry2.RemapColumns(row2, column, count, mPixelAspect, x2s, y2s, nullptr);
+  // One-pixel boxes (no footprint, a NaN as none) are sampled a run at a time, centred on the
+  // pixel centres; without blending, displacement, flips or undistortion their centres are
+  // the tile positions in source pixels.
+  const bool unitBoxes = writes && mHighQuality && mResampler != nullptr && !mSingleTile && !(mFootprint > 0.0f);
+  const bool plainBoxes = unitBoxes && !mBlendTiles && mDisplaceMap == nullptr && !mFlipH && !mFlipV &&
+                          mMix == 0.0f && mUndistortMap == nullptr && !mShowTileRegion;
+  for (int first = 0; first < mDstWidth; first += kRun) {
+    const int count = std::min(kRun, mDstWidth - first);
+    mGeometry1.RemapColumns(row1, first, count, mPixelAspect, x1s, y1s, primaries);
+    if (plainBoxes) {
+      for (int at = 0; at < count; ++at) {
+        x1s[at] = x1s[at] * mInverseAspect + 0.5f;
+        y1s[at] += 0.5f;
+      }
+      mResampler->ResampleUnitBoxes(x1s, y1s, count, out + first);
+      continue;
     }
-    const float xs = float(column) * mPixelAspect;
-    float px = x1s[at], py = y1s[at];
-    const bool primary = primaries[at];
-    if (mBlendTiles) {
-      const float x1 = px, y1 = py, x2 = x2s[at], y2 = y2s[at];
-      float m = mTileMix;
-      if (mTileMixMap != nullptr) {
-        const float w = tileMixWeights.At(column);
+    if (mBlendTiles) mGeometry2.RemapColumns(row2, first, count, mPixelAspect, x2s, y2s, nullptr);
+    for (int at = 0; at < count; ++at) {
+      const int column = first + at;
+      const float xs = float(column) * mPixelAspect;
+      float px = x1s[at], py = y1s[at];
+      if (mBlendTiles) {
+        const float x1 = px, y1 = py, x2 = x2s[at], y2 = y2s[at];
+        float m = mTileMix;
+        if (mTileMixMap != nullptr) {
+          const float w = tileMixWeights.At(column);
+          if (w == 1.0f) {
+            m = 1.0f;
+          } else if (w != 0.0f) {
+            m = TowardOne(m, double(w));
+          }
+        }
+        px = x1 + (x2 - x1) * m;
+        py = y1 + (y2 - y1) * m;
+      }
+      px *= mInverseAspect;
+      if (mDisplaceMap != nullptr) {
+        const float w = displaceWeights.At(column);
         if (w == 1.0f) {
-          m = 1.0f;
+          px += mDisplaceX;
+          py += mDisplaceY;
         } else if (w != 0.0f) {
-          m = TowardOne(m, double(w));
+          px += w * mDisplaceX;
+          py += w * mDisplaceY;
         }
       }
-      px = x1 + (x2 - x1) * m;
-      py = y1 + (y2 - y1) * m;
-    }
-    px *= mInverseAspect;
-    if (mDisplaceMap != nullptr) {
-      const float w = displaceWeights.At(column);
-      if (w == 1.0f) {
-        px += mDisplaceX;
-        py += mDisplaceY;
-      } else if (w != 0.0f) {
-        px += w * mDisplaceX;
-        py += w * mDisplaceY;
+      if (mFlipH) px = float(mDstWidth) - px - 1.0f;
+      if (mFlipV) py = float(mDstHeight) - py - 1.0f;
+      float m = mMix;
+      if (mUndistortMap != nullptr) {
+        const float w = undistortWeights.At(column);
+        if (w == 0.0f) {
+          m = 1.0f;
+        } else if (w != 1.0f) {
+          m = TowardOne(m, 1.0 - double(w));
+        }
       }
-    }
-    if (mFlipH) px = float(mDstWidth) - px - 1.0f;
-    if (mFlipV) py = float(mDstHeight) - py - 1.0f;
-    float m = mMix;
-    if (mUndistortMap != nullptr) {
-      const float w = undistortWeights.At(column);
-      if (w == 0.0f) {
-        m = 1.0f;
-      } else if (w != 1.0f) {
-        m = TowardOne(m, 1.0 - double(w));
+      if (m != 0.0f) {
+        px += (xs * mInverseAspect - px) * m;
+        py += (y - py) * m;
       }
+      x1s[at] = px;
+      y1s[at] = py;
     }
-    if (m != 0.0f) {
-      px += (xs * mInverseAspect - px) * m;
-      py += (y - py) * m;
+    if (mShowTileRegion)
+      for (int at = 0; at < count; ++at) MarkCoverage(x1s[at], y1s[at]);
+    if (!writes) continue;
+    Pix* pixels = out + first;
+    if (unitBoxes) {
+      for (int at = 0; at < count; ++at) {
+        x1s[at] += 0.5f;
+        y1s[at] += 0.5f;
+      }
+      mResampler->ResampleUnitBoxes(x1s, y1s, count, pixels);
+      continue;
     }
-
-    if (writes) {
-      if (mSingleTile && !primary) {
-        out[column] = Pix::Transparent;
+    for (int at = 0; at < count; ++at) {
+      const float px = x1s[at], py = y1s[at];
+      if (mSingleTile && !primaries[at]) {
+        pixels[at] = Pix::Transparent;
       } else if (mHighQuality && mResampler != nullptr) {
-        mResampler->ResamplePix(px + 0.5f, py + 0.5f, mFootprint, mFootprint, out[column]);
+        mResampler->ResamplePix(px + 0.5f, py + 0.5f, mFootprint, mFootprint, pixels[at]);
       } else if (px >= 0.0f && px < float(mDstWidth) && py >= 0.0f && py < float(mDstHeight)) {
         const auto* sourceRow = reinterpret_cast<const Pix*>(mSrcFirstRow + intptr_t(int(py)) * mSrcRowStep);
-        out[column] = sourceRow[int(px)];
+        pixels[at] = sourceRow[int(px)];
       } else {
-        out[column] = Pix::Transparent;
+        pixels[at] = Pix::Transparent;
       }
     }
-    if (mShowTileRegion) MarkCoverage(px, py);
   }
 }
 
