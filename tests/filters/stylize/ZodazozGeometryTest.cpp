@@ -206,23 +206,27 @@ TEST(ZodazozGeometry, RemappedColumnsEqualTheirPoints) {
   for (int style : {int(kUnfold), int(kWheel), int(kFishHead), int(kCanMeas), int(kFlipFlop), int(kFlower),
                     int(kDiaCross), int(kFlipper), int(kStarlish), int(kWeb), int(kVariableStar), 23}) {
     for (float aspect : {1.0f, 0.9f, 2.0f}) {
-      ZodazozInfo info = ExactInfo(style);
-      info.mSegments = 7;
-      ZodazozGeometry geometry;
-      geometry.SetInfo(info);
-      for (float y : {0.0f, 7.0f, 13.5f, 47.0f}) {
-        const ZodazozGeometry::Row row = geometry.RowAt(y);
-        constexpr int kFirst = 3, kCount = 61;
-        float sx[kCount], sy[kCount];
-        bool primary[kCount];
-        geometry.RemapColumns(row, kFirst, kCount, aspect, sx, sy, primary);
-        for (int i = 0; i < kCount; ++i) {
-          float wantX = 0, wantY = 0;
-          const bool wantPrimary = geometry.RemapPoint(float(kFirst + i) * aspect, row, wantX, wantY);
-          EXPECT_TRUE(std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 && std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 &&
-                      primary[i] == wantPrimary)
-              << "style " << style << " aspect " << aspect << " row " << y << " column " << kFirst + i << ": (" << sx[i]
-              << ", " << sy[i] << ") vs (" << wantX << ", " << wantY << ")";
+      for (ZodazozGeometry::PolarKernel kernel :
+           {ZodazozGeometry::PolarKernel::kEights, ZodazozGeometry::PolarKernel::kSixteens}) {
+        ZodazozInfo info = ExactInfo(style);
+        info.mSegments = 7;
+        ZodazozGeometry geometry;
+        geometry.UsePolarKernel(kernel);
+        geometry.SetInfo(info);
+        for (float y : {0.0f, 7.0f, 13.5f, 47.0f}) {
+          const ZodazozGeometry::Row row = geometry.RowAt(y);
+          constexpr int kFirst = 3, kCount = 61;
+          float sx[kCount], sy[kCount];
+          bool primary[kCount];
+          geometry.RemapColumns(row, kFirst, kCount, aspect, sx, sy, primary);
+          for (int i = 0; i < kCount; ++i) {
+            float wantX = 0, wantY = 0;
+            const bool wantPrimary = geometry.RemapPoint(float(kFirst + i) * aspect, row, wantX, wantY);
+            EXPECT_TRUE(std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 && std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 &&
+                        primary[i] == wantPrimary)
+                << "style " << style << " aspect " << aspect << " row " << y << " column " << kFirst + i << ": (" << sx[i]
+                << ", " << sy[i] << ") vs (" << wantX << ", " << wantY << ") with kernel " << int(kernel);
+          }
         }
       }
     }
@@ -233,8 +237,8 @@ TEST(ZodazozGeometry, RemappedColumnsEqualTheirPoints) {
 
 namespace {
 
-// The polar fold's runs, eight columns at a time where the processor allows, on set-ups whose
-// lanes the scalar road treats apart: reflections thousands of millions of periods out, tiles
+// The polar fold's runs, lane by lane and eight or sixteen columns at a time where the
+// processor allows, on set-ups whose lanes the scalar road treats apart: reflections thousands of millions of periods out, tiles
 // so small that the wrap's quotient leaves 2^22, a single segment whose angles run past the
 // sine table's turn, no or negative segments, centres that are not finite, frames too short
 // to bounce on. Each run is RemapPoint's, bit for bit, over long rows and short tails.
@@ -263,31 +267,36 @@ TEST(ZodazozGeometry, PolarRunsEqualTheirPointsOnOddSetUps) {
   };
   // The columns' offsets worked out per run, ahead for the run's aspect, or ahead for another.
   enum class Columns { kPerRun, kPrepared, kPreparedForAnother };
+  using Kernel = ZodazozGeometry::PolarKernel;
   for (const Case& c : cases) {
-    for (Columns columns : {Columns::kPerRun, Columns::kPrepared, Columns::kPreparedForAnother}) {
-      ZodazozInfo info = ExactInfo(kVariableStar);
-      c.change(info);
-      ZodazozGeometry geometry;
-      geometry.SetInfo(info);
-      if (columns == Columns::kPrepared) geometry.PrepareColumns(210, 1.0f);
-      if (columns == Columns::kPreparedForAnother) geometry.PrepareColumns(210, 2.0f);
-      for (float y : {0.0f, 5.0f, 12.0f, 13.0f, 100.0f}) {
-        const ZodazozGeometry::Row row = geometry.RowAt(y);
-        for (int count : {203, 8, 5}) {
-          constexpr int kFirst = 2;
-          float sx[203], sy[203];
-          bool primary[203];
-          geometry.RemapColumns(row, kFirst, count, 1.0f, sx, sy, primary);
-          int misses = 0;
-          for (int i = 0; i < count; ++i) {
-            float wantX = 0, wantY = 0;
-            const bool wantPrimary = geometry.RemapPoint(float(kFirst + i), row, wantX, wantY);
-            const bool same = std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 &&
-                              std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 && primary[i] == wantPrimary;
-            if (!same && misses++ < 3)
-              ADD_FAILURE() << c.name << ", columns " << int(columns) << ", row " << y << ", column " << kFirst + i
-                            << " of " << count << ": (" << sx[i] << ", " << sy[i] << ", " << primary[i] << ") vs ("
-                            << wantX << ", " << wantY << ", " << wantPrimary << ")";
+    for (Kernel kernel : {Kernel::kScalar, Kernel::kEights, Kernel::kSixteens}) {
+      if (!ZodazozGeometry::PolarKernelAvailable(kernel)) continue;
+      for (Columns columns : {Columns::kPerRun, Columns::kPrepared, Columns::kPreparedForAnother}) {
+        ZodazozInfo info = ExactInfo(kVariableStar);
+        c.change(info);
+        ZodazozGeometry geometry;
+        geometry.UsePolarKernel(kernel);
+        geometry.SetInfo(info);
+        if (columns == Columns::kPrepared) geometry.PrepareColumns(210, 1.0f);
+        if (columns == Columns::kPreparedForAnother) geometry.PrepareColumns(210, 2.0f);
+        for (float y : {0.0f, 5.0f, 12.0f, 13.0f, 100.0f}) {
+          const ZodazozGeometry::Row row = geometry.RowAt(y);
+          for (int count : {203, 37, 16, 8, 5}) {
+            constexpr int kFirst = 2;
+            float sx[203], sy[203];
+            bool primary[203];
+            geometry.RemapColumns(row, kFirst, count, 1.0f, sx, sy, primary);
+            int misses = 0;
+            for (int i = 0; i < count; ++i) {
+              float wantX = 0, wantY = 0;
+              const bool wantPrimary = geometry.RemapPoint(float(kFirst + i), row, wantX, wantY);
+              const bool same = std::memcmp(&sx[i], &wantX, sizeof(float)) == 0 &&
+                                std::memcmp(&sy[i], &wantY, sizeof(float)) == 0 && primary[i] == wantPrimary;
+              if (!same && misses++ < 3)
+                ADD_FAILURE() << c.name << ", kernel " << int(kernel) << ", columns " << int(columns) << ", row "
+                              << y << ", column " << kFirst + i << " of " << count << ": (" << sx[i] << ", " << sy[i] << ", " << primary[i] << ") vs ("
+                              << wantX << ", " << wantY << ", " << wantPrimary << ")";
+            }
           }
         }
       }

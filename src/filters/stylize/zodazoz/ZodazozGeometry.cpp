@@ -6,6 +6,7 @@
 
 #include "filters/stylize/zodazoz/ZodazozParams.h"
 #include "filters/stylize/zodazoz/ZodazozPolarEights.h"
+#include "filters/stylize/zodazoz/ZodazozPolarSixteens.h"
 #include "platform/math/LookupTables.h"
 #include "platform/math/MathConstants.h"
 #include "platform/math/SineTable.h"
@@ -227,6 +228,22 @@ template <int32_t kStyle>
   return primary;
 }
 
+bool ZodazozGeometry::PolarKernelAvailable(PolarKernel kernel) {
+  switch (kernel) {
+    case PolarKernel::kScalar: return true;
+    case PolarKernel::kEights: return PolarEightsAvailable();
+    case PolarKernel::kSixteens: return PolarEightsAvailable() && PolarSixteensAvailable();
+  }
+  return false;
+}
+
+ZodazozGeometry::PolarKernel ZodazozGeometry::WidestPolarKernel() {
+  static const PolarKernel sWidest = PolarKernelAvailable(PolarKernel::kSixteens) ? PolarKernel::kSixteens
+                                     : PolarKernelAvailable(PolarKernel::kEights) ? PolarKernel::kEights
+                                                                                   : PolarKernel::kScalar;
+  return sWidest;
+}
+
 bool ZodazozGeometry::RemapPoint(float x, const Row& row, float& sx, float& sy) const {
   return RemapPointAs<-1>(x, row, sx, sy);
 }
@@ -254,15 +271,20 @@ void ZodazozGeometry::RemapColumns(const Row& row, int first, int count, float a
     case kStarlish: return RemapColumnsAs<kStarlish>(row, first, count, aspect, sx, sy, primary);
     case kWeb: return RemapColumnsAs<kWeb>(row, first, count, aspect, sx, sy, primary);
     case kVariableStar: {
-      if (!PolarEightsAvailable()) return RemapColumnsAs<kVariableStar>(row, first, count, aspect, sx, sy, primary);
+      if (mPolarKernel == PolarKernel::kScalar || !PolarKernelAvailable(mPolarKernel))
+        return RemapColumnsAs<kVariableStar>(row, first, count, aspect, sx, sy, primary);
       PolarFoldSetup setup{&mInfo, mSegmentAngle, mTile, mTurn, mBounceX, mBounceY, mArcTanEntries.data(),
                            gArcTan.Offset(), gArcTan.Scale(), mSine->entries};
       if (aspect == mColumnsAspect && first >= 0 && size_t(first) + size_t(count) <= mColumnOffsets.size()) {
         setup.columnOffsets = mColumnOffsets.data();
         setup.columnKept = mColumnKept.data();
       }
-      // Eights as far as they go, then the next eight (or the tail) the scalar way.
+      // Sixteens, then eights, as far as they go, then the next eight (or the tail) the scalar way.
+      const bool sixteens = mPolarKernel == PolarKernel::kSixteens;
       for (int done = 0; done < count;) {
+        if (sixteens)
+          done += PolarSixteens(setup, row, first + done, count - done, aspect, sx + done, sy + done,
+                                primary != nullptr ? primary + done : nullptr);
         done += PolarEights(setup, row, first + done, count - done, aspect, sx + done, sy + done,
                             primary != nullptr ? primary + done : nullptr);
         const int rest = std::min(8, count - done);

@@ -50,6 +50,14 @@ class ZodazozGeometry {
   // follow at that aspect (on the host thread, after SetInfo; SetInfo forgets them).
   void PrepareColumns(int width, float aspect);
 
+  // How RemapColumns folds the polar styles: lane by lane, or eight or sixteen lanes at once
+  // with the same positions. The widest the processor runs unless told otherwise (the tests
+  // compare them); a kernel the processor lacks folds lane by lane.
+  enum class PolarKernel { kScalar, kEights, kSixteens };
+  static bool PolarKernelAvailable(PolarKernel kernel);
+  static PolarKernel WidestPolarKernel();
+  void UsePolarKernel(PolarKernel kernel) { mPolarKernel = kernel; }
+
   float SegmentAngle() const { return mSegmentAngle; }
 
   // A coordinate bounced between 0 and size − 1 (period size − 1). An axis too short to
@@ -75,6 +83,7 @@ class ZodazozGeometry {
   std::vector<float> mColumnOffsets;
   std::vector<uint8_t> mColumnKept;
   float mColumnsAspect = 0.0f;
+  PolarKernel mPolarKernel = WidestPolarKernel();
 
   static float Reflect(float v, int32_t size, const Period& period);
   // RemapPoint with the fold of style kStyle, or of the set-up's style for kStyle < 0.

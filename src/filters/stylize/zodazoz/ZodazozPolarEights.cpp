@@ -187,13 +187,7 @@ int PolarEights(const PolarFoldSetup& s, const ZodazozGeometry::Row& row, int fi
     if (apart != 0) break;
     _mm256_storeu_ps(sx + done, outX);
     _mm256_storeu_ps(sy + done, outY);
-    if (primary != nullptr) {
-      if (s.columnKept != nullptr) {
-        for (int i = 0; i < 8; ++i) primary[done + i] = rowPrimary && s.columnKept[column + i] != 0;
-      } else {
-        for (int i = 0; i < 8; ++i) primary[done + i] = rowPrimary && ((kept >> i) & 1) != 0;
-      }
-    }
+    if (primary != nullptr) WritePrimaries(s, rowPrimary, column, 8, kept, primary + done);
   }
   return done;
 }

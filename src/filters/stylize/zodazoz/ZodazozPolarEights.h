@@ -24,6 +24,13 @@ struct PolarFoldSetup {
   const uint8_t* columnKept = nullptr;
 };
 
+// A wide fold's primary flags for `lanes` columns from `column`: the row's, and the wrap's
+// for each column (from the set-up where it has them, else the bits of `kept`).
+inline void WritePrimaries(const PolarFoldSetup& setup, bool rowPrimary, int column, int lanes, int kept, bool* primary) {
+  for (int i = 0; i < lanes; ++i)
+    primary[i] = rowPrimary && (setup.columnKept != nullptr ? setup.columnKept[column + i] != 0 : ((kept >> i) & 1) != 0);
+}
+
 // Whether the processor runs PolarEights.
 bool PolarEightsAvailable();
 
