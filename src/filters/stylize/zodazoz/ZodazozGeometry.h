@@ -77,7 +77,7 @@ class ZodazozGeometry {
   float mSegmentAngle = 0.0f;
   const WaveTable* mSine = nullptr;  // the shared sine table
   Period mTile, mTurn, mBounceX, mBounceY;
-  // The shared arc-tangent table's entries, where the eight-wide polar fold gathers them.
+  // The shared arc-tangent table's entries, where the wide polar folds gather them.
   std::array<int32_t, 402> mArcTanEntries{};
   // PrepareColumns' offsets x − half tile after the wrap, and whether the wrap kept x.
   std::vector<float> mColumnOffsets;
