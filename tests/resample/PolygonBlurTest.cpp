@@ -8,6 +8,7 @@
 #include "ResampleTestSupport.h"
 #include "resample/polygon/PolygonBlur.h"
 #include "resample/polygon/PolygonMatrix.h"
+#include "resample/records/FixedDistortionMap.h"
 
 using namespace resampletest;
 using namespace polygontest;
@@ -372,6 +373,60 @@ TEST(PolygonMatrix, VerticalHorizonLimitsTheColumns) {
     EXPECT_TRUE(used[i]);
     EXPECT_EQ(left[i], 0);
     EXPECT_EQ(right[i], 89) << i;
+  }
+}
+
+// The corner points of a row are the mapping's formula per point, bit for bit, over spans of
+// odd and even length at any start (the points are formed two at a time), including points
+// far past the horizon that saturate or name no point.
+TEST(PolygonMatrix, CornerRowPointsAreTheFormulaPerPoint) {
+  Matrix4 layer;
+  layer.mDistance = 100.0f;
+  layer.mLayer[0][2] = 3.0f;
+  struct Case {
+    Vector2 quad[4];
+    const Matrix4* layer;
+  } cases[] = {
+      {{{10, 30}, {6, 95}, {72, 112}, {66, 4}}, nullptr},
+      {{{10.25f, 20.5f}, {14.25f, 90.5f}, {64.25f, 80.5f}, {60.25f, 10.5f}}, nullptr},
+      {{{20, 10}, {35, 70}, {45, 70}, {60, 10}}, &layer},  // horizon at column 90
+      // A tiny quadrilateral: points a few pixels away lie millions of source pixels out.
+      {{{10, 10}, {10, 10.0005f}, {10.0005f, 10.0005f}, {10.0005f, 10}}, nullptr},
+  };
+  auto fixed = [](double value) {
+    if (!(value >= -8388608.0)) return INT32_MIN;
+    if (value > 8388608.0) return INT32_MAX;
+    return static_cast<int32_t>(value * 256.0);
+  };
+  for (const Case& c : cases) {
+    PolygonMatrix m(c.quad, sourceFrame, c.layer, nullptr, nullptr, ShortRect{0, 0, kDestHeight, kDestWidth}, true,
+                    false);
+    const double* k = m.Coefficients();  // A, D, B, E, C, F, G, H, I
+    const double A = k[0], D = k[1], B = k[2], E = k[3], C = k[4], F = k[5], G = k[6], H = k[7], I = k[8];
+    // Corner 0 lands on the source origin.
+    const double x0 = c.quad[0].y, y0 = c.quad[0].x, q0 = G * x0 + H * y0 + I;
+    const double offH = 0.0 - (A * x0 + B * y0 + C) / q0 * kSourceWidth;
+    const double offV = 0.0 - (D * x0 + E * y0 + F) / q0 * kSourceHeight;
+    FixedDistortionMap map(false, kDestWidth + 1, kDestHeight + 1, false, false, 2, false, false);
+    for (int line : {0, 17, 40, 79}) {
+      for (auto [left, right] : {std::pair{0, kDestWidth}, {3, 8}, {5, 5}, {1, 118}, {60, 119}}) {
+        map.SecondSpan(line) = FixedDistortionMap::Span{true, left, right};
+        std::vector<Fixed24Point> out(kDestWidth + 2, Fixed24Point{7, 7});
+        m.ComputeDistortionMapLine(line, map, out.data());
+        const double y = line;
+        for (int i = 0; i < int(out.size()); ++i) {
+          Fixed24Point want{7, 7};
+          if (i >= left && i <= right) {
+            const double u = A * i + (B * y + C), w = D * i + (E * y + F), q = G * i + (H * y + I);
+            const double r = 1.0 / q;
+            want = q == 0.0 ? Fixed24Point{INT32_MIN, INT32_MIN}
+                            : Fixed24Point{fixed(offV + kSourceHeight * w * r), fixed(offH + kSourceWidth * u * r)};
+          }
+          ASSERT_EQ(out[i].v, want.v) << "line " << line << " span " << left << ".." << right << " at " << i;
+          ASSERT_EQ(out[i].h, want.h) << "line " << line << " span " << left << ".." << right << " at " << i;
+        }
+      }
+    }
   }
 }
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
+
 #include "resample/motion/MotionBlurResample.h"
 #include "resample/polygon/PolygonMatrix.h"
 #include "resample/records/FixedDistortionMap.h"
@@ -19,6 +23,17 @@ int32_t ToFixedCoordinate(double value) {
   return static_cast<int32_t>(value * 256.0);
 }
 
+#if defined(__SSE4_1__)
+// ToFixedCoordinate of two values, in the two low lanes. The truncation gives 0x80000000 (no
+// point) for a value below the int32 range and for not a number, as the scalar test does;
+// only values past the top need their own lanes.
+inline __m128i ToFixedCoordinates(__m128d value) {
+  const __m128i fixed = _mm_cvttpd_epi32(_mm_mul_pd(value, _mm_set1_pd(256.0)));
+  const __m128i high = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(value, _mm_set1_pd(8388608.0))), 0x08);
+  return _mm_blendv_epi8(fixed, _mm_set1_epi32(INT32_MAX), high);
+}
+#endif
+
 }  // namespace
 
 void PolygonMatrix::ComputeDistortionMapLine(int line, const FixedDistortionMap& map, Fixed24Point* out) const {
@@ -28,7 +43,28 @@ void PolygonMatrix::ComputeDistortionMapLine(int line, const FixedDistortionMap&
   const int first = std::max(span.left, 0), last = std::min(span.right, map.Width() - 1);
   const double y = line;
   const double u0 = mB * y + mC, w0 = mE * y + mF, q0 = mH * y + mI;
-  for (int i = first; i <= last; ++i) {
+  int i = first;
+#if defined(__SSE4_1__)
+  // Two points at a time, each lane formed by the operations of the loop below in its order.
+  {
+    const __m128d a = _mm_set1_pd(mA), d = _mm_set1_pd(mD), g = _mm_set1_pd(mG);
+    const __m128d uRow = _mm_set1_pd(u0), wRow = _mm_set1_pd(w0), qRow = _mm_set1_pd(q0);
+    const __m128d width = _mm_set1_pd(mSourceWidth), height = _mm_set1_pd(mSourceHeight);
+    const __m128d offH = _mm_set1_pd(mOffH), offV = _mm_set1_pd(mOffV);
+    for (; i + 1 <= last; i += 2) {
+      const __m128d x = _mm_setr_pd(double(i), double(i + 1));
+      const __m128d u = _mm_add_pd(_mm_mul_pd(a, x), uRow), w = _mm_add_pd(_mm_mul_pd(d, x), wRow);
+      const __m128d q = _mm_add_pd(_mm_mul_pd(g, x), qRow);
+      const __m128d r = _mm_div_pd(_mm_set1_pd(1.0), q);
+      const __m128i v = ToFixedCoordinates(_mm_add_pd(offV, _mm_mul_pd(_mm_mul_pd(height, w), r)));
+      const __m128i h = ToFixedCoordinates(_mm_add_pd(offH, _mm_mul_pd(_mm_mul_pd(width, u), r)));
+      const __m128i none = _mm_castpd_si128(_mm_cmpeq_pd(q, _mm_setzero_pd()));  // per point, both halves
+      const __m128i points = _mm_blendv_epi8(_mm_unpacklo_epi32(v, h), _mm_set1_epi32(kNoPoint), none);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), points);
+    }
+  }
+#endif
+  for (; i <= last; ++i) {
     const double u = mA * i + u0, w = mD * i + w0, q = mG * i + q0;
     if (q == 0.0) {
       out[i] = Fixed24Point{kNoPoint, kNoPoint};
