@@ -27,7 +27,7 @@ TEST_F(LightBurstFilterTest, TableRowByRow) {
   ASSERT_EQ(table.size(), 81u);
   stylizetest::ExpectHeadRows(table, "KRV Light Burst");
   EXPECT_EQ(table[1].mParamID, 1u);
-  const stylizetest::OwnRowSpec own[] = {
+  const stylizetest::OwnRowExpectation own[] = {
       {0x8F0020, "Source Position", 0, nullptr},
       {0x8F0024, "Light Boost", 2, nullptr},
       {0x8F002C, "Boost Channel", 3, "RGB|RGBA|A"},

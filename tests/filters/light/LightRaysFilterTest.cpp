@@ -30,7 +30,7 @@ TEST_F(LightRaysFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 84u);
   stylizetest::ExpectHeadRows(table, "KRV Light Rays");
-  const stylizetest::OwnRowSpec own[] = {
+  const stylizetest::OwnRowExpectation own[] = {
       {0x900001, "Shape", 2, "Radial|Rectangular"},
       {0x900002, "Radius", 3, nullptr},
       {0x900003, "Center", 0, nullptr},

@@ -41,7 +41,7 @@ const double kLevel = BuildTraits::kIsInteger ? 1.0 : 1e-5;
 TEST_F(LightSweepFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = KRVLightSweepFilterNS::sParamArray();
   ASSERT_EQ(table.size(), 79u);
-  const stylizetest::OwnRowSpec own[] = {{kLightCenterXID, "Light Center", 0, nullptr},
+  const stylizetest::OwnRowExpectation own[] = {{kLightCenterXID, "Light Center", 0, nullptr},
                                          {kLightAngleID, "Light Angle", 0, nullptr},
                                          {kLightConeID, "Light Cone", 3, "Linear|Smooth|Sharp"},
                                          {kConeWidthID, "Cone Width", 1, nullptr},

@@ -78,7 +78,7 @@ TEST_F(DuruzududoFilterObsTest, TableRowByRow) {
   EXPECT_EQ(table[1].mParamID, 1u);
   EXPECT_STREQ(table[1].mName, "KRV Duruzududo");
   const char* none = nullptr;
-  const stylizetest::OwnRowSpec own[] = {
+  const stylizetest::OwnRowExpectation own[] = {
       {0x850001, "Blob Layer", 0, none},
       {0x850002, "Channel", 8, "Red|Green|Blue|Alpha|Luminance|Lightness|Hue|Saturation"},
       {0x850003, "Smoothness", 2, none},

@@ -40,7 +40,7 @@ TEST_F(GlowFilterTest, TableRowByRow) {
   EXPECT_EQ(table[8].mParamID, 0x84002Eu);
   EXPECT_STREQ(table[8].mName, "Show Overlay Controls");
   EXPECT_EQ(table[8].mFlags, 0x02);
-  const stylizetest::OwnRowSpec own[] = {
+  const stylizetest::OwnRowExpectation own[] = {
       {0x7A0092, "Glow Based On", 7, "Alpha Channel|Color Channels|Lightness|Brightness|Red|Green|Blue"},
       {0x7A0093, "Glow Threshold", 1, nullptr},
       {0x7A00AB, "Glow Boost", 1, nullptr},

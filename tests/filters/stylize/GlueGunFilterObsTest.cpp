@@ -45,7 +45,7 @@ TEST_F(GlueGunFilterObsTest, TableRowByRow) {
   EXPECT_EQ(table[1].mParamID, 1u);
   EXPECT_STREQ(table[1].mName, "KRV Vuzo Zez");
   const char* none = nullptr;
-  const stylizetest::OwnRowSpec own[] = {
+  const stylizetest::OwnRowExpectation own[] = {
       {0x870001, "Brush Position (Must Animate)", 0, none},
       {0x870003, "Stroke Width", 2, none},
       {0x870004, "Density", 2, none},

@@ -52,7 +52,7 @@ TEST_F(RizuvArirovevFilterTest, TableRowByRow) {
   ASSERT_EQ(table.size(), 125u);
   stylizetest::ExpectHeadRows(table, "KRV Rizuv Arirovev");
   EXPECT_EQ(table[1].mParamID, 1u);
-  const stylizetest::OwnRowSpec own[] = {
+  const stylizetest::OwnRowExpectation own[] = {
       {0x7A00AC, "Copies", 0, nullptr},
       {0x7A00AD, "Include Original", 0, ""},
       {0x7A00AE, "Radius", 1, nullptr},

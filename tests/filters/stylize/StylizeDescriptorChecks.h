@@ -16,7 +16,7 @@ namespace stylizetest {
 inline std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
 
 // One own row as ExpectOwnRows reads it (flags 0x20).
-struct OwnRowSpec {
+struct OwnRowExpectation {
   uint32_t id;
   const char* name;
   int64_t number;

@@ -30,7 +30,7 @@ TEST_F(ZururivivaFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 78u);
   stylizetest::ExpectHeadRows(table, "KRV Zururiviva");
-  const stylizetest::OwnRowSpec own[] = {
+  const stylizetest::OwnRowExpectation own[] = {
       {0x7A0068, "Amount", 1, nullptr},       {0x7A0069, "Right Twist", 1, nullptr},
       {0x7A006A, "Left Twist", 1, nullptr},   {0x7A006E, "Random Seed", 0, nullptr},
       {0x7A006F, "Motion Blur On", 0, ""},    {0x7A0070, "Shutter Angle", 1, nullptr},
