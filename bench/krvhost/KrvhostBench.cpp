@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/CompareInterleaved.h"
+#include "tools/krvhost/ImageHeader.h"
 #include "tools/krvhost/ImageIo.h"
 
 namespace {
@@ -49,7 +50,7 @@ std::string Source()
         }
         const std::string file = Folder() + "/source.png";
         auto out = OIIO::ImageOutput::create(file);
-        OIIO::ImageSpec header(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
+        krvhost::ImageHeader header(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
         header.attribute("oiio:UnassociatedAlpha", 1);
         out->open(file, header);
         out->write_image(OIIO::TypeDesc::UINT8, pixels.data());
@@ -73,7 +74,7 @@ void Ours()
 
 void Reference()
 {
-    OIIO::ImageSpec config;
+    krvhost::ImageHeader config;
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(Source(), &config);
     std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
@@ -81,7 +82,7 @@ void Reference()
     in->close();
     const std::string file = Folder() + "/reference.png";
     auto out = OIIO::ImageOutput::create(file);
-    OIIO::ImageSpec header(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
+    krvhost::ImageHeader header(kWidth, kHeight, 4, OIIO::TypeDesc::UINT8);
     header.alpha_channel = 3;
     header.attribute("oiio:UnassociatedAlpha", 1);
     out->open(file, header);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tools/krvhost/ImageHeader.h"
 #include "tools/krvhost/TemporaryFiles.h"
 
 namespace krvhost {
@@ -23,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using OIIO::ImageInput;
 using OIIO::ImageOutput;
-using OIIO::ImageSpec;
 using OIIO::TypeDesc;
 
 std::string Lower(std::string text)
@@ -34,7 +34,7 @@ std::string Lower(std::string text)
 
 std::string Extension(const std::string& path) { return Lower(fs::path(path).extension().string()); }
 
-SampleType TypeOf(const ImageSpec& header)
+SampleType TypeOf(const ImageHeader& header)
 {
     if (header.format == TypeDesc::UINT8 || header.format == TypeDesc::INT8) {
         return SampleType::UInt8;
@@ -46,7 +46,7 @@ SampleType TypeOf(const ImageSpec& header)
     return header.format == TypeDesc::HALF ? SampleType::Half : SampleType::Float;
 }
 
-void FillFacts(const ImageSpec& header, ImageFacts* facts)
+void FillFacts(const ImageHeader& header, ImageFacts* facts)
 {
     facts->mWidth = header.width;
     facts->mHeight = header.height;
@@ -66,7 +66,7 @@ void FillFacts(const ImageSpec& header, ImageFacts* facts)
 
 std::unique_ptr<ImageInput> Open(const std::string& path, std::string* error)
 {
-    ImageSpec config;
+    ImageHeader config;
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto input = ImageInput::open(path, &config);
     if (!input) {
@@ -76,7 +76,7 @@ std::unique_ptr<ImageInput> Open(const std::string& path, std::string* error)
 }
 
 // Where R, G, B and A are among the file's channels (-1: absent); grey goes to all three.
-void ChannelMap(const ImageSpec& header, int map[4])
+void ChannelMap(const ImageHeader& header, int map[4])
 {
     map[0] = map[1] = map[2] = map[3] = -1;
     static constexpr const char* kNames[4] = {"R", "G", "B", "A"};
@@ -204,7 +204,7 @@ void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultip
 template <typename Src>
 bool ReadConverted(ImageInput& input, TypeDesc type, const int map[4], bool premultiplied, ModuleFrame* frame)
 {
-    const ImageSpec& header = input.spec();
+    const ImageHeader& header = HeaderOf(input);
     const std::size_t rowSamples = std::size_t(header.width) * std::size_t(header.nchannels);
     constexpr std::size_t kStripSamples = std::size_t(1) << 18;
     const int32_t stripRows = header.tile_width != 0 ? header.height
@@ -379,7 +379,7 @@ bool ProbeImage(const std::string& path, ImageFacts* facts, std::string* error)
     if (!input) {
         return false;
     }
-    FillFacts(input->spec(), facts);
+    FillFacts(HeaderOf(*input), facts);
     input->close();
     return true;
 }
@@ -391,7 +391,7 @@ bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* fram
     if (!input) {
         return false;
     }
-    const ImageSpec header = input->spec();
+    const ImageHeader header = HeaderOf(*input);
     FillFacts(header, facts);
     if (header.width <= 0 || header.height <= 0 || header.nchannels <= 0 || header.width > kLargestSide ||
         header.height > kLargestSide) {
@@ -547,7 +547,7 @@ bool WriteImage(const std::string& path, const OutputImage& image, std::string* 
                               : image.mType == SampleType::Half   ? TypeDesc::HALF
                                                                   : TypeDesc::FLOAT;
     const TypeDesc bufferType = image.mType == SampleType::Half ? TypeDesc::FLOAT : fileType;
-    ImageSpec header(image.mWidth, image.mHeight, image.mChannels, fileType);
+    ImageHeader header(image.mWidth, image.mHeight, image.mChannels, fileType);
     if (image.mChannels == 4) {
         header.alpha_channel = 3;
         if (!image.mPremultiplied) {

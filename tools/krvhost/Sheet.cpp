@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/krvhost/ImageHeader.h"
 #include "tools/krvhost/TemporaryFiles.h"
 
 namespace krvhost {
@@ -19,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using OIIO::ImageBuf;
-using OIIO::ImageSpec;
 using OIIO::ROI;
 using OIIO::TypeDesc;
 namespace algo = OIIO::ImageBufAlgo;
@@ -44,7 +44,7 @@ double Unit(float v) { return v > 0.0f ? std::min(double(v), 1.0) : 0.0; }
 // ring at hard edges.
 ImageBuf ScaledPremultiplied(const OutputImage& frame, int width, int height)
 {
-    ImageBuf scaled(ImageSpec(width, height, 4, TypeDesc::FLOAT));
+    ImageBuf scaled(ImageHeader(width, height, 4, TypeDesc::FLOAT));
     const float* source = reinterpret_cast<const float*>(frame.mData.data());
     float* out = static_cast<float*>(scaled.localpixels());
     std::vector<int> columnStart(size_t(width) + 1);
@@ -124,7 +124,7 @@ void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const s
     const int columns = int(cells.size());
     const int width = kRowLabelWidth + columns * (cellSize.mWidth + kMargin) + kMargin;
     const int height = kTitleHeight + int(formats.size()) * (cellSize.mHeight + kLabelHeight + kMargin) + kMargin;
-    ImageBuf sheet(ImageSpec(width, height, 4, TypeDesc::FLOAT));
+    ImageBuf sheet(ImageHeader(width, height, 4, TypeDesc::FLOAT));
     const float background[4] = {0.12f, 0.12f, 0.12f, 1.0f};
     algo::fill(sheet, background);
     std::string title;

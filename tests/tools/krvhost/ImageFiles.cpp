@@ -2,16 +2,18 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include "tools/krvhost/ImageHeader.h"
+
 namespace krvhost_test {
 
 TestImage ReadTestImage(const std::string& path)
 {
     TestImage image;
-    OIIO::ImageSpec config;
+    krvhost::ImageHeader config;
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(path, &config);
     if (!in) return image;
-    const OIIO::ImageSpec& header = in->spec();
+    const krvhost::ImageHeader& header = krvhost::HeaderOf(*in);
     image.mWidth = header.width;
     image.mHeight = header.height;
     image.mChannels = header.nchannels;
@@ -28,7 +30,7 @@ ImagePlacement ReadImagePlacement(const std::string& path)
     ImagePlacement place;
     auto in = OIIO::ImageInput::open(path);
     if (!in) return place;
-    const OIIO::ImageSpec& header = in->spec();
+    const krvhost::ImageHeader& header = krvhost::HeaderOf(*in);
     place.mRead = true;
     place.mX = header.x;
     place.mY = header.y;
@@ -47,7 +49,7 @@ bool WriteTestImage(const std::string& path, int width, int height, int channels
 {
     auto out = OIIO::ImageOutput::create(path);
     if (!out) return false;
-    OIIO::ImageSpec header(width, height, channels, type);
+    krvhost::ImageHeader header(width, height, channels, type);
     if (channels == 4) {
         header.alpha_channel = 3;
         header.attribute("oiio:UnassociatedAlpha", 1);
