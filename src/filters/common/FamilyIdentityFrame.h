@@ -22,8 +22,10 @@ template <class Family, class Row>
 class FamilyIdentityFrame : public Family {
  public:
   PF_OutFlags GetMyOutFlags() const override { return mIdentity.outFlags; }
+  // An obsolete twin says so before the name it shares with its current filter.
   PF_Err About(char* text) const override {
-    std::snprintf(text, 256, "%s\rKervala 7.0.0.377\rThe KRV 7 effects suite.", mIdentity.displayName);
+    const char* obsolete = (mIdentity.outFlags & PF_OutFlag_I_AM_OBSOLETE) != 0 ? "Obsolete " : "";
+    std::snprintf(text, 256, "%s%s\rKervala 7.0.0.377\rThe KRV 7 effects suite.", obsolete, mIdentity.displayName);
     return 0;
   }
   const int* GetEZModeControls() const override { return mIdentity.ezModeControls.data(); }

@@ -131,14 +131,6 @@ void DuruzududoFilter::InitParameterMap(ParamDescription& map, unsigned) {
   Describe(map, mVariant.descriptors(), ValuesLimitedToSliderRange());
 }
 
-PF_Err DuruzududoFilter::About(char* text) const {
-  if (!mVariant.obsolete) return StylizeFilter::About(text);
-  char about[256];
-  StylizeFilter::About(about);
-  std::snprintf(text, 256, "Obsolete %s", about);
-  return 0;
-}
-
 // The suite comes from the frame's slot, which the filter object releases: one acquisition a
 // filter, not one a supervised change.
 PF_Err DuruzududoFilter::HandleUserChangedSupervisorParameter() {

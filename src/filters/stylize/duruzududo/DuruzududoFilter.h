@@ -44,7 +44,6 @@ class DuruzududoFilter : public StylizeFilter, public KRVFilterShell {
 
   // Float colour, and the host's composition lights; the twin neither.
   PF_OutFlags2 GetOutFlags2() const override { return mVariant.obsolete ? 0 : 0x1004; }
-  PF_Err About(char* text) const override;
   // The own descriptions, then the light group's and the chooser's.
   void InitParameterMap(ParamDescription& map, unsigned flags) override;
   PF_Err HandleUserChangedSupervisorParameter() override;

@@ -189,14 +189,6 @@ void GlassFilter::InitParameterMap(ParamDescription& map, unsigned) {
   Describe(map, mVariant.descriptors(), ValuesLimitedToSliderRange());
 }
 
-PF_Err GlassFilter::About(char* text) const {
-  if (!mVariant.obsolete) return StylizeFilter::About(text);
-  char about[256];
-  StylizeFilter::About(about);
-  std::snprintf(text, 256, "Obsolete %s", about);
-  return 0;
-}
-
 PF_Err GlassFilter::HandleUserChangedSupervisorParameter() {
   // Without an effect reference every host call would name no effect: the chooser's too.
   if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;

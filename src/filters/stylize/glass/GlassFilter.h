@@ -44,7 +44,6 @@ class GlassFilter : public StylizeFilter, public KRVFilterShell {
 
   // Float colour, and the host's composition lights; the twin neither.
   PF_OutFlags2 GetOutFlags2() const override { return mVariant.obsolete ? 0 : 0x1004; }
-  PF_Err About(char* text) const override;
   // The bump group's descriptions always, the others where missing; the light group's and the
   // chooser's come after them.
   void InitParameterMap(ParamDescription& map, unsigned flags) override;

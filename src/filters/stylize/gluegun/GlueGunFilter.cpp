@@ -182,14 +182,6 @@ void GlueGunFilter::EnablePathControls() {
   EnableParameter(long(kSinglePathID), "Single Path", !brush && single, true);
 }
 
-PF_Err GlueGunFilter::About(char* text) const {
-  if (!mObsolete) return StylizeFilter::About(text);
-  char suite[256];
-  StylizeFilter::About(suite);
-  std::snprintf(text, 256, "%s %s", "Obsolete", suite);
-  return 0;
-}
-
 void GlueGunFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
   if (mObsolete || !IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
   container.AddXYMasterOverlay(int(kStrokeWidthID), kOverlayColorRed, 0.0f, int(kBrushPositionID),

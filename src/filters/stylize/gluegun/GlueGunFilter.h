@@ -26,7 +26,6 @@ class GlueGunFilter : public StylizeFilter, public KRVFilterShell {
 
   // Float colour, and the host's composition lights; the twin neither.
   PF_OutFlags2 GetOutFlags2() const override { return mObsolete ? 0 : 0x1004; }
-  PF_Err About(char* text) const override;
   // The filter's own descriptions; the light group's and the chooser's come after them.
   void InitParameterMap(ParamDescription& map, unsigned flags) override;
   PF_Err HandleUserChangedSupervisorParameter() override;
