@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ResampleTestSupport.h"
 #include "resample/area/AreaResample.h"
@@ -196,10 +198,48 @@ namespace {
 
 bool SameBits(const Pix& a, const Pix& b) { return std::memcmp(&a, &b, sizeof(Pix)) == 0; }
 
-// The opaque direct path against the general opaque walk, bit for bit, and against a direct
-// double evaluation, for footprints inside the source that start and end on cell boundaries,
-// one unit off them or between them (cells of coverage 0 touched), widened or not, on opaque,
-// partly clear and (float) non-finite and negative-zero sources.
+// The opaque pixel of a cell of a line by the per-footprint paths, the general walk inside.
+Pix OpaqueCellByGeneralWalk(const BaseResample& r, const Fixed24Point* top, const Fixed24Point* bottom) {
+  int32_t x0 = std::min({top[0].h, top[1].h, bottom[0].h, bottom[1].h});
+  int32_t x1 = std::max({top[0].h, top[1].h, bottom[0].h, bottom[1].h});
+  int32_t y0 = std::min({top[0].v, top[1].v, bottom[0].v, bottom[1].v});
+  int32_t y1 = std::max({top[0].v, top[1].v, bottom[0].v, bottom[1].v});
+  if (FootprintSize(x0, x1) > r.WideLimit() || FootprintSize(y0, y1) > r.WideLimit()) return r.MixFootprint(x0, x1, y0, y1);
+  bool inside = false;
+  if (!r.PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
+  return inside ? r.MixOpaqueInsideGeneral(x0, x1, y0, y1) : r.MixOpaqueAcross(x0, x1, y0, y1);
+}
+
+// The footprints as the even cells of lines of cells (the odd cells lie between two of them)
+// through the opaque cell line, against each cell by the general walk, bit for bit.
+void ExpectOpaqueCellLinesMatchTheGeneralWalk(BaseResample& r, const std::vector<std::array<int32_t, 4>>& footprints) {
+  constexpr size_t kPerLine = 37;  // odd, and more than the line mixer queues at once
+  for (size_t start = 0; start < footprints.size(); start += kPerLine) {
+    const size_t n = std::min(kPerLine, footprints.size() - start);
+    std::vector<Fixed24Point> top(2 * n), bottom(2 * n);
+    for (size_t k = 0; k < n; ++k) {
+      const auto& [x0, x1, y0, y1] = footprints[start + k];
+      top[2 * k] = Fixed24Point{y0, x0};
+      top[2 * k + 1] = Fixed24Point{y0, x1};
+      bottom[2 * k] = Fixed24Point{y1, x0};
+      bottom[2 * k + 1] = Fixed24Point{y1, x1};
+    }
+    const int cells = int(2 * n) - 1;
+    std::vector<Pix> line(size_t(cells) + 1, Pix::Black);
+    r.MixOpaqueCellLine(top.data(), bottom.data(), 0, cells, line.data());
+    for (int x = 0; x < cells; ++x) {
+      EXPECT_TRUE(SameBits(line[size_t(x)], OpaqueCellByGeneralWalk(r, &top[size_t(x)], &bottom[size_t(x)])))
+          << "line from footprint " << start << " cell " << x;
+    }
+    EXPECT_TRUE(SameBits(line[size_t(cells)], Pix::Black)) << "line from footprint " << start << ": past the end";
+  }
+}
+
+// The opaque direct path and the opaque cell line against the general opaque walk, bit for
+// bit, and the direct path against a direct double evaluation, for footprints inside the
+// source that start and end on cell boundaries, one unit off them or between them (cells of
+// coverage 0 touched), widened or not, on opaque, partly clear and (float) non-finite and
+// negative-zero sources.
 TEST(SmallFootprint, OpaqueFootprintsInsideMatchTheGeneralWalkBitForBit) {
   enum class Source { kOpaque, kPartlyClear, kOddValues };
   for (const Source kind : {Source::kOpaque, Source::kPartlyClear, Source::kOddValues}) {
@@ -220,6 +260,7 @@ TEST(SmallFootprint, OpaqueFootprintsInsideMatchTheGeneralWalkBitForBit) {
     const int32_t offsets[] = {0, 1, 128, 255};
     const int32_t sizes[] = {0, 100, 255, 256, 257, 511, 512, 513, 767, 768, 769};
     int inside = 0;
+    std::vector<std::array<int32_t, 4>> footprints;
     for (int32_t cy = 0; cy < kHeight; ++cy)
       for (int32_t cx = 0; cx < kWidth; ++cx)
         for (int32_t ox : offsets)
@@ -227,6 +268,7 @@ TEST(SmallFootprint, OpaqueFootprintsInsideMatchTheGeneralWalkBitForBit) {
             int32_t x0 = cx * 256 + ox, y0 = cy * 256 + (ox + 128) % 256;
             const int32_t h = sizes[size_t(w + cx + cy) % std::size(sizes)];
             int32_t x1 = x0 + w, y1 = y0 + h;
+            footprints.push_back({x0, x1, y0, y1});
             bool in = false;
             if (!r.PrepareFootprint(x0, x1, y0, y1, in) || !in) continue;
             ++inside;
@@ -238,6 +280,7 @@ TEST(SmallFootprint, OpaqueFootprintsInsideMatchTheGeneralWalkBitForBit) {
             if (kind != Source::kOddValues) ExpectNear(fast, ReferenceArea(source, x0, x1, y0, y1, true), where.c_str());
           }
     EXPECT_GT(inside, 1000);
+    ExpectOpaqueCellLinesMatchTheGeneralWalk(r, footprints);
   }
 }
 

@@ -81,6 +81,11 @@ class BaseResample : public HostDependent {
   // MixOpaqueAcross across the edge.
   Pix MixOpaqueFootprintEdges(__m128i edges) const;
   static __m128i CellEdges(const Fixed24Point* top, const Fixed24Point* bottom);
+  // The pixels [first, end) of a line of cells (corners as MixCellLine takes them) with every
+  // source pixel taken as opaque: MixOpaqueFootprintEdges of each cell's footprint, or
+  // MixFootprintEdges where it is wider or taller than WideLimit. Leaves the remembered span
+  // as the cell mixer leaves it.
+  void MixOpaqueCellLine(const Fixed24Point* top, const Fixed24Point* bottom, int first, int end, Pix* out);
 #endif
   // The pixel of one mapped cell from its four corners (the cell's bounding box, its left edge
   // taken from the previous cell's right edge). Cells of a line go left to right.

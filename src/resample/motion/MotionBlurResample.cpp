@@ -186,23 +186,6 @@ Pix MotionBlurResample::MixCell(Fixed24Point topLeft, Fixed24Point topRight, Fix
   return MixOpaqueFootprint(x0, x1, y0, y1, mix == CellMix::kOpaqueInside);
 }
 
-void MotionBlurResample::MixOpaqueCellLine(const Fixed24Point* row, const Fixed24Point* nextRow, int first, int end,
-                                           Pix* out) {
-#if defined(__SSE4_1__)
-  // MixCell's footprints, formed along the line as MixCellLine forms them.
-  const uint32_t wide = WideLimit();
-  for (int x = first; x < end; ++x) {
-    const __m128i edges = CellEdges(row + x, nextRow + x);
-    const __m128i sizes = _mm_sub_epi32(_mm_shuffle_epi32(edges, 0xF5), edges);
-    const bool isWide = uint32_t(_mm_cvtsi128_si32(sizes)) > wide || uint32_t(_mm_extract_epi32(sizes, 2)) > wide;
-    out[x] = isWide ? MixFootprintEdges(edges) : MixOpaqueFootprintEdges(edges);
-  }
-  ComputeFirstRightVSpan(row[end], nextRow[end]);
-#else
-  for (int x = first; x < end; ++x) out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kOpaque);
-#endif
-}
-
 bool MotionBlurResample::ProbeCorner(int32_t v, int32_t h) const {
   const AlphaProbe& probe = *GetAlphaProbe();
   const int32_t r = v / 256, c = h / 256;
@@ -228,7 +211,11 @@ void MotionBlurResample::ResampleNoMotionBlurLine(int line, Pix* out, const Fixe
       MixCellLine(row, nextRow, first, end, out);
       break;
     case kLayerOpaque:
+#if defined(__SSE4_1__)
       MixOpaqueCellLine(row, nextRow, first, end, out);
+#else
+      for (int x = first; x < end; ++x) out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kOpaque);
+#endif
       break;
     case kLayerSparse:
       for (int x = first; x < end; ++x) {

@@ -97,8 +97,6 @@ class MotionBlurResample : public BaseResample {
   Pix MixCell(Fixed24Point topLeft, Fixed24Point topRight, Fixed24Point bottomLeft, Fixed24Point bottomRight,
               CellMix mix);
   Pix MixOpaqueFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1, bool honourAlphaAtEdge) const;
-  // MixCell with kOpaque over the cells [first, end) of a line, left to right.
-  void MixOpaqueCellLine(const Fixed24Point* row, const Fixed24Point* nextRow, int first, int end, Pix* out);
   bool ProbeCorner(int32_t v, int32_t h) const;
   bool IsDraft() const;
   Pix MixCell2D(int x, const RectangleMapper& mapper, int32_t cellWidth, int32_t cellHeight, bool opaque) const;
