@@ -269,6 +269,7 @@ TEST(SmallFootprint, OpaqueFootprintsInsideMatchTheGeneralWalkBitForBit) {
             const int32_t h = sizes[size_t(w + cx + cy) % std::size(sizes)];
             int32_t x1 = x0 + w, y1 = y0 + h;
             footprints.push_back({x0, x1, y0, y1});
+            footprints.push_back({y0, y1, x0, x1});  // transposed: four rows of 2 and 3 columns too
             bool in = false;
             if (!r.PrepareFootprint(x0, x1, y0, y1, in) || !in) continue;
             ++inside;

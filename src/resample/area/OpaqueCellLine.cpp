@@ -15,14 +15,36 @@ namespace {
 
 #if defined(KRV_BUILD_FLOAT)
 
-// Footprints queued before they are mixed: a multiple of 8, for the eight-wide coverages.
+// Footprints queued before they are mixed: up to 32, eight at a time.
 constexpr int kQueueLength = 32;
 
 struct OpaqueQueue {
-  alignas(32) int32_t edges[kQueueLength][4];  // widened (x0, x1, y0, y1)
-  int at[kQueueLength];
+  // Widened edges and the pixel each footprint is mixed into, with room for a last eight.
+  alignas(32) int32_t x0[kQueueLength + 8], x1[kQueueLength + 8], y0[kQueueLength + 8], y1[kQueueLength + 8];
+  alignas(32) int32_t at[kQueueLength + 8];
   int count = 0;
+
+  void Add(__m128i edges, int x) {
+    x0[count] = _mm_cvtsi128_si32(edges);
+    x1[count] = _mm_extract_epi32(edges, 1);
+    y0[count] = _mm_extract_epi32(edges, 2);
+    y1[count] = _mm_extract_epi32(edges, 3);
+    at[count++] = x;
+  }
 };
+
+// For each mask of eight lanes, the set lanes' indices first: packs the lanes a mask keeps.
+struct PackTable {
+  uint64_t lanes[256];
+  constexpr PackTable() : lanes() {
+    for (int mask = 0; mask < 256; ++mask) {
+      int n = 0;
+      for (int lane = 0; lane < 8; ++lane)
+        if ((mask >> lane) & 1) lanes[mask] |= uint64_t(lane) << (8 * n++);
+    }
+  }
+};
+constexpr PackTable kPack;
 
 #include "platform/cpu/Avx2Begin.h"
 
@@ -32,7 +54,10 @@ void MixQueued(const Pix* const* rows, std::ptrdiff_t stride, OpaqueQueue& q, Pi
   // Pairs and eights filled up with the last footprint, mixed again into its own pixel.
   const int pairs = (q.count + 1) & ~1, eights = (q.count + 7) & ~7;
   for (int i = q.count; i < eights; ++i) {
-    for (int e = 0; e < 4; ++e) q.edges[i][e] = q.edges[q.count - 1][e];
+    q.x0[i] = q.x0[q.count - 1];
+    q.x1[i] = q.x1[q.count - 1];
+    q.y0[i] = q.y0[q.count - 1];
+    q.y1[i] = q.y1[q.count - 1];
     q.at[i] = q.at[q.count - 1];
   }
   alignas(32) int32_t column[kQueueLength], row[kQueueLength], columnSpan[kQueueLength], rowSpan[kQueueLength];
@@ -40,17 +65,8 @@ void MixQueued(const Pix* const* rows, std::ptrdiff_t stride, OpaqueQueue& q, Pi
   const __m256i low = _mm256_set1_epi32(255), whole = _mm256_set1_epi32(256), two = _mm256_set1_epi32(2);
   const __m256 toPixels = _mm256_set1_ps(1.0f / 256.0f), one = _mm256_set1_ps(1.0f);
   for (int k = 0; k < eights; k += 8) {
-    auto two4 = [&](int i) {
-      return _mm256_inserti128_si256(
-          _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(q.edges[k + i]))),
-          _mm_load_si128(reinterpret_cast<const __m128i*>(q.edges[k + i + 4])), 1);
-    };
-    // Edges (x0, x1, y0, y1) of footprints k..k + 7 transposed into one register per edge.
-    const __m256i a = two4(0), b = two4(1), c = two4(2), d = two4(3);
-    const __m256i t0 = _mm256_unpacklo_epi32(a, b), t1 = _mm256_unpacklo_epi32(c, d);
-    const __m256i t2 = _mm256_unpackhi_epi32(a, b), t3 = _mm256_unpackhi_epi32(c, d);
-    const __m256i x0 = _mm256_unpacklo_epi64(t0, t1), x1 = _mm256_unpackhi_epi64(t0, t1);
-    const __m256i y0 = _mm256_unpacklo_epi64(t2, t3), y1 = _mm256_unpackhi_epi64(t2, t3);
+    auto edge = [&](const int32_t* e) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(e + k)); };
+    const __m256i x0 = edge(q.x0), x1 = edge(q.x1), y0 = edge(q.y0), y1 = edge(q.y1);
     const __m256i c0 = _mm256_srai_epi32(x0, 8), r0 = _mm256_srai_epi32(y0, 8);
     const __m256i cs = _mm256_sub_epi32(_mm256_srai_epi32(x1, 8), c0), rs = _mm256_sub_epi32(_mm256_srai_epi32(y1, 8), r0);
     _mm256_store_si256(reinterpret_cast<__m256i*>(column + k), c0);
@@ -115,6 +131,79 @@ void MixQueued(const Pix* const* rows, std::ptrdiff_t stride, OpaqueQueue& q, Pi
   q.count = 0;
 }
 
+[[gnu::always_inline]] inline __m256i Points(const Fixed24Point* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The v (0x88: even) or h (0xDD: odd) halves of eight cells' (v, h) pairs, in cell order.
+template <int kPick>
+[[gnu::always_inline]] inline __m256i Halves(__m256i a, __m256i b) {
+  const __m256 picked = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), kPick);
+  return _mm256_permute4x64_epi64(_mm256_castps_si256(picked), 0xD8);
+}
+
+// Sizes are unsigned, as PlaceFootprint and the wide test take them.
+[[gnu::always_inline]] inline __m256i AtMost(__m256i size, __m256i limit) {
+  return _mm256_cmpeq_epi32(_mm256_min_epu32(size, limit), size);
+}
+
+// PlaceFootprint's widening on each side: (257 − min(size, 256)) >> 1.
+[[gnu::always_inline]] inline __m256i Pad(__m256i size) {
+  return _mm256_srli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(257), _mm256_min_epu32(size, _mm256_set1_epi32(256))), 1);
+}
+
+// Cells x..x + 7 of a line, eight lanes at a time, as the line mixer takes them one by one:
+// the footprints neither wide nor tall, inside the source once widened and touching 2 or 3
+// pixels per axis are queued, widened; returns the mask of the others.
+int QueueEight(const Fixed24Point* top, const Fixed24Point* bottom, int x, int32_t left, int32_t right, int32_t upper,
+               int32_t lower, uint32_t wide, OpaqueQueue& q) {
+  // The lowest and the highest (v, h) of the four corners of four cells, as CellEdges takes them.
+  auto corners = [&](int at, __m256i& low, __m256i& high) {
+    const __m256i t0 = Points(top + at), t1 = Points(top + at + 1), b0 = Points(bottom + at), b1 = Points(bottom + at + 1);
+    low = _mm256_min_epi32(_mm256_min_epi32(t0, b0), _mm256_min_epi32(t1, b1));
+    high = _mm256_max_epi32(_mm256_max_epi32(t0, b0), _mm256_max_epi32(t1, b1));
+  };
+  __m256i lowA, highA, lowB, highB;
+  corners(x, lowA, highA);
+  corners(x + 4, lowB, highB);
+  __m256i x0 = Halves<0xDD>(lowA, lowB), x1 = Halves<0xDD>(highA, highB);
+  __m256i y0 = Halves<0x88>(lowA, lowB), y1 = Halves<0x88>(highA, highB);
+  const __m256i sx = _mm256_sub_epi32(x1, x0), sy = _mm256_sub_epi32(y1, y0);
+  const __m256i wideLimit = _mm256_set1_epi32(int32_t(wide));
+  __m256i keep = _mm256_and_si256(AtMost(sx, wideLimit), AtMost(sy, wideLimit));
+  const __m256i l = _mm256_set1_epi32(left), r = _mm256_set1_epi32(right);
+  const __m256i t = _mm256_set1_epi32(upper), b = _mm256_set1_epi32(lower);
+  // Meets the source: x0 < right, x1 ≥ left, y0 < bottom, y1 ≥ top.
+  keep = _mm256_and_si256(keep, _mm256_and_si256(_mm256_cmpgt_epi32(r, x0), _mm256_cmpgt_epi32(b, y0)));
+  keep = _mm256_andnot_si256(_mm256_or_si256(_mm256_cmpgt_epi32(l, x1), _mm256_cmpgt_epi32(t, y1)), keep);
+  // Widened, then wholly inside.
+  const __m256i px = Pad(sx), py = Pad(sy);
+  x0 = _mm256_sub_epi32(x0, px);
+  x1 = _mm256_add_epi32(x1, px);
+  y0 = _mm256_sub_epi32(y0, py);
+  y1 = _mm256_add_epi32(y1, py);
+  keep = _mm256_and_si256(keep, _mm256_and_si256(_mm256_cmpgt_epi32(r, x1), _mm256_cmpgt_epi32(b, y1)));
+  keep = _mm256_andnot_si256(_mm256_or_si256(_mm256_cmpgt_epi32(l, x0), _mm256_cmpgt_epi32(t, y0)), keep);
+  // 2 or 3 cells per axis.
+  const __m256i one = _mm256_set1_epi32(1);
+  auto fewCells = [&](__m256i s, __m256i e) {
+    return AtMost(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_srai_epi32(e, 8), _mm256_srai_epi32(s, 8)), one), one);
+  };
+  keep = _mm256_and_si256(keep, _mm256_and_si256(fewCells(x0, x1), fewCells(y0, y1)));
+  const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(keep));
+  const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(kPack.lanes[mask])));
+  auto put = [&](int32_t* to, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + q.count), _mm256_permutevar8x32_epi32(v, pack));
+  };
+  put(q.x0, x0);
+  put(q.x1, x1);
+  put(q.y0, y0);
+  put(q.y1, y1);
+  put(q.at, _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  q.count += __builtin_popcount(unsigned(mask));
+  return ~mask & 0xFF;
+}
+
 #include "platform/cpu/Avx2End.h"
 
 #endif
@@ -127,27 +216,37 @@ void BaseResample::MixOpaqueCellLine(const Fixed24Point* top, const Fixed24Point
 #if defined(KRV_BUILD_FLOAT)
   if (CpuHasAvx2()) {
     OpaqueQueue queue;
-    for (int x = first; x < end; ++x) {
+    auto single = [&](int x) {
       const __m128i edges = CellEdges(top + x, bottom + x);
       const __m128i sizes = _mm_sub_epi32(_mm_shuffle_epi32(edges, 0xF5), edges);
       if (uint32_t(_mm_cvtsi128_si32(sizes)) > wide || uint32_t(_mm_extract_epi32(sizes, 2)) > wide) {
         out[x] = MixFootprintEdges(edges);
-        continue;
+        return;
       }
       __m128i placed = edges;
-      const FootprintPlace place = PlaceFootprint(placed);
-      if (place == FootprintPlace::kInside) {
+      if (PlaceFootprint(placed) == FootprintPlace::kInside) {
         // Cells touched per axis less 1: 1 or 2 for the queued shapes.
         const __m128i cells = _mm_srai_epi32(placed, 8);
         const __m128i spans = _mm_sub_epi32(_mm_shuffle_epi32(cells, 0xF5), cells);
         if (uint32_t(_mm_cvtsi128_si32(spans)) - 1u <= 1u && uint32_t(_mm_extract_epi32(spans, 2)) - 1u <= 1u) {
-          _mm_store_si128(reinterpret_cast<__m128i*>(queue.edges[queue.count]), placed);
-          queue.at[queue.count] = x;
-          if (++queue.count == kQueueLength) MixQueued(mRows.data(), mRowStride, queue, out);
-          continue;
+          queue.Add(placed, x);
+          return;
         }
       }
       out[x] = MixOpaqueFootprintEdges(edges);
+    };
+    int x = first;
+    for (; x + 8 <= end; x += 8) {
+      // The cells the eight leaves are mixed one by one (the same tests queue none of them).
+      for (int others = QueueEight(top, bottom, x, mBoundLeft, mBoundRight, mBoundTop, mBoundBottom, wide, queue);
+           others != 0; others &= others - 1) {
+        single(x + __builtin_ctz(unsigned(others)));
+      }
+      if (queue.count > kQueueLength - 8) MixQueued(mRows.data(), mRowStride, queue, out);
+    }
+    for (; x < end; ++x) {
+      single(x);
+      if (queue.count == kQueueLength) MixQueued(mRows.data(), mRowStride, queue, out);
     }
     MixQueued(mRows.data(), mRowStride, queue, out);
     ComputeFirstRightVSpan(top[end], bottom[end]);
