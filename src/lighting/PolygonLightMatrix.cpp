@@ -57,13 +57,7 @@ void PolygonLightMatrix::ComputeLights(int row, const ResampleLighting::LightLin
 void PolygonLightMatrix::ComputeMapPointsAndLight(int row, int first, int end,
                                                   const ResampleLighting::LightLines& lines, bool withLight) const {
   if (!withLight) return;
-  mFace.ForRowSourcePoints(double(row), first, end, [&](int i, bool defined, PolygonMatrix::PointPair hv) {
-    // SourceFloat of both coordinates, without branches.
-    const PolygonMatrix::PointPair low = {-1e30, -1e30}, high = {1e30, 1e30};
-    const PolygonMatrix::PointPair held = hv < low ? low : (high < hv ? high : hv);
-    lines.sourceRows[i] = defined && hv[1] == hv[1] ? float(held[1]) : kNoPoint;
-    lines.sourceColumns[i] = defined && hv[0] == hv[0] ? float(held[0]) : kNoPoint;
-  });
+  mFace.RowSourcePoints(double(row), first, end, 1e30, kNoPoint, lines.sourceRows, lines.sourceColumns);
   ComputeLights(row, lines);
 }
 

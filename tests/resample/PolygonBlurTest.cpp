@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "../image/queue/QueueTestSupport.h"
@@ -376,9 +379,10 @@ TEST(PolygonMatrix, VerticalHorizonLimitsTheColumns) {
   }
 }
 
-// The corner points of a row are the mapping's formula per point, bit for bit, over spans of
-// odd and even length at any start (the points are formed two at a time), including points
-// far past the horizon that saturate or name no point.
+// The corner points of a row, as fixed-point map points and as the lights' float points, are
+// the mapping's formula per point, bit for bit, over spans of every length modulo 4 at any
+// start (the points are formed two and four at a time), including points far past the horizon
+// that saturate, are held to the limit or name no point.
 TEST(PolygonMatrix, CornerRowPointsAreTheFormulaPerPoint) {
   Matrix4 layer;
   layer.mDistance = 100.0f;
@@ -409,6 +413,31 @@ TEST(PolygonMatrix, CornerRowPointsAreTheFormulaPerPoint) {
     const double offV = 0.0 - (D * x0 + E * y0 + F) / q0 * kSourceHeight;
     FixedDistortionMap map(false, kDestWidth + 1, kDestHeight + 1, false, false, 2, false, false);
     for (int line : {0, 17, 40, 79}) {
+      for (auto [first, end] : {std::pair{0, kDestWidth}, {3, 9}, {5, 5}, {1, 119}, {60, 120}, {2, 13}, {7, 8}}) {
+        for (double limit : {1e30, 5.0}) {
+          constexpr float kNone = 8388608.0f;
+          std::vector<float> rows(kDestWidth + 2, 7.0f), columns(kDestWidth + 2, 7.0f);
+          m.RowSourcePoints(double(line), first, end, limit, kNone, rows.data(), columns.data());
+          const double y = line;
+          for (int i = 0; i < int(rows.size()); ++i) {
+            float wantRow = 7.0f, wantColumn = 7.0f;
+            if (i >= first && i < end) {
+              const double q = G * i + H * y + I;
+              const double h = offH + kSourceWidth * (A * i + B * y + C) / q;
+              const double v = offV + kSourceHeight * (D * i + E * y + F) / q;
+              auto held = [&](double value) {
+                return q != 0.0 && !std::isnan(value) ? float(std::clamp(value, -limit, limit)) : kNone;
+              };
+              wantRow = held(v);
+              wantColumn = held(h);
+            }
+            ASSERT_EQ(std::bit_cast<uint32_t>(rows[i]), std::bit_cast<uint32_t>(wantRow))
+                << "line " << line << " points " << first << ".." << end << " limit " << limit << " at " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(columns[i]), std::bit_cast<uint32_t>(wantColumn))
+                << "line " << line << " points " << first << ".." << end << " limit " << limit << " at " << i;
+          }
+        }
+      }
       for (auto [left, right] : {std::pair{0, kDestWidth}, {3, 8}, {5, 5}, {1, 118}, {60, 119}}) {
         map.SecondSpan(line) = FixedDistortionMap::Span{true, left, right};
         std::vector<Fixed24Point> out(kDestWidth + 2, Fixed24Point{7, 7});

@@ -74,22 +74,11 @@ class PolygonMatrix : public HostDependent {
     v = mOffV + mSourceHeight * (mD * x + mE * y + mF) / q;
     return true;
   }
-  // SourcePoint along the destination row y at x = first .. end − 1, with its operations and
-  // the row's terms formed once: visit(x, defined, hv) with the point as the pair (h, v),
-  // defined false where q is 0.
-  typedef double PointPair __attribute__((vector_size(16)));
-  template <typename Visit>
-  void ForRowSourcePoints(double y, int first, int end, Visit visit) const {
-    const double qDown = mH * y;
-    const PointPair along = {mA, mD}, down = PointPair{mB, mE} * y, offset = {mC, mF};
-    const PointPair size = {mSourceWidth, mSourceHeight}, origin = {mOffH, mOffV};
-    for (int i = first; i < end; ++i) {
-      const double x = double(i);
-      const double q = mG * x + qDown + mI;
-      const PointPair hv = origin + size * (along * x + down + offset) / q;
-      visit(i, q != 0.0, hv);
-    }
-  }
+  // SourcePoint of the destination points (x, y) for x = first .. end − 1, as floats: the
+  // row's terms formed once, each point's operations those of SourcePoint in its order, the
+  // coordinates held to ±limit and converted to the nearest float; noPoint in both where q is
+  // 0 or a coordinate is not a number. Four points at a time with AVX2 where the processor has it.
+  void RowSourcePoints(double y, int first, int end, double limit, float noPoint, float* rows, float* columns) const;
 
   bool IsDegenerate() const { return mDegenerate; }
   bool IsAffine() const { return mAffine; }

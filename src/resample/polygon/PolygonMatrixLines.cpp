@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/cpu/CpuFeatures.h"
 #include "resample/motion/MotionBlurResample.h"
 #include "resample/polygon/PolygonMatrix.h"
 #include "resample/records/FixedDistortionMap.h"
@@ -34,7 +35,75 @@ inline __m128i ToFixedCoordinates(__m128d value) {
 }
 #endif
 
+// The terms of RowSourcePoints on one row: a point's (h, v) is
+// origin + size · ((along · x + down) + offset) / q with q = (g · x + qDown) + i.
+struct RowTerms {
+  double along[2], down[2], offset[2], size[2], origin[2];
+  double g, qDown, i;
+  double limit, noPoint;
+};
+
+// One point by the rule of RowSourcePoints.
+inline void RowSourcePoint(const RowTerms& t, int column, float& row, float& sourceColumn) {
+  const double x = double(column);
+  const double q = t.g * x + t.qDown + t.i;
+  float out[2];
+  for (int k = 0; k < 2; ++k) {
+    const double value = t.origin[k] + t.size[k] * (t.along[k] * x + t.down[k] + t.offset[k]) / q;
+    out[k] = q != 0.0 && value == value ? float(std::min(std::max(value, -t.limit), t.limit)) : float(t.noPoint);
+  }
+  sourceColumn = out[0];
+  row = out[1];
+}
+
+#if defined(__SSE4_1__)
+
+#include "platform/cpu/Avx2Begin.h"
+
+// The points first, first + 4, ... while four remain, each lane by RowSourcePoint's operations;
+// returns the first point left.
+int RowSourcePointFours(const RowTerms& t, int first, int end, float* rows, float* columns) {
+  auto pair = [&](const double* v) { return _mm256_setr_pd(v[0], v[1], v[0], v[1]); };
+  const __m256d along = pair(t.along), down = pair(t.down), offset = pair(t.offset), size = pair(t.size);
+  const __m256d origin = pair(t.origin);
+  const __m256d g = _mm256_set1_pd(t.g), qDown = _mm256_set1_pd(t.qDown), qi = _mm256_set1_pd(t.i);
+  const __m256d low = _mm256_set1_pd(-t.limit), high = _mm256_set1_pd(t.limit), none = _mm256_set1_pd(t.noPoint);
+  const __m256d zero = _mm256_setzero_pd();
+  // (h, v, h, v) of points x and x + 1, as floats.
+  auto two = [&](int x) {
+    const __m256d at = _mm256_setr_pd(double(x), double(x), double(x + 1), double(x + 1));
+    const __m256d q = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(g, at), qDown), qi);
+    const __m256d n = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(along, at), down), offset);
+    const __m256d value = _mm256_add_pd(origin, _mm256_div_pd(_mm256_mul_pd(size, n), q));
+    const __m256d kept = _mm256_and_pd(_mm256_cmp_pd(q, zero, _CMP_NEQ_UQ), _mm256_cmp_pd(value, value, _CMP_EQ_OQ));
+    const __m256d held = _mm256_min_pd(_mm256_max_pd(value, low), high);
+    return _mm256_cvtpd_ps(_mm256_blendv_pd(none, held, kept));
+  };
+  int x = first;
+  for (; x + 4 <= end; x += 4) {
+    const __m128 a = two(x), b = two(x + 2);
+    _mm_storeu_ps(columns + x, _mm_shuffle_ps(a, b, 0x88));
+    _mm_storeu_ps(rows + x, _mm_shuffle_ps(a, b, 0xDD));
+  }
+  return x;
+}
+
+#include "platform/cpu/Avx2End.h"
+
+#endif
+
 }  // namespace
+
+void PolygonMatrix::RowSourcePoints(double y, int first, int end, double limit, float noPoint, float* rows,
+                                    float* columns) const {
+  const RowTerms t = {{mA, mD}, {mB * y, mE * y}, {mC, mF}, {mSourceWidth, mSourceHeight}, {mOffH, mOffV},
+                      mG, mH * y, mI, limit, double(noPoint)};
+  int x = first;
+#if defined(__SSE4_1__)
+  if (CpuHasAvx2()) x = RowSourcePointFours(t, first, end, rows, columns);
+#endif
+  for (; x < end; ++x) RowSourcePoint(t, x, rows[x], columns[x]);
+}
 
 void PolygonMatrix::ComputeDistortionMapLine(int line, const FixedDistortionMap& map, Fixed24Point* out) const {
   if (line < 0 || line >= map.Height()) return;
