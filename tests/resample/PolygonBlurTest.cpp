@@ -438,7 +438,7 @@ TEST(PolygonMatrix, CornerRowPointsAreTheFormulaPerPoint) {
           }
         }
       }
-      for (auto [left, right] : {std::pair{0, kDestWidth}, {3, 8}, {5, 5}, {1, 118}, {60, 119}}) {
+      for (auto [left, right] : {std::pair{0, kDestWidth}, {3, 8}, {5, 5}, {1, 118}, {60, 119}, {2, 12}, {9, 11}}) {
         map.SecondSpan(line) = FixedDistortionMap::Span{true, left, right};
         std::vector<Fixed24Point> out(kDestWidth + 2, Fixed24Point{7, 7});
         m.ComputeDistortionMapLine(line, map, out.data());

@@ -88,6 +88,38 @@ int RowSourcePointFours(const RowTerms& t, int first, int end, float* rows, floa
   return x;
 }
 
+// The map points first, first + 4, ... while four remain up to last, each lane by the
+// operations of ComputeDistortionMapLine's loop; returns the first point left.
+int MapPointFours(double a, double d, double g, double u0, double w0, double q0, double width, double height,
+                  double offH, double offV, int first, int last, Fixed24Point* out) {
+  const __m256d va = _mm256_set1_pd(a), vd = _mm256_set1_pd(d), vg = _mm256_set1_pd(g);
+  const __m256d uRow = _mm256_set1_pd(u0), wRow = _mm256_set1_pd(w0), qRow = _mm256_set1_pd(q0);
+  const __m256d vw = _mm256_set1_pd(width), vh = _mm256_set1_pd(height);
+  const __m256d oh = _mm256_set1_pd(offH), ov = _mm256_set1_pd(offV);
+  const __m256d top = _mm256_set1_pd(8388608.0), scale = _mm256_set1_pd(256.0);
+  // ToFixedCoordinates of four values.
+  auto fixed = [&](__m256d value) {
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_mul_pd(value, scale));
+    const __m256i high = _mm256_castpd_si256(_mm256_cmp_pd(value, top, _CMP_GT_OQ));
+    const __m128i highs = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(high, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+    return _mm_blendv_epi8(whole, _mm_set1_epi32(INT32_MAX), highs);
+  };
+  int i = first;
+  for (; i + 3 <= last; i += 4) {
+    const __m256d x = _mm256_setr_pd(double(i), double(i + 1), double(i + 2), double(i + 3));
+    const __m256d u = _mm256_add_pd(_mm256_mul_pd(va, x), uRow), w = _mm256_add_pd(_mm256_mul_pd(vd, x), wRow);
+    const __m256d q = _mm256_add_pd(_mm256_mul_pd(vg, x), qRow);
+    const __m256d r = _mm256_div_pd(_mm256_set1_pd(1.0), q);
+    const __m128i v = fixed(_mm256_add_pd(ov, _mm256_mul_pd(_mm256_mul_pd(vh, w), r)));
+    const __m128i h = fixed(_mm256_add_pd(oh, _mm256_mul_pd(_mm256_mul_pd(vw, u), r)));
+    const __m256i none = _mm256_castpd_si256(_mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_EQ_OQ));  // per point
+    const __m256i points = _mm256_set_m128i(_mm_unpackhi_epi32(v, h), _mm_unpacklo_epi32(v, h));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_blendv_epi8(points, _mm256_set1_epi32(kNoPoint), none));
+  }
+  return i;
+}
+
 #include "platform/cpu/Avx2End.h"
 
 #endif
@@ -114,6 +146,7 @@ void PolygonMatrix::ComputeDistortionMapLine(int line, const FixedDistortionMap&
   const double u0 = mB * y + mC, w0 = mE * y + mF, q0 = mH * y + mI;
   int i = first;
 #if defined(__SSE4_1__)
+  if (CpuHasAvx2()) i = MapPointFours(mA, mD, mG, u0, w0, q0, mSourceWidth, mSourceHeight, mOffH, mOffV, first, last, out);
   // Two points at a time, each lane formed by the operations of the loop below in its order.
   {
     const __m128d a = _mm_set1_pd(mA), d = _mm_set1_pd(mD), g = _mm_set1_pd(mG);
