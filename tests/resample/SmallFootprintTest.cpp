@@ -204,7 +204,9 @@ Pix OpaqueCellByGeneralWalk(const BaseResample& r, const Fixed24Point* top, cons
   int32_t x1 = std::max({top[0].h, top[1].h, bottom[0].h, bottom[1].h});
   int32_t y0 = std::min({top[0].v, top[1].v, bottom[0].v, bottom[1].v});
   int32_t y1 = std::max({top[0].v, top[1].v, bottom[0].v, bottom[1].v});
-  if (FootprintSize(x0, x1) > r.WideLimit() || FootprintSize(y0, y1) > r.WideLimit()) return r.MixFootprint(x0, x1, y0, y1);
+  if (FootprintSize(x0, x1) > r.WideLimit() || FootprintSize(y0, y1) > r.WideLimit()) {
+    return r.MixFootprint(x0, x1, y0, y1);
+  }
   bool inside = false;
   if (!r.PrepareFootprint(x0, x1, y0, y1, inside)) return Pix::Transparent;
   return inside ? r.MixOpaqueInsideGeneral(x0, x1, y0, y1) : r.MixOpaqueAcross(x0, x1, y0, y1);

@@ -68,7 +68,8 @@ void MixQueued(const Pix* const* rows, std::ptrdiff_t stride, OpaqueQueue& q, Pi
     auto edge = [&](const int32_t* e) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(e + k)); };
     const __m256i x0 = edge(q.x0), x1 = edge(q.x1), y0 = edge(q.y0), y1 = edge(q.y1);
     const __m256i c0 = _mm256_srai_epi32(x0, 8), r0 = _mm256_srai_epi32(y0, 8);
-    const __m256i cs = _mm256_sub_epi32(_mm256_srai_epi32(x1, 8), c0), rs = _mm256_sub_epi32(_mm256_srai_epi32(y1, 8), r0);
+    const __m256i cs = _mm256_sub_epi32(_mm256_srai_epi32(x1, 8), c0);
+    const __m256i rs = _mm256_sub_epi32(_mm256_srai_epi32(y1, 8), r0);
     _mm256_store_si256(reinterpret_cast<__m256i*>(column + k), c0);
     _mm256_store_si256(reinterpret_cast<__m256i*>(row + k), r0);
     _mm256_store_si256(reinterpret_cast<__m256i*>(columnSpan + k), cs);
@@ -76,7 +77,8 @@ void MixQueued(const Pix* const* rows, std::ptrdiff_t stride, OpaqueQueue& q, Pi
     // First cell 256 − (start & 255), last end & 255, a middle one whole (1): a footprint of
     // two cells has its last coverage second and 0 third.
     auto coverages = [&](__m256i s, __m256i e, __m256i span, float (*w)[kQueueLength]) {
-      const __m256 first = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(whole, _mm256_and_si256(s, low))), toPixels);
+      const __m256i firstCover = _mm256_sub_epi32(whole, _mm256_and_si256(s, low));
+      const __m256 first = _mm256_mul_ps(_mm256_cvtepi32_ps(firstCover), toPixels);
       const __m256 last = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(e, low)), toPixels);
       const __m256 three = _mm256_castsi256_ps(_mm256_cmpeq_epi32(span, two));
       _mm256_store_ps(w[0] + k, first);
@@ -159,7 +161,8 @@ int QueueEight(const Fixed24Point* top, const Fixed24Point* bottom, int x, int32
                int32_t lower, uint32_t wide, OpaqueQueue& q) {
   // The lowest and the highest (v, h) of the four corners of four cells, as CellEdges takes them.
   auto corners = [&](int at, __m256i& low, __m256i& high) {
-    const __m256i t0 = Points(top + at), t1 = Points(top + at + 1), b0 = Points(bottom + at), b1 = Points(bottom + at + 1);
+    const __m256i t0 = Points(top + at), t1 = Points(top + at + 1);
+    const __m256i b0 = Points(bottom + at), b1 = Points(bottom + at + 1);
     low = _mm256_min_epi32(_mm256_min_epi32(t0, b0), _mm256_min_epi32(t1, b1));
     high = _mm256_max_epi32(_mm256_max_epi32(t0, b0), _mm256_max_epi32(t1, b1));
   };

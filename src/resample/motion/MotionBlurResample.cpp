@@ -214,7 +214,9 @@ void MotionBlurResample::ResampleNoMotionBlurLine(int line, Pix* out, const Fixe
 #if defined(__SSE4_1__)
       MixOpaqueCellLine(row, nextRow, first, end, out);
 #else
-      for (int x = first; x < end; ++x) out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kOpaque);
+      for (int x = first; x < end; ++x) {
+        out[x] = MixCell(row[x], row[x + 1], nextRow[x], nextRow[x + 1], CellMix::kOpaque);
+      }
 #endif
       break;
     case kLayerSparse:

@@ -101,7 +101,8 @@ int MapPointFours(double a, double d, double g, double u0, double w0, double q0,
   auto fixed = [&](__m256d value) {
     const __m128i whole = _mm256_cvttpd_epi32(_mm256_mul_pd(value, scale));
     const __m256i high = _mm256_castpd_si256(_mm256_cmp_pd(value, top, _CMP_GT_OQ));
-    const __m128i highs = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(high, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0);
+    const __m128i highs = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(high, lowHalves));
     return _mm_blendv_epi8(whole, _mm_set1_epi32(INT32_MAX), highs);
   };
   int i = first;
@@ -146,7 +147,9 @@ void PolygonMatrix::ComputeDistortionMapLine(int line, const FixedDistortionMap&
   const double u0 = mB * y + mC, w0 = mE * y + mF, q0 = mH * y + mI;
   int i = first;
 #if defined(__SSE4_1__)
-  if (CpuHasAvx2()) i = MapPointFours(mA, mD, mG, u0, w0, q0, mSourceWidth, mSourceHeight, mOffH, mOffV, first, last, out);
+  if (CpuHasAvx2()) {
+    i = MapPointFours(mA, mD, mG, u0, w0, q0, mSourceWidth, mSourceHeight, mOffH, mOffV, first, last, out);
+  }
   // Two points at a time, each lane formed by the operations of the loop below in its order.
   {
     const __m128d a = _mm_set1_pd(mA), d = _mm_set1_pd(mD), g = _mm_set1_pd(mG);
