@@ -6,6 +6,12 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+#include <immintrin.h>
+
+#include "platform/cpu/CpuFeatures.h"
+#endif
+
 #include "image/PixWorld.h"
 #include "lighting/SpotLight.h"
 #include "lighting/SpotLightApplyModes.h"
@@ -91,6 +97,32 @@ void PixelColourSpan(int mode, const Pix* src, const Pix* srcEnd, Pix* dst, Ligh
   });
 }
 
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+
+#include "platform/cpu/Avx2Begin.h"
+
+// The Normal default span two pixels to a register, each lane as LightPixel forms it:
+// (1 − l)·s + l·k with l held to at most 1 (not a number kept), the alpha the source's; each
+// pixel then corrected as the span loop corrects it. Returns the pixels done.
+int NormalDefaultPairs(const PixFloat* src, int n, PixFloat* dst, const float* light, const PixFloat& colour) {
+  const __m256 k = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(&colour.alpha));
+  const __m256 one = _mm256_set1_ps(1.0f);
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m256 s = _mm256_loadu_ps(&src[i].alpha);
+    const __m256 l = _mm256_min_ps(one, _mm256_set_m128(_mm_broadcast_ss(light + i + 1), _mm_broadcast_ss(light + i)));
+    const __m256 d = _mm256_add_ps(_mm256_mul_ps(s, _mm256_sub_ps(one, l)), _mm256_mul_ps(k, l));
+    _mm256_storeu_ps(&dst[i].alpha, _mm256_blend_ps(d, s, 0x11));
+    SpotLight::CorrectPartialAlpha(dst[i], light[i], src[i], colour);
+    SpotLight::CorrectPartialAlpha(dst[i + 1], light[i + 1], src[i + 1], colour);
+  }
+  return i;
+}
+
+#include "platform/cpu/Avx2End.h"
+
+#endif
+
 }  // namespace
 
 void SpotLight::CorrectPartialAlpha(Pix& pixel, LightValue light, const Pix& source, const Pix& colour) {
@@ -99,6 +131,14 @@ void SpotLight::CorrectPartialAlpha(Pix& pixel, LightValue light, const Pix& sou
 }
 
 void SpotLight::ApplyLightColorDefault(const Pix* src, const Pix* srcEnd, Pix* dst, const LightValue* light) const {
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+  if (mMode == kApplyNormal && CpuHasAvx2()) {
+    const int done = NormalDefaultPairs(src, int(srcEnd - src), dst, light, mLightColor);
+    src += done;
+    dst += done;
+    light += done;
+  }
+#endif
   LightColourSpan(*this, src, srcEnd, dst, light,
                   [&](auto mode, int i) { ApplyDefaultLight<decltype(mode)::value>(dst[i], src[i], light[i]); });
 }

@@ -3,6 +3,9 @@
 // back into the light values, the matte's luminance and an edge light that adds nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,44 @@ TEST_F(SpotLightSpans, UnlistedModesRenderAsNormal) {
     EXPECT_EQ(render(mode, true), render(0, true)) << mode;
   }
   for (int mode : {21, 22}) EXPECT_EQ(render(mode, true), render(0, true)) << mode;
+}
+
+// The Normal default span (lit two pixels at a time in the float build) gives each pixel what
+// the per-pixel function and the correction give it, bit for bit: spans of every length from
+// any start, in place or not, over opaque, partly clear and clear sources, lights of none,
+// part, full and overdrive (and, in float, negative and not a number).
+TEST_F(SpotLightSpans, TheNormalDefaultSpanIsItsPixelsOneByOne) {
+  auto light = Make(0);
+  std::vector<Pix> src;
+  std::vector<Value> values;
+  const double lights[] = {0, 0.3, 1, 1.5, 0.75, kInteger ? 0.1 : -0.2};
+  for (int i = 0; i < 24; ++i) {
+    src.push_back(FromFloat(i % 5 == 0 ? 0.0 : (i % 3 == 0 ? 0.5 : 1.0), (i % 7) / 6.0, (i % 4) / 3.0, 0.2));
+    values.push_back(L(lights[size_t(i) % std::size(lights)]));
+  }
+  if constexpr (!kInteger) values[9] = std::numeric_limits<float>::quiet_NaN();
+  auto bits = [](const Pix& p) {
+    uint32_t out[4] = {};
+    std::memcpy(out, &p, sizeof p);
+    return std::to_string(out[0]) + "," + std::to_string(out[1]) + "," + std::to_string(out[2]) + "," +
+           std::to_string(out[3]);
+  };
+  for (int first = 0; first < 3; ++first)
+    for (int n = 0; n <= 9; ++n)
+      for (bool inPlace : {false, true}) {
+        std::vector<Pix> out = src;
+        const Pix* from = inPlace ? out.data() : src.data();
+        light->ApplyLightColorDefault(from + first, from + first + n, out.data() + first, values.data() + first);
+        for (int i = 0; i < int(src.size()); ++i) {
+          Pix want = src[size_t(i)];
+          if (i >= first && i < first + n) {
+            light->ApplyDefaultLightNormal(want, src[size_t(i)], values[size_t(i)]);
+            SpotLight::CorrectPartialAlpha(want, values[size_t(i)], src[size_t(i)], light->mLightColor);
+          }
+          EXPECT_EQ(bits(out[size_t(i)]), bits(want)) << "span " << first << "+" << n << (inPlace ? " in place" : "")
+                                                      << " pixel " << i;
+        }
+      }
 }
 
 TEST_F(SpotLightSpans, TheCorrectionSparesOpaqueSourcesAndFillsClearOnes) {
