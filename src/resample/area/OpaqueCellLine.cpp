@@ -48,8 +48,9 @@ constexpr PackTable kPack;
 
 #include "platform/cpu/Avx2Begin.h"
 
-// The queued footprints' pixels, as MixOpaqueInside forms them (the form above).
-void MixQueued(const Pix* const* rows, std::ptrdiff_t stride, OpaqueQueue& q, Pix* out) {
+// The queued footprints' pixels, as MixOpaqueInside forms them (the form above). Nothing is
+// prefetched: with every worker walking the source, the hardware's own prefetching does better.
+void MixQueued(const Pix* const* rows, OpaqueQueue& q, Pix* out) {
   if (q.count == 0) return;
   // Pairs and eights filled up with the last footprint, mixed again into its own pixel.
   const int pairs = (q.count + 1) & ~1, eights = (q.count + 7) & ~7;
@@ -111,7 +112,6 @@ void MixQueued(const Pix* const* rows, std::ptrdiff_t stride, OpaqueQueue& q, Pi
       rowsOf[p][1] = r[1] + column[i];
       rowsOf[p][2] = r[rowSpan[i]] + column[i];
       lastColumn[p] = columnSpan[i];
-      smallfootprint::PrefetchAhead<3>(rowsOf[p][0], stride);
     }
     auto rowSum = [&](int j) {
       auto cells = [&](int c0, int c1) {
@@ -245,13 +245,13 @@ void BaseResample::MixOpaqueCellLine(const Fixed24Point* top, const Fixed24Point
            others != 0; others &= others - 1) {
         single(x + __builtin_ctz(unsigned(others)));
       }
-      if (queue.count > kQueueLength - 8) MixQueued(mRows.data(), mRowStride, queue, out);
+      if (queue.count > kQueueLength - 8) MixQueued(mRows.data(), queue, out);
     }
     for (; x < end; ++x) {
       single(x);
-      if (queue.count == kQueueLength) MixQueued(mRows.data(), mRowStride, queue, out);
+      if (queue.count == kQueueLength) MixQueued(mRows.data(), queue, out);
     }
-    MixQueued(mRows.data(), mRowStride, queue, out);
+    MixQueued(mRows.data(), queue, out);
     ComputeFirstRightVSpan(top[end], bottom[end]);
     return;
   }
