@@ -11,6 +11,7 @@
 
 #include "lighting/ThreeDSpotLight.h"
 #include "params/geometry/Matrix4.h"
+#include "platform/cpu/CpuFeatures.h"
 #include "platform/math/Saturate.h"
 #include "resample/mapper/RectangleMapper.h"
 
@@ -135,6 +136,59 @@ Floats SaturatedLanes(Floats v) {
   return Select(v > zero, Select(largest < v, largest, v), zero);
 }
 
+#if defined(__SSE4_1__)
+
+// What the flat formula without a specular term reads: the layer transform (none: the face
+// point is the position), the light's position, distance and intensity, the specular term.
+struct FlatTerms {
+  const Matrix4* layer;
+  float lx, ly, lz, distance, intensity, specular;
+};
+
+#include "platform/cpu/Avx2Begin.h"
+
+// FlatSpan's lanes without a specular term eight pixels at a time, each lane by the four-lane
+// operations in their order; returns the first pixel left.
+int FlatEights(const FlatTerms& t, const float* ys, const float* xs, int first, int end, float* out) {
+  const __m256 zero = _mm256_setzero_ps(), largest = _mm256_set1_ps(kLargestLight);
+  const __m256 specular = _mm256_set1_ps(t.specular);
+  int i = first;
+  for (; i + 8 <= end; i += 8) {
+    const __m256 x = _mm256_loadu_ps(xs + i), y = _mm256_loadu_ps(ys + i);
+    __m256 px = x, py = y, pz = zero;
+    if (t.layer != nullptr) {
+      const Matrix4& m = *t.layer;
+      const __m256 h = _mm256_add_ps(x, _mm256_set1_ps(m.mPolygonOffsetH));
+      const __m256 v = _mm256_mul_ps(_mm256_add_ps(y, _mm256_set1_ps(m.mPolygonOffsetV)), _mm256_set1_ps(m.mFieldScale));
+      auto axis = [&](int k) {
+        const __m256 across = _mm256_mul_ps(h, _mm256_set1_ps(m.mLayer[0][k]));
+        const __m256 down = _mm256_mul_ps(v, _mm256_set1_ps(m.mLayer[1][k]));
+        return _mm256_add_ps(_mm256_add_ps(across, down), _mm256_set1_ps(m.mLayer[3][k]));
+      };
+      px = axis(0);
+      py = axis(1);
+      pz = axis(2);
+    }
+    const __m256 tx = _mm256_sub_ps(_mm256_set1_ps(t.lx), px), ty = _mm256_sub_ps(_mm256_set1_ps(t.ly), py);
+    const __m256 tz = _mm256_sub_ps(_mm256_set1_ps(t.lz), pz);
+    const __m256 r = _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(tx, tx), _mm256_mul_ps(ty, ty)),
+                                                  _mm256_mul_ps(tz, tz)));
+    __m256 base = zero;
+    if (t.intensity != 0.0f) {
+      const __m256 quotient = _mm256_mul_ps(_mm256_div_ps(_mm256_set1_ps(t.distance), r), _mm256_set1_ps(t.intensity));
+      base = _mm256_and_ps(quotient, _mm256_cmp_ps(r, zero, _CMP_GT_OQ));
+    }
+    const __m256 v = _mm256_add_ps(base, specular);
+    const __m256 held = _mm256_blendv_ps(v, largest, _mm256_cmp_ps(largest, v, _CMP_LT_OQ));
+    _mm256_storeu_ps(out + i, _mm256_and_ps(held, _mm256_cmp_ps(v, zero, _CMP_GT_OQ)));
+  }
+  return i;
+}
+
+#include "platform/cpu/Avx2End.h"
+
+#endif
+
 }  // namespace
 
 // The face points of four pixels from their layer positions, the vectors from them to the
@@ -210,6 +264,13 @@ void ThreeDSpotLight::FlatSpan(const float* ys, const float* xs, int first, int 
   }
   // Without a specular term the table value is 0.
   const float specular = mSpecularScale * 0.0f * (1.0f / 256.0f) * (1.0f / 256.0f);
+#if defined(__SSE4_1__)
+  if (CpuHasAvx2()) {
+    const FlatTerms terms = {mLayerMatrix,   mLightPosition.x, mLightPosition.y, mLightPosition.z,
+                             mLightDistance, mIntensityScale,  specular};
+    first = FlatEights(terms, ys, xs, first, end, out);
+  }
+#endif
   ForLanes(ys, xs, first, end, out, [&](const LaneGeometry& g) { return SaturatedLanes(BaseOf(g.r) + specular); });
 }
 

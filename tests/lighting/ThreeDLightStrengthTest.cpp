@@ -126,7 +126,9 @@ TEST(ThreeDLightStrength, RowValuesAreThePerPixelFormulas) {
       for (int first = 0; first < 9; ++first)
         for (int end = first; end <= kRowWidth; end += 1 + first % 3) {
           const int row = (first + end) % 9;
-          const int flatStart = std::min(first + (end - first) / 3, end), flatEnd = std::min(flatStart + 5, end);
+          // No-falloff regions narrower and wider than the widest run of pixels computed at once.
+          const int flatStart = std::min(first + (end - first) / 3, end);
+          const int flatEnd = std::min(flatStart + (first % 2 == 0 ? 5 : 19), end);
           light.SetLightLimit(row, first, end);
           light.SetNoFalloffLimit(row, flatStart, flatEnd);
           for (int x = 0; x <= kRowWidth; ++x) {
