@@ -58,9 +58,12 @@ class CatmullRomSpans {
     const float* c = mSpans[i];
     return ((c[0] * f + c[1]) * f + c[2]) * f + c[3];
   }
+  // Span i's polynomial coefficients, highest power first (for evaluations in vector lanes).
+  static constexpr int kSpanCount = kKnots - 3;
+  const float* Span(int i) const { return mSpans[i]; }
 
  private:
-  static constexpr int kSpans = kKnots - 3;
+  static constexpr int kSpans = kSpanCount;
   float mSpans[kSpans][4] = {};
 };
 

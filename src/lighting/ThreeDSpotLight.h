@@ -68,6 +68,8 @@ class ThreeDSpotLight : public ThreeDLight {
   typedef float Floats __attribute__((vector_size(16)));
   LaneGeometry GeometryOf(const float* xs, const float* ys) const;
   Floats BaseOf(Floats r) const;
+  // FromBase of four lanes for a soft edge (neither a ring nor a falloff bias).
+  Floats SoftEdgeFromBase(Floats c, Floats base) const;
   template <typename PerLanes>
   void ForLanes(const float* ys, const float* xs, int first, int end, float* out, PerLanes perLanes) const;
   void FalloffSpan(const float* ys, const float* xs, int first, int end, float* out) const;

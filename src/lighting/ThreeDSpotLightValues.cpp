@@ -159,7 +159,8 @@ int FlatEights(const FlatTerms& t, const float* ys, const float* xs, int first, 
     if (t.layer != nullptr) {
       const Matrix4& m = *t.layer;
       const __m256 h = _mm256_add_ps(x, _mm256_set1_ps(m.mPolygonOffsetH));
-      const __m256 v = _mm256_mul_ps(_mm256_add_ps(y, _mm256_set1_ps(m.mPolygonOffsetV)), _mm256_set1_ps(m.mFieldScale));
+      const __m256 row = _mm256_add_ps(y, _mm256_set1_ps(m.mPolygonOffsetV));
+      const __m256 v = _mm256_mul_ps(row, _mm256_set1_ps(m.mFieldScale));
       auto axis = [&](int k) {
         const __m256 across = _mm256_mul_ps(h, _mm256_set1_ps(m.mLayer[0][k]));
         const __m256 down = _mm256_mul_ps(v, _mm256_set1_ps(m.mLayer[1][k]));
@@ -246,11 +247,50 @@ void ThreeDSpotLight::ForLanes(const float* ys, const float* xs, int first, int 
   std::copy(values, values + (end - i), out + i);
 }
 
+ThreeDSpotLight::Floats ThreeDSpotLight::SoftEdgeFromBase(Floats c, Floats base) const {
+  const Floats zero = Broadcast(0.0f), one = Broadcast(1.0f);
+  // FalloffProfile: the angle to the axis as a fraction of the half cone.
+  Floats angle;
+  for (int k = 0; k < kLanes; ++k) angle[k] = std::acos(c[k]);
+  const Floats a = angle / mHalfConeAngle;
+  // The spline at Quotient(1 − a, width), each lane's quotient in double.
+  const Floats edge = one - a;
+  Floats t;
+  for (int k = 0; k < kLanes; ++k) t[k] = float(double(edge[k]) / double(mFalloffWidth));
+  constexpr int kSpans = decltype(mFalloffSpline)::kSpanCount;
+  Floats x;
+  for (int k = 0; k < kLanes; ++k) x[k] = float(double(t[k]) * kSpans);
+  // Lanes the spline does not read (t outside 0..1, not a number) take span 0.
+  const Masks inside = (t >= zero) & (t <= one);
+  Masks span;
+  for (int k = 0; k < kLanes; ++k) span[k] = inside[k] != 0 ? std::min(int(x[k]), kSpans - 1) : 0;
+  Floats f, c0, c1, c2, c3;
+  for (int k = 0; k < kLanes; ++k) {
+    f[k] = x[k] - float(span[k]);
+    const float* p = mFalloffSpline.Span(span[k]);
+    c0[k] = p[0], c1[k] = p[1], c2[k] = p[2], c3[k] = p[3];
+  }
+  const Floats curve = ((c0 * f + c1) * f + c2) * f + c3;
+  const Floats spline = Select(t >= zero, Select(t > one, one, curve), zero);
+  // Clamp01, then the profile's tests from the last to the first.
+  const Floats clamped = Select(spline > zero, Select(spline >= one, one, spline), zero);
+  Floats profile = Select(a < mFullLightFraction, one, clamped);
+  profile = Select(a >= one, zero, profile);
+  profile = Select(c < mConeCos, zero, profile);
+  profile = Select(c > mNoFalloffCos, one, profile);
+  // FromBase: the falloff times the base below the axis, the base on it, nothing at c ≤ 0.
+  const Floats below = Select(profile != zero, SaturatedLanes(profile * base), zero);
+  const Floats lit = Select(c < one, below, SaturatedLanes(base));
+  return Select(c > zero, lit, zero);
+}
+
 void ThreeDSpotLight::FalloffSpan(const float* ys, const float* xs, int first, int end, float* out) const {
   const Floats ax = Broadcast(mAimDirection.x), ay = Broadcast(mAimDirection.y), az = Broadcast(mAimDirection.z);
+  const bool softEdge = !mRing && !mHasFalloffBias;
   ForLanes(ys, xs, first, end, out, [&](const LaneGeometry& g) {
     const Floats c = (g.tx * ax + g.ty * ay + g.tz * az) / g.r;
     const Floats base = BaseOf(g.r);
+    if (softEdge) return SoftEdgeFromBase(c, base);
     Floats v;
     for (int k = 0; k < kLanes; ++k) v[k] = FromBase(c[k], base[k]);
     return v;

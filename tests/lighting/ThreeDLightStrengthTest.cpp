@@ -104,6 +104,9 @@ TEST(ThreeDLightStrength, RowValuesAreThePerPixelFormulas) {
   LightSetup ring = spot;
   ring.falloffBias = -40;
   cases.push_back({"ring", ring});
+  LightSetup biased = spot;
+  biased.falloffBias = 40;
+  cases.push_back({"biased soft edge", biased});
   LightSetup point;
   point.type = 0, point.intensity = 180;
   cases.push_back({"point", point});
