@@ -190,7 +190,8 @@ TEST(LightBurstRenderer, KeptEdgeCases) {
 }
 
 // The chooser shortens the rays: weight 0 at scale 1 collapses the ray to the pixel, which
-// then only takes the boost; partial weights match the reference.
+// then only takes the boost; partial weights match the reference. Below best quality the
+// neighbours' rays differ in length from pixel to pixel.
 TEST(LightBurstRenderer, ChooserWeightsShortenTheRays) {
   const PixWorld source = SoftAlpha();
   const Image in = multipasstest::Read(source);
@@ -201,16 +202,20 @@ TEST(LightBurstRenderer, ChooserWeightsShortenTheRays) {
   for (long y = 0; y < kH; ++y)
     for (long x = 0; x < kW; ++x) weights.push_back(stored(x, y));
   TapHost host;
-  for (double scale : {1.0, 0.4})
-    for (int burst : {0, 1, 2}) {
-      const Settings s = With(burst, false, false, 0.8);
-      multipasstest::ExpectNear(Render(host, s, source, map.get(), scale), Expected(s, in, true, weights, scale),
-                                Tolerance(true), "chooser scale " + std::to_string(scale), true);
-    }
+  for (int quality : {2, 0})
+    for (double scale : {1.0, 0.4})
+      for (int burst : {0, 1, 2}) {
+        host.quality = quality;
+        const Settings s = With(burst, false, false, 0.8);
+        multipasstest::ExpectNear(Render(host, s, source, map.get(), scale),
+                                  Expected(s, in, quality == 2, weights, scale), Tolerance(quality == 2),
+                                  "chooser scale " + std::to_string(scale) + " quality " + std::to_string(quality),
+                                  true);
+      }
 }
 
 // Draft "Fade" rays long enough for many samples, running in and out of the image, with and
-// without the halo: the float build sums these from a copy of the layer weighted beforehand.
+// without the halo: the float build sums sixteen neighbours' rays side by side.
 // The second layer's alpha runs below 0 and above 1 (the float build keeps such values),
 // whose negative weights add nothing.
 TEST(LightBurstRenderer, LongDraftFadeRaysMatchThePerPixelRays) {

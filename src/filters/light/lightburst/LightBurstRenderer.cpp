@@ -203,6 +203,39 @@ template <bool kHalo>
 }
 #endif
 
+// The averages of a ray's sums into the result.
+template <BurstGather kGather, class S>
+void FinishGather(const BurstRay& ray, S sw, S sr, S sg, S sb, Pix& result) {
+  using R = GatherRule<kGather>;
+  const S n = S(ray.n);
+  // The divisors take n, not the cut count: rays cut at the edge come out fainter.
+  const S divisor = R::kFade ? n * (n + S(1)) * S(0.5) : n;
+  const S alpha = sw / divisor;
+  if constexpr (R::kColour) {
+    if (!(alpha > S(0))) {
+      result.alpha = Channel(0);
+      return;
+    }
+#if defined(KRV_BURST_VECTORS)
+    if constexpr (std::is_same_v<S, float>) {  // the four quotients in one division
+      alignas(16) float q[4];
+      _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(sw, sr, sg, sb), _mm_setr_ps(divisor, sw, sw, sw)));
+      result.alpha = q[0];
+      result.red = q[1];
+      result.green = q[2];
+      result.blue = q[3];
+      return;
+    }
+#endif
+    result.alpha = ToChannel(alpha);
+    result.red = ToChannel(sr / sw);
+    result.green = ToChannel(sg / sw);
+    result.blue = ToChannel(sb / sw);
+  } else {
+    result.alpha = ToChannel(alpha);
+  }
+}
+
 template <BurstGather kGather, class Reader>
 void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
   using R = GatherRule<kGather>;
@@ -243,32 +276,7 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
       sb += w * S(s.blue);
     }
   });
-  // The divisors take n, not the cut count: rays cut at the edge come out fainter.
-  const S divisor = R::kFade ? n * (n + S(1)) * S(0.5) : n;
-  const S alpha = sw / divisor;
-  if constexpr (R::kColour) {
-    if (!(alpha > S(0))) {
-      result.alpha = Channel(0);
-      return;
-    }
-#if defined(KRV_BURST_VECTORS)
-    if constexpr (std::is_same_v<S, float>) {  // the four quotients in one division
-      alignas(16) float q[4];
-      _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(sw, sr, sg, sb), _mm_setr_ps(divisor, sw, sw, sw)));
-      result.alpha = q[0];
-      result.red = q[1];
-      result.green = q[2];
-      result.blue = q[3];
-      return;
-    }
-#endif
-    result.alpha = ToChannel(alpha);
-    result.red = ToChannel(sr / sw);
-    result.green = ToChannel(sg / sw);
-    result.blue = ToChannel(sb / sw);
-  } else {
-    result.alpha = ToChannel(alpha);
-  }
+  FinishGather<kGather>(ray, sw, sr, sg, sb, result);
 }
 
 // Inline in the row loops, which call it once a pixel.
@@ -318,6 +326,50 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
   }
   if (p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha) result.alpha = Boosted(result.alpha, f);
 }
+
+#if defined(KRV_BURST_VECTORS)
+// The faded colour gathers of sixteen neighbouring pixels of a row, their rays summed side by
+// side. False leaves the pixels to the one-ray loop: a ray too long for exact fade weights, or
+// rays whose sample ranges overlap too little for side-by-side sums to pay.
+template <BurstGather kGather>
+bool RenderLanes(const LightBurstParams& p, const SampleReader<false>& reader,
+                 const float* shortening, int32_t x0, int32_t y, int32_t width, int32_t height, Pix* out) {
+  constexpr float kDensity = 0.25f;
+  BurstRay rays[kBurstLanes];
+  BurstLaneRays lanes;
+  int64_t samples = 0, lo = std::numeric_limits<int32_t>::max(), hi = 0;
+  for (int j = 0; j < kBurstLanes; ++j) {
+    const BurstRay& ray = rays[j] = Ray(p, x0 + j, y, shortening[j], kDensity, width, height);
+    if (ray.n >= (1 << 24)) return false;
+    int64_t first, last;
+    if (reader.Inside(ray, first, last)) {
+      samples += last - first;
+      lo = std::min(lo, first);
+      hi = std::max(hi, last);
+    } else {  // never live, and outside the other lanes' range
+      first = std::numeric_limits<int32_t>::max();
+      last = std::numeric_limits<int32_t>::min();
+    }
+    lanes.v[j] = int32_t(uint32_t(int64_t(ray.start.v) + 128));
+    lanes.h[j] = int32_t(uint32_t(int64_t(ray.start.h) + 128));
+    lanes.dv[j] = ray.step.v;
+    lanes.dh[j] = ray.step.h;
+    lanes.first[j] = int32_t(first);
+    lanes.last[j] = int32_t(last);
+    lanes.fade[j] = float(ray.n);
+  }
+  if (samples * 2 < (hi - lo) * kBurstLanes) return false;
+  float sums[4][kBurstLanes];
+  SumFadedNearestLanes(GatherRule<kGather>::kHalo, reader.view, lanes, sums);
+  for (int j = 0; j < kBurstLanes; ++j) {
+    Pix result = p.mColour;
+    FinishGather<kGather>(rays[j], sums[0][j], sums[1][j], sums[2][j], sums[3][j], result);
+    Boost(p, rays[j].dist, result);
+    out[x0 + j] = result;
+  }
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -397,6 +449,11 @@ void LightBurstPass::RenderRows(long top, long bottom) {
   reader.wideSums = !kBest && WideBurstSumsFit(reader.view);
 #endif
   const float density = kBest ? 1.0f : 0.25f;
+#if defined(KRV_BURST_VECTORS)
+  using R = GatherRule<kGather>;
+  constexpr bool kLanes = !kBest && R::kFade && R::kColour && std::is_same_v<typename R::Sum, float>;
+  const bool lanes = reader.wideSums && reader.view.rowBytes % 4 == 0;
+#endif
   const int32_t width = int32_t(out.width), height = int32_t(out.height);
   // Strips of columns down the block: the rows of pixels the rays of one strip read stay in
   // the cache from one output row to the next.
@@ -406,14 +463,28 @@ void LightBurstPass::RenderRows(long top, long bottom) {
       if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return;
       Pix* row = out.PixelRow<Pix>(y);
       const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
-      for (int32_t x = left; x < right; ++x) {
-        const float s = p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
-        const BurstRay ray = Ray(p, x, int32_t(y), s, density, width, height);
+      auto shortening = [&](int32_t x) {
+        return p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
+      };
+      auto pixel = [&](int32_t x) {
+        const BurstRay ray = Ray(p, x, int32_t(y), shortening(x), density, width, height);
         Pix result = p.mColour;
         Gather<kGather>(reader, ray, result);
         Boost(p, ray.dist, result);
         row[x] = result;
+      };
+      int32_t x = left;
+#if defined(KRV_BURST_VECTORS)
+      if constexpr (kLanes) {
+        for (; lanes && x + kBurstLanes <= right; x += kBurstLanes) {
+          float s[kBurstLanes];
+          for (int j = 0; j < kBurstLanes; ++j) s[j] = shortening(x + j);
+          if (RenderLanes<kGather>(p, reader, s, x, int32_t(y), width, height, row)) continue;
+          for (int j = 0; j < kBurstLanes; ++j) pixel(x + j);
+        }
       }
+#endif
+      for (; x < right; ++x) pixel(x);
     }
   }
 }

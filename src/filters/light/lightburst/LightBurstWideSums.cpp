@@ -78,7 +78,152 @@ void Sum(const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, fl
   _mm_storeu_ps(sums, _mm_add_ps(low, high));
 }
 
+// The four channels of the lanes `take`, each from pixel rel (0 to 15) of the sixteen pixels
+// from `pixels` on.
+[[gnu::always_inline]] inline void TakeFromRun(const float* pixels, __m512i rel, __mmask16 take, __m512 channel[4]) {
+  const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
+  const __m512 p2 = _mm512_loadu_ps(pixels + 32), p3 = _mm512_loadu_ps(pixels + 48);
+  const __m512i index = _mm512_slli_epi32(rel, 2);
+  const __mmask16 high = _mm512_mask_cmpge_epi32_mask(take, rel, _mm512_set1_epi32(8));
+  const __mmask16 low = take & __mmask16(~high);
+  for (int c = 0; c < 4; ++c) {
+    const __m512i at = _mm512_add_epi32(index, _mm512_set1_epi32(c));
+    channel[c] = _mm512_mask_mov_ps(channel[c], low, _mm512_permutex2var_ps(p0, at, p1));
+    channel[c] = _mm512_mask_mov_ps(channel[c], high, _mm512_permutex2var_ps(p2, at, p3));
+  }
+}
+
+// One ray's position in 24.8 units kept in scalars: the run of pixels its lanes share starts
+// at its pixel, held inside the row.
+struct RunStart {
+  int32_t v, h, dv, dh;
+  int32_t Column(int32_t lastRun) const { return std::min(h >> 8, lastRun); }
+};
+
+// The samples of all lanes at one position along the rays: the pixels of the live lanes, read
+// from runs of sixteen pixels of one row, each run opened by the first live lane left.
+[[gnu::always_inline]] inline void TakeAnyRuns(const ImageView& view, __m512i row, __m512i column, __mmask16 live,
+                                               int32_t lastRun, __m512 channel[4]) {
+  const __m512i sixteen = _mm512_set1_epi32(16);
+  for (__mmask16 left = live; left != 0;) {
+    const __m512i lane = _mm512_set1_epi32(__builtin_ctz(left));
+    const __m512i runRow = _mm512_permutexvar_epi32(lane, row);
+    const int32_t y = _mm_cvtsi128_si32(_mm512_castsi512_si128(runRow));
+    const int32_t x = std::min(_mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(lane, column))),
+                               lastRun);
+    const __m512i rel = _mm512_sub_epi32(column, _mm512_set1_epi32(x));
+    const __mmask16 take =
+        _mm512_mask_cmplt_epu32_mask(_mm512_mask_cmpeq_epi32_mask(left, row, runRow), rel, sixteen);
+    TakeFromRun(reinterpret_cast<const float*>(view.Row(y)) + 4 * long(x), rel, take, channel);
+    left &= __mmask16(~take);
+  }
+}
+
+// kRuns 1: every lane's ray has the same vertical start and step, so all samples of a
+// position lie in one row; 2: two such sets, lanes `second` in the other. The lanes of a row
+// lie side by side, so one run of pixels serves them; positions where they do not, or where
+// some lanes have no sample, take any runs.
+template <bool kHalo, int kRuns>
+void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, int32_t hi, bool allLive,
+                 bool runsCover, __mmask16 second, int secondLane, __m512 sums[4]) {
+  const __m512i first = _mm512_loadu_si512(rays.first), last = _mm512_loadu_si512(rays.last);
+  const __m512i dv = _mm512_loadu_si512(rays.dv), dh = _mm512_loadu_si512(rays.dh);
+  const __m512i from = _mm512_set1_epi32(lo);
+  // Positions wrap like 32-bit integers; inside the image they are exact.
+  __m512i v = _mm512_add_epi32(_mm512_loadu_si512(rays.v), _mm512_mullo_epi32(from, dv));
+  __m512i h = _mm512_add_epi32(_mm512_loadu_si512(rays.h), _mm512_mullo_epi32(from, dh));
+  auto start = [&](int j) {
+    return RunStart{int32_t(uint32_t(rays.v[j]) + uint32_t(lo) * uint32_t(rays.dv[j])),
+                    int32_t(uint32_t(rays.h[j]) + uint32_t(lo) * uint32_t(rays.dh[j])), rays.dv[j], rays.dh[j]};
+  };
+  RunStart runA = start(0), runB = start(secondLane);
+  __m512 fade = _mm512_sub_ps(_mm512_loadu_ps(rays.fade), _mm512_set1_ps(float(lo)));
+  const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
+  const __m512i sixteen = _mm512_set1_epi32(16);
+  const int32_t lastRun = int32_t(view.width) - 16;  // a run of sixteen pixels starts at most here
+  __m512i at = from;
+  const __m512i oneIndex = _mm512_set1_epi32(1);
+  __m512 channel[4] = {zero, zero, zero, zero};
+  __m512 sw = sums[0], sr = sums[1], sg = sums[2], sb = sums[3];
+  for (int32_t i = lo; i < hi; ++i) {
+    const __mmask16 live =
+        allLive ? __mmask16(0xFFFF) : _mm512_cmpge_epi32_mask(at, first) & _mm512_cmplt_epi32_mask(at, last);
+    const __m512i column = _mm512_srai_epi32(h, 8);
+    const int32_t xA = runA.Column(lastRun), xB = runB.Column(lastRun);
+    __m512i runColumn = _mm512_set1_epi32(xA);
+    if constexpr (kRuns == 2) runColumn = _mm512_mask_set1_epi32(runColumn, second, xB);
+    const __m512i rel = _mm512_sub_epi32(column, runColumn);
+    if (runsCover && live == 0xFFFF && _mm512_cmplt_epu32_mask(rel, sixteen) == 0xFFFF) {
+      const float* rowA = reinterpret_cast<const float*>(view.Row(runA.v >> 8)) + 4 * long(xA);
+      if constexpr (kRuns == 1) {
+        TakeFromRun(rowA, rel, 0xFFFF, channel);
+      } else {
+        TakeFromRun(rowA, rel, __mmask16(~second), channel);
+        TakeFromRun(reinterpret_cast<const float*>(view.Row(runB.v >> 8)) + 4 * long(xB), rel, second, channel);
+      }
+    } else {
+      TakeAnyRuns(view, _mm512_srai_epi32(v, 8), column, live, lastRun, channel);
+    }
+    __m512 a = channel[0];
+    if constexpr (kHalo) a = _mm512_max_ps(zero, _mm512_mul_ps(two, _mm512_min_ps(a, _mm512_sub_ps(one, a))));
+    const __m512 w = _mm512_mul_ps(a, fade);
+    const __mmask16 adds = _mm512_mask_cmp_ps_mask(live, w, zero, _CMP_NLT_UQ);  // a negative weight adds nothing
+    sw = _mm512_mask_add_ps(sw, adds, sw, w);
+    sr = _mm512_mask_add_ps(sr, adds, sr, _mm512_mul_ps(w, channel[1]));
+    sg = _mm512_mask_add_ps(sg, adds, sg, _mm512_mul_ps(w, channel[2]));
+    sb = _mm512_mask_add_ps(sb, adds, sb, _mm512_mul_ps(w, channel[3]));
+    v = _mm512_add_epi32(v, dv);
+    h = _mm512_add_epi32(h, dh);
+    runA.v = int32_t(uint32_t(runA.v) + uint32_t(runA.dv));
+    runA.h = int32_t(uint32_t(runA.h) + uint32_t(runA.dh));
+    if constexpr (kRuns == 2) {
+      runB.v = int32_t(uint32_t(runB.v) + uint32_t(runB.dv));
+      runB.h = int32_t(uint32_t(runB.h) + uint32_t(runB.dh));
+    }
+    fade = _mm512_sub_ps(fade, one);
+    at = _mm512_add_epi32(at, oneIndex);
+  }
+  sums[0] = sw;
+  sums[1] = sr;
+  sums[2] = sg;
+  sums[3] = sb;
+}
+
+template <bool kHalo>
+void SumLanes(const ImageView& view, const BurstLaneRays& rays, float out[4][kBurstLanes]) {
+  const __m512i first = _mm512_loadu_si512(rays.first), last = _mm512_loadu_si512(rays.last);
+  const int32_t lo = _mm512_reduce_min_epi32(first), hi = _mm512_reduce_max_epi32(last);
+  __m512 sums[4] = {_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps()};
+  if (lo < hi) {
+    const bool allLive = _mm512_cmpeq_epi32_mask(first, _mm512_set1_epi32(lo)) == 0xFFFF &&
+                         _mm512_cmpeq_epi32_mask(last, _mm512_set1_epi32(hi)) == 0xFFFF;
+    // Lanes whose rays keep to lane 0's rows, then those that keep to the first other lane's.
+    const __m512i v = _mm512_loadu_si512(rays.v), dv = _mm512_loadu_si512(rays.dv);
+    auto sameRows = [&](int j) {
+      return __mmask16(_mm512_cmpeq_epi32_mask(v, _mm512_set1_epi32(rays.v[j])) &
+                       _mm512_cmpeq_epi32_mask(dv, _mm512_set1_epi32(rays.dv[j])));
+    };
+    const __mmask16 rowsA = sameRows(0);
+    if (rowsA == 0xFFFF) {
+      SumLaneRuns<kHalo, 1>(view, rays, lo, hi, allLive, true, 0, 0, sums);
+    } else {
+      const int secondLane = __builtin_ctz(__mmask16(~rowsA));
+      const __mmask16 rowsB = sameRows(secondLane);
+      SumLaneRuns<kHalo, 2>(view, rays, lo, hi, allLive, __mmask16(rowsA | rowsB) == 0xFFFF, rowsB, secondLane,
+                            sums);
+    }
+  }
+  // Back to (weight, red, green, blue) rows of sixteen lanes.
+  for (int c = 0; c < 4; ++c) _mm512_storeu_ps(out[c], sums[c]);
+}
+
 }  // namespace
+
+void SumFadedNearestLanes(bool halo, const ImageView& view, const BurstLaneRays& rays,
+                          float sums[4][kBurstLanes]) {
+  if (halo) SumLanes<true>(view, rays, sums);
+  else SumLanes<false>(view, rays, sums);
+}
 
 void SumFadedNearestWide(bool halo, const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, float fade,
                          int64_t count, float sums[4]) {

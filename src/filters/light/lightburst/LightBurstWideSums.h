@@ -19,6 +19,21 @@ bool WideBurstSumsFit(const ImageView& view);
 // or its halo, times the fade, and a negative weight adds nothing.
 void SumFadedNearestWide(bool halo, const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, float fade,
                          int64_t count, float sums[4]);
+
+// Sixteen rays of neighbouring pixels, one to a lane, summed side by side in the order a
+// single ray sums its samples: every lane's sums round as the one-ray loop's do.
+inline constexpr int kBurstLanes = 16;
+struct BurstLaneRays {
+  int32_t v[kBurstLanes], h[kBurstLanes];  // sample 0, the rounding half added, wrapped to 32 bits
+  int32_t dv[kBurstLanes], dh[kBurstLanes];
+  int32_t first[kBurstLanes], last[kBurstLanes];  // the samples [first, last) inside the image
+  float fade[kBurstLanes];                        // sample 0's fade weight, n (below 2^24)
+};
+
+// (weight, weight x red, green, blue) of each lane, as SumFadedNearestWide; the view's rows
+// hold whole floats.
+void SumFadedNearestLanes(bool halo, const ImageView& view, const BurstLaneRays& rays,
+                          float sums[4][kBurstLanes]);
 #endif
 
 }  // namespace LightBurstFilterNS
