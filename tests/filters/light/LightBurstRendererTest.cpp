@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "compat/Multiprocessing.h"
 #include "filters/distort/DistortReference.h"
 #include "filters/light/lightburst/LightBurstRenderer.h"
+#include "filters/light/lightburst/LightBurstWideSums.h"
+#include "platform/cpu/CpuFeatures.h"
 
 namespace {
 
@@ -121,6 +124,68 @@ TEST(LightBurstRenderer, CutRayOfTheWorkedExample) {
     for (int c = 1; c < 4; ++c) EXPECT_EQ(p[size_t(c)], kWhite) << quality;
   }
 }
+
+#if defined(KRV_BUILD_FLOAT)
+// The draft rays of sixteen neighbours made side by side are the one-ray set-up's, bit for
+// bit: rays toward and away from sources inside and outside the image, cut on every side,
+// with the chooser's shortening; rays not finite or too long are left to the one-ray set-up.
+TEST(LightBurstRenderer, SideBySideRaysAreTheOneRayRays) {
+  if (!CpuHasAvx512()) GTEST_SKIP() << "no AVX-512";
+  struct Case {
+    float cx, cy, factor;  // the source as fractions of the size, minus "Ray Length"
+    int32_t width, height;
+    bool made;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {0.5f, 0.5f, -0.2f, 200, 120, true},  {0.5f, 0.5f, 0.9f, 200, 120, true},
+      {0.1f, 0.9f, -1.0f, 200, 120, true},  {-0.7f, 1.6f, -1.7f, 200, 120, true},
+      {1.3f, -0.4f, 2.5f, 64, 300, true},   {0.37f, 0.61f, -3.0f, 96, 40, true},
+      {0.5f, 0.5f, -1e9f, 200, 120, false}, {nan, 0.5f, -0.2f, 200, 120, false},
+  };
+  for (const Case& c : cases) {
+    const PixWorld dest(c.width, c.height);
+    LightBurstParams params(nullptr, dest);
+    params.mCenterX = c.cx * float(c.width);
+    params.mCenterY = c.cy * float(c.height);
+    params.mRayLengthFactor = c.factor;
+    params.mBurstMode = LightBurstFilterNS::kBurstFade;
+    const LightBurstFilterNS::BurstLaneSetup setup{params.mCenterX, params.mCenterY, c.factor, 0.25f, c.width,
+                                                   c.height};
+    for (int32_t y = 0; y < c.height; y += 7)
+      for (int32_t x0 = 0; x0 + 16 <= c.width; x0 += 16) {
+        float shortening[16];
+        for (int j = 0; j < 16; ++j) shortening[j] = (x0 + j + y) % 5 == 0 ? 1.0f : 0.3f + 0.05f * float(j);
+        LightBurstFilterNS::BurstLaneRays lanes;
+        LightBurstFilterNS::BurstLaneExtent extent;
+        const bool made = LightBurstFilterNS::MakeBurstLaneRays(setup, x0, y, shortening, lanes, extent);
+        ASSERT_EQ(made, c.made) << c.factor;
+        if (!made) continue;
+        for (int j = 0; j < 16; ++j) {
+          const auto ray = LightBurstFilterNS::MakeBurstRay(params, x0 + j, y, shortening[j], 0.25f, c.width, c.height);
+          const std::string at = std::to_string(x0 + j) + ", " + std::to_string(y) + " factor " +
+                                 std::to_string(c.factor);
+          EXPECT_EQ(extent.n[j], ray.n) << at;
+          EXPECT_EQ(extent.count[j], ray.count) << at;
+          EXPECT_EQ(std::memcmp(&extent.dist[j], &ray.dist, sizeof(float)), 0) << at;
+          EXPECT_EQ(lanes.v[j], ray.start.v + 128) << at;
+          EXPECT_EQ(lanes.h[j], ray.start.h + 128) << at;
+          EXPECT_EQ(lanes.dv[j], ray.step.v) << at;
+          EXPECT_EQ(lanes.dh[j], ray.step.h) << at;
+          EXPECT_EQ(lanes.fade[j], float(ray.n)) << at;
+          if (ray.count <= 0 || (extent.clipped >> j & 1)) continue;
+          // A ray left whole reads inside the image from its first sample to its last.
+          EXPECT_EQ(lanes.first[j], 0) << at;
+          EXPECT_EQ(lanes.last[j], ray.count) << at;
+          for (int32_t i : {0, ray.count - 1}) {
+            const int64_t v = ray.start.v + int64_t(i) * ray.step.v + 128, h = ray.start.h + int64_t(i) * ray.step.h + 128;
+            EXPECT_TRUE(v >= 0 && (v >> 8) < c.height && h >= 0 && (h >> 8) < c.width) << at << " sample " << i;
+          }
+        }
+      }
+  }
+}
+#endif
 
 // At the source the ray is two samples at the pixel: "Fade" gives the pixel, times f.
 TEST(LightBurstRenderer, PixelAtTheSourceIsBoostedAlmostByOnePlusTheBoost) {

@@ -205,9 +205,9 @@ template <bool kHalo>
 
 // The averages of a ray's sums into the result.
 template <BurstGather kGather, class S>
-void FinishGather(const BurstRay& ray, S sw, S sr, S sg, S sb, Pix& result) {
+void FinishGather(int32_t rayN, S sw, S sr, S sg, S sb, Pix& result) {
   using R = GatherRule<kGather>;
-  const S n = S(ray.n);
+  const S n = S(rayN);
   // The divisors take n, not the cut count: rays cut at the edge come out fainter.
   const S divisor = R::kFade ? n * (n + S(1)) * S(0.5) : n;
   const S alpha = sw / divisor;
@@ -276,7 +276,7 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
       sb += w * S(s.blue);
     }
   });
-  FinishGather<kGather>(ray, sw, sr, sg, sb, result);
+  FinishGather<kGather>(ray.n, sw, sr, sg, sb, result);
 }
 
 // Inline in the row loops, which call it once a pixel.
@@ -328,43 +328,66 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
 }
 
 #if defined(KRV_BURST_VECTORS)
-// The faded colour gathers of sixteen neighbouring pixels of a row, their rays summed side by
-// side. False leaves the pixels to the one-ray loop: a ray too long for exact fade weights, or
-// rays whose sample ranges overlap too little for side-by-side sums to pay.
-template <BurstGather kGather>
-bool RenderLanes(const LightBurstParams& p, const SampleReader<false>& reader,
-                 const float* shortening, int32_t x0, int32_t y, int32_t width, int32_t height, Pix* out) {
-  constexpr float kDensity = 0.25f;
-  BurstRay rays[kBurstLanes];
-  BurstLaneRays lanes;
-  int64_t samples = 0, lo = std::numeric_limits<int32_t>::max(), hi = 0;
+// The rays of sixteen neighbouring pixels of a row made one at a time.
+void MakeLaneRaysOneByOne(const LightBurstParams& p, const float* shortening, int32_t x0, int32_t y, int32_t width,
+                          int32_t height, BurstLaneRays& lanes, BurstLaneExtent& extent) {
+  extent.clipped = 0;
   for (int j = 0; j < kBurstLanes; ++j) {
-    const BurstRay& ray = rays[j] = Ray(p, x0 + j, y, shortening[j], kDensity, width, height);
-    if (ray.n >= (1 << 24)) return false;
-    int64_t first, last;
-    if (reader.Inside(ray, first, last)) {
-      samples += last - first;
-      lo = std::min(lo, first);
-      hi = std::max(hi, last);
-    } else {  // never live, and outside the other lanes' range
-      first = std::numeric_limits<int32_t>::max();
-      last = std::numeric_limits<int32_t>::min();
-    }
+    const BurstRay ray = Ray(p, x0 + j, y, shortening[j], 0.25f, width, height);
+    extent.dist[j] = ray.dist;
+    extent.n[j] = ray.n;
+    extent.count[j] = ray.count;
     lanes.v[j] = int32_t(uint32_t(int64_t(ray.start.v) + 128));
     lanes.h[j] = int32_t(uint32_t(int64_t(ray.start.h) + 128));
     lanes.dv[j] = ray.step.v;
     lanes.dh[j] = ray.step.h;
-    lanes.first[j] = int32_t(first);
-    lanes.last[j] = int32_t(last);
     lanes.fade[j] = float(ray.n);
+    extent.clipped |= 1u << j;
+  }
+}
+
+// The faded colour gathers of sixteen neighbouring pixels of a row, their rays summed side by
+// side. False leaves the pixels to the one-ray loop: a ray too long for exact fade weights, or
+// rays whose sample ranges overlap too little for side-by-side sums to pay.
+template <BurstGather kGather>
+bool RenderLanes(const LightBurstParams& p, const SampleReader<false>& reader, const float* shortening, int32_t x0,
+                 int32_t y, int32_t width, int32_t height, Pix* out) {
+  BurstLaneRays lanes;
+  BurstLaneExtent extent;
+  const BurstLaneSetup setup{p.mCenterX, p.mCenterY, p.mRayLengthFactor, 0.25f, width, height};
+  if (!MakeBurstLaneRays(setup, x0, y, shortening, lanes, extent))
+    MakeLaneRaysOneByOne(p, shortening, x0, y, width, height, lanes, extent);
+  int64_t samples = 0, lo = std::numeric_limits<int32_t>::max(), hi = 0;
+  for (int j = 0; j < kBurstLanes; ++j) {
+    if (extent.n[j] >= (1 << 24)) return false;
+    if (extent.clipped >> j & 1) {  // the samples inside the image of a ray that leaves it
+      BurstRay ray;
+      ray.n = extent.n[j];
+      ray.count = extent.count[j];
+      ray.start = {int32_t(uint32_t(lanes.v[j]) - 128u), int32_t(uint32_t(lanes.h[j]) - 128u)};
+      ray.step = {lanes.dv[j], lanes.dh[j]};
+      int64_t first, last;
+      if (reader.Inside(ray, first, last)) {
+        lanes.first[j] = int32_t(first);
+        lanes.last[j] = int32_t(last);
+      } else {  // never live, and outside the other lanes' range
+        lanes.first[j] = std::numeric_limits<int32_t>::max();
+        lanes.last[j] = std::numeric_limits<int32_t>::min();
+      }
+    }
+    if (lanes.first[j] < lanes.last[j]) {
+      samples += lanes.last[j] - lanes.first[j];
+      lo = std::min<int64_t>(lo, lanes.first[j]);
+      hi = std::max<int64_t>(hi, lanes.last[j]);
+    }
   }
   if (samples * 2 < (hi - lo) * kBurstLanes) return false;
   float sums[4][kBurstLanes];
   SumFadedNearestLanes(GatherRule<kGather>::kHalo, reader.view, lanes, sums);
   for (int j = 0; j < kBurstLanes; ++j) {
     Pix result = p.mColour;
-    FinishGather<kGather>(rays[j], sums[0][j], sums[1][j], sums[2][j], sums[3][j], result);
-    Boost(p, rays[j].dist, result);
+    FinishGather<kGather>(extent.n[j], sums[0][j], sums[1][j], sums[2][j], sums[3][j], result);
+    Boost(p, extent.dist[j], result);
     out[x0 + j] = result;
   }
   return true;

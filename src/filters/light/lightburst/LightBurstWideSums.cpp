@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/cpu/CpuFeatures.h"
 
@@ -218,6 +219,87 @@ void SumLanes(const ImageView& view, const BurstLaneRays& rays, float out[4][kBu
 }
 
 }  // namespace
+
+bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const float shortening[kBurstLanes],
+                       BurstLaneRays& rays, BurstLaneExtent& extent) {
+  // Positions in 24.8 units and the cuts' products stay well inside 32 bits.
+  // Positions in 24.8 units and the cuts' products (size x n) stay inside 32 bits: images below
+  // 2^15 pixels a side, counts below 2^15 and steps below 256 / density <= 1024 units.
+  constexpr int32_t kSides = 1 << 15;
+  if (setup.width >= kSides || setup.height >= kSides || y < 0 || x0 < 0 || !(setup.density >= 0.25f)) return false;
+  constexpr int32_t kLimit = 1 << 22;
+  const __m512i x = _mm512_add_epi32(_mm512_set1_epi32(x0),
+                                     _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  const __m512 xf = _mm512_cvtepi32_ps(x), yf = _mm512_set1_ps(float(y));
+  const __m512 factor = _mm512_set1_ps(setup.rayLengthFactor), s = _mm512_loadu_ps(shortening);
+  const __m512 dx = _mm512_mul_ps(_mm512_mul_ps(_mm512_sub_ps(xf, _mm512_set1_ps(setup.centerX)), factor), s);
+  const __m512 dy = _mm512_mul_ps(_mm512_set1_ps((float(y) - setup.centerY) * setup.rayLengthFactor), s);
+  // Finite and short: |d| < 2^22 pixels (false for NaN), a sample count below 2^15.
+  const __m512 limit = _mm512_set1_ps(float(kLimit));
+  if ((_mm512_cmp_ps_mask(_mm512_abs_ps(dx), limit, _CMP_LT_OQ) &
+       _mm512_cmp_ps_mask(_mm512_abs_ps(dy), limit, _CMP_LT_OQ)) != 0xFFFF)
+    return false;
+  const __m512 dist = _mm512_add_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy))),
+                                    _mm512_set1_ps(0.00001f));
+  const __m512 spaced = _mm512_mul_ps(dist, _mm512_set1_ps(setup.density));
+  if (_mm512_cmp_ps_mask(spaced, _mm512_set1_ps(32000.0f), _CMP_LT_OQ) != 0xFFFF) return false;
+  const __m512i two = _mm512_set1_epi32(2);
+  const __m512i n = _mm512_add_epi32(
+      _mm512_cvttps_epi32(_mm512_roundscale_ps(spaced, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)), two);
+  const __m512 nf = _mm512_cvtepi32_ps(n);
+  const __m512 k = _mm512_div_ps(_mm512_set1_ps(256.0f), nf);
+  const __m512i dv = _mm512_cvttps_epi32(_mm512_mul_ps(dy, k)), dh = _mm512_cvttps_epi32(_mm512_mul_ps(dx, k));
+  // The cuts where the full ray leaves the image, measured from the pixel.
+  auto cut = [&](__m512i ahead, __m512 d, float add) {
+    return _mm512_cvttps_epi32(_mm512_add_ps(_mm512_div_ps(_mm512_cvtepi32_ps(ahead), d), _mm512_set1_ps(add)));
+  };
+  const __m512 minusOne = _mm512_set1_ps(-1.0f);
+  const __m512i minusN = _mm512_sub_epi32(_mm512_setzero_si512(), n);
+  const __m512 endX = _mm512_add_ps(xf, dx), endY = _mm512_add_ps(yf, dy);
+  const __mmask16 pastRight = _mm512_cmp_ps_mask(endX, _mm512_set1_ps(float(setup.width)), _CMP_GT_OQ);
+  const __mmask16 pastLeft = __mmask16(~pastRight) & _mm512_cmp_ps_mask(endX, minusOne, _CMP_LT_OQ);
+  const __mmask16 pastBottom = _mm512_cmp_ps_mask(endY, _mm512_set1_ps(float(setup.height)), _CMP_GT_OQ);
+  const __mmask16 pastTop = __mmask16(~pastBottom) & _mm512_cmp_ps_mask(endY, minusOne, _CMP_LT_OQ);
+  __m512i count = n;
+  if (pastRight)
+    count = _mm512_mask_mov_epi32(
+        count, pastRight, cut(_mm512_mullo_epi32(_mm512_sub_epi32(_mm512_set1_epi32(setup.width), x), n), dx, 1.0f));
+  if (pastLeft) count = _mm512_mask_mov_epi32(count, pastLeft, cut(_mm512_mullo_epi32(minusN, x), dx, 2.0f));
+  if (pastBottom)
+    count = _mm512_mask_min_epi32(count, pastBottom, count,
+                                  cut(_mm512_mullo_epi32(_mm512_set1_epi32(setup.height - y), n), dy, 1.0f));
+  if (pastTop)
+    count = _mm512_mask_min_epi32(count, pastTop, count, cut(_mm512_mullo_epi32(minusN, _mm512_set1_epi32(y)), dy, 2.0f));
+  // Nearest reads take rows and columns from -128 to size x 256 - 128 (24.8 units, exclusive).
+  const __m512i v = _mm512_set1_epi32(y * 256), h = _mm512_slli_epi32(x, 8);
+  const __m512i steps = _mm512_sub_epi32(count, _mm512_set1_epi32(1));
+  const __m512i endV = _mm512_add_epi32(v, _mm512_mullo_epi32(steps, dv));
+  const __m512i endH = _mm512_add_epi32(h, _mm512_mullo_epi32(steps, dh));
+  const __m512i low = _mm512_set1_epi32(-128);
+  const __m512i highV = _mm512_set1_epi32(setup.height * 256 - 128), highH = _mm512_set1_epi32(setup.width * 256 - 128);
+  auto within = [&](__m512i p, __m512i high) {
+    return __mmask16(_mm512_cmpge_epi32_mask(p, low) & _mm512_cmplt_epi32_mask(p, high));
+  };
+  const __mmask16 some = _mm512_cmpgt_epi32_mask(count, _mm512_setzero_si512());
+  const __mmask16 inside = some & within(v, highV) & within(endV, highV) & within(h, highH) & within(endH, highH);
+  // Lanes without samples are never live and lie outside the other lanes' range.
+  _mm512_storeu_si512(rays.first,
+                      _mm512_mask_mov_epi32(_mm512_set1_epi32(std::numeric_limits<int32_t>::max()), inside,
+                                            _mm512_setzero_si512()));
+  _mm512_storeu_si512(rays.last,
+                      _mm512_mask_mov_epi32(_mm512_set1_epi32(std::numeric_limits<int32_t>::min()), inside, count));
+  const __m512i half = _mm512_set1_epi32(128);
+  _mm512_storeu_si512(rays.v, _mm512_add_epi32(v, half));
+  _mm512_storeu_si512(rays.h, _mm512_add_epi32(h, half));
+  _mm512_storeu_si512(rays.dv, dv);
+  _mm512_storeu_si512(rays.dh, dh);
+  _mm512_storeu_ps(rays.fade, nf);
+  _mm512_storeu_ps(extent.dist, dist);
+  _mm512_storeu_si512(extent.n, n);
+  _mm512_storeu_si512(extent.count, count);
+  extent.clipped = some & __mmask16(~inside);
+  return true;
+}
 
 void SumFadedNearestLanes(bool halo, const ImageView& view, const BurstLaneRays& rays,
                           float sums[4][kBurstLanes]) {

@@ -30,6 +30,27 @@ struct BurstLaneRays {
   float fade[kBurstLanes];                        // sample 0's fade weight, n (below 2^24)
 };
 
+// What the rays of sixteen neighbouring pixels share: the source in destination pixels, the
+// ray length factor, the sample density and the image size.
+struct BurstLaneSetup {
+  float centerX, centerY, rayLengthFactor, density;
+  int32_t width, height;
+};
+
+// The rays of pixels x0 .. x0 + 15 of row y, each shortened by its factor, as the one-ray
+// set-up makes them from the pixel (not for "Center"), on nearest reads: each lane's sample
+// count n, count, length and its samples inside the image, but where a ray leaves the image
+// only the lanes of `clipped` are left for the caller to narrow. False when a ray is not finite
+// or too long for the 32-bit arithmetic here (or the image too large): the one-ray set-up
+// then makes them all.
+struct BurstLaneExtent {
+  float dist[kBurstLanes];
+  int32_t n[kBurstLanes], count[kBurstLanes];
+  uint32_t clipped;
+};
+bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const float shortening[kBurstLanes],
+                       BurstLaneRays& rays, BurstLaneExtent& extent);
+
 // (weight, weight x red, green, blue) of each lane, as SumFadedNearestWide; the view's rows
 // hold whole floats.
 void SumFadedNearestLanes(bool halo, const ImageView& view, const BurstLaneRays& rays,
