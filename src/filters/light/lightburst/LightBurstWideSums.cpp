@@ -94,6 +94,18 @@ void Sum(const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, fl
   }
 }
 
+// As TakeFromRun for every lane.
+[[gnu::always_inline]] inline void TakeFromWholeRun(const float* pixels, __m512i rel, __m512 channel[4]) {
+  const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
+  const __m512 p2 = _mm512_loadu_ps(pixels + 32), p3 = _mm512_loadu_ps(pixels + 48);
+  const __m512i index = _mm512_slli_epi32(rel, 2);
+  const __mmask16 high = _mm512_cmpge_epi32_mask(rel, _mm512_set1_epi32(8));
+  for (int c = 0; c < 4; ++c) {
+    const __m512i at = _mm512_add_epi32(index, _mm512_set1_epi32(c));
+    channel[c] = _mm512_mask_blend_ps(high, _mm512_permutex2var_ps(p0, at, p1), _mm512_permutex2var_ps(p2, at, p3));
+  }
+}
+
 // One ray's position in 24.8 units kept in scalars: the run of pixels its lanes share starts
 // at its pixel, held inside the row.
 struct RunStart {
@@ -157,7 +169,7 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
     if (runsCover && live == 0xFFFF && _mm512_cmplt_epu32_mask(rel, sixteen) == 0xFFFF) {
       const float* rowA = reinterpret_cast<const float*>(view.Row(runA.v >> 8)) + 4 * long(xA);
       if constexpr (kRuns == 1) {
-        TakeFromRun(rowA, rel, 0xFFFF, channel);
+        TakeFromWholeRun(rowA, rel, channel);
       } else {
         TakeFromRun(rowA, rel, __mmask16(~second), channel);
         TakeFromRun(reinterpret_cast<const float*>(view.Row(runB.v >> 8)) + 4 * long(xB), rel, second, channel);
