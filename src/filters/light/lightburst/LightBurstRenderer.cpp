@@ -384,12 +384,12 @@ bool RenderLanes(const LightBurstParams& p, const SampleReader<false>& reader, c
   if (samples * 2 < (hi - lo) * kBurstLanes) return false;
   float sums[4][kBurstLanes];
   SumFadedNearestLanes(GatherRule<kGather>::kHalo, reader.view, lanes, sums);
-  for (int j = 0; j < kBurstLanes; ++j) {
-    Pix result = p.mColour;
-    FinishGather<kGather>(extent.n[j], sums[0][j], sums[1][j], sums[2][j], sums[3][j], result);
-    Boost(p, extent.dist[j], result);
-    out[x0 + j] = result;
-  }
+  const BurstLaneBoost boost{p.mDiagonalScale,
+                             p.mBoost,
+                             p.mBoostChannel != kBoostAlpha,
+                             p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha,
+                             {p.mColour.alpha, p.mColour.red, p.mColour.green, p.mColour.blue}};
+  FinishFadedLanes(boost, extent, sums, reinterpret_cast<float*>(out + x0));
   return true;
 }
 #endif

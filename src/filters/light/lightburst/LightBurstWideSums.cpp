@@ -230,6 +230,19 @@ void SumLanes(const ImageView& view, const BurstLaneRays& rays, float out[4][kBu
   for (int c = 0; c < 4; ++c) _mm512_storeu_ps(out[c], sums[c]);
 }
 
+// The count where a ray leaves the image: trunc(ahead / d + add).
+inline __m512i Cut(__m512i ahead, __m512 d, float add) {
+  return _mm512_cvttps_epi32(_mm512_add_ps(_mm512_div_ps(_mm512_cvtepi32_ps(ahead), d), _mm512_set1_ps(add)));
+}
+
+// The low and high 64-bit halves of each 128-bit lane of a and b, interleaved.
+inline __m512 PairsLow(__m512 a, __m512 b) {
+  return _mm512_castpd_ps(_mm512_unpacklo_pd(_mm512_castps_pd(a), _mm512_castps_pd(b)));
+}
+inline __m512 PairsHigh(__m512 a, __m512 b) {
+  return _mm512_castpd_ps(_mm512_unpackhi_pd(_mm512_castps_pd(a), _mm512_castps_pd(b)));
+}
+
 }  // namespace
 
 bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const float shortening[kBurstLanes],
@@ -262,9 +275,6 @@ bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const
   const __m512 k = _mm512_div_ps(_mm512_set1_ps(256.0f), nf);
   const __m512i dv = _mm512_cvttps_epi32(_mm512_mul_ps(dy, k)), dh = _mm512_cvttps_epi32(_mm512_mul_ps(dx, k));
   // The cuts where the full ray leaves the image, measured from the pixel.
-  auto cut = [&](__m512i ahead, __m512 d, float add) {
-    return _mm512_cvttps_epi32(_mm512_add_ps(_mm512_div_ps(_mm512_cvtepi32_ps(ahead), d), _mm512_set1_ps(add)));
-  };
   const __m512 minusOne = _mm512_set1_ps(-1.0f);
   const __m512i minusN = _mm512_sub_epi32(_mm512_setzero_si512(), n);
   const __m512 endX = _mm512_add_ps(xf, dx), endY = _mm512_add_ps(yf, dy);
@@ -275,13 +285,13 @@ bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const
   __m512i count = n;
   if (pastRight)
     count = _mm512_mask_mov_epi32(
-        count, pastRight, cut(_mm512_mullo_epi32(_mm512_sub_epi32(_mm512_set1_epi32(setup.width), x), n), dx, 1.0f));
-  if (pastLeft) count = _mm512_mask_mov_epi32(count, pastLeft, cut(_mm512_mullo_epi32(minusN, x), dx, 2.0f));
+        count, pastRight, Cut(_mm512_mullo_epi32(_mm512_sub_epi32(_mm512_set1_epi32(setup.width), x), n), dx, 1.0f));
+  if (pastLeft) count = _mm512_mask_mov_epi32(count, pastLeft, Cut(_mm512_mullo_epi32(minusN, x), dx, 2.0f));
   if (pastBottom)
     count = _mm512_mask_min_epi32(count, pastBottom, count,
-                                  cut(_mm512_mullo_epi32(_mm512_set1_epi32(setup.height - y), n), dy, 1.0f));
+                                  Cut(_mm512_mullo_epi32(_mm512_set1_epi32(setup.height - y), n), dy, 1.0f));
   if (pastTop)
-    count = _mm512_mask_min_epi32(count, pastTop, count, cut(_mm512_mullo_epi32(minusN, _mm512_set1_epi32(y)), dy, 2.0f));
+    count = _mm512_mask_min_epi32(count, pastTop, count, Cut(_mm512_mullo_epi32(minusN, _mm512_set1_epi32(y)), dy, 2.0f));
   // Nearest reads take rows and columns from -128 to size x 256 - 128 (24.8 units, exclusive).
   const __m512i v = _mm512_set1_epi32(y * 256), h = _mm512_slli_epi32(x, 8);
   const __m512i steps = _mm512_sub_epi32(count, _mm512_set1_epi32(1));
@@ -311,6 +321,48 @@ bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const
   _mm512_storeu_si512(extent.count, count);
   extent.clipped = some & __mmask16(~inside);
   return true;
+}
+
+void FinishFadedLanes(const BurstLaneBoost& boost, const BurstLaneExtent& extent,
+                      const float sums[4][kBurstLanes], float* out) {
+  const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+  const __m512 weight = _mm512_loadu_ps(sums[0]);
+  const __m512 n = _mm512_cvtepi32_ps(_mm512_loadu_si512(extent.n));
+  // The divisor takes n, not the cut count: rays cut at the edge come out fainter.
+  const __m512 alpha = _mm512_div_ps(weight, _mm512_mul_ps(_mm512_mul_ps(n, _mm512_add_ps(n, one)), _mm512_set1_ps(0.5f)));
+  const __mmask16 some = _mm512_cmp_ps_mask(alpha, zero, _CMP_GT_OQ);
+  __m512 channel[4] = {_mm512_maskz_mov_ps(some, alpha), _mm512_set1_ps(boost.colour[1]),
+                       _mm512_set1_ps(boost.colour[2]), _mm512_set1_ps(boost.colour[3])};
+  for (int c = 1; c < 4; ++c)
+    channel[c] = _mm512_mask_div_ps(channel[c], some, _mm512_loadu_ps(sums[c]), weight);
+  // f = scale / (dist + scale) x boost + 1 multiplies the chosen channels, each held to 0 .. 1;
+  // f = 1 leaves the pixel as it is.
+  const __m512 scale = _mm512_set1_ps(boost.diagonalScale);
+  const __m512 f = _mm512_add_ps(
+      _mm512_mul_ps(_mm512_div_ps(scale, _mm512_add_ps(_mm512_loadu_ps(extent.dist), scale)), _mm512_set1_ps(boost.boost)),
+      one);
+  const __mmask16 boosted = some & _mm512_cmp_ps_mask(f, one, _CMP_NEQ_UQ);
+  for (int c = 0; c < 4; ++c) {
+    if (!(c == 0 ? boost.boostAlpha : boost.boostColour)) continue;
+    const __m512 v = _mm512_mul_ps(channel[c], f);
+    __m512 held = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, zero, _CMP_GT_OQ), v);
+    held = _mm512_mask_mov_ps(held, _mm512_cmp_ps_mask(v, one, _CMP_GE_OQ), one);
+    channel[c] = _mm512_mask_mov_ps(channel[c], boosted, held);
+  }
+  // Lanes of channels to pixels of four channels.
+  const __m512 alphaRedLow = _mm512_unpacklo_ps(channel[0], channel[1]);
+  const __m512 alphaRedHigh = _mm512_unpackhi_ps(channel[0], channel[1]);
+  const __m512 greenBlueLow = _mm512_unpacklo_ps(channel[2], channel[3]);
+  const __m512 greenBlueHigh = _mm512_unpackhi_ps(channel[2], channel[3]);
+  // Pixels 4l + k of 128-bit lane l.
+  const __m512 p0 = PairsLow(alphaRedLow, greenBlueLow), p1 = PairsHigh(alphaRedLow, greenBlueLow);
+  const __m512 p2 = PairsLow(alphaRedHigh, greenBlueHigh), p3 = PairsHigh(alphaRedHigh, greenBlueHigh);
+  const __m512 t0 = _mm512_shuffle_f32x4(p0, p1, 0x44), t1 = _mm512_shuffle_f32x4(p2, p3, 0x44);
+  const __m512 t2 = _mm512_shuffle_f32x4(p0, p1, 0xEE), t3 = _mm512_shuffle_f32x4(p2, p3, 0xEE);
+  _mm512_storeu_ps(out, _mm512_shuffle_f32x4(t0, t1, 0x88));
+  _mm512_storeu_ps(out + 16, _mm512_shuffle_f32x4(t0, t1, 0xDD));
+  _mm512_storeu_ps(out + 32, _mm512_shuffle_f32x4(t2, t3, 0x88));
+  _mm512_storeu_ps(out + 48, _mm512_shuffle_f32x4(t2, t3, 0xDD));
 }
 
 void SumFadedNearestLanes(bool halo, const ImageView& view, const BurstLaneRays& rays,

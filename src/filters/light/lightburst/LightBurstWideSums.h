@@ -51,6 +51,16 @@ struct BurstLaneExtent {
 bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const float shortening[kBurstLanes],
                        BurstLaneRays& rays, BurstLaneExtent& extent);
 
+// The faded colour averages of sixteen lanes' sums and their boost, as pixels (alpha, red,
+// green, blue) written to `out`: a lane gathering no weight keeps the colour with alpha 0.
+struct BurstLaneBoost {
+  float diagonalScale, boost;
+  bool boostColour, boostAlpha;
+  float colour[4];
+};
+void FinishFadedLanes(const BurstLaneBoost& boost, const BurstLaneExtent& extent,
+                      const float sums[4][kBurstLanes], float* out);
+
 // (weight, weight x red, green, blue) of each lane, as SumFadedNearestWide; the view's rows
 // hold whole floats.
 void SumFadedNearestLanes(bool halo, const ImageView& view, const BurstLaneRays& rays,
