@@ -30,6 +30,7 @@ constexpr float kWhite = float(kBuildWhiteLevel);
 constexpr int kHighQuality = 2;
 constexpr int kPollRows = 8;
 constexpr int32_t kStripColumns = 128;
+constexpr float kDraftDensity = 0.25f;  // samples per pixel of ray below best quality
 
 int32_t ClampToInt32(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -333,7 +334,7 @@ void MakeLaneRaysOneByOne(const LightBurstParams& p, const float* shortening, in
                           int32_t height, BurstLaneRays& lanes, BurstLaneExtent& extent) {
   extent.clipped = 0;
   for (int j = 0; j < kBurstLanes; ++j) {
-    const BurstRay ray = Ray(p, x0 + j, y, shortening[j], 0.25f, width, height);
+    const BurstRay ray = Ray(p, x0 + j, y, shortening[j], kDraftDensity, width, height);
     extent.dist[j] = ray.dist;
     extent.n[j] = ray.n;
     extent.count[j] = ray.count;
@@ -354,7 +355,7 @@ bool RenderLanes(const LightBurstParams& p, const SampleReader<false>& reader, c
                  int32_t y, int32_t width, int32_t height, Pix* out) {
   BurstLaneRays lanes;
   BurstLaneExtent extent;
-  const BurstLaneSetup setup{p.mCenterX, p.mCenterY, p.mRayLengthFactor, 0.25f, width, height};
+  const BurstLaneSetup setup{p.mCenterX, p.mCenterY, p.mRayLengthFactor, kDraftDensity, width, height};
   if (!MakeBurstLaneRays(setup, x0, y, shortening, lanes, extent))
     MakeLaneRaysOneByOne(p, shortening, x0, y, width, height, lanes, extent);
   int64_t samples = 0, lo = std::numeric_limits<int32_t>::max(), hi = 0;
@@ -471,7 +472,7 @@ void LightBurstPass::RenderRows(long top, long bottom) {
 #if defined(KRV_BUILD_FLOAT)
   reader.wideSums = !kBest && WideBurstSumsFit(reader.view);
 #endif
-  const float density = kBest ? 1.0f : 0.25f;
+  const float density = kBest ? 1.0f : kDraftDensity;
 #if defined(KRV_BURST_VECTORS)
   using R = GatherRule<kGather>;
   constexpr bool kLanes = !kBest && R::kFade && R::kColour && std::is_same_v<typename R::Sum, float>;

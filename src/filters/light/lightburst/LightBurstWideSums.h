@@ -1,5 +1,6 @@
-// The faded colour sums of one ray on nearest reads in 512-bit vectors, four samples to a
-// vector: the float build's draft "Fade" rays.
+// The float build's draft "Fade" rays on nearest reads in 512-bit vectors: the faded colour
+// sums of one ray, four samples to a vector, and sixteen neighbouring pixels' rays set up,
+// summed, averaged and boosted side by side, one to a lane.
 #pragma once
 
 #include <cstdint>
