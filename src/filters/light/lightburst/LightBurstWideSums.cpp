@@ -94,6 +94,16 @@ void Sum(const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, fl
   }
 }
 
+// As TakeFromRun with rel below 8: the first eight pixels serve.
+[[gnu::always_inline]] inline void TakeFromHalfRun(const float* pixels, __m512i rel, __mmask16 take,
+                                                   __m512 channel[4]) {
+  const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
+  const __m512i index = _mm512_slli_epi32(rel, 2);
+  for (int c = 0; c < 4; ++c)
+    channel[c] =
+        _mm512_mask_mov_ps(channel[c], take, _mm512_permutex2var_ps(p0, _mm512_add_epi32(index, _mm512_set1_epi32(c)), p1));
+}
+
 // As TakeFromRun for every lane.
 [[gnu::always_inline]] inline void TakeFromWholeRun(const float* pixels, __m512i rel, __m512 channel[4]) {
   const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
@@ -152,8 +162,13 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
   RunStart runA = start(0), runB = start(secondLane);
   __m512 fade = _mm512_sub_ps(_mm512_loadu_ps(rays.fade), _mm512_set1_ps(float(lo)));
   const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
-  const __m512i sixteen = _mm512_set1_epi32(16);
   const int32_t lastRun = int32_t(view.width) - 16;  // a run of sixteen pixels starts at most here
+  // Of two runs, the one of eight lanes or fewer reads eight pixels: its lanes' pixels lie within
+  // them unless the rays spread apart.
+  const bool halfA = secondLane <= 8;
+  __m512i limit = _mm512_set1_epi32(16);
+  if constexpr (kRuns == 2)
+    limit = _mm512_mask_mov_epi32(_mm512_set1_epi32(halfA ? 8 : 16), second, _mm512_set1_epi32(halfA ? 16 : 8));
   __m512i at = from;
   const __m512i oneIndex = _mm512_set1_epi32(1);
   __m512 channel[4] = {zero, zero, zero, zero};
@@ -166,13 +181,19 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
     __m512i runColumn = _mm512_set1_epi32(xA);
     if constexpr (kRuns == 2) runColumn = _mm512_mask_set1_epi32(runColumn, second, xB);
     const __m512i rel = _mm512_sub_epi32(column, runColumn);
-    if (runsCover && live == 0xFFFF && _mm512_cmplt_epu32_mask(rel, sixteen) == 0xFFFF) {
+    if (runsCover && live == 0xFFFF && _mm512_cmplt_epu32_mask(rel, limit) == 0xFFFF) {
       const float* rowA = reinterpret_cast<const float*>(view.Row(runA.v >> 8)) + 4 * long(xA);
       if constexpr (kRuns == 1) {
         TakeFromWholeRun(rowA, rel, channel);
       } else {
-        TakeFromRun(rowA, rel, __mmask16(~second), channel);
-        TakeFromRun(reinterpret_cast<const float*>(view.Row(runB.v >> 8)) + 4 * long(xB), rel, second, channel);
+        const float* rowB = reinterpret_cast<const float*>(view.Row(runB.v >> 8)) + 4 * long(xB);
+        if (halfA) {
+          TakeFromHalfRun(rowA, rel, __mmask16(~second), channel);
+          TakeFromRun(rowB, rel, second, channel);
+        } else {
+          TakeFromRun(rowA, rel, __mmask16(~second), channel);
+          TakeFromHalfRun(rowB, rel, second, channel);
+        }
       }
     } else {
       TakeAnyRuns(view, _mm512_srai_epi32(v, 8), column, live, lastRun, channel);
