@@ -29,7 +29,7 @@ constexpr bool kInteger = BuildTraits::kIsInteger;
 constexpr float kWhite = float(kBuildWhiteLevel);
 constexpr int kHighQuality = 2;
 constexpr int kPollRows = 8;
-constexpr int32_t kStripColumns = 128;
+constexpr int32_t kStripColumns = 256;
 constexpr float kDraftDensity = 0.25f;  // samples per pixel of ray below best quality
 
 int32_t ClampToInt32(int64_t v) {
