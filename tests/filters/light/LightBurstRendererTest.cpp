@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "compat/Multiprocessing.h"
 #include "filters/distort/DistortReference.h"
 #include "filters/light/lightburst/LightBurstRenderer.h"
+#include "filters/light/lightburst/LightBurstWideSums.h"
+#include "platform/cpu/CpuFeatures.h"
 
 namespace {
 
@@ -122,6 +125,68 @@ TEST(LightBurstRenderer, CutRayOfTheWorkedExample) {
   }
 }
 
+#if defined(KRV_BUILD_FLOAT)
+// The draft rays of sixteen neighbours made side by side are the one-ray set-up's, bit for
+// bit: rays toward and away from sources inside and outside the image, cut on every side,
+// with the chooser's shortening; rays not finite or too long are left to the one-ray set-up.
+TEST(LightBurstRenderer, SideBySideRaysAreTheOneRayRays) {
+  if (!CpuHasAvx512()) GTEST_SKIP() << "no AVX-512";
+  struct Case {
+    float cx, cy, factor;  // the source as fractions of the size, minus "Ray Length"
+    int32_t width, height;
+    bool made;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {0.5f, 0.5f, -0.2f, 200, 120, true},  {0.5f, 0.5f, 0.9f, 200, 120, true},
+      {0.1f, 0.9f, -1.0f, 200, 120, true},  {-0.7f, 1.6f, -1.7f, 200, 120, true},
+      {1.3f, -0.4f, 2.5f, 64, 300, true},   {0.37f, 0.61f, -3.0f, 96, 40, true},
+      {0.5f, 0.5f, -1e9f, 200, 120, false}, {nan, 0.5f, -0.2f, 200, 120, false},
+  };
+  for (const Case& c : cases) {
+    const PixWorld dest(c.width, c.height);
+    LightBurstParams params(nullptr, dest);
+    params.mCenterX = c.cx * float(c.width);
+    params.mCenterY = c.cy * float(c.height);
+    params.mRayLengthFactor = c.factor;
+    params.mBurstMode = LightBurstFilterNS::kBurstFade;
+    const LightBurstFilterNS::BurstLaneSetup setup{params.mCenterX, params.mCenterY, c.factor, 0.25f, c.width,
+                                                   c.height};
+    for (int32_t y = 0; y < c.height; y += 7)
+      for (int32_t x0 = 0; x0 + 16 <= c.width; x0 += 16) {
+        float shortening[16];
+        for (int j = 0; j < 16; ++j) shortening[j] = (x0 + j + y) % 5 == 0 ? 1.0f : 0.3f + 0.05f * float(j);
+        LightBurstFilterNS::BurstLaneRays lanes;
+        LightBurstFilterNS::BurstLaneExtent extent;
+        const bool made = LightBurstFilterNS::MakeBurstLaneRays(setup, x0, y, shortening, lanes, extent);
+        ASSERT_EQ(made, c.made) << c.factor;
+        if (!made) continue;
+        for (int j = 0; j < 16; ++j) {
+          const auto ray = LightBurstFilterNS::MakeBurstRay(params, x0 + j, y, shortening[j], 0.25f, c.width, c.height);
+          const std::string at = std::to_string(x0 + j) + ", " + std::to_string(y) + " factor " +
+                                 std::to_string(c.factor);
+          EXPECT_EQ(extent.n[j], ray.n) << at;
+          EXPECT_EQ(extent.count[j], ray.count) << at;
+          EXPECT_EQ(std::memcmp(&extent.dist[j], &ray.dist, sizeof(float)), 0) << at;
+          EXPECT_EQ(lanes.v[j], ray.start.v + 128) << at;
+          EXPECT_EQ(lanes.h[j], ray.start.h + 128) << at;
+          EXPECT_EQ(lanes.dv[j], ray.step.v) << at;
+          EXPECT_EQ(lanes.dh[j], ray.step.h) << at;
+          EXPECT_EQ(lanes.fade[j], float(ray.n)) << at;
+          if (ray.count <= 0 || (extent.clipped >> j & 1)) continue;
+          // A ray left whole reads inside the image from its first sample to its last.
+          EXPECT_EQ(lanes.first[j], 0) << at;
+          EXPECT_EQ(lanes.last[j], ray.count) << at;
+          for (int32_t i : {0, ray.count - 1}) {
+            const int64_t v = ray.start.v + int64_t(i) * ray.step.v + 128, h = ray.start.h + int64_t(i) * ray.step.h + 128;
+            EXPECT_TRUE(v >= 0 && (v >> 8) < c.height && h >= 0 && (h >> 8) < c.width) << at << " sample " << i;
+          }
+        }
+      }
+  }
+}
+#endif
+
 // At the source the ray is two samples at the pixel: "Fade" gives the pixel, times f.
 TEST(LightBurstRenderer, PixelAtTheSourceIsBoostedAlmostByOnePlusTheBoost) {
   const PixWorld source = multipasstest::MakeWorld(20, 20, [](long, long) { return Px{0.5, 0.2, 0.3, 0.1}; });
@@ -190,7 +255,8 @@ TEST(LightBurstRenderer, KeptEdgeCases) {
 }
 
 // The chooser shortens the rays: weight 0 at scale 1 collapses the ray to the pixel, which
-// then only takes the boost; partial weights match the reference.
+// then only takes the boost; partial weights match the reference. Below best quality the
+// neighbours' rays differ in length from pixel to pixel.
 TEST(LightBurstRenderer, ChooserWeightsShortenTheRays) {
   const PixWorld source = SoftAlpha();
   const Image in = multipasstest::Read(source);
@@ -201,16 +267,20 @@ TEST(LightBurstRenderer, ChooserWeightsShortenTheRays) {
   for (long y = 0; y < kH; ++y)
     for (long x = 0; x < kW; ++x) weights.push_back(stored(x, y));
   TapHost host;
-  for (double scale : {1.0, 0.4})
-    for (int burst : {0, 1, 2}) {
-      const Settings s = With(burst, false, false, 0.8);
-      multipasstest::ExpectNear(Render(host, s, source, map.get(), scale), Expected(s, in, true, weights, scale),
-                                Tolerance(true), "chooser scale " + std::to_string(scale), true);
-    }
+  for (int quality : {2, 0})
+    for (double scale : {1.0, 0.4})
+      for (int burst : {0, 1, 2}) {
+        host.quality = quality;
+        const Settings s = With(burst, false, false, 0.8);
+        multipasstest::ExpectNear(Render(host, s, source, map.get(), scale),
+                                  Expected(s, in, quality == 2, weights, scale), Tolerance(quality == 2),
+                                  "chooser scale " + std::to_string(scale) + " quality " + std::to_string(quality),
+                                  true);
+      }
 }
 
 // Draft "Fade" rays long enough for many samples, running in and out of the image, with and
-// without the halo: the float build sums these from a copy of the layer weighted beforehand.
+// without the halo: the float build sums sixteen neighbours' rays side by side.
 // The second layer's alpha runs below 0 and above 1 (the float build keeps such values),
 // whose negative weights add nothing.
 TEST(LightBurstRenderer, LongDraftFadeRaysMatchThePerPixelRays) {

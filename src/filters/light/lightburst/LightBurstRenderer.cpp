@@ -29,7 +29,8 @@ constexpr bool kInteger = BuildTraits::kIsInteger;
 constexpr float kWhite = float(kBuildWhiteLevel);
 constexpr int kHighQuality = 2;
 constexpr int kPollRows = 8;
-constexpr int32_t kStripColumns = 128;
+constexpr int32_t kStripColumns = 256;
+constexpr float kDraftDensity = 0.25f;  // samples per pixel of ray below best quality
 
 int32_t ClampToInt32(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -203,6 +204,39 @@ template <bool kHalo>
 }
 #endif
 
+// The averages of a ray's sums into the result.
+template <BurstGather kGather, class S>
+void FinishGather(int32_t rayN, S sw, S sr, S sg, S sb, Pix& result) {
+  using R = GatherRule<kGather>;
+  const S n = S(rayN);
+  // The divisors take n, not the cut count: rays cut at the edge come out fainter.
+  const S divisor = R::kFade ? n * (n + S(1)) * S(0.5) : n;
+  const S alpha = sw / divisor;
+  if constexpr (R::kColour) {
+    if (!(alpha > S(0))) {
+      result.alpha = Channel(0);
+      return;
+    }
+#if defined(KRV_BURST_VECTORS)
+    if constexpr (std::is_same_v<S, float>) {  // the four quotients in one division
+      alignas(16) float q[4];
+      _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(sw, sr, sg, sb), _mm_setr_ps(divisor, sw, sw, sw)));
+      result.alpha = q[0];
+      result.red = q[1];
+      result.green = q[2];
+      result.blue = q[3];
+      return;
+    }
+#endif
+    result.alpha = ToChannel(alpha);
+    result.red = ToChannel(sr / sw);
+    result.green = ToChannel(sg / sw);
+    result.blue = ToChannel(sb / sw);
+  } else {
+    result.alpha = ToChannel(alpha);
+  }
+}
+
 template <BurstGather kGather, class Reader>
 void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
   using R = GatherRule<kGather>;
@@ -243,32 +277,7 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
       sb += w * S(s.blue);
     }
   });
-  // The divisors take n, not the cut count: rays cut at the edge come out fainter.
-  const S divisor = R::kFade ? n * (n + S(1)) * S(0.5) : n;
-  const S alpha = sw / divisor;
-  if constexpr (R::kColour) {
-    if (!(alpha > S(0))) {
-      result.alpha = Channel(0);
-      return;
-    }
-#if defined(KRV_BURST_VECTORS)
-    if constexpr (std::is_same_v<S, float>) {  // the four quotients in one division
-      alignas(16) float q[4];
-      _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(sw, sr, sg, sb), _mm_setr_ps(divisor, sw, sw, sw)));
-      result.alpha = q[0];
-      result.red = q[1];
-      result.green = q[2];
-      result.blue = q[3];
-      return;
-    }
-#endif
-    result.alpha = ToChannel(alpha);
-    result.red = ToChannel(sr / sw);
-    result.green = ToChannel(sg / sw);
-    result.blue = ToChannel(sb / sw);
-  } else {
-    result.alpha = ToChannel(alpha);
-  }
+  FinishGather<kGather>(ray.n, sw, sr, sg, sb, result);
 }
 
 // Inline in the row loops, which call it once a pixel.
@@ -318,6 +327,73 @@ void Gather(const Reader& reader, const BurstRay& ray, Pix& result) {
   }
   if (p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha) result.alpha = Boosted(result.alpha, f);
 }
+
+#if defined(KRV_BURST_VECTORS)
+// The rays of sixteen neighbouring pixels of a row made one at a time.
+void MakeLaneRaysOneByOne(const LightBurstParams& p, const float* shortening, int32_t x0, int32_t y, int32_t width,
+                          int32_t height, BurstLaneRays& lanes, BurstLaneExtent& extent) {
+  extent.clipped = 0;
+  for (int j = 0; j < kBurstLanes; ++j) {
+    const BurstRay ray = Ray(p, x0 + j, y, shortening[j], kDraftDensity, width, height);
+    extent.dist[j] = ray.dist;
+    extent.n[j] = ray.n;
+    extent.count[j] = ray.count;
+    lanes.v[j] = int32_t(uint32_t(int64_t(ray.start.v) + 128));
+    lanes.h[j] = int32_t(uint32_t(int64_t(ray.start.h) + 128));
+    lanes.dv[j] = ray.step.v;
+    lanes.dh[j] = ray.step.h;
+    lanes.fade[j] = float(ray.n);
+    extent.clipped |= 1u << j;
+  }
+}
+
+// The faded colour gathers of sixteen neighbouring pixels of a row, their rays summed side by
+// side. False leaves the pixels to the one-ray loop: a ray too long for exact fade weights, or
+// rays whose sample ranges overlap too little for side-by-side sums to pay.
+template <BurstGather kGather>
+bool RenderLanes(const LightBurstParams& p, const SampleReader<false>& reader, const float* shortening, int32_t x0,
+                 int32_t y, int32_t width, int32_t height, Pix* out) {
+  BurstLaneRays lanes;
+  BurstLaneExtent extent;
+  const BurstLaneSetup setup{p.mCenterX, p.mCenterY, p.mRayLengthFactor, kDraftDensity, width, height};
+  if (!MakeBurstLaneRays(setup, x0, y, shortening, lanes, extent))
+    MakeLaneRaysOneByOne(p, shortening, x0, y, width, height, lanes, extent);
+  int64_t samples = 0, lo = std::numeric_limits<int32_t>::max(), hi = 0;
+  for (int j = 0; j < kBurstLanes; ++j) {
+    if (extent.n[j] >= (1 << 24)) return false;
+    if (extent.clipped >> j & 1) {  // the samples inside the image of a ray that leaves it
+      BurstRay ray;
+      ray.n = extent.n[j];
+      ray.count = extent.count[j];
+      ray.start = {int32_t(uint32_t(lanes.v[j]) - 128u), int32_t(uint32_t(lanes.h[j]) - 128u)};
+      ray.step = {lanes.dv[j], lanes.dh[j]};
+      int64_t first, last;
+      if (reader.Inside(ray, first, last)) {
+        lanes.first[j] = int32_t(first);
+        lanes.last[j] = int32_t(last);
+      } else {  // never live, and outside the other lanes' range
+        lanes.first[j] = std::numeric_limits<int32_t>::max();
+        lanes.last[j] = std::numeric_limits<int32_t>::min();
+      }
+    }
+    if (lanes.first[j] < lanes.last[j]) {
+      samples += lanes.last[j] - lanes.first[j];
+      lo = std::min<int64_t>(lo, lanes.first[j]);
+      hi = std::max<int64_t>(hi, lanes.last[j]);
+    }
+  }
+  if (samples * 2 < (hi - lo) * kBurstLanes) return false;
+  float sums[4][kBurstLanes];
+  SumFadedNearestLanes(GatherRule<kGather>::kHalo, reader.view, lanes, sums);
+  const BurstLaneBoost boost{p.mDiagonalScale,
+                             p.mBoost,
+                             p.mBoostChannel != kBoostAlpha,
+                             p.mBoostChannel == kBoostRGBA || p.mBoostChannel == kBoostAlpha,
+                             {p.mColour.alpha, p.mColour.red, p.mColour.green, p.mColour.blue}};
+  FinishFadedLanes(boost, extent, sums, reinterpret_cast<float*>(out + x0));
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -396,7 +472,12 @@ void LightBurstPass::RenderRows(long top, long bottom) {
 #if defined(KRV_BUILD_FLOAT)
   reader.wideSums = !kBest && WideBurstSumsFit(reader.view);
 #endif
-  const float density = kBest ? 1.0f : 0.25f;
+  const float density = kBest ? 1.0f : kDraftDensity;
+#if defined(KRV_BURST_VECTORS)
+  using R = GatherRule<kGather>;
+  constexpr bool kLanes = !kBest && R::kFade && R::kColour && std::is_same_v<typename R::Sum, float>;
+  const bool lanes = reader.wideSums && reader.view.rowBytes % 4 == 0;
+#endif
   const int32_t width = int32_t(out.width), height = int32_t(out.height);
   // Strips of columns down the block: the rows of pixels the rays of one strip read stay in
   // the cache from one output row to the next.
@@ -406,14 +487,28 @@ void LightBurstPass::RenderRows(long top, long bottom) {
       if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return;
       Pix* row = out.PixelRow<Pix>(y);
       const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
-      for (int32_t x = left; x < right; ++x) {
-        const float s = p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
-        const BurstRay ray = Ray(p, x, int32_t(y), s, density, width, height);
+      auto shortening = [&](int32_t x) {
+        return p.mChooserMap != nullptr ? 1.0f - (1.0f - weights.At(x)) * p.mChooserLengthScale : 1.0f;
+      };
+      auto pixel = [&](int32_t x) {
+        const BurstRay ray = Ray(p, x, int32_t(y), shortening(x), density, width, height);
         Pix result = p.mColour;
         Gather<kGather>(reader, ray, result);
         Boost(p, ray.dist, result);
         row[x] = result;
+      };
+      int32_t x = left;
+#if defined(KRV_BURST_VECTORS)
+      if constexpr (kLanes) {
+        for (; lanes && x + kBurstLanes <= right; x += kBurstLanes) {
+          float s[kBurstLanes];
+          for (int j = 0; j < kBurstLanes; ++j) s[j] = shortening(x + j);
+          if (RenderLanes<kGather>(p, reader, s, x, int32_t(y), width, height, row)) continue;
+          for (int j = 0; j < kBurstLanes; ++j) pixel(x + j);
+        }
       }
+#endif
+      for (; x < right; ++x) pixel(x);
     }
   }
 }
