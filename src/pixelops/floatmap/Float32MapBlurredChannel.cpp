@@ -132,6 +132,22 @@ WideLanesFunction WideLanesOf(int channel, std::integer_sequence<int, kChannels.
 }
 
 #include "platform/cpu/Avx2End.h"
+
+// The least and greatest alpha of a row; false where one is NaN.
+bool RowAlphaRange(const Pix* row, long width, float& low, float& high) {
+  if (width <= 0) return false;
+  float lo = row[0].alpha, hi = row[0].alpha;
+  bool ordered = true;
+  for (long x = 0; x < width; ++x) {
+    const float a = row[x].alpha;
+    ordered = ordered && a == a;
+    lo = a < lo ? a : lo;
+    hi = a > hi ? a : hi;
+  }
+  low = lo;
+  high = hi;
+  return ordered;
+}
 #endif
 
 }  // namespace
@@ -164,11 +180,17 @@ bool Float32Map::SweepBlurredChannelMap(const PixWorld& image, Float32MapChannel
   const ChannelSweep::RowQuadMaker make = [&](const long (&rows)[4], Pix* lanes, long width) {
     const Pix* in[4];
     for (size_t l = 0; l < 4; ++l) in[l] = view.PixelRow<Pix>(rows[l]);
-    if (wideLanes != nullptr) {
+    if (wideLanes != nullptr)
       wideLanes(wide, in, lanes, width);
-      return;
+    else
+      for (size_t l = 0; l < 4; ++l) laneRow(in[l], reinterpret_cast<float*>(lanes) + l, width, form);
+    if (blur.rowAlpha == nullptr) return;
+    for (size_t l = 0; l < 4; ++l) {
+      if (l > 0 && rows[l] == rows[l - 1]) continue;  // the last row repeated
+      float low = 0.0f, high = 0.0f;
+      const bool known = RowAlphaRange(in[l], width, low, high);
+      blur.rowAlpha[rows[l]] = Float32MapRowAlpha{low, high, known};
     }
-    for (size_t l = 0; l < 4; ++l) laneRow(in[l], reinterpret_cast<float*>(lanes) + l, width, form);
   };
   ImageView map;
   map.base = reinterpret_cast<uint8_t*>(Row(0));

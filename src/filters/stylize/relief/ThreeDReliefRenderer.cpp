@@ -233,7 +233,9 @@ void ThreeDReliefRenderer::BuildHeightMap(bool fuseSmoothing) {
     mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
     if (blurs) mExtracted->BlurMapToMap(blur.horizontal, blur.vertical, blur.host, mExtracted.get(), 1.0f, blur.box);
   } else if (blurs) {
-    // The channel is blurred as it is taken from the source.
+    // The channel is blurred as it is taken from the source, which notes each row's alpha range.
+    mRowAlpha.assign(size_t(std::max<long>(UprightPixels(*mSource).height, 0)), Float32MapRowAlpha{});
+    blur.rowAlpha = mRowAlpha.data();
     mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, 0, true, blur);
   } else {
     mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, false, Float32MapThreshold{}, 0, true);
@@ -492,9 +494,21 @@ void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha)
   if (!kInteger && !mAddsOriginal) {
     // PassedAlpha of the float build without the source added, in a form that vectorises.
     const float cutoff = mCutoff;
-    for (long x = 0; x < columns; ++x) {
-      const float h = map[x] > 0.0f ? map[x] : 0.0f;
-      alpha[x] = h >= float(src[x].alpha) * (-0.011f) + cutoff ? 1.0f : 0.0f;
+    const auto limit = [cutoff](float sourceAlpha) { return sourceAlpha * (-0.011f) + cutoff; };
+    if (size_t(y) < mRowAlpha.size() && mRowAlpha[size_t(y)].known) {
+      // The limit falls as the source alpha rises (its roundings keep the order): within the
+      // row's range a height at or above the limit of the least alpha passes, one below that
+      // of the greatest does not, and only the others read their source pixel.
+      const float passes = limit(mRowAlpha[size_t(y)].low), fails = limit(mRowAlpha[size_t(y)].high);
+      for (long x = 0; x < columns; ++x) {
+        const float h = map[x] > 0.0f ? map[x] : 0.0f;
+        alpha[x] = h >= passes ? 1.0f : h < fails ? 0.0f : (h >= limit(src[x].alpha) ? 1.0f : 0.0f);
+      }
+    } else {
+      for (long x = 0; x < columns; ++x) {
+        const float h = map[x] > 0.0f ? map[x] : 0.0f;
+        alpha[x] = h >= limit(src[x].alpha) ? 1.0f : 0.0f;
+      }
     }
   } else {
     for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "image/PixWorld.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
@@ -112,6 +113,7 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   size_t mWindowValues = 0;
 
   std::unique_ptr<Float32Map> mExtracted;
+  std::vector<Float32MapRowAlpha> mRowAlpha;  // the source rows' alpha ranges, where the extraction noted them
   mutable std::unique_ptr<Float32Map> mSmoothed;
   bool mFusedSmoothing = false;
   Float32Map* mCurrent = nullptr;
