@@ -272,6 +272,23 @@ TEST_F(ReliefRenderer, UniformSourceShowsTheFrontColourAndASpotAddsItsColour) {
   }
 }
 
+// One softening of the alphas of a kW x kH frame: 113 around, 120 in the centre, over 1024,
+// the edges repeated.
+std::vector<Px> Softened(const std::vector<Px>& in) {
+  std::vector<Px> out = in;
+  for (long y = 0; y < kH; ++y)
+    for (long x = 0; x < kW; ++x) {
+      double sum = 0;
+      for (long dy = -1; dy <= 1; ++dy)
+        for (long dx = -1; dx <= 1; ++dx) {
+          const long xx = std::clamp(x + dx, 0L, kW - 1), yy = std::clamp(y + dy, 0L, kH - 1);
+          sum += (dx == 0 && dy == 0 ? 120 : 113) * in[size_t(yy * kW + xx)][0];
+        }
+      out[size_t(y * kW + x)][0] = sum / 1024.0;
+    }
+  return out;
+}
+
 TEST_F(ReliefRenderer, CutoffAddOriginalSoftenAndTheMapView) {
   TapHost host;
   // An opaque horizontal ramp 0..1, not blurred.
@@ -298,26 +315,12 @@ TEST_F(ReliefRenderer, CutoffAddOriginalSoftenAndTheMapView) {
     ASSERT_EQ(added.pixels[i][0], 1.0) << i;  // min(1, source alpha 1) where the cutoff fails
   }
   // Softening: the 3 x 3 weighted alpha of the hard edge, once and twice.
-  auto softened = [](const std::vector<Px>& in) {
-    std::vector<Px> out = in;
-    for (long y = 0; y < kH; ++y)
-      for (long x = 0; x < kW; ++x) {
-        double sum = 0;
-        for (long dy = -1; dy <= 1; ++dy)
-          for (long dx = -1; dx <= 1; ++dx) {
-            const long xx = std::clamp(x + dx, 0L, kW - 1), yy = std::clamp(y + dy, 0L, kH - 1);
-            sum += (dx == 0 && dy == 0 ? 120 : 113) * in[size_t(yy * kW + xx)][0];
-          }
-        out[size_t(y * kW + x)][0] = sum / 1024.0;
-      }
-    return out;
-  };
-  std::vector<Px> once = softened(cut.pixels);
+  std::vector<Px> once = Softened(cut.pixels);
   for (int passes : {1, 2}) {
     ReliefSettings soft = s;
     soft.soften = passes;
     const Rendered got = Render(host, soft, ramp);
-    const std::vector<Px> want = passes == 1 ? once : softened(once);
+    const std::vector<Px> want = passes == 1 ? once : Softened(once);
     for (long y = 1; y < kH - 1; ++y)
       for (long x = 1; x < kW - 1; ++x)
         ASSERT_NEAR(got.pixels[size_t(y * kW + x)][0], want[size_t(y * kW + x)][0], kInteger ? 2.0 / kWhite : 1e-6)
@@ -370,16 +373,9 @@ TEST_F(ReliefRenderer, PassedAlphaFollowsEachPixelsSourceAlpha) {
       undecided += h >= 1.0f * (-0.011f) + cutoff && h < cutoff;
     }
     EXPECT_GT(undecided, 100);  // heights the alpha decides
-    for (long y = 0; y < kH; ++y)
-      for (long x = 0; x < kW; ++x) {
-        double sum = 0;
-        for (long dy = -1; dy <= 1; ++dy)
-          for (long dx = -1; dx <= 1; ++dx) {
-            const long xx = std::clamp(x + dx, 0L, kW - 1), yy = std::clamp(y + dy, 0L, kH - 1);
-            sum += (dx == 0 && dy == 0 ? 120 : 113) * passed[size_t(yy * kW + xx)][0];
-          }
-        ASSERT_NEAR(got.pixels[size_t(y * kW + x)][0], sum / 1024.0, 1e-6) << x << "," << y;
-      }
+    const std::vector<Px> want = Softened(passed);
+    for (long i = 0; i < kW * kH; ++i)
+      ASSERT_NEAR(got.pixels[size_t(i)][0], want[size_t(i)][0], 1e-6) << i % kW << "," << i / kW;
   }
 }
 #endif
