@@ -87,6 +87,7 @@ constexpr int kSoftenShift = 10;
 constexpr uint32_t kAlphaPass = 1;
 // A job's window rows: three of alpha, three of the first softening, three of the smoothed map.
 constexpr int kWindowRows = 9;
+constexpr int kStripsPerJob = 4, kMinStripRows = 8;
 
 }  // namespace
 
@@ -275,6 +276,12 @@ void ThreeDReliefRenderer::Render() {
     const int error = MemError();
     LException::Throw(error != 0 ? error : -108);
   }
+  // Some four strips a job, none shorter than kMinStripRows: enough that jobs slowed by
+  // other work on the machine hand theirs to the others, few enough that the rows worked out
+  // again beside each strip stay a small part of its work.
+  const int strips = std::max(process.GetGroupCount(), 1) * kStripsPerJob;
+  mStripRows = std::max((mDstHeight + strips - 1) / strips, kMinStripRows);
+  mNextStrip.store(0, std::memory_order_relaxed);
   process.Process(0, false, kStyleStrip);
 }
 
@@ -357,17 +364,25 @@ void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
   if (pass == kAlphaPass) RenderLineAlphaAndOriginal(line);
 }
 
-void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLineSequence* job) {
+void ThreeDReliefRenderer::RenderStrip(ShortRect&, uint32_t, KRVRenderLineSequence* job) {
+  if (job == nullptr || mWindows == nullptr || mStripRows <= 0) return;
+  float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
+  for (;;) {
+    const int64_t top = int64_t(mNextStrip.fetch_add(1, std::memory_order_relaxed)) * mStripRows;
+    if (top >= mDstHeight || !RenderRows(int(top), int(std::min<int64_t>(top + mStripRows, mDstHeight)), window))
+      return;
+  }
+}
+
+bool ThreeDReliefRenderer::RenderRows(int top, int bottom, float* window) {
   const int h = mDstHeight, w = mDstWidth, passes = mSoftenPasses;
-  const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, h);
-  if (top >= bottom || job == nullptr || mWindows == nullptr || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  if (top >= bottom || mCurrent == nullptr || mCurrent->Rows() <= 0) return true;
   const ImageView view = UprightPixels(*mDestination);
-  if (!view.HasPixels() || view.height < h || view.width < w) return;
+  if (!view.HasPixels() || view.height < h || view.width < w) return true;
   // Level 0 holds the passed alpha, level 1 the first softening (with two), level 2 the
   // smoothed map rows when the jobs smooth; each in three rows kept by row modulo 3. Row y of a
   // level needs rows y - 1 .. y + 1 (edges repeated) of the level below: once row y of that
   // level is made, row y - 1 of the next can be, and at the frame's last row that row too.
-  float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
   auto ring = [&](int level, int y) { return window + (size_t(level) * 3 + size_t(y % 3)) * size_t(w); };
   auto mapRow = [&](int y) -> const float* {
     y = std::clamp(y, 0, h - 1);
@@ -420,7 +435,7 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
   };
   if (!mFusedSmoothing) {
     for (int y = first(0); y < end(0); ++y) ready(y);
-    return;
+    return !stopped;
   }
   // The smoothed rows the strip reads: one beyond each end for the lighting, and those of the
   // alpha worked out beside it.
@@ -434,6 +449,7 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
     if (r == h - 1) ready(r);
   }
   if (madeEnd < h) ready(madeEnd - 1);
+  return !stopped;
 }
 
 void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
@@ -499,10 +515,22 @@ void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha)
       // The limit falls as the source alpha rises (its roundings keep the order): within the
       // row's range a height at or above the limit of the least alpha passes, one below that
       // of the greatest does not, and only the others read their source pixel.
+      // A block whose heights the range decides is worked out without its source pixels.
       const float passes = limit(mRowAlpha[size_t(y)].low), fails = limit(mRowAlpha[size_t(y)].high);
-      for (long x = 0; x < columns; ++x) {
-        const float h = map[x] > 0.0f ? map[x] : 0.0f;
-        alpha[x] = h >= passes ? 1.0f : h < fails ? 0.0f : (h >= limit(src[x].alpha) ? 1.0f : 0.0f);
+      constexpr long kBlock = 64;
+      for (long x0 = 0; x0 < columns; x0 += kBlock) {
+        const long x1 = std::min(x0 + kBlock, columns);
+        bool open = false;
+        for (long x = x0; x < x1; ++x) {
+          const float h = map[x] > 0.0f ? map[x] : 0.0f;
+          alpha[x] = h >= passes ? 1.0f : 0.0f;
+          open |= h < passes && h >= fails;
+        }
+        if (!open) continue;
+        for (long x = x0; x < x1; ++x) {
+          const float h = map[x] > 0.0f ? map[x] : 0.0f;
+          alpha[x] = h >= limit(src[x].alpha) ? 1.0f : 0.0f;
+        }
       }
     } else {
       for (long x = 0; x < columns; ++x) {
