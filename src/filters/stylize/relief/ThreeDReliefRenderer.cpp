@@ -390,24 +390,24 @@ bool ThreeDReliefRenderer::RenderRows(int top, int bottom, float* window) {
   };
   auto first = [&](int level) { return std::max(top - passes + level, 0); };
   auto end = [&](int level) { return std::min(bottom + passes - level, h); };
+  // Where the softening follows and nothing is added to the colours, a lit row's passed alpha
+  // goes straight to the window, worked out as for the rows beside the strip (the same values
+  // where the map covers the row).
+  const bool alphaBeside = passes > 0 && !mAddsOriginal && mCurrent->Columns() >= w;
   auto soften = [&](auto& self, int level, int y) -> void {
     // Rows of `level` are made in order; y is the newest.
     for (int t : {y - 1, y == h - 1 ? y : -1}) {
       if (t < first(level + 1) || t >= end(level + 1)) continue;
       const float* rows[3] = {ring(level, std::max(t - 1, 0)), ring(level, t), ring(level, std::min(t + 1, h - 1))};
       if (level + 1 == passes) {
-        SoftenRow(t, rows, nullptr);
+        SoftenRow(t, rows, nullptr, alphaBeside);
       } else {
-        SoftenRow(t, rows, ring(level + 1, t));
+        SoftenRow(t, rows, ring(level + 1, t), alphaBeside);
         self(self, level + 1, t);
       }
     }
   };
   bool stopped = false;
-  // Where the softening follows and nothing is added to the colours, a lit row's passed alpha
-  // goes straight to the window, worked out as for the rows beside the strip (the same values
-  // where the map covers the row).
-  const bool alphaBeside = passes > 0 && !mAddsOriginal && mCurrent->Columns() >= w;
   // Row y once the map rows y - 1 .. y + 1 are there: lit inside the strip, its alpha worked
   // out again beside it, and softened as far as it can be.
   auto ready = [&](int y) {
@@ -452,12 +452,12 @@ bool ThreeDReliefRenderer::RenderRows(int top, int bottom, float* window) {
   return !stopped;
 }
 
-void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
+void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to, bool onGrid) const {
   const long w = mDstWidth;
   Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
   if constexpr (!kInteger) {
     if (to != nullptr) {
-      SoftenRowValues(from, int(w), 0, int(w), to);
+      SoftenRowValues(from, int(w), 0, int(w), to, onGrid);
       return;
     }
     // Into the destination's alpha a chunk at a time.
@@ -465,7 +465,7 @@ void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* t
     float values[kChunk];
     for (int x0 = 0; x0 < w; x0 += kChunk) {
       const int n = std::min<int>(kChunk, int(w) - x0);
-      SoftenRowValues(from, int(w), x0, x0 + n, values);
+      SoftenRowValues(from, int(w), x0, x0 + n, values, onGrid);
       for (int i = 0; i < n; ++i) out[x0 + i].alpha = values[i];
     }
     return;

@@ -106,8 +106,10 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   // Row y's alpha after the alpha pass, worked out from its map row and the source alone.
   void PassedAlphaRow(int y, const float* map, float* alpha) const;
   // One "Soften Alpha" pass over row y from the rows above, at and below it: the 3 x 3
-  // weighted alpha into the destination's alpha when `to` is null, else into `to`.
-  void SoftenRow(int y, const float* const from[3], float* to) const;
+  // weighted alpha into the destination's alpha when `to` is null, else into `to`. onGrid: the
+  // float build's alphas are the passed 0 and 1 or a pass's results from them (see
+  // SoftenRowValues).
+  void SoftenRow(int y, const float* const from[3], float* to, bool onGrid) const;
   // Rows top .. bottom - 1 of RenderStrip through one job's window rows; false once the host
   // asks to stop.
   bool RenderRows(int top, int bottom, float* window);
