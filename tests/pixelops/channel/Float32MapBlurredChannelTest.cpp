@@ -99,11 +99,14 @@ TEST_F(Float32MapBlurredChannelTest, NotesEachRowsAlphaRange) {
       const float odd[] = {std::numeric_limits<float>::quiet_NaN()};
       image.Line(nanRow).pixels[size.width - 1].alpha = odd[0];
     }
+    // Luminance is made four pixels at a time, saturation pixel by pixel.
+    for (Float32MapChannel channel : {kFloatMapLuminance, kFloatMapSaturation})
     for (const Radii& r : kRadii) {
+      SCOPED_TRACE(int(channel));
       std::vector<Float32MapRowAlpha> ranges(size_t(size.height));
       Float32MapBlur blur{r.horizontal, r.vertical, &host, 1.0f, true};
       blur.rowAlpha = ranges.data();
-      const Float32Map map(image, kFloatMapLuminance, 0, true, blur);
+      const Float32Map map(image, channel, 0, true, blur);
       // Radii the sweep surely takes; with the others a row may or may not be noted.
       const bool swept = !BuildTraits::kIsInteger && r.horizontal >= 1.0f && r.vertical >= 1.0f;
       for (long y = 0; y < size.height; ++y) {

@@ -520,11 +520,11 @@ void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha)
       constexpr long kBlock = 64;
       for (long x0 = 0; x0 < columns; x0 += kBlock) {
         const long x1 = std::min(x0 + kBlock, columns);
-        bool open = false;
+        unsigned open = 0;  // an integer and no && so that the loop vectorises
         for (long x = x0; x < x1; ++x) {
           const float h = map[x] > 0.0f ? map[x] : 0.0f;
           alpha[x] = h >= passes ? 1.0f : 0.0f;
-          open |= h < passes && h >= fails;
+          open |= unsigned(h < passes) & unsigned(h >= fails);
         }
         if (!open) continue;
         for (long x = x0; x < x1; ++x) {
