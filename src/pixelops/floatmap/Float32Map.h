@@ -36,6 +36,14 @@ enum Float32MapChannel : int32_t {
 // A threshold on the channel's own scale: a float, or the integer builds' channel value.
 using Float32MapThreshold = PixelTraits<Pix>::Channel;
 
+// The least and greatest alpha of one image row; not known where the row was not read or
+// held a NaN alpha.
+struct Float32MapRowAlpha {
+  float low = 0.0f;
+  float high = 0.0f;
+  bool known = false;
+};
+
 // How a map made from an image is blurred into itself: BlurMapToMap's arguments.
 struct Float32MapBlur {
   float horizontal = 0.0f;
@@ -43,6 +51,9 @@ struct Float32MapBlur {
   Host* host = nullptr;
   float fullScale = 1.0f;
   bool box = false;
+  // One entry per image row, set for the rows a blurring sweep reads (their pixels are then in
+  // the cache): a caller that needs the source's alpha later can skip what the range decides.
+  Float32MapRowAlpha* rowAlpha = nullptr;
 };
 
 // A plain rows × columns array of floats (height, flow, bump or gradient maps; the motion

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include <immintrin.h>
@@ -97,11 +98,18 @@ struct WideChannel {
   }
 };
 
-// The lanes of `width` pixels from four image rows, four pixels of each row at a time.
-template <int kChannel>
-void WideLanes(const WideChannel& value, const Pix* const rows[4], Pix* lanes, long width) {
+// The lanes of `width` pixels from four image rows, four pixels of each row at a time; with
+// kRanges also each row's alpha range into ranges[0 .. 3], from the alphas the lanes load.
+template <int kChannel, bool kRanges>
+void WideLanes(const WideChannel& value, const Pix* const rows[4], Pix* lanes, long width,
+               Float32MapRowAlpha* ranges) {
   WideChannel fixed = value;
   fixed.channel = kChannel;
+  __m128 low[4], high[4], odd[4];
+  for (size_t l = 0; l < 4; ++l) {
+    low[l] = high[l] = _mm_set1_ps(width > 0 ? rows[l][0].alpha : 0.0f);
+    odd[l] = _mm_setzero_ps();
+  }
   long x = 0;
   for (; x + 4 <= width; x += 4) {
     __m128 v[4];
@@ -111,24 +119,77 @@ void WideLanes(const WideChannel& value, const Pix* const rows[4], Pix* lanes, l
       __m128 g = _mm_loadu_ps(&in[2].alpha), b = _mm_loadu_ps(&in[3].alpha);
       _MM_TRANSPOSE4_PS(a, r, g, b);
       v[l] = fixed(a, r, g, b);
+      if constexpr (kRanges) {
+        low[l] = _mm_min_ps(low[l], a);
+        high[l] = _mm_max_ps(high[l], a);
+        odd[l] = _mm_or_ps(odd[l], _mm_cmpunord_ps(a, a));
+      }
     }
     _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
     for (size_t i = 0; i < 4; ++i) _mm_storeu_ps(&lanes[x + long(i)].alpha, v[i]);
   }
+  const long wide = x;
   for (; x < width; ++x) {
     float out[4];
     for (size_t l = 0; l < 4; ++l) Float32MapChannels::Value(rows[l][x], kChannel, value.form, out[l]);
     _mm_storeu_ps(&lanes[x].alpha, _mm_loadu_ps(out));
   }
+  if constexpr (kRanges) {
+    for (size_t l = 0; l < 4; ++l) {
+      alignas(16) float lo[4], hi[4];
+      _mm_store_ps(lo, low[l]);
+      _mm_store_ps(hi, high[l]);
+      Float32MapRowAlpha& range = ranges[l];
+      range.low = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+      range.high = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+      range.known = _mm_movemask_ps(odd[l]) == 0;
+      for (long t = wide; t < width; ++t) {
+        const float a = rows[l][t].alpha;
+        range.known = range.known && a == a;
+        range.low = std::min(range.low, a);
+        range.high = std::max(range.high, a);
+      }
+    }
+  }
 }
 
-using WideLanesFunction = void (*)(const WideChannel&, const Pix* const[4], Pix*, long);
+using WideLanesFunction = void (*)(const WideChannel&, const Pix* const[4], Pix*, long, Float32MapRowAlpha*);
 
-template <int... kChannels>
+template <bool kRanges, int... kChannels>
 WideLanesFunction WideLanesOf(int channel, std::integer_sequence<int, kChannels...>) {
   WideLanesFunction f = nullptr;
-  ((channel == kChannels ? (f = &WideLanes<kChannels>, 0) : 0), ...);
+  ((channel == kChannels ? (f = &WideLanes<kChannels, kRanges>, 0) : 0), ...);
   return f;
+}
+
+// The least and greatest alpha of a row; false where one is NaN. Two pixels to a vector, each
+// lane kept on its own (lanes 0 and 4 hold the alphas); which zero a range of -0 and 0 ends
+// on is left open, as the two compare alike.
+bool RowAlphaRange(const Pix* row, long width, float& low, float& high) {
+  if (width <= 0) return false;
+  const float* values = &row[0].alpha;
+  __m256 lo = _mm256_set1_ps(row[0].alpha), hi = lo, odd = _mm256_setzero_ps();
+  long x = 0;
+  for (; x + 2 <= width; x += 2) {
+    const __m256 v = _mm256_loadu_ps(values + 4 * x);
+    lo = _mm256_min_ps(lo, v);
+    hi = _mm256_max_ps(hi, v);
+    odd = _mm256_or_ps(odd, _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+  }
+  alignas(32) float l[8], h[8];
+  _mm256_store_ps(l, lo);
+  _mm256_store_ps(h, hi);
+  float a = std::min(l[0], l[4]), b = std::max(h[0], h[4]);
+  bool ordered = (_mm256_movemask_ps(odd) & 0x11) == 0;
+  for (; x < width; ++x) {
+    const float v = row[x].alpha;
+    ordered = ordered && v == v;
+    a = std::min(a, v);
+    b = std::max(b, v);
+  }
+  low = a;
+  high = b;
+  return ordered;
 }
 
 #include "platform/cpu/Avx2End.h"
@@ -158,17 +219,27 @@ bool Float32Map::SweepBlurredChannelMap(const PixWorld& image, Float32MapChannel
   const auto form = normalised ? Float32MapChannels::kNormalised : Float32MapChannels::kPlain;
   // The vector form is called only by the sweep, which runs only where the processor has AVX2.
   const WideChannel wide{int(channel), form};
-  const WideLanesFunction wideLanes = WideChannel::Takes(channel, form) ? WideLanesOf(int(channel), codes) : nullptr;
+  const bool ranges = blur.rowAlpha != nullptr;
+  const WideLanesFunction wideLanes = !WideChannel::Takes(channel, form) ? nullptr
+                                      : ranges                           ? WideLanesOf<true>(int(channel), codes)
+                                                                         : WideLanesOf<false>(int(channel), codes);
   float horizontal = blur.horizontal, vertical = blur.vertical;
   WidenRadii(horizontal, vertical, blur.host);
   const ChannelSweep::RowQuadMaker make = [&](const long (&rows)[4], Pix* lanes, long width) {
     const Pix* in[4];
     for (size_t l = 0; l < 4; ++l) in[l] = view.PixelRow<Pix>(rows[l]);
+    Float32MapRowAlpha found[4];
     if (wideLanes != nullptr) {
-      wideLanes(wide, in, lanes, width);
-      return;
+      wideLanes(wide, in, lanes, width, found);
+    } else {
+      for (size_t l = 0; l < 4; ++l) laneRow(in[l], reinterpret_cast<float*>(lanes) + l, width, form);
+      if (ranges)
+        for (size_t l = 0; l < 4; ++l) found[l].known = RowAlphaRange(in[l], width, found[l].low, found[l].high);
     }
-    for (size_t l = 0; l < 4; ++l) laneRow(in[l], reinterpret_cast<float*>(lanes) + l, width, form);
+    if (!ranges) return;
+    // A row past the last, made as a copy of it, is noted once.
+    for (size_t l = 0; l < 4; ++l)
+      if (l == 0 || rows[l] != rows[l - 1]) blur.rowAlpha[rows[l]] = found[l];
   };
   ImageView map;
   map.base = reinterpret_cast<uint8_t*>(Row(0));

@@ -106,13 +106,27 @@ TEST(ReliefShadeRows, WideKernelsGiveThePlainKernelsValues) {
 }
 
 // The softening by each kernel over whole rows and over parts of them, against the weighted sum
-// written out here.
+// written out here: of any alphas, and of alphas on the 1/1024 grid (passed alphas of 0 and 1,
+// and what one pass makes of them), also summed in single precision.
 TEST(ReliefShadeRows, SofteningKernelsGiveTheWeightedSum) {
   std::mt19937 rng(11);
+  std::uniform_int_distribution<int> grid(0, 1024), coin(0, 1);
+  enum Alphas { kAny, kPassed, kOnGrid };
+  for (Alphas alphas : {kAny, kPassed, kOnGrid})
   for (int columns : {1, 2, 3, 17, 300}) {
     SCOPED_TRACE(columns);
+    SCOPED_TRACE(int(alphas));
     std::vector<float> rows[3];
-    for (auto& r : rows) r = MapRow(rng, columns, false);
+    for (auto& r : rows) {
+      r = MapRow(rng, columns, false);
+      if (alphas == kPassed)
+        for (float& v : r) v = float(coin(rng));
+      if (alphas == kOnGrid)
+        for (float& v : r) v = float(grid(rng)) / 1024.0f;
+    }
+    // Every eighth on-grid value at an end of the range.
+    if (alphas == kOnGrid)
+      for (int x = 0; x < columns; x += 8) rows[1][size_t(x)] = float(x / 8 % 2);
     const float* const from[3] = {rows[0].data(), rows[1].data(), rows[2].data()};
     std::vector<float> want(static_cast<size_t>(columns), 0.0f);
     for (int x = 0; x < columns; ++x) {
@@ -127,13 +141,16 @@ TEST(ReliefShadeRows, SofteningKernelsGiveTheWeightedSum) {
     for (ShadeKernel kernel : {ShadeKernel::kPlain, ShadeKernel::kAvx2, ShadeKernel::kAvx512}) {
       if (!ShadeKernelAvailable(kernel)) continue;
       // The whole row, then in pieces that start and end inside it.
-      for (int piece : {columns, 5, 16}) {
-        std::vector<float> got(static_cast<size_t>(columns), -1.0f);
-        for (int first = 0; first < columns; first += piece)
-          SoftenRowWith(kernel, from, columns, first, std::min(first + piece, columns), got.data() + first);
-        for (int x = 0; x < columns; ++x)
-          ASSERT_EQ(got[size_t(x)], want[size_t(x)]) << "kernel " << int(kernel) << " piece " << piece << " column " << x;
-      }
+      for (int piece : {columns, 5, 16})
+        for (bool onGrid : {false, true}) {
+          if (onGrid && alphas == kAny) continue;
+          std::vector<float> got(static_cast<size_t>(columns), -1.0f);
+          for (int first = 0; first < columns; first += piece)
+            SoftenRowWith(kernel, from, columns, first, std::min(first + piece, columns), got.data() + first, onGrid);
+          for (int x = 0; x < columns; ++x)
+            ASSERT_EQ(got[size_t(x)], want[size_t(x)])
+                << "kernel " << int(kernel) << " piece " << piece << " on grid " << onGrid << " column " << x;
+        }
     }
   }
 }

@@ -4,6 +4,7 @@
 // workers, and bad input (non-finite pixels, extreme values, tiny layers, a refused scratch).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -271,6 +272,23 @@ TEST_F(ReliefRenderer, UniformSourceShowsTheFrontColourAndASpotAddsItsColour) {
   }
 }
 
+// One softening of the alphas of a kW x kH frame: 113 around, 120 in the centre, over 1024,
+// the edges repeated.
+std::vector<Px> Softened(const std::vector<Px>& in) {
+  std::vector<Px> out = in;
+  for (long y = 0; y < kH; ++y)
+    for (long x = 0; x < kW; ++x) {
+      double sum = 0;
+      for (long dy = -1; dy <= 1; ++dy)
+        for (long dx = -1; dx <= 1; ++dx) {
+          const long xx = std::clamp(x + dx, 0L, kW - 1), yy = std::clamp(y + dy, 0L, kH - 1);
+          sum += (dx == 0 && dy == 0 ? 120 : 113) * in[size_t(yy * kW + xx)][0];
+        }
+      out[size_t(y * kW + x)][0] = sum / 1024.0;
+    }
+  return out;
+}
+
 TEST_F(ReliefRenderer, CutoffAddOriginalSoftenAndTheMapView) {
   TapHost host;
   // An opaque horizontal ramp 0..1, not blurred.
@@ -297,26 +315,12 @@ TEST_F(ReliefRenderer, CutoffAddOriginalSoftenAndTheMapView) {
     ASSERT_EQ(added.pixels[i][0], 1.0) << i;  // min(1, source alpha 1) where the cutoff fails
   }
   // Softening: the 3 x 3 weighted alpha of the hard edge, once and twice.
-  auto softened = [](const std::vector<Px>& in) {
-    std::vector<Px> out = in;
-    for (long y = 0; y < kH; ++y)
-      for (long x = 0; x < kW; ++x) {
-        double sum = 0;
-        for (long dy = -1; dy <= 1; ++dy)
-          for (long dx = -1; dx <= 1; ++dx) {
-            const long xx = std::clamp(x + dx, 0L, kW - 1), yy = std::clamp(y + dy, 0L, kH - 1);
-            sum += (dx == 0 && dy == 0 ? 120 : 113) * in[size_t(yy * kW + xx)][0];
-          }
-        out[size_t(y * kW + x)][0] = sum / 1024.0;
-      }
-    return out;
-  };
-  std::vector<Px> once = softened(cut.pixels);
+  std::vector<Px> once = Softened(cut.pixels);
   for (int passes : {1, 2}) {
     ReliefSettings soft = s;
     soft.soften = passes;
     const Rendered got = Render(host, soft, ramp);
-    const std::vector<Px> want = passes == 1 ? once : softened(once);
+    const std::vector<Px> want = passes == 1 ? once : Softened(once);
     for (long y = 1; y < kH - 1; ++y)
       for (long x = 1; x < kW - 1; ++x)
         ASSERT_NEAR(got.pixels[size_t(y * kW + x)][0], want[size_t(y * kW + x)][0], kInteger ? 2.0 / kWhite : 1e-6)
@@ -336,6 +340,45 @@ TEST_F(ReliefRenderer, CutoffAddOriginalSoftenAndTheMapView) {
     ASSERT_EQ(p[1], p[3]);
   }
 }
+
+// With the softening on, the passed alpha of every row against the cutoff rule applied
+// directly: a float source whose alpha varies from pixel to pixel and heights on both sides of
+// the limits the row's alphas set, blurred with each box so the rows' alpha ranges are noted
+// as the map is made, with a NaN alpha in one row.
+#if defined(KRV_BUILD_FLOAT)
+TEST_F(ReliefRenderer, PassedAlphaFollowsEachPixelsSourceAlpha) {
+  PixWorld source(static_cast<int>(kW), static_cast<int>(kH));
+  for (long y = 0; y < kH; ++y)
+    for (long x = 0; x < kW; ++x) {
+      const float v = 0.39f + 0.002f * float((x * 7 + y * 3) % 11);
+      source.Line(y).pixels[x] = Pix{{float((x * 13 + y * 5) % 17) / 16.0f, v, v, v}};
+    }
+  source.Line(kH / 2).pixels[3].alpha = std::numeric_limits<float>::quiet_NaN();
+  for (int blurType : {kBlurBox, kBlurBoxSmooth, kBlurPyramid}) {
+    SCOPED_TRACE(blurType);
+    TapHost host;
+    ReliefSettings s;
+    s.blurType = blurType;
+    s.cutoff = 40;
+    s.soften = kSoftenOnePass;
+    const Rendered got = Render(host, s, source);
+    ASSERT_EQ(got.map.v.size(), size_t(kW * kH));
+    const float cutoff = float(40.0 * 0.01) * 1.012f;
+    std::vector<Px> passed(size_t(kW * kH));
+    int undecided = 0;
+    for (long i = 0; i < kW * kH; ++i) {
+      const float h = std::max(float(got.map.v[size_t(i)]), 0.0f);
+      const float a = source.Line(i / kW).pixels[i % kW].alpha;
+      passed[size_t(i)][0] = h >= a * (-0.011f) + cutoff ? 1.0 : 0.0;
+      undecided += h >= 1.0f * (-0.011f) + cutoff && h < cutoff;
+    }
+    EXPECT_GT(undecided, 100);  // heights the alpha decides
+    const std::vector<Px> want = Softened(passed);
+    for (long i = 0; i < kW * kH; ++i)
+      ASSERT_NEAR(got.pixels[size_t(i)][0], want[size_t(i)][0], 1e-6) << i % kW << "," << i / kW;
+  }
+}
+#endif
 
 // The height map as the float-map and convolution operations make it when called directly.
 TEST_F(ReliefRenderer, HeightMapComesFromTheMapOperations) {

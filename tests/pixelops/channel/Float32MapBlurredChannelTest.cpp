@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -81,6 +83,55 @@ TEST_F(Float32MapBlurredChannelTest, EqualsTheMapBlurredAfterwards) {
                   << (box ? " box" : " tent") << " radii " << r.horizontal << ", " << r.vertical
                   << (h ? " jobs" : "");
             }
+  }
+}
+
+// The rows' alpha ranges the sweep notes: each row's least and greatest alpha as a plain loop
+// finds them, a row holding a NaN alpha not known, and nothing known where no sweep reads the
+// image (the integer builds).
+TEST_F(Float32MapBlurredChannelTest, NotesEachRowsAlphaRange) {
+  AspectHost host;
+  for (const ImageSize& size : kSizes) {
+    PixWorld image(size.width, size.height);
+    FillImage(image, unsigned(size.width * 17 + size.height));
+    const long nanRow = size.height / 2;
+    if constexpr (!BuildTraits::kIsInteger) {
+      const float odd[] = {std::numeric_limits<float>::quiet_NaN()};
+      image.Line(nanRow).pixels[size.width - 1].alpha = odd[0];
+    }
+    // Luminance is made four pixels at a time, saturation pixel by pixel.
+    for (Float32MapChannel channel : {kFloatMapLuminance, kFloatMapSaturation})
+    for (const Radii& r : kRadii) {
+      SCOPED_TRACE(int(channel));
+      std::vector<Float32MapRowAlpha> ranges(size_t(size.height));
+      Float32MapBlur blur{r.horizontal, r.vertical, &host, 1.0f, true};
+      blur.rowAlpha = ranges.data();
+      const Float32Map map(image, channel, 0, true, blur);
+      // Radii the sweep surely takes; with the others a row may or may not be noted.
+      const bool swept = !BuildTraits::kIsInteger && r.horizontal >= 1.0f && r.vertical >= 1.0f;
+      for (long y = 0; y < size.height; ++y) {
+        const Pix* row = image.Line(y).pixels;
+        bool ordered = true;
+        float low = float(row[0].alpha), high = float(row[0].alpha);
+        for (long x = 0; x < size.width; ++x) {
+          const float a = float(row[x].alpha);
+          ordered = ordered && !std::isnan(a);
+          low = std::min(low, a);
+          high = std::max(high, a);
+        }
+        const Float32MapRowAlpha& got = ranges[size_t(y)];
+        const auto where = [&] { return ::testing::Message() << size.width << "x" << size.height << " row " << y
+                                                             << " radii " << r.horizontal << ", " << r.vertical; };
+        if (swept || !got.known) {
+          EXPECT_EQ(got.known, swept && ordered) << where();
+        }
+        if (got.known) {
+          EXPECT_TRUE(ordered) << where();
+          EXPECT_EQ(got.low, low) << where();
+          EXPECT_EQ(got.high, high) << where();
+        }
+      }
+    }
   }
 }
 

@@ -144,8 +144,8 @@ struct Lanes {
 
 }  // namespace wide
 void ShadeRowWide(const ShadeRowInput& in) { wide::ShadeRowKernel(in); }
-void SoftenRowWide(const float* const rows[3], int columns, int first, int end, float* out) {
-  wide::SoftenRowKernel(rows, columns, first, end, out);
+void SoftenRowWide(const float* const rows[3], int columns, int first, int end, float* out, bool onGrid) {
+  wide::SoftenRowKernel(rows, columns, first, end, out, onGrid);
 }
 }  // namespace
 #include "platform/cpu/Avx2End.h"
@@ -203,8 +203,8 @@ struct Lanes {
 
 }  // namespace wide16
 void ShadeRowWide16(const ShadeRowInput& in) { wide16::ShadeRowKernel(in); }
-void SoftenRowWide16(const float* const rows[3], int columns, int first, int end, float* out) {
-  wide16::SoftenRowKernel(rows, columns, first, end, out);
+void SoftenRowWide16(const float* const rows[3], int columns, int first, int end, float* out, bool onGrid) {
+  wide16::SoftenRowKernel(rows, columns, first, end, out, onGrid);
 }
 }  // namespace
 #include "platform/cpu/Avx512End.h"
@@ -236,17 +236,18 @@ ShadeKernel WidestShadeKernel() {
 
 void ShadeRow(const ShadeRowInput& in) { ShadeRowWith(WidestShadeKernel(), in); }
 
-void SoftenRowWith(ShadeKernel kernel, const float* const rows[3], int columns, int first, int end, float* out) {
+void SoftenRowWith(ShadeKernel kernel, const float* const rows[3], int columns, int first, int end, float* out,
+                   bool onGrid) {
   if (columns <= 0 || first >= end || !ShadeKernelAvailable(kernel)) return;
   switch (kernel) {
-    case ShadeKernel::kAvx512: SoftenRowWide16(rows, columns, first, end, out); return;
-    case ShadeKernel::kAvx2: SoftenRowWide(rows, columns, first, end, out); return;
-    case ShadeKernel::kPlain: plain::SoftenRowKernel(rows, columns, first, end, out); return;
+    case ShadeKernel::kAvx512: SoftenRowWide16(rows, columns, first, end, out, onGrid); return;
+    case ShadeKernel::kAvx2: SoftenRowWide(rows, columns, first, end, out, onGrid); return;
+    case ShadeKernel::kPlain: plain::SoftenRowKernel(rows, columns, first, end, out, onGrid); return;
   }
 }
 
-void SoftenRowValues(const float* const rows[3], int columns, int first, int end, float* out) {
-  SoftenRowWith(WidestShadeKernel(), rows, columns, first, end, out);
+void SoftenRowValues(const float* const rows[3], int columns, int first, int end, float* out, bool onGrid) {
+  SoftenRowWith(WidestShadeKernel(), rows, columns, first, end, out, onGrid);
 }
 
 }  // namespace ThreeDReliefFilterNS

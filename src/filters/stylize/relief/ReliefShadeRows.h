@@ -61,8 +61,11 @@ void ShadeRowWith(ShadeKernel kernel, const ShadeRowInput& in);
 
 // One "Soften Alpha" pass of the float build over columns first .. end - 1 of a row of
 // `columns` alphas, from the rows above, at and below it (edges repeated): 113 around and 120
-// in the centre over 1024, summed in double; into out[0 .. end - first).
-void SoftenRowValues(const float* const rows[3], int columns, int first, int end, float* out);
-void SoftenRowWith(ShadeKernel kernel, const float* const rows[3], int columns, int first, int end, float* out);
+// in the centre over 1024, summed in double; into out[0 .. end - first). onGrid promises
+// alphas that are multiples of 1/1024 in 0 .. 1 (the passed alphas 0 and 1, and one pass's
+// results from them): their sums are exact in single precision, which then gives them.
+void SoftenRowValues(const float* const rows[3], int columns, int first, int end, float* out, bool onGrid = false);
+void SoftenRowWith(ShadeKernel kernel, const float* const rows[3], int columns, int first, int end, float* out,
+                   bool onGrid = false);
 
 }  // namespace ThreeDReliefFilterNS

@@ -87,6 +87,7 @@ constexpr int kSoftenShift = 10;
 constexpr uint32_t kAlphaPass = 1;
 // A job's window rows: three of alpha, three of the first softening, three of the smoothed map.
 constexpr int kWindowRows = 9;
+constexpr int kStripsPerJob = 4, kMinStripRows = 8;
 
 }  // namespace
 
@@ -233,7 +234,9 @@ void ThreeDReliefRenderer::BuildHeightMap(bool fuseSmoothing) {
     mExtracted = std::make_unique<Float32Map>(GetHost(), mChooser);
     if (blurs) mExtracted->BlurMapToMap(blur.horizontal, blur.vertical, blur.host, mExtracted.get(), 1.0f, blur.box);
   } else if (blurs) {
-    // The channel is blurred as it is taken from the source.
+    // The channel is blurred as it is taken from the source, which notes each row's alpha range.
+    mRowAlpha.assign(size_t(std::max<long>(UprightPixels(*mSource).height, 0)), Float32MapRowAlpha{});
+    blur.rowAlpha = mRowAlpha.data();
     mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, 0, true, blur);
   } else {
     mExtracted = std::make_unique<Float32Map>(*mSource, mChannel, false, Float32MapThreshold{}, 0, true);
@@ -273,6 +276,12 @@ void ThreeDReliefRenderer::Render() {
     const int error = MemError();
     LException::Throw(error != 0 ? error : -108);
   }
+  // Some four strips a job, none shorter than kMinStripRows: enough that jobs slowed by
+  // other work on the machine hand theirs to the others, few enough that the rows worked out
+  // again beside each strip stay a small part of its work.
+  const int strips = std::max(process.GetGroupCount(), 1) * kStripsPerJob;
+  mStripRows = std::max((mDstHeight + strips - 1) / strips, kMinStripRows);
+  mNextStrip.store(0, std::memory_order_relaxed);
   process.Process(0, false, kStyleStrip);
 }
 
@@ -355,17 +364,25 @@ void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
   if (pass == kAlphaPass) RenderLineAlphaAndOriginal(line);
 }
 
-void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLineSequence* job) {
+void ThreeDReliefRenderer::RenderStrip(ShortRect&, uint32_t, KRVRenderLineSequence* job) {
+  if (job == nullptr || mWindows == nullptr || mStripRows <= 0) return;
+  float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
+  for (;;) {
+    const int64_t top = int64_t(mNextStrip.fetch_add(1, std::memory_order_relaxed)) * mStripRows;
+    if (top >= mDstHeight || !RenderRows(int(top), int(std::min<int64_t>(top + mStripRows, mDstHeight)), window))
+      return;
+  }
+}
+
+bool ThreeDReliefRenderer::RenderRows(int top, int bottom, float* window) {
   const int h = mDstHeight, w = mDstWidth, passes = mSoftenPasses;
-  const int top = std::max<int>(strip.top, 0), bottom = std::min<int>(strip.bottom, h);
-  if (top >= bottom || job == nullptr || mWindows == nullptr || mCurrent == nullptr || mCurrent->Rows() <= 0) return;
+  if (top >= bottom || mCurrent == nullptr || mCurrent->Rows() <= 0) return true;
   const ImageView view = UprightPixels(*mDestination);
-  if (!view.HasPixels() || view.height < h || view.width < w) return;
+  if (!view.HasPixels() || view.height < h || view.width < w) return true;
   // Level 0 holds the passed alpha, level 1 the first softening (with two), level 2 the
   // smoothed map rows when the jobs smooth; each in three rows kept by row modulo 3. Row y of a
   // level needs rows y - 1 .. y + 1 (edges repeated) of the level below: once row y of that
   // level is made, row y - 1 of the next can be, and at the frame's last row that row too.
-  float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
   auto ring = [&](int level, int y) { return window + (size_t(level) * 3 + size_t(y % 3)) * size_t(w); };
   auto mapRow = [&](int y) -> const float* {
     y = std::clamp(y, 0, h - 1);
@@ -373,24 +390,24 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
   };
   auto first = [&](int level) { return std::max(top - passes + level, 0); };
   auto end = [&](int level) { return std::min(bottom + passes - level, h); };
+  // Where the softening follows and nothing is added to the colours, a lit row's passed alpha
+  // goes straight to the window, worked out as for the rows beside the strip (the same values
+  // where the map covers the row).
+  const bool alphaBeside = passes > 0 && !mAddsOriginal && mCurrent->Columns() >= w;
   auto soften = [&](auto& self, int level, int y) -> void {
     // Rows of `level` are made in order; y is the newest.
     for (int t : {y - 1, y == h - 1 ? y : -1}) {
       if (t < first(level + 1) || t >= end(level + 1)) continue;
       const float* rows[3] = {ring(level, std::max(t - 1, 0)), ring(level, t), ring(level, std::min(t + 1, h - 1))};
       if (level + 1 == passes) {
-        SoftenRow(t, rows, nullptr);
+        SoftenRow(t, rows, nullptr, alphaBeside);
       } else {
-        SoftenRow(t, rows, ring(level + 1, t));
+        SoftenRow(t, rows, ring(level + 1, t), alphaBeside);
         self(self, level + 1, t);
       }
     }
   };
   bool stopped = false;
-  // Where the softening follows and nothing is added to the colours, a lit row's passed alpha
-  // goes straight to the window, worked out as for the rows beside the strip (the same values
-  // where the map covers the row).
-  const bool alphaBeside = passes > 0 && !mAddsOriginal && mCurrent->Columns() >= w;
   // Row y once the map rows y - 1 .. y + 1 are there: lit inside the strip, its alpha worked
   // out again beside it, and softened as far as it can be.
   auto ready = [&](int y) {
@@ -418,7 +435,7 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
   };
   if (!mFusedSmoothing) {
     for (int y = first(0); y < end(0); ++y) ready(y);
-    return;
+    return !stopped;
   }
   // The smoothed rows the strip reads: one beyond each end for the lighting, and those of the
   // alpha worked out beside it.
@@ -432,14 +449,15 @@ void ThreeDReliefRenderer::RenderStrip(ShortRect& strip, uint32_t, KRVRenderLine
     if (r == h - 1) ready(r);
   }
   if (madeEnd < h) ready(madeEnd - 1);
+  return !stopped;
 }
 
-void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to) const {
+void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* to, bool onGrid) const {
   const long w = mDstWidth;
   Pix* out = to == nullptr ? UprightPixels(*mDestination).PixelRow<Pix>(y) : nullptr;
   if constexpr (!kInteger) {
     if (to != nullptr) {
-      SoftenRowValues(from, int(w), 0, int(w), to);
+      SoftenRowValues(from, int(w), 0, int(w), to, onGrid);
       return;
     }
     // Into the destination's alpha a chunk at a time.
@@ -447,7 +465,7 @@ void ThreeDReliefRenderer::SoftenRow(int y, const float* const from[3], float* t
     float values[kChunk];
     for (int x0 = 0; x0 < w; x0 += kChunk) {
       const int n = std::min<int>(kChunk, int(w) - x0);
-      SoftenRowValues(from, int(w), x0, x0 + n, values);
+      SoftenRowValues(from, int(w), x0, x0 + n, values, onGrid);
       for (int i = 0; i < n; ++i) out[x0 + i].alpha = values[i];
     }
     return;
@@ -492,9 +510,33 @@ void ThreeDReliefRenderer::PassedAlphaRow(int y, const float* map, float* alpha)
   if (!kInteger && !mAddsOriginal) {
     // PassedAlpha of the float build without the source added, in a form that vectorises.
     const float cutoff = mCutoff;
-    for (long x = 0; x < columns; ++x) {
-      const float h = map[x] > 0.0f ? map[x] : 0.0f;
-      alpha[x] = h >= float(src[x].alpha) * (-0.011f) + cutoff ? 1.0f : 0.0f;
+    const auto limit = [cutoff](float sourceAlpha) { return sourceAlpha * (-0.011f) + cutoff; };
+    if (size_t(y) < mRowAlpha.size() && mRowAlpha[size_t(y)].known) {
+      // The limit falls as the source alpha rises (its roundings keep the order): within the
+      // row's range a height at or above the limit of the least alpha passes, one below that
+      // of the greatest does not, and only the others read their source pixel.
+      // A block whose heights the range decides is worked out without its source pixels.
+      const float passes = limit(mRowAlpha[size_t(y)].low), fails = limit(mRowAlpha[size_t(y)].high);
+      constexpr long kBlock = 64;
+      for (long x0 = 0; x0 < columns; x0 += kBlock) {
+        const long x1 = std::min(x0 + kBlock, columns);
+        unsigned open = 0;  // an integer and no && so that the loop vectorises
+        for (long x = x0; x < x1; ++x) {
+          const float h = map[x] > 0.0f ? map[x] : 0.0f;
+          alpha[x] = h >= passes ? 1.0f : 0.0f;
+          open |= unsigned(h < passes) & unsigned(h >= fails);
+        }
+        if (!open) continue;
+        for (long x = x0; x < x1; ++x) {
+          const float h = map[x] > 0.0f ? map[x] : 0.0f;
+          alpha[x] = h >= limit(src[x].alpha) ? 1.0f : 0.0f;
+        }
+      }
+    } else {
+      for (long x = 0; x < columns; ++x) {
+        const float h = map[x] > 0.0f ? map[x] : 0.0f;
+        alpha[x] = h >= limit(src[x].alpha) ? 1.0f : 0.0f;
+      }
     }
   } else {
     for (long x = 0; x < columns; ++x) alpha[x] = float(PassedAlpha(LitChannel(map[x]), src[x].alpha));

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "image/PixWorld.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
@@ -53,11 +55,12 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   // Pass 1: the alpha pass of one row.
   void RenderLine(uint32_t line, uint32_t pass) override;
   virtual void RenderLineAlphaAndOriginal(uint32_t line);
-  // The rows of one job with "Soften Alpha" or the smoothing left to the jobs: each map row
-  // smoothed, each row lit, its alpha passed and softened as soon as the rows around it have
-  // theirs. The alpha of the rows just outside the strip
-  // (one per softening) is worked out again from the map and the source, so no job waits for
-  // another and the result does not depend on where the strips end.
+  // One job with "Soften Alpha" or the smoothing left to the jobs: it takes short strips of
+  // rows in turn from a shared count until none is left, so a job that starts late or runs
+  // slowly takes fewer. In each strip each map row is smoothed, each row lit, its alpha passed
+  // and softened as soon as the rows around it have theirs. The alpha of the rows just outside
+  // the strip (one per softening) is worked out again from the map and the source, so no job
+  // waits for another and the result does not depend on where the strips end.
   void RenderStrip(ShortRect& strip, uint32_t pass, KRVRenderLineSequence* job) override;
 
   // The focus exponent of a focus item (the manual focus in percent for "Manual").
@@ -103,15 +106,24 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   // Row y's alpha after the alpha pass, worked out from its map row and the source alone.
   void PassedAlphaRow(int y, const float* map, float* alpha) const;
   // One "Soften Alpha" pass over row y from the rows above, at and below it: the 3 x 3
-  // weighted alpha into the destination's alpha when `to` is null, else into `to`.
-  void SoftenRow(int y, const float* const from[3], float* to) const;
+  // weighted alpha into the destination's alpha when `to` is null, else into `to`. onGrid: the
+  // float build's alphas are the passed 0 and 1 or a pass's results from them (see
+  // SoftenRowValues).
+  void SoftenRow(int y, const float* const from[3], float* to, bool onGrid) const;
+  // Rows top .. bottom - 1 of RenderStrip through one job's window rows; false once the host
+  // asks to stop.
+  bool RenderRows(int top, int bottom, float* window);
 
   int mSoftenPasses = 0;
   // Per job: three rows each of alpha, of the first softening (with two) and of the smoothed map.
   std::unique_ptr<float[]> mWindows;
   size_t mWindowValues = 0;
+  // The strips the jobs take: mStripRows rows each, the next one's index in mNextStrip.
+  int mStripRows = 0;
+  std::atomic<int> mNextStrip{0};
 
   std::unique_ptr<Float32Map> mExtracted;
+  std::vector<Float32MapRowAlpha> mRowAlpha;  // the source rows' alpha ranges, where the extraction noted them
   mutable std::unique_ptr<Float32Map> mSmoothed;
   bool mFusedSmoothing = false;
   Float32Map* mCurrent = nullptr;
