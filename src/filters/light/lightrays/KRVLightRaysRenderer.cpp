@@ -9,6 +9,7 @@
 #include "image/PixWorldAccessor.h"
 #include "image/PixelConvert.h"
 #include "params/BaseKeyFrame.h"
+#include "pixelops/blend/RowStreaming.h"
 #include "pixelops/channel/UprightRows.h"
 #include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
@@ -152,6 +153,9 @@ void LightRaysPass::RenderRows(long top, long bottom) {
   const Pix colour = p.mColour;
 #if defined(KRV_BUILD_FLOAT)
   const bool wide = !kRectangular && !kChooser && CpuHasAvx512();
+  // A large frame's rows are not read again before the pass ends: fetching their old lines
+  // into the caches first would double the traffic of writing them.
+  const bool stream = size_t(out.height) * size_t(out.rowBytes) >= RowStreaming::kStreamingBytes;
 #endif
   Chunk chunk;
   for (long y = top; y < bottom; ++y) {
@@ -159,7 +163,7 @@ void LightRaysPass::RenderRows(long top, long bottom) {
     Pix* row = out.PixelRow<Pix>(y);
 #if defined(KRV_BUILD_FLOAT)
     if (wide) {
-      RenderRadialRowWide(p, source.accessor, source.view, t0, y, out.width, row);
+      RenderRadialRowWide(p, source.accessor, source.view, t0, y, out.width, row, stream);
       continue;
     }
 #endif

@@ -4,6 +4,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
+
+#include "pixelops/blend/RowStreaming.h"
 
 namespace LightRaysFilterNS {
 
@@ -40,7 +43,7 @@ __m512 Spread(int q, __m512 perPixel) {
 }  // namespace
 
 void RenderRadialRowWide(const LightRaysParams& p, const PixWorldAccessor& accessor, const ImageView& source,
-                         float t, long y, long width, Pix* row) {
+                         float t, long y, long width, Pix* row, bool stream) {
   const __m512 ix = _mm512_set1_ps(p.mInverseScaleX), cx = _mm512_set1_ps(p.mCenterX);
   const __m512 cy = _mm512_set1_ps(p.mCenterY), sx = _mm512_set1_ps(p.mScaleX), sy = _mm512_set1_ps(p.mScaleY);
   const __m512 radius = _mm512_set1_ps(p.mRadius), area = _mm512_set1_ps(p.mCenterArea);
@@ -56,6 +59,8 @@ void RenderRadialRowWide(const LightRaysParams& p, const PixWorldAccessor& acces
   const bool fromSource = p.mColourFromSource != 0;
   const __m512 colour = _mm512_broadcast_f32x4(_mm_loadu_ps(&p.mColour.alpha));
   const long below = source.rowBytes;
+  // Four pixels fill a cache line: a line-aligned row streams its whole fours.
+  stream = stream && (reinterpret_cast<uintptr_t>(row) & 63) == 0;
   alignas(64) int32_t fh[kLanes], fv[kLanes];
   for (long left = 0; left < width; left += kLanes) {
     const long n = std::min(kLanes, width - left);
@@ -105,10 +110,12 @@ void RenderRadialRowWide(const LightRaysParams& p, const PixWorldAccessor& acces
       o = _mm512_maskz_mov_ps(keep, o);
       float* to = &row[left + 4 * q].alpha;
       const long pixels = std::min<long>(4, n - 4 * q);
-      if (pixels == 4) _mm512_storeu_ps(to, o);
+      if (pixels == 4 && stream) _mm512_stream_ps(to, o);
+      else if (pixels == 4) _mm512_storeu_ps(to, o);
       else _mm512_mask_storeu_ps(to, __mmask16((1u << (4 * pixels)) - 1), o);
     }
   }
+  if (stream) RowStreaming::Fence();
 }
 
 #include "platform/cpu/Avx512End.h"
