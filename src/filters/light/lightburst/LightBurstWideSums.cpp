@@ -146,9 +146,10 @@ struct RunStart {
 // kRuns 1: every lane's ray has the same vertical start and step, so all samples of a
 // position lie in one row; 2: two such sets, lanes `second` in the other. The lanes of a row
 // lie side by side, so one run of pixels serves them; positions where they do not, or where
-// some lanes have no sample, take any runs.
+// some lanes have no sample, take any runs. kAllLive: every lane has samples lo .. hi - 1.
 template <bool kHalo, int kRuns, bool kAllLive>
-void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, int32_t hi, bool runsCover, __mmask16 second, int secondLane, __m512 sums[4]) {
+void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, int32_t hi, bool runsCover,
+                 __mmask16 second, int secondLane, __m512 sums[4]) {
   const __m512i first = _mm512_loadu_si512(rays.first), last = _mm512_loadu_si512(rays.last);
   const __m512i dv = _mm512_loadu_si512(rays.dv), dh = _mm512_loadu_si512(rays.dh);
   const __m512i from = _mm512_set1_epi32(lo);
@@ -240,8 +241,9 @@ void SumLanes(const ImageView& view, const BurstLaneRays& rays, float out[4][kBu
     };
     const __mmask16 rowsA = sameRows(0);
     auto sum = [&](auto runs, bool runsCover, __mmask16 second, int secondLane) {
-      if (allLive) SumLaneRuns<kHalo, decltype(runs)::value, true>(view, rays, lo, hi, runsCover, second, secondLane, sums);
-      else SumLaneRuns<kHalo, decltype(runs)::value, false>(view, rays, lo, hi, runsCover, second, secondLane, sums);
+      constexpr int kRuns = decltype(runs)::value;
+      if (allLive) SumLaneRuns<kHalo, kRuns, true>(view, rays, lo, hi, runsCover, second, secondLane, sums);
+      else SumLaneRuns<kHalo, kRuns, false>(view, rays, lo, hi, runsCover, second, secondLane, sums);
     };
     if (rowsA == 0xFFFF) {
       sum(std::integral_constant<int, 1>{}, true, 0, 0);
