@@ -30,6 +30,7 @@ constexpr float kWhite = float(kBuildWhiteLevel);
 constexpr int kHighQuality = 2;
 constexpr int kPollRows = 8;
 constexpr int32_t kStripColumns = 256;
+constexpr int32_t kStripsPerJob = 4, kMinStripRows = 8;
 constexpr float kDraftDensity = 0.25f;  // samples per pixel of ray below best quality
 
 int32_t ClampToInt32(int64_t v) {
@@ -438,19 +439,33 @@ void LightBurstRenderer::Render() {
   Host* host = GetHost();
   GenericXYProcess process(host, &mSource, &mDest, false, 0);
   LightBurstPass pass(host, &mSource, &mDest, &mParams);
+  // Rays grow with the distance from the source, so equal blocks of rows hold unequal work:
+  // some four strips a job, none shorter than kMinStripRows, let jobs that finish early or
+  // run unslowed by other work on the machine take over the rest.
+  const int32_t height = mDest.GetImage() ? int32_t(mDest.GetHeight()) : 0;
+  const int32_t strips = std::max(process.GetRequestedGroups(), 1) * kStripsPerJob;
+  pass.ShareStrips(std::max((height + strips - 1) / strips, kMinStripRows));
   process.Process(pass, kModeRowBlocks);
 }
 
 void LightBurstPass::RenderBlock(ShortRect& block, int32_t) {
   const ImageView out = UprightPixels(*mDestination);
   if (!out.HasPixels()) return;
-  const long top = std::max<long>(block.top, 0), bottom = std::min<long>(block.bottom, out.height);
   const LightBurstParams& p = *mParams;
   const BurstGather gather = ChooseBurstGather(p.mBurstMode == kBurstFade, p.mHaloAlpha, p.mReplaceColors);
   auto run = [&](auto kind) {
     constexpr BurstGather kKind = decltype(kind)::value;
-    if (p.mBestQuality) RenderRows<kKind, true>(top, bottom);
-    else RenderRows<kKind, false>(top, bottom);
+    auto rows = [&](long top, long bottom) {
+      return p.mBestQuality ? RenderRows<kKind, true>(top, bottom) : RenderRows<kKind, false>(top, bottom);
+    };
+    if (mStripRows <= 0) {
+      rows(std::max<long>(block.top, 0), std::min<long>(block.bottom, out.height));
+      return;
+    }
+    for (;;) {
+      const int64_t top = int64_t(mNextStrip.fetch_add(1, std::memory_order_relaxed)) * mStripRows;
+      if (top >= out.height || !rows(long(top), long(std::min<int64_t>(top + mStripRows, out.height)))) return;
+    }
   };
   switch (gather) {
     case BurstGather::kPM: return run(std::integral_constant<BurstGather, BurstGather::kPM>{});
@@ -465,7 +480,7 @@ void LightBurstPass::RenderBlock(ShortRect& block, int32_t) {
 }
 
 template <BurstGather kGather, bool kBest>
-void LightBurstPass::RenderRows(long top, long bottom) {
+bool LightBurstPass::RenderRows(long top, long bottom) {
   const LightBurstParams& p = *mParams;
   const ImageView out = UprightPixels(*mDestination);
   SampleReader<kBest> reader{PixWorldAccessor(*mSource), UprightPixels(*mSource)};
@@ -484,7 +499,7 @@ void LightBurstPass::RenderRows(long top, long bottom) {
   for (int32_t left = 0; left < width; left += kStripColumns) {
     const int32_t right = std::min(width, left + kStripColumns);
     for (long y = top; y < bottom; ++y) {
-      if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return;
+      if (mHost != nullptr && y % kPollRows == 0 && mHost->ProgressReport(0, 0, true)) return false;
       Pix* row = out.PixelRow<Pix>(y);
       const familychooser::ChooserWeightRow weights(p.mChooserMap, int(y));
       auto shortening = [&](int32_t x) {
@@ -511,6 +526,7 @@ void LightBurstPass::RenderRows(long top, long bottom) {
       for (; x < right; ++x) pixel(x);
     }
   }
+  return true;
 }
 
 }  // namespace LightBurstFilterNS

@@ -4,6 +4,7 @@
 // it lies to the source.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "filters/light/lightburst/LightBurstParams.h"
@@ -62,13 +63,22 @@ class LightBurstPass : public BaseGenericXYPass {
   LightBurstPass(Host* host, const PixWorld* source, const PixWorld* dest, const LightBurstParams* params)
       : BaseGenericXYPass(source, dest, host), mParams(params) {}
 
+  // Every job's block takes strips of `stripRows` rows of the whole frame in turn until none
+  // is left; before the jobs start.
+  void ShareStrips(int32_t stripRows) {
+    mStripRows = stripRows;
+    mNextStrip.store(0, std::memory_order_relaxed);
+  }
   void RenderBlock(ShortRect& block, int32_t group) override;
 
  private:
+  // False when the host asked to stop.
   template <BurstGather kGather, bool kBest>
-  void RenderRows(long top, long bottom);
+  bool RenderRows(long top, long bottom);
 
   const LightBurstParams* mParams;
+  int32_t mStripRows = 0;  // 0: each block renders its own rows
+  std::atomic<int32_t> mNextStrip{0};
 };
 
 }  // namespace LightBurstFilterNS

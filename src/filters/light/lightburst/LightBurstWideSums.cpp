@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "platform/cpu/CpuFeatures.h"
 
@@ -145,15 +146,15 @@ struct RunStart {
 // kRuns 1: every lane's ray has the same vertical start and step, so all samples of a
 // position lie in one row; 2: two such sets, lanes `second` in the other. The lanes of a row
 // lie side by side, so one run of pixels serves them; positions where they do not, or where
-// some lanes have no sample, take any runs.
-template <bool kHalo, int kRuns>
-void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, int32_t hi, bool allLive,
-                 bool runsCover, __mmask16 second, int secondLane, __m512 sums[4]) {
+// some lanes have no sample, take any runs. kAllLive: every lane has samples lo .. hi - 1.
+template <bool kHalo, int kRuns, bool kAllLive>
+void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, int32_t hi, bool runsCover,
+                 __mmask16 second, int secondLane, __m512 sums[4]) {
   const __m512i first = _mm512_loadu_si512(rays.first), last = _mm512_loadu_si512(rays.last);
   const __m512i dv = _mm512_loadu_si512(rays.dv), dh = _mm512_loadu_si512(rays.dh);
   const __m512i from = _mm512_set1_epi32(lo);
   // Positions wrap like 32-bit integers; inside the image they are exact.
-  __m512i v = _mm512_add_epi32(_mm512_loadu_si512(rays.v), _mm512_mullo_epi32(from, dv));
+  const __m512i v0 = _mm512_loadu_si512(rays.v);
   __m512i h = _mm512_add_epi32(_mm512_loadu_si512(rays.h), _mm512_mullo_epi32(from, dh));
   auto start = [&](int j) {
     return RunStart{int32_t(uint32_t(rays.v[j]) + uint32_t(lo) * uint32_t(rays.dv[j])),
@@ -175,7 +176,7 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
   __m512 sw = sums[0], sr = sums[1], sg = sums[2], sb = sums[3];
   for (int32_t i = lo; i < hi; ++i) {
     const __mmask16 live =
-        allLive ? __mmask16(0xFFFF) : _mm512_cmpge_epi32_mask(at, first) & _mm512_cmplt_epi32_mask(at, last);
+        kAllLive ? __mmask16(0xFFFF) : _mm512_cmpge_epi32_mask(at, first) & _mm512_cmplt_epi32_mask(at, last);
     const __m512i column = _mm512_srai_epi32(h, 8);
     const int32_t xA = runA.Column(lastRun), xB = runB.Column(lastRun);
     __m512i runColumn = _mm512_set1_epi32(xA);
@@ -196,6 +197,8 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
         }
       }
     } else {
+      // The rows of sample i, wrapping like the positions; seldom needed.
+      const __m512i v = _mm512_add_epi32(v0, _mm512_mullo_epi32(_mm512_set1_epi32(i), dv));
       TakeAnyRuns(view, _mm512_srai_epi32(v, 8), column, live, lastRun, channel);
     }
     __m512 a = channel[0];
@@ -206,7 +209,6 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
     sr = _mm512_mask_add_ps(sr, adds, sr, _mm512_mul_ps(w, channel[1]));
     sg = _mm512_mask_add_ps(sg, adds, sg, _mm512_mul_ps(w, channel[2]));
     sb = _mm512_mask_add_ps(sb, adds, sb, _mm512_mul_ps(w, channel[3]));
-    v = _mm512_add_epi32(v, dv);
     h = _mm512_add_epi32(h, dh);
     runA.v = int32_t(uint32_t(runA.v) + uint32_t(runA.dv));
     runA.h = int32_t(uint32_t(runA.h) + uint32_t(runA.dh));
@@ -215,7 +217,7 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
       runB.h = int32_t(uint32_t(runB.h) + uint32_t(runB.dh));
     }
     fade = _mm512_sub_ps(fade, one);
-    at = _mm512_add_epi32(at, oneIndex);
+    if constexpr (!kAllLive) at = _mm512_add_epi32(at, oneIndex);
   }
   sums[0] = sw;
   sums[1] = sr;
@@ -238,13 +240,17 @@ void SumLanes(const ImageView& view, const BurstLaneRays& rays, float out[4][kBu
                        _mm512_cmpeq_epi32_mask(dv, _mm512_set1_epi32(rays.dv[j])));
     };
     const __mmask16 rowsA = sameRows(0);
+    auto sum = [&](auto runs, bool runsCover, __mmask16 second, int secondLane) {
+      constexpr int kRuns = decltype(runs)::value;
+      if (allLive) SumLaneRuns<kHalo, kRuns, true>(view, rays, lo, hi, runsCover, second, secondLane, sums);
+      else SumLaneRuns<kHalo, kRuns, false>(view, rays, lo, hi, runsCover, second, secondLane, sums);
+    };
     if (rowsA == 0xFFFF) {
-      SumLaneRuns<kHalo, 1>(view, rays, lo, hi, allLive, true, 0, 0, sums);
+      sum(std::integral_constant<int, 1>{}, true, 0, 0);
     } else {
       const int secondLane = __builtin_ctz(__mmask16(~rowsA));
       const __mmask16 rowsB = sameRows(secondLane);
-      SumLaneRuns<kHalo, 2>(view, rays, lo, hi, allLive, __mmask16(rowsA | rowsB) == 0xFFFF, rowsB, secondLane,
-                            sums);
+      sum(std::integral_constant<int, 2>{}, __mmask16(rowsA | rowsB) == 0xFFFF, rowsB, secondLane);
     }
   }
   // Back to (weight, red, green, blue) rows of sixteen lanes.
