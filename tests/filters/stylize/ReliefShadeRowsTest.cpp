@@ -140,16 +140,16 @@ TEST(ReliefShadeRows, SofteningKernelsGiveTheWeightedSum) {
     }
     for (ShadeKernel kernel : {ShadeKernel::kPlain, ShadeKernel::kAvx2, ShadeKernel::kAvx512}) {
       if (!ShadeKernelAvailable(kernel)) continue;
-      // The whole row, then in pieces that start and end inside it.
-      for (int piece : {columns, 5, 16})
+      // The whole row, then in stretches that start and end inside it.
+      for (int stretch : {columns, 5, 16})
         for (bool onGrid : {false, true}) {
           if (onGrid && alphas == kAny) continue;
           std::vector<float> got(static_cast<size_t>(columns), -1.0f);
-          for (int first = 0; first < columns; first += piece)
-            SoftenRowWith(kernel, from, columns, first, std::min(first + piece, columns), got.data() + first, onGrid);
+          for (int first = 0; first < columns; first += stretch)
+            SoftenRowWith(kernel, from, columns, first, std::min(first + stretch, columns), got.data() + first, onGrid);
           for (int x = 0; x < columns; ++x)
             ASSERT_EQ(got[size_t(x)], want[size_t(x)])
-                << "kernel " << int(kernel) << " piece " << piece << " on grid " << onGrid << " column " << x;
+                << "kernel " << int(kernel) << " stretch " << stretch << " on grid " << onGrid << " column " << x;
         }
     }
   }
