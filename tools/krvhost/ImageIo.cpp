@@ -64,15 +64,15 @@ void FillFacts(const ImageHeader& header, ImageFacts* facts)
     }
 }
 
-std::unique_ptr<ImageInput> Open(const std::string& path, std::string* error)
+OpenedImage Open(const std::string& path, std::string* error)
 {
     ImageHeader config;
     config.attribute("oiio:UnassociatedAlpha", 1);
-    auto input = ImageInput::open(path, &config);
-    if (!input) {
-        *error = "cannot read " + path + ": " + OIIO::geterror();
+    OpenedImage opened = OpenImageFile(path, config);
+    if (!opened.input) {
+        *error = "cannot read " + path + ": " + opened.error;
     }
-    return input;
+    return opened;
 }
 
 // Where R, G, B and A are among the file's channels (-1: absent); grey goes to all three.
@@ -202,9 +202,9 @@ void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultip
 // whole-image buffer beside the frame cost several per cent of the decoding time. Tiled files
 // are read whole.
 template <typename Src>
-bool ReadConverted(ImageInput& input, TypeDesc type, const int map[4], bool premultiplied, ModuleFrame* frame)
+bool ReadConverted(ImageInput& input, const ImageHeader& header, TypeDesc type, const int map[4], bool premultiplied,
+                   ModuleFrame* frame)
 {
-    const ImageHeader& header = HeaderOf(input);
     const std::size_t rowSamples = std::size_t(header.width) * std::size_t(header.nchannels);
     constexpr std::size_t kStripSamples = std::size_t(1) << 18;
     const int32_t stripRows = header.tile_width != 0 ? header.height
@@ -375,23 +375,24 @@ uint16_t FileFromSuite16(uint16_t value)
 
 bool ProbeImage(const std::string& path, ImageFacts* facts, std::string* error)
 {
-    auto input = Open(path, error);
-    if (!input) {
+    const OpenedImage opened = Open(path, error);
+    if (!opened.input) {
         return false;
     }
-    FillFacts(HeaderOf(*input), facts);
-    input->close();
+    FillFacts(opened.header, facts);
+    opened.input->close();
     return true;
 }
 
 bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* frame, ImageFacts* facts,
                std::string* error)
 {
-    auto input = Open(path, error);
-    if (!input) {
+    const OpenedImage opened = Open(path, error);
+    if (!opened.input) {
         return false;
     }
-    const ImageHeader header = HeaderOf(*input);
+    ImageInput& input = *opened.input;
+    const ImageHeader& header = opened.header;
     FillFacts(header, facts);
     if (header.width <= 0 || header.height <= 0 || header.nchannels <= 0 || header.width > kLargestSide ||
         header.height > kLargestSide) {
@@ -405,15 +406,15 @@ bool ReadImage(const std::string& path, PF_PixelFormat format, ModuleFrame* fram
     frame->mHeight = header.height;
     frame->mFormat = format;
     frame->mPixels.assign(frame->RowBytes() * std::size_t(header.height), 0);
-    const bool premultiplied = std::string(input->format_name()) == "openexr";
+    const bool premultiplied = std::string(input.format_name()) == "openexr";
     bool ok = false;
     switch (facts->mType) {
-    case SampleType::UInt8: ok = ReadConverted<uint8_t>(*input, TypeDesc::UINT8, map, false, frame); break;
-    case SampleType::UInt16: ok = ReadConverted<uint16_t>(*input, TypeDesc::UINT16, map, false, frame); break;
-    default: ok = ReadConverted<float>(*input, TypeDesc::FLOAT, map, premultiplied, frame); break;
+    case SampleType::UInt8: ok = ReadConverted<uint8_t>(input, header, TypeDesc::UINT8, map, false, frame); break;
+    case SampleType::UInt16: ok = ReadConverted<uint16_t>(input, header, TypeDesc::UINT16, map, false, frame); break;
+    default: ok = ReadConverted<float>(input, header, TypeDesc::FLOAT, map, premultiplied, frame); break;
     }
     if (!ok) {
-        *error = "cannot read " + path + ": " + input->geterror();
+        *error = "cannot read " + path + ": " + input.geterror();
         return false;
     }
     return true;

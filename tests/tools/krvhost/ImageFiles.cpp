@@ -11,15 +11,15 @@ TestImage ReadTestImage(const std::string& path)
     TestImage image;
     krvhost::ImageHeader config;
     config.attribute("oiio:UnassociatedAlpha", 1);
-    auto in = OIIO::ImageInput::open(path, &config);
-    if (!in) return image;
-    const krvhost::ImageHeader& header = krvhost::HeaderOf(*in);
+    const krvhost::OpenedImage opened = krvhost::OpenImageFile(path, config);
+    if (!opened.input) return image;
+    const krvhost::ImageHeader& header = opened.header;
     image.mWidth = header.width;
     image.mHeight = header.height;
     image.mChannels = header.nchannels;
     image.mType = header.format;
     image.mPixels.resize(size_t(header.width) * size_t(header.height) * size_t(header.nchannels));
-    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, image.mPixels.data())) {
+    if (!opened.input->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, image.mPixels.data())) {
         image = {};
     }
     return image;
@@ -28,9 +28,9 @@ TestImage ReadTestImage(const std::string& path)
 ImagePlacement ReadImagePlacement(const std::string& path)
 {
     ImagePlacement place;
-    auto in = OIIO::ImageInput::open(path);
-    if (!in) return place;
-    const krvhost::ImageHeader& header = krvhost::HeaderOf(*in);
+    const krvhost::OpenedImage opened = krvhost::OpenImageFile(path);
+    if (!opened.input) return place;
+    const krvhost::ImageHeader& header = opened.header;
     place.mRead = true;
     place.mX = header.x;
     place.mY = header.y;
