@@ -80,41 +80,36 @@ void Sum(const ImageView& view, int64_t v, int64_t h, int32_t dv, int32_t dh, fl
   _mm_storeu_ps(sums, _mm_add_ps(low, high));
 }
 
+// A gather in progress, one vector a channel: a lane of channel c holds 4 rel + c, the index
+// of its value among the floats of a run, until it is taken, then the value. Indices count
+// modulo 32 floats (eight pixels), so the index of pixel rel also serves the eight pixels from
+// pixel 8 on.
+[[gnu::always_inline]] inline void StartGather(__m512i rel, __m512i gather[4]) {
+  const __m512i index = _mm512_slli_epi32(rel, 2);
+  for (int c = 0; c < 4; ++c) gather[c] = _mm512_add_epi32(index, _mm512_set1_epi32(c));
+}
+
+// Takes the lanes `take` of a gather from the eight pixels from `pixels` on.
+[[gnu::always_inline]] inline void TakeEight(const float* pixels, __mmask16 take, __m512i gather[4]) {
+  const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
+  for (int c = 0; c < 4; ++c) gather[c] = _mm512_castps_si512(_mm512_mask2_permutex2var_ps(p0, gather[c], take, p1));
+}
+
+// Takes the lanes `take` of a gather from the sixteen pixels from `pixels` on.
+[[gnu::always_inline]] inline void TakeSixteen(const float* pixels, __m512i rel, __mmask16 take,
+                                               __m512i gather[4]) {
+  const __mmask16 high = _mm512_mask_cmpge_epi32_mask(take, rel, _mm512_set1_epi32(8));
+  TakeEight(pixels, take & __mmask16(~high), gather);
+  TakeEight(pixels + 32, high, gather);
+}
+
 // The four channels of the lanes `take`, each from pixel rel (0 to 15) of the sixteen pixels
 // from `pixels` on.
 [[gnu::always_inline]] inline void TakeFromRun(const float* pixels, __m512i rel, __mmask16 take, __m512 channel[4]) {
-  const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
-  const __m512 p2 = _mm512_loadu_ps(pixels + 32), p3 = _mm512_loadu_ps(pixels + 48);
-  const __m512i index = _mm512_slli_epi32(rel, 2);
-  const __mmask16 high = _mm512_mask_cmpge_epi32_mask(take, rel, _mm512_set1_epi32(8));
-  const __mmask16 low = take & __mmask16(~high);
-  for (int c = 0; c < 4; ++c) {
-    const __m512i at = _mm512_add_epi32(index, _mm512_set1_epi32(c));
-    channel[c] = _mm512_mask_mov_ps(channel[c], low, _mm512_permutex2var_ps(p0, at, p1));
-    channel[c] = _mm512_mask_mov_ps(channel[c], high, _mm512_permutex2var_ps(p2, at, p3));
-  }
-}
-
-// As TakeFromRun with rel below 8: the first eight pixels serve.
-[[gnu::always_inline]] inline void TakeFromHalfRun(const float* pixels, __m512i rel, __mmask16 take,
-                                                   __m512 channel[4]) {
-  const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
-  const __m512i index = _mm512_slli_epi32(rel, 2);
-  for (int c = 0; c < 4; ++c)
-    channel[c] =
-        _mm512_mask_mov_ps(channel[c], take, _mm512_permutex2var_ps(p0, _mm512_add_epi32(index, _mm512_set1_epi32(c)), p1));
-}
-
-// As TakeFromRun for every lane.
-[[gnu::always_inline]] inline void TakeFromWholeRun(const float* pixels, __m512i rel, __m512 channel[4]) {
-  const __m512 p0 = _mm512_loadu_ps(pixels), p1 = _mm512_loadu_ps(pixels + 16);
-  const __m512 p2 = _mm512_loadu_ps(pixels + 32), p3 = _mm512_loadu_ps(pixels + 48);
-  const __m512i index = _mm512_slli_epi32(rel, 2);
-  const __mmask16 high = _mm512_cmpge_epi32_mask(rel, _mm512_set1_epi32(8));
-  for (int c = 0; c < 4; ++c) {
-    const __m512i at = _mm512_add_epi32(index, _mm512_set1_epi32(c));
-    channel[c] = _mm512_mask_blend_ps(high, _mm512_permutex2var_ps(p0, at, p1), _mm512_permutex2var_ps(p2, at, p3));
-  }
+  __m512i gather[4];
+  StartGather(rel, gather);
+  TakeSixteen(pixels, rel, take, gather);
+  for (int c = 0; c < 4; ++c) channel[c] = _mm512_mask_mov_ps(channel[c], take, _mm512_castsi512_ps(gather[c]));
 }
 
 // One ray's position in 24.8 units kept in scalars: the run of pixels its lanes share starts
@@ -184,18 +179,21 @@ void SumLaneRuns(const ImageView& view, const BurstLaneRays& rays, int32_t lo, i
     const __m512i rel = _mm512_sub_epi32(column, runColumn);
     if (runsCover && live == 0xFFFF && _mm512_cmplt_epu32_mask(rel, limit) == 0xFFFF) {
       const float* rowA = reinterpret_cast<const float*>(view.Row(runA.v >> 8)) + 4 * long(xA);
+      __m512i gather[4];
+      StartGather(rel, gather);
       if constexpr (kRuns == 1) {
-        TakeFromWholeRun(rowA, rel, channel);
+        TakeSixteen(rowA, rel, 0xFFFF, gather);
       } else {
         const float* rowB = reinterpret_cast<const float*>(view.Row(runB.v >> 8)) + 4 * long(xB);
         if (halfA) {
-          TakeFromHalfRun(rowA, rel, __mmask16(~second), channel);
-          TakeFromRun(rowB, rel, second, channel);
+          TakeEight(rowA, __mmask16(~second), gather);
+          TakeSixteen(rowB, rel, second, gather);
         } else {
-          TakeFromRun(rowA, rel, __mmask16(~second), channel);
-          TakeFromHalfRun(rowB, rel, second, channel);
+          TakeSixteen(rowA, rel, __mmask16(~second), gather);
+          TakeEight(rowB, second, gather);
         }
       }
+      for (int c = 0; c < 4; ++c) channel[c] = _mm512_castsi512_ps(gather[c]);
     } else {
       // The rows of sample i, wrapping like the positions; seldom needed.
       const __m512i v = _mm512_add_epi32(v0, _mm512_mullo_epi32(_mm512_set1_epi32(i), dv));
