@@ -30,7 +30,6 @@ constexpr float kWhite = float(kBuildWhiteLevel);
 constexpr int kHighQuality = 2;
 constexpr int kPollRows = 8;
 constexpr int32_t kStripColumns = 256;
-constexpr int32_t kStripsPerJob = 4, kMinStripRows = 8;
 constexpr float kDraftDensity = 0.25f;  // samples per pixel of ray below best quality
 
 int32_t ClampToInt32(int64_t v) {
@@ -439,12 +438,8 @@ void LightBurstRenderer::Render() {
   Host* host = GetHost();
   GenericXYProcess process(host, &mSource, &mDest, false, 0);
   LightBurstPass pass(host, &mSource, &mDest, &mParams);
-  // Rays grow with the distance from the source, so equal blocks of rows hold unequal work:
-  // some four strips a job, none shorter than kMinStripRows, let jobs that finish early or
-  // run unslowed by other work on the machine take over the rest.
-  const int32_t height = mDest.GetImage() ? int32_t(mDest.GetHeight()) : 0;
-  const int32_t strips = std::max(process.GetRequestedGroups(), 1) * kStripsPerJob;
-  pass.ShareStrips(std::max((height + strips - 1) / strips, kMinStripRows));
+  // Rays grow with the distance from the source, so equal blocks of rows hold unequal work.
+  pass.ShareStrips(mDest.GetImage() ? int32_t(mDest.GetHeight()) : 0, process.GetRequestedGroups());
   process.Process(pass, kModeRowBlocks);
 }
 
@@ -458,14 +453,8 @@ void LightBurstPass::RenderBlock(ShortRect& block, int32_t) {
     auto rows = [&](long top, long bottom) {
       return p.mBestQuality ? RenderRows<kKind, true>(top, bottom) : RenderRows<kKind, false>(top, bottom);
     };
-    if (mStripRows <= 0) {
-      rows(std::max<long>(block.top, 0), std::min<long>(block.bottom, out.height));
-      return;
-    }
-    for (;;) {
-      const int64_t top = int64_t(mNextStrip.fetch_add(1, std::memory_order_relaxed)) * mStripRows;
-      if (top >= out.height || !rows(long(top), long(std::min<int64_t>(top + mStripRows, out.height)))) return;
-    }
+    if (mStrips.Shared()) mStrips.Take(rows);
+    else rows(std::max<long>(block.top, 0), std::min<long>(block.bottom, out.height));
   };
   switch (gather) {
     case BurstGather::kPM: return run(std::integral_constant<BurstGather, BurstGather::kPM>{});

@@ -4,10 +4,10 @@
 // it lies to the source.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "filters/light/lightburst/LightBurstParams.h"
+#include "image/render/SharedRowStrips.h"
 #include "image/PixWorld.h"
 #include "image/render/BaseRenderer.h"
 #include "image/render/GenericXYProcess.h"
@@ -63,12 +63,9 @@ class LightBurstPass : public BaseGenericXYPass {
   LightBurstPass(Host* host, const PixWorld* source, const PixWorld* dest, const LightBurstParams* params)
       : BaseGenericXYPass(source, dest, host), mParams(params) {}
 
-  // Every job's block takes strips of `stripRows` rows of the whole frame in turn until none
-  // is left; before the jobs start.
-  void ShareStrips(int32_t stripRows) {
-    mStripRows = stripRows;
-    mNextStrip.store(0, std::memory_order_relaxed);
-  }
+  // Every job's block takes strips of the whole frame's `height` rows in turn until none is
+  // left; before the jobs start.
+  void ShareStrips(int32_t height, int32_t jobs) { mStrips.Share(height, jobs); }
   void RenderBlock(ShortRect& block, int32_t group) override;
 
  private:
@@ -77,8 +74,7 @@ class LightBurstPass : public BaseGenericXYPass {
   bool RenderRows(long top, long bottom);
 
   const LightBurstParams* mParams;
-  int32_t mStripRows = 0;  // 0: each block renders its own rows
-  std::atomic<int32_t> mNextStrip{0};
+  SharedRowStrips mStrips;  // not shared: each block renders its own rows
 };
 
 }  // namespace LightBurstFilterNS

@@ -272,7 +272,6 @@ inline __m512 PairsHigh(__m512 a, __m512 b) {
 
 bool MakeBurstLaneRays(const BurstLaneSetup& setup, int32_t x0, int32_t y, const float shortening[kBurstLanes],
                        BurstLaneRays& rays, BurstLaneExtent& extent) {
-  // Positions in 24.8 units and the cuts' products stay well inside 32 bits.
   // Positions in 24.8 units and the cuts' products (size x n) stay inside 32 bits: images below
   // 2^15 pixels a side, counts below 2^15 and steps below 256 / density <= 1024 units.
   constexpr int32_t kSides = 1 << 15;

@@ -155,7 +155,7 @@ void LightRaysPass::RenderRows(long top, long bottom) {
   const bool wide = !kRectangular && !kChooser && CpuHasAvx512();
   // A large frame's rows are not read again before the pass ends: fetching their old lines
   // into the caches first would double the traffic of writing them.
-  const bool stream = size_t(out.height) * size_t(out.rowBytes) >= RowStreaming::kStreamingBytes;
+  const bool stream = size_t(out.height) * size_t(out.width) * sizeof(Pix) >= RowStreaming::kStreamingBytes;
 #endif
   Chunk chunk;
   for (long y = top; y < bottom; ++y) {

@@ -87,7 +87,6 @@ constexpr int kSoftenShift = 10;
 constexpr uint32_t kAlphaPass = 1;
 // A job's window rows: three of alpha, three of the first softening, three of the smoothed map.
 constexpr int kWindowRows = 9;
-constexpr int kStripsPerJob = 4, kMinStripRows = 8;
 
 }  // namespace
 
@@ -276,12 +275,7 @@ void ThreeDReliefRenderer::Render() {
     const int error = MemError();
     LException::Throw(error != 0 ? error : -108);
   }
-  // Some four strips a job, none shorter than kMinStripRows: enough that jobs slowed by
-  // other work on the machine hand theirs to the others, few enough that the rows worked out
-  // again beside each strip stay a small part of its work.
-  const int strips = std::max(process.GetGroupCount(), 1) * kStripsPerJob;
-  mStripRows = std::max((mDstHeight + strips - 1) / strips, kMinStripRows);
-  mNextStrip.store(0, std::memory_order_relaxed);
+  mStrips.Share(mDstHeight, process.GetGroupCount());
   process.Process(0, false, kStyleStrip);
 }
 
@@ -365,13 +359,9 @@ void ThreeDReliefRenderer::RenderLine(uint32_t line, uint32_t pass) {
 }
 
 void ThreeDReliefRenderer::RenderStrip(ShortRect&, uint32_t, KRVRenderLineSequence* job) {
-  if (job == nullptr || mWindows == nullptr || mStripRows <= 0) return;
+  if (job == nullptr || mWindows == nullptr || !mStrips.Shared()) return;
   float* const window = mWindows.get() + size_t(job->mGroupIndex) * mWindowValues;
-  for (;;) {
-    const int64_t top = int64_t(mNextStrip.fetch_add(1, std::memory_order_relaxed)) * mStripRows;
-    if (top >= mDstHeight || !RenderRows(int(top), int(std::min<int64_t>(top + mStripRows, mDstHeight)), window))
-      return;
-  }
+  mStrips.Take([&](int32_t top, int32_t bottom) { return RenderRows(top, bottom, window); });
 }
 
 bool ThreeDReliefRenderer::RenderRows(int top, int bottom, float* window) {

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "image/PixWorld.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
+#include "image/render/SharedRowStrips.h"
 #include "pixelops/floatmap/Float32Map.h"
 
 class ChannelProcessMap;
@@ -118,9 +118,7 @@ class ThreeDReliefRenderer : public BaseKRVDistortionRenderer {
   // Per job: three rows each of alpha, of the first softening (with two) and of the smoothed map.
   std::unique_ptr<float[]> mWindows;
   size_t mWindowValues = 0;
-  // The strips the jobs take: mStripRows rows each, the next one's index in mNextStrip.
-  int mStripRows = 0;
-  std::atomic<int> mNextStrip{0};
+  SharedRowStrips mStrips;  // the strips the jobs take
 
   std::unique_ptr<Float32Map> mExtracted;
   std::vector<Float32MapRowAlpha> mRowAlpha;  // the source rows' alpha ranges, where the extraction noted them
