@@ -3,7 +3,7 @@
 #include "filters/blur/common/BlurFamily.h"
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/light/common/LightFamily.h"
-#include "filters/space/common/SpaceFamily.h"
+#include "filters/perspective/common/PerspectiveFamily.h"
 #include "filters/stylize/common/StylizeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
@@ -43,12 +43,12 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   // The family's filters keep earlier versions' identifiers for some controls.
   const distortfamily::Identity* distort = distortfamily::FindIdentity(int32_t(filterId));
   const bool distortHistory = distort != nullptr && !distort->historicalIDs.empty();
-  const spacefamily::Identity* space = spacefamily::FindIdentity(int32_t(filterId));
-  const bool spaceHistory = space != nullptr && !space->historicalIDs.empty();
+  const perspectivefamily::Identity* perspective = perspectivefamily::FindIdentity(int32_t(filterId));
+  const bool perspectiveHistory = perspective != nullptr && !perspective->historicalIDs.empty();
   const stylizefamily::Identity* stylize = stylizefamily::FindIdentity(int32_t(filterId));
   const bool stylizeHistory = stylize != nullptr && !stylize->historicalIDs.empty();
   const bool lightHistory = lightfamily::FindIdentity(int32_t(filterId)) != nullptr;
-  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !spaceHistory &&
+  if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory)
     return id;
   StParamDescriptionSelection keep;

@@ -1,0 +1,158 @@
+// "KRV Super Shadow" through the test host: its own descriptions beside the shared ones,
+// widgets and supervision, the grown output, the default shadow behind the layer, the noise
+// pass only where it can change the picture (and then moving with time), refused images, a
+// stop, and one against sixteen workers with and without noise.
+#include <gtest/gtest.h>
+
+#include "../distort/SlowNoiseCaller.h"
+#include "ShadowHostChecks.h"
+#include "ShadowTestImages.h"
+#include "filters/distort/slownoise/SlowNoiseParams.h"
+#include "filters/perspective/supershadow/SuperShadowFilter.h"
+#include "filters/perspective/supershadow/SuperShadowParams.h"
+#include "filters/perspective/supershadow/SuperShadowRenderer.h"
+
+namespace {
+
+using namespace SuperShadowFilterNS;
+using namespace shadowtest;
+using namespace supershadow;
+
+[[maybe_unused]] const size_t kLinked = sParamArray().size();
+
+class SuperShadowHosted : public filtertest::FilterHostTest {};
+
+TEST_F(SuperShadowHosted, DescriptionsAsPublishedLimitedOrNot) {
+  ExpectSharedDescriptions(kFilterID, 100);
+  using distorttest::ExpectDescription;
+  using distorttest::Range;
+  constexpr uint8_t kSlider = 0, kPoint = 2, kPointY = 3, kColour = 12, kCheckbox = 17, kPopup = 18;
+  distorttest::ForEachDescribingHost(kFilterID, [&](filtertest::HostedFilter&, FilterShell&, const ParamDescription& map,
+                                                    bool limited) {
+    ExpectDescription(map, kColor2ID, kColour, {}, {}, 0, 0x646464FF);
+    ExpectDescription(map, kColor3ID, kColour, {}, {}, 0, 0xFFFFFFFF);
+    const float along[] = {0.25f, 0.5f, 0.75f};
+    const uint32_t points[] = {kPoint1ID, kPoint2ID, kPoint3ID};
+    for (int i = 0; i < 3; ++i) {
+      ExpectDescription(map, points[i], kPoint, Range{0, 1}, Range{0, 1}, along[i]);
+      ExpectDescription(map, points[i] + 1, kPointY, Range{0, 1}, Range{0, 1}, 0.5f);
+    }
+    ExpectDescription(map, kFadeOnWhiteID, kCheckbox, {}, {}, 0, 0);
+    ExpectDescription(map, kCompositeID, kPopup, {}, {}, 0, 1);
+    ExpectDescription(map, kSlowNoiseAmountID, kSlider, Range{0, 1000}, Range{0, limited ? 200.0f : 100.0f}, 0);
+    ExpectDescription(map, kSlowNoiseBlurID, kSlider, Range{0, 1000}, Range{0, 100}, 0);
+    ExpectDescription(map, kSlowNoiseFrequencyID, kSlider, Range{0, 1000}, Range{0, 100}, 0);
+    ExpectDescription(map, kSlowNoiseChannelID, kPopup, {}, {}, 0, 3);
+  });
+}
+
+TEST_F(SuperShadowHosted, WidgetsOnlyWithShowOverlayControls) { ExpectShadowWidgets(kFilterID); }
+
+TEST_F(SuperShadowHosted, VerticalBloomIsEnabledExactlyWhileUnlocked) { ExpectVerticalBloomFollowsTheLock(kFilterID); }
+
+TEST_F(SuperShadowHosted, TheOutputGrowsAndTheLayerKeepsItsPlace) { ExpectTheFrameGrows(kFilterID); }
+
+TEST_F(SuperShadowHosted, TheDefaultShadowIsOpaqueBehindTheLayerTowardTheLowerRight) {
+  const distorttest::Rendered r = distorttest::RenderFilter(kFilterID, SquareLayer(), nullptr);
+  ASSERT_EQ(r.err, 0);
+  const double w = double(BuildTraits::kWhite);
+  const auto at = [&](int x, int y) { return r.pixels[size_t(y) * size_t(r.width) + size_t(x)]; };
+  // Beyond the square's lower right corner by 1 to 3 pixels: the black end of the ramp.
+  for (int d : {1, 2, 3}) {
+    const Pix p = at(149 + d, 149 + d);
+    EXPECT_NEAR(p.alpha / w, 1, 1.5 / w + 1e-5) << d;
+    EXPECT_NEAR(p.red / w, 0, 1.5 / w + 1e-5) << d;
+  }
+  EXPECT_TRUE(Same(at(100, 100), MakePix(1, 1, 1, 1)));
+  EXPECT_EQ(at(45, 100).alpha, 0);   // no shadow toward the upper left
+  EXPECT_EQ(at(160, 160).alpha, 0);  // nor beyond the offset
+}
+
+distorttest::Setter WithNoise(float amount, float blur, int channel, int32_t time) {
+  return [=](filtertest::HostedFilter& h) {
+    h.SetSlider(kSlowNoiseAmountID, amount);
+    h.SetSlider(kSlowNoiseBlurID, blur);
+    h.SetSlider(kSlowNoiseFrequencyID, 50);
+    h.SetPopup(kSlowNoiseChannelID, channel);
+    h.dispatcher.SetTime(time);
+  };
+}
+
+TEST_F(SuperShadowHosted, TheNoiseRunsOnlyWhereItChangesThePictureAndMovesWithTime) {
+  const auto render = [](const distorttest::Setter& set) {
+    return distorttest::RenderFilter(kFilterID, distorttest::Picture(120, 90), set);
+  };
+  const distorttest::Rendered plain = render(nullptr);
+  ASSERT_EQ(plain.err, 0);
+  // No channel, or neither amount nor blur: the same picture at every time.
+  for (const distorttest::Setter& quiet :
+       {WithNoise(50, 10, kSlowNoiseNone, 0), WithNoise(50, 10, kSlowNoiseNone, 30), WithNoise(0, 0, 3, 0),
+        WithNoise(0, 0, 3, 30)})
+    EXPECT_TRUE(distorttest::Same(render(quiet).pixels, plain.pixels));
+  const distorttest::Rendered early = render(WithNoise(50, 0, kSlowNoiseRGBA, 0));
+  const distorttest::Rendered late = render(WithNoise(50, 0, kSlowNoiseRGBA, 3000));
+  EXPECT_FALSE(distorttest::Same(early.pixels, plain.pixels));
+  EXPECT_FALSE(distorttest::Same(early.pixels, late.pixels));
+}
+
+TEST_F(SuperShadowHosted, TheNoiseIsTimedByTheCurrentTimeOverTheTimeStepTimesAHundred) {
+  // On a transparent layer the inverse matte behind at full strength is the ramp itself, and
+  // noise on the colours alone keeps its alpha whole, so the noisy render is the plain one with
+  // the slow noise laid on at that time value.
+  testhost::LayerSource clear;
+  clear.mWidth = 120;
+  clear.mHeight = 90;
+  clear.mPixel = [](int32_t, int32_t, int32_t) { return PF_PixelFloat{0, 0, 0, 0}; };
+  const auto settings = [](float amount, int32_t time, int32_t step) {
+    return [=](filtertest::HostedFilter& h) {
+      h.SetPopup(kCompositeID, SuperShadowRenderer::kMatteInverseShadowBack);
+      WithNoise(amount, 0, kSlowNoiseRGB, time)(h);
+      h.effect.Settings().mTimeStep = h.effect.Settings().mLocalTimeStep = step;
+    };
+  };
+  for (const auto& [time, step] : {std::pair{30, 10}, std::pair{250, 100}, std::pair{30, 20}}) {
+    SCOPED_TRACE(testing::Message() << time << " / " << step);
+    const distorttest::Rendered plain = distorttest::RenderFilter(kFilterID, clear, settings(0, time, step));
+    const distorttest::Rendered noisy = distorttest::RenderFilter(kFilterID, clear, settings(50, time, step));
+    ASSERT_EQ(noisy.err, 0);
+    ASSERT_EQ(plain.pixels.size(), noisy.pixels.size());
+    EXPECT_FALSE(distorttest::Same(plain.pixels, noisy.pixels));
+
+    filtertest::HostedFilter hosted(kFilterID);
+    hosted.BindSource(clear);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    settings(50, time, step)(hosted);
+    filtertest::InCall(hosted, [&](FilterShell& shell) {
+      PixWorld image(plain.width, plain.height);
+      for (int y = 0; y < plain.height; ++y)
+        std::copy_n(plain.pixels.begin() + ptrdiff_t(y) * plain.width, plain.width, image.Line(y).pixels);
+      // Half the amount, the frequency as set, the blur scaled (0 stays 0).
+      slownoisetest::NoiseKeyFrame key({25.0f, 0.0f, 50.0f, kSlowNoiseRGB, 0.0f});
+      SlowNoiseParams params(shell, image);
+      params.mNoiseTime = float(time) / float(step) * 100.0f;
+      SlowNoiseRenderer renderer(shell.GetHost(), key, image, image, params);
+      renderer.Render();
+      std::vector<Pix> want;
+      for (int y = 0; y < plain.height; ++y) want.insert(want.end(), image.Line(y).pixels, image.Line(y).pixels + plain.width);
+      EXPECT_TRUE(distorttest::Same(noisy.pixels, want)) << distorttest::Largest(noisy.pixels, want);
+    });
+    hosted.Finish();
+  }
+}
+
+TEST_F(SuperShadowHosted, RefusedImagesAreOutOfMemory) { ExpectRefusedImagesAreOutOfMemory(kFilterID); }
+
+TEST_F(SuperShadowHosted, AStopAnswers517) { ExpectAStopAnswers517(kFilterID); }
+
+TEST_F(SuperShadowHosted, OneAndSixteenWorkersAgree) {
+  for (float amount : {0.0f, 50.0f}) {
+    SCOPED_TRACE(amount);
+    ExpectTheSameOnOneAndSixteenWorkers(kFilterID, [=](filtertest::HostedFilter& h) {
+      h.SetSlider(kHorizontalBloomID, 20);
+      h.SetSlider(kSlowNoiseAmountID, amount);
+      h.SetSlider(kSlowNoiseFrequencyID, 50);
+    });
+  }
+}
+
+}  // namespace
