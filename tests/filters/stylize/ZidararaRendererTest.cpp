@@ -1,6 +1,7 @@
 // The tiling renderer on bare key frames: Expand mode against wrap and reflect borders written
 // out, every tile type and "Random" against the tile table, the blended borders against their
-// formula in double, and Crop and Fill's placement, empty crops and seam mixing.
+// formula in double, transparent pixels read as the sampler reads them, and Crop and Fill's
+// placement, empty crops and seam mixing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "ZidararaReference.h"
+#include "resample/area/AreaResample.h"
 
 namespace {
 
@@ -251,6 +253,75 @@ TEST(ZidararaRenderer, BlendBordersOfEveryTypeFollowTheFormula) {
                     "type " + std::to_string(type) + " at " + std::to_string(x) + "," + std::to_string(y));
       }
   }
+}
+
+// A layer whose transparent band keeps random colours under alpha 0 (as a keyed plate does) and
+// whose other pixels are soft: Expand reads every layer pixel as the one-pixel box of the
+// sampler reads it, so the hidden colours enter neither the blended borders nor the copied
+// runs. The reference is the sampler itself, at the tile table's positions, mixed by the
+// smoothstep weights in double, for every type, blended and not.
+TEST(ZidararaRenderer, ExpandReadsTransparentPixelsAsTheSamplerDoes) {
+  const long w = 12, h = 8;
+  uint32_t state = 7;
+  auto draw = [&state] {
+    state = state * 1103515245u + 12345u;
+    return double((state >> 16) & 0x7FFF) / 32767.0;
+  };
+  const PixWorld layer = multipasstest::MakeWorld(w, h, [&](long x, long y) {
+    const bool clear = x >= 8 || y == 0;
+    return Px{clear ? 0.0 : 0.3 + 0.7 * double((x + y) % 4) / 3.0, draw(), draw(), draw()};
+  });
+  TapHost host;
+  const AreaResample sampler(&host, layer, false);
+  auto sampled = [&](long x, long y) {
+    Pix out;
+    sampler.ResamplePix(float(x) + 0.5f, float(y) + 0.5f, 0.5f, 0.5f, out);
+    return Px{double(out.alpha), double(out.red), double(out.green), double(out.blue)};
+  };
+  const double tolerance = kInteger ? 1.0 : 1e-5;
+  for (const double blend : {0.0, 0.7})
+    for (int type = kRepeat; type <= kRandom; ++type) {
+      const bool square = type >= kCheckerFlip45;
+      const long tw = square ? std::min(w, h) : w, th = square ? std::min(w, h) : h;
+      const double bx = blend * double(tw) * 0.25, by = blend * double(th) * 0.25;
+      const Settings s{.type = type, .right = double(2 * tw), .left = double(2 * tw), .down = double(2 * th),
+                       .up = double(2 * th), .seed = 4, .blend = blend};
+      const PixWorld out = Render(host, s, layer);
+      // The in-tile weight of one direction and the offset to the mirrored pixel.
+      auto across = [](long q, long size, double width, long& offset) {
+        double weight = 0;
+        if (q < width) {
+          offset = -2 * q - 1;
+          weight = 1 - q / width;
+        } else if (q > size - width) {
+          offset = 2 * (size - q);
+          weight = 1 - (size - q) / width;
+        }
+        return weight <= 0 ? 0 : weight >= 1 ? 1 : weight * weight * (3 - 2 * weight);
+      };
+      // The sampler's pixel at the tile table's source position of grid position (px, py).
+      auto sample = [&](long px, long py) {
+        const long c = FloorDiv(px, tw), r = FloorDiv(py, th);
+        double qx = double(px - c * tw), qy = double(py - r * th);
+        TransformAny(type, c, r, 4, double(tw), double(th), 1.0, qx, qy);
+        return sampled(long(qx), long(qy));
+      };
+      for (long y = 0; y < out.GetHeight(); ++y)
+        for (long x = 0; x < out.GetWidth(); ++x) {
+          const long px = x - 2 * tw, py = y - 2 * th;
+          long dx = 0, dy = 0;
+          const double hx = blend > 0 ? across(px - FloorDiv(px, tw) * tw, tw, bx, dx) : 0.0;
+          const double hy = blend > 0 ? across(py - FloorDiv(py, th) * th, th, by, dy) : 0.0;
+          const Px p0 = sample(px, py), p1 = sample(px + dx, py), p2 = sample(px, py + dy),
+                   p3 = sample(px + dx, py + dy);
+          Px want;
+          for (size_t c = 0; c < 4; ++c)
+            want[c] = (p0[c] + hx * p1[c] + hy * p2[c] + hx * hy * p3[c]) / (1 + hx + hy + hx * hy);
+          ExpectPixel(At(out, x, y), want, tolerance,
+                      "blend " + std::to_string(blend) + " type " + std::to_string(type) + " at " + std::to_string(x) +
+                          "," + std::to_string(y));
+        }
+    }
 }
 
 TEST(ZidararaRenderer, NoneShowsTheLayerOnceWithoutBlending) {
