@@ -1,13 +1,18 @@
 // "KRV Light Burst" through the test host: its 81 rows, the identifiers projects store, the
 // Final Cut ranges, its answers, supervision, handles and tracker target, and the road of the
-// pixel chooser ("Pre Mask", "Post Mask", "Ray Length", off) and of a stop.
+// pixel chooser ("Pre Mask", "Post Mask", "Ray Length", off, one that narrows nothing) and of
+// a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "LightFilterTestSupport.h"
+#include "LightHostedRenders.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
@@ -178,6 +183,72 @@ TEST_F(LightBurstFilterTest, TheChoosersRoads) {
                            h.SetPopup(kApplyPixelChooserID, kPreAndPostMask);
                            h.SetSlider(kPCLengthScaleID, 30);
                          }).pixels));
+}
+
+// A chooser that narrows nothing ("On", Shape "All") still makes a map, of full weight: each
+// "Apply PixelChooser" mode then takes the road it takes with any map. Pre-masking renders the
+// rays of the whole layer and lays them over the untouched layer; the weight 1 mixes nothing
+// back and shortens no ray. The reference is the chooser-off render (the rays alone) and, for
+// the pre-masking modes, the rays composited over the layer by the straight-alpha "over".
+TEST_F(LightBurstFilterTest, AChooserThatNarrowsNothingKeepsEveryRoad) {
+  // Alpha stripes of 1 and 0.25, colours that change along both axes.
+  testhost::LayerSource layer;
+  layer.mWidth = 80;
+  layer.mHeight = 60;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) {
+    return PF_PixelFloat{(x / 5) % 2 == 0 ? 1.0f : 0.25f, float(x) / 79.0f, float(y) / 59.0f, 0.4f};
+  };
+  auto render = [&](int chooser, int apply) {
+    return RenderStoppingAt(kFilterID, layer, 0, [=](HostedFilter& h) {
+      h.SetSlider(kRayLengthID, 0.6);
+      if (chooser == 0) return;
+      h.SetPopup(chooser::kViewModeID, chooser::kOn);  // Shape stays "All"
+      h.SetPopup(kApplyPixelChooserID, apply);
+    });
+  };
+  const Stopped rays = render(0, 0);
+  ASSERT_EQ(rays.err, 0);
+  const double white = kWhite;
+  // The layer in the build's units, and one pixel over another in double.
+  auto layerPixel = [&](size_t i) {
+    const PF_PixelFloat p = layer.mPixel(0, int32_t(i % 80), int32_t(i / 80));
+    return std::array<double, 4>{p.alpha * white, p.red * white, p.green * white, p.blue * white};
+  };
+  auto over = [&](const Pix& top, const std::array<double, 4>& under) {
+    const double at = double(top.alpha) / white, au = under[0] / white, a = at + au * (1 - at);
+    std::array<double, 4> out{a * white, 0, 0, 0};
+    const double c[3] = {double(top.red), double(top.green), double(top.blue)};
+    for (int k = 0; k < 3; ++k) out[size_t(k + 1)] = a > 0 ? (c[k] * at + under[size_t(k + 1)] * au * (1 - at)) / a : 0;
+    return out;
+  };
+  const double tolerance = BuildTraits::kIsInteger ? 2.0 * white / 255.0 : 1e-4;
+  struct Case {
+    int apply;
+    bool overLayer;
+  };
+  for (const Case c : {Case{kPreMask, true}, Case{kPostMask, false}, Case{kPreAndPostMask, true},
+                       Case{kChooserRayLength, false}}) {
+    SCOPED_TRACE(testing::Message() << "Apply PixelChooser " << c.apply);
+    const Stopped got = render(1, c.apply);
+    ASSERT_EQ(got.err, 0);
+    ASSERT_EQ(got.pixels.size(), rays.pixels.size());
+    double worst = 0, alphaSum = 0, wantAlphaSum = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+      const Pix& r = rays.pixels[i];
+      const std::array<double, 4> want =
+          c.overLayer ? over(r, layerPixel(i))
+                      : std::array<double, 4>{double(r.alpha), double(r.red), double(r.green), double(r.blue)};
+      const Pix& g = got.pixels[i];
+      const double have[4] = {double(g.alpha), double(g.red), double(g.green), double(g.blue)};
+      // Colour counts by its alpha: the colour of a clear pixel means nothing.
+      worst = std::max(worst, std::fabs(have[0] - want[0]));
+      for (int k = 1; k < 4; ++k) worst = std::max(worst, std::fabs(have[k] - want[size_t(k)]) * want[0] / white);
+      alphaSum += have[0];
+      wantAlphaSum += want[0];
+    }
+    EXPECT_LE(worst, tolerance);
+    EXPECT_NEAR(alphaSum, wantAlphaSum, tolerance * double(got.pixels.size()));
+  }
 }
 
 TEST_F(LightBurstFilterTest, StopsAnswerTheHost) {

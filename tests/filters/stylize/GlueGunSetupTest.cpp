@@ -1,7 +1,7 @@
 // The glue stroke setup through the test host: the brush trail of an animated point frame by
 // frame (counts, seeds, ages, positions, sample times), the parameters that stop painting, the
 // scales, the light and refraction of the calling filter, mask strokes, the obsolete setup,
-// and the requests too large to hold.
+// the requests too large to hold, and the one time record it shares with the time renderers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "filters/stylize/gluegun/AEMaskPositionProvider.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "filters/stylize/gluegun/GlueGunSetup.h"
+#include "image/render/FXTime.h"
 #include "testhost/LayerMasks.h"
 
 namespace gluetest {
@@ -391,6 +392,16 @@ TEST(StrokeSampleSteps, CountsTravelsOfEveryKind) {
   } cases[] = {{0.0, 1},    {1.00001, 1}, {1.5, 1},       {3.6, 3},       {-5.0, 1},
                {nan, 1},    {-inf, 1},    {inf, INT32_MAX}, {1e30, INT32_MAX}, {2147483646.5, 2147483646}};
   for (const auto& c : cases) EXPECT_EQ(gluegunsetup::SampleSteps(c.n), c.steps) << c.n;
+}
+
+// The stroke record and the time renderers' clock in one file: the stroke setup keeps its clock
+// in the suite's one time record, so both headers build side by side.
+TEST(StrokeSetupClock, SharesTheTimeRenderersRecord) {
+  const FX_Time time{};
+  const GlueGunParams params;
+  EXPECT_EQ(time.localTimeStep, 0);
+  EXPECT_EQ(time.shutter, 1.0);
+  EXPECT_FALSE(params.mIsSetUp);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The tiling renderer on bare key frames: Expand mode against wrap and reflect borders written
 // out, every tile type and "Random" against the tile table, the blended borders against their
-// formula in double, and Crop and Fill's placement, empty crops and seam mixing.
+// formula in double, transparent pixels read as the sampler reads them, and Crop and Fill's
+// placement, empty crops and seam mixing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "ZidararaReference.h"
+#include "resample/area/AreaResample.h"
 
 namespace {
 
@@ -177,6 +180,20 @@ TEST(ZidararaRenderer, RandomKeepsTheTileWhereTheDivisorIsZero) {
 // "Blend Borders" 1 on a layer 400 wide: within 100 pixels of a vertical border the pixel is
 // mixed with its mirror across the border by the smoothstep weight; the first pixel of a tile
 // is the average of itself and the pixel left of the border.
+// The border blend of one direction at in-tile position q of a tile `size` long: the smoothstep
+// weight, and the offset to the mirrored pixel across the nearer border.
+double BorderBlend(long q, long size, double width, long& offset) {
+  double weight = 0;
+  if (q < width) {
+    offset = -2 * q - 1;
+    weight = 1 - q / width;
+  } else if (q > size - width) {
+    offset = 2 * (size - q);
+    weight = 1 - (size - q) / width;
+  }
+  return weight <= 0 ? 0 : weight >= 1 ? 1 : weight * weight * (3 - 2 * weight);
+}
+
 TEST(ZidararaRenderer, BlendBordersMixesAcrossVerticalBorders) {
   const long w = 400, h = 300;
   const PixWorld layer = SmoothLayer(w, h);
@@ -188,16 +205,8 @@ TEST(ZidararaRenderer, BlendBordersMixesAcrossVerticalBorders) {
   const double tolerance = kInteger ? 1.0 : 1e-5;
   for (long x = 0; x < out.GetWidth(); ++x) {
     const long px = x - 400, qx = Wrap(px, w);
-    double wx = 0;
     long dx = 0;
-    if (qx < bx) {
-      dx = -2 * qx - 1;
-      wx = 1 - qx / bx;
-    } else if (qx > w - bx) {
-      dx = 2 * (w - qx);
-      wx = 1 - (w - qx) / bx;
-    }
-    const double hx = wx <= 0 ? 0 : wx >= 1 ? 1 : wx * wx * (3 - 2 * wx);
+    const double hx = BorderBlend(qx, w, bx, dx);
     const Px p0 = At(layer, qx, y), p1 = At(layer, Wrap(px + dx, w), y);
     Px want;
     for (size_t c = 0; c < 4; ++c) want[c] = (p0[c] + hx * p1[c]) / (1 + hx);
@@ -209,6 +218,35 @@ TEST(ZidararaRenderer, BlendBordersMixesAcrossVerticalBorders) {
   for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(first[c], (own[c] + left[c]) / 2, tolerance);
 }
 
+// Grid position (px, py) of tiles tw × th blended over blend widths bx, by: the smoothstep-
+// weighted average in double of the samples `sample` gives at it and across its borders.
+Px BlendedPixel(long px, long py, long tw, long th, double bx, double by, const std::function<Px(long, long)>& sample) {
+  long dx = 0, dy = 0;
+  const double hx = BorderBlend(px - FloorDiv(px, tw) * tw, tw, bx, dx);
+  const double hy = BorderBlend(py - FloorDiv(py, th) * th, th, by, dy);
+  const Px p0 = sample(px, py), p1 = sample(px + dx, py), p2 = sample(px, py + dy), p3 = sample(px + dx, py + dy);
+  Px want;
+  for (size_t c = 0; c < 4; ++c)
+    want[c] = (p0[c] + hx * p1[c] + hy * p2[c] + hx * hy * p3[c]) / (1 + hx + hy + hx * hy);
+  return want;
+}
+
+// Each type and "Random" with `blend`, expanded by two tiles each side of a w × h layer (the
+// square types by tiles of the smaller side): `check` gets the output, the type and the tile
+// and blend sizes.
+void ForEveryTypeExpanded(const PixWorld& layer, double blend,
+                          const std::function<void(const PixWorld&, int, long, long, double, double)>& check) {
+  const long w = layer.GetWidth(), h = layer.GetHeight();
+  for (int type = kRepeat; type <= kRandom; ++type) {
+    const bool square = type >= kCheckerFlip45;
+    const long tw = square ? std::min(w, h) : w, th = square ? std::min(w, h) : h;
+    const Settings s{.type = type, .right = double(2 * tw), .left = double(2 * tw), .down = double(2 * th),
+                     .up = double(2 * th), .seed = 4, .blend = blend};
+    TapHost host;
+    check(Render(host, s, layer), type, tw, th, blend * double(tw) * 0.25, blend * double(th) * 0.25);
+  }
+}
+
 // Every type and "Random" blended across both borders of two tiles each side (the diagonal
 // neighbour included), against the smoothstep-weighted average in double of the tile table's
 // samples.
@@ -217,40 +255,56 @@ TEST(ZidararaRenderer, BlendBordersOfEveryTypeFollowTheFormula) {
   const PixWorld layer =
       multipasstest::MakeWorld(w, h, [](long x, long y) { return Px{1.0 - x / 64.0, (x + 1) / 16.0, (y + 1) / 16.0, 0.5}; });
   const double tolerance = kInteger ? 1.0 : 1e-5;
-  for (int type = kRepeat; type <= kRandom; ++type) {
-    const bool square = type >= kCheckerFlip45;
-    const long tw = square ? std::min(w, h) : w, th = square ? std::min(w, h) : h;
-    const double blend = 0.7, bx = blend * double(tw) * 0.25, by = blend * double(th) * 0.25;
-    const Settings s{.type = type, .right = double(2 * tw), .left = double(2 * tw), .down = double(2 * th),
-                     .up = double(2 * th), .seed = 4, .blend = blend};
-    TapHost host;
-    const PixWorld out = Render(host, s, layer);
-    auto across = [](long q, long size, double width, long& offset) {
-      double weight = 0;
-      if (q < width) {
-        offset = -2 * q - 1;
-        weight = 1 - q / width;
-      } else if (q > size - width) {
-        offset = 2 * (size - q);
-        weight = 1 - (size - q) / width;
-      }
-      return weight <= 0 ? 0 : weight >= 1 ? 1 : weight * weight * (3 - 2 * weight);
-    };
+  ForEveryTypeExpanded(layer, 0.7, [&](const PixWorld& out, int type, long tw, long th, double bx, double by) {
     for (long y = 0; y < out.GetHeight(); ++y)
       for (long x = 0; x < out.GetWidth(); ++x) {
-        const long px = x - 2 * tw, py = y - 2 * th;
-        long dx = 0, dy = 0;
-        const double hx = across(px - FloorDiv(px, tw) * tw, tw, bx, dx);
-        const double hy = across(py - FloorDiv(py, th) * th, th, by, dy);
-        auto sample = [&](long ox, long oy) { return ExpectedExpandPixel(layer, type, 4, tw, th, px + ox, py + oy); };
-        const Px p0 = sample(0, 0), p1 = sample(dx, 0), p2 = sample(0, dy), p3 = sample(dx, dy);
-        Px want;
-        for (size_t c = 0; c < 4; ++c)
-          want[c] = (p0[c] + hx * p1[c] + hy * p2[c] + hx * hy * p3[c]) / (1 + hx + hy + hx * hy);
+        const Px want = BlendedPixel(x - 2 * tw, y - 2 * th, tw, th, bx, by, [&](long px, long py) {
+          return ExpectedExpandPixel(layer, type, 4, tw, th, px, py);
+        });
         ExpectPixel(At(out, x, y), want, tolerance,
                     "type " + std::to_string(type) + " at " + std::to_string(x) + "," + std::to_string(y));
       }
-  }
+  });
+}
+
+// A layer whose transparent band keeps random colours under alpha 0 (as a keyed plate does) and
+// whose other pixels are soft: Expand reads every layer pixel as the one-pixel box of the
+// sampler reads it, so the hidden colours enter neither the blended borders nor the copied
+// runs. The reference is the sampler itself, at the tile table's positions, mixed by the
+// smoothstep weights in double, for every type, blended and not.
+TEST(ZidararaRenderer, ExpandReadsTransparentPixelsAsTheSamplerDoes) {
+  uint32_t state = 7;
+  auto draw = [&state] {
+    state = state * 1103515245u + 12345u;
+    return double((state >> 16) & 0x7FFF) / 32767.0;
+  };
+  const PixWorld layer = multipasstest::MakeWorld(12, 8, [&](long x, long y) {
+    const bool clear = x >= 8 || y == 0;
+    return Px{clear ? 0.0 : 0.3 + 0.7 * double((x + y) % 4) / 3.0, draw(), draw(), draw()};
+  });
+  TapHost host;
+  const AreaResample sampler(&host, layer, false);
+  auto sampled = [&](long x, long y) {
+    Pix out;
+    sampler.ResamplePix(float(x) + 0.5f, float(y) + 0.5f, 0.5f, 0.5f, out);
+    return Px{double(out.alpha), double(out.red), double(out.green), double(out.blue)};
+  };
+  const double tolerance = kInteger ? 1.0 : 1e-5;
+  for (const double blend : {0.0, 0.7})
+    ForEveryTypeExpanded(layer, blend, [&](const PixWorld& out, int type, long tw, long th, double bx, double by) {
+      // The sampler's pixel at the tile table's source position of grid position (px, py).
+      auto sample = [&](long px, long py) {
+        const long c = FloorDiv(px, tw), r = FloorDiv(py, th);
+        double qx = double(px - c * tw), qy = double(py - r * th);
+        TransformAny(type, c, r, 4, double(tw), double(th), 1.0, qx, qy);
+        return sampled(long(qx), long(qy));
+      };
+      for (long y = 0; y < out.GetHeight(); ++y)
+        for (long x = 0; x < out.GetWidth(); ++x)
+          ExpectPixel(At(out, x, y), BlendedPixel(x - 2 * tw, y - 2 * th, tw, th, bx, by, sample), tolerance,
+                      "blend " + std::to_string(blend) + " type " + std::to_string(type) + " at " +
+                          std::to_string(x) + "," + std::to_string(y));
+    });
 }
 
 TEST(ZidararaRenderer, NoneShowsTheLayerOnceWithoutBlending) {

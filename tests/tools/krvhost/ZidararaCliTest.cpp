@@ -70,7 +70,7 @@ TEST_F(KrvhostZidarara, InfoListsTheRowsAsPublished)
 }
 
 // The layer's place as each format records it, and the whole result's pixels: "Repeat" puts the
-// layer itself at the place and again one layer to the right.
+// layer itself at the place and again one layer to the right (its clear pixels as 0 throughout).
 TEST_F(KrvhostZidarara, WholeResultRecordsTheLayersPlaceInEachFormat)
 {
     const int width = kWidth + 100, height = kHeight + 100;
@@ -102,8 +102,9 @@ TEST_F(KrvhostZidarara, WholeResultRecordsTheLayersPlaceInEachFormat)
                 for (int x = 0; x < kWidth; ++x) {
                     const float* in = &mPicture[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
                     const float* got = &image.mPixels[(std::size_t(y + 50) * width + std::size_t(x + 50 + shift)) * 4];
-                    // OpenEXR stores colour premultiplied.
-                    const float k = exr ? in[3] : 1.0f;
+                    // OpenEXR stores colour premultiplied; a clear pixel reads as all channels 0,
+                    // whatever colour the picture keeps under it.
+                    const float k = exr || in[3] == 0.0f ? in[3] : 1.0f;
                     for (int c = 0; c < 4; ++c) largest = std::max(largest, double(std::fabs(got[c] - in[c] * (c == 3 ? 1 : k))));
                 }
             }

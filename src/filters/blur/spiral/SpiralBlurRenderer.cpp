@@ -281,6 +281,9 @@ void SpiralBlurPass::RenderBlock(ShortRect& block, int32_t) {
     using S = decltype(sampling);
     auto pixel = [&](long x, long y) {
       const float dx = (float(x) - halfW) * fx - p.mCenterX, dy = (float(y) - halfH) * fy - p.mCenterY;
+      // The integer builds round the four sums (the start of 0.5) rather than truncate them:
+      // truncation loses up to a level in every pass, and over a cascade of four or five
+      // passes the integer builds drift visibly darker than the float build.
       blurfamily::TapSums sums = blurfamily::TapSums::Start();
       for (int i = 0; i < n; ++i) {
         const size_t k = size_t(i);

@@ -10,6 +10,7 @@
 #include "filters/distort/waterwaves/WaterWavesParamIds.h"
 #include "filters/distort/waterwaves/WaterWavesWideLight.h"
 #include "filters/distort/waterwaves/WaterWavesWideSlope.h"
+#include "params/ValidCount.h"
 #include "platform/cpu/CpuFeatures.h"
 #include "platform/math/MathConstants.h"
 #include "shell/FilterShell.h"
@@ -159,7 +160,7 @@ WaterWavesRenderer::WaterWavesRenderer(Host* host, BaseKeyFrame& keyFrame, const
   // Other values would enter the texture view and write no colour: they count as off.
   mViewTexture = texture == kTextureCombined || texture == kTextureIndependent ? texture : kTextureOff;
   mTime = CallTime(host);
-  mWaveCount = RoundedWithin(value(kWaveCountID), 0.0f, static_cast<float>(kMaxWaves));
+  mWaveCount = ValidCount(keyFrame, kWaveCountID, {0, kMaxWaves});
   mAmplitude = kPixelsPerFrame * size * value(kAmplitudeID);
   mSpeed = value(kSpeedID) / 100.0f * size * kPixelsPerFrame * 640.0f;
   mDirection = static_cast<float>((90.0 - static_cast<double>(value(kDirectionID))) * static_cast<double>(kPi180));

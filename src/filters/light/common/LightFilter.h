@@ -46,8 +46,9 @@ class LightFilter : public FamilyIdentityFrame<FamilyFilter, lightfamily::Identi
   void EnableControl(uint32_t id, const char* name, bool enabled);
 
   // The start of every render: a stop (kStopped), the chooser's map (a chooser that drew the
-  // frame itself ends the render with the shell's code), a second stop. Answers the code to
-  // return, or nothing to go on rendering.
+  // frame itself ends the render with the shell's code), a second stop. With `alwaysMakeMap`
+  // a chooser that is on makes a map even where it narrows nothing, of full weight. Answers
+  // the code to return, or nothing to go on rendering.
   std::optional<PF_Err> StartRender(const PixWorld& source, const PixWorld& dest, bool alwaysMakeMap = false);
 
   // An image of the source's size for the render to work in (none for a source without

@@ -89,7 +89,9 @@ void LightBurstFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& 
 }
 
 PF_Err LightBurstFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  if (const std::optional<PF_Err> code = StartRender(source, dest)) return *code;
+  // A map always, full weight where the chooser narrows nothing: "Pre Mask" still lays the rays
+  // over the untouched layer then.
+  if (const std::optional<PF_Err> code = StartRender(source, dest, true)) return *code;
   ChannelProcessMap* weights = mPixelChooserMap.get();
   const int apply = GetParameterPopup(kApplyPixelChooserID);
   const bool preMask = weights != nullptr && (apply == kPreMask || apply == kPreAndPostMask);

@@ -104,7 +104,8 @@ void LightRaysFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& c
 }
 
 PF_Err LightRaysFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  if (const std::optional<PF_Err> code = StartRender(source, dest)) return *code;
+  // A map always, full weight where the chooser narrows nothing.
+  if (const std::optional<PF_Err> code = StartRender(source, dest, true)) return *code;
   BaseKeyFrame& keyFrame = KeyFrameForRender();
   {
     LightRaysParams params(*this, dest);

@@ -7,6 +7,7 @@
 #include "image/BuildPixel.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
+#include "params/ValidCount.h"
 #include "pixelops/channel/UprightRows.h"
 #include "platform/math/Saturate.h"
 
@@ -18,9 +19,6 @@ using Channel = BuildTraits::Channel;
 
 // A scatter position's 15-bit draw as a fraction of the frame.
 constexpr float kDrawUnit = 1.0f / 32768.0f;
-
-// Rounded to the nearest integer, halves away from zero; NaN gives 0.
-int32_t RoundHalfAway(double v) { return TruncateToInt32(v + std::copysign(0.5, v)); }
 
 // A channel scaled by a factor in [0, 1]; the integer builds truncate the product.
 Channel Scaled(Channel c, float factor) {
@@ -45,7 +43,7 @@ BurnFilmRenderer::BurnFilmRenderer(Host* host, BaseKeyFrame& keyFrame, const Pix
   const float w = float(mDstWidth), h = float(mDstHeight);
   mCenterX = w * value(kCenterID);
   mCenterY = h * value(kCenterID + 1);
-  mHoleCount = RoundHalfAway(value(kHoleCountID));
+  mHoleCount = ValidCount(keyFrame, kHoleCountID);
   mBlacken = keyFrame.GetParamValue(kBlackenEdgesID).Int() != 0;
   mSeed = uint32_t(TruncateToInt32(double(value(kSeedID)) + 1.0));
   mFullWidth = w * mInverseScaleX;

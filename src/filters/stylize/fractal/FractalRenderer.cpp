@@ -7,6 +7,7 @@
 #include "filters/stylize/fractal/FractalParams.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
+#include "params/ValidCount.h"
 #include "resample/area/AreaResample.h"
 
 namespace FractalFilterNS {
@@ -64,7 +65,7 @@ FractalRenderer::FractalRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWo
   const float cx = value(kCenterID).Float() * w * rx;
   const float cy = value(kCenterID + 1).Float() * h * ry;
 
-  mDetail = int32_t(std::round(Limited(value(kDetailID).Float(), kLargestDetail)));
+  mDetail = ValidCount(keyFrame, kDetailID, {0, int32_t(kLargestDetail)});
 
   const float rotation = Limited(value(kRotatePaletteID).Float(), kLargestRotation);
   const int32_t whole = int32_t(rotation);

@@ -33,18 +33,6 @@ struct GlueGunStrokeSample {
   float mStrokeWidth;
 };
 
-// The host's clock of one render call, in host time units unless named otherwise.
-struct FX_Time {
-  int32_t mCurrentTime = 0;
-  int32_t mFrameTime = 0;  // the current time rounded toward zero to whole local steps
-  int32_t mRemainder = 0;  // current time − frame time
-  uint32_t mTimeScale = 0;
-  int32_t mTimeStep = 0;
-  int32_t mLocalTimeStep = 0;
-  float mShutter = 1.0f;        // the shutter angle as a fraction of a turn; 1 when the host gives 0
-  float mFrameFraction = 0.0f;  // remainder / local step
-};
-
 struct GlueGunParams {
   float mInvPixelAspect = 0.0f;
   float mFieldAspectY = 0.0f;

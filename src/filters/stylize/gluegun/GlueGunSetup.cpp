@@ -1,5 +1,6 @@
 #include "filters/stylize/gluegun/GlueGunSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "filters/stylize/gluegun/AEMaskPositionProvider.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "image/PixWorld.h"
+#include "image/render/FXTime.h"
 #include "lighting/KRVLightUI.h"
 #include "platform/math/Saturate.h"
 #include "shell/FilterShell.h"
@@ -58,9 +60,9 @@ struct Context {
   std::vector<Vector3> scratch;
 
   double Slider(uint32_t id, int32_t hostTime) {
-    return reader.Get_Fix_Slider(in, int(id), hostTime, time.mTimeStep, int(time.mTimeScale));
+    return reader.Get_Fix_Slider(in, int(id), hostTime, time.timeStep, int(time.timeScale));
   }
-  float Seconds(int32_t hostTime) const { return float(double(hostTime) / double(time.mTimeScale)); }
+  float Seconds(int32_t hostTime) const { return float(double(hostTime) / double(time.timeScale)); }
 
   // The strokes' positions at a host time, as fractions of the full-resolution layer. A stroke
   // the provider gives no position for keeps what `points` holds and is marked absent.
@@ -115,11 +117,11 @@ int WalkFrames(Context& c, Visit&& visit) {
   const size_t strokes = size_t(c.strokes);
   std::vector<StrokePoint> now(strokes), before(strokes);
   std::vector<char> presentNow(strokes, 0), presentBefore(strokes, 0);
-  const double step = time.mLocalTimeStep;
+  const double step = time.localTimeStep;
   // The frame index passes 2^31 when the local step is one host unit and the time is late.
   for (int64_t i = 0; double(i) < double(c.params.mTimeSpanFrames); ++i) {
-    const double back = std::floor(step * (double(i) + time.mFrameFraction));
-    const double hostTime = double(time.mCurrentTime) - back;
+    const double back = std::floor(step * (double(i) + time.fraction));
+    const double hostTime = double(time.currentTime) - back;
     // Earlier frames lie before 0 too.
     if (hostTime < 0.0) break;
     Frame frame;
@@ -135,7 +137,7 @@ int WalkFrames(Context& c, Visit&& visit) {
     if (now[0] == before[0] && frame.hostTime != 0 && previousTime >= 0) continue;
 
     frame.paintAction =
-        c.reader.Get_PopUp(c.in, int(kPaintActionID), frame.hostTime, time.mTimeStep, int(time.mTimeScale)) - 1;
+        c.reader.Get_PopUp(c.in, int(kPaintActionID), frame.hostTime, time.timeStep, int(time.timeScale)) - 1;
     frame.blobInfluence = 1.0f;
     if (c.brushCaller) {
       const double influence = c.Slider(kBlobInfluenceID, frame.hostTime);
@@ -143,7 +145,7 @@ int WalkFrames(Context& c, Visit&& visit) {
       if (!(frame.blobInfluence > 0.0f)) continue;
     }
     frame.strokeWidth = float(c.Slider(kStrokeWidthID, frame.hostTime));
-    frame.age = float((double(i) + time.mFrameFraction) * 30.0 / c.fps);
+    frame.age = float((double(i) + time.fraction) * 30.0 / c.fps);
 
     for (int32_t k = 0; k < c.strokes; ++k) {
       Stroke stroke;
@@ -202,7 +204,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
   const float diagonal = std::sqrt(c.fullWidth * c.fullWidth + c.fullHeight * c.fullHeight);
   // A damaged seed reads as the largest integer: the sum wraps as the dabs' seeds below do.
   const int32_t seedBase = int32_t(uint32_t(TruncateToInt32(double(c.shell->GetFloatParam(kRandomSeedID)) + 0.5)) +
-                                   uint32_t(c.time.mFrameTime));
+                                   uint32_t(c.time.frameTime));
   const size_t strokes = size_t(c.strokes);
   std::vector<StrokePoint> points(strokes), lastSample(strokes);
   std::vector<char> present(strokes, 0);
@@ -215,7 +217,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
     GlueGunDab& dab = p.mDabs[size_t(dabIndex++)];
     const int32_t t = frame.hostTime;
     dab.mDensity = frame.density;
-    dab.mSeed = int32_t(uint32_t(seedBase) - uint32_t(uint64_t(frame.index)) * uint32_t(time.mLocalTimeStep));
+    dab.mSeed = int32_t(uint32_t(seedBase) - uint32_t(uint64_t(frame.index)) * uint32_t(time.localTimeStep));
     dab.mWobbleWidth = float(c.Slider(kWobbleWidthID, t) * diagonal / 200.0);
     dab.mWobbleHeight = float(c.Slider(kWobbleHeightID, t) * diagonal / 200.0);
     dab.mPosX = stroke.position.x * c.renderWidth;
@@ -224,7 +226,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
     dab.mPrevY = stroke.previous.y * c.renderHeight;
     dab.mPaintAction = frame.paintAction;
     if (c.variant == Variant::kObsolete) {
-      dab.mWobbleSpeed = float(-c.reader.Get_Angle(c.in, int(kWobbleSpeedID), t, time.mTimeStep, int(time.mTimeScale)) *
+      dab.mWobbleSpeed = float(-c.reader.Get_Angle(c.in, int(kWobbleSpeedID), t, time.timeStep, int(time.timeScale)) *
                                kObsoleteWobbleSpeed);
     } else {
       dab.mWobbleSpeed = float(c.Slider(kWobbleSpeedID, t) * 0.08);
@@ -239,7 +241,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
     const size_t k = size_t(stroke.k);
     for (int64_t j = 0; j <= stroke.steps && sampleIndex < sampleTotal; ++j) {
       const int32_t sampleTime =
-          TruncateToInt32(double(t) - (1.0 - double(j) * stepFraction) * double(time.mLocalTimeStep));
+          TruncateToInt32(double(t) - (1.0 - double(j) * stepFraction) * double(time.localTimeStep));
       if (!c.PositionsAt(sampleTime, points, present)) return int(c.shell->GetErrorStatus());
       if (present[k]) lastSample[k] = points[k];
       GlueGunStrokeSample& sample = p.mSamples[size_t(sampleIndex++)];
@@ -254,14 +256,16 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
 
 FX_Time MakeTime(const FilterShell& shell, const PF_InData& in) {
   FX_Time time;
-  time.mCurrentTime = in.current_time;
-  time.mTimeScale = in.time_scale;
-  time.mTimeStep = in.time_step;
-  time.mLocalTimeStep = int32_t(shell.GetLocalTimeStep(true));
-  time.mFrameTime = time.mLocalTimeStep != 0 ? time.mCurrentTime / time.mLocalTimeStep * time.mLocalTimeStep : 0;
-  time.mRemainder = time.mCurrentTime - time.mFrameTime;
-  time.mShutter = in.shutter_angle != 0 ? float(in.shutter_angle) / 65536.0f : 1.0f;
-  time.mFrameFraction = time.mLocalTimeStep != 0 ? float(time.mRemainder) / float(time.mLocalTimeStep) : 0.0f;
+  time.currentTime = in.current_time;
+  // The host's scale is unsigned; one beyond 31 bits is held at the largest the record keeps.
+  time.timeScale = int32_t(std::min<uint32_t>(uint32_t(in.time_scale), uint32_t(std::numeric_limits<int32_t>::max())));
+  time.timeStep = in.time_step;
+  time.localTimeStep = int32_t(shell.GetLocalTimeStep(true));
+  time.frameTime = time.localTimeStep != 0 ? time.currentTime / time.localTimeStep * time.localTimeStep : 0;
+  time.remainder = time.currentTime - time.frameTime;
+  // The stroke walk works in single precision: the fraction and the shutter are formed as floats.
+  time.shutter = in.shutter_angle != 0 ? float(in.shutter_angle) / 65536.0f : 1.0f;
+  time.fraction = time.localTimeStep != 0 ? float(time.remainder) / float(time.localTimeStep) : 0.0f;
   return time;
 }
 
@@ -301,8 +305,8 @@ int Run(Variant variant, int32_t numStrokes, FilterShell* shell, const PixWorld&
 
   // Time.
   c.time = MakeTime(*shell, *c.in);
-  if (c.time.mLocalTimeStep == 0 || c.time.mTimeScale == 0) return 0;
-  c.fps = float(double(c.time.mTimeScale) / double(c.time.mLocalTimeStep));
+  if (c.time.localTimeStep == 0 || c.time.timeScale == 0) return 0;
+  c.fps = float(double(c.time.timeScale) / double(c.time.localTimeStep));
   float span = shell->GetFloatParam(kTimeSpanID);
   if (!(span >= kShortestSpan)) span = kWholeHistorySeconds;
   params.mTimeSpanFrames = span * c.fps;
@@ -315,7 +319,7 @@ int Run(Variant variant, int32_t numStrokes, FilterShell* shell, const PixWorld&
   params.mCombinedPaths = params.mUseMaskPaths && shell->GetOption(kChoosePathID) == kAllPathsCombined;
   if (params.mUseMaskPaths) {
     if (provider == nullptr) return 0;
-    const float frameSeconds = float(double(c.time.mLocalTimeStep) / double(c.time.mTimeScale));
+    const float frameSeconds = float(double(c.time.localTimeStep) / double(c.time.timeScale));
     if (params.mCombinedPaths) {
       params.mCombinedLength = provider->GetTotalCombinedAEPathLength() * frameSeconds;
     } else {

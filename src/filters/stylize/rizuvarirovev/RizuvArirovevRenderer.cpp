@@ -7,6 +7,7 @@
 #include "filters/distort/common/SourceSampling.h"
 #include "image/BuildPixel.h"
 #include "params/BaseKeyFrame.h"
+#include "params/ValidCount.h"
 #include "pixelops/blend/StdRand.h"
 #include "platform/math/MathConstants.h"
 
@@ -125,7 +126,8 @@ RizuvArirovevRenderer::RizuvArirovevRenderer(Host* host, BaseKeyFrame& keyFrame,
   auto value = [&keyFrame](uint32_t id) { return keyFrame.GetParamValue(id).Float(); };
   const float angle = value(kAngleID);
   const float radius = value(kRadiusID);
-  mCopies = static_cast<uint32_t>(std::clamp(RoundedInt(value(kCopiesID)), 1, int32_t(kMaxCopies)));
+  // At least one copy: the layer count divides; at most the copies the tables hold.
+  mCopies = static_cast<uint32_t>(ValidCount(keyFrame, kCopiesID, {1, int32_t(kMaxCopies)}));
   mStartAngle = static_cast<float>((static_cast<double>(angle) - 90.0) * static_cast<double>(kPi180));
   const float baseRadius = static_cast<float>(mDstWidth) * mInverseScaleX * radius / 200.0f;
   mIncludeOriginal = keyFrame.GetParamValue(kIncludeOriginalID).Int() != 0;

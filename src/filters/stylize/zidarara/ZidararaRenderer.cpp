@@ -74,22 +74,27 @@ double BorderWeight(int32_t q, int32_t size, double width, double inverse, int32
   return 0.0;
 }
 
-// n pixels read `step` bytes apart into `to`; a forward run is a row copy.
+// A layer pixel as the one-pixel box of the sampler reads it: one without alpha (or with an
+// alpha that is not a number) is all four channels 0, whatever colour is stored under it.
+Pix Visible(const Pix& p) { return p.alpha > 0 ? p : Pix::Transparent; }
+
+// n pixels read `step` bytes apart into `to`, each as Visible gives it.
 void CopyStepped(const char* from, ptrdiff_t step, int32_t n, Pix* to, bool stream) {
-  if (step == ptrdiff_t(sizeof(Pix))) {
-    RowStreaming::Store(to, from, size_t(n) * sizeof(Pix), stream);
-    return;
-  }
 #if defined(__SSE2__)
   if constexpr (sizeof(Pix) == 16) {
-    if (stream) {
-      for (int32_t k = 0; k < n; ++k, from += step)
-        _mm_stream_ps(reinterpret_cast<float*>(to + k), _mm_loadu_ps(reinterpret_cast<const float*>(from)));
-      return;
+    // Alpha is the first lane: a mask of the lanes where it is above 0 keeps or clears the pixel.
+    const __m128 zero = _mm_setzero_ps();
+    for (int32_t k = 0; k < n; ++k, from += step) {
+      __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(from));
+      v = _mm_and_ps(v, _mm_cmpgt_ps(_mm_shuffle_ps(v, v, 0), zero));
+      if (stream) _mm_stream_ps(reinterpret_cast<float*>(to + k), v);
+      else _mm_storeu_ps(reinterpret_cast<float*>(to + k), v);
     }
+    return;
   }
 #endif
-  for (int32_t k = 0; k < n; ++k, from += step) to[k] = *reinterpret_cast<const Pix*>(from);
+  (void)stream;
+  for (int32_t k = 0; k < n; ++k, from += step) to[k] = Visible(*reinterpret_cast<const Pix*>(from));
 }
 
 }  // namespace
@@ -171,10 +176,13 @@ void ZidararaRenderer::TileThis(FX_L_2DPoint* p, FX_L_2DPoint* inTile) const {
 }
 
 // Whole-pixel positions make the one-pixel box of the best-quality read exactly that pixel, so
-// both qualities read it directly.
+// both qualities read it directly, as the sampler gives it (Visible): the colour stored under
+// alpha 0 is not the layer's and must not enter the blended borders.
 Pix ZidararaRenderer::ExpandSample(int32_t x, int32_t y) const {
   // Unsigned, a negative position is beyond the layer too.
-  if (uint32_t(x) < uint32_t(mSrcWidth) && uint32_t(y) < uint32_t(mSrcHeight)) return distort::SourcePixel(*this, x, y);
+  if (uint32_t(x) < uint32_t(mSrcWidth) && uint32_t(y) < uint32_t(mSrcHeight)) {
+    return Visible(distort::SourcePixel(*this, x, y));
+  }
   return Pix::Transparent;
 }
 
