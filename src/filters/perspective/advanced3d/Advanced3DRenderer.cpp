@@ -21,6 +21,10 @@ constexpr float kSmallBox = 0.49824f;  // 0.96 x 0.519
 constexpr float kBoxPerFootprint = 0.519f;
 constexpr float kFootprintCap = 80.0f;
 constexpr float kMissedNeighbourFootprint = 64.0f;
+// How close to 0, relative to the lengths involved, a dot product with the card's normal
+// counts as 0. Rounding leaves cos 90 at about 6e-17 in double: an edge-on card would
+// otherwise meet the rays of a pixel column (or of every pixel near the eye) as a line.
+constexpr double kEdgeOnTolerance = 1e-9;
 
 double Dot(const FX_D_Point& a, const FX_D_Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -191,6 +195,9 @@ Advanced3DRenderer::PoseFrame Advanced3DRenderer::FrameOf(const WorldInfo& pose)
   f.u = pose.axisU;
   f.v = pose.axisV;
   f.centreAlongNormal = Dot(pose.centre, pose.normal);
+  // The card's plane through the eye: every ray lies in it or meets it at the eye.
+  f.throughEye = !(f.centreAlongNormal * f.centreAlongNormal >
+                   kEdgeOnTolerance * kEdgeOnTolerance * Dot(pose.centre, pose.centre));
   f.uOffset = pose.anchor[0] - Dot(pose.axisU, pose.centre);
   f.vOffset = pose.anchor[1] - Dot(pose.axisV, pose.centre);
   // Rays meet the card in front of the eye only from the side of its centre: the normal
@@ -223,11 +230,13 @@ float Advanced3DRenderer::LightLevel(const PoseFrame& f, const RayAt& ray, const
 }
 
 // Where the ray from the eye through image-plane point p meets the card: at s p with
-// s = (C.N) / (p.N). Parallel rays and hits at or behind the eye (or not at a number) miss.
+// s = (C.N) / (p.N). Rays parallel to the card (within the tolerance), every ray of a card
+// seen edge-on through the eye, and hits at or behind the eye (or not at a number) miss.
 inline bool Advanced3DRenderer::Intersect(const PoseFrame& f, double px, double py, double pz, float distance,
                                           Hit& hit) {
+  if (f.throughEye) return false;
   const double along = f.normal.x * px + f.normal.y * py + f.normal.z * pz;
-  if (along == 0.0) return false;
+  if (along * along <= kEdgeOnTolerance * kEdgeOnTolerance * (px * px + py * py + pz * pz)) return false;
   const double s = f.centreAlongNormal / along;
   const float depth = static_cast<float>(s * distance);
   if (!(depth > 0.0f)) return false;

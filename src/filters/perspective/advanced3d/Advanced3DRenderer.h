@@ -49,6 +49,7 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
     const WorldInfo* pose = nullptr;
     FX_D_Point normal, u, v;
     double centreAlongNormal = 0.0;
+    bool throughEye = false;              // the plane holds the eye: seen edge-on
     double uOffset = 0.0, vOffset = 0.0;  // anchor - axis . centre
     double facingSign = 1.0;              // turns the normal toward the eye
     double lightAlongNormal = 0.0;        // L . N toward the eye
