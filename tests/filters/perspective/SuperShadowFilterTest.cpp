@@ -190,17 +190,14 @@ TEST_F(SuperShadowHosted, TheNoisyShadowIsCompositedWithItsAlphaHeldToOne) {
     });
     hosted.Finish();
 
-    const double s = strength / 100.0, boost = s > 1 ? std::sqrt((s - 1) * 0.1) : 0;
     int beyond = 0, failures = 0;
     for (size_t i = 0; i < shadow.size(); ++i) {
       const double raw = double(shadow[i].alpha) / white;
       beyond += raw > 1;
       const double d = std::clamp(raw, 0.0, 1.0);
-      const double t = s > 1 ? std::min(1.0, d + (1 - d) * boost * (3 * d - 2 * d * d)) : d * s;
-      const int index = int(t * 1000);
-      const double reciprocal = index == 0 ? 0 : 1000.0 / index;
+      const double t = ShadowOpacityOf(d, strength), reciprocal = ReciprocalOf(t);
       const Pix& got = noisy.pixels[i];
-      const double colourAllowed = BuildTraits::kIsInteger ? 1.0 : 2e-5 + (index > 0 ? 1.0 / index : 0);
+      const double colourAllowed = BuildTraits::kIsInteger ? 1.0 : 2e-5 + reciprocal / 1000;  // a step of the table
       const double alphaAllowed = BuildTraits::kIsInteger ? 1.0 : 2e-6;
       bool near = std::fabs(double(got.alpha) - t * white) <= alphaAllowed;
       const double shade[3] = {double(shadow[i].red), double(shadow[i].green), double(shadow[i].blue)};

@@ -177,14 +177,13 @@ TEST(SuperShadowRenderer, TheCompositeHoldsTheShadowsAlphaToZeroToOne) {
       PixWorld before(width, 1);
       std::copy_n(dest.Line(0).pixels, width, before.Line(0).pixels);
       renderer.RenderLine(0, 1);
-      const double st = strength / 100.0, boost = st > 1 ? std::sqrt((st - 1) * 0.1) : 0;
       for (size_t i = 0; i < alphas.size(); ++i)
         for (size_t j = 0; j < std::size(sourceAlphas); ++j) {
           SCOPED_TRACE(testing::Message() << "shadow alpha " << alphas[i] << " source alpha " << sourceAlphas[j]);
           const int x = int(i * std::size(sourceAlphas) + j);
           const Fractions held = At(before, x, 0), from = At(source, x, 0);
           const double d = std::clamp(held[0], 0.0, 1.0), as = from[0];
-          const double D = st > 1 ? std::min(1.0, d + (1 - d) * boost * (3 * d - 2 * d * d)) : d * st;
+          const double D = ShadowOpacityOf(d, strength);
           const double shade[3] = {held[1], held[2], held[3]}, src[3] = {from[1], from[2], from[3]};
           double a, colour[3];
           if (mode == SuperShadowRenderer::kMatteShadowBack) {
@@ -195,8 +194,7 @@ TEST(SuperShadowRenderer, TheCompositeHoldsTheShadowsAlphaToZeroToOne) {
             a = as + (1 - as) * D;
             for (int c = 0; c < 3; ++c) colour[c] = shade[c] * D + src[c] * as * (1 - D);
           }
-          const int index = int(a * 1000 + 1e-9);
-          const double reciprocal = index == 0 ? 0 : 1000.0 / index;
+          const double reciprocal = ReciprocalOf(a);
           const Fractions got = At(dest, x, 0);
           EXPECT_GE(got[0], 0.0);
           EXPECT_LE(got[0], 1.0);
