@@ -232,11 +232,16 @@ float Advanced3DRenderer::LightLevel(const PoseFrame& f, const RayAt& ray, const
 // Where the ray from the eye through image-plane point p meets the card: at s p with
 // s = (C.N) / (p.N). Rays parallel to the card (within the tolerance), every ray of a card
 // seen edge-on through the eye, and hits at or behind the eye (or not at a number) miss.
-inline bool Advanced3DRenderer::Intersect(const PoseFrame& f, double px, double py, double pz, float distance,
-                                          Hit& hit) {
+inline Advanced3DRenderer::EyeRay Advanced3DRenderer::RayThrough(const PoseFrame& f, double px, double py, double pz,
+                                                             double lengthSquared) {
+  return EyeRay{px, py, pz, f.normal.x * px + f.normal.y * py + f.normal.z * pz, lengthSquared};
+}
+
+inline bool Advanced3DRenderer::Intersect(const PoseFrame& f, const EyeRay& ray, float distance, Hit& hit) {
   if (f.throughEye) return false;
-  const double along = f.normal.x * px + f.normal.y * py + f.normal.z * pz;
-  if (along * along <= kEdgeOnTolerance * kEdgeOnTolerance * (px * px + py * py + pz * pz)) return false;
+  const double along = ray.along;
+  if (along * along <= kEdgeOnTolerance * kEdgeOnTolerance * ray.lengthSquared) return false;
+  const double px = ray.px, py = ray.py, pz = ray.pz;
   const double s = f.centreAlongNormal / along;
   const float depth = static_cast<float>(s * distance);
   if (!(depth > 0.0f)) return false;
@@ -265,16 +270,19 @@ void Advanced3DRenderer::RenderLine(uint32_t line) {
 void Advanced3DRenderer::RenderOnePose(Pix* out, float y) const {
   const PoseFrame& f = mFrames[0];
   const float distance = mFirstPose.distance;
-  const double py = y - mHH, pz = distance;
+  const double py = y - mHH, pz = distance, rowLengthSquared = py * py + pz * pz;
   float x = 0.0f;
   for (int column = 0; column < mOutWidth; ++column, x += mInvSX) {
     const double px = x - mHW;
+    const EyeRay eye = RayThrough(f, px, py, pz, px * px + rowLengthSquared);
     Hit hit;
-    if (!Intersect(f, px, py, pz, distance, hit)) continue;
-    // The neighbours one layer pixel to the right and below.
+    if (!Intersect(f, eye, distance, hit)) continue;
+    // The neighbours one layer pixel to the right and below, stepped from this ray.
+    const EyeRay toRight{px + 1.0, py, pz, eye.along + f.normal.x, eye.lengthSquared + 2.0 * px + 1.0};
+    const EyeRay toBelow{px, py + 1.0, pz, eye.along + f.normal.y, eye.lengthSquared + 2.0 * py + 1.0};
     Hit right, below;
     float fu = kMissedNeighbourFootprint, fv = kMissedNeighbourFootprint;
-    if (Intersect(f, px + 1.0, py, pz, distance, right) && Intersect(f, px, py + 1.0, pz, distance, below)) {
+    if (Intersect(f, toRight, distance, right) && Intersect(f, toBelow, distance, below)) {
       fu = std::max(std::fabs(right.u - hit.u), std::fabs(below.u - hit.u));
       fv = std::max(std::fabs(right.v - hit.v), std::fabs(below.v - hit.v));
     }
@@ -287,16 +295,17 @@ void Advanced3DRenderer::RenderOnePose(Pix* out, float y) const {
 
 void Advanced3DRenderer::RenderPoses(Pix* out, float y) const {
   const float distance = mFirstPose.distance;
-  const double py = y - mHH, pz = distance;
+  const double py = y - mHH, pz = distance, rowLengthSquared = py * py + pz * pz;
   const float* table = HasPowerTable() ? mPowerTable.data() : nullptr;
   Hit hits[kPoseCapacity];
   float x = 0.0f;
   for (int column = 0; column < mOutWidth; ++column, x += mInvSX) {
-    const double px = x - mHW;
+    const double px = x - mHW, lengthSquared = px * px + rowLengthSquared;
     float lastDepth = 0.0f;
     bool any = false;
     for (int i = 0; i < mSamples; ++i) {
-      if (Intersect(mFrames[size_t(i)], px, py, pz, distance, hits[i])) {
+      const PoseFrame& f = mFrames[size_t(i)];
+      if (Intersect(f, RayThrough(f, px, py, pz, lengthSquared), distance, hits[i])) {
         lastDepth = hits[i].depth;
         any = true;
       } else {

@@ -68,7 +68,13 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
   };
 
   static PoseFrame FrameOf(const WorldInfo& pose);
-  static bool Intersect(const PoseFrame& f, double px, double py, double pz, float distance, Hit& hit);
+  // An eye ray through image-plane point p, with p . N of the pose it is to meet and |p|^2.
+  struct EyeRay {
+    double px, py, pz;
+    double along, lengthSquared;
+  };
+  static EyeRay RayThrough(const PoseFrame& f, double px, double py, double pz, double lengthSquared);
+  static bool Intersect(const PoseFrame& f, const EyeRay& ray, float distance, Hit& hit);
   // The light level of a pose for a ray: 0 neutral, 256 white, -256 black. With `table` the
   // specular power is read from it.
   static float LightLevel(const PoseFrame& f, const RayAt& ray, const float* table);
