@@ -9,6 +9,7 @@
 
 #include "LitDveSupport.h"
 #include "ThreeDLightReference.h"
+#include "resample/mapper/RectangleMapper.h"
 
 using namespace litdve;
 
@@ -161,7 +162,8 @@ TEST(ThreeDLightStrength, RowValuesAreThePerPixelFormulas) {
 // (ThreeDLightReference.h): the falloff formula of a soft, a biased and a ring-shaped spot,
 // the strip formula with its strip fixed or turning with the face, and the flat formula of a
 // point light with its highlight; on a flat and a turned face, at sub-pixel positions over the
-// whole face. Where the light changes fast with the angle the allowance grows by the change
+// whole face, from positions given per pixel and from a mapper's line origin and column
+// offsets. Where the light changes fast with the angle the allowance grows by the change
 // over the falloff table's cosine step.
 TEST(ThreeDLightStrength, RowValuesFollowTheFormulasOfTheLightsSettings) {
   struct Case {
@@ -205,14 +207,34 @@ TEST(ThreeDLightStrength, RowValuesFollowTheFormulasOfTheLightsSettings) {
       const bool flat = c.light.type == 0;
       int failures = 0, lit = 0, banded = 0;
       std::vector<float> xs(kW), ys(kW), values(kW);
-      for (int row = 0; row < kH; ++row) {
-        light.SetLightLimit(row, 0, kW);
-        light.SetNoFalloffLimit(row, 0, flat ? kW : -1);
+      // The 2D rows take a line origin and per-column offsets from a mapper.
+      const Vector2 quad[4] = {{0, 0}, {0, float(kW)}, {float(kH), float(kW)}, {float(kH), 0}};
+      RectangleMapper mapper(quad, FloatRect{0, 0, float(kW), float(kH)}, kH, kW, true, false, false);
+      mapper.mColumnHFloat.assign(size_t(kW), 0.0f);
+      mapper.mColumnVFloat.assign(size_t(kW), 0.0f);
+      for (int row = 0; row < 2 * kH; ++row) {
+        const bool twoD = row >= kH;
+        const int line = row % kH;
+        light.SetLightLimit(line, 0, kW);
+        // As the footprint leaves them: no core on a spot's row, the whole row otherwise.
+        light.SetNoFalloffLimit(line, 0, c.light.type == 1 ? -1 : kW);
         for (int x = 0; x < kW; ++x) {
           xs[size_t(x)] = float(x) + jitter(random);
-          ys[size_t(x)] = float(row) + jitter(random);
+          ys[size_t(x)] = float(line) + jitter(random);
         }
-        light.ComputeLightForLine(ys.data(), xs.data(), row, values.data());
+        if (twoD) {
+          mapper.mLineSourceHFloat = 0.25f;
+          mapper.mLineSourceVFloat = float(line) - 0.25f;
+          for (int x = 0; x < kW; ++x) {
+            mapper.mColumnHFloat[size_t(x)] = xs[size_t(x)] - 0.25f;
+            mapper.mColumnVFloat[size_t(x)] = ys[size_t(x)] - float(line) + 0.25f;
+            xs[size_t(x)] = mapper.mLineSourceHFloat + mapper.mColumnHFloat[size_t(x)];
+            ys[size_t(x)] = mapper.mLineSourceVFloat + mapper.mColumnVFloat[size_t(x)];
+          }
+          light.Compute2DLightForLine(mapper, line, values.data());
+        } else {
+          light.ComputeLightForLine(ys.data(), xs.data(), line, values.data());
+        }
         for (int x = 0; x < kW; ++x) {
           const litdve::V3 p = litdve::FacePointOf(f.matrix, xs[size_t(x)], ys[size_t(x)]);
           double expected, allowed = floor;
@@ -232,14 +254,14 @@ TEST(ThreeDLightStrength, RowValuesFollowTheFormulasOfTheLightsSettings) {
           lit += expected > 0.05;
           const double got = Value(SpotLight::LightValue(values[size_t(x)]));
           if (std::fabs(got - expected) > allowed && failures++ < 5)
-            ADD_FAILURE() << "pixel " << x << ", " << row << ": " << got << " where " << expected << " (within "
-                          << allowed << ")";
+            ADD_FAILURE() << (twoD ? "2D " : "") << "pixel " << x << ", " << line << ": " << got << " where "
+                          << expected << " (within " << allowed << ")";
         }
       }
       EXPECT_EQ(failures, 0);
-      EXPECT_GT(lit, kW * kH / 8);
+      EXPECT_GT(lit, kW * kH / 4);
       if (!flat) {
-        EXPECT_GT(banded, kW * kH / 20);
+        EXPECT_GT(banded, kW * kH / 10);
       }
     }
 }
