@@ -229,14 +229,14 @@ float Advanced3DRenderer::LightLevel(const PoseFrame& f, const RayAt& ray, const
   return static_cast<float>(light) * 512.0f - 256.0f;
 }
 
-// Where the ray from the eye through image-plane point p meets the card: at s p with
-// s = (C.N) / (p.N). Rays parallel to the card (within the tolerance), every ray of a card
-// seen edge-on through the eye, and hits at or behind the eye (or not at a number) miss.
 inline Advanced3DRenderer::EyeRay Advanced3DRenderer::RayThrough(const PoseFrame& f, double px, double py, double pz,
                                                              double lengthSquared) {
   return EyeRay{px, py, pz, f.normal.x * px + f.normal.y * py + f.normal.z * pz, lengthSquared};
 }
 
+// Where the ray from the eye through image-plane point p meets the card: at s p with
+// s = (C.N) / (p.N). Rays parallel to the card (within the tolerance), every ray of a card
+// seen edge-on through the eye, and hits at or behind the eye (or not at a number) miss.
 inline bool Advanced3DRenderer::Intersect(const PoseFrame& f, const EyeRay& ray, float distance, Hit& hit) {
   if (f.throughEye) return false;
   const double along = ray.along;
