@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "LitDveSupport.h"
+#include "ThreeDLightReference.h"
+#include "resample/mapper/RectangleMapper.h"
 
 using namespace litdve;
 
-// The strength formulas of a 3D light at single face points, and its default row applier.
+// The strength formulas of a 3D light at single face points, its rows against a light worked
+// out from its settings alone, and its default row applier.
 namespace {
 
 constexpr int kW = 64, kH = 48;
@@ -84,7 +87,8 @@ TEST(ThreeDLightStrength, DegenerateDistancesGiveNoLight) {
   EXPECT_EQ(Value(light.FalloffLight(Vector3{32, 24, 0})), 0.0);
 }
 
-// A row's light values are the per-pixel formulas at its pixels' face points, bit for bit:
+// A row's light values are the light's own per-pixel formulas at its pixels' face points, bit
+// for bit (the formulas themselves are pinned by RowValuesFollowTheFormulasOfTheLightsSettings):
 // the falloff formula outside the no-falloff region, the flat one inside it, the strip one for
 // a strip light; on a flat and a turned layer, over spans of every length and offset (the row
 // is computed several pixels at a time), at sub-pixel positions; nothing outside the span.
@@ -151,6 +155,114 @@ TEST(ThreeDLightStrength, RowValuesAreThePerPixelFormulas) {
                 << "column " << x << " of [" << first << ", " << end << "): " << values[size_t(x)] << " vs " << want;
           }
         }
+    }
+}
+
+// A row's light values against the light worked out from its settings alone
+// (ThreeDLightReference.h): the falloff formula of a soft, a biased and a ring-shaped spot,
+// the strip formula with its strip fixed or turning with the face, and the flat formula of a
+// point light with its highlight; on a flat and a turned face, at sub-pixel positions over the
+// whole face, from positions given per pixel and from a mapper's line origin and column
+// offsets. Where the light changes fast with the angle the allowance grows by the change
+// over the falloff table's cosine step.
+TEST(ThreeDLightStrength, RowValuesFollowTheFormulasOfTheLightsSettings) {
+  struct Case {
+    const char* name;
+    LightSetup light;
+  };
+  LightSetup spot;
+  spot.cone = 90, spot.falloffWidth = 60, spot.height = 0.4f, spot.aimX = 0.35f, spot.aimY = 0.6f;
+  LightSetup narrow = spot;
+  narrow.cone = 60, narrow.falloffWidth = 30, narrow.intensity = 125, narrow.x = 0.4f;
+  LightSetup biased = spot;
+  biased.falloffBias = 40, biased.falloffWidth = 30;
+  LightSetup ring = spot;
+  ring.falloffBias = -50, ring.falloffWidth = 20, ring.height = 0.6f;
+  LightSetup wideRing = ring;
+  wideRing.falloffBias = -20, wideRing.falloffWidth = 10, wideRing.cone = 110, wideRing.intensity = 200;
+  LightSetup strip = spot;
+  strip.type = 2, strip.stripDirection = 30, strip.stripWidth = 0.3f, strip.falloffWidth = 50;
+  LightSetup stripOnLayer = strip;
+  stripOnLayer.aimOnLayer = true, stripOnLayer.stripDirection = -70;
+  LightSetup point;
+  point.type = 0, point.intensity = 75, point.x = 0.3f, point.height = 0.3f;
+  LightSetup shiny = point;
+  shiny.specular = 120, shiny.exponent = 3;
+  const Case cases[] = {{"spot", spot},   {"narrow spot", narrow},   {"biased edge", biased},
+                        {"ring", ring},   {"wide ring", wideRing},   {"strip", strip},
+                        {"strip on the layer", stripOnLayer},        {"point", point},
+                        {"point with highlight", shiny}};
+  const double floor = kInteger ? 3.0 / kFullLight : 2e-5;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
+  for (const Case& c : cases)
+    for (bool turned : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (turned ? " turned" : " flat"));
+      LightFixture f(kW, kH, c.light, [&](LitScene& s) {
+        s.SetFloat(kEyeXID, 0.5f), s.SetFloat(kEyeYID, 0.5f), s.SetFloat(kEyeDistanceID, 2.0f);
+        if (turned) s.SetFloat(Matrix4::kRotationY, 35), s.SetFloat(Matrix4::kRotationX, -20);
+      });
+      ThreeDSpotLight& light = f.Build();
+      const threedreference::Light want(f.matrix, c.light, kW, kH);
+      const bool flat = c.light.type == 0;
+      int failures = 0, lit = 0, banded = 0;
+      std::vector<float> xs(kW), ys(kW), values(kW);
+      // The 2D rows take a line origin and per-column offsets from a mapper.
+      const Vector2 quad[4] = {{0, 0}, {0, float(kW)}, {float(kH), float(kW)}, {float(kH), 0}};
+      RectangleMapper mapper(quad, FloatRect{0, 0, float(kW), float(kH)}, kH, kW, true, false, false);
+      mapper.mColumnHFloat.assign(size_t(kW), 0.0f);
+      mapper.mColumnVFloat.assign(size_t(kW), 0.0f);
+      for (int row = 0; row < 2 * kH; ++row) {
+        const bool twoD = row >= kH;
+        const int line = row % kH;
+        light.SetLightLimit(line, 0, kW);
+        // As the footprint leaves them: no core on a spot's row, the whole row otherwise.
+        light.SetNoFalloffLimit(line, 0, c.light.type == 1 ? -1 : kW);
+        for (int x = 0; x < kW; ++x) {
+          xs[size_t(x)] = float(x) + jitter(random);
+          ys[size_t(x)] = float(line) + jitter(random);
+        }
+        if (twoD) {
+          mapper.mLineSourceHFloat = 0.25f;
+          mapper.mLineSourceVFloat = float(line) - 0.25f;
+          for (int x = 0; x < kW; ++x) {
+            mapper.mColumnHFloat[size_t(x)] = xs[size_t(x)] - 0.25f;
+            mapper.mColumnVFloat[size_t(x)] = ys[size_t(x)] - float(line) + 0.25f;
+            xs[size_t(x)] = mapper.mLineSourceHFloat + mapper.mColumnHFloat[size_t(x)];
+            ys[size_t(x)] = mapper.mLineSourceVFloat + mapper.mColumnVFloat[size_t(x)];
+          }
+          light.Compute2DLightForLine(mapper, line, values.data());
+        } else {
+          light.ComputeLightForLine(ys.data(), xs.data(), line, values.data());
+        }
+        for (int x = 0; x < kW; ++x) {
+          const litdve::V3 p = litdve::FacePointOf(f.matrix, xs[size_t(x)], ys[size_t(x)]);
+          double expected, allowed = floor;
+          if (flat) {
+            // The table is read between its steps in 256ths.
+            expected = want.Flat(p);
+            allowed += std::fabs(want.Flat(p, -1.0 / 25600) - expected);
+          } else {
+            expected = want.Strength(p);
+            const double step = 2.0 / 65537;
+            allowed += std::max(std::fabs(want.Strength(p, step) - expected),
+                                std::fabs(want.Strength(p, -step) - expected));
+            const double profile = expected / want.BaseAt(p);
+            banded += profile > 0.02 && profile < 0.98;
+          }
+          allowed += 1e-4 * expected;
+          lit += expected > 0.05;
+          const double got = Value(SpotLight::LightValue(values[size_t(x)]));
+          if (std::fabs(got - expected) > allowed && failures++ < 5)
+            ADD_FAILURE() << (twoD ? "2D " : "") << "pixel " << x << ", " << line << ": " << got << " where "
+                          << expected << " (within " << allowed << ")";
+        }
+      }
+      EXPECT_EQ(failures, 0);
+      EXPECT_GT(lit, kW * kH / 4);
+      if (!flat) {
+        EXPECT_GT(banded, kW * kH / 10);
+      }
     }
 }
 

@@ -135,6 +135,41 @@ TEST_F(Advanced3DRender, MotionBlurSamplesOnlyWhenThePoseMoves) {
                                  blur(kBlurOn, kYRotID, PF_Quality_HI, 0).pixels));
 }
 
+// A card turned a quarter about Y or X lies in a plane through the eye: it covers no pixel,
+// on an even layer (whose centre column and row hold rays along the plane) too, with a lens
+// wide enough to bring the eye's hits inside the layer, and with motion-blur samples.
+TEST_F(Advanced3DRender, ACardSeenEdgeOnLeavesTheOutputTransparent) {
+  struct Turn {
+    uint32_t id;
+    double degrees;
+  };
+  const Turn turns[] = {{kYRotID, 90}, {kYRotID, -90}, {kXRotID, 90}, {kXRotID, 270}};
+  for (const Turn& turn : turns)
+    for (double lens : {45.0, 120.0})
+      for (bool blurred : {false, true})
+        for (PF_Quality quality : {PF_Quality_LO, PF_Quality_HI}) {
+          SCOPED_TRACE(testing::Message() << (turn.id == kYRotID ? "Y Rot " : "X Rot ") << turn.degrees << " lens "
+                                          << lens << (blurred ? " blurred" : "") << " quality " << quality);
+          const Rendered r = RenderCard(
+              [&](HostedFilter& hosted) {
+                hosted.SetSlider(turn.id, turn.degrees);
+                hosted.SetSlider(kLensAngleID, lens);
+                if (blurred) {
+                  Animate(hosted, kPositionZID, 0.5);
+                  hosted.SetPopup(kMotionBlurID, kBlurOn);
+                }
+              },
+              quality);
+          ASSERT_EQ(r.err, 0);
+          int covered = 0;
+          for (const Pix& p : r.pixels) covered += p.alpha != 0 || p.red != 0 || p.green != 0 || p.blue != 0;
+          EXPECT_EQ(covered, 0);
+        }
+  // Short of the quarter turn the card still shows as a sliver.
+  for (uint32_t id : {kYRotID, kXRotID})
+    EXPECT_FALSE(Empty(RenderCard([&](HostedFilter& hosted) { hosted.SetSlider(id, 80); })));
+}
+
 TEST_F(Advanced3DRender, OneAndSixteenWorkersGiveTheSamePixels) {
   for (int mode : {kBlurOff, kBlurOn})
     distorttest::ExpectSameOnOneAndSixteenWorkers([&] {

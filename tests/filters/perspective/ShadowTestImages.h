@@ -2,6 +2,7 @@
 // units, a square on transparency, and key frames holding the shadow settings.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -66,6 +67,22 @@ struct ShadowSettings {
     key.SetParamValue(kBlendWithOriginalID, ParameterValue::FromFloat(blend));
   }
 };
+
+// The shadow's opacity over its alpha d (0..1) at "Shadow Strength" `percent`: boosted by
+// sqrt((s - 1) / 10) above full strength, d + (1 - d) x boost x (3d - 2d^2) at most 1, else
+// scaled.
+inline double ShadowOpacityOf(double d, double percent) {
+  const double s = percent / 100.0;
+  if (!(s > 1)) return d * s;
+  const double boost = std::sqrt((s - 1) * 0.1);
+  return std::min(1.0, d + (1 - d) * boost * (3 * d - 2 * d * d));
+}
+
+// The division by a result alpha through the composite's table of 1000 / i by thousandths.
+inline double ReciprocalOf(double a) {
+  const int index = int(a * 1000 + 1e-9);
+  return index <= 0 ? 0 : 1000.0 / index;
+}
 
 // While it lives, storage for one of the shadow's images cannot be had.
 class RefuseShadowImage {

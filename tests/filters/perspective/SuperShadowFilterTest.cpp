@@ -4,6 +4,9 @@
 // stop, and one against sixteen workers with and without noise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../distort/SlowNoiseCaller.h"
 #include "ShadowHostChecks.h"
 #include "ShadowTestImages.h"
@@ -137,6 +140,83 @@ TEST_F(SuperShadowHosted, TheNoiseIsTimedByTheCurrentTimeOverTheTimeStepTimesAHu
       EXPECT_TRUE(distorttest::Same(noisy.pixels, want)) << distorttest::Largest(noisy.pixels, want);
     });
     hosted.Finish();
+  }
+}
+
+// Grain on the alpha carries the shadow's alpha beyond 1 in the float build (the noise does
+// not limit it). On a transparent layer the inverse matte behind is the ramp, opaque with the
+// default colours, so the whole result must be that ramp with the noise laid on and then
+// composited with its alpha held to 0..1: t = d' x (1 - 0) over no source, colour x t through
+// the reciprocal table, alpha t; at full strength and boosted. The colours may stay beyond white.
+TEST_F(SuperShadowHosted, TheNoisyShadowIsCompositedWithItsAlphaHeldToOne) {
+  testhost::LayerSource clear;
+  clear.mWidth = 120;
+  clear.mHeight = 90;
+  clear.mPixel = [](int32_t, int32_t, int32_t) { return PF_PixelFloat{0, 0, 0, 0}; };
+  constexpr int32_t kTime = 30;
+  const auto settings = [](float amount, float strength) {
+    return [=](filtertest::HostedFilter& h) {
+      h.SetPopup(kCompositeID, SuperShadowRenderer::kMatteInverseShadowBack);
+      h.SetSlider(shadow::kStrengthID, strength);
+      WithNoise(amount, 0, kSlowNoiseRGBA, kTime)(h);
+    };
+  };
+  const double white = double(BuildTraits::kWhite);
+  for (float strength : {100.0f, 300.0f}) {
+    SCOPED_TRACE(testing::Message() << "strength " << strength);
+    const distorttest::Rendered plain = distorttest::RenderFilter(kFilterID, clear, settings(0, strength));
+    const distorttest::Rendered noisy = distorttest::RenderFilter(kFilterID, clear, settings(20, strength));
+    ASSERT_EQ(noisy.err, 0);
+    ASSERT_EQ(plain.pixels.size(), noisy.pixels.size());
+    ASSERT_GT(plain.pixels.size(), size_t(120 * 90));  // the whole grown frame
+
+    // The noisy shadow before the composite: the slow noise on the ramp at that time.
+    std::vector<Pix> shadow;
+    filtertest::HostedFilter hosted(kFilterID);
+    hosted.BindSource(clear);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    settings(20, strength)(hosted);
+    filtertest::InCall(hosted, [&](FilterShell& shell) {
+      PixWorld image(plain.width, plain.height);
+      for (int y = 0; y < plain.height; ++y)
+        std::copy_n(plain.pixels.begin() + ptrdiff_t(y) * plain.width, plain.width, image.Line(y).pixels);
+      slownoisetest::NoiseKeyFrame key({10.0f, 0.0f, 50.0f, kSlowNoiseRGBA, 0.0f});
+      SlowNoiseParams params(shell, image);
+      params.mNoiseTime = float(kTime) / float(shell.GetTimeStep(true)) * 100.0f;
+      SlowNoiseRenderer renderer(shell.GetHost(), key, image, image, params);
+      renderer.Render();
+      for (int y = 0; y < plain.height; ++y)
+        shadow.insert(shadow.end(), image.Line(y).pixels, image.Line(y).pixels + plain.width);
+    });
+    hosted.Finish();
+
+    int beyond = 0, failures = 0;
+    for (size_t i = 0; i < shadow.size(); ++i) {
+      const double raw = double(shadow[i].alpha) / white;
+      beyond += raw > 1;
+      const double d = std::clamp(raw, 0.0, 1.0);
+      const double t = ShadowOpacityOf(d, strength), reciprocal = ReciprocalOf(t);
+      const Pix& got = noisy.pixels[i];
+      const double colourAllowed = BuildTraits::kIsInteger ? 1.0 : 2e-5 + reciprocal / 1000;  // a step of the table
+      const double alphaAllowed = BuildTraits::kIsInteger ? 1.0 : 2e-6;
+      bool near = std::fabs(double(got.alpha) - t * white) <= alphaAllowed;
+      const double shade[3] = {double(shadow[i].red), double(shadow[i].green), double(shadow[i].blue)};
+      const double values[3] = {double(got.red), double(got.green), double(got.blue)};
+      for (int c = 0; c < 3; ++c) {
+        double want = shade[c] / white * t * reciprocal * white;
+        if constexpr (BuildTraits::kIsInteger) want = std::clamp(want, 0.0, white);
+        near = near && std::fabs(values[c] - want) <= colourAllowed * std::max(1.0, std::fabs(want));
+      }
+      if (!near && failures++ < 5)
+        ADD_FAILURE() << "pixel " << i % size_t(noisy.width) << ", " << i / size_t(noisy.width) << ": alpha "
+                      << got.alpha << " red " << got.red << " where the noisy shadow holds alpha " << shadow[i].alpha
+                      << " red " << shadow[i].red;
+    }
+    EXPECT_EQ(failures, 0);
+    // The noise does carry the alpha beyond 1 where it is not limited.
+    if constexpr (!BuildTraits::kIsInteger) {
+      EXPECT_GT(beyond, 0);
+    }
   }
 }
 

@@ -4,6 +4,11 @@
 // and a refused scratch image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
 #include "../blur/MultiPassReference.h"
 #include "ShadowTestImages.h"
 #include "filters/perspective/supershadow/SuperShadowParams.h"
@@ -135,6 +140,72 @@ TEST(SuperShadowRenderer, InFrontAtFullStrengthTheShadowHidesTheLayer) {
   Fill(behind.source, 50, 50, 100, 100, MakePix(1, 1, 1, 1));
   behind.Render();
   EXPECT_NEAR(At(behind.dest, 100, 100)[1], 1, kTolerance);
+}
+
+// The composite of each side over shadow alphas below 0 and beyond 1 (as the float build's
+// noise leaves them, and a 16-bit word can hold) and within: the shadow's alpha is held to
+// 0..1 first, so the result's alpha stays there; its colour may stay beyond white.
+TEST(SuperShadowRenderer, TheCompositeHoldsTheShadowsAlphaToZeroToOne) {
+  constexpr bool kFloat = !BuildTraits::kIsInteger;
+  const double white = double(BuildTraits::kWhite);
+  std::vector<double> alphas = {0, 0.4, 1};
+  if constexpr (kFloat) alphas.insert(alphas.end(), {-0.3, 1.155, 2.5});
+  if constexpr (BuildTraits::kWhite == 32768) alphas.push_back(40000.0 / 32768);
+  const double sourceAlphas[] = {0, 0.5, 1};
+  const int width = int(alphas.size() * std::size(sourceAlphas));
+  for (int mode : {SuperShadowRenderer::kMatteShadowBack, SuperShadowRenderer::kMatteShadowFront})
+    for (float strength : {50.0f, 100.0f, 300.0f}) {
+      SCOPED_TRACE(testing::Message() << "composite " << mode << " strength " << strength);
+      TapHost host;
+      PixWorld source(width, 1), dest(width, 1);
+      SuperSettings s;
+      s.composite = mode;
+      s.strength = strength;
+      s.distance = 0;
+      KeyFrame key(&host);
+      s.Apply(key);
+      SuperShadowRenderer renderer(&host, key, source, dest, nullptr, width, 1);
+      for (size_t i = 0; i < alphas.size(); ++i)
+        for (size_t j = 0; j < std::size(sourceAlphas); ++j) {
+          const int x = int(i * std::size(sourceAlphas) + j);
+          source.Line(0).pixels[x] = MakePix(sourceAlphas[j], 0.8, 0.2, 0.6);
+          Pix& shade = dest.Line(0).pixels[x];
+          shade = MakePix(0, kFloat ? 1.25 : 1, 0.5, 0);
+          shade.alpha = BuildTraits::Channel(kFloat ? alphas[i] : std::lround(alphas[i] * white));
+        }
+      // The reference reads what the pixels hold (the integer builds' levels).
+      PixWorld before(width, 1);
+      std::copy_n(dest.Line(0).pixels, width, before.Line(0).pixels);
+      renderer.RenderLine(0, 1);
+      for (size_t i = 0; i < alphas.size(); ++i)
+        for (size_t j = 0; j < std::size(sourceAlphas); ++j) {
+          SCOPED_TRACE(testing::Message() << "shadow alpha " << alphas[i] << " source alpha " << sourceAlphas[j]);
+          const int x = int(i * std::size(sourceAlphas) + j);
+          const Fractions held = At(before, x, 0), from = At(source, x, 0);
+          const double d = std::clamp(held[0], 0.0, 1.0), as = from[0];
+          const double D = ShadowOpacityOf(d, strength);
+          const double shade[3] = {held[1], held[2], held[3]}, src[3] = {from[1], from[2], from[3]};
+          double a, colour[3];
+          if (mode == SuperShadowRenderer::kMatteShadowBack) {
+            const double t = D * (1 - as);
+            a = as + t;
+            for (int c = 0; c < 3; ++c) colour[c] = src[c] * as + shade[c] * t;
+          } else {
+            a = as + (1 - as) * D;
+            for (int c = 0; c < 3; ++c) colour[c] = shade[c] * D + src[c] * as * (1 - D);
+          }
+          const double reciprocal = ReciprocalOf(a);
+          const Fractions got = At(dest, x, 0);
+          EXPECT_GE(got[0], 0.0);
+          EXPECT_LE(got[0], 1.0);
+          EXPECT_NEAR(got[0], a, kTolerance);
+          for (int c = 0; c < 3; ++c) {
+            double want = colour[c] * reciprocal;
+            if constexpr (!kFloat) want = std::clamp(want, 0.0, 1.0);
+            EXPECT_NEAR(got[size_t(c) + 1], want, kTolerance + 2e-3 * want) << "channel " << c + 1;
+          }
+        }
+    }
 }
 
 TEST(SuperShadowRenderer, ThePointsFollowTheSourcesPlaceInTheEnlargedFrame) {

@@ -21,6 +21,10 @@ constexpr float kSmallBox = 0.49824f;  // 0.96 x 0.519
 constexpr float kBoxPerFootprint = 0.519f;
 constexpr float kFootprintCap = 80.0f;
 constexpr float kMissedNeighbourFootprint = 64.0f;
+// How close to 0, relative to the lengths involved, a dot product with the card's normal
+// counts as 0. Rounding leaves cos 90 at about 6e-17 in double: an edge-on card would
+// otherwise meet the rays of a pixel column (or of every pixel near the eye) as a line.
+constexpr double kEdgeOnTolerance = 1e-9;
 
 double Dot(const FX_D_Point& a, const FX_D_Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -191,6 +195,9 @@ Advanced3DRenderer::PoseFrame Advanced3DRenderer::FrameOf(const WorldInfo& pose)
   f.u = pose.axisU;
   f.v = pose.axisV;
   f.centreAlongNormal = Dot(pose.centre, pose.normal);
+  // The card's plane through the eye: every ray lies in it or meets it at the eye.
+  f.throughEye = !(f.centreAlongNormal * f.centreAlongNormal >
+                   kEdgeOnTolerance * kEdgeOnTolerance * Dot(pose.centre, pose.centre));
   f.uOffset = pose.anchor[0] - Dot(pose.axisU, pose.centre);
   f.vOffset = pose.anchor[1] - Dot(pose.axisV, pose.centre);
   // Rays meet the card in front of the eye only from the side of its centre: the normal
@@ -222,12 +229,19 @@ float Advanced3DRenderer::LightLevel(const PoseFrame& f, const RayAt& ray, const
   return static_cast<float>(light) * 512.0f - 256.0f;
 }
 
+inline Advanced3DRenderer::EyeRay Advanced3DRenderer::RayThrough(const PoseFrame& f, double px, double py, double pz,
+                                                             double lengthSquared) {
+  return EyeRay{px, py, pz, f.normal.x * px + f.normal.y * py + f.normal.z * pz, lengthSquared};
+}
+
 // Where the ray from the eye through image-plane point p meets the card: at s p with
-// s = (C.N) / (p.N). Parallel rays and hits at or behind the eye (or not at a number) miss.
-inline bool Advanced3DRenderer::Intersect(const PoseFrame& f, double px, double py, double pz, float distance,
-                                          Hit& hit) {
-  const double along = f.normal.x * px + f.normal.y * py + f.normal.z * pz;
-  if (along == 0.0) return false;
+// s = (C.N) / (p.N). Rays parallel to the card (within the tolerance), every ray of a card
+// seen edge-on through the eye, and hits at or behind the eye (or not at a number) miss.
+inline bool Advanced3DRenderer::Intersect(const PoseFrame& f, const EyeRay& ray, float distance, Hit& hit) {
+  if (f.throughEye) return false;
+  const double along = ray.along;
+  if (along * along <= kEdgeOnTolerance * kEdgeOnTolerance * ray.lengthSquared) return false;
+  const double px = ray.px, py = ray.py, pz = ray.pz;
   const double s = f.centreAlongNormal / along;
   const float depth = static_cast<float>(s * distance);
   if (!(depth > 0.0f)) return false;
@@ -256,16 +270,19 @@ void Advanced3DRenderer::RenderLine(uint32_t line) {
 void Advanced3DRenderer::RenderOnePose(Pix* out, float y) const {
   const PoseFrame& f = mFrames[0];
   const float distance = mFirstPose.distance;
-  const double py = y - mHH, pz = distance;
+  const double py = y - mHH, pz = distance, rowLengthSquared = py * py + pz * pz;
   float x = 0.0f;
   for (int column = 0; column < mOutWidth; ++column, x += mInvSX) {
     const double px = x - mHW;
+    const EyeRay eye = RayThrough(f, px, py, pz, px * px + rowLengthSquared);
     Hit hit;
-    if (!Intersect(f, px, py, pz, distance, hit)) continue;
-    // The neighbours one layer pixel to the right and below.
+    if (!Intersect(f, eye, distance, hit)) continue;
+    // The neighbours one layer pixel to the right and below, stepped from this ray.
+    const EyeRay toRight{px + 1.0, py, pz, eye.along + f.normal.x, eye.lengthSquared + 2.0 * px + 1.0};
+    const EyeRay toBelow{px, py + 1.0, pz, eye.along + f.normal.y, eye.lengthSquared + 2.0 * py + 1.0};
     Hit right, below;
     float fu = kMissedNeighbourFootprint, fv = kMissedNeighbourFootprint;
-    if (Intersect(f, px + 1.0, py, pz, distance, right) && Intersect(f, px, py + 1.0, pz, distance, below)) {
+    if (Intersect(f, toRight, distance, right) && Intersect(f, toBelow, distance, below)) {
       fu = std::max(std::fabs(right.u - hit.u), std::fabs(below.u - hit.u));
       fv = std::max(std::fabs(right.v - hit.v), std::fabs(below.v - hit.v));
     }
@@ -278,16 +295,17 @@ void Advanced3DRenderer::RenderOnePose(Pix* out, float y) const {
 
 void Advanced3DRenderer::RenderPoses(Pix* out, float y) const {
   const float distance = mFirstPose.distance;
-  const double py = y - mHH, pz = distance;
+  const double py = y - mHH, pz = distance, rowLengthSquared = py * py + pz * pz;
   const float* table = HasPowerTable() ? mPowerTable.data() : nullptr;
   Hit hits[kPoseCapacity];
   float x = 0.0f;
   for (int column = 0; column < mOutWidth; ++column, x += mInvSX) {
-    const double px = x - mHW;
+    const double px = x - mHW, lengthSquared = px * px + rowLengthSquared;
     float lastDepth = 0.0f;
     bool any = false;
     for (int i = 0; i < mSamples; ++i) {
-      if (Intersect(mFrames[size_t(i)], px, py, pz, distance, hits[i])) {
+      const PoseFrame& f = mFrames[size_t(i)];
+      if (Intersect(f, RayThrough(f, px, py, pz, lengthSquared), distance, hits[i])) {
         lastDepth = hits[i].depth;
         any = true;
       } else {

@@ -49,6 +49,7 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
     const WorldInfo* pose = nullptr;
     FX_D_Point normal, u, v;
     double centreAlongNormal = 0.0;
+    bool throughEye = false;              // the plane holds the eye: seen edge-on
     double uOffset = 0.0, vOffset = 0.0;  // anchor - axis . centre
     double facingSign = 1.0;              // turns the normal toward the eye
     double lightAlongNormal = 0.0;        // L . N toward the eye
@@ -67,7 +68,13 @@ class Advanced3DRenderer : public BaseKRVDistortionRenderer {
   };
 
   static PoseFrame FrameOf(const WorldInfo& pose);
-  static bool Intersect(const PoseFrame& f, double px, double py, double pz, float distance, Hit& hit);
+  // An eye ray through image-plane point p, with p . N of the pose it is to meet and |p|^2.
+  struct EyeRay {
+    double px, py, pz;
+    double along, lengthSquared;
+  };
+  static EyeRay RayThrough(const PoseFrame& f, double px, double py, double pz, double lengthSquared);
+  static bool Intersect(const PoseFrame& f, const EyeRay& ray, float distance, Hit& hit);
   // The light level of a pose for a ray: 0 neutral, 256 white, -256 black. With `table` the
   // specular power is read from it.
   static float LightLevel(const PoseFrame& f, const RayAt& ray, const float* table);

@@ -37,13 +37,15 @@ inline float ToFraction(Channel c) {
 // A colour byte as a fraction of white, through its channel units.
 inline float ColourFraction(uint8_t b) { return ToFraction(ColourUnits(b)); }
 
+// A fraction held to 0..1, not a number as 0.
+inline float HeldToUnit(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
 // A fraction stored in the build's channel.
 inline Channel FromFraction(float v) {
 #if defined(KRV_BUILD_FLOAT)
   return v;
 #else
-  const float limited = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN counts as 0
-  return Channel(limited * float(BuildTraits::kWhite) + 0.5f);
+  return Channel(HeldToUnit(v) * float(BuildTraits::kWhite) + 0.5f);
 #endif
 }
 

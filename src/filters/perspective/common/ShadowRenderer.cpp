@@ -99,8 +99,10 @@ void ShadowRenderer::CompositeBehind(uint32_t line, const Pix* colour) {
   ForEachPixelOfRow(line, [this, colour](const Pix& src, Pix& out) {
     const Pix& shade = colour != nullptr ? *colour : out;
     const float as = ToFraction(src.alpha) * mSourceOpacity;
-    const float t = ShadowOpacity(ToFraction(out.alpha)) * (1.0f - as);
-    const float a = as + t;
+    // The shadow's alpha and the result's held to 0..1: the float build's noise can carry the
+    // shadow's beyond, which is no pixel's alpha. The colours may stay beyond white.
+    const float t = ShadowOpacity(HeldToUnit(ToFraction(out.alpha))) * (1.0f - as);
+    const float a = HeldToUnit(as + t);
     const float v = Reciprocal(a);
     out.red = FromFraction((ToFraction(src.red) * as + ToFraction(shade.red) * t) * v);
     out.green = FromFraction((ToFraction(src.green) * as + ToFraction(shade.green) * t) * v);

@@ -182,8 +182,9 @@ void SuperShadowRenderer::CompositeInFront(uint32_t line) {
   using shadow::ToFraction;
   ForEachPixelOfRow(line, [this](const Pix& src, Pix& out) {
     const float as = ToFraction(src.alpha) * mSourceOpacity;
-    const float D = ShadowOpacity(ToFraction(out.alpha));
-    const float a = as + (1.0f - as) * D;
+    // Alphas held to 0..1 as behind the layer.
+    const float D = ShadowOpacity(shadow::HeldToUnit(ToFraction(out.alpha)));
+    const float a = shadow::HeldToUnit(as + (1.0f - as) * D);
     const float w = as * (1.0f - D);
     const float v = Reciprocal(a);
     out.red = FromFraction((ToFraction(out.red) * D + ToFraction(src.red) * w) * v);
