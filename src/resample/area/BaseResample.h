@@ -76,7 +76,10 @@ class BaseResample : public HostDependent {
 #if defined(__SSE4_1__)
   // The same for the edges (x0, x1, y0, y1) in one vector, and the pixel of such edges.
   FootprintPlace PlaceFootprint(__m128i& edges) const;
-  Pix MixFootprintEdges(__m128i edges) const;
+  // Writes the pixel into out rather than returning it: a returned pixel leaves the vector
+  // registers for the general ones and back on its way to the caller's pixel, which costs
+  // the small path more than its sums.
+  void MixFootprintEdges(__m128i edges, Pix& out) const;
   // The pixel of such edges with every source pixel taken as opaque: MixOpaqueInside inside,
   // MixOpaqueAcross across the edge.
   Pix MixOpaqueFootprintEdges(__m128i edges) const;
@@ -207,9 +210,12 @@ inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0
   return true;
 }
 
-[[gnu::always_inline]] inline Pix BaseResample::MixFootprintEdges(__m128i edges) const {
+[[gnu::always_inline]] inline void BaseResample::MixFootprintEdges(__m128i edges, Pix& out) const {
   const FootprintPlace place = PlaceFootprint(edges);
-  if (place == FootprintPlace::kOutside) return Pix::Transparent;
+  if (place == FootprintPlace::kOutside) {
+    out = Pix::Transparent;
+    return;
+  }
   if (place == FootprintPlace::kInside) {
     // Cells touched per axis less 2, (c1 − c0 − 1, the same, r1 − r0 − 1, the same): 0 or 1
     // for a footprint of 2 or 3 cells. Zero tests on it and on it without its lowest bit give
@@ -224,7 +230,6 @@ inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0
       const Pix* const* table = mRows.data();
 #if defined(KRV_BUILD_FLOAT)
       const int32_t c0 = _mm_cvtsi128_si32(cells), r0 = _mm_extract_epi32(cells, 2);
-      Pix out;
       bool done;
       switch (shape) {
         case 0b0101: done = smallfootprint::MixSmallInside<2, 2>(table, mRowStride, edges, c0, r0, out); break;
@@ -232,26 +237,28 @@ inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0
         case 0b0100: done = smallfootprint::MixSmallInside<3, 2>(table, mRowStride, edges, c0, r0, out); break;
         default: done = smallfootprint::MixSmallInside<3, 3>(table, mRowStride, edges, c0, r0, out); break;
       }
-      if (done) return out;
+      if (done) return;
 #else
       const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
       const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
       switch (shape) {
-        case 0b0101: return smallfootprint::MixInside<2, 2>(table, mRowStride, x0, x1, y0, y1);
-        case 0b0001: return smallfootprint::MixInside<2, 3>(table, mRowStride, x0, x1, y0, y1);
-        case 0b0100: return smallfootprint::MixInside<3, 2>(table, mRowStride, x0, x1, y0, y1);
-        default: return smallfootprint::MixInside<3, 3>(table, mRowStride, x0, x1, y0, y1);
+        case 0b0101: out = smallfootprint::MixInside<2, 2>(table, mRowStride, x0, x1, y0, y1); return;
+        case 0b0001: out = smallfootprint::MixInside<2, 3>(table, mRowStride, x0, x1, y0, y1); return;
+        case 0b0100: out = smallfootprint::MixInside<3, 2>(table, mRowStride, x0, x1, y0, y1); return;
+        default: out = smallfootprint::MixInside<3, 3>(table, mRowStride, x0, x1, y0, y1); return;
       }
 #endif
     }
   }
   const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
   const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
-  return place == FootprintPlace::kInside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
+  out = place == FootprintPlace::kInside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
 }
 
 inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
-  return MixFootprintEdges(_mm_setr_epi32(x0, x1, y0, y1));
+  Pix out;
+  MixFootprintEdges(_mm_setr_epi32(x0, x1, y0, y1), out);
+  return out;
 }
 
 // The bounding box (x0, x1, y0, y1) of the cell with the top corners top[0], top[1] and the
@@ -271,7 +278,7 @@ inline __m128i BaseResample::CellEdges(const Fixed24Point* top, const Fixed24Poi
 inline void BaseResample::MixCellLine(const Fixed24Point* top, const Fixed24Point* bottom, int first, int end,
                                       Pix* out) {
   if (first >= end) return;
-  for (int x = first; x < end; ++x) out[x] = MixFootprintEdges(CellEdges(top + x, bottom + x));
+  for (int x = first; x < end; ++x) MixFootprintEdges(CellEdges(top + x, bottom + x), out[x]);
   ComputeFirstRightVSpan(top[end], bottom[end]);  // the right edge of the last cell, as the mixer leaves it
 }
 

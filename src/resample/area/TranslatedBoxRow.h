@@ -1,10 +1,12 @@
-// The one-pixel boxes a translated copy samples along one destination line. Every box on the
-// line has the same rows and row coverages, so where a box lies inside the source and spans
-// exactly one pixel each way (the case of nearly every sample) its pixel is formed here from
-// the four source pixels it touches, with the resampler's sums in the resampler's order: the
-// same pixel ResamplePix(x + 0.5, y + 0.5, 0.5, 0.5) gives, without its classification per
-// sample. Every other box (across the border, rounded to another size, sums that are not
-// finite or have no weight, a sparsely sampled source) goes to ResamplePix itself.
+// The one-pixel boxes of a run along one source line, as a translated layer samples them
+// along a destination line. Every box of the run has the same rows and row coverages, so
+// where a box lies inside the source and spans exactly one pixel each way (the case of nearly
+// every sample) its pixel is the resampler's small-footprint pixel of those two rows, formed
+// without ResamplePix's classification per sample: the same pixel
+// ResamplePix(x + 0.5, y + 0.5, 0.5, 0.5) gives. Runs of four or eight neighbouring boxes are
+// formed a channel to a register, each lane as the small-footprint path forms it. Every
+// other box (across the border, rounded to another size, sums that are not finite or
+// negative, a sparsely sampled source) goes to ResamplePix itself.
 #pragma once
 
 #include <algorithm>
@@ -15,10 +17,10 @@
 #include "resample/area/AreaResample.h"
 #include "resample/area/SmallFootprint.h"
 
-namespace RizuvArirovevFilterNS {
+namespace arearesample {
 
 #if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
-#define KRV_RIZUV_DIRECT_VECTOR 1
+#define KRV_BOX_ROW_VECTOR 1
 #endif
 
 class TranslatedBoxRow {
@@ -38,15 +40,16 @@ class TranslatedBoxRow {
     const int32_t bottom = _mm_cvttss_si32(_mm_set_ss((centre + 0.5f) * 256.0f));
     mMissesSource = bottom < 0 || top >= resampler.BoundBottom();
 #endif
-#if defined(KRV_BUILD_FLOAT) && !defined(KRV_RIZUV_DIRECT_VECTOR)
+#if defined(KRV_BUILD_FLOAT) && !defined(KRV_BOX_ROW_VECTOR)
     return;  // the direct sums mirror the resampler's vector path
 #endif
     if (resampler.GetSamplingMode() == kLayerSparse) return;  // the sparse probe decides first
     int32_t y0 = 0;
     if (!ExactPixelBox(y, resampler.BoundBottom(), y0)) return;
     const int32_t row = y0 >> 8;
-    mTop = resampler.Row(row);
-    mBottom = resampler.Row(row + 1);
+    mRows[0] = resampler.Row(row);
+    mRows[1] = resampler.Row(row + 1);
+    mY0 = y0;
     mBoundRight = resampler.BoundRight();
     mTopCoverage = Coverage(256 - (y0 & 255));
     mBottomCoverage = Coverage(y0 & 255);
@@ -81,7 +84,7 @@ class TranslatedBoxRow {
     return end - start == 256 && end < bound;
   }
 
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
+#if defined(KRV_BOX_ROW_VECTOR)
   // ExactPixelBox for four positions: the lanes' starts, and a mask of the lanes that qualify;
   // `missing`, the lanes whose boxes lie wholly left or right of the source (transparent in
   // ResamplePix, whose conversion of the edges this is).
@@ -100,35 +103,19 @@ class TranslatedBoxRow {
     return _mm_and_si128(_mm_castps_si128(inRange), exact);
   }
 
-  // The resampler's sums (a, a·r, a·g, a·b) of the box from x0; false where its vector path
-  // would not finish them (a sum not finite, or negative, or no weight).
-  [[gnu::always_inline]] bool Total(int32_t x0, __m128& total) const {
-    using smallfootprint::WeightedUnmasked;
-    const int32_t column = x0 >> 8, offset = x0 & 255;
-    const __m128 first = _mm_set1_ps(Coverage(256 - offset)), last = _mm_set1_ps(Coverage(offset));
-    const PixFloat* top = mTop + column;
-    const PixFloat* bottom = mBottom + column;
-    const __m128 topSum = _mm_add_ps(WeightedUnmasked(top, first), WeightedUnmasked(top + 1, last));
-    const __m128 bottomSum = _mm_add_ps(WeightedUnmasked(bottom, first), WeightedUnmasked(bottom + 1, last));
-    total = _mm_add_ps(_mm_mul_ps(topSum, _mm_set1_ps(mTopCoverage)), _mm_mul_ps(bottomSum, _mm_set1_ps(mBottomCoverage)));
-    // The resampler's test: lane 0 not above 0, or any lane's sign bit, or not finite.
-    const __m128 spread = _mm_sub_ps(total, total);
-    const __m128 bad = _mm_or_ps(_mm_cmpunord_ps(spread, spread), _mm_cmple_ss(total, _mm_setzero_ps()));
-    return _mm_movemask_ps(bad) == 0;
-  }
-
   // The samples, as (alphas, reds, greens, blues), of the four boxes from the edges `start`
   // (in 1/256 pixel) that each qualify for ExactPixelBox and lie in the columns from `column`
-  // one after the other; false where one of them would not be finished (see Total). Each lane
-  // is formed as Total and Finish form it.
+  // one after the other; false where one of them would not be finished (a sum not finite, or
+  // negative, or no weight). Each lane is formed as smallfootprint::MixSmallInside<2, 2>
+  // forms its box.
   [[gnu::always_inline]] bool FourSamples(__m128i start, int32_t column, __m128 out[4]) const {
     const __m128i offset = _mm_and_si128(start, _mm_set1_epi32(255));
     const __m128 step = _mm_set1_ps(1.0f / 256.0f);
     const __m128 last = _mm_mul_ps(_mm_cvtepi32_ps(offset), step);
     const __m128 first = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(256), offset)), step);
     __m128 top[4], bottom[4];
-    RowSums(mTop + column, first, last, top);
-    RowSums(mBottom + column, first, last, bottom);
+    RowSums(mRows[0] + column, first, last, top);
+    RowSums(mRows[1] + column, first, last, bottom);
     const __m128 topCoverage = _mm_set1_ps(mTopCoverage), bottomCoverage = _mm_set1_ps(mBottomCoverage);
     __m128 total[4];
     for (int k = 0; k < 4; ++k) total[k] = _mm_add_ps(_mm_mul_ps(top[k], topCoverage), _mm_mul_ps(bottom[k], bottomCoverage));
@@ -168,8 +155,8 @@ class TranslatedBoxRow {
     const __m256 last = _mm256_mul_ps(_mm256_cvtepi32_ps(offset), step);
     const __m256 first = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_set1_epi32(256), offset)), step);
     __m256 top[4], bottom[4];
-    RowSums(mTop + column, first, last, top);
-    RowSums(mBottom + column, first, last, bottom);
+    RowSums(mRows[0] + column, first, last, top);
+    RowSums(mRows[1] + column, first, last, bottom);
     const __m256 topCoverage = _mm256_set1_ps(mTopCoverage), bottomCoverage = _mm256_set1_ps(mBottomCoverage);
     __m256 total[4];
     for (int k = 0; k < 4; ++k)
@@ -186,19 +173,11 @@ class TranslatedBoxRow {
     return true;
   }
 
-  // The pixel (alpha, red, green, blue) of good sums: the box's area is exactly 1, so alpha is
-  // the alpha sum, at most 1, and the colours are divided by it.
-  [[gnu::always_inline]] static __m128 Finish(__m128 total) {
-    const __m128 divisors = _mm_move_ss(_mm_shuffle_ps(total, total, 0), _mm_set1_ps(1.0f));
-    const __m128 limits = _mm_setr_ps(1.0f, std::numeric_limits<float>::infinity(),
-                                      std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
-    return _mm_min_ps(_mm_div_ps(total, divisors), limits);
-  }
 #endif
 
  private:
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
-  // Total's row sums of four boxes of one row, the first from column 0 of `pixels`, as
+#if defined(KRV_BOX_ROW_VECTOR)
+  // The row sums of four boxes of one row, the first from column 0 of `pixels`, as
   // (alphas, reds, greens, blues): the left pixels' (a·w, c·(a·w)) plus the right ones'.
   [[gnu::always_inline]] static void RowSums(const PixFloat* pixels, __m128 first, __m128 last, __m128 out[4]) {
     __m128 l0 = _mm_loadu_ps(&pixels[0].alpha), l1 = _mm_loadu_ps(&pixels[1].alpha);
@@ -249,33 +228,18 @@ class TranslatedBoxRow {
   static uint64_t Coverage(int32_t steps) { return uint64_t(steps); }
 #endif
 
+  // The resampler's small-footprint pixel of the box from x0 on the line's two rows.
   [[gnu::always_inline]] bool Mix(int32_t x0, Pix& out) const {
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
-    __m128 total;
-    if (!Total(x0, total)) return false;
-    _mm_storeu_ps(&out.alpha, Finish(total));
-    return true;
+    // The rows lie one after the other in the source (the prefetch reads the step).
+    const std::ptrdiff_t stride = reinterpret_cast<const char*>(mRows[1]) - reinterpret_cast<const char*>(mRows[0]);
+#if defined(KRV_BOX_ROW_VECTOR)
+    return smallfootprint::MixSmallInside<2, 2>(mRows, stride, _mm_setr_epi32(x0, x0 + 256, mY0, mY0 + 256), x0 >> 8, 0,
+                                                out);
 #elif defined(KRV_BUILD_FLOAT)
-    (void)x0, (void)out;
+    (void)x0, (void)out, (void)stride;
     return false;
 #else
-    const int32_t column = x0 >> 8, offset = x0 & 255;
-    const uint64_t first = Coverage(256 - offset), last = Coverage(offset);
-    WeightedPixel sum;
-    auto addRow = [&](const Pix* row, uint64_t rowCoverage) {
-      // An alpha above full (not a valid level) weighs as full, as in the resampler.
-      const uint64_t k0 = first * std::min<uint64_t>(row[0].alpha, kBuildWhiteLevel);
-      const uint64_t k1 = last * std::min<uint64_t>(row[1].alpha, kBuildWhiteLevel);
-      sum.alpha += (k0 + k1) * rowCoverage;
-      sum.red += (k0 * row[0].red + k1 * row[1].red) * rowCoverage;
-      sum.green += (k0 * row[0].green + k1 * row[1].green) * rowCoverage;
-      sum.blue += (k0 * row[0].blue + k1 * row[1].blue) * rowCoverage;
-    };
-    addRow(mTop + column, mTopCoverage);
-    addRow(mBottom + column, mBottomCoverage);
-    sum.weight = sum.alpha;
-    sum.area = 65536;
-    out = FinishWeightedPixel(sum);
+    out = smallfootprint::MixInside<2, 2>(mRows, stride, x0, x0 + 256, mY0 & 255, (mY0 & 255) + 256);
     return true;
 #endif
   }
@@ -284,8 +248,8 @@ class TranslatedBoxRow {
   float mY = 0.0f;
   bool mDirect = false;
   bool mMissesSource = false;
-  const Pix* mTop = nullptr;
-  const Pix* mBottom = nullptr;
+  const Pix* mRows[2] = {nullptr, nullptr};  // the line's top and bottom source rows
+  int32_t mY0 = 0;
   int32_t mBoundRight = 0;
 #if defined(KRV_BUILD_FLOAT)
   float mTopCoverage = 0.0f, mBottomCoverage = 0.0f;
@@ -294,4 +258,4 @@ class TranslatedBoxRow {
 #endif
 };
 
-}  // namespace RizuvArirovevFilterNS
+}  // namespace arearesample
