@@ -28,12 +28,12 @@ bool SameBits(const Pix& a, const Pix& b) { return std::memcmp(&a, &b, sizeof(Pi
 
 // Random pixels with a clear run (its colours odd in the float build, beyond full in the
 // integer ones) and an opaque run on every line.
-PixWorld Fixture() {
-  PixWorld world(kWidth, kHeight);
+void FillFixture(const PixWorld& world) {
   FillRandom(world, 41);
   for (int y = 0; y < kHeight; ++y) {
+    Pix* const row = world.Line(y).pixels;
     for (int x = 20; x < 31; ++x) {
-      Pix& p = At(world, x, y);
+      Pix& p = row[x];
       p.alpha = 0;
       if constexpr (BuildTraits::kIsInteger) {
         p.green = std::numeric_limits<BuildTraits::Channel>::max();
@@ -43,9 +43,8 @@ PixWorld Fixture() {
         if (x % 4 == 0) p.alpha = -0.0f;
       }
     }
-    for (int x = 40; x < 52; ++x) At(world, x, y).alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
+    for (int x = 40; x < 52; ++x) row[x].alpha = static_cast<BuildTraits::Channel>(kBuildWhiteLevel);
   }
-  return world;
 }
 
 Pix Resampled(const AreaResample& r, float x, float y) {
@@ -58,7 +57,8 @@ Pix Resampled(const AreaResample& r, float x, float y) {
 const float kLines[] = {-1.2f, -0.7f, -0.001f, 0.0f, 0.3f, 1.0f / 256.0f, 2.999f, 4.5f, 7.2f, 7.999f, 8.0f, 8.3f, 9.5f};
 
 TEST(TranslatedBoxRow, SingleBoxesEqualResamplePix) {
-  const PixWorld source = Fixture();
+  const PixWorld source(kWidth, kHeight);
+  FillFixture(source);
   const AreaResample r(nullptr, source, true);
   std::mt19937 random(43);
   std::uniform_real_distribution<float> column(-2.0f, kWidth + 2.0f);
@@ -74,7 +74,9 @@ TEST(TranslatedBoxRow, SingleBoxesEqualResamplePix) {
       Pix got = Pix::Black;
       boxes.Sample(x, got);
       EXPECT_TRUE(SameBits(got, Resampled(r, x, y))) << "line " << y << " column " << x;
-      if (boxes.MissesSource()) EXPECT_TRUE(SameBits(got, Pix::Transparent)) << "line " << y << " column " << x;
+      if (boxes.MissesSource()) {
+        EXPECT_TRUE(SameBits(got, Pix::Transparent)) << "line " << y << " column " << x;
+      }
     }
   }
   // Lines inside the source take the direct sums (the float build needs the vector unit).
@@ -96,7 +98,8 @@ Pix Lane(const V channels[4], int k) {
 // Runs of neighbouring boxes from every column offset, lanes against single boxes: where the
 // run is formed at once, every lane is ResamplePix's pixel.
 TEST(TranslatedBoxRow, RunsOfFourAndEightEqualResamplePix) {
-  const PixWorld source = Fixture();
+  const PixWorld source(kWidth, kHeight);
+  FillFixture(source);
   const AreaResample r(nullptr, source, true);
   const float fractions[] = {0.0f, 1.0f / 256.0f, 0.37f, 0.5f, 0.9961f};
   int fours = 0, eights = 0;
@@ -135,7 +138,9 @@ TEST(TranslatedBoxRow, RunsOfFourAndEightEqualResamplePix) {
       }
   }
   EXPECT_GT(fours, 100);
-  if (CpuHasAvx2()) EXPECT_GT(eights, 50);
+  if (CpuHasAvx2()) {
+    EXPECT_GT(eights, 50);
+  }
 }
 
 #endif
