@@ -109,26 +109,12 @@ class TranslatedBoxRow {
   // negative, or no weight). Each lane is formed as smallfootprint::MixSmallInside<2, 2>
   // forms its box.
   [[gnu::always_inline]] bool FourSamples(__m128i start, int32_t column, __m128 out[4]) const {
-    const __m128i offset = _mm_and_si128(start, _mm_set1_epi32(255));
-    const __m128 step = _mm_set1_ps(1.0f / 256.0f);
-    const __m128 last = _mm_mul_ps(_mm_cvtepi32_ps(offset), step);
-    const __m128 first = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(256), offset)), step);
-    __m128 top[4], bottom[4];
-    RowSums(mRows[0] + column, first, last, top);
-    RowSums(mRows[1] + column, first, last, bottom);
-    const __m128 topCoverage = _mm_set1_ps(mTopCoverage), bottomCoverage = _mm_set1_ps(mBottomCoverage);
-    __m128 total[4];
-    for (int k = 0; k < 4; ++k) total[k] = _mm_add_ps(_mm_mul_ps(top[k], topCoverage), _mm_mul_ps(bottom[k], bottomCoverage));
-    __m128 bad = _mm_cmple_ps(total[0], _mm_setzero_ps());
-    for (int k = 0; k < 4; ++k) {
-      const __m128 spread = _mm_sub_ps(total[k], total[k]);
-      bad = _mm_or_ps(bad, _mm_cmpunord_ps(spread, spread));
-      if (k > 0) bad = _mm_or_ps(bad, total[k]);  // a sign bit
-    }
-    if (_mm_movemask_ps(bad) != 0) return false;
-    out[0] = _mm_min_ps(total[0], _mm_set1_ps(1.0f));
-    for (int k = 1; k < 4; ++k) out[k] = _mm_div_ps(total[k], total[0]);
-    return true;
+    Floats4 first, last;
+    ColumnCoverages(reinterpret_cast<Ints4>(start), first, last);
+    Floats4 top[4], bottom[4];
+    RowSums(mRows[0] + column, first, last, reinterpret_cast<__m128*>(top));
+    RowSums(mRows[1] + column, first, last, reinterpret_cast<__m128*>(bottom));
+    return Samples<Floats4, Ints4>(top, bottom, reinterpret_cast<Floats4*>(out));
   }
 
   // ExactPixelBoxes and FourSamples for eight boxes, where the processor has the wider
@@ -150,33 +136,53 @@ class TranslatedBoxRow {
   }
 
   [[gnu::target("avx2"), gnu::always_inline]] bool EightSamples(__m256i start, int32_t column, __m256 out[4]) const {
-    const __m256i offset = _mm256_and_si256(start, _mm256_set1_epi32(255));
-    const __m256 step = _mm256_set1_ps(1.0f / 256.0f);
-    const __m256 last = _mm256_mul_ps(_mm256_cvtepi32_ps(offset), step);
-    const __m256 first = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_set1_epi32(256), offset)), step);
-    __m256 top[4], bottom[4];
-    RowSums(mRows[0] + column, first, last, top);
-    RowSums(mRows[1] + column, first, last, bottom);
-    const __m256 topCoverage = _mm256_set1_ps(mTopCoverage), bottomCoverage = _mm256_set1_ps(mBottomCoverage);
-    __m256 total[4];
-    for (int k = 0; k < 4; ++k)
-      total[k] = _mm256_add_ps(_mm256_mul_ps(top[k], topCoverage), _mm256_mul_ps(bottom[k], bottomCoverage));
-    __m256 bad = _mm256_cmp_ps(total[0], _mm256_setzero_ps(), _CMP_LE_OS);
-    for (int k = 0; k < 4; ++k) {
-      const __m256 spread = _mm256_sub_ps(total[k], total[k]);
-      bad = _mm256_or_ps(bad, _mm256_cmp_ps(spread, spread, _CMP_UNORD_Q));
-      if (k > 0) bad = _mm256_or_ps(bad, total[k]);  // a sign bit
-    }
-    if (_mm256_movemask_ps(bad) != 0) return false;
-    out[0] = _mm256_min_ps(total[0], _mm256_set1_ps(1.0f));
-    for (int k = 1; k < 4; ++k) out[k] = _mm256_div_ps(total[k], total[0]);
-    return true;
+    Floats8 first, last;
+    ColumnCoverages(reinterpret_cast<Ints8>(start), first, last);
+    Floats8 top[4], bottom[4];
+    RowSums(mRows[0] + column, first, last, reinterpret_cast<__m256*>(top));
+    RowSums(mRows[1] + column, first, last, reinterpret_cast<__m256*>(bottom));
+    return Samples<Floats8, Ints8>(top, bottom, reinterpret_cast<Floats8*>(out));
   }
 
 #endif
 
  private:
 #if defined(KRV_BOX_ROW_VECTOR)
+  typedef float Floats4 __attribute__((vector_size(16)));
+  typedef int32_t Ints4 __attribute__((vector_size(16)));
+  typedef float Floats8 __attribute__((vector_size(32)));
+  typedef int32_t Ints8 __attribute__((vector_size(32)));
+
+  // The coverages (first column, last column) of boxes from the edges `start`.
+  template <class F, class I>
+  [[gnu::always_inline]] static void ColumnCoverages(I start, F& first, F& last) {
+    const I offset = start & 255;
+    last = __builtin_convertvector(offset, F) * (1.0f / 256.0f);
+    first = __builtin_convertvector(256 - offset, F) * (1.0f / 256.0f);
+  }
+
+  // FourSamples and EightSamples from the row sums in the lanes of F (I its integers), the
+  // same operations lane by lane: the rows scaled by their coverages and added, the lanes
+  // tested, the alpha held at 1 (no lane is a NaN by then) and the colours divided by it.
+  template <class F, class I>
+  [[gnu::always_inline]] bool Samples(const F top[4], const F bottom[4], F out[4]) const {
+    constexpr int kLanes = sizeof(F) / sizeof(float);
+    F total[4];
+    for (int k = 0; k < 4; ++k) total[k] = top[k] * mTopCoverage + bottom[k] * mBottomCoverage;
+    // Lanes without weight, with a sum that is not finite, or a colour sum with its sign bit.
+    I bad = total[0] <= 0.0f;
+    for (int k = 0; k < 4; ++k) {
+      const F spread = total[k] - total[k];
+      bad |= spread != spread;
+      if (k > 0) bad |= reinterpret_cast<I>(total[k]) < 0;
+    }
+    for (int i = 0; i < kLanes; ++i)
+      if (bad[i] != 0) return false;
+    out[0] = total[0] < 1.0f ? total[0] : F{} + 1.0f;
+    for (int k = 1; k < 4; ++k) out[k] = total[k] / total[0];
+    return true;
+  }
+
   // The row sums of four boxes of one row, the first from column 0 of `pixels`, as
   // (alphas, reds, greens, blues): the left pixels' (a·w, c·(a·w)) plus the right ones'.
   [[gnu::always_inline]] static void RowSums(const PixFloat* pixels, __m128 first, __m128 last, __m128 out[4]) {
