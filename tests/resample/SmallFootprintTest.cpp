@@ -334,8 +334,12 @@ TEST(SmallFootprint, FootprintsOverClearPixelsAreTransparentToTheBit) {
     const Pix general = r.MixFootprintGeneral(e[0], e[1], e[2], e[3]);
     const std::string where = "at " + std::to_string(x) + "," + std::to_string(y) + " half " + std::to_string(hw) +
                               "x" + std::to_string(hh);
-    if (BuildTraits::kIsInteger) EXPECT_TRUE(SameBits(fast, general)) << where;
-    if (SameBits(general, Pix::Transparent)) EXPECT_TRUE(SameBits(fast, Pix::Transparent)) << where;
+    if (BuildTraits::kIsInteger) {
+      EXPECT_TRUE(SameBits(fast, general)) << where;
+    }
+    if (SameBits(general, Pix::Transparent)) {
+      EXPECT_TRUE(SameBits(fast, Pix::Transparent)) << where;
+    }
     // Widened and wholly inside: are all the pixels it touches clear?
     bool inside = false;
     if (!r.PrepareFootprint(e[0], e[1], e[2], e[3], inside) || !inside) continue;
