@@ -355,4 +355,28 @@ TEST(SmallFootprint, FootprintsOverClearPixelsAreTransparentToTheBit) {
   EXPECT_GT(overClear, 2000);
 }
 
+// Edges out of order, as far positions give them (an edge beyond 2^31 converts to the lowest
+// integer, after one just below it), have sizes that wrap to one or two pixels: they are not
+// small footprints inside the source, and are classified as the general path classifies them.
+TEST(SmallFootprint, EdgesOutOfOrderAreNotSmallFootprints) {
+  PixWorld source(kWidth, kHeight);
+  Fill(source, Kind::kMixed, 8);
+  AreaResample r(nullptr, source, true);
+  constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+  const int32_t inside = 5 * 256 + 77;
+  const struct {
+    int32_t x0, x1, y0, y1;
+  } cases[] = {
+      {std::numeric_limits<int32_t>::max() - 255, kLowest, inside, inside + 300},
+      {inside, inside + 300, std::numeric_limits<int32_t>::max() - 300, kLowest},
+      {std::numeric_limits<int32_t>::max() - 400, kLowest + 10, std::numeric_limits<int32_t>::max() - 400, kLowest + 10},
+      {inside + 300, inside, inside, inside + 300},
+      {inside, inside + 300, inside + 256, inside},
+  };
+  for (const auto& c : cases) {
+    const Pix fast = r.MixFootprint(c.x0, c.x1, c.y0, c.y1), general = r.MixFootprintGeneral(c.x0, c.x1, c.y0, c.y1);
+    EXPECT_TRUE(SameBits(fast, general)) << c.x0 << "," << c.x1 << "," << c.y0 << "," << c.y1;
+  }
+}
+
 }  // namespace
