@@ -110,11 +110,17 @@ class TranslatedBoxRow {
   // forms its box.
   [[gnu::always_inline]] bool FourSamples(__m128i start, int32_t column, __m128 out[4]) const {
     Floats4 first, last;
-    ColumnCoverages(reinterpret_cast<Ints4>(start), first, last);
+    const Ints4 starts = reinterpret_cast<Ints4>(start);
+    ColumnCoverages(starts, first, last);
     Floats4 top[4], bottom[4];
     RowSums(mRows[0] + column, first, last, reinterpret_cast<__m128*>(top));
     RowSums(mRows[1] + column, first, last, reinterpret_cast<__m128*>(bottom));
-    return Samples<Floats4, Ints4>(top, bottom, reinterpret_cast<Floats4*>(out));
+    Floats4* const total = reinterpret_cast<Floats4*>(out);
+    Ints4 bad;
+    Totals<Floats4, Ints4>(top, bottom, total, bad);
+    if (_mm_movemask_ps(reinterpret_cast<__m128>(bad)) != 0) return false;
+    Finish(total);
+    return true;
   }
 
   // ExactPixelBoxes and FourSamples for eight boxes, where the processor has the wider
@@ -137,11 +143,17 @@ class TranslatedBoxRow {
 
   [[gnu::target("avx2"), gnu::always_inline]] bool EightSamples(__m256i start, int32_t column, __m256 out[4]) const {
     Floats8 first, last;
-    ColumnCoverages(reinterpret_cast<Ints8>(start), first, last);
+    const Ints8 starts = reinterpret_cast<Ints8>(start);
+    ColumnCoverages(starts, first, last);
     Floats8 top[4], bottom[4];
     RowSums(mRows[0] + column, first, last, reinterpret_cast<__m256*>(top));
     RowSums(mRows[1] + column, first, last, reinterpret_cast<__m256*>(bottom));
-    return Samples<Floats8, Ints8>(top, bottom, reinterpret_cast<Floats8*>(out));
+    Floats8* const total = reinterpret_cast<Floats8*>(out);
+    Ints8 bad;
+    Totals<Floats8, Ints8>(top, bottom, total, bad);
+    if (_mm256_movemask_ps(reinterpret_cast<__m256>(bad)) != 0) return false;
+    Finish(total);
+    return true;
   }
 
 #endif
@@ -155,32 +167,33 @@ class TranslatedBoxRow {
 
   // The coverages (first column, last column) of boxes from the edges `start`.
   template <class F, class I>
-  [[gnu::always_inline]] static void ColumnCoverages(I start, F& first, F& last) {
+  [[gnu::always_inline]] static void ColumnCoverages(const I& start, F& first, F& last) {
     const I offset = start & 255;
     last = __builtin_convertvector(offset, F) * (1.0f / 256.0f);
     first = __builtin_convertvector(256 - offset, F) * (1.0f / 256.0f);
   }
 
   // FourSamples and EightSamples from the row sums in the lanes of F (I its integers), the
-  // same operations lane by lane: the rows scaled by their coverages and added, the lanes
-  // tested, the alpha held at 1 (no lane is a NaN by then) and the colours divided by it.
+  // same operations lane by lane: the rows scaled by their coverages and added into out, and
+  // in bad the lanes that would not be finished: without weight, with a sum that is not finite, or
+  // a colour sum with its sign bit.
   template <class F, class I>
-  [[gnu::always_inline]] bool Samples(const F top[4], const F bottom[4], F out[4]) const {
-    constexpr int kLanes = sizeof(F) / sizeof(float);
-    F total[4];
-    for (int k = 0; k < 4; ++k) total[k] = top[k] * mTopCoverage + bottom[k] * mBottomCoverage;
-    // Lanes without weight, with a sum that is not finite, or a colour sum with its sign bit.
-    I bad = total[0] <= 0.0f;
+  [[gnu::always_inline]] void Totals(const F top[4], const F bottom[4], F out[4], I& bad) const {
+    for (int k = 0; k < 4; ++k) out[k] = top[k] * mTopCoverage + bottom[k] * mBottomCoverage;
+    bad = out[0] <= 0.0f;
     for (int k = 0; k < 4; ++k) {
-      const F spread = total[k] - total[k];
+      const F spread = out[k] - out[k];
       bad |= spread != spread;
-      if (k > 0) bad |= reinterpret_cast<I>(total[k]) < 0;
+      if (k > 0) bad |= reinterpret_cast<I>(out[k]) < 0;
     }
-    for (int i = 0; i < kLanes; ++i)
-      if (bad[i] != 0) return false;
-    out[0] = total[0] < 1.0f ? total[0] : F{} + 1.0f;
-    for (int k = 1; k < 4; ++k) out[k] = total[k] / total[0];
-    return true;
+  }
+
+  // Good totals finished in place: the alpha held at 1 (no lane is a NaN), the colours divided
+  // by it.
+  template <class F>
+  [[gnu::always_inline]] static void Finish(F total[4]) {
+    for (int k = 1; k < 4; ++k) total[k] = total[k] / total[0];
+    total[0] = total[0] < 1.0f ? total[0] : F{} + 1.0f;
   }
 
   // The row sums of four boxes of one row, the first from column 0 of `pixels`, as
