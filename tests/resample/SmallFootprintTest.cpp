@@ -287,4 +287,96 @@ TEST(SmallFootprint, OpaqueFootprintsInsideMatchTheGeneralWalkBitForBit) {
   }
 }
 
+// Footprints over clear pixels only, whatever colour the pixels hide (in the float build not
+// finite, negative or under an alpha of −0; beyond full in the integer builds), give the
+// transparent pixel to the bit, on the small path as on the general one; every other
+// footprint of the same sources is the general path's, to the bit in the integer builds and
+// transparent wherever the general path's is.
+TEST(SmallFootprint, FootprintsOverClearPixelsAreTransparentToTheBit) {
+  PixWorld source(kWidth, kHeight);
+  Fill(source, Kind::kMixed, 31);
+  std::mt19937 random(37);
+  std::uniform_int_distribution<int> pick(0, 5);
+  auto clear = [&](Pix& p) {
+    p.alpha = 0;
+    if constexpr (BuildTraits::kIsInteger) {
+      const auto most = std::numeric_limits<BuildTraits::Channel>::max();
+      p.red = pick(random) < 3 ? most : p.red;
+      p.blue = most;
+    } else {
+      const float odd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -0.5f,
+                           3.0f, -std::numeric_limits<float>::infinity(), 0.25f};
+      if (pick(random) == 0) p.alpha = -0.0f;
+      p.red = odd[pick(random)];
+      p.green = odd[pick(random)];
+      p.blue = odd[pick(random)];
+    }
+  };
+  // A clear block reaching the right edge, and clear columns and rows beside opaque ones.
+  for (int y = 3; y < 12; ++y)
+    for (int x = 9; x < kWidth; ++x) clear(At(source, x, y));
+  for (int y = 0; y < kHeight; ++y) clear(At(source, 4, y)), clear(At(source, 5, y));
+  for (int x = 0; x < kWidth; ++x) clear(At(source, x, 14));
+  AreaResample r(nullptr, source, true);
+  std::uniform_real_distribution<float> px(-1.0f, kWidth + 1.0f), py(-1.0f, kHeight + 1.0f), half(0.0f, 1.6f);
+  std::uniform_int_distribution<int> listed(0, int(std::size(kHalfSizes)) - 1);
+  int overClear = 0;
+  for (int i = 0; i < 20000; ++i) {
+    // Half the positions inside the clear block, where most footprints are wholly clear.
+    const float x = i % 2 == 0 ? 9.0f + (kWidth - 9.0f) * float(i % 97) / 97.0f + 0.013f * float(i % 7) : px(random);
+    const float y = i % 2 == 0 ? 3.0f + 9.0f * float(i % 89) / 89.0f : py(random);
+    const float hw = i % 3 == 0 ? kHalfSizes[listed(random)] : half(random);
+    const float hh = i % 3 == 1 ? kHalfSizes[listed(random)] : half(random);
+    Pix fast = MakePixel(0.5, 0.5, 0.5, 0.5);
+    r.ResamplePix(x, y, hw, hh, fast);
+    int32_t e[4];
+    EdgesOf(x, y, hw, hh, e);
+    const Pix general = r.MixFootprintGeneral(e[0], e[1], e[2], e[3]);
+    const std::string where = "at " + std::to_string(x) + "," + std::to_string(y) + " half " + std::to_string(hw) +
+                              "x" + std::to_string(hh);
+    if (BuildTraits::kIsInteger) {
+      EXPECT_TRUE(SameBits(fast, general)) << where;
+    }
+    if (SameBits(general, Pix::Transparent)) {
+      EXPECT_TRUE(SameBits(fast, Pix::Transparent)) << where;
+    }
+    // Widened and wholly inside: are all the pixels it touches clear?
+    bool inside = false;
+    if (!r.PrepareFootprint(e[0], e[1], e[2], e[3], inside) || !inside) continue;
+    bool allClear = true;
+    for (int32_t row = e[2] >> 8; row <= e[3] >> 8; ++row)
+      for (int32_t column = e[0] >> 8; column <= e[1] >> 8; ++column)
+        if (At(source, column, row).alpha != 0) allClear = false;
+    if (!allClear) continue;
+    ++overClear;
+    EXPECT_TRUE(SameBits(fast, Pix::Transparent)) << where;
+    EXPECT_TRUE(SameBits(general, Pix::Transparent)) << where;
+  }
+  EXPECT_GT(overClear, 2000);
+}
+
+// Edges out of order, as far positions give them (an edge beyond 2^31 converts to the lowest
+// integer, after one just below it), have sizes that wrap to one or two pixels: they are not
+// small footprints inside the source, and are classified as the general path classifies them.
+TEST(SmallFootprint, EdgesOutOfOrderAreNotSmallFootprints) {
+  PixWorld source(kWidth, kHeight);
+  Fill(source, Kind::kMixed, 8);
+  AreaResample r(nullptr, source, true);
+  constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+  const int32_t inside = 5 * 256 + 77;
+  const struct {
+    int32_t x0, x1, y0, y1;
+  } cases[] = {
+      {std::numeric_limits<int32_t>::max() - 255, kLowest, inside, inside + 300},
+      {inside, inside + 300, std::numeric_limits<int32_t>::max() - 300, kLowest},
+      {std::numeric_limits<int32_t>::max() - 400, kLowest + 10, std::numeric_limits<int32_t>::max() - 400, kLowest + 10},
+      {inside + 300, inside, inside, inside + 300},
+      {inside, inside + 300, inside + 256, inside},
+  };
+  for (const auto& c : cases) {
+    const Pix fast = r.MixFootprint(c.x0, c.x1, c.y0, c.y1), general = r.MixFootprintGeneral(c.x0, c.x1, c.y0, c.y1);
+    EXPECT_TRUE(SameBits(fast, general)) << c.x0 << "," << c.x1 << "," << c.y0 << "," << c.y1;
+  }
+}
+
 }  // namespace

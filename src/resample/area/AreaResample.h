@@ -100,7 +100,7 @@ inline float LimitHalfSize(float half) {
     out = Pix::Transparent;
     return;
   }
-  out = MixFootprintEdges(fixed);
+  MixFootprintEdges(fixed, out);
 #else
   halfWidth = arearesample::LimitHalfSize(halfWidth);
   halfHeight = arearesample::LimitHalfSize(halfHeight);

@@ -76,7 +76,12 @@ class BaseResample : public HostDependent {
 #if defined(__SSE4_1__)
   // The same for the edges (x0, x1, y0, y1) in one vector, and the pixel of such edges.
   FootprintPlace PlaceFootprint(__m128i& edges) const;
-  Pix MixFootprintEdges(__m128i edges) const;
+  // Writes the pixel into out rather than returning it: a returned pixel leaves the vector
+  // registers for the general ones and back on its way to the caller's pixel, which costs
+  // the small path more than its sums.
+  void MixFootprintEdges(__m128i edges, Pix& out) const;
+  // The small path of a footprint inside, widened, that touches 2 or 3 cells per axis.
+  void MixSmallInside(__m128i edges, __m128i cells, Pix& out) const;
   // The pixel of such edges with every source pixel taken as opaque: MixOpaqueInside inside,
   // MixOpaqueAcross across the edge.
   Pix MixOpaqueFootprintEdges(__m128i edges) const;
@@ -207,51 +212,83 @@ inline bool BaseResample::PrepareFootprint(int32_t& x0, int32_t& x1, int32_t& y0
   return true;
 }
 
-[[gnu::always_inline]] inline Pix BaseResample::MixFootprintEdges(__m128i edges) const {
-  const FootprintPlace place = PlaceFootprint(edges);
-  if (place == FootprintPlace::kOutside) return Pix::Transparent;
-  if (place == FootprintPlace::kInside) {
-    // Cells touched per axis less 2, (c1 − c0 − 1, the same, r1 − r0 − 1, the same): 0 or 1
-    // for a footprint of 2 or 3 cells. Zero tests on it and on it without its lowest bit give
-    // the shape (bits 0 and 2: only two columns, only two rows) and whether it is small (bits 1
-    // and 3); a reversed footprint, which no caller makes, wraps around and is not small.
-    const __m128i cells = _mm_srai_epi32(edges, 8);
-    const __m128i spans = _mm_sub_epi32(_mm_shuffle_epi32(cells, 0xF5), _mm_shuffle_epi32(cells, 0xA0));
-    const __m128i extra = _mm_and_si128(_mm_sub_epi32(spans, _mm_set1_epi32(1)), _mm_setr_epi32(-1, -2, -1, -2));
-    const int zeros = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(extra, _mm_setzero_si128())));
-    if ((zeros & 0b1010) == 0b1010) {
-      const int shape = zeros & 0b0101;
-      const Pix* const* table = mRows.data();
+// The small path of a footprint inside the source, widened, that touches 2 or 3 cells per axis
+// (cells: its edges' cells).
+[[gnu::always_inline]] inline void BaseResample::MixSmallInside(__m128i edges, __m128i cells, Pix& out) const {
+  const __m128i spans = _mm_sub_epi32(_mm_shuffle_epi32(cells, 0xF5), _mm_shuffle_epi32(cells, 0xA0));
+  // Bit 0: three columns; bit 2: three rows.
+  const int three = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(spans, _mm_set1_epi32(2)))) & 0b0101;
+  const Pix* const* table = mRows.data();
 #if defined(KRV_BUILD_FLOAT)
-      const int32_t c0 = _mm_cvtsi128_si32(cells), r0 = _mm_extract_epi32(cells, 2);
-      Pix out;
-      bool done;
-      switch (shape) {
-        case 0b0101: done = smallfootprint::MixSmallInside<2, 2>(table, mRowStride, edges, c0, r0, out); break;
-        case 0b0001: done = smallfootprint::MixSmallInside<2, 3>(table, mRowStride, edges, c0, r0, out); break;
-        case 0b0100: done = smallfootprint::MixSmallInside<3, 2>(table, mRowStride, edges, c0, r0, out); break;
-        default: done = smallfootprint::MixSmallInside<3, 3>(table, mRowStride, edges, c0, r0, out); break;
-      }
-      if (done) return out;
+  const int32_t c0 = _mm_cvtsi128_si32(cells), r0 = _mm_extract_epi32(cells, 2);
+  bool done;
+  switch (three) {
+    case 0b0000: done = smallfootprint::MixSmallInside<2, 2>(table, mRowStride, edges, c0, r0, out); break;
+    case 0b0100: done = smallfootprint::MixSmallInside<2, 3>(table, mRowStride, edges, c0, r0, out); break;
+    case 0b0001: done = smallfootprint::MixSmallInside<3, 2>(table, mRowStride, edges, c0, r0, out); break;
+    default: done = smallfootprint::MixSmallInside<3, 3>(table, mRowStride, edges, c0, r0, out); break;
+  }
+  if (!done) {
+    out = MixInside(_mm_cvtsi128_si32(edges), _mm_extract_epi32(edges, 1), _mm_extract_epi32(edges, 2),
+                    _mm_extract_epi32(edges, 3));
+  }
 #else
-      const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
-      const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
-      switch (shape) {
-        case 0b0101: return smallfootprint::MixInside<2, 2>(table, mRowStride, x0, x1, y0, y1);
-        case 0b0001: return smallfootprint::MixInside<2, 3>(table, mRowStride, x0, x1, y0, y1);
-        case 0b0100: return smallfootprint::MixInside<3, 2>(table, mRowStride, x0, x1, y0, y1);
-        default: return smallfootprint::MixInside<3, 3>(table, mRowStride, x0, x1, y0, y1);
-      }
+  const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
+  const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
+  switch (three) {
+    case 0b0000: out = smallfootprint::MixInside<2, 2>(table, mRowStride, x0, x1, y0, y1); break;
+    case 0b0100: out = smallfootprint::MixInside<2, 3>(table, mRowStride, x0, x1, y0, y1); break;
+    case 0b0001: out = smallfootprint::MixInside<3, 2>(table, mRowStride, x0, x1, y0, y1); break;
+    default: out = smallfootprint::MixInside<3, 3>(table, mRowStride, x0, x1, y0, y1); break;
+  }
 #endif
-    }
+}
+
+[[gnu::always_inline]] inline void BaseResample::MixFootprintEdges(__m128i edges, Pix& out) const {
+  // Nearly every footprint of a warp is one to two pixels wide and high and lies inside the
+  // source: it needs no widening and touches 2 or 3 cells per axis. Sizes between 256 and 511
+  // and the edges in order and inside (x0 ≤ x1, y0 ≤ y1, x0 ≥ left, x1 < right, y0 ≥ top,
+  // y1 < bottom) tell it in one pass, before the classification of every other footprint. (In
+  // order: a far position converts to the lowest integer, and an edge there after one just
+  // below 2^31 would give a small size.)
+  const __m128i ends = _mm_shuffle_epi32(edges, 0xF5);  // (x1, x1, y1, y1)
+  const __m128i sizes = _mm_sub_epi32(ends, _mm_shuffle_epi32(edges, 0xA0));
+  const __m128i oneToTwo = _mm_cmpeq_epi32(_mm_srli_epi32(sizes, 8), _mm_set1_epi32(1));
+  const __m128i near = _mm_setr_epi32(mBoundLeft, mBoundRight, mBoundTop, mBoundBottom);
+  const int reversed = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(edges, ends))) & 0b0101;
+  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(edges, near))) == 0b1010 &&
+      _mm_movemask_ps(_mm_castsi128_ps(oneToTwo)) == 0b1111 && reversed == 0) {
+    MixSmallInside(edges, _mm_srai_epi32(edges, 8), out);
+    return;
+  }
+  const FootprintPlace place = PlaceFootprint(edges);
+  if (place == FootprintPlace::kOutside) {
+    out = Pix::Transparent;
+    return;
   }
   const int32_t x0 = _mm_cvtsi128_si32(edges), x1 = _mm_extract_epi32(edges, 1);
   const int32_t y0 = _mm_extract_epi32(edges, 2), y1 = _mm_extract_epi32(edges, 3);
-  return place == FootprintPlace::kInside ? MixInside(x0, x1, y0, y1) : MixEdge(x0, x1, y0, y1);
+  if (place == FootprintPlace::kAcrossEdge) {
+    out = MixEdge(x0, x1, y0, y1);
+    return;
+  }
+  // Cells touched per axis less 2, (c1 − c0 − 1, the same, r1 − r0 − 1, the same), is 0 or 1
+  // for a small footprint; a reversed footprint, which no caller makes, wraps around and is
+  // not small.
+  const __m128i cells = _mm_srai_epi32(edges, 8);
+  const __m128i spans = _mm_sub_epi32(_mm_shuffle_epi32(cells, 0xF5), _mm_shuffle_epi32(cells, 0xA0));
+  const __m128i extra = _mm_and_si128(_mm_sub_epi32(spans, _mm_set1_epi32(1)), _mm_set1_epi32(-2));
+  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(extra, _mm_setzero_si128()))) == 0b1111) {
+    MixSmallInside(edges, cells, out);
+    return;
+  }
+  out = MixInside(x0, x1, y0, y1);
 }
 
 inline Pix BaseResample::MixFootprint(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
-  return MixFootprintEdges(_mm_setr_epi32(x0, x1, y0, y1));
+  Pix out;
+  MixFootprintEdges(_mm_setr_epi32(x0, x1, y0, y1), out);
+  return out;
 }
 
 // The bounding box (x0, x1, y0, y1) of the cell with the top corners top[0], top[1] and the
@@ -271,7 +308,7 @@ inline __m128i BaseResample::CellEdges(const Fixed24Point* top, const Fixed24Poi
 inline void BaseResample::MixCellLine(const Fixed24Point* top, const Fixed24Point* bottom, int first, int end,
                                       Pix* out) {
   if (first >= end) return;
-  for (int x = first; x < end; ++x) out[x] = MixFootprintEdges(CellEdges(top + x, bottom + x));
+  for (int x = first; x < end; ++x) MixFootprintEdges(CellEdges(top + x, bottom + x), out[x]);
   ComputeFirstRightVSpan(top[end], bottom[end]);  // the right edge of the last cell, as the mixer leaves it
 }
 

@@ -223,7 +223,7 @@ void BaseResample::MixOpaqueCellLine(const Fixed24Point* top, const Fixed24Point
       const __m128i edges = CellEdges(top + x, bottom + x);
       const __m128i sizes = _mm_sub_epi32(_mm_shuffle_epi32(edges, 0xF5), edges);
       if (uint32_t(_mm_cvtsi128_si32(sizes)) > wide || uint32_t(_mm_extract_epi32(sizes, 2)) > wide) {
-        out[x] = MixFootprintEdges(edges);
+        MixFootprintEdges(edges, out[x]);
         return;
       }
       __m128i placed = edges;
@@ -260,7 +260,8 @@ void BaseResample::MixOpaqueCellLine(const Fixed24Point* top, const Fixed24Point
     const __m128i edges = CellEdges(top + x, bottom + x);
     const __m128i sizes = _mm_sub_epi32(_mm_shuffle_epi32(edges, 0xF5), edges);
     const bool isWide = uint32_t(_mm_cvtsi128_si32(sizes)) > wide || uint32_t(_mm_extract_epi32(sizes, 2)) > wide;
-    out[x] = isWide ? MixFootprintEdges(edges) : MixOpaqueFootprintEdges(edges);
+    if (isWide) MixFootprintEdges(edges, out[x]);
+    else out[x] = MixOpaqueFootprintEdges(edges);
   }
   ComputeFirstRightVSpan(top[end], bottom[end]);
 }

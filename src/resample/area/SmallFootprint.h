@@ -219,8 +219,7 @@ template <int kLane>
 }
 
 // The pixel of the sums (a, a·r, a·g, a·b) of an inside footprint with the edges (x0, x1,
-// y0, y1); false when a sum is not finite or there is no weight: the general path, which also
-// gives the clear pixel.
+// y0, y1); false when a sum is not finite or there is no weight.
 [[gnu::always_inline]] inline bool FinishSmall(__m128 total, __m128i edges, PixFloat& out) {
   const __m128 spread = _mm_sub_ps(total, total);
   const __m128 bad = _mm_or_ps(_mm_cmpunord_ps(spread, spread), _mm_cmple_ss(total, _mm_setzero_ps()));
@@ -245,7 +244,8 @@ template <int kLane>
 // one wholly. Coverages are multiples of 1/256 whose products and sums over 3 x 3 cells float
 // holds exactly, so an opaque footprint's alpha sum equals its area. Channels are divided by
 // the weight rather than multiplied by its inverse, which may differ from the general path in
-// the last bit; the sums are the same. False for the general path (see FinishSmall).
+// the last bit; the sums are the same. A footprint over clear pixels only is transparent.
+// False for the general path (see FinishSmall).
 template <int kColumns, int kRows>
 [[gnu::always_inline]] inline bool MixSmallInside(const PixFloat* const* rows, std::ptrdiff_t stride, __m128i edges,
                                                   int32_t c0, int32_t r0, PixFloat& out) {
@@ -264,7 +264,17 @@ template <int kColumns, int kRows>
   __m128 total = _mm_mul_ps(rowSum(top), Broadcast<2>(w));
   if constexpr (kRows == 3) total = _mm_add_ps(total, rowSum(rows[r0 + 1] + c0));
   total = _mm_add_ps(total, _mm_mul_ps(rowSum(rows[r0 + kRows - 1] + c0), Broadcast<3>(w)));
-  return FinishSmall(total, edges, out);
+  if (FinishSmall(total, edges, out)) return true;
+  // A footprint over clear pixels only (the transparent parts of a layer, whatever colour
+  // they hide) is transparent on the general path too: it has no weight there. Left to it
+  // are the sums that are not finite or negative under some alpha.
+  for (int j = 0; j < kRows; ++j) {
+    const PixFloat* row = rows[r0 + j] + c0;
+    for (int i = 0; i < kColumns; ++i)
+      if (row[i].alpha != 0.0f) return false;
+  }
+  out = PixFloat::Transparent;
+  return true;
 }
 
 #endif

@@ -12,14 +12,14 @@
 
 #include "RizuvArirovevReference.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevRenderer.h"
-#include "filters/stylize/rizuvarirovev/TranslatedBoxRow.h"
+#include "resample/area/TranslatedBoxRow.h"
 #include "resample/area/AreaResample.h"
 
 namespace {
 
 using namespace rizuvtest;
 using RizuvArirovevFilterNS::RizuvArirovevRenderer;
-using RizuvArirovevFilterNS::TranslatedBoxRow;
+using arearesample::TranslatedBoxRow;
 
 bool SameBits(const Pix& a, const Pix& b) { return std::memcmp(&a, &b, sizeof(Pix)) == 0; }
 

@@ -30,7 +30,7 @@ float Jitter(StdRand& generator) { return static_cast<float>(generator.Raw()) * 
 constexpr LayerSum kWhite = LayerSum(kBuildWhiteLevel);
 #endif
 
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
+#if defined(KRV_BOX_ROW_VECTOR)
 using ChunkSums = LayerSums<RizuvArirovevRenderer::kChunk>;
 
 // One copy's samples of the pixels from `from`, four at a time while four remain, each
@@ -225,7 +225,7 @@ void RizuvArirovevRenderer::RenderLine(uint32_t line) {
 void RizuvArirovevRenderer::AddDirectCopy(const TranslatedBoxRow& boxes, float offset, int first, int end,
                                           Sums& sums) const {
   int x = first;
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
+#if defined(KRV_BOX_ROW_VECTOR)
   static const bool sWide = __builtin_cpu_supports("avx2");
   x = (sWide ? AddDirectEights : AddDirectFoursPlain)(boxes, offset, mInverseScaleX, mScaleX, first, end, sums);
 #endif
@@ -239,7 +239,7 @@ void RizuvArirovevRenderer::AddDirectCopy(const TranslatedBoxRow& boxes, float o
 
 void RizuvArirovevRenderer::Output(const Sums& sums, int first, int end, Pix* out) const {
   int x = first;
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
+#if defined(KRV_BOX_ROW_VECTOR)
   // Four pixels at a time, each lane as the lone pixel's arithmetic forms it.
   if (mLayerCount != 0) {
     const __m128 layers = _mm_set1_ps(static_cast<float>(mLayerCount)), boost = _mm_set1_ps(mAlphaBoost);

@@ -8,12 +8,14 @@
 
 #include "filters/stylize/rizuvarirovev/LayerSums.h"
 #include "filters/stylize/rizuvarirovev/RizuvArirovevParams.h"
-#include "filters/stylize/rizuvarirovev/TranslatedBoxRow.h"
+#include "resample/area/TranslatedBoxRow.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
 
 namespace RizuvArirovevFilterNS {
+
+using arearesample::TranslatedBoxRow;
 
 class RizuvArirovevRenderer : public BaseKRVDistortionRenderer {
  public:

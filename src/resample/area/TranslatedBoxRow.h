@@ -1,10 +1,12 @@
-// The one-pixel boxes a translated copy samples along one destination line. Every box on the
-// line has the same rows and row coverages, so where a box lies inside the source and spans
-// exactly one pixel each way (the case of nearly every sample) its pixel is formed here from
-// the four source pixels it touches, with the resampler's sums in the resampler's order: the
-// same pixel ResamplePix(x + 0.5, y + 0.5, 0.5, 0.5) gives, without its classification per
-// sample. Every other box (across the border, rounded to another size, sums that are not
-// finite or have no weight, a sparsely sampled source) goes to ResamplePix itself.
+// The one-pixel boxes of a run along one source line, as a translated layer samples them
+// along a destination line. Every box of the run has the same rows and row coverages, so
+// where a box lies inside the source and spans exactly one pixel each way (the case of nearly
+// every sample) its pixel is the resampler's small-footprint pixel of those two rows, formed
+// without ResamplePix's classification per sample: the same pixel
+// ResamplePix(x + 0.5, y + 0.5, 0.5, 0.5) gives. Runs of four or eight neighbouring boxes are
+// formed a channel to a register, each lane as the small-footprint path forms it. Every
+// other box (across the border, rounded to another size, sums that are not finite or
+// negative, a sparsely sampled source) goes to ResamplePix itself.
 #pragma once
 
 #include <algorithm>
@@ -15,10 +17,10 @@
 #include "resample/area/AreaResample.h"
 #include "resample/area/SmallFootprint.h"
 
-namespace RizuvArirovevFilterNS {
+namespace arearesample {
 
 #if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
-#define KRV_RIZUV_DIRECT_VECTOR 1
+#define KRV_BOX_ROW_VECTOR 1
 #endif
 
 class TranslatedBoxRow {
@@ -38,15 +40,16 @@ class TranslatedBoxRow {
     const int32_t bottom = _mm_cvttss_si32(_mm_set_ss((centre + 0.5f) * 256.0f));
     mMissesSource = bottom < 0 || top >= resampler.BoundBottom();
 #endif
-#if defined(KRV_BUILD_FLOAT) && !defined(KRV_RIZUV_DIRECT_VECTOR)
+#if defined(KRV_BUILD_FLOAT) && !defined(KRV_BOX_ROW_VECTOR)
     return;  // the direct sums mirror the resampler's vector path
 #endif
     if (resampler.GetSamplingMode() == kLayerSparse) return;  // the sparse probe decides first
     int32_t y0 = 0;
     if (!ExactPixelBox(y, resampler.BoundBottom(), y0)) return;
     const int32_t row = y0 >> 8;
-    mTop = resampler.Row(row);
-    mBottom = resampler.Row(row + 1);
+    mRows[0] = resampler.Row(row);
+    mRows[1] = resampler.Row(row + 1);
+    mY0 = y0;
     mBoundRight = resampler.BoundRight();
     mTopCoverage = Coverage(256 - (y0 & 255));
     mBottomCoverage = Coverage(y0 & 255);
@@ -81,7 +84,7 @@ class TranslatedBoxRow {
     return end - start == 256 && end < bound;
   }
 
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
+#if defined(KRV_BOX_ROW_VECTOR)
   // ExactPixelBox for four positions: the lanes' starts, and a mask of the lanes that qualify;
   // `missing`, the lanes whose boxes lie wholly left or right of the source (transparent in
   // ResamplePix, whose conversion of the edges this is).
@@ -100,47 +103,23 @@ class TranslatedBoxRow {
     return _mm_and_si128(_mm_castps_si128(inRange), exact);
   }
 
-  // The resampler's sums (a, a·r, a·g, a·b) of the box from x0; false where its vector path
-  // would not finish them (a sum not finite, or negative, or no weight).
-  [[gnu::always_inline]] bool Total(int32_t x0, __m128& total) const {
-    using smallfootprint::WeightedUnmasked;
-    const int32_t column = x0 >> 8, offset = x0 & 255;
-    const __m128 first = _mm_set1_ps(Coverage(256 - offset)), last = _mm_set1_ps(Coverage(offset));
-    const PixFloat* top = mTop + column;
-    const PixFloat* bottom = mBottom + column;
-    const __m128 topSum = _mm_add_ps(WeightedUnmasked(top, first), WeightedUnmasked(top + 1, last));
-    const __m128 bottomSum = _mm_add_ps(WeightedUnmasked(bottom, first), WeightedUnmasked(bottom + 1, last));
-    total = _mm_add_ps(_mm_mul_ps(topSum, _mm_set1_ps(mTopCoverage)), _mm_mul_ps(bottomSum, _mm_set1_ps(mBottomCoverage)));
-    // The resampler's test: lane 0 not above 0, or any lane's sign bit, or not finite.
-    const __m128 spread = _mm_sub_ps(total, total);
-    const __m128 bad = _mm_or_ps(_mm_cmpunord_ps(spread, spread), _mm_cmple_ss(total, _mm_setzero_ps()));
-    return _mm_movemask_ps(bad) == 0;
-  }
-
   // The samples, as (alphas, reds, greens, blues), of the four boxes from the edges `start`
   // (in 1/256 pixel) that each qualify for ExactPixelBox and lie in the columns from `column`
-  // one after the other; false where one of them would not be finished (see Total). Each lane
-  // is formed as Total and Finish form it.
+  // one after the other; false where one of them would not be finished (a sum not finite, or
+  // negative, or no weight). Each lane is formed as smallfootprint::MixSmallInside<2, 2>
+  // forms its box.
   [[gnu::always_inline]] bool FourSamples(__m128i start, int32_t column, __m128 out[4]) const {
-    const __m128i offset = _mm_and_si128(start, _mm_set1_epi32(255));
-    const __m128 step = _mm_set1_ps(1.0f / 256.0f);
-    const __m128 last = _mm_mul_ps(_mm_cvtepi32_ps(offset), step);
-    const __m128 first = _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(256), offset)), step);
-    __m128 top[4], bottom[4];
-    RowSums(mTop + column, first, last, top);
-    RowSums(mBottom + column, first, last, bottom);
-    const __m128 topCoverage = _mm_set1_ps(mTopCoverage), bottomCoverage = _mm_set1_ps(mBottomCoverage);
-    __m128 total[4];
-    for (int k = 0; k < 4; ++k) total[k] = _mm_add_ps(_mm_mul_ps(top[k], topCoverage), _mm_mul_ps(bottom[k], bottomCoverage));
-    __m128 bad = _mm_cmple_ps(total[0], _mm_setzero_ps());
-    for (int k = 0; k < 4; ++k) {
-      const __m128 spread = _mm_sub_ps(total[k], total[k]);
-      bad = _mm_or_ps(bad, _mm_cmpunord_ps(spread, spread));
-      if (k > 0) bad = _mm_or_ps(bad, total[k]);  // a sign bit
-    }
-    if (_mm_movemask_ps(bad) != 0) return false;
-    out[0] = _mm_min_ps(total[0], _mm_set1_ps(1.0f));
-    for (int k = 1; k < 4; ++k) out[k] = _mm_div_ps(total[k], total[0]);
+    Floats4 first, last;
+    const Ints4 starts = reinterpret_cast<Ints4>(start);
+    ColumnCoverages(starts, first, last);
+    Floats4 top[4], bottom[4];
+    RowSums(mRows[0] + column, first, last, reinterpret_cast<__m128*>(top));
+    RowSums(mRows[1] + column, first, last, reinterpret_cast<__m128*>(bottom));
+    Floats4* const total = reinterpret_cast<Floats4*>(out);
+    Ints4 bad;
+    Totals<Floats4, Ints4>(top, bottom, total, bad);
+    if (_mm_movemask_ps(reinterpret_cast<__m128>(bad)) != 0) return false;
+    Finish(total);
     return true;
   }
 
@@ -163,42 +142,61 @@ class TranslatedBoxRow {
   }
 
   [[gnu::target("avx2"), gnu::always_inline]] bool EightSamples(__m256i start, int32_t column, __m256 out[4]) const {
-    const __m256i offset = _mm256_and_si256(start, _mm256_set1_epi32(255));
-    const __m256 step = _mm256_set1_ps(1.0f / 256.0f);
-    const __m256 last = _mm256_mul_ps(_mm256_cvtepi32_ps(offset), step);
-    const __m256 first = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_set1_epi32(256), offset)), step);
-    __m256 top[4], bottom[4];
-    RowSums(mTop + column, first, last, top);
-    RowSums(mBottom + column, first, last, bottom);
-    const __m256 topCoverage = _mm256_set1_ps(mTopCoverage), bottomCoverage = _mm256_set1_ps(mBottomCoverage);
-    __m256 total[4];
-    for (int k = 0; k < 4; ++k)
-      total[k] = _mm256_add_ps(_mm256_mul_ps(top[k], topCoverage), _mm256_mul_ps(bottom[k], bottomCoverage));
-    __m256 bad = _mm256_cmp_ps(total[0], _mm256_setzero_ps(), _CMP_LE_OS);
-    for (int k = 0; k < 4; ++k) {
-      const __m256 spread = _mm256_sub_ps(total[k], total[k]);
-      bad = _mm256_or_ps(bad, _mm256_cmp_ps(spread, spread, _CMP_UNORD_Q));
-      if (k > 0) bad = _mm256_or_ps(bad, total[k]);  // a sign bit
-    }
-    if (_mm256_movemask_ps(bad) != 0) return false;
-    out[0] = _mm256_min_ps(total[0], _mm256_set1_ps(1.0f));
-    for (int k = 1; k < 4; ++k) out[k] = _mm256_div_ps(total[k], total[0]);
+    Floats8 first, last;
+    const Ints8 starts = reinterpret_cast<Ints8>(start);
+    ColumnCoverages(starts, first, last);
+    Floats8 top[4], bottom[4];
+    RowSums(mRows[0] + column, first, last, reinterpret_cast<__m256*>(top));
+    RowSums(mRows[1] + column, first, last, reinterpret_cast<__m256*>(bottom));
+    Floats8* const total = reinterpret_cast<Floats8*>(out);
+    Ints8 bad;
+    Totals<Floats8, Ints8>(top, bottom, total, bad);
+    if (_mm256_movemask_ps(reinterpret_cast<__m256>(bad)) != 0) return false;
+    Finish(total);
     return true;
   }
 
-  // The pixel (alpha, red, green, blue) of good sums: the box's area is exactly 1, so alpha is
-  // the alpha sum, at most 1, and the colours are divided by it.
-  [[gnu::always_inline]] static __m128 Finish(__m128 total) {
-    const __m128 divisors = _mm_move_ss(_mm_shuffle_ps(total, total, 0), _mm_set1_ps(1.0f));
-    const __m128 limits = _mm_setr_ps(1.0f, std::numeric_limits<float>::infinity(),
-                                      std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
-    return _mm_min_ps(_mm_div_ps(total, divisors), limits);
-  }
 #endif
 
  private:
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
-  // Total's row sums of four boxes of one row, the first from column 0 of `pixels`, as
+#if defined(KRV_BOX_ROW_VECTOR)
+  typedef float Floats4 __attribute__((vector_size(16)));
+  typedef int32_t Ints4 __attribute__((vector_size(16)));
+  typedef float Floats8 __attribute__((vector_size(32)));
+  typedef int32_t Ints8 __attribute__((vector_size(32)));
+
+  // The coverages (first column, last column) of boxes from the edges `start`.
+  template <class F, class I>
+  [[gnu::always_inline]] static void ColumnCoverages(const I& start, F& first, F& last) {
+    const I offset = start & 255;
+    last = __builtin_convertvector(offset, F) * (1.0f / 256.0f);
+    first = __builtin_convertvector(256 - offset, F) * (1.0f / 256.0f);
+  }
+
+  // FourSamples and EightSamples from the row sums in the lanes of F (I its integers), the
+  // same operations lane by lane: the rows scaled by their coverages and added into out, and
+  // in bad the lanes that would not be finished: without weight, with a sum that is not finite, or
+  // a colour sum with its sign bit.
+  template <class F, class I>
+  [[gnu::always_inline]] void Totals(const F top[4], const F bottom[4], F out[4], I& bad) const {
+    for (int k = 0; k < 4; ++k) out[k] = top[k] * mTopCoverage + bottom[k] * mBottomCoverage;
+    bad = out[0] <= 0.0f;
+    for (int k = 0; k < 4; ++k) {
+      const F spread = out[k] - out[k];
+      bad |= spread != spread;
+      if (k > 0) bad |= reinterpret_cast<I>(out[k]) < 0;
+    }
+  }
+
+  // Good totals finished in place: the alpha held at 1 (no lane is a NaN), the colours divided
+  // by it.
+  template <class F>
+  [[gnu::always_inline]] static void Finish(F total[4]) {
+    for (int k = 1; k < 4; ++k) total[k] = total[k] / total[0];
+    total[0] = total[0] < 1.0f ? total[0] : F{} + 1.0f;
+  }
+
+  // The row sums of four boxes of one row, the first from column 0 of `pixels`, as
   // (alphas, reds, greens, blues): the left pixels' (a·w, c·(a·w)) plus the right ones'.
   [[gnu::always_inline]] static void RowSums(const PixFloat* pixels, __m128 first, __m128 last, __m128 out[4]) {
     __m128 l0 = _mm_loadu_ps(&pixels[0].alpha), l1 = _mm_loadu_ps(&pixels[1].alpha);
@@ -249,33 +247,18 @@ class TranslatedBoxRow {
   static uint64_t Coverage(int32_t steps) { return uint64_t(steps); }
 #endif
 
+  // The resampler's small-footprint pixel of the box from x0 on the line's two rows.
   [[gnu::always_inline]] bool Mix(int32_t x0, Pix& out) const {
-#if defined(KRV_RIZUV_DIRECT_VECTOR)
-    __m128 total;
-    if (!Total(x0, total)) return false;
-    _mm_storeu_ps(&out.alpha, Finish(total));
-    return true;
+    // The rows lie one after the other in the source (the prefetch reads the step).
+    const std::ptrdiff_t stride = reinterpret_cast<const char*>(mRows[1]) - reinterpret_cast<const char*>(mRows[0]);
+#if defined(KRV_BOX_ROW_VECTOR)
+    return smallfootprint::MixSmallInside<2, 2>(mRows, stride, _mm_setr_epi32(x0, x0 + 256, mY0, mY0 + 256), x0 >> 8, 0,
+                                                out);
 #elif defined(KRV_BUILD_FLOAT)
-    (void)x0, (void)out;
+    (void)x0, (void)out, (void)stride;
     return false;
 #else
-    const int32_t column = x0 >> 8, offset = x0 & 255;
-    const uint64_t first = Coverage(256 - offset), last = Coverage(offset);
-    WeightedPixel sum;
-    auto addRow = [&](const Pix* row, uint64_t rowCoverage) {
-      // An alpha above full (not a valid level) weighs as full, as in the resampler.
-      const uint64_t k0 = first * std::min<uint64_t>(row[0].alpha, kBuildWhiteLevel);
-      const uint64_t k1 = last * std::min<uint64_t>(row[1].alpha, kBuildWhiteLevel);
-      sum.alpha += (k0 + k1) * rowCoverage;
-      sum.red += (k0 * row[0].red + k1 * row[1].red) * rowCoverage;
-      sum.green += (k0 * row[0].green + k1 * row[1].green) * rowCoverage;
-      sum.blue += (k0 * row[0].blue + k1 * row[1].blue) * rowCoverage;
-    };
-    addRow(mTop + column, mTopCoverage);
-    addRow(mBottom + column, mBottomCoverage);
-    sum.weight = sum.alpha;
-    sum.area = 65536;
-    out = FinishWeightedPixel(sum);
+    out = smallfootprint::MixInside<2, 2>(mRows, stride, x0, x0 + 256, mY0 & 255, (mY0 & 255) + 256);
     return true;
 #endif
   }
@@ -284,8 +267,8 @@ class TranslatedBoxRow {
   float mY = 0.0f;
   bool mDirect = false;
   bool mMissesSource = false;
-  const Pix* mTop = nullptr;
-  const Pix* mBottom = nullptr;
+  const Pix* mRows[2] = {nullptr, nullptr};  // the line's top and bottom source rows
+  int32_t mY0 = 0;
   int32_t mBoundRight = 0;
 #if defined(KRV_BUILD_FLOAT)
   float mTopCoverage = 0.0f, mBottomCoverage = 0.0f;
@@ -294,4 +277,4 @@ class TranslatedBoxRow {
 #endif
 };
 
-}  // namespace RizuvArirovevFilterNS
+}  // namespace arearesample
