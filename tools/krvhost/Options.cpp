@@ -18,7 +18,9 @@ const OptionSpec kPreset{"--preset", "FILE", false, "load a preset (.kvs, .kva, 
 const OptionSpec kDepth{"--depth", "8|16|float", false, "the module's pixel depth (default: the input's)"};
 const OptionSpec kSize{"--size", "WxH", false, "size of the built-in picture (default 1920x1080)"};
 const OptionSpec kFps{"--fps", "F", false, "24, 25, 30, 23.976, 29.97, 59.94 or N/D (default: the input's, else 24)"};
-const OptionSpec kShot{"--shot", "A-B", false, "the shot's first and last frame numbers"};
+const OptionSpec kShot{"--shot", "A-B", false,
+                       "the shot's first and last frame numbers, holding every --key (default: the input\n"
+                       "        sequence's frames, else frame 0 to the frames rendered, grown to hold every --key)"};
 const OptionSpec kThreads{"--threads", "N", false, "processors the suite may use"};
 const OptionSpec kWholeResult{"--whole-result", nullptr, false,
                               "the whole result the filter returned, not the layer's size; the file records the layer's place"};

@@ -332,7 +332,7 @@ TEST_F(KrvhostCli, QuietSuccessPrintsNothingAndJsonIsOneDocumentEitherWay)
 
 TEST_F(KrvhostCli, InfoShowsTheDeclaredRecordsAndKeyedValues)
 {
-    const RunResult run = Run({"info", "Test Gain", "--json", "--shot", "1-100", "--key", "Gain@1f=0", "--key", "Gain@101f=2",
+    const RunResult run = Run({"info", "Test Gain", "--json", "--shot", "1-101", "--key", "Gain@1f=0", "--key", "Gain@101f=2",
                                "--key", "Angle@48f=90", "--at", "48f", "--set", "Mode=Invert"});
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     const JsonValue json = Document(run);
