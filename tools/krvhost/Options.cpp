@@ -51,8 +51,9 @@ std::vector<CommandSpec> BuildTable()
           {"--served", nullptr, false, "only the filters this build serves"}, kJson, kQuiet, kModules, kHelp},
          "krvhost list --served\nkrvhost list --category \"KRV Blur & Sharpen\" --json\n"},
         {"info", "krvhost info FILTER [--set ...] [--key ...] [--preset FILE] [--at T] [--json]",
-         "Shows the parameters FILTER declares, in host order: host index, identifier, name, group,\n"
-         "kind, ranges, default, popup items and flags, and the filter's out flags. With --at, each\n"
+         "Shows the parameters FILTER declares, in host order: host index, identifier, quoted name with\n"
+         "its group (a blank it starts or ends with shows; names match without such blanks), kind,\n"
+         "ranges, default, popup items and flags, and the filter's out flags. With --at, each\n"
          "value as the filter is handed it at time T after presets, values, keys and supervision.",
          1, 1,
          {kSet, kKey, kMask, kPreset, {"--at", "T", false, "show the values at time T (2s or 48f)"}, kShot, kFps,
