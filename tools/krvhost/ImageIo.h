@@ -112,6 +112,11 @@ void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image);
 // Fills frame (sized and formatted already) from interleaved float RGBA straight samples.
 void FrameFromFloats(const float* rgba, ModuleFrame* frame);
 
+// The threads OpenImageIO decodes and encodes files with, its own pool and OpenEXR's, and
+// that reading sizes its strips for; threads < 1 means the processors this process may run
+// on. Answers the count taken.
+int UseFileThreads(int threads);
+
 // Frames are allocated and freed whole, one after another. With the C library's defaults the
 // memory of each goes back to the system when freed and is faulted in again, zeroed, for the
 // next: a tenth of a 1080p PNG round trip on a loaded machine. Keeps freed memory for reuse;

@@ -21,7 +21,8 @@ const OptionSpec kFps{"--fps", "F", false, "24, 25, 30, 23.976, 29.97, 59.94 or 
 const OptionSpec kShot{"--shot", "A-B", false,
                        "the shot's first and last frame numbers, holding every --key (default: the input\n"
                        "        sequence's frames, else frame 0 to the frames rendered, grown to hold every --key)"};
-const OptionSpec kThreads{"--threads", "N", false, "processors the suite may use"};
+const OptionSpec kThreads{"--threads", "N", false,
+                          "processors the suite and the image files' decoding and encoding may use (default: all)"};
 const OptionSpec kWholeResult{"--whole-result", nullptr, false,
                               "the whole result the filter returned, not the layer's size; the file records the layer's place"};
 

@@ -312,6 +312,8 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
             throw Failure{kExitUsage, "bad --threads \"" + args.Get("--threads") + "\" (1 to 1024)"};
         }
         setenv("KRV_MP_PROCESSORS", std::to_string(threads).c_str(), 1);
+        // The image files' codecs keep to the suite's allowance.
+        UseFileThreads(threads);
     }
     const Manifest manifest = LoadManifest(plan.mFolder);
     plan.mFilter = FindFilter(manifest, args.mPositional[0]);

@@ -409,6 +409,22 @@ TEST_F(KrvhostCli, OutOfMemoryAtTheThirdFrameKeepsTheFirstTwo)
     EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
 }
 
+// Frames are written beside the next render: a frame that cannot be put in place (its name is
+// a folder) still ends the run with the output status, the frames before it in place and no
+// temporary file left.
+TEST_F(KrvhostCli, AFrameTheWriterCannotPlaceEndsTheRunWithTheOutputStatus)
+{
+    fs::create_directories(Out("f.3.png/taken"));
+    const RunResult run = Run({"render", "Test Gain", "-o", Out("f.%d.png"), "--frames", "1-6", "--size", "64x36"});
+    EXPECT_EQ(run.mExit, 4) << run.mErr;
+    EXPECT_NE(run.mErr.find("f.3.png"), std::string::npos) << run.mErr;
+    EXPECT_TRUE(fs::exists(Out("f.1.png")));
+    EXPECT_TRUE(fs::exists(Out("f.2.png")));
+    EXPECT_TRUE(fs::is_directory(Out("f.3.png/taken")));
+    EXPECT_EQ(run.mErr.find("frame 3 of 6 done"), std::string::npos) << run.mErr;
+    EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
+}
+
 void StopsOnSignal(KrvhostCli& test, TempFolder& temp, const std::string& modules, int signal, int exit)
 {
     const int pid = StartKrvhost(temp, {"render", "Test Gain", "-o", temp / "s.%03d.png", "--frames", "1-100", "--size", "16x8",
