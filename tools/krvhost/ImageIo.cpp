@@ -189,28 +189,13 @@ void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultipli
 
 std::atomic<int> gFileThreads{0};
 
-// Runs band(first, last) over rows [0, rows) of an image width pixels wide, in bands on
-// OpenImageIO's threads where the image is large: on one thread, converting a 4K float frame
-// took a tenth of the time its codec took on sixteen.
-template <typename Band>
-void InBands(int32_t width, int32_t rows, Band band)
-{
-    constexpr int64_t kBandPixels = int64_t(1) << 16;
-    const int64_t bandRows = std::max<int64_t>(1, kBandPixels / std::max(width, 1));
-    if (gFileThreads.load() <= 1 || rows <= bandRows) {
-        band(0, rows);
-        return;
-    }
-    OIIO::parallel_for_chunked(0, rows, bandRows, [&band](int64_t first, int64_t last) { band(int32_t(first), int32_t(last)); });
-}
-
 // Rows [firstRow, firstRow + rows) of the frame from interleaved file samples.
 template <typename Src>
 void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultiplied, int32_t firstRow, int32_t rows,
                  ModuleFrame* frame)
 {
     const std::size_t width = std::size_t(frame->mWidth);
-    InBands(frame->mWidth, rows, [&](int32_t first, int32_t last) {
+    ForRowBands(frame->mWidth, rows, [&](int32_t first, int32_t last) {
         const Src* from = src + std::size_t(first) * width * std::size_t(nchannels);
         const std::size_t count = width * std::size_t(last - first);
         char* dst = frame->mPixels.data() + std::size_t(firstRow + first) * frame->RowBytes();
@@ -353,7 +338,7 @@ void ConvertRegion(const char* base, std::size_t rowbytes, PF_PixelFormat format
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
-    InBands(x1 - x0, y1 - y0, [&](int32_t first, int32_t last) {
+    ForRowBands(x1 - x0, y1 - y0, [&](int32_t first, int32_t last) {
         for (int32_t y = y0 + first; y < y0 + last; ++y) {
             const char* row = base + std::size_t(y - top) * rowbytes;
             char* out = image->mData.data() + (std::size_t(y) * std::size_t(image->mWidth) + std::size_t(x0)) * pixelOut;
@@ -548,6 +533,17 @@ void FrameFromFloats(const float* rgba, ModuleFrame* frame)
     static const int kMap[4] = {0, 1, 2, 3};
     frame->mPixels.assign(frame->RowBytes() * std::size_t(frame->mHeight), 0);
     ConvertInto(rgba, 4, kMap, false, 0, frame->mHeight, frame);
+}
+
+void ForRowBands(int32_t width, int32_t rows, const std::function<void(int32_t, int32_t)>& band)
+{
+    constexpr int64_t kBandPixels = int64_t(1) << 16;
+    const int64_t bandRows = std::max<int64_t>(1, kBandPixels / std::max(width, 1));
+    if (gFileThreads.load() <= 1 || rows <= bandRows) {
+        band(0, rows);
+        return;
+    }
+    OIIO::parallel_for_chunked(0, rows, bandRows, [&band](int64_t first, int64_t last) { band(int32_t(first), int32_t(last)); });
 }
 
 int UseFileThreads(int threads)

@@ -116,7 +116,8 @@ TEST(KrvhostImages, WorldsOutsideTheLayerAreDroppedAndUncoveredPartsTransparent)
 
 // Large images are read in strips of many codec chunks and converted in bands on the codecs'
 // threads: each file type and depth reads into the frame one thread reads, 8-bit samples into
-// the levels stored, and a world that overhangs the layer converts out as on one thread.
+// the levels stored, a world that overhangs the layer converts out as on one thread, and the
+// layer checked out of a still is the one a single thread copies.
 TEST(KrvhostImages, LargeImagesReadAndConvertOnManyThreadsAsOnOne)
 {
     constexpr int kWidth = 301, kHeight = 719; // bands of 217 rows, strips of 256 at eight threads
@@ -183,6 +184,27 @@ TEST(KrvhostImages, LargeImagesReadAndConvertOnManyThreadsAsOnOne)
     UseFileThreads(8);
     ConvertFromWorld(world, PF_LRect{-5, 7, kWidth - 5, kHeight + 7}, kWidth - 20, kHeight - 30, &manyOut);
     EXPECT_TRUE(manyOut.mData == oneOut.mData);
+
+    // The layer checked out of the still read back, shifted as the world asks, each pixel
+    // where one thread puts it.
+    UseFileThreads(8);
+    LayerServer still(read(temp / "big.tif", PF_PixelFormat_ARGB64, 8));
+    auto layer = still.Source({1, 1});
+    PF_LayerDef checkout[2]{};
+    for (int k : {0, 1}) {
+        ASSERT_EQ(worlds.Allocate(worldSpec, &checkout[k]), PF_Err_NONE);
+        UseFileThreads(k == 0 ? 1 : 8);
+        layer->mFill(0, PF_LRect{3, -4, kWidth + 3, kHeight - 4}, checkout[k]);
+    }
+    const std::size_t rowBytes = std::size_t(kWidth) * sizeof(PF_Pixel16);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        const char* one = static_cast<const char*>(checkout[0].data) + std::size_t(y) * std::size_t(checkout[0].rowbytes);
+        const char* many = static_cast<const char*>(checkout[1].data) + std::size_t(y) * std::size_t(checkout[1].rowbytes);
+        ASSERT_EQ(std::memcmp(one, many, rowBytes), 0) << "row " << y;
+    }
+    EXPECT_EQ(static_cast<const PF_Pixel16*>(checkout[1].data)[0].alpha, 0); // above the layer
+    for (PF_LayerDef& w : checkout) worlds.Release(&w);
+
     const auto* out = reinterpret_cast<const uint16_t*>(manyOut.mData.data());
     // Output pixel (x, y) is world pixel (x + 5, y - 7), RGBA from ARGB; rows above 7 are clear.
     EXPECT_EQ(out[(std::size_t(3) * (kWidth - 20) + 10) * 4 + 3], 0);
