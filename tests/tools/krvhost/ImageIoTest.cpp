@@ -193,6 +193,7 @@ TEST(KrvhostImages, LargeImagesReadAndConvertOnManyThreadsAsOnOne)
     PF_LayerDef checkout[2]{};
     for (int k : {0, 1}) {
         ASSERT_EQ(worlds.Allocate(worldSpec, &checkout[k]), PF_Err_NONE);
+        std::memset(checkout[k].data, 0xFF, std::size_t(checkout[k].rowbytes) * kHeight);
         UseFileThreads(k == 0 ? 1 : 8);
         layer->mFill(0, PF_LRect{3, -4, kWidth + 3, kHeight - 4}, checkout[k]);
     }
@@ -203,6 +204,13 @@ TEST(KrvhostImages, LargeImagesReadAndConvertOnManyThreadsAsOnOne)
         ASSERT_EQ(std::memcmp(one, many, rowBytes), 0) << "row " << y;
     }
     EXPECT_EQ(static_cast<const PF_Pixel16*>(checkout[1].data)[0].alpha, 0); // above the layer
+    // World pixel (x, 100) is the still's pixel (x + 3, 96); the last three columns lie past it.
+    const auto* row = reinterpret_cast<const PF_Pixel16*>(static_cast<const char*>(checkout[1].data) +
+                                                          std::size_t(100) * std::size_t(checkout[1].rowbytes));
+    const auto* frameRow = reinterpret_cast<const PF_Pixel16*>(still.FrameAtTime(0)->mPixels.data() +
+                                                               std::size_t(96) * std::size_t(kWidth) * sizeof(PF_Pixel16));
+    EXPECT_EQ(std::memcmp(&row[0], &frameRow[3], sizeof(PF_Pixel16) * (kWidth - 3)), 0);
+    for (int x = kWidth - 3; x < kWidth; ++x) EXPECT_EQ(row[x].alpha | row[x].red | row[x].green | row[x].blue, 0) << x;
     for (PF_LayerDef& w : checkout) worlds.Release(&w);
 
     const auto* out = reinterpret_cast<const uint16_t*>(manyOut.mData.data());
