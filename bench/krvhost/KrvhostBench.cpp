@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "support/CompareInterleaved.h"
 #include "tools/krvhost/ImageHeader.h"
 #include "tools/krvhost/ImageIo.h"
@@ -27,11 +28,7 @@ constexpr int kHeight = 1080;
 
 std::string Folder()
 {
-    static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("krvhost-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
+    static const std::string folder = krvhostbench::MakeScratchFolder("krvhost-bench");
     return folder;
 }
 
@@ -104,6 +101,7 @@ BENCHMARK(BM_OiioPngIo)->Unit(benchmark::kMillisecond);
 } // namespace
 
 void RunSequenceBench();
+void RunWholeProcessBench();
 
 int main(int argc, char** argv)
 {
@@ -112,6 +110,7 @@ int main(int argc, char** argv)
     auto reference = [] { Reference(); };
     krvbench::CompareInterleaved("krvhost_png_io_1080p_vs_oiio", ours, reference, 9);
     RunSequenceBench();
+    RunWholeProcessBench();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::error_code ec;

@@ -1,11 +1,14 @@
 #include "tools/krvhost/ImageIo.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <OpenImageIO/imageio.h>
+#include <OpenImageIO/parallel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -184,31 +187,44 @@ void ConvertIn(const Src* src, int nchannels, const int map[4], bool premultipli
     }
 }
 
+std::atomic<int> gFileThreads{0};
+
 // Rows [firstRow, firstRow + rows) of the frame from interleaved file samples.
 template <typename Src>
 void ConvertInto(const Src* src, int nchannels, const int map[4], bool premultiplied, int32_t firstRow, int32_t rows,
                  ModuleFrame* frame)
 {
-    const std::size_t count = std::size_t(frame->mWidth) * std::size_t(rows);
-    char* dst = frame->mPixels.data() + std::size_t(firstRow) * frame->RowBytes();
-    switch (frame->mFormat) {
-    case PF_PixelFormat_ARGB32: ConvertIn(src, nchannels, map, premultiplied, count, reinterpret_cast<uint8_t*>(dst)); break;
-    case PF_PixelFormat_ARGB64: ConvertIn(src, nchannels, map, premultiplied, count, reinterpret_cast<uint16_t*>(dst)); break;
-    default: ConvertIn(src, nchannels, map, premultiplied, count, reinterpret_cast<float*>(dst)); break;
-    }
+    const std::size_t width = std::size_t(frame->mWidth);
+    ForRowBands(frame->mWidth, rows, [&](int32_t first, int32_t last) {
+        const Src* from = src + std::size_t(first) * width * std::size_t(nchannels);
+        const std::size_t count = width * std::size_t(last - first);
+        char* dst = frame->mPixels.data() + std::size_t(firstRow + first) * frame->RowBytes();
+        switch (frame->mFormat) {
+        case PF_PixelFormat_ARGB32: ConvertIn(from, nchannels, map, premultiplied, count, reinterpret_cast<uint8_t*>(dst)); break;
+        case PF_PixelFormat_ARGB64: ConvertIn(from, nchannels, map, premultiplied, count, reinterpret_cast<uint16_t*>(dst)); break;
+        default: ConvertIn(from, nchannels, map, premultiplied, count, reinterpret_cast<float*>(dst)); break;
+        }
+    });
 }
 
-// Reads the image in strips of rows and converts each while it is still in the cache: a
-// whole-image buffer beside the frame cost several per cent of the decoding time. Tiled files
-// are read whole.
+// Reads the image in strips of rows and converts each soon after: a whole-image buffer beside
+// the frame cost several per cent of the decoding time. A strip holds enough of the codec's
+// chunks (16 or 32 rows in OpenEXR, a TIFF's strips) for every decoding thread to take some:
+// a strip of one chunk decodes on one thread, which made a 4K OpenEXR read 5 times slower.
+// Tiled files are read whole.
 template <typename Src>
 bool ReadConverted(ImageInput& input, const ImageHeader& header, TypeDesc type, const int map[4], bool premultiplied,
                    ModuleFrame* frame)
 {
     const std::size_t rowSamples = std::size_t(header.width) * std::size_t(header.nchannels);
     constexpr std::size_t kStripSamples = std::size_t(1) << 18;
-    const int32_t stripRows = header.tile_width != 0 ? header.height
-                                                        : int32_t(std::max<std::size_t>(1, kStripSamples / rowSamples));
+    constexpr std::size_t kChunkRows = 32;
+    const std::size_t threadRows = kChunkRows * std::size_t(std::max(gFileThreads.load(), 1));
+    const int32_t stripRows =
+        header.tile_width != 0
+            ? header.height
+            : int32_t(std::min<std::size_t>(std::max<std::size_t>({1, kStripSamples / rowSamples, threadRows}),
+                                            std::size_t(header.height)));
     std::vector<Src> strip(rowSamples * std::size_t(std::min(stripRows, header.height)));
     for (int32_t y = 0; y < header.height; y += stripRows) {
         const int32_t rows = std::min(stripRows, header.height - y);
@@ -317,16 +333,23 @@ void ConvertRegion(const char* base, std::size_t rowbytes, PF_PixelFormat format
     const std::size_t pixelOut = std::size_t(image->mChannels) * OutputSampleBytes(image->mType);
     const int32_t x0 = std::max(0, left);
     const int32_t x1 = std::min(image->mWidth, left + srcWidth);
-    for (int32_t y = std::max(0, top); y < std::min(image->mHeight, top + srcHeight) && x1 > x0; ++y) {
-        const char* row = base + std::size_t(y - top) * rowbytes;
-        char* out = image->mData.data() + (std::size_t(y) * std::size_t(image->mWidth) + std::size_t(x0)) * pixelOut;
-        const std::size_t skip = std::size_t(x0 - left);
-        switch (format) {
-        case PF_PixelFormat_ARGB32: ConvertRow(reinterpret_cast<const uint8_t*>(row) + skip * 4, x1 - x0, *image, out); break;
-        case PF_PixelFormat_ARGB64: ConvertRow(reinterpret_cast<const uint16_t*>(row) + skip * 4, x1 - x0, *image, out); break;
-        default: ConvertRow(reinterpret_cast<const float*>(row) + skip * 4, x1 - x0, *image, out); break;
-        }
+    const int32_t y0 = std::max(0, top);
+    const int32_t y1 = std::min(image->mHeight, top + srcHeight);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
     }
+    ForRowBands(x1 - x0, y1 - y0, [&](int32_t first, int32_t last) {
+        for (int32_t y = y0 + first; y < y0 + last; ++y) {
+            const char* row = base + std::size_t(y - top) * rowbytes;
+            char* out = image->mData.data() + (std::size_t(y) * std::size_t(image->mWidth) + std::size_t(x0)) * pixelOut;
+            const std::size_t skip = std::size_t(x0 - left);
+            switch (format) {
+            case PF_PixelFormat_ARGB32: ConvertRow(reinterpret_cast<const uint8_t*>(row) + skip * 4, x1 - x0, *image, out); break;
+            case PF_PixelFormat_ARGB64: ConvertRow(reinterpret_cast<const uint16_t*>(row) + skip * 4, x1 - x0, *image, out); break;
+            default: ConvertRow(reinterpret_cast<const float*>(row) + skip * 4, x1 - x0, *image, out); break;
+            }
+        }
+    });
 }
 
 } // namespace
@@ -510,6 +533,31 @@ void FrameFromFloats(const float* rgba, ModuleFrame* frame)
     static const int kMap[4] = {0, 1, 2, 3};
     frame->mPixels.assign(frame->RowBytes() * std::size_t(frame->mHeight), 0);
     ConvertInto(rgba, 4, kMap, false, 0, frame->mHeight, frame);
+}
+
+void ForRowBands(int32_t width, int32_t rows, const std::function<void(int32_t, int32_t)>& band)
+{
+    constexpr int64_t kBandPixels = int64_t(1) << 16;
+    const int64_t bandRows = std::max<int64_t>(1, kBandPixels / std::max(width, 1));
+    if (gFileThreads.load() <= 1 || rows <= bandRows) {
+        band(0, rows);
+        return;
+    }
+    OIIO::parallel_for_chunked(0, rows, bandRows, [&band](int64_t first, int64_t last) { band(int32_t(first), int32_t(last)); });
+}
+
+int UseFileThreads(int threads)
+{
+    if (threads < 1) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        threads = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+        threads = std::max(threads, 1);
+    }
+    OIIO::attribute("threads", threads);
+    OIIO::attribute("exr_threads", threads);
+    gFileThreads = threads;
+    return threads;
 }
 
 void KeepFrameMemory()

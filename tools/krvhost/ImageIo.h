@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,16 @@ void ConvertWholeResult(const PF_LayerDef& world, const PF_LRect& rect, int32_t 
 void ConvertFromFrame(const ModuleFrame& frame, OutputImage* image);
 // Fills frame (sized and formatted already) from interleaved float RGBA straight samples.
 void FrameFromFloats(const float* rgba, ModuleFrame* frame);
+
+// The threads OpenImageIO decodes and encodes files with, its own pool and OpenEXR's, and
+// that reading sizes its strips for; threads < 1 means the processors this process may run
+// on. Answers the count taken.
+int UseFileThreads(int threads);
+
+// Runs band(first, last) over rows [0, rows) of an image width pixels wide: in bands on those
+// threads where the image is large (on one thread, converting a 4K float frame took a tenth of
+// the time its codec took on sixteen), else at once.
+void ForRowBands(int32_t width, int32_t rows, const std::function<void(int32_t, int32_t)>& band);
 
 // Frames are allocated and freed whole, one after another. With the C library's defaults the
 // memory of each goes back to the system when freed and is faulted in again, zeroed, for the

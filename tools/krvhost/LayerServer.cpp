@@ -82,21 +82,26 @@ void LayerServer::Fill(int32_t time, const PF_LRect& rect, PF_LayerDef& world)
 {
     const std::shared_ptr<const ModuleFrame> frame = FrameAtTime(time);
     const std::size_t pixelBytes = PF_PixelFormatBytes(world.pixel_format);
-    for (int32_t y = 0; y < world.height; ++y) {
-        char* row = static_cast<char*>(world.data) + std::size_t(y) * std::size_t(world.rowbytes);
-        std::memset(row, 0, std::size_t(world.width) * pixelBytes);
-        const int32_t sy = rect.top + y;
-        if (!frame || frame->mFormat != world.pixel_format || sy < 0 || sy >= frame->mHeight) {
-            continue;
+    // A 4K float layer is a few hundred megabytes to clear and copy: in bands, as files convert.
+    // Only the parts of a row the frame leaves uncovered are cleared.
+    const int32_t x0 = frame ? std::max(0, rect.left) : 0;
+    const int32_t x1 = frame ? std::min(frame->mWidth, rect.left + world.width) : 0;
+    ForRowBands(world.width, world.height, [&](int32_t first, int32_t last) {
+        for (int32_t y = first; y < last; ++y) {
+            char* row = static_cast<char*>(world.data) + std::size_t(y) * std::size_t(world.rowbytes);
+            const int32_t sy = rect.top + y;
+            if (!frame || frame->mFormat != world.pixel_format || sy < 0 || sy >= frame->mHeight || x1 <= x0) {
+                std::memset(row, 0, std::size_t(world.width) * pixelBytes);
+                continue;
+            }
+            const std::size_t before = std::size_t(x0 - rect.left) * pixelBytes;
+            const std::size_t copied = std::size_t(x1 - x0) * pixelBytes;
+            std::memset(row, 0, before);
+            std::memcpy(row + before, frame->mPixels.data() + std::size_t(sy) * frame->RowBytes() + std::size_t(x0) * pixelBytes,
+                        copied);
+            std::memset(row + before + copied, 0, std::size_t(world.width) * pixelBytes - before - copied);
         }
-        const int32_t x0 = std::max(0, rect.left);
-        const int32_t x1 = std::min(frame->mWidth, rect.left + world.width);
-        if (x1 > x0) {
-            std::memcpy(row + std::size_t(x0 - rect.left) * pixelBytes,
-                        frame->mPixels.data() + std::size_t(sy) * frame->RowBytes() + std::size_t(x0) * pixelBytes,
-                        std::size_t(x1 - x0) * pixelBytes);
-        }
-    }
+    });
 }
 
 std::string LayerServer::TakeError()

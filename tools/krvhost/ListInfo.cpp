@@ -187,9 +187,10 @@ void RunInfo(const ParsedArgs& args, Report& report)
         line += std::to_string(param.mIndex);
         line += "  ";
         line += Hex(uint32_t(param.mId));
-        line += "  ";
+        // Quoted, so that a blank a name starts or ends with shows.
+        line += "  \"";
         line += param.mPath;
-        line += "  [";
+        line += "\"  [";
         line += KindName(def.param_type);
         line += ']';
         const std::string ranges = RangesText(def);

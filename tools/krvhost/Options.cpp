@@ -18,8 +18,11 @@ const OptionSpec kPreset{"--preset", "FILE", false, "load a preset (.kvs, .kva, 
 const OptionSpec kDepth{"--depth", "8|16|float", false, "the module's pixel depth (default: the input's)"};
 const OptionSpec kSize{"--size", "WxH", false, "size of the built-in picture (default 1920x1080)"};
 const OptionSpec kFps{"--fps", "F", false, "24, 25, 30, 23.976, 29.97, 59.94 or N/D (default: the input's, else 24)"};
-const OptionSpec kShot{"--shot", "A-B", false, "the shot's first and last frame numbers"};
-const OptionSpec kThreads{"--threads", "N", false, "processors the suite may use"};
+const OptionSpec kShot{"--shot", "A-B", false,
+                       "the shot's first and last frame numbers, holding every --key (default: the input\n"
+                       "        sequence's frames, else frame 0 to the frames rendered, grown to hold every --key)"};
+const OptionSpec kThreads{"--threads", "N", false,
+                          "processors the suite and the image files' decoding and encoding may use (default: all)"};
 const OptionSpec kWholeResult{"--whole-result", nullptr, false,
                               "the whole result the filter returned, not the layer's size; the file records the layer's place"};
 
@@ -49,8 +52,9 @@ std::vector<CommandSpec> BuildTable()
           {"--served", nullptr, false, "only the filters this build serves"}, kJson, kQuiet, kModules, kHelp},
          "krvhost list --served\nkrvhost list --category \"KRV Blur & Sharpen\" --json\n"},
         {"info", "krvhost info FILTER [--set ...] [--key ...] [--preset FILE] [--at T] [--json]",
-         "Shows the parameters FILTER declares, in host order: host index, identifier, name, group,\n"
-         "kind, ranges, default, popup items and flags, and the filter's out flags. With --at, each\n"
+         "Shows the parameters FILTER declares, in host order: host index, identifier, quoted name with\n"
+         "its group (a blank it starts or ends with shows; names match without such blanks), kind,\n"
+         "ranges, default, popup items and flags, and the filter's out flags. With --at, each\n"
          "value as the filter is handed it at time T after presets, values, keys and supervision.",
          1, 1,
          {kSet, kKey, kMask, kPreset, {"--at", "T", false, "show the values at time T (2s or 48f)"}, kShot, kFps,

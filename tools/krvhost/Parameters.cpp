@@ -1,5 +1,9 @@
 #include "tools/krvhost/Parameters.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "tools/krvhost/PresetHeader.h"
 #include "tools/krvhost/ValueGrammar.h"
 
@@ -61,7 +65,7 @@ void LoadSupervised(Session& session, ConsoleUi& ui, const std::string& file)
 
 } // namespace
 
-Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps)
+Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps, const std::optional<FrameRange>& onDisk)
 {
     Timeline timeline;
     std::string error;
@@ -72,13 +76,55 @@ Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps
     } else if (fallbackFps && *fallbackFps > 0) {
         timeline.mRate = FrameRateFromValue(*fallbackFps);
     }
+    std::vector<std::pair<std::string, TimeSpec>> keys;
+    for (const std::string& text : args.All("--key")) {
+        Assignment assignment;
+        if (!ParseKey(text, &assignment, &error)) {
+            throw Failure{kExitUsage, "--key: " + error};
+        }
+        keys.emplace_back(text, *assignment.mTime);
+    }
+    // The frame a time falls on, on a shot that starts at first.
+    const auto frameOf = [&timeline](const TimeSpec& when, int64_t first) {
+        return when.mIsFrame ? when.mFrame : FrameAt(EffectTime(when, first, timeline.mRate), first, timeline.mRate);
+    };
     if (args.Has("--shot")) {
         FrameRange shot;
         if (!ParseFrameRange(args.Get("--shot"), &shot, &error)) {
             throw Failure{kExitUsage, "--shot: " + error};
         }
+        for (const auto& [text, when] : keys) {
+            const int64_t frame = frameOf(when, shot.mFirst);
+            if (frame < shot.mFirst || frame > shot.mLast) {
+                throw Failure{kExitUsage, "--key \"" + text + "\" falls on frame " + std::to_string(frame) +
+                                              ", outside the shot " + args.Get("--shot")};
+            }
+        }
         timeline.mShot = shot;
+        return timeline;
     }
+    FrameRange shot = onDisk.value_or(FrameRange{0, 0});
+    // Keys given as frame numbers may start the shot earlier; times in seconds count from its
+    // first frame, so they only reach further on.
+    for (const auto& [text, when] : keys) {
+        if (when.mIsFrame) shot.mFirst = std::min(shot.mFirst, when.mFrame);
+    }
+    if (!onDisk) {
+        FrameRange frames;
+        TimeSpec when;
+        if (args.Has("--frames") && ParseFrameRange(args.Get("--frames"), &frames, &error)) {
+            shot.mLast = std::max(shot.mLast, frames.mLast);
+        }
+        for (const char* option : {"--time", "--at"}) {
+            if (args.Has(option) && ParseTime(args.Get(option), &when, &error)) {
+                shot.mLast = std::max(shot.mLast, frameOf(when, shot.mFirst));
+            }
+        }
+    }
+    for (const auto& [text, when] : keys) {
+        shot.mLast = std::max(shot.mLast, frameOf(when, shot.mFirst));
+    }
+    timeline.mShot = shot;
     return timeline;
 }
 

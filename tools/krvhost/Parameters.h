@@ -18,8 +18,13 @@ struct Timeline {
     int64_t First() const { return mShot ? mShot->mFirst : 0; }
 };
 
-// --fps (else fallbackFps, else 24) and --shot; Failure (usage) on bad text.
-Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps);
+// The shot every command runs on, one rule for render, sheet, info and preset: --fps (else
+// fallbackFps, else 24) and --shot, which must hold every --key. Without --shot the shot is the
+// input sequence's frames on disk (onDisk), else frame 0 to the frames rendered (--frames,
+// --time) or shown (--at), grown to hold every --key: a keyed value is then the one a host
+// shows at that time. Failure (usage) on bad text, and naming the key when one lies outside --shot.
+Timeline ParseTimeline(const ParsedArgs& args, std::optional<double> fallbackFps,
+                       const std::optional<FrameRange>& onDisk = std::nullopt);
 // Effect time of a --time or --at text.
 int32_t ParseTimeArgument(const std::string& text, const Timeline& timeline);
 // "8", "16", "float"; Failure (usage) otherwise.

@@ -312,6 +312,8 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
             throw Failure{kExitUsage, "bad --threads \"" + args.Get("--threads") + "\" (1 to 1024)"};
         }
         setenv("KRV_MP_PROCESSORS", std::to_string(threads).c_str(), 1);
+        // The image files' codecs keep to the suite's allowance.
+        UseFileThreads(threads);
     }
     const Manifest manifest = LoadManifest(plan.mFolder);
     plan.mFilter = FindFilter(manifest, args.mPositional[0]);
@@ -323,10 +325,8 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
                                      : PF_PixelFormat_ARGB128;
     const std::optional<double> fileFps =
         plan.mInput && plan.mInput->mFacts.mFramesPerSecond > 0 ? std::optional<double>(plan.mInput->mFacts.mFramesPerSecond) : std::nullopt;
-    plan.mTimeline = ParseTimeline(args, fileFps);
-    if (!plan.mTimeline.mShot && plan.mInput && plan.mInput->mSequence) {
-        plan.mTimeline.mShot = plan.mInput->mOnDisk;
-    }
+    const bool sequence = plan.mInput && plan.mInput->mSequence;
+    plan.mTimeline = ParseTimeline(args, fileFps, sequence ? plan.mInput->mOnDisk : std::nullopt);
     FrameRange frames;
     if (args.Has("--frames")) {
         if (!ParseFrameRange(args.Get("--frames"), &frames, &error)) {
@@ -335,8 +335,9 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
     } else if (args.Has("--time")) {
         const int64_t frame = FrameAt(ParseTimeArgument(args.Get("--time"), plan.mTimeline), plan.mTimeline.First(), plan.mTimeline.mRate);
         frames = {frame, frame};
-    } else if (plan.mTimeline.mShot && plan.mInput && plan.mInput->mSequence) {
-        frames = *plan.mTimeline.mShot;
+    } else if (sequence) {
+        // The frames on disk, or the whole shot given.
+        frames = args.Has("--shot") ? *plan.mTimeline.mShot : *plan.mInput->mOnDisk;
     } else {
         frames = {plan.mTimeline.First(), plan.mTimeline.First()};
     }

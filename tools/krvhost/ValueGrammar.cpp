@@ -30,6 +30,24 @@ std::string Trim(std::string_view text)
     return std::string(text);
 }
 
+// A name or "Group/Name" path as typed and as declared compare without case and without the
+// blanks that start or end each of its parts: some filters declare names with a trailing
+// blank ("Hole Strength "), which a shell argument or a cells line does not keep.
+std::string Comparable(std::string_view name)
+{
+    std::string comparable;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = name.find('/', start);
+        comparable += Lower(Trim(name.substr(start, slash == std::string_view::npos ? slash : slash - start)));
+        if (slash == std::string_view::npos) {
+            return comparable;
+        }
+        comparable += '/';
+        start = slash + 1;
+    }
+}
+
 bool ParseNumber(std::string_view text, double* value)
 {
     const std::string trimmed = Trim(text);
@@ -159,15 +177,16 @@ int FindParam(const std::vector<ParamInfo>& params, std::string_view name, std::
     }
     // A full path names one record unless records repeat it; a bare name then stands for the
     // grouped records that carry it. Several matches are never settled by host order.
+    const std::string comparable = Comparable(name);
     std::vector<int> byPath;
     std::vector<int> byName;
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (params[i].mDeclared.param_type == PF_Param_GROUP_END) {
             continue;
         }
-        if (Lower(params[i].mPath) == wanted) {
+        if (Comparable(params[i].mPath) == comparable) {
             byPath.push_back(int(i));
-        } else if (Lower(params[i].mName) == wanted) {
+        } else if (Comparable(params[i].mName) == comparable) {
             byName.push_back(int(i));
         }
     }
@@ -189,7 +208,8 @@ int FindParam(const std::vector<ParamInfo>& params, std::string_view name, std::
     for (const ParamInfo& param : params) {
         if (Settable(param) || param.mDeclared.param_type == PF_Param_ARBITRARY_DATA ||
             (param.mDeclared.param_type == PF_Param_LAYER && param.mIndex > 0)) {
-            ranked.emplace_back(std::min(EditDistance(wanted, Lower(param.mPath)), EditDistance(wanted, Lower(param.mName))),
+            ranked.emplace_back(std::min(EditDistance(comparable, Comparable(param.mPath)),
+                                         EditDistance(comparable, Comparable(param.mName))),
                                 &param);
         }
     }

@@ -24,9 +24,10 @@ struct Assignment {
 bool ParseSet(std::string_view text, Assignment* assignment, std::string* error);
 bool ParseKey(std::string_view text, Assignment* assignment, std::string* error);
 
-// The position in params of the parameter a name means: its name (case-insensitive),
-// "Group/Name" where names repeat, "#index" or "0x" plus its identifier in hex. -1 with an
-// error: every record an ambiguous name matches, or the names closest to an unknown one.
+// The position in params of the parameter a name means: its name (case-insensitive, blanks
+// that start or end the name or a group's name ignored on both sides), "Group/Name" where names
+// repeat, "#index" or "0x" plus its identifier in hex. -1 with an error: every record an
+// ambiguous name matches, or the names closest to an unknown one, each quoted as declared.
 int FindParam(const std::vector<ParamInfo>& params, std::string_view name, std::string* error);
 
 struct ParamValue {

@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     std::FILE* out = ownOut >= 0 ? fdopen(ownOut, "w") : stderr;
     InstallSignals();
     KeepFrameMemory();
+    UseFileThreads(0); // every processor until --threads says otherwise
 
     std::vector<std::string> args(argv + 1, argv + argc);
     Report report;

@@ -332,7 +332,7 @@ TEST_F(KrvhostCli, QuietSuccessPrintsNothingAndJsonIsOneDocumentEitherWay)
 
 TEST_F(KrvhostCli, InfoShowsTheDeclaredRecordsAndKeyedValues)
 {
-    const RunResult run = Run({"info", "Test Gain", "--json", "--shot", "1-100", "--key", "Gain@1f=0", "--key", "Gain@101f=2",
+    const RunResult run = Run({"info", "Test Gain", "--json", "--shot", "1-101", "--key", "Gain@1f=0", "--key", "Gain@101f=2",
                                "--key", "Angle@48f=90", "--at", "48f", "--set", "Mode=Invert"});
     ASSERT_EQ(run.mExit, 0) << run.mErr;
     const JsonValue json = Document(run);
@@ -406,6 +406,22 @@ TEST_F(KrvhostCli, OutOfMemoryAtTheThirdFrameKeepsTheFirstTwo)
     EXPECT_FALSE(fs::exists(Out("f.3.png")));
     EXPECT_NE(run.mErr.find("4 (out of memory)"), std::string::npos) << run.mErr;
     EXPECT_EQ(Document(run)["failed_frame"].mNumber, 3);
+    EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
+}
+
+// Frames are written beside the next render: a frame that cannot be put in place (its name is
+// a folder) still ends the run with the output status, the frames before it in place and no
+// temporary file left.
+TEST_F(KrvhostCli, AFrameTheWriterCannotPlaceEndsTheRunWithTheOutputStatus)
+{
+    fs::create_directories(Out("f.3.png/taken"));
+    const RunResult run = Run({"render", "Test Gain", "-o", Out("f.%d.png"), "--frames", "1-6", "--size", "64x36"});
+    EXPECT_EQ(run.mExit, 4) << run.mErr;
+    EXPECT_NE(run.mErr.find("f.3.png"), std::string::npos) << run.mErr;
+    EXPECT_TRUE(fs::exists(Out("f.1.png")));
+    EXPECT_TRUE(fs::exists(Out("f.2.png")));
+    EXPECT_TRUE(fs::is_directory(Out("f.3.png/taken")));
+    EXPECT_EQ(run.mErr.find("frame 3 of 6 done"), std::string::npos) << run.mErr;
     EXPECT_TRUE(LeftoverTemporaries(mTemp.Path()).empty());
 }
 

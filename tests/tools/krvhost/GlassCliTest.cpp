@@ -43,15 +43,15 @@ TEST_F(KrvhostGlass, EachDepthRefractsAlike)
     // The picture's own luminance as the bump: its gentle ramps keep their slopes in every depth.
     ExpectDepthsAgree("KRV Glass", {"Noise=0"});
     // Along a closed mask with "Position" keyed once round it. The shot must start before the
-    // rendered frame: started there, the position has not moved and the strokes paint nothing,
-    // which leaves the bump wholly clear.
+    // rendered frame: a shot started there (its first second keyed, the frame at 0 s) has not
+    // moved the position and the strokes paint nothing, which leaves the bump wholly clear.
     const std::vector<std::string> masked = {"Noise=0", "Path Type=AE Mask", "AE Mask/Position@0s=0",
                                              "AE Mask/Position@1s=360", "Stroke Width=25"};
     const std::vector<std::string> mask = {"--mask", "closed 10,10 45,10 45,33 10,33"};
     std::vector<std::string> shot = {"--time", "1s", "--shot", "1-48"};
     shot.insert(shot.end(), mask.begin(), mask.end());
     const std::vector<long> painted = ExpectDepthsAgree("KRV Glass", masked, shot, kTolerance);
-    std::vector<std::string> atFrame = {"--time", "1s"};
+    std::vector<std::string> atFrame = {"--time", "0s", "--shot", "25-72"};
     atFrame.insert(atFrame.end(), mask.begin(), mask.end());
     const std::vector<long> unpainted = RenderLevels(mTemp, "KRV Glass", mTemp / "in.png", masked, "float", atFrame);
     ASSERT_EQ(unpainted.size(), painted.size());
