@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "../distort/SlowNoiseCaller.h"
 #include "ShadowHostChecks.h"
@@ -24,6 +26,33 @@ using namespace supershadow;
 [[maybe_unused]] const size_t kLinked = sParamArray().size();
 
 class SuperShadowHosted : public filtertest::FilterHostTest {};
+
+// The plain render with the slow noise of `noise` laid on at the filter's time value for `time`
+// (the current time over the time step, times a hundred), in a call of a filter set up as
+// `settings` says.
+std::vector<Pix> NoiseLaidOn(const distorttest::Rendered& plain, const testhost::LayerSource& layer,
+                             const std::function<void(filtertest::HostedFilter&)>& settings,
+                             const slownoisetest::NoiseSettings& noise, int32_t time) {
+  std::vector<Pix> laid;
+  filtertest::HostedFilter hosted(kFilterID);
+  hosted.BindSource(layer);
+  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+  settings(hosted);
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    PixWorld image(plain.width, plain.height);
+    for (int y = 0; y < plain.height; ++y)
+      std::copy_n(plain.pixels.begin() + ptrdiff_t(y) * plain.width, plain.width, image.Line(y).pixels);
+    slownoisetest::NoiseKeyFrame key(noise);
+    SlowNoiseParams params(shell, image);
+    params.mNoiseTime = float(time) / float(shell.GetTimeStep(true)) * 100.0f;
+    SlowNoiseRenderer renderer(shell.GetHost(), key, image, image, params);
+    renderer.Render();
+    for (int y = 0; y < plain.height; ++y)
+      laid.insert(laid.end(), image.Line(y).pixels, image.Line(y).pixels + plain.width);
+  });
+  hosted.Finish();
+  return laid;
+}
 
 TEST_F(SuperShadowHosted, DescriptionsAsPublishedLimitedOrNot) {
   ExpectSharedDescriptions(kFilterID, 100);
@@ -121,25 +150,10 @@ TEST_F(SuperShadowHosted, TheNoiseIsTimedByTheCurrentTimeOverTheTimeStepTimesAHu
     ASSERT_EQ(plain.pixels.size(), noisy.pixels.size());
     EXPECT_FALSE(distorttest::Same(plain.pixels, noisy.pixels));
 
-    filtertest::HostedFilter hosted(kFilterID);
-    hosted.BindSource(clear);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    settings(50, time, step)(hosted);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      PixWorld image(plain.width, plain.height);
-      for (int y = 0; y < plain.height; ++y)
-        std::copy_n(plain.pixels.begin() + ptrdiff_t(y) * plain.width, plain.width, image.Line(y).pixels);
-      // Half the amount, the frequency as set, the blur scaled (0 stays 0).
-      slownoisetest::NoiseKeyFrame key({25.0f, 0.0f, 50.0f, kSlowNoiseRGB, 0.0f});
-      SlowNoiseParams params(shell, image);
-      params.mNoiseTime = float(time) / float(step) * 100.0f;
-      SlowNoiseRenderer renderer(shell.GetHost(), key, image, image, params);
-      renderer.Render();
-      std::vector<Pix> want;
-      for (int y = 0; y < plain.height; ++y) want.insert(want.end(), image.Line(y).pixels, image.Line(y).pixels + plain.width);
-      EXPECT_TRUE(distorttest::Same(noisy.pixels, want)) << distorttest::Largest(noisy.pixels, want);
-    });
-    hosted.Finish();
+    // Half the amount, the frequency as set, the blur scaled (0 stays 0).
+    const std::vector<Pix> want = NoiseLaidOn(plain, clear, settings(50, time, step),
+                                              {25.0f, 0.0f, 50.0f, kSlowNoiseRGB, 0.0f}, time);
+    EXPECT_TRUE(distorttest::Same(noisy.pixels, want)) << distorttest::Largest(noisy.pixels, want);
   }
 }
 
@@ -171,24 +185,8 @@ TEST_F(SuperShadowHosted, TheNoisyShadowIsCompositedWithItsAlphaHeldToOne) {
     ASSERT_GT(plain.pixels.size(), size_t(120 * 90));  // the whole grown frame
 
     // The noisy shadow before the composite: the slow noise on the ramp at that time.
-    std::vector<Pix> shadow;
-    filtertest::HostedFilter hosted(kFilterID);
-    hosted.BindSource(clear);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    settings(20, strength)(hosted);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      PixWorld image(plain.width, plain.height);
-      for (int y = 0; y < plain.height; ++y)
-        std::copy_n(plain.pixels.begin() + ptrdiff_t(y) * plain.width, plain.width, image.Line(y).pixels);
-      slownoisetest::NoiseKeyFrame key({10.0f, 0.0f, 50.0f, kSlowNoiseRGBA, 0.0f});
-      SlowNoiseParams params(shell, image);
-      params.mNoiseTime = float(kTime) / float(shell.GetTimeStep(true)) * 100.0f;
-      SlowNoiseRenderer renderer(shell.GetHost(), key, image, image, params);
-      renderer.Render();
-      for (int y = 0; y < plain.height; ++y)
-        shadow.insert(shadow.end(), image.Line(y).pixels, image.Line(y).pixels + plain.width);
-    });
-    hosted.Finish();
+    const std::vector<Pix> shadow = NoiseLaidOn(plain, clear, settings(20, strength),
+                                                {10.0f, 0.0f, 50.0f, kSlowNoiseRGBA, 0.0f}, kTime);
 
     int beyond = 0, failures = 0;
     for (size_t i = 0; i < shadow.size(); ++i) {
