@@ -1,8 +1,12 @@
 #include "testhost/WorldAllocator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "compat/HugePageAdvice.h"
 
@@ -15,6 +19,34 @@ constexpr unsigned char kGuardByte = 0xA5;
 // Worlds are at most this wide or high, and this large: larger sizes are mistakes, not images.
 constexpr int32_t kMaxWorldSide = 1 << 16;
 constexpr std::size_t kMaxWorldBytes = std::size_t(1) << 32;
+// Bodies from this size are filled by several threads in bands of at least this size.
+constexpr std::size_t kBandBytes = std::size_t(8) << 20;
+
+// Fills a new body. Its first touch faults every page in, which for a 4K float world costs
+// far more than the fill itself: done on one thread it held a whole-process render of a 4K
+// plate up for about half a second per world, so large bodies fault in on several threads.
+void FillBody(unsigned char* body, unsigned char value, std::size_t bytes)
+{
+    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t bands = std::min({hardware, std::size_t(16), std::max<std::size_t>(1, bytes / kBandBytes)});
+    if (bands <= 1) {
+        std::memset(body, value, bytes);
+        return;
+    }
+    const std::size_t band = (bytes / bands + 4095) / 4096 * 4096;
+    std::vector<std::thread> fillers;
+    fillers.reserve(bands - 1);
+    for (std::size_t first = band; first < bytes; first += band) {
+        const auto fill = [=] { std::memset(body + first, value, std::min(band, bytes - first)); };
+        try {
+            fillers.emplace_back(fill);
+        } catch (const std::system_error&) {
+            fill();  // no thread to spare: this one fills the band
+        }
+    }
+    std::memset(body, value, std::min(band, bytes));
+    for (std::thread& filler : fillers) filler.join();
+}
 
 } // namespace
 
@@ -73,7 +105,7 @@ PF_Err WorldAllocator::Allocate(const WorldSpec& request, PF_LayerDef* world)
     std::memset(block, kGuardByte, kGuardBytes);
     std::memset(block + kGuardBytes + body, kGuardByte, kGuardBytes);
     // Unclear pixels get a pattern, never zeros, so reads of unwritten pixels show.
-    std::memset(block + kGuardBytes, request.mClear ? 0 : 0xCD, body);
+    FillBody(block + kGuardBytes, request.mClear ? 0 : 0xCD, body);
     unsigned char* data = block + kGuardBytes;
     {
         std::lock_guard<std::mutex> lock(mMutex);

@@ -3,6 +3,7 @@
 // and the built-in test picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <limits>
 #include <set>
@@ -178,6 +179,40 @@ TEST(LiveHost, TheTestPictureHasItsPartsAtAnySize)
         EXPECT_NEAR(pixel.red, 0.75f, 1.0f / 255);
         worlds.Release(&world);
     }
+}
+
+} // namespace
+} // namespace testhost_test
+
+namespace testhost_test {
+namespace {
+
+// Large worlds are filled on several threads: every byte of the body must still hold the
+// clear value (or the unwritten-pixel pattern), the guards around it untouched, whatever the
+// size's remainder against the bands.
+TEST(LiveHost, LargeWorldsAreFilledInEveryByte)
+{
+    testhost::ProblemLog problems;
+    testhost::WorldAllocator worlds(problems);
+    for (const bool clear : {true, false}) {
+        for (const auto& [width, height] : {std::pair{3840, 2160}, std::pair{3001, 1999}}) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height << (clear ? " cleared" : " patterned"));
+            testhost::WorldSpec spec;
+            spec.mWidth = width;
+            spec.mHeight = height;
+            spec.mClear = clear;
+            PF_LayerDef world{};
+            ASSERT_EQ(worlds.Allocate(spec, &world), PF_Err_NONE);
+            const auto* bytes = static_cast<const unsigned char*>(world.data);
+            const std::size_t size = std::size_t(world.rowbytes) * std::size_t(world.height);
+            const unsigned char want = clear ? 0 : 0xCD;
+            const std::size_t wrong = std::size_t(
+                std::count_if(bytes, bytes + size, [want](unsigned char b) { return b != want; }));
+            EXPECT_EQ(wrong, 0u);
+            EXPECT_EQ(worlds.Release(&world), PF_Err_NONE);
+        }
+    }
+    EXPECT_EQ(problems.Total(), 0u) << "the guards around each body are whole";
 }
 
 } // namespace
