@@ -197,12 +197,12 @@ TEST(LiveHost, LargeWorldsAreFilledInEveryByte)
     for (const bool clear : {true, false}) {
         for (const auto& [width, height] : {std::pair{3840, 2160}, std::pair{3001, 1999}}) {
             SCOPED_TRACE(testing::Message() << width << " x " << height << (clear ? " cleared" : " patterned"));
-            testhost::WorldSpec spec;
-            spec.mWidth = width;
-            spec.mHeight = height;
-            spec.mClear = clear;
+            testhost::WorldSpec request;
+            request.mWidth = width;
+            request.mHeight = height;
+            request.mClear = clear;
             PF_LayerDef world{};
-            ASSERT_EQ(worlds.Allocate(spec, &world), PF_Err_NONE);
+            ASSERT_EQ(worlds.Allocate(request, &world), PF_Err_NONE);
             const auto* bytes = static_cast<const unsigned char*>(world.data);
             const std::size_t size = std::size_t(world.rowbytes) * std::size_t(world.height);
             const unsigned char want = clear ? 0 : 0xCD;

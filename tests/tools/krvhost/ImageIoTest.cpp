@@ -91,11 +91,11 @@ TEST(KrvhostImages, WorldsOutsideTheLayerAreDroppedAndUncoveredPartsTransparent)
     testhost::ProblemLog problems;
     testhost::WorldAllocator worlds(problems);
     PF_LayerDef world{};
-    testhost::WorldSpec worldSpec;
-    worldSpec.mWidth = 4;
-    worldSpec.mHeight = 2;
-    worldSpec.mFormat = PF_PixelFormat_ARGB32;
-    ASSERT_EQ(worlds.Allocate(worldSpec, &world), PF_Err_NONE);
+    testhost::WorldSpec request;
+    request.mWidth = 4;
+    request.mHeight = 2;
+    request.mFormat = PF_PixelFormat_ARGB32;
+    ASSERT_EQ(worlds.Allocate(request, &world), PF_Err_NONE);
     for (int32_t y = 0; y < 2; ++y) {
         auto* row = reinterpret_cast<PF_Pixel*>(static_cast<char*>(world.data) + y * world.rowbytes);
         for (int32_t x = 0; x < 4; ++x) row[x] = {255, uint8_t(10 * x), uint8_t(y), 7};
@@ -167,11 +167,11 @@ TEST(KrvhostImages, LargeImagesReadAndConvertOnManyThreadsAsOnOne)
     testhost::ProblemLog problems;
     testhost::WorldAllocator worlds(problems);
     PF_LayerDef world{};
-    testhost::WorldSpec worldSpec;
-    worldSpec.mWidth = kWidth;
-    worldSpec.mHeight = kHeight;
-    worldSpec.mFormat = PF_PixelFormat_ARGB64;
-    ASSERT_EQ(worlds.Allocate(worldSpec, &world), PF_Err_NONE);
+    testhost::WorldSpec request;
+    request.mWidth = kWidth;
+    request.mHeight = kHeight;
+    request.mFormat = PF_PixelFormat_ARGB64;
+    ASSERT_EQ(worlds.Allocate(request, &world), PF_Err_NONE);
     for (int32_t y = 0; y < kHeight; ++y) {
         auto* row = reinterpret_cast<PF_Pixel16*>(static_cast<char*>(world.data) + y * world.rowbytes);
         for (int32_t x = 0; x < kWidth; ++x) row[x] = {uint16_t(x * 97 % 32769), uint16_t(x * 31), uint16_t(y * 41), 7};
@@ -192,7 +192,7 @@ TEST(KrvhostImages, LargeImagesReadAndConvertOnManyThreadsAsOnOne)
     auto layer = still.Source({1, 1});
     PF_LayerDef checkout[2]{};
     for (int k : {0, 1}) {
-        ASSERT_EQ(worlds.Allocate(worldSpec, &checkout[k]), PF_Err_NONE);
+        ASSERT_EQ(worlds.Allocate(request, &checkout[k]), PF_Err_NONE);
         std::memset(checkout[k].data, 0xFF, std::size_t(checkout[k].rowbytes) * kHeight);
         UseFileThreads(k == 0 ? 1 : 8);
         layer->mFill(0, PF_LRect{3, -4, kWidth + 3, kHeight - 4}, checkout[k]);
@@ -255,10 +255,10 @@ TEST(KrvhostImages, TheLayerServerHoldsFramesBetweenTimesAndStaysWithinItsCache)
     testhost::ProblemLog problems;
     testhost::WorldAllocator worlds(problems);
     PF_LayerDef world{};
-    testhost::WorldSpec worldSpec;
-    worldSpec.mWidth = 8;
-    worldSpec.mHeight = 4;
-    ASSERT_EQ(worlds.Allocate(worldSpec, &world), PF_Err_NONE);
+    testhost::WorldSpec request;
+    request.mWidth = 8;
+    request.mHeight = 4;
+    ASSERT_EQ(worlds.Allocate(request, &world), PF_Err_NONE);
     std::memset(world.data, 0xFF, size_t(world.rowbytes) * 4);
     layer->mFill(0, PF_LRect{0, 0, 8, 4}, world);
     EXPECT_EQ(static_cast<const PF_PixelFloat*>(world.data)[5].alpha, 0.0f);
