@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -30,11 +31,12 @@ PixFloat Unpremultiplied(double a, double r, double g, double b) {
 }  // namespace
 
 VariablePWBlur::VariablePWBlur(PassProgress* progress, const PixWorld& image, int maxRadiusX, int maxRadiusY,
-                               int transparentEdges)
+                               int transparentEdges, TableStorage* space)
     : mProgress(progress),
       mMaxRadiusX(std::max(maxRadiusX, 0)),
       mMaxRadiusY(std::max(maxRadiusY, 0)),
-      mTransparentEdges(transparentEdges != 0) {
+      mTransparentEdges(transparentEdges != 0),
+      mSpace(space != nullptr ? space : &mOwnSpace) {
   const ImageView v = ViewOf(image.GetImage());
   if (v.Holds(kBuildBitsPerPixel) && v.width <= INT_MAX / 4 && v.height <= INT_MAX / 4) {
     mWidth = int(v.width);
@@ -59,62 +61,71 @@ VariablePWBlur::~VariablePWBlur() = default;
 
 void VariablePWBlur::AllocateTables() {
   try {
-    mStorage = std::make_unique<TableStorage>(Cell(mTableHeight, 0));
+    mTable = mSpace->Hold(Cell(mTableHeight, 0));
   } catch (const std::bad_alloc&) {
     throw kOutOfMemory;
   }
-  mTable = mStorage->Data();
 }
 
 double VariablePWBlur::LargestValue() const {
-  if constexpr (BuildTraits::kIsInteger) {
-    const double most = double(std::numeric_limits<BuildTraits::Channel>::max()) / double(kBuildWhiteLevel);
-    return most * most;
-  } else {
-    std::vector<double> most(size_t(mGroupCount), 0.0);
-    const int groups = std::max(1, std::min(mGroupCount, mHeight));
-    RunBands(mHeight, groups, [&](int g, int first, int end) {
-      double m = 0.0;
-      for (int y = first; y < end; ++y) {
-        const Pix* row = reinterpret_cast<const Pix*>(mFirstRow + std::ptrdiff_t(y) * mRowBytes);
-        for (int x = 0; x < mWidth; ++x) {
-          const double a = double(row[x].alpha);
-          for (double v : {a, a * double(row[x].red), a * double(row[x].green), a * double(row[x].blue)})
-            if (std::isfinite(v)) m = std::max(m, std::fabs(v));
-        }
-      }
-      most[size_t(g)] = m;
-    });
-    return *std::max_element(most.begin(), most.end());
-  }
+  std::vector<double> most(size_t(mGroupCount), 0.0);
+  std::vector<uint64_t> scratch(size_t(mGroupCount) * size_t(mWidth) * 4);
+  const int groups = std::max(1, std::min(mGroupCount, mHeight));
+  RunBands(mHeight, groups, [&](int g, int first, int end) {
+    for (int y = first; y < end; ++y)
+      QuantizedImageRow(y + mPadY, scratch.data() + size_t(g) * size_t(mWidth) * 4, &most[size_t(g)]);
+  });
+  return *std::max_element(most.begin(), most.end());
 }
 
-void VariablePWBlur::QuantizedTableRow(int ty, uint64_t* out) const {
+void VariablePWBlur::ChooseFractionBits(double most, double extent) {
+  const double bound = most * extent;
+  int exponent = 0, valueExponent = 0;
+  if (bound > 0.0) std::frexp(bound, &exponent);  // bound < 2^exponent
+  if (most > 0.0) std::frexp(most, &valueExponent);
+  // Query sums stay below 2^61, single values below 2^50 (where the rounding below holds).
+  mFractionBits = bound > 0.0 ? std::min({kMostFractionBits, 61 - exponent, 50 - valueExponent}) : kMostFractionBits;
+  mUnit = std::ldexp(1.0, -mFractionBits);
+}
+
+bool VariablePWBlur::QuantizedImageRow(int ty, uint64_t* cells, double* most) const {
   const int y = ty - mPadY;
-  const bool rowInside = y >= 0 && y < mHeight;
-  if (mWidth == 0 || mHeight == 0 || (mTransparentEdges && !rowInside)) {
-    std::fill(out, out + size_t(mTableWidth) * 4, uint64_t(0));
-    return;
-  }
+  if (mWidth == 0 || mHeight == 0 || (mTransparentEdges && (y < 0 || y >= mHeight))) return false;
   const Pix* row = reinterpret_cast<const Pix*>(mFirstRow + std::ptrdiff_t(std::clamp(y, 0, mHeight - 1)) * mRowBytes);
   const double white = 1.0 / double(kBuildWhiteLevel);
-  const double scale = std::ldexp(white, mFractionBits), alphaScale = white;
-  auto quantised = [](double v) { return std::isfinite(v) ? uint64_t(std::llrint(v)) : uint64_t(0); };
-  uint64_t* cells = out + size_t(mPadX) * 4;
+  const double alphaScale = std::ldexp(white, mFractionBits), colourScale = white;
+  // Round to nearest through the double's mantissa: exact for magnitudes below 2^51, and
+  // free of the conversion's range traps, so the loop vectorises.
+  constexpr double kRound = 6755399441055744.0;  // 1.5 x 2^52
+  constexpr uint64_t kRoundBits = 0x4338000000000000ull;
+  auto quantised = [](double v) {
+    const double shifted = v + kRound;
+    uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return std::isfinite(v) ? bits - kRoundBits : uint64_t(0);
+  };
+  double m = 0.0;
   for (int x = 0; x < mWidth; ++x) {
     const Pix& p = row[x];
-    const double a = double(p.alpha) * alphaScale;
+    const double a = double(p.alpha) * alphaScale;  // alpha x 2^K
+    const double values[4] = {a, a * double(p.red) * colourScale, a * double(p.green) * colourScale,
+                              a * double(p.blue) * colourScale};
     uint64_t* cell = cells + size_t(x) * 4;
-    cell[0] = quantised(std::ldexp(a, mFractionBits));
-    cell[1] = quantised(a * double(p.red) * scale);
-    cell[2] = quantised(a * double(p.green) * scale);
-    cell[3] = quantised(a * double(p.blue) * scale);
+    for (int c = 0; c < 4; ++c) {
+      cell[c] = quantised(values[c]);
+      if (most != nullptr && std::isfinite(values[c])) m = std::max(m, std::fabs(values[c]));
+    }
   }
-  const uint64_t* first = cells;
-  const uint64_t* last = cells + size_t(mWidth - 1) * 4;
+  if (most != nullptr) *most = std::max(*most, std::ldexp(m, -mFractionBits));
+  return true;
+}
+
+void VariablePWBlur::FillPads(uint64_t* row) const {
+  const uint64_t* first = row + size_t(mPadX) * 4;
+  const uint64_t* last = row + size_t(mPadX + mWidth - 1) * 4;
   for (int k = 0; k < mPadX; ++k) {
-    uint64_t* left = out + size_t(k) * 4;
-    uint64_t* right = cells + size_t(mWidth + k) * 4;
+    uint64_t* left = row + size_t(k) * 4;
+    uint64_t* right = row + size_t(mPadX + mWidth + k) * 4;
     for (int c = 0; c < 4; ++c) {
       left[c] = mTransparentEdges ? 0 : first[c];
       right[c] = mTransparentEdges ? 0 : last[c];
@@ -123,35 +134,58 @@ void VariablePWBlur::QuantizedTableRow(int ty, uint64_t* out) const {
 }
 
 void VariablePWBlur::BuildTables(int integrations, double extent) {
-  const double bound = LargestValue() * extent;
-  int exponent = 0;
-  if (bound > 0.0) std::frexp(bound, &exponent);  // bound < 2^exponent
-  mFractionBits = bound > 0.0 ? std::min(kMostFractionBits, 61 - exponent) : kMostFractionBits;
-
-  const size_t values = size_t(mTableWidth) * 4;
+  const size_t values = size_t(mTableWidth) * 4, imageValues = size_t(mWidth) * 4;
   auto integrateRow = [&](uint64_t* row) {
     for (int pass = 0; pass < integrations; ++pass)
       for (size_t k = 4; k < values; ++k) row[k] += row[k - 4];
   };
-  // Each band first sums its rows (and, for two integrations, the running sums of its rows);
-  // the bands' carries then follow in order, and each band writes its table rows once,
-  // starting from its carry. Wrapping integers make the split invisible in the result.
+  // Integer pixels have a known largest value; float pixels are first assumed at most 1 and
+  // measured while the bands are summed, then summed again should they exceed it.
+  const double integerMost = double(std::numeric_limits<BuildTraits::Channel>::max()) / double(kBuildWhiteLevel);
+  double assumed = BuildTraits::kIsInteger ? integerMost * integerMost : 1.0;
+
+  // Each band first sums its rows (and, for two integrations, the sums of its running sums,
+  // the rows weighted by how many rows of the band follow); the bands' carries then follow in
+  // order, and each band writes its table rows once, from its carry. Integration is linear
+  // and the integers wrap exactly, so the split leaves no trace in the tables.
   const int groups = std::max(1, std::min(mGroupCount, mTableHeight / 8));
   std::vector<uint64_t> sums(size_t(groups) * 2 * values, 0);
   auto sumOf = [&](int g) { return sums.data() + size_t(g) * 2 * values; };
-  if (groups > 1) {
-    RunBands(mTableHeight, groups, [&](int g, int first, int end) {
-      std::vector<uint64_t> row(values);
-      uint64_t* once = sumOf(g);
-      uint64_t* twice = once + values;
-      for (int i = first; i < end; ++i) {
-        QuantizedTableRow(i, row.data());
-        integrateRow(row.data());
-        for (size_t k = 0; k < values; ++k) once[k] += row[k];
-        if (integrations == 2)
-          for (size_t k = 0; k < values; ++k) twice[k] += once[k];
-      }
-    });
+  if (groups == 1) {
+    if (!BuildTraits::kIsInteger) {
+      ChooseFractionBits(1.0, extent);
+      assumed = std::max(1.0, LargestValue());
+    }
+    ChooseFractionBits(assumed, extent);
+  } else {
+    std::vector<double> most(size_t(groups), 0.0);
+    for (;;) {
+      ChooseFractionBits(assumed, extent);
+      std::fill(sums.begin(), sums.end(), uint64_t(0));
+      std::fill(most.begin(), most.end(), 0.0);
+      RunBands(mTableHeight, groups, [&](int g, int first, int end) {
+        std::vector<uint64_t> row(imageValues);
+        uint64_t* once = sumOf(g) + size_t(mPadX) * 4;
+        uint64_t* twice = once + values;
+        double* largest = BuildTraits::kIsInteger ? nullptr : &most[size_t(g)];
+        for (int i = first; i < end; ++i) {
+          if (!QuantizedImageRow(i, row.data(), largest)) continue;
+          const uint64_t following = uint64_t(end - i);
+          for (size_t k = 0; k < imageValues; ++k) once[k] += row[k];
+          if (integrations == 2)
+            for (size_t k = 0; k < imageValues; ++k) twice[k] += following * row[k];
+        }
+        FillPads(sumOf(g));
+        integrateRow(sumOf(g));
+        if (integrations == 2) {
+          FillPads(sumOf(g) + values);
+          integrateRow(sumOf(g) + values);
+        }
+      });
+      const double measured = *std::max_element(most.begin(), most.end());
+      if (measured <= assumed) break;
+      assumed = measured;
+    }
     // Turn the bands' own sums into the carries into each band, first to last.
     std::vector<uint64_t> once(values, 0), twice(values, 0);
     for (int g = 0; g < groups; ++g) {
@@ -174,12 +208,27 @@ void VariablePWBlur::BuildTables(int integrations, double extent) {
     const uint64_t* above = integrations == 2 ? carryOnce + values : running.data();
     for (int i = first; i < end; ++i) {
       uint64_t* row = mTable + Cell(i, 0);
-      QuantizedTableRow(i, row);
-      integrateRow(row);
-      if (integrations == 2) {
-        for (size_t k = 0; k < values; ++k) row[k] = above[k] + (running[k] += row[k]);
+      if (QuantizedImageRow(i, row + size_t(mPadX) * 4, nullptr)) {
+        FillPads(row);
       } else {
-        for (size_t k = 0; k < values; ++k) row[k] += above[k];
+        std::fill(row, row + values, uint64_t(0));
+      }
+      // Along the row and onto the row above in one sweep.
+      uint64_t once[4] = {0, 0, 0, 0}, twice[4] = {0, 0, 0, 0};
+      if (integrations == 2) {
+        for (size_t k = 0; k < values; k += 4)
+          for (int c = 0; c < 4; ++c) {
+            once[c] += row[k + c];
+            twice[c] += once[c];
+            running[k + c] += twice[c];
+            row[k + c] = above[k + c] + running[k + c];
+          }
+      } else {
+        for (size_t k = 0; k < values; k += 4)
+          for (int c = 0; c < 4; ++c) {
+            once[c] += row[k + c];
+            row[k + c] = above[k + c] + once[c];
+          }
       }
       above = row;
     }

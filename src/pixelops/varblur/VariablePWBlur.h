@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
@@ -22,9 +21,10 @@
 // After initialize() the object is read-only and may be queried from any thread.
 class VariablePWBlur {
  public:
-  // Throws -108 when the tables cannot be had. progress may be null.
+  // Throws -108 when the tables cannot be had. progress may be null. The tables live in
+  // `space` when one is given (it must outlive the blur), else in the blur's own.
   VariablePWBlur(PassProgress* progress, const PixWorld& image, int maxRadiusX, int maxRadiusY,
-                 int transparentEdges);
+                 int transparentEdges, TableStorage* space = nullptr);
   virtual ~VariablePWBlur();
   VariablePWBlur(const VariablePWBlur&) = delete;
   VariablePWBlur& operator=(const VariablePWBlur&) = delete;
@@ -76,18 +76,25 @@ class VariablePWBlur {
   bool mTransparentEdges;
   int mGroupCount;
   int mFractionBits = 0;
+  double mUnit = 1.0;  // 2^-K
 
  private:
-  // The largest magnitude of a premultiplied source value (1 and up to 4 in the integer builds).
+  // The largest magnitude of a finite premultiplied source value, read from the image.
   double LargestValue() const;
-  // The quantised premultiplied source (alpha, a x r, a x g, a x b) of table row ty in cells
-  // 0 .. Tw-1 of out, with the edge rule; non-finite values count as 0.
-  void QuantizedTableRow(int ty, uint64_t* out) const;
+  // Chooses K for values up to `most`.
+  void ChooseFractionBits(double most, double extent);
+  // The quantised premultiplied source (alpha, a x r, a x g, a x b) of the image row table
+  // row ty repeats, in W cells from `cells`, non-finite values as 0; false (nothing written)
+  // for a transparent row outside the image. Tracks the largest magnitude when asked.
+  bool QuantizedImageRow(int ty, uint64_t* cells, double* most) const;
+  // Fills the pad cells of a table row whose image cells are written.
+  void FillPads(uint64_t* row) const;
   // Runs body(group, first, end) over the row bands of 0 .. count-1.
   template <typename Body>
   void RunBands(int count, int groups, const Body& body) const;
 
-  std::unique_ptr<TableStorage> mStorage;
+  TableStorage mOwnSpace;
+  TableStorage* mSpace;
   uint64_t* mTable = nullptr;
 };
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 VariablePWBoxBlur::VariablePWBoxBlur(PassProgress* progress, const PixWorld& image, int maxRadiusX,
-                                     int maxRadiusY, int transparentEdges)
-    : VariablePWBlur(progress, image, maxRadiusX, maxRadiusY, transparentEdges) {
+                                     int maxRadiusY, int transparentEdges, TableStorage* space)
+    : VariablePWBlur(progress, image, maxRadiusX, maxRadiusY, transparentEdges, space) {
   AllocateTables();
 }
 
@@ -23,7 +23,7 @@ PixFloat VariablePWBoxBlur::getBlurInt(int x, int y, int rx, int ry) const {
   const uint64_t* b = CellAt(Y + ry, X - rx - 1);
   const uint64_t* c = CellAt(Y - ry - 1, X + rx);
   const uint64_t* d = CellAt(Y - ry - 1, X - rx - 1);
-  const double scale = std::ldexp(1.0, -mFractionBits) / (double(2 * rx + 1) * double(2 * ry + 1));
+  const double scale = mUnit / (double(2 * rx + 1) * double(2 * ry + 1));
   auto mean = [&](int k) { return float(double(int64_t(a[k] - b[k] - c[k] + d[k])) * scale); };
   PixFloat p;
   p.alpha = mean(0);
@@ -31,4 +31,31 @@ PixFloat VariablePWBoxBlur::getBlurInt(int x, int y, int rx, int ry) const {
   p.green = mean(2);
   p.blue = mean(3);
   return p;
+}
+
+// The base's form in one step: both boxes summed from their corners in integers, mixed and
+// un-premultiplied in doubles.
+PixFloat VariablePWBoxBlur::getBlurPrecise(int x, int y, float rx, float ry) const {
+  rx = std::min(rx, float(mPadX));
+  ry = std::min(ry, float(mPadY));
+  if (!(rx > 0.0f)) rx = 0.0f;
+  if (!(ry > 0.0f)) ry = 0.0f;
+  const int a = int(rx), b = int(ry);
+  const double t = (double(rx - float(a)) + double(ry - float(b))) * 0.5;
+  const int X = ClampX(x) + mPadX, Y = ClampY(y) + mPadY;
+  double box[2][4];
+  for (int step = 0; step < 2; ++step) {
+    const int ra = std::min(a + step, mPadX - 1), rb = std::min(b + step, mPadY - 1);
+    const uint64_t* p = CellAt(Y + rb, X + ra);
+    const uint64_t* q = CellAt(Y + rb, X - ra - 1);
+    const uint64_t* r = CellAt(Y - rb - 1, X + ra);
+    const uint64_t* s = CellAt(Y - rb - 1, X - ra - 1);
+    const double scale = mUnit / (double(2 * ra + 1) * double(2 * rb + 1));
+    for (int k = 0; k < 4; ++k) box[step][k] = double(int64_t(p[k] - q[k] - r[k] + s[k])) * scale;
+  }
+  double m[4];
+  for (int k = 0; k < 4; ++k) m[k] = box[0][k] + t * (box[1][k] - box[0][k]);
+  if (!(m[0] > 0.0)) return PixFloat::Transparent;
+  const double inverse = 1.0 / m[0];
+  return PixFloat{{float(m[0]), float(m[1] * inverse), float(m[2] * inverse), float(m[3] * inverse)}};
 }

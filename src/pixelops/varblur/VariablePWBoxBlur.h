@@ -6,10 +6,11 @@
 class VariablePWBoxBlur : public VariablePWBlur {
  public:
   VariablePWBoxBlur(PassProgress* progress, const PixWorld& image, int maxRadiusX, int maxRadiusY,
-                    int transparentEdges);
+                    int transparentEdges, TableStorage* space = nullptr);
   ~VariablePWBoxBlur() override;
 
   void initialize() override;
   // Radii limited to 0 .. pad - 1: the mean over (2 rx + 1) x (2 ry + 1) pixels.
   PixFloat getBlurInt(int x, int y, int rx, int ry) const override;
+  PixFloat getBlurPrecise(int x, int y, float rx, float ry) const override;
 };

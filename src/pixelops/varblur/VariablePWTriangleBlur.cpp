@@ -5,9 +5,9 @@
 #include <cmath>
 
 VariablePWTriangleBlur::VariablePWTriangleBlur(PassProgress* progress, const PixWorld& image, int maxRadiusX,
-                                               int maxRadiusY, int transparentEdges)
+                                               int maxRadiusY, int transparentEdges, TableStorage* space)
     : VariablePWBlur(progress, image, std::clamp(maxRadiusX, 0, INT_MAX / 8) + 2,
-                     std::clamp(maxRadiusY, 0, INT_MAX / 8) + 2, transparentEdges) {
+                     std::clamp(maxRadiusY, 0, INT_MAX / 8) + 2, transparentEdges, space) {
   AllocateTables();
 }
 
@@ -34,7 +34,7 @@ PixFloat VariablePWTriangleBlur::getBlurInt(int x, int y, int rx, int ry) const 
       for (int k = 0; k < 4; ++k) sum[k] += w * cell[k];
     }
   }
-  const double scale = std::ldexp(1.0, -mFractionBits) / (double(f) * double(f) * double(g) * double(g));
+  const double scale = mUnit / (double(f) * double(f) * double(g) * double(g));
   PixFloat p;
   p.alpha = float(double(int64_t(sum[0])) * scale);
   p.red = float(double(int64_t(sum[1])) * scale);

@@ -9,7 +9,7 @@ class VariablePWTriangleBlur : public VariablePWBlur {
  public:
   // The tables keep one more cell of margin: the pads are max radius + 3.
   VariablePWTriangleBlur(PassProgress* progress, const PixWorld& image, int maxRadiusX, int maxRadiusY,
-                         int transparentEdges);
+                         int transparentEdges, TableStorage* space = nullptr);
   ~VariablePWTriangleBlur() override;
 
   void initialize() override;

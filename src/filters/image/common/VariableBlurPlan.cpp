@@ -32,13 +32,13 @@ std::span<const VariableBlurStep> VariableBlurSteps(VariableBlurPlan plan) {
 }
 
 std::unique_ptr<VariablePWBlur> MakeVariableBlur(const PixWorld& source, bool tent, float maxX, float maxY,
-                                                 int edgeMode) {
+                                                 int edgeMode, TableStorage* space) {
   // No progress object: the passes poll the host themselves.
   std::unique_ptr<VariablePWBlur> blur;
   if (tent) {
-    blur = std::make_unique<VariablePWTriangleBlur>(nullptr, source, TableRadius(maxX), TableRadius(maxY), edgeMode);
+    blur = std::make_unique<VariablePWTriangleBlur>(nullptr, source, TableRadius(maxX), TableRadius(maxY), edgeMode, space);
   } else {
-    blur = std::make_unique<VariablePWBoxBlur>(nullptr, source, TableRadius(maxX), TableRadius(maxY), edgeMode);
+    blur = std::make_unique<VariablePWBoxBlur>(nullptr, source, TableRadius(maxX), TableRadius(maxY), edgeMode, space);
   }
   blur->initialize();
   return blur;

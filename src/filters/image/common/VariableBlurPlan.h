@@ -10,6 +10,7 @@
 
 class Host;
 class PixWorld;
+class TableStorage;
 class VariablePWBlur;
 
 enum class VariableBlurPlan : int {
@@ -30,8 +31,10 @@ std::span<const VariableBlurStep> VariableBlurSteps(VariableBlurPlan plan);
 // The tables of one pass over `source` for render radii up to (maxX, maxY), each rounded up to
 // whole pixels and kept to what the tables can address; edge mode 0 repeats the nearest edge
 // pixel, 1 is transparent outside. Built and initialised; throws -108 when they cannot be had.
+// The tables live in `space` when given: the passes of one plan share it, so its pages are
+// faulted in once.
 std::unique_ptr<VariablePWBlur> MakeVariableBlur(const PixWorld& source, bool tent, float maxX, float maxY,
-                                                 int edgeMode);
+                                                 int edgeMode, TableStorage* space = nullptr);
 // The largest render radius a pass prepares tables for; larger and non-finite maxima are held here.
 inline constexpr float kMostVariableBlurRadius = 16384.0f;
 

@@ -38,14 +38,14 @@ P AtDepth(const PixFloat& p) {
   }
 }
 
-PixFloat KeepAlphaOf(const PixFloat& blurred, float sourceAlpha) {
+[[maybe_unused]] PixFloat KeepAlphaOf(const PixFloat& blurred, float sourceAlpha) {
   if (!(sourceAlpha >= FLT_MIN)) return PixFloat{};
   auto channel = [&](float c) { return std::clamp(c * blurred.alpha, 0.0f, sourceAlpha) / sourceAlpha; };
   return PixFloat{{sourceAlpha, channel(blurred.red), channel(blurred.green), channel(blurred.blue)}};
 }
 
 // The rounding premultiply, limited to the source alpha, back through the byte division table.
-Pix32 KeepAlphaOf(const Pix32& blurred, uint8_t sourceAlpha) {
+[[maybe_unused]] Pix32 KeepAlphaOf(const Pix32& blurred, uint8_t sourceAlpha) {
   if (sourceAlpha == 0) return Pix32{};
   const uint32_t a = blurred.alpha, s = sourceAlpha;
   auto channel = [&](uint32_t c) -> uint8_t {
@@ -58,7 +58,7 @@ Pix32 KeepAlphaOf(const Pix32& blurred, uint8_t sourceAlpha) {
 
 // (c a) >> 15 limited to the source alpha, then (c (2^31 / A_s)) >> 16 unsigned: the
 // quotient reaches 2^31 at A_s = 1.
-Pix64 KeepAlphaOf(const Pix64& blurred, uint16_t sourceAlpha) {
+[[maybe_unused]] Pix64 KeepAlphaOf(const Pix64& blurred, uint16_t sourceAlpha) {
   if (sourceAlpha == 0) return Pix64{};
   const uint64_t a = blurred.alpha, s = sourceAlpha;
   auto channel = [&](uint64_t c) -> uint16_t {

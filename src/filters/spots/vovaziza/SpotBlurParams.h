@@ -35,6 +35,10 @@ class SpotBlurParams : public BaseGenericXYParams {
   int32_t mPreviewMode = 0;  // 0 Off, 1 View Gradient, 2 Mask Gradient
   const VariablePWBlur* mBlur = nullptr;  // tables of the pass being run
   SpotShape* mSpotShape = nullptr;
+  // The spot weight of every pixel, row after row, where the renderer keeps it for the passes
+  // after the first (null: each pass measures it); filled by the first pass.
+  float* mWeightPlane = nullptr;
+  bool mWeightsKnown = false;
 };
 
 }  // namespace SpotBlurFilterNS

@@ -82,7 +82,13 @@ void SpotBlurPass::RenderSNQBlur(ShortRect& block, int32_t) {
   std::vector<float> radii(size_t(std::max(width, 0)));
   for (int y = block.top; y < block.bottom; ++y) {
     if (Stopped(y)) return;
-    RowWeights(y, width, radii.data());
+    float* kept = p.mWeightPlane ? p.mWeightPlane + size_t(y) * size_t(width) : nullptr;
+    if (kept && p.mWeightsKnown) {
+      std::copy(kept, kept + width, radii.begin());
+    } else {
+      RowWeights(y, width, radii.data());
+      if (kept) std::copy(radii.begin(), radii.end(), kept);
+    }
     for (float& D : radii) {
       D *= r;
       if (p.mInverse) D = r - D;

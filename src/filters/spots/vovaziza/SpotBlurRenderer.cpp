@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "filters/image/common/VariableBlurPlan.h"
 #include "filters/spots/vovaziza/SpotBlurIds.h"
@@ -77,19 +78,37 @@ bool SpotBlurRenderer::Render() {
   }
   const float rx = p.mRadius * p.mScaleX, ry = p.mRadius * p.mScaleY;
   const bool writesMatte = p.mMatte || p.mKey;
-  return RunVariableBlurPlan(GetHost(), PlanFor(p.mQuality), [&](const VariableBlurStep& step, bool first) {
+  const VariableBlurPlan plan = PlanFor(p.mQuality);
+  if (VariableBlurSteps(plan).size() > 1) KeepWeights();
+  const bool done = RunVariableBlurPlan(GetHost(), plan, [&](const VariableBlurStep& step, bool first) {
     p.mPassScale = step.scale;
     p.mApplyMatte = step.last && writesMatte;
-    return VariableSNQBlurAndMatte(first ? mSource : mDestination, mDestination, step.tent ? 1 : 0,
-                                   step.scale * rx, step.scale * ry);
+    const bool passDone = VariableSNQBlurAndMatte(first ? mSource : mDestination, mDestination,
+                                                  step.tent ? 1 : 0, step.scale * rx, step.scale * ry);
+    p.mWeightsKnown = p.mWeightPlane != nullptr && passDone;
+    return passDone;
   });
+  p.mWeightPlane = nullptr;
+  p.mWeightsKnown = false;
+  return done;
+}
+
+void SpotBlurRenderer::KeepWeights() {
+  const size_t pixels = size_t(std::max(0L, mDestination.GetWidth())) * size_t(std::max(0L, mDestination.Height()));
+  try {
+    mWeightPlane.resize(pixels);
+  } catch (const std::bad_alloc&) {
+    return;  // every pass measures the weights itself
+  }
+  mParams.mWeightPlane = mWeightPlane.data();
+  mParams.mWeightsKnown = false;
 }
 
 bool SpotBlurRenderer::VariableSNQBlurAndMatte(const PixWorld& source, const PixWorld& destination, int triangle,
                                                float maxX, float maxY) {
   SpotBlurPass pass(&source, &destination, GetHost(), &mParams, SpotBlurPass::kBlur);
   // Over the pass's own view of the source, so table and pixel positions agree.
-  const std::unique_ptr<VariablePWBlur> blur = MakeVariableBlur(*pass.mSource, triangle != 0, maxX, maxY, 0);
+  const std::unique_ptr<VariablePWBlur> blur = MakeVariableBlur(*pass.mSource, triangle != 0, maxX, maxY, 0, &mTableSpace);
   mParams.mBlur = blur.get();
   bool stopped = false;
   try {

@@ -3,8 +3,11 @@
 // spot; optionally turns the ramp into a matte or key; or previews the ramp.
 #pragma once
 
+#include <vector>
+
 #include "image/render/BaseRenderer.h"
 #include "filters/spots/vovaziza/SpotBlurParams.h"
+#include "pixelops/varblur/TableStorage.h"
 
 class PixWorld;
 
@@ -25,9 +28,16 @@ class SpotBlurRenderer : public BaseRenderer {
                                float maxY);
 
  private:
+  // Lends the passes a plane for the spot weights, measured once.
+  void KeepWeights();
+
   const PixWorld& mSource;
   const PixWorld& mDestination;
   SpotBlurParams& mParams;
+  // The blur tables of the passes, one after the other.
+  TableStorage mTableSpace;
+  // The spot weights the passes after the first reuse.
+  std::vector<float> mWeightPlane;
 };
 
 }  // namespace SpotBlurFilterNS
