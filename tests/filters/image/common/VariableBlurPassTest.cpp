@@ -125,7 +125,7 @@ TEST(VariableBlurRow, UnusableRadiiCopyThePixel) {
   PixWorld source(8, 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 8; ++x)
-      source.Line(y).pixels[x] = Pix{LevelOf(1), LevelOf(x / 8.0), LevelOf(y / 3.0), LevelOf(0.5)};
+      source.Line(y).pixels[x] = Pix{LevelOf(1), LevelOf(x * x / 64.0), LevelOf(y / 3.0), LevelOf(0.5)};
   const auto blur = MakeVariableBlur(source, false, 2.0f, 2.0f, 0);
   VariableBlurRowSettings s;
   s.blur = blur.get();

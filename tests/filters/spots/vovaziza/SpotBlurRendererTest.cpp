@@ -245,9 +245,10 @@ TEST(SpotBlurRenderer, DamagedValuesGiveDefinedResults) {
   for (float v : bad) {
     SCOPED_TRACE(v);
     for (int field = 0; field < 5; ++field)
-      for (int composite : {0, 3, 4}) {
+      for (int composite : {0, 3, 4, 6}) {
         Knobs k;
-        k.quality = field % 3, k.composite = composite;
+        k.quality = field % 3, k.composite = composite % 6;
+        k.preview = composite == 6 ? 1 + field % 2 : 0;
         if (field == 0) k.amount = v;
         if (field == 1) k.border = v;
         if (field == 2) k.cx = v;
@@ -265,6 +266,35 @@ TEST(SpotBlurRenderer, DamagedValuesGiveDefinedResults) {
           ASSERT_TRUE(RenderSpotBlur(nullptr, held, source, want));
           EXPECT_TRUE(SameBits(out, want));
         }
+      }
+  }
+}
+
+// A NaN border width weighs every pixel 0 before the inversion: "Blur" keeps the source,
+// "Inverse Blur" blurs everything by the full radius, the matte is 0 and the previews show 0.
+TEST(SpotBlurRenderer, NonFiniteWeightCountsAsZero) {
+  const PixWorld source = SoftSource();
+  const Image model = FromWorld(source);
+  for (int composite : {0, 1, 2, 3}) {
+    SCOPED_TRACE(composite);
+    Knobs k;
+    k.quality = 0, k.composite = composite, k.border = std::numeric_limits<float>::quiet_NaN();
+    PixWorld out(kW, kH);
+    float r = 0;
+    ASSERT_TRUE(RenderSpotBlur(nullptr, k, source, out, &r));
+    Settings s{Circle{0, 0, -1e9, 8, 1}, double(r), composite % 2 == 1, false, composite >= 2 ? 1 : 0};
+    ExpectImage(out, Pass(model, s, 1.0, false, true), Tolerance(), &model);
+  }
+  for (int preview : {1, 2}) {
+    Knobs k;
+    k.preview = preview, k.border = std::numeric_limits<float>::quiet_NaN();
+    PixWorld out(kW, kH);
+    ASSERT_TRUE(RenderSpotBlur(nullptr, k, source, out));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Pix& p = out.Line(y).pixels[x];
+        if (preview == 1) ASSERT_EQ(p.red, BuildTraits::Channel(0)) << x << "," << y;
+        if (preview == 2) ASSERT_EQ(std::memcmp(&p, &source.Line(y).pixels[x], sizeof(Pix)), 0) << x << "," << y;
       }
   }
 }
