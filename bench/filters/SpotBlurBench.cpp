@@ -9,7 +9,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
-#include <map>
 
 #include "compat/Multiprocessing.h"
 #include "filters/spots/vovaziza/SpotBlurIds.h"
@@ -25,39 +24,30 @@ namespace {
 constexpr int kW = 3840, kH = 2160;
 constexpr int kRounds = 5;
 
-class SpotKeyFrame : public BaseKeyFrame {
- public:
-  explicit SpotKeyFrame(int quality) : BaseKeyFrame(ParamDescriptionRef{}) {
-    using namespace SpotShapeParams;
-    KRVSpotShapeParamInitData d;
-    auto f = [&](uint32_t id, float v) { mValues[id] = ParameterValue::FromFloat(v); };
-    mValues[kShape] = ParameterValue::FromInt(d.mShape);
-    f(kPosition1, d.mPosition1X), f(kPosition1 + 1, d.mPosition1Y);
-    f(kPosition2, d.mPosition2X), f(kPosition2 + 1, d.mPosition2Y);
-    f(kPosition3, d.mPosition3X), f(kPosition3 + 1, d.mPosition3Y);
-    f(kPosition4, d.mPosition4X), f(kPosition4 + 1, d.mPosition4Y);
-    f(kOffset, 0.5f), f(kOffset + 1, 0.5f);
-    f(kBorderWidth, 30.0f);
-    mValues[kBorderPosition] = ParameterValue::FromInt(1);
-    f(SpotBlurFilterNS::kBlurAmount, 20.0f);
-    mValues[SpotBlurFilterNS::kBlurQuality] = ParameterValue::FromInt(quality);
-  }
-  ParameterValue GetParamValue(uint32_t id) override {
-    const auto it = mValues.find(id);
-    return it == mValues.end() ? ParameterValue() : it->second;
-  }
-  void SetParamValue(uint32_t id, ParameterValue v) override { mValues[id] = v; }
-
- private:
-  std::map<uint32_t, ParameterValue> mValues;
-};
+// The renderer's defaults at "Blur Amount" 20 and `quality`.
+void SetDefaults(krvbench::ValueKeyFrame& frame, int quality) {
+  using namespace SpotShapeParams;
+  KRVSpotShapeParamInitData d;
+  auto f = [&](uint32_t id, float v) { frame.SetParamValue(id, ParameterValue::FromFloat(v)); };
+  frame.SetParamValue(kShape, ParameterValue::FromInt(d.mShape));
+  f(kPosition1, d.mPosition1X), f(kPosition1 + 1, d.mPosition1Y);
+  f(kPosition2, d.mPosition2X), f(kPosition2 + 1, d.mPosition2Y);
+  f(kPosition3, d.mPosition3X), f(kPosition3 + 1, d.mPosition3Y);
+  f(kPosition4, d.mPosition4X), f(kPosition4 + 1, d.mPosition4Y);
+  f(kOffset, 0.5f), f(kOffset + 1, 0.5f);
+  f(kBorderWidth, 30.0f);
+  frame.SetParamValue(kBorderPosition, ParameterValue::FromInt(1));
+  f(SpotBlurFilterNS::kBlurAmount, 20.0f);
+  frame.SetParamValue(SpotBlurFilterNS::kBlurQuality, ParameterValue::FromInt(quality));
+}
 
 void SpotBlurAgainstBox(int quality, const char* name) {
   MPSetProcessorsForTesting(16);
   PixWorld source(kW, kH), dest(kW, kH);
   krvbench::FillOpaqueRandomImage(source);
   krvbench::BenchHost host;
-  SpotKeyFrame frame(quality);
+  krvbench::ValueKeyFrame frame;
+  SetDefaults(frame, quality);
   float radius = 0.0f;
   auto ours = [&] {
     SpotBlurFilterNS::SpotBlurParams params(&host, dest);

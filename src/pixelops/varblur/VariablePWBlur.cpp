@@ -255,13 +255,20 @@ PixFloat VariablePWBlur::getBlur(int x, int y, float rx, float ry) const {
                          mix(b0.green, b1.green, b2.green), mix(b0.blue, b1.blue, b2.blue));
 }
 
-PixFloat VariablePWBlur::getBlurPrecise(int x, int y, float rx, float ry) const {
+void VariablePWBlur::PreciseStep(float rx, float ry, int& a, int& b, double& t) const {
   rx = std::min(rx, float(mPadX));
   ry = std::min(ry, float(mPadY));
   if (!(rx > 0.0f)) rx = 0.0f;
   if (!(ry > 0.0f)) ry = 0.0f;
-  const int a = int(rx), b = int(ry);
-  const double t = (double(rx - float(a)) + double(ry - float(b))) * 0.5;
+  a = int(rx);
+  b = int(ry);
+  t = (double(rx - float(a)) + double(ry - float(b))) * 0.5;
+}
+
+PixFloat VariablePWBlur::getBlurPrecise(int x, int y, float rx, float ry) const {
+  int a = 0, b = 0;
+  double t = 0.0;
+  PreciseStep(rx, ry, a, b, t);
   const PixFloat b0 = getBlurInt(x, y, a, b), b1 = getBlurInt(x, y, a + 1, b + 1);
   auto mix = [&](float c0, float c1) { return double(c0) + t * (double(c1) - double(c0)); };
   const double alpha = mix(b0.alpha, b1.alpha);

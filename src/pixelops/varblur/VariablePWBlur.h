@@ -52,6 +52,9 @@ class VariablePWBlur {
   int FractionBits() const { return mFractionBits; }
 
  protected:
+  // getBlurPrecise's step: the radii limited to the pads (NaN and negative as 0), their whole
+  // parts a, b and the fraction t of the way towards (a + 1, b + 1).
+  void PreciseStep(float rx, float ry, int& a, int& b, double& t) const;
   // Allocates the Th x Tw cells of four values; throws -108 when they cannot be had.
   void AllocateTables();
   // Fills the tables with the quantised source integrated `integrations` times (1: box sums,

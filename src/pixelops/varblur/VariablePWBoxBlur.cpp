@@ -36,12 +36,9 @@ PixFloat VariablePWBoxBlur::getBlurInt(int x, int y, int rx, int ry) const {
 // The base's form in one step: both boxes summed from their corners in integers, mixed and
 // un-premultiplied in doubles.
 PixFloat VariablePWBoxBlur::getBlurPrecise(int x, int y, float rx, float ry) const {
-  rx = std::min(rx, float(mPadX));
-  ry = std::min(ry, float(mPadY));
-  if (!(rx > 0.0f)) rx = 0.0f;
-  if (!(ry > 0.0f)) ry = 0.0f;
-  const int a = int(rx), b = int(ry);
-  const double t = (double(rx - float(a)) + double(ry - float(b))) * 0.5;
+  int a = 0, b = 0;
+  double t = 0.0;
+  PreciseStep(rx, ry, a, b, t);
   const int X = ClampX(x) + mPadX, Y = ClampY(y) + mPadY;
   double box[2][4];
   for (int step = 0; step < 2; ++step) {

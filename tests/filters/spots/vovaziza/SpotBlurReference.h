@@ -12,24 +12,20 @@
 
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
+#include "filters/blur/MultiPassReference.h"
 
 namespace spotblurtest {
 
-inline constexpr bool kInteger = BuildTraits::kIsInteger;
-inline constexpr double kWhite = double(kBuildWhiteLevel);
-
+using multipasstest::Image;
+using multipasstest::kInteger;
+using multipasstest::kWhite;
 // alpha, red, green, blue on the 0 .. 1 scale, straight colour.
-using Px = std::array<double, 4>;
+using multipasstest::Px;
 
-struct Image {
-  long w = 0, h = 0;
-  std::vector<Px> p;
-  Image(long width, long height) : w(width), h(height), p(size_t(width * height)) {}
-  Px& at(long x, long y) { return p[size_t(y * w + x)]; }
-  const Px& at(long x, long y) const {
-    return p[size_t(std::clamp(y, 0L, h - 1) * w + std::clamp(x, 0L, w - 1))];
-  }
-};
+// A pixel of s, edges repeating the nearest pixel.
+inline const Px& Clamped(const Image& s, long x, long y) {
+  return s.at(std::clamp(x, 0L, s.w - 1), std::clamp(y, 0L, s.h - 1));
+}
 
 inline Image FromWorld(const PixWorld& world) {
   Image image(world.GetWidth(), world.Height());
@@ -63,7 +59,7 @@ inline Px Average(const Image& s, long x, long y, long a, long b, bool tent) {
   for (long dy = -reachY; dy <= reachY; ++dy)
     for (long dx = -reachX; dx <= reachX; ++dx) {
       const double k = tent ? double(a + 1 - std::labs(dx)) * double(b + 1 - std::labs(dy)) : 1.0;
-      const Px& q = s.at(x + dx, y + dy);
+      const Px& q = Clamped(s, x + dx, y + dy);
       sum[0] += k * q[0];
       for (int c = 1; c < 4; ++c) sum[c] += k * q[0] * q[c];
       total += k;
