@@ -17,6 +17,7 @@
 #include "shell/registry/AERegistry.h"
 #include "tracker/AEMotionTrackerFilter.h"
 #include "ui/OverlayColors.h"
+#include "ui/spot/SpotShapeOverlayWidget.h"
 #include "ui/spot/SpotShapeTypes.h"
 
 namespace {
@@ -194,6 +195,25 @@ TEST_F(SpotBlurFilterTest, HandlesAroundTheSpot) {
   hosted.SetCheckbox(kShowOverlayControls, false);
   EXPECT_TRUE(centredtest::Widgets(hosted).empty());
   hosted.Finish();
+}
+
+// The spot's widget takes the composition's events where the host has custom controls there;
+// clearing the hover states clears the spot widget's too.
+TEST_F(SpotBlurFilterTest, CompositionWindowHandling) {
+  for (auto [profile, custom] : {std::pair{testhost::HostProfile::AfterEffects(), true},
+                                 {testhost::HostProfile::Premiere(13, 2), true},
+                                 {testhost::HostProfile::Application(PF_APPL_ID_AVID, 13, 2), false}}) {
+    HostedFilter hosted(kFilterID, profile);
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    filtertest::InCall(hosted, [&](FilterShell& shell) {
+      EXPECT_EQ(shell.HasCompWindowEventHandling(), custom);
+      EXPECT_TRUE(shell.SetCustomUIFlags());
+      SpotShapeOverlayWidget::mSpotShapeMouseOverState = SpotShapeOverlayWidget::kRing;
+      EXPECT_EQ(shell.ClearAllMouseOverStates(nullptr), 0);
+      EXPECT_EQ(SpotShapeOverlayWidget::mSpotShapeMouseOverState, SpotShapeOverlayWidget::kNothing);
+    });
+    hosted.Finish();
+  }
 }
 
 // A soft-alpha picture with fine detail everywhere, and a twin that differs from it only
