@@ -126,6 +126,9 @@ TEST_F(SpotBlurFilterTest, StorageAndAnswers) {
   EXPECT_EQ(hosted.Declared(kPreviewMode).u.pd.dephault, 1);
   EXPECT_EQ(hosted.Declared(kShape).u.pd.dephault, 3);  // Ellipse, 1-based
   EXPECT_EQ(hosted.Declared(kMixID).u.fd.dephault, 0);
+  // The spot group starts opened, the others collapsed.
+  EXPECT_EQ(hosted.Declared(kGroupStart).flags & PF_ParamFlag_START_COLLAPSED, 0);
+  EXPECT_NE(hosted.Declared(0x9B0005).flags & PF_ParamFlag_START_COLLAPSED, 0);
   hosted.Finish();
   struct Range {
     uint32_t id;
