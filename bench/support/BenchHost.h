@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "image/queue/BankQueue.h"
 #include "params/BaseKeyFrame.h"
@@ -49,6 +50,20 @@ class BenchKeyFrame : public BaseKeyFrame {
   BenchKeyFrame() : BaseKeyFrame(ParamDescriptionRef{}) {}
   ParameterValue GetParamValue(uint32_t) override { return ParameterValue(); }
   void SetParamValue(uint32_t, ParameterValue) override {}
+};
+
+// A key frame of explicit values; anything else reads 0.
+class ValueKeyFrame : public BaseKeyFrame {
+ public:
+  ValueKeyFrame() : BaseKeyFrame(ParamDescriptionRef{}) {}
+  ParameterValue GetParamValue(uint32_t id) override {
+    const auto it = mValues.find(id);
+    return it == mValues.end() ? ParameterValue() : it->second;
+  }
+  void SetParamValue(uint32_t id, ParameterValue value) override { mValues[id] = value; }
+
+ private:
+  std::map<uint32_t, ParameterValue> mValues;
 };
 
 }  // namespace krvbench

@@ -70,6 +70,7 @@
 #include "filters/perspective/simpleshadow/SimpleShadowFilter.h"
 #include "filters/perspective/sphere/KRVSphereFilter.h"
 #include "filters/perspective/supershadow/SuperShadowFilter.h"
+#include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/duruzududo/DuruzududoFilter.h"
@@ -181,6 +182,7 @@ const int32_t kFilters[] = {
     DuruzududoFilterObsNS::kFilterID,
     NoiseFilterNS::kFilterID,
     ChannelNoiseFilterNS::kFilterID,
+    SpotBlurFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -257,6 +259,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDuruzududoObsolete = DuruzududoFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedNoise = NoiseFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChannelNoise = ChannelNoiseFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVovaZiza = SpotBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
