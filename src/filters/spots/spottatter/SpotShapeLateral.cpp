@@ -48,7 +48,10 @@ void SpotShapeLateral::InitSpotShapeLateral() {
   const float* p = mPositions;
   LateralSpotDefinitionConstructor(offset, mShape, p[1], p[0], p[3], p[2], p[5], p[4], p[7], p[6],
                                    mAngle, mRotateAbout, &mDefinition);
+  SetupEdgeTests();
+}
 
+void SpotShapeLateral::SetupEdgeTests() {
   const LateralPoint* d = mDefinition.mPoint;
   switch (mDefinition.mType) {
     case kLateralTriangle: {

@@ -26,6 +26,8 @@ class SpotShapeLateral {
   // Builds the definition and the edge tests from the current fields. After it the object is
   // only read.
   void InitSpotShapeLateral();
+  // The edge tests of the current definition (the second half of InitSpotShapeLateral).
+  void SetupEdgeTests();
 
   // Signed distance (positive inside), the lateral coordinate from the nearest edge's start and
   // the one to its end. Non-finite geometry answers kFarOutside with lateral coordinates 0.
