@@ -52,10 +52,26 @@ float OffsetDirection(float dx, float dy) {
   return a < 0.0f ? a + kTwoPi : a;
 }
 
+// Whether the outline winds the way that keeps a positive offset inward: the turn at P2. A
+// quadrilateral's corner P2 may be its reflex corner, which turns against the outline, so a
+// quadrilateral asks its signed area (the turn at P2 only when the area is 0).
+bool TurnsLikeTheOutline(int m, const float* X, const float* Y) {
+  const float turn = (X[3] - X[2]) * (Y[2] - Y[1]) - (X[2] - X[1]) * (Y[3] - Y[2]);
+  if (m == 4) {
+    float area = 0.0f;
+    for (int i = 1; i <= 4; ++i) {
+      const int j = i % 4 + 1;
+      area += X[j] * Y[i] - X[i] * Y[j];
+    }
+    if (area != 0.0f) return area > 0.0f;
+  }
+  return turn > 0.0f;
+}
+
 // Moves every vertex along its corner's bisector so that each edge shifts by about offset.
 void OffsetPolygon(float offset, int m, float* X, float* Y, ig2euLateralSpotDefinition_s* out) {
   constexpr float kPi = static_cast<float>(kPiDouble);
-  if (!((X[3] - X[2]) * (Y[2] - Y[1]) > (X[2] - X[1]) * (Y[3] - Y[2]))) offset = -offset;
+  if (!TurnsLikeTheOutline(m, X, Y)) offset = -offset;
   CloseCycle(X, Y, m);
   for (int i = 1; i <= m; ++i) {
     const float a1 = OffsetDirection(X[i - 1] - X[i], Y[i - 1] - Y[i]);

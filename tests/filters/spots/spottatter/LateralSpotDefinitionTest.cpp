@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "filters/spots/spottatter/LateralReference.h"
 #include "filters/spots/spottatter/SpotShapeLateral.h"
 #include "ui/spot/SpotShapeTypes.h"
 
@@ -189,4 +190,32 @@ TEST(LateralSpotDefinition, AngleZeroSkipsTheRotation) {
   }
   const ig2euLateralSpotDefinition_s tiny = Define(kSpotQuadrilateral, quad, 0.0f, 1e-30f, kRotateAboutPoint3);
   EXPECT_NE(tiny.mPoint[0].x, 0.001f);
+}
+
+// A positive offset shrinks a concave outline and a negative one grows it, whichever corner is
+// the reflex one: the reflex corner turns against the outline's winding.
+TEST(LateralSpotDefinition, OffsetOfAConcaveOutlineFollowsItsWinding) {
+  const std::vector<std::vector<P>> outlines = {
+      {{0, 0}, {50, 40}, {100, 0}, {50, 100}},  // reflex at P2
+      {{50, 100}, {100, 0}, {50, 40}, {0, 0}},  // reflex at P3
+      {{50, 40}, {100, 0}, {50, 100}, {0, 0}},  // reflex at P1
+  };
+  for (const std::vector<P>& outline : outlines) {
+    std::vector<lateralref::Point> reference;
+    for (const P& p : outline) reference.push_back({p.x, p.y});
+    for (float offset : {4.0f, -4.0f}) {
+      const ig2euLateralSpotDefinition_s d = Define(kSpotQuadrilateral, outline, offset);
+      ASSERT_EQ(d.mType, kLateralQuad);
+      for (int k = 0; k < 4; ++k) {
+        const lateralref::Point moved{d.mPoint[k].x, d.mPoint[k].y};
+        EXPECT_EQ(lateralref::Inside(moved, reference), offset > 0)
+            << "offset " << offset << " corner " << k << " of the outline starting at " << outline[0].x
+            << ", " << outline[0].y;
+        // Moved inward, a corner keeps about the offset from the edges beside it.
+        if (offset > 0) {
+          EXPECT_NEAR(lateralref::SignedDistance(moved, reference), 4.0, 1.5) << "corner " << k;
+        }
+      }
+    }
+  }
 }
