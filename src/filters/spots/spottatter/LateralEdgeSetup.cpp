@@ -71,9 +71,10 @@ void SpotShapeLateral::ellipseEdgeSetup(float cx, float cy, float q1x, float q1y
     B = 0.0f;
   } else {
     // The second semi-axis that puts the other axis point on the outline; its sign follows
-    // the side the point lies on.
+    // the side the point lies on. Rounding can put q a hair past 1 for a point next to the
+    // major axis's end, where the root is 0.
     const float q = (ox * cs - oy * sn) / A;
-    B = (ox * sn + oy * cs) / (std::sqrt(1.0f - q * q) + 1e-6f);
+    B = (ox * sn + oy * cs) / (std::sqrt(std::fmax(0.0f, 1.0f - q * q)) + 1e-6f);
   }
   *ellipse = ig2euLateralEdgeTestEllipse_s{sn, cs, B, A};
 }

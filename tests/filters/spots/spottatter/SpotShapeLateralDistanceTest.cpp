@@ -325,3 +325,14 @@ TEST(SpotShapeLateral, ConcurrentQueriesMatchOneThread) {
     }
   }
 }
+
+// Rounding puts the second axis point a hair past the major axis's end: the frame must still be
+// finite, with the centre inside.
+TEST(SpotShapeLateralDistance, SecondAxisPointAtTheMajorAxisEndKeepsAFiniteFrame) {
+  const SpotShapeLateral model =
+      Model(kSpotEllipse, {{0, 0}, {461.57251f, 452.746765f}, {461.572479f, 452.746735f}, {-40, 90}});
+  ASSERT_EQ(model.mDefinition.mType, kLateralEllipse);
+  EXPECT_TRUE(std::isfinite(model.mEllipse.mB));
+  EXPECT_GT(Ask(model, 0, 0).distance, 0.0f);
+  EXPECT_NEAR(Ask(model, 2 * 461.57251f, 2 * 452.746765f).distance, -std::hypot(461.57251f, 452.746765f), 1e-2f);
+}
