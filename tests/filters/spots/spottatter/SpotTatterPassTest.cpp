@@ -187,3 +187,114 @@ TEST(SpotTatterPass, MatchesTheCutAndRimWrittenOutInDouble) {
   };
   for (const Setting& s : settings) ExpectMatchesReference(s);
 }
+
+#include "filters/spots/spottatter/TatterCut.h"
+
+namespace {
+
+struct Built {
+  explicit Built(const Setting& s, int width, int height, void (*more)(ValueKeyFrame&) = nullptr)
+      : source(width, height), destination(width, height), params(static_cast<Host*>(nullptr), destination) {
+    Fill(keys, s);
+    if (more) more(keys);
+    SpotTatterRenderer renderer(nullptr, keys, source, destination, params);
+  }
+  ValueKeyFrame keys;
+  PixWorld source, destination;
+  SpotTatterParams params;
+};
+
+}  // namespace
+
+TEST(SpotTatterRenderer, FrameConstantsOnA640By480Layer) {
+  auto rugged = [](float amplitude) {
+    Setting s{"rugged", kSpotCircle, 12, amplitude};
+    Built b(s, 640, 480, [](ValueKeyFrame& k) { k.SetParamValue(SpotShapeParams::kBorderWidth, ParameterValue::FromFloat(25.0f)); });
+    return TatterCut(b.params);
+  };
+  const TatterCut half = rugged(50);
+  EXPECT_NEAR(half.mWidth, 25.0f, 1e-4f);
+  EXPECT_NEAR(half.mWidth / 25.0f, 1.0000002f, 1e-6f);
+  EXPECT_NEAR(half.mInv, 1.0f / 26.0f, 1e-7f);
+  EXPECT_NEAR(half.mSoft, 0.6f / 26.0f, 1e-7f);
+  EXPECT_EQ(half.mSamples, 2);
+  EXPECT_EQ(rugged(100).mSamples, 4);
+  EXPECT_EQ(rugged(200).mSamples, 6);
+  auto brick = [](float amplitude) {
+    Built b(Setting{"brick", kSpotCircle, 5, amplitude}, 640, 480,
+            [](ValueKeyFrame& k) { k.SetParamValue(SpotShapeParams::kBorderWidth, ParameterValue::FromFloat(25.0f)); });
+    return TatterCut(b.params).mSamples;
+  };
+  EXPECT_EQ(brick(50), 6);
+  EXPECT_EQ(brick(100), 8);
+
+  // A circle of radius 100 with a centred border of 25: the outline has radius 112.5.
+  Built snapped(Setting{"snap", kSpotCircle, 12, 50, 0, 0, 100, 100, 0, true}, 640, 480, [](ValueKeyFrame& k) {
+    using namespace SpotShapeParams;
+    k.SetParamValue(kBorderWidth, ParameterValue::FromFloat(25.0f));
+    k.SetParamValue(kPosition1, ParameterValue::FromFloat(0.5f));
+    k.SetParamValue(kPosition1 + 1, ParameterValue::FromFloat(0.5f));
+    k.SetParamValue(kPosition2, ParameterValue::FromFloat(420.0f / 640.0f));
+    k.SetParamValue(kPosition2 + 1, ParameterValue::FromFloat(0.5f));
+  });
+  EXPECT_NEAR(snapped.params.mLateral->mEllipse.mA, 112.5f, 1e-3f);
+  EXPECT_NEAR(snapped.params.mLateral->mArcLength[100], 706.742f, 1e-3f);
+  EXPECT_NEAR(snapped.params.mStretch, 1.03024f, 1e-4f);  // 14 cycles of "Rugged"
+  EXPECT_NEAR(706.742f / 49.0f / snapped.params.mStretch, 14.0f, 1e-3f);
+}
+
+// Far along the edge the wrap must stay in one cycle: in single precision (1e6 + u) loses the
+// fraction and the lower entry lands on n or below 0.
+TEST(SpotTatterRenderer, ProfileWrapStaysInsideTheTableFarAlongTheEdge) {
+  struct Case {
+    float u;
+    int32_t n;
+  };
+  const Case cases[] = {{-7684621.0f, 51}, {-9.0e6f, 49}, {9.0e6f, 76}, {-1e6f, 35}, {123.25f, 49},
+                        {-0.5f, 1},        {3.4e38f, 60}, {-3.4e38f, 22}, {0.0f, 100}};
+  for (const Case& c : cases) {
+    int32_t j;
+    float weight;
+    WrapProfilePosition(c.u, c.n, &j, &weight);
+    EXPECT_GE(j, 0) << c.u;
+    EXPECT_LE(j, c.n - 1) << c.u;
+    EXPECT_GE(weight, 0.0f) << c.u;
+    EXPECT_LE(weight, 1.0f) << c.u;
+    if (std::fabs(c.u) < 1e9f) {
+      const double w = double(c.u) + 1e6, v = w - c.n * std::floor(w / c.n);
+      EXPECT_NEAR(j + 1 - weight, v, 1e-5 * c.n) << c.u;
+    }
+  }
+}
+
+TEST(SpotTatterRenderer, DamagedParametersRenderDefinedPixels) {
+  const float bad[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f};
+  const uint32_t sliders[] = {kEdgeColorAmpID, kTatterAmplitudeID, kTatterStretchID, kTatterSkewID,
+                              kTatterPhaseID,  kAddOriginalID,     SpotShapeParams::kBorderWidth,
+                              SpotShapeParams::kAngle, SpotShapeParams::kPosition2};
+  for (uint32_t id : sliders) {
+    for (float value : bad) {
+      ValueKeyFrame keys;
+      Fill(keys, Setting{"bad", kSpotRectangle, 12, 50});
+      keys.SetParamValue(id, ParameterValue::FromFloat(value));
+      PixWorld source(24, 16), destination(24, 16);
+      FillSource(source);
+      SpotTatterParams params(static_cast<Host*>(nullptr), destination);
+      SpotTatterRenderer(nullptr, keys, source, destination, params).Render();
+      const ImageView out = ViewOf(destination.GetImage());
+      for (long y = 0; y < out.height; ++y) {
+        for (long x = 0; x < out.width; ++x) {
+          const Pix p = out.PixelRow<Pix>(y)[x];
+          ASSERT_TRUE(std::isfinite(double(p.alpha)) && std::isfinite(double(p.red)) && std::isfinite(double(p.green)) &&
+                      std::isfinite(double(p.blue)))
+              << std::hex << id << " = " << value;
+        }
+      }
+    }
+  }
+  for (int style : {17, 99, 255, -1}) {
+    Built b(Setting{"style", kSpotCircle, style}, 16, 16);
+    EXPECT_EQ(b.params.mTatterStyle, 0) << style;
+    EXPECT_EQ(b.params.mSegmentCount, 1) << style;
+  }
+}
