@@ -44,24 +44,34 @@ int32_t SpotShapeLateral::ArcTableIndex(float phi, float* weight, float* nextWei
   return i - 150;
 }
 
-void SpotShapeLateral::ellipse_lateral_distance(float x, float y, float* distance,
-                                                float* fromStart, float* toEnd) const {
+float SpotShapeLateral::EllipseDistance(float x, float y) const {
   const float cx = mDefinition.mPoint[0].x, cy = mDefinition.mPoint[0].y;
   const float A = mEllipse.mA, B = mEllipse.mB;
   const float dx = x - cx, dy = y - cy;
-  if (A == 0.0f || B == 0.0f) {
-    // A zero-size or flat outline is its centre point: 0 there, outside everywhere else.
-    Answer(-std::sqrt(dx * dx + dy * dy), 0.0f, 0.0f, distance, fromStart, toEnd);
-    return;
-  }
+  // A zero-size or flat outline is its centre point: 0 there, outside everywhere else.
+  if (A == 0.0f || B == 0.0f) return -std::sqrt(dx * dx + dy * dy);
   const float u = (mEllipse.mCos * dx - mEllipse.mSin * dy) / A + 1e-6f;
   const float v = (mEllipse.mSin * dx + mEllipse.mCos * dy) / B + 1e-6f;
   const float r = std::sqrt(u * u + v * v);
   const float k = 1.0f - r;
+  // Along the ray from the centre: (cos φ, sin φ) = (u, v) / r.
+  const float ca = u / r * A * k, sb = v / r * B * k;
+  const float d = std::sqrt(ca * ca + sb * sb);
+  return k < 0.0f ? -d : d;
+}
+
+void SpotShapeLateral::ellipse_lateral_distance(float x, float y, float* distance,
+                                                float* fromStart, float* toEnd) const {
+  const float d = EllipseDistance(x, y);
+  const float A = mEllipse.mA, B = mEllipse.mB;
+  if (A == 0.0f || B == 0.0f) {
+    Answer(d, 0.0f, 0.0f, distance, fromStart, toEnd);
+    return;
+  }
+  const float dx = x - mDefinition.mPoint[0].x, dy = y - mDefinition.mPoint[0].y;
+  const float u = (mEllipse.mCos * dx - mEllipse.mSin * dy) / A + 1e-6f;
+  const float v = (mEllipse.mSin * dx + mEllipse.mCos * dy) / B + 1e-6f;
   const float phi = std::atan2(v, u);
-  const float ca = std::cos(phi) * A * k, sb = std::sin(phi) * B * k;
-  float d = std::sqrt(ca * ca + sb * sb);
-  if (k < 0.0f) d = -d;
   if (!std::isfinite(phi) || !std::isfinite(d)) {
     Answer(kFarOutside, 0.0f, 0.0f, distance, fromStart, toEnd);
     return;

@@ -35,6 +35,8 @@ class SpotShapeLateral {
                               float* toEnd) const;
   void ellipse_lateral_distance(float x, float y, float* distance, float* fromStart,
                                 float* toEnd) const;
+  // The ellipse's signed distance alone (no arc position; may be non-finite).
+  float EllipseDistance(float x, float y) const;
 
   // The canonical outline of a shape; reads nothing of the object.
   static void LateralSpotDefinitionConstructor(float offset, int32_t shape, float x1, float y1,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filters/spots/spottatter/SpotTatterParams.h"
+#include "filters/spots/spottatter/SpotShapeLateral.h"
 #include "ui/spot/SpotShapeTypes.h"
 
 namespace SpotTatterFilterNS {
@@ -58,22 +59,13 @@ TatterCut::TatterCut(const SpotTatterParams& params)
   const int32_t shape = mLateral ? mLateral->mShape : kSpotEllipse;
   mFade = shape != kSpotEllipse && shape != kSpotCircle;
   mInverse = params.mCompositeOption == 1;
+  // With a margin for the rounding of the cut depths.
+  const float reach = 0.5f * std::fabs(mCos * mAmplitude) + 1e-3f;
+  mFullDepth = mSoft + 0.5f + reach;
+  mEmptyDepth = 0.5f - reach - mSoft;
 }
 
-void TatterCut::At(float x, float y, float* coverage, float* rim) const {
-  float d = 0.0f, s1 = 0.0f, s2 = 0.0f;
-  if (mLateral) mLateral->GetDistanceLateralSpot(x, y, &d, &s1, &s2);
-  const float nd = mInv * d;
-
-  // The tatter fades in over W/2 + (1 + W) from each polygon corner.
-  float fade = 1.0f;
-  if (mFade) {
-    fade = float(std::min(double(s1), double(s2)) - 0.5 * double(mWidth)) * mInv;
-    fade = fade > 0.0f ? std::min(fade, 1.0f) : 0.0f;
-  }
-  // The profile is sheared along the edge with the depth, its amplitude scaled by the skew.
-  const float A = mSin * (mWidth * nd);
-  const float B = mCos * mAmplitude;
+float TatterCut::SampleSum(float s1, float A, float B, float fade, float nd) const {
   float sum = 0.0f;
   for (int32_t k = 0; k < mSamples / 2; ++k) {
     const float offset = float(2 * k + 1) * mStep;
@@ -89,6 +81,40 @@ void TatterCut::At(float x, float y, float* coverage, float* rim) const {
         sum += (nd - h + mSoft) * mK2;
       }
     }
+  }
+  return sum;
+}
+
+void TatterCut::At(float x, float y, float* coverage, float* rim) const {
+  float d = 0.0f, s1 = 0.0f, s2 = 0.0f;
+  bool lateral = true;
+  if (mLateral && mLateral->mDefinition.mType == kLateralEllipse) {
+    // Away from the cut an ellipse needs no position along its outline.
+    d = mLateral->EllipseDistance(x, y);
+    const float depth = mInv * d;
+    lateral = !std::isfinite(d) || !(depth > mFullDepth || depth < mEmptyDepth);
+  }
+  if (lateral && mLateral) mLateral->GetDistanceLateralSpot(x, y, &d, &s1, &s2);
+  const float nd = mInv * d;
+
+  // Every cut depth lies within 0.5 ± |B|/2, whatever the profile: beyond that range every
+  // sample covers fully or not at all.
+  float sum;
+  if (nd > mFullDepth) {
+    sum = float(mSamples);
+  } else if (nd < mEmptyDepth) {
+    sum = 0.0f;
+  } else {
+    // The tatter fades in over W/2 + (1 + W) from each polygon corner.
+    float fade = 1.0f;
+    if (mFade) {
+      fade = float(std::min(double(s1), double(s2)) - 0.5 * double(mWidth)) * mInv;
+      fade = fade > 0.0f ? std::min(fade, 1.0f) : 0.0f;
+    }
+    // The profile is sheared along the edge with the depth, its amplitude scaled by the skew.
+    const float A = mSin * (mWidth * nd);
+    const float B = mCos * mAmplitude;
+    sum = SampleSum(s1, A, B, fade, nd);
   }
   const float average = sum / float(mSamples);
 

@@ -14,6 +14,9 @@ struct TatterCut {
   // Coverage (0..1) and rim weight (0..1) of the point at full-resolution (x, y).
   void At(float x, float y, float* coverage, float* rim) const;
 
+  // The coverages of the samples along the edge, summed.
+  float SampleSum(float s1, float A, float B, float fade, float nd) const;
+
   const float* mProfile;
   const class SpotShapeLateral* mLateral;
   int32_t mSegments;
@@ -21,6 +24,7 @@ struct TatterCut {
   float mInv, mCos, mSin, mInvStretch, mPhase, mAmplitude, mSoft, mK2, mStep, mEdgeAmount;
   float mThinBorder;  // N
   int32_t mSamples;
+  float mFullDepth, mEmptyDepth;  // beyond these depths a pixel is fully kept or cut away
   bool mFade;       // polygons fade the tatter out toward their corners
   bool mInverse;    // "Matte Inverse Spot"
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -296,5 +297,36 @@ TEST(SpotTatterRenderer, DamagedParametersRenderDefinedPixels) {
     Built b(Setting{"style", kSpotCircle, style}, 16, 16);
     EXPECT_EQ(b.params.mTatterStyle, 0) << style;
     EXPECT_EQ(b.params.mSegmentCount, 1) << style;
+  }
+}
+
+#include "compat/Multiprocessing.h"
+#include "filters/blur/MultiPassReference.h"
+
+TEST(SpotTatterRenderer, OneAndSixteenWorkersRenderAlike) {
+  auto render = [](const Setting& s) {
+    ValueKeyFrame keys;
+    Fill(keys, s);
+    multipasstest::TapHost host;
+    PixWorld source(97, 61), destination(97, 61);
+    FillSource(source);
+    SpotTatterParams params(&host, destination);
+    SpotTatterRenderer(&host, keys, source, destination, params).Render();
+    const ImageView out = ViewOf(destination.GetImage());
+    std::vector<Pix> pixels;
+    for (long y = 0; y < out.height; ++y) pixels.insert(pixels.end(), out.PixelRow<Pix>(y), out.PixelRow<Pix>(y) + out.width);
+    return pixels;
+  };
+  for (const Setting& s : {Setting{"circle", kSpotCircle, 12, 150, 30, 200}, Setting{"rectangle", kSpotRectangle, 5, 100}}) {
+    std::vector<std::vector<Pix>> runs;
+    for (unsigned workers : {1u, 16u}) {
+      MPSetProcessorsForTesting(workers);
+      runs.push_back(render(s));
+    }
+    MPSetProcessorsForTesting(0);
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i) {
+      ASSERT_EQ(std::memcmp(&runs[0][i], &runs[1][i], sizeof(Pix)), 0) << s.name << " pixel " << i;
+    }
   }
 }
