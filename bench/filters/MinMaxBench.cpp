@@ -1,0 +1,97 @@
+// The MinMax renderer's "Maximum" on a 3840 x 2160 RGBA float frame of random colour and alpha
+// (all four channels filtered) at 16 workers, against cv::dilate with the same rectangle and
+// repeated edges on the same CV_32FC4 frame on 16 threads. The histograms cost about the same
+// at any radius; OpenCV's rectangle grows with it.
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <map>
+#include <string>
+
+#include "compat/Multiprocessing.h"
+#include "filters/image/minmax/MinMaxParamIDs.h"
+#include "filters/image/minmax/MinMaxRenderer.h"
+#include "image/PixWorld.h"
+#include "image/queue/GlobalBankQueue.h"
+#include "support/BenchHost.h"
+#include "support/CompareInterleaved.h"
+#include "support/UhdRgbaImage.h"
+
+namespace {
+
+constexpr int kWidth = 3840;
+constexpr int kHeight = 2160;
+constexpr int kThreads = 16;
+
+class ValuesKeyFrame : public BaseKeyFrame {
+ public:
+  ValuesKeyFrame() : BaseKeyFrame(ParamDescriptionRef{}) {}
+  ParameterValue GetParamValue(uint32_t id) override {
+    const auto it = mValues.find(id);
+    return it == mValues.end() ? ParameterValue() : it->second;
+  }
+  void SetParamValue(uint32_t id, ParameterValue value) override { mValues[id] = value; }
+
+ private:
+  std::map<uint32_t, ParameterValue> mValues;
+};
+
+struct Frames {
+  PixWorld source{kWidth, kHeight};
+  PixWorld ours{kWidth, kHeight};
+  ValuesKeyFrame keys;
+  krvbench::BenchHost host;
+  cv::Mat sourceMat, reference;
+
+  Frames() {
+    krvbench::FillRandomImage(source);
+    sourceMat = cv::Mat(kHeight, kWidth, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
+    using namespace MinMaxFilterNS;
+    keys.SetParamValue(kChannelID, ParameterValue::FromInt(kChannelRGBA));
+    keys.SetParamValue(kOperationID, ParameterValue::FromInt(kOperationMaximum));
+  }
+
+  void Ours(float radius) {
+    MinMaxFilterNS::MinMaxRenderer renderer(&host, keys, source, ours, radius, radius);
+    renderer.Render();
+    benchmark::DoNotOptimize(ours.GetBaseAddress());
+  }
+
+  void Reference(int window) {
+    cv::setNumThreads(kThreads);
+    const cv::Mat rect = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(window, window));
+    cv::dilate(sourceMat, reference, rect, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    benchmark::DoNotOptimize(reference.data);
+  }
+};
+
+Frames& Shared() {
+  static Frames frames;
+  return frames;
+}
+
+void BM_MinMaxMaximum(benchmark::State& state) {
+  for (auto _ : state) Shared().Ours(float(state.range(0)));
+}
+BENCHMARK(BM_MinMaxMaximum)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MPSetProcessorsForTesting(kThreads);
+  InstallGlobalBankQueue();
+  Frames& f = Shared();
+  for (int radius : {5, 50}) {
+    const int window = 2 * radius + 1;
+    krvbench::CompareInterleaved("minmax_max_r" + std::to_string(radius) + "_float_t16_vs_opencv_dilate_rect" +
+                                     std::to_string(window),
+                                 [&] { f.Ours(float(radius)); }, [&] { f.Reference(window); });
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  GetGlobalBankQueueObject().Get().Finalize();
+  return 0;
+}

@@ -1,0 +1,198 @@
+#include "filters/image/minmax/MinMaxPass.h"
+
+#include <algorithm>
+
+#include "image/ImageView.h"
+#include "image/PixWorld.h"
+#include "pixelops/channel/EdgePadding.h"
+
+namespace MinMaxFilterNS {
+
+namespace {
+
+using Base = BuildTraits::Base;
+using Member = MinMaxChannelValue Base::*;
+// The line's channels in the order of MinMaxChnLine.
+constexpr Member kChannels[4] = {&Base::red, &Base::green, &Base::blue, &Base::alpha};
+
+// Which of red, green, blue and alpha the "Channel" item filters; other items filter none.
+void ChannelsOf(int32_t channel, bool processed[4]) {
+  const bool rgb = channel == kChannelRGB || channel == kChannelRGBA;
+  processed[0] = rgb || channel == kChannelRed;
+  processed[1] = rgb || channel == kChannelGreen;
+  processed[2] = rgb || channel == kChannelBlue;
+  processed[3] = channel == kChannelRGBA || channel == kChannelAlpha;
+}
+
+int32_t LargestHalfWindow(const MinMaxParams& p) {
+  return std::max({p.mHorizontalWidth, p.mHorizontalWideWidth, p.mVerticalWidth, p.mVerticalWideWidth, 1}) / 2;
+}
+
+// The first bin at or below the top of the coarse bin holding `from`, scanning down.
+int32_t ScanDown(int32_t from, const uint32_t* fine, const uint32_t* coarse) {
+  for (int32_t k = from >> kCoarseShift; k >= 0; --k) {
+    if (coarse[k] == 0) continue;
+    for (int32_t q = (k << kCoarseShift) + kFinePerCoarse - 1;; --q)
+      if (fine[q] != 0) return q;
+  }
+  return 0;
+}
+
+// The first bin at or above the bottom of the coarse bin holding `from`, scanning up.
+int32_t ScanUp(int32_t from, const uint32_t* fine, const uint32_t* coarse) {
+  for (int32_t k = from >> kCoarseShift; k < kCoarseBins; ++k) {
+    if (coarse[k] == 0) continue;
+    for (int32_t q = k << kCoarseShift;; ++q)
+      if (fine[q] != 0) return q;
+  }
+  return kTopBin;
+}
+
+void BlendInto(Pix* wide, const Pix* narrow, int32_t n, float fraction) {
+  const int32_t weight = BlendWeight(fraction);
+  for (int32_t i = 0; i < n; ++i)
+    for (Member m : kChannels) wide[i].*m = BlendWidths(narrow[i].*m, wide[i].*m, fraction, weight);
+}
+
+void PadInPlace(int32_t n, int32_t margin, Pix* buffer) { ig2iPadRow(n, nullptr, margin, buffer, kEdgeReplicate, Pix{}); }
+
+}  // namespace
+
+struct MinMaxPass::Scratch {
+  Scratch(std::size_t line, std::size_t padded)
+      : fine(std::size_t(kFineBins)), coarse(std::size_t(kCoarseBins)), results(line), bins(padded) {
+    for (auto& buffer : buffers) buffer.assign(padded, Pix{});
+    for (auto& buffer : buffers)
+      for (Pix& p : buffer) p.alpha = BuildTraits::kWhite;
+  }
+  MinMaxHistogram fine, coarse;
+  // The padded input line and the intermediate results.
+  std::vector<Pix> buffers[3];
+  MinMaxChnLine results;
+  // One channel's bins of the padded input.
+  std::vector<uint16_t> bins;
+};
+
+MinMaxPass::MinMaxPass(Host* host, const PixWorld* source, const PixWorld* dest, const MinMaxParams& params,
+                       int32_t groups)
+    : BaseGenericXYPass(source, dest, host), mParams(params) {
+  const long width = mSource != nullptr ? mSource->GetWidth() : 0, height = mSource != nullptr ? mSource->GetHeight() : 0;
+  const std::size_t line = std::size_t(std::max({width, height, 1L}));
+  const std::size_t padded = line + 2 * std::size_t(LargestHalfWindow(params));
+  for (int32_t g = 0; g < std::max(groups, 1); ++g) mScratch.push_back(std::make_unique<Scratch>(line, padded));
+}
+
+MinMaxPass::~MinMaxPass() = default;
+
+void MinMaxPass::RenderLine(uint32_t line, int32_t group) {
+  const Axis axis{mParams.mHorizontalWidth, mParams.mHorizontalWideWidth, mParams.mHorizontalInterpolation,
+                  mParams.mHorizontalFraction};
+  const int32_t n = int32_t(mDestination->GetWidth());
+  if (int32_t(line) >= mDestination->GetHeight() || n <= 0) return;
+  Pix* first = mScratch[size_t(group)]->buffers[0].data();
+  ig2iPadRow(n, mSource->Line(int(line)).pixels, axis.Margin(), first, kEdgeReplicate, Pix{});
+  const Pix* result = FilterLine(n, axis, group);
+  std::copy(result, result + n, mDestination->Line(int(line)).pixels);
+}
+
+void MinMaxPass::RenderColumn(uint32_t column, int32_t group) {
+  const Axis axis{mParams.mVerticalWidth, mParams.mVerticalWideWidth, mParams.mVerticalInterpolation,
+                  mParams.mVerticalFraction};
+  const ImageView out = ViewOf(mDestination);
+  const int32_t n = int32_t(out.height);
+  if (!out.Holds(kBuildBitsPerPixel) || long(column) >= out.width) return;
+  Pix* first = mScratch[size_t(group)]->buffers[0].data();
+  ig2iPadColumn(n, mSource, int(column), axis.Margin(), first, kEdgeReplicate, Pix{});
+  const Pix* result = FilterLine(n, axis, group);
+  for (int32_t y = 0; y < n; ++y) out.PixelRow<Pix>(y)[column] = result[y];
+}
+
+const Pix* MinMaxPass::FilterLine(int32_t n, const Axis& axis, int32_t group) {
+  Scratch& s = *mScratch[size_t(group)];
+  Pix* b1 = s.buffers[0].data();
+  Pix* b2 = s.buffers[1].data();
+  Pix* b3 = s.buffers[2].data();
+  const int32_t c = axis.Margin();
+  const MinMaxOperation op = mParams.mPassOperation;
+  // The narrow window (radius c - 1) reads and writes one pixel on, so that its results line up
+  // with the wide window's.
+  if (mParams.mSingleOperation) {
+    HistoMinMax(n, c, op, group, b1, b2);
+    if (axis.interpolation) {
+      HistoMinMax(n, c - 1, op, group, b1 + 1, b3 + 1);
+      BlendInto(b2 + c, b3 + c, n, axis.fraction);
+    }
+    return b2 + c;
+  }
+  const MinMaxOperation first = op == kOperationMinThenMax ? kOperationMinimum : kOperationMaximum;
+  const MinMaxOperation second = op == kOperationMinThenMax ? kOperationMaximum : kOperationMinimum;
+  HistoMinMax(n, c, first, group, b1, b2);
+  PadInPlace(n, c, b2);
+  if (axis.interpolation) {
+    HistoMinMax(n, c - 1, first, group, b1 + 1, b3 + 1);
+    PadInPlace(n, c, b3);
+  }
+  HistoMinMax(n, c, second, group, b2, b1);
+  if (axis.interpolation) {
+    HistoMinMax(n, c - 1, second, group, b3 + 1, b2 + 1);
+    BlendInto(b1 + c, b2 + c, n, axis.fraction);
+  }
+  return b1 + c;
+}
+
+void MinMaxPass::HistoMinMax(int32_t n, int32_t r, MinMaxOperation operation, int32_t group, const Pix* input,
+                             Pix* output) {
+  Scratch& s = *mScratch[size_t(group)];
+  bool processed[4];
+  ChannelsOf(mParams.mChannel, processed);
+  const int32_t padded = n + 2 * r;
+  for (int32_t k = 0; k < 4; ++k) {
+    const Member m = kChannels[k];
+    MinMaxChannelValue* out = s.results.mChannels[k].get();
+    if (!processed[k]) {
+      for (int32_t j = 0; j < n; ++j) out[j] = input[r + j].*m;
+      continue;
+    }
+    uint16_t* bins = s.bins.data();
+    for (int32_t i = 0; i < padded; ++i) bins[i] = uint16_t(BinOf(input[i].*m));
+    RunChannel(bins, n, r, operation == kOperationMaximum, s, out);
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    Pix& p = output[r + j];
+    for (int32_t k = 0; k < 4; ++k) p.*kChannels[k] = s.results.mChannels[k][j];
+  }
+}
+
+void MinMaxPass::RunChannel(const uint16_t* bins, int32_t n, int32_t r, bool maximum, Scratch& s,
+                            MinMaxChannelValue* out) const {
+  s.fine.Clear();
+  s.coarse.Clear();
+  uint32_t* fine = s.fine.mCounts.get();
+  uint32_t* coarse = s.coarse.mCounts.get();
+  for (int32_t i = 0; i < 2 * r; ++i) {
+    ++fine[bins[i]];
+    ++coarse[bins[i] >> kCoarseShift];
+  }
+  // m is the extreme of the window, l the bin that last left it: only when the extreme itself
+  // left can it have changed other than toward the new bin. The maximum starts from the top
+  // bin, not full scale, so that held over-range values are found by the first scan.
+  int32_t m = maximum ? kTopBin : 0, l = m;
+  for (int32_t j = 0; j < n; ++j) {
+    const int32_t q = bins[j + 2 * r];
+    ++fine[q];
+    ++coarse[q >> kCoarseShift];
+    if (maximum) {
+      if (l == m && q < l) m = ScanDown(l, fine, coarse);
+      m = std::max(m, q);
+    } else {
+      if (l == m && q > l) m = ScanUp(l, fine, coarse);
+      m = std::min(m, q);
+    }
+    out[j] = ValueOfBin(m);
+    l = bins[j];
+    --fine[l];
+    --coarse[l >> kCoarseShift];
+  }
+}
+
+}  // namespace MinMaxFilterNS
