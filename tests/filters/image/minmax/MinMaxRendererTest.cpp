@@ -275,9 +275,9 @@ TEST(MinMaxRenderer, RadiiBelowHalfAPixelCopyTheSource) {
 TEST(MinMaxRenderer, ResultsAreQuantisedToTheHistogramLevels) {
   PixWorld source(9, 5);
   Pix p{};
-  if constexpr (kFloat) p = Pix{{0.3f, 0.3f, 0.70001f, 1.0f / 8192.0f}};
+  if constexpr (kFloat) p = Pix{{Level(0.3f), Level(0.3f), Level(0.70001f), Level(1.0f / 8192.0f)}};
   else if constexpr (k8Bit) p = Pix{{77, 77, 178, 1}};
-  else p = Pix{{1001, 1001, 22943, 7}};
+  else p = Pix{{Level(1001), Level(1001), Level(22943), 7}};
   source.Fill(ShortRect{0, 0, 5, 9}, p);
   Settings s;
   s.horizontal = 2.0f;
