@@ -7,7 +7,6 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <map>
 #include <string>
 
 #include "compat/Multiprocessing.h"
@@ -15,6 +14,7 @@
 #include "filters/image/minmax/MinMaxRenderer.h"
 #include "image/PixWorld.h"
 #include "image/queue/GlobalBankQueue.h"
+#include "params/KeyFrame.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
 #include "support/UhdRgbaImage.h"
@@ -25,24 +25,11 @@ constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
 
-class ValuesKeyFrame : public BaseKeyFrame {
- public:
-  ValuesKeyFrame() : BaseKeyFrame(ParamDescriptionRef{}) {}
-  ParameterValue GetParamValue(uint32_t id) override {
-    const auto it = mValues.find(id);
-    return it == mValues.end() ? ParameterValue() : it->second;
-  }
-  void SetParamValue(uint32_t id, ParameterValue value) override { mValues[id] = value; }
-
- private:
-  std::map<uint32_t, ParameterValue> mValues;
-};
-
 struct Frames {
   PixWorld source{kWidth, kHeight};
   PixWorld ours{kWidth, kHeight};
-  ValuesKeyFrame keys;
   krvbench::BenchHost host;
+  KeyFrame keys{&host};
   cv::Mat sourceMat, reference;
 
   Frames() {
@@ -51,6 +38,7 @@ struct Frames {
     using namespace MinMaxFilterNS;
     keys.SetParamValue(kChannelID, ParameterValue::FromInt(kChannelRGBA));
     keys.SetParamValue(kOperationID, ParameterValue::FromInt(kOperationMaximum));
+    keys.SetParamValue(kSmootherInterpolationID, ParameterValue::FromInt(0));
   }
 
   void Ours(float radius) {

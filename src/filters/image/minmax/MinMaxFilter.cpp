@@ -62,10 +62,20 @@ float Held(float v, float low, float high, float otherwise) {
 
 TAEFilterRegistrar<MinMaxFilter> sRegistrar(kFilterID);
 
+// The own identifiers 1 to 5 would collide with the preset header's usual 1: the header is
+// 0x840013, under which the host has always kept it.
+constexpr uint32_t kPresetHeaderID = 0x840013;
+
+std::vector<AEParamInfo> BuildMinMaxTable() {
+  std::vector<AEParamInfo> table = ImageFamilyFilter::BuildTable(kFilterID, kOwnRows);
+  table[1].mParamID = kPresetHeaderID;
+  return table;
+}
+
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = ImageFamilyFilter::BuildTable(kFilterID, kOwnRows);
+  static const std::vector<AEParamInfo> sTable = BuildMinMaxTable();
   return sTable;
 }
 

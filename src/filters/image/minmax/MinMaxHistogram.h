@@ -12,8 +12,8 @@ namespace MinMaxFilterNS {
 
 class MinMaxHistogram {
  public:
+  // count counters, all 0.
   explicit MinMaxHistogram(std::size_t count) : mCount(count), mCounts(std::make_unique<uint32_t[]>(count)) {}
-  void Clear();
 
   std::size_t mCount;
   std::unique_ptr<uint32_t[]> mCounts;

@@ -59,18 +59,21 @@ void PadInPlace(int32_t n, int32_t margin, Pix* buffer) { ig2iPadRow(n, nullptr,
 }  // namespace
 
 struct MinMaxPass::Scratch {
-  Scratch(std::size_t line, std::size_t padded)
-      : fine(std::size_t(kFineBins)), coarse(std::size_t(kCoarseBins)), results(line), bins(padded) {
+  Scratch(std::size_t line, std::size_t padded, std::size_t columns)
+      : fine(std::size_t(kFineBins)), coarse(std::size_t(kCoarseBins)), results(line), bins(padded), columns(columns) {
     for (auto& buffer : buffers) buffer.assign(padded, Pix{});
     for (auto& buffer : buffers)
       for (Pix& p : buffer) p.alpha = BuildTraits::kWhite;
   }
+  // Empty between runs: each run takes out what it put in.
   MinMaxHistogram fine, coarse;
   // The padded input line and the intermediate results.
   std::vector<Pix> buffers[3];
   MinMaxChnLine results;
   // One channel's bins of the padded input.
   std::vector<uint16_t> bins;
+  // Columns read side by side, one after the other.
+  std::vector<Pix> columns;
 };
 
 MinMaxPass::MinMaxPass(Host* host, const PixWorld* source, const PixWorld* dest, const MinMaxParams& params,
@@ -79,7 +82,9 @@ MinMaxPass::MinMaxPass(Host* host, const PixWorld* source, const PixWorld* dest,
   const long width = mSource != nullptr ? mSource->GetWidth() : 0, height = mSource != nullptr ? mSource->GetHeight() : 0;
   const std::size_t line = std::size_t(std::max({width, height, 1L}));
   const std::size_t padded = line + 2 * std::size_t(LargestHalfWindow(params));
-  for (int32_t g = 0; g < std::max(groups, 1); ++g) mScratch.push_back(std::make_unique<Scratch>(line, padded));
+  const std::size_t columns = params.mDirection == kModeRows ? 0 : std::size_t(kColumnsAtOnce) * std::size_t(height);
+  for (int32_t g = 0; g < std::max(groups, 1); ++g)
+    mScratch.push_back(std::make_unique<Scratch>(line, padded, columns));
 }
 
 MinMaxPass::~MinMaxPass() = default;
@@ -95,16 +100,40 @@ void MinMaxPass::RenderLine(uint32_t line, int32_t group) {
   std::copy(result, result + n, mDestination->Line(int(line)).pixels);
 }
 
-void MinMaxPass::RenderColumn(uint32_t column, int32_t group) {
+void MinMaxPass::RenderColumn(uint32_t column, int32_t group) { RenderColumns(long(column), 1, group); }
+
+void MinMaxPass::RenderBlock(ShortRect& block, int32_t group) {
+  for (long x = block.left; x < block.right; x += kColumnsAtOnce)
+    RenderColumns(x, int32_t(std::min<long>(kColumnsAtOnce, block.right - x)), group);
+}
+
+void MinMaxPass::RenderColumns(long first, int32_t count, int32_t group) {
   const Axis axis{mParams.mVerticalWidth, mParams.mVerticalWideWidth, mParams.mVerticalInterpolation,
                   mParams.mVerticalFraction};
-  const ImageView out = ViewOf(mDestination);
-  const int32_t n = int32_t(out.height);
-  if (!out.Holds(kBuildBitsPerPixel) || long(column) >= out.width) return;
-  Pix* first = mScratch[size_t(group)]->buffers[0].data();
-  ig2iPadColumn(n, mSource, int(column), axis.Margin(), first, kEdgeReplicate, Pix{});
-  const Pix* result = FilterLine(n, axis, group);
-  for (int32_t y = 0; y < n; ++y) out.PixelRow<Pix>(y)[column] = result[y];
+  const ImageView in = ViewOf(mSource), out = ViewOf(mDestination);
+  Scratch& s = *mScratch[size_t(group)];
+  const long n = out.height;
+  count = int32_t(std::min<long>(count, out.width - first));
+  if (!in.Holds(kBuildBitsPerPixel) || !out.Holds(kBuildBitsPerPixel) || in.height != n || first < 0 || count <= 0 ||
+      s.columns.size() < size_t(count) * size_t(n))
+    return;
+  // Every column is read before any is written, so the pass may work in place.
+  Pix* columns = s.columns.data();
+  for (long y = 0; y < n; ++y) {
+    const Pix* row = in.PixelRow<Pix>(y) + first;
+    for (int32_t i = 0; i < count; ++i) columns[i * n + y] = row[i];
+  }
+  Pix* padded = s.buffers[0].data();
+  for (int32_t i = 0; i < count; ++i) {
+    Pix* column = columns + i * n;
+    ig2iPadRow(int(n), column, axis.Margin(), padded, kEdgeReplicate, Pix{});
+    const Pix* result = FilterLine(int32_t(n), axis, group);
+    std::copy(result, result + n, column);
+  }
+  for (long y = 0; y < n; ++y) {
+    Pix* row = out.PixelRow<Pix>(y) + first;
+    for (int32_t i = 0; i < count; ++i) row[i] = columns[i * n + y];
+  }
 }
 
 const Pix* MinMaxPass::FilterLine(int32_t n, const Axis& axis, int32_t group) {
@@ -165,8 +194,6 @@ void MinMaxPass::HistoMinMax(int32_t n, int32_t r, MinMaxOperation operation, in
 
 void MinMaxPass::RunChannel(const uint16_t* bins, int32_t n, int32_t r, bool maximum, Scratch& s,
                             MinMaxChannelValue* out) const {
-  s.fine.Clear();
-  s.coarse.Clear();
   uint32_t* fine = s.fine.mCounts.get();
   uint32_t* coarse = s.coarse.mCounts.get();
   for (int32_t i = 0; i < 2 * r; ++i) {
@@ -192,6 +219,10 @@ void MinMaxPass::RunChannel(const uint16_t* bins, int32_t n, int32_t r, bool max
     l = bins[j];
     --fine[l];
     --coarse[l >> kCoarseShift];
+  }
+  for (int32_t i = n; i < n + 2 * r; ++i) {
+    --fine[bins[i]];
+    --coarse[bins[i] >> kCoarseShift];
   }
 }
 

@@ -22,6 +22,9 @@ class MinMaxPass : public BaseGenericXYPass {
 
   void RenderLine(uint32_t line, int32_t group) override;
   void RenderColumn(uint32_t column, int32_t group) override;
+  // The columns of the block, a few side by side at a time: each row of the image is then read
+  // and written in one piece instead of one pixel per page.
+  void RenderBlock(ShortRect& block, int32_t group) override;
 
   // The running extreme (operation 0 minimum, 1 maximum) of n windows of 2r + 1 pixels: the
   // input holds n + 2r pixels, results go to output[r ...]; channels "Channel" leaves alone
@@ -37,6 +40,9 @@ class MinMaxPass : public BaseGenericXYPass {
     float fraction;
     int32_t Margin() const { return (wideWidth > width ? wideWidth : width) / 2; }
   };
+  static constexpr int32_t kColumnsAtOnce = 16;
+  // count columns from column `first` on.
+  void RenderColumns(long first, int32_t count, int32_t group);
   // Filters the n pixels padded into the group's first buffer; returns where their results are.
   const Pix* FilterLine(int32_t n, const Axis& axis, int32_t group);
   // The running extreme of one channel's bins into n results.

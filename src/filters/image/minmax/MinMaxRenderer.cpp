@@ -145,7 +145,8 @@ bool MinMaxRenderer::RenderCombined(const PixWorld& dest, MinMaxParams params) {
 bool MinMaxRenderer::RenderMinMaxPass(const PixWorld& source, const PixWorld& dest, const MinMaxParams& params) {
   GenericXYProcess process(mHost, &mSource, &mDest, false, 0);
   MinMaxPass pass(mHost, &source, &dest, params, process.GetGroupCount());
-  return process.Process(pass, params.mDirection);
+  // Columns go by blocks, so that the pass reads whole pieces of rows.
+  return process.Process(pass, params.mDirection == kModeRows ? kModeRows : kModeColumnBlocks);
 }
 
 void MinMaxRenderer::MixImages(const PixWorld& dest, const PixWorld& wide, const PixWorld& narrow, float fraction) {

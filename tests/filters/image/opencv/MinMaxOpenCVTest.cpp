@@ -5,6 +5,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -109,7 +110,8 @@ TEST(MinMaxOpenCV, OpeningReturnsALargeBrightRectangle) {
   for (int y = 0; y < 23; ++y)
     for (int x = 0; x < 37; ++x) {
       PixFloat& p = source.Line(y).pixels[x];
-      p.red = p.green = p.blue = x >= 6 && x < 30 && y >= 5 && y < 20 ? 1.0f : p.red * 0.5f;
+      // Darker ground, still on the 1/4096 levels.
+      p.red = p.green = p.blue = x >= 6 && x < 30 && y >= 5 && y < 20 ? 1.0f : std::floor(p.red * 2048.0f) / 4096.0f;
     }
   const PixWorld got = Render(source, kChannelRGB, kOperationMinThenMax, 3.0f, 2.0f);
   EXPECT_EQ(Differences(got, Reference(source, kChannelRGB, kOperationMinThenMax, 7, 5)), 0);
