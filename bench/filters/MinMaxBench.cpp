@@ -7,6 +7,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "compat/Multiprocessing.h"
@@ -15,6 +17,7 @@
 #include "image/PixWorld.h"
 #include "image/queue/GlobalBankQueue.h"
 #include "params/KeyFrame.h"
+#include "support/BenchFailure.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
 #include "support/UhdRgbaImage.h"
@@ -25,10 +28,16 @@ constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr int kThreads = 16;
 
+// A key frame keeps the values it is given only under a host with a default interpolation.
+class KeyedHost : public krvbench::BenchHost {
+ public:
+  int GetDefInterpolation() override { return 1; }
+};
+
 struct Frames {
   PixWorld source{kWidth, kHeight};
   PixWorld ours{kWidth, kHeight};
-  krvbench::BenchHost host;
+  KeyedHost host;
   KeyFrame keys{&host};
   cv::Mat sourceMat, reference;
 
@@ -45,6 +54,18 @@ struct Frames {
     MinMaxFilterNS::MinMaxRenderer renderer(&host, keys, source, ours, radius, radius);
     renderer.Render();
     benchmark::DoNotOptimize(ours.GetBaseAddress());
+  }
+
+  // The largest difference between the two results: at most half a 1/4096 step, the level
+  // our histograms keep.
+  double LargestDifference() const {
+    double largest = 0.0;
+    for (int y = 0; y < kHeight; ++y) {
+      const float* a = reinterpret_cast<const float*>(ours.Line(y).pixels);
+      const float* b = reference.ptr<float>(y);
+      for (int i = 0; i < 4 * kWidth; ++i) largest = std::max(largest, double(std::fabs(a[i] - b[i])));
+    }
+    return largest;
   }
 
   void Reference(int window) {
@@ -72,8 +93,13 @@ int main(int argc, char** argv) {
   MPSetProcessorsForTesting(kThreads);
   InstallGlobalBankQueue();
   Frames& f = Shared();
+  int failed = 0;
   for (int radius : {5, 50}) {
     const int window = 2 * radius + 1;
+    f.Ours(float(radius));
+    f.Reference(window);
+    if (f.LargestDifference() > 0.5 / 4096.0 + 1e-7)
+      failed = krvbench::Failed("the maximum of radius " + std::to_string(radius) + " differs from cv::dilate");
     krvbench::CompareInterleaved("minmax_max_r" + std::to_string(radius) + "_float_t16_vs_opencv_dilate_rect" +
                                      std::to_string(window),
                                  [&] { f.Ours(float(radius)); }, [&] { f.Reference(window); });
@@ -81,5 +107,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   GetGlobalBankQueueObject().Get().Finalize();
-  return 0;
+  return failed;
 }
