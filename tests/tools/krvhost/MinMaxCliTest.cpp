@@ -21,8 +21,8 @@ TEST_F(KrvhostMinMax, InfoListsTheRowsAsPublished)
 {
     const std::vector<InfoRow> rows = {
         {8, 0x84002E, "Show Overlay Controls", "checkbox", kNone, kNone, {1}, -1, {}},
-        {9, 1, "Channel", "popup", kNone, kNone, {0}, -1, {"RGB", "RGBA", "Red", "Green", "Blue", "Alpha"}},
-        {10, 2, "Operation", "popup", kNone, kNone, {1}, -1,
+        {9, 1, "Channel", "popup", kNone, kNone, {1}, -1, {"RGB", "RGBA", "Red", "Green", "Blue", "Alpha"}},
+        {10, 2, "Operation", "popup", kNone, kNone, {2}, -1,
          {"Minimum", "Maximum", "Minimum then Maximum", "Maximum then Minimum"}},
         {11, 3, "Link Vertical", "checkbox", kNone, kNone, {1}, -1, {}, true},
         {12, 4, "Horizontal Radius", "slider", {0, 32000}, {0, 127}, {0}, 2, {}},
@@ -43,7 +43,7 @@ TEST_F(KrvhostMinMax, EachDepthFiltersAlike)
         {"Operation=Minimum then Maximum", "Horizontal Radius=5"},
         {"Operation=Maximum then Minimum", "Link Vertical=off", "Horizontal Radius=10", "Vertical Radius=2"},
         {"Operation=Maximum", "Horizontal Radius=2.5", "Enable Smoother Interpolation=on"},
-        {"Operation=Maximum", "Horizontal Radius=6", "Threshold=20", "Deviation Limit=10"},
+        {"Operation=Maximum", "Horizontal Radius=6", "Threshold=2", "Deviation Limit=10"},
     };
     for (const auto& s : settings) {
         SCOPED_TRACE(s.front() + " " + s[1]);

@@ -28,26 +28,6 @@ int32_t LargestHalfWindow(const MinMaxParams& p) {
   return std::max({p.mHorizontalWidth, p.mHorizontalWideWidth, p.mVerticalWidth, p.mVerticalWideWidth, 1}) / 2;
 }
 
-// The first bin at or below the top of the coarse bin holding `from`, scanning down.
-int32_t ScanDown(int32_t from, const uint32_t* fine, const uint32_t* coarse) {
-  for (int32_t k = from >> kCoarseShift; k >= 0; --k) {
-    if (coarse[k] == 0) continue;
-    for (int32_t q = (k << kCoarseShift) + kFinePerCoarse - 1;; --q)
-      if (fine[q] != 0) return q;
-  }
-  return 0;
-}
-
-// The first bin at or above the bottom of the coarse bin holding `from`, scanning up.
-int32_t ScanUp(int32_t from, const uint32_t* fine, const uint32_t* coarse) {
-  for (int32_t k = from >> kCoarseShift; k < kCoarseBins; ++k) {
-    if (coarse[k] == 0) continue;
-    for (int32_t q = k << kCoarseShift;; ++q)
-      if (fine[q] != 0) return q;
-  }
-  return kTopBin;
-}
-
 void BlendInto(Pix* wide, const Pix* narrow, int32_t n, float fraction) {
   const int32_t weight = BlendWeight(fraction);
   for (int32_t i = 0; i < n; ++i)
@@ -60,13 +40,13 @@ void PadInPlace(int32_t n, int32_t margin, Pix* buffer) { ig2iPadRow(n, nullptr,
 
 struct MinMaxPass::Scratch {
   Scratch(std::size_t line, std::size_t padded, std::size_t columns)
-      : fine(std::size_t(kFineBins)), coarse(std::size_t(kCoarseBins)), results(line), bins(padded), columns(columns) {
+      : results(line), bins(padded), columns(columns) {
     for (auto& buffer : buffers) buffer.assign(padded, Pix{});
     for (auto& buffer : buffers)
       for (Pix& p : buffer) p.alpha = BuildTraits::kWhite;
   }
   // Empty between runs: each run takes out what it put in.
-  MinMaxHistogram fine, coarse;
+  MinMaxHistogram histogram;
   // The padded input line and the intermediate results.
   std::vector<Pix> buffers[3];
   MinMaxChnLine results;
@@ -194,36 +174,27 @@ void MinMaxPass::HistoMinMax(int32_t n, int32_t r, MinMaxOperation operation, in
 
 void MinMaxPass::RunChannel(const uint16_t* bins, int32_t n, int32_t r, bool maximum, Scratch& s,
                             MinMaxChannelValue* out) const {
-  uint32_t* fine = s.fine.mCounts.get();
-  uint32_t* coarse = s.coarse.mCounts.get();
-  for (int32_t i = 0; i < 2 * r; ++i) {
-    ++fine[bins[i]];
-    ++coarse[bins[i] >> kCoarseShift];
-  }
+  MinMaxHistogram& h = s.histogram;
+  for (int32_t i = 0; i < 2 * r; ++i) h.Add(bins[i]);
   // m is the extreme of the window, l the bin that last left it: only when the extreme itself
   // left can it have changed other than toward the new bin. The maximum starts from the top
   // bin, not full scale, so that held over-range values are found by the first scan.
   int32_t m = maximum ? kTopBin : 0, l = m;
   for (int32_t j = 0; j < n; ++j) {
     const int32_t q = bins[j + 2 * r];
-    ++fine[q];
-    ++coarse[q >> kCoarseShift];
+    h.Add(q);
     if (maximum) {
-      if (l == m && q < l) m = ScanDown(l, fine, coarse);
+      if (l == m && q < l) m = h.ScanDown(l);
       m = std::max(m, q);
     } else {
-      if (l == m && q > l) m = ScanUp(l, fine, coarse);
+      if (l == m && q > l) m = h.ScanUp(l);
       m = std::min(m, q);
     }
     out[j] = ValueOfBin(m);
     l = bins[j];
-    --fine[l];
-    --coarse[l >> kCoarseShift];
+    h.Remove(l);
   }
-  for (int32_t i = n; i < n + 2 * r; ++i) {
-    --fine[bins[i]];
-    --coarse[bins[i] >> kCoarseShift];
-  }
+  for (int32_t i = n; i < n + 2 * r; ++i) h.Remove(bins[i]);
 }
 
 }  // namespace MinMaxFilterNS
