@@ -34,23 +34,62 @@ void BlendInto(Pix* wide, const Pix* narrow, int32_t n, float fraction) {
     for (Member m : kChannels) wide[i].*m = BlendWidths(narrow[i].*m, wide[i].*m, fraction, weight);
 }
 
+// The running extremes of K channels at once (their bins interleaved, K per pixel), each in
+// its own histogram: the channels' steps are independent, so they overlap. m is the extreme
+// of a window, l the bin that last left it: only when the extreme itself left can it have
+// changed other than toward the new bin. The maximum starts from the top bin, not full scale,
+// so that held over-range values are found by the first scan.
+template <int K, bool kMaximum>
+void RunChannels(const uint16_t* bins, int32_t n, int32_t r, MinMaxHistogram* h, MinMaxChannelValue* const* out) {
+  for (int32_t i = 0; i < 2 * r; ++i)
+    for (int c = 0; c < K; ++c) h[c].Add(bins[i * K + c]);
+  int32_t m[K], l[K];
+  for (int c = 0; c < K; ++c) m[c] = l[c] = kMaximum ? kTopBin : 0;
+  const uint16_t* entering = bins + 2 * r * K;
+  for (int32_t j = 0; j < n; ++j)
+    for (int c = 0; c < K; ++c) {
+      const int32_t q = entering[j * K + c];
+      h[c].Add(q);
+      if constexpr (kMaximum) {
+        if (l[c] == m[c] && q < l[c]) m[c] = h[c].ScanDown(l[c]);
+        m[c] = std::max(m[c], q);
+      } else {
+        if (l[c] == m[c] && q > l[c]) m[c] = h[c].ScanUp(l[c]);
+        m[c] = std::min(m[c], q);
+      }
+      out[c][j] = ValueOfBin(m[c]);
+      l[c] = bins[j * K + c];
+      h[c].Remove(l[c]);
+    }
+  // Empty again for the next run.
+  for (int32_t i = n; i < n + 2 * r; ++i)
+    for (int c = 0; c < K; ++c) h[c].Remove(bins[i * K + c]);
+}
+
+template <int K>
+void RunChannels(bool maximum, const uint16_t* bins, int32_t n, int32_t r, MinMaxHistogram* h,
+                 MinMaxChannelValue* const* out) {
+  if (maximum) RunChannels<K, true>(bins, n, r, h, out);
+  else RunChannels<K, false>(bins, n, r, h, out);
+}
+
 void PadInPlace(int32_t n, int32_t margin, Pix* buffer) { ig2iPadRow(n, nullptr, margin, buffer, kEdgeReplicate, Pix{}); }
 
 }  // namespace
 
 struct MinMaxPass::Scratch {
   Scratch(std::size_t line, std::size_t padded, std::size_t columns)
-      : results(line), bins(padded), columns(columns) {
+      : results(line), bins(4 * padded), columns(columns) {
     for (auto& buffer : buffers) buffer.assign(padded, Pix{});
     for (auto& buffer : buffers)
       for (Pix& p : buffer) p.alpha = BuildTraits::kWhite;
   }
-  // Empty between runs: each run takes out what it put in.
-  MinMaxHistogram histogram;
+  // One per channel, empty between runs: each run takes out what it put in.
+  MinMaxHistogram histograms[4];
   // The padded input line and the intermediate results.
   std::vector<Pix> buffers[3];
   MinMaxChnLine results;
-  // One channel's bins of the padded input.
+  // The filtered channels' bins of the padded input, interleaved.
   std::vector<uint16_t> bins;
   // Columns read side by side, one after the other.
   std::vector<Pix> columns;
@@ -154,47 +193,33 @@ void MinMaxPass::HistoMinMax(int32_t n, int32_t r, MinMaxOperation operation, in
   Scratch& s = *mScratch[size_t(group)];
   bool processed[4];
   ChannelsOf(mParams.mChannel, processed);
-  const int32_t padded = n + 2 * r;
+  Member members[4];
+  MinMaxChannelValue* outs[4];
+  int count = 0;
   for (int32_t k = 0; k < 4; ++k) {
-    const Member m = kChannels[k];
     MinMaxChannelValue* out = s.results.mChannels[k].get();
-    if (!processed[k]) {
-      for (int32_t j = 0; j < n; ++j) out[j] = input[r + j].*m;
-      continue;
+    if (processed[k]) {
+      members[count] = kChannels[k];
+      outs[count++] = out;
+    } else {
+      for (int32_t j = 0; j < n; ++j) out[j] = input[r + j].*kChannels[k];
     }
-    uint16_t* bins = s.bins.data();
-    for (int32_t i = 0; i < padded; ++i) bins[i] = uint16_t(BinOf(input[i].*m));
-    RunChannel(bins, n, r, operation == kOperationMaximum, s, out);
+  }
+  const int32_t padded = n + 2 * r;
+  uint16_t* bins = s.bins.data();
+  for (int32_t i = 0; i < padded; ++i)
+    for (int c = 0; c < count; ++c) bins[i * count + c] = uint16_t(BinOf(input[i].*members[c]));
+  const bool maximum = operation == kOperationMaximum;
+  switch (count) {
+    case 1: RunChannels<1>(maximum, bins, n, r, s.histograms, outs); break;
+    case 3: RunChannels<3>(maximum, bins, n, r, s.histograms, outs); break;
+    case 4: RunChannels<4>(maximum, bins, n, r, s.histograms, outs); break;
+    default: break;
   }
   for (int32_t j = 0; j < n; ++j) {
     Pix& p = output[r + j];
     for (int32_t k = 0; k < 4; ++k) p.*kChannels[k] = s.results.mChannels[k][j];
   }
-}
-
-void MinMaxPass::RunChannel(const uint16_t* bins, int32_t n, int32_t r, bool maximum, Scratch& s,
-                            MinMaxChannelValue* out) const {
-  MinMaxHistogram& h = s.histogram;
-  for (int32_t i = 0; i < 2 * r; ++i) h.Add(bins[i]);
-  // m is the extreme of the window, l the bin that last left it: only when the extreme itself
-  // left can it have changed other than toward the new bin. The maximum starts from the top
-  // bin, not full scale, so that held over-range values are found by the first scan.
-  int32_t m = maximum ? kTopBin : 0, l = m;
-  for (int32_t j = 0; j < n; ++j) {
-    const int32_t q = bins[j + 2 * r];
-    h.Add(q);
-    if (maximum) {
-      if (l == m && q < l) m = h.ScanDown(l);
-      m = std::max(m, q);
-    } else {
-      if (l == m && q > l) m = h.ScanUp(l);
-      m = std::min(m, q);
-    }
-    out[j] = ValueOfBin(m);
-    l = bins[j];
-    h.Remove(l);
-  }
-  for (int32_t i = n; i < n + 2 * r; ++i) h.Remove(bins[i]);
 }
 
 }  // namespace MinMaxFilterNS

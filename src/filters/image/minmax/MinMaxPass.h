@@ -45,8 +45,6 @@ class MinMaxPass : public BaseGenericXYPass {
   void RenderColumns(long first, int32_t count, int32_t group);
   // Filters the n pixels padded into the group's first buffer; returns where their results are.
   const Pix* FilterLine(int32_t n, const Axis& axis, int32_t group);
-  // The running extreme of one channel's bins into n results.
-  void RunChannel(const uint16_t* bins, int32_t n, int32_t r, bool maximum, Scratch& s, MinMaxChannelValue* out) const;
 
   const MinMaxParams& mParams;
   std::vector<std::unique_ptr<Scratch>> mScratch;
