@@ -124,6 +124,27 @@ TEST_F(MinMaxFilterTest, DescriptionsStorageAndAnswers) {
   EXPECT_EQ(map.Find(kSmootherInterpolationID)->mReservedFlag, 0);
 }
 
+// A host that keeps values inside the slider range (Final Cut) gets the same ranges.
+TEST_F(MinMaxFilterTest, SliderRangesAlsoWhereValuesStayInsideThem) {
+  HostedFilter hosted(uint32_t(MinMaxFilterNS::kFilterID), testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  struct Range {
+    uint32_t id;
+    int validMax, sliderMax, dephault;
+  };
+  for (const Range& r : {Range{kHorizontalRadiusID, 32000, 127, 0}, Range{kVerticalRadiusID, 32000, 127, 0},
+                         Range{kThresholdID, 100, 100, 0}, Range{kDeviationLimitID, 100, 100, 100},
+                         Range{kBlendWithOriginalID, 100, 100, 0}}) {
+    const PF_ParamDef d = hosted.Declared(r.id);
+    EXPECT_EQ(d.u.fd.valid_min, 0) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.valid_max, r.validMax * 65536) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.slider_min, 0) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.slider_max, r.sliderMax * 65536) << std::hex << r.id;
+    EXPECT_EQ(d.u.fd.dephault, r.dephault * 65536) << std::hex << r.id;
+  }
+  hosted.Finish();
+}
+
 TEST_F(MinMaxFilterTest, RadiusHandlesFollowLinkVertical) {
   HostedFilter hosted(uint32_t(MinMaxFilterNS::kFilterID));
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
