@@ -143,14 +143,16 @@ inline float WrapLevel(float v) { return Fraction(v / kFull) * kFull; }
 
 inline float ClampTo(float v, float top) { return v < 0.0f ? 0.0f : (v > top ? top : v); }
 
-// One colour channel of the conversion back, for a hue h in degrees.
+// One colour channel of the conversion back, for a hue h in degrees. The rising and the
+// falling piece are one expression of their own distance t into the piece; the pieces are
+// picked, not branched to, so that a random hue costs no mispredicted branches.
 inline float HueChannel(float m1, float m2, float h) {
-  if (h >= 360.0f) h -= 360.0f;
-  if (h < 0.0f) h += 360.0f;
-  if (h < 60.0f) return m1 + (m2 - m1) * h / 60.0f;
-  if (h < 180.0f) return m2;
-  if (h < 240.0f) return m1 + (m2 - m1) * (240.0f - h) / 60.0f;
-  return m1;
+  h = h >= 360.0f ? h - 360.0f : h;
+  h = h < 0.0f ? h + 360.0f : h;
+  const float t = h < 60.0f ? h : 240.0f - h;
+  const float slope = m1 + (m2 - m1) * t / 60.0f;
+  const float upper = h < 180.0f ? m2 : (h < 240.0f ? slope : m1);
+  return h < 60.0f ? slope : upper;
 }
 
 // Lightness is in levels (full scale 1 in the float build), saturation a ratio 0 ... 1 and hue
@@ -166,11 +168,13 @@ void HLSRow(const Pix* in, Pix* out, long width, const uint32_t* numbers, const 
     float hue = 0.0f, saturation = 0.0f;
     if (!(sum == 0.0f || sum == 2.0f * kFull || d == 0.0f)) {
       saturation = lightness <= 0.5f * kFull ? float(double(d) / double(sum)) : float(double(d) / (2.0 * kFull - sum));
-      // Red is tested first, then green; all three are computed and one picked.
-      const float fromRed = 60.0f * (green - blue) / d;
-      const float fromGreen = 60.0f * ((blue - red) / d + 2.0f);
-      const float fromBlue = 60.0f * ((red - green) / d + 4.0f);
-      hue = hi == red ? fromRed : (hi == green ? fromGreen : fromBlue);
+      // Red is tested first, then green; the pieces are picked rather than branched to, which
+      // costs less on random colours.
+      const bool fromRed = hi == red, fromGreen = !fromRed && hi == green;
+      const float difference = fromRed ? green - blue : (fromGreen ? blue - red : red - green);
+      const float redHue = 60.0f * difference / d;
+      const float otherHue = 60.0f * (difference / d + (fromGreen ? 2.0f : 4.0f));
+      hue = fromRed ? redHue : otherHue;
       if (lightness < 0.0f || lightness > kFull) {
         hue += 180.0f;
         if (hue > 360.0f) hue -= 360.0f;
