@@ -3,7 +3,7 @@
 namespace MinMaxFilterNS {
 
 MinMaxHistogram::MinMaxHistogram()
-    : mCounts(std::make_unique<uint32_t[]>(kCount)), mFineBits(std::make_unique<uint16_t[]>(std::size_t(kCoarseBins))) {}
+    : mCounts(std::make_unique<uint16_t[]>(kCount)), mFineBits(std::make_unique<uint16_t[]>(std::size_t(kCoarseBins))) {}
 
 int32_t MinMaxHistogram::ScanDown(int32_t from) const {
   int32_t k = from >> kCoarseShift;

@@ -40,7 +40,9 @@ class MinMaxHistogram {
 
  private:
   static constexpr int32_t kCoarseWords = (kCoarseBins + 63) / 64;
-  std::unique_ptr<uint32_t[]> mCounts;
+  // A window holds at most an image extent plus two pixels (at most 32769): 16 bits suffice,
+  // and keep four channels' counts in the first-level cache together.
+  std::unique_ptr<uint16_t[]> mCounts;
   std::unique_ptr<uint16_t[]> mFineBits;
   uint64_t mCoarseBits[kCoarseWords] = {};
 };

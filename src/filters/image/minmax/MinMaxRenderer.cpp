@@ -28,7 +28,8 @@ Widths WidthsFor(float a, long extent, bool smoother, bool force) {
   // bounded by the image anyway.
   if (!(a > 0.0f)) a = 0.0f;
   a = std::min(a, 1.0e6f);
-  const int32_t e = int32_t(std::min(extent, 1L << 30));
+  // Windows stay within what the histograms' 16-bit counts hold.
+  const int32_t e = int32_t(std::min(extent, 32767L));
   Widths w;
   w.interpolation = force || (smoother && std::fabs(a - std::floor(a + 0.5f)) >= kWholeTolerance);
   if (!w.interpolation) {
