@@ -56,6 +56,7 @@
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
+#include "filters/image/minmax/MinMaxFilter.h"
 #include "filters/image/noise/NoiseFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
@@ -183,6 +184,7 @@ const int32_t kFilters[] = {
     NoiseFilterNS::kFilterID,
     ChannelNoiseFilterNS::kFilterID,
     SpotBlurFilterNS::kFilterID,
+    MinMaxFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -260,6 +262,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedNoise = NoiseFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedChannelNoise = ChannelNoiseFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVovaZiza = SpotBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedMinMax = MinMaxFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

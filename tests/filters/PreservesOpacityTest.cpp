@@ -9,6 +9,7 @@
 #include "filters/blur/sharpensoften/SharpenSoftenFilter.h"
 #include "filters/color/brightnesscontrast/BrightnessContrastFilter.h"
 #include "filters/color/colorbalancergb/ColorBalanceRGBFilter.h"
+#include "filters/image/minmax/MinMaxFilter.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ TEST_F(PreservesOpacity, NoHostProfileGetsTheBit) {
       {SoftenFilterNS::kFilterID, true, &SoftenFilterNS::sParamArray},
       {BrightnessContrastFilterNS::kFilterID, false, &BrightnessContrastFilterNS::sParamArray},
       {ColorBalanceRGBFilterNS::kFilterID, false, &ColorBalanceRGBFilterNS::sParamArray},
+      // MinMax would ask for it at its default "Channel", "RGB".
+      {MinMaxFilterNS::kFilterID, false, &MinMaxFilterNS::sParamArray},
   };
   const testhost::HostProfile profiles[] = {
       testhost::HostProfile::AfterEffects(),
