@@ -12,6 +12,7 @@
 #include "BurnEdgesTestSupport.h"
 #include "filters/blur/MultiPassReference.h"
 #include "filters/edges/burnedges/BurnEdgesRenderer.h"
+#include "filters/edges/common/EdgeMapBlur.h"
 
 namespace {
 
@@ -89,6 +90,29 @@ TEST(BurnEdgesRenderer, ReadsTheKeyFrameIntoTheRecord) {
   EXPECT_EQ(q.mDisappearingEdge, 1);  // forced without "Conform Alpha"
   EXPECT_EQ(q.mGrain, 0.0f);          // no grain under 0.001 of texture
   EXPECT_EQ(q.mHighQuality, 0);
+}
+
+// Without a border to fill the map is made inside the blur's sweep: the same map as the
+// alpha channel blurred afterwards.
+TEST(BurnEdgesRenderer, TheEdgeMapIsTheAlphaBlurredByTheBurnWidth) {
+  TapHost host;
+  const PixWorld source = SoftRectangle(90, 70, 12, 9);
+  for (int32_t border : {0, 1, 2, 3}) {
+    SCOPED_TRACE(border);
+    KeyFrame key(&host);
+    BurnSettings s;
+    s.border = border;
+    s.burnWidth = 13;
+    s.Apply(key);
+    BurnEdgesParams params(&host, source);
+    BurnEdgesRenderer renderer(&host, key, source, source, params);
+    renderer.PrepFloat32Map();
+    Float32Map want(source, kFloatMapAlpha, false, Float32MapThreshold{}, 0, false);
+    EdgeMap::Blur(want, 0.673f * 13, 0.673f * 13, border, params, &host, false);
+    ASSERT_NE(params.mBurnMap, nullptr);
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 90; ++x) ASSERT_NEAR(params.mBurnMap->At(y, x), want.At(y, x), 1e-5 * kWhite) << x << "," << y;
+  }
 }
 
 TEST(BurnEdgesRenderer, AnOpaqueLayerBurnsOnlyAlongATransparentFrame) {
