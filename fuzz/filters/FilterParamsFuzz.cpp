@@ -55,6 +55,7 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
@@ -177,6 +178,7 @@ const int32_t kFilters[] = {
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
+    BurnEdgesFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -234,6 +236,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBurnEdges = BurnEdgesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZidarara = ZidararaFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaZodoruzu = DaZodoruzuFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZururiviva = KRVZururivivaFilterNS::sParamArray();

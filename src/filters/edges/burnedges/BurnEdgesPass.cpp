@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "filters/edges/burnedges/BurnPixel.h"
-#include "filters/edges/burnedges/RowTileDraws.h"
+#include "filters/image/common/TileSeededRandom.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/ImageView.h"
@@ -72,15 +72,15 @@ void BurnEdgesPass::AddNoise(const ShortRect& block, int32_t) {
   const float grain = 1.5f * mParams.mGrain + 0.5f;
   const float amplitude = 2.0f * grain * grain * mParams.mTexture * kBurnLevel;
   const float progression = mParams.mProgression;
-  RowTileDraws draws(kTextureSeed, uint32_t(width));
+  TileSeededRandom draws(kTextureSeed, top, uint64_t(width));
   for (int32_t y = top; y < bottom; ++y) {
     if (StopAt(y)) return;
-    draws.StartRow(uint32_t(y));
+    if (y != top) draws.StartRow(y);
     float* row = map->Row(y);
     for (int32_t x = 0; x < width; ++x) {
       const float level = MapLevel(row[x]);
       const float f = 4.0f * (2.0f * (level * kBurnUnit) - 1.0f - progression);
-      const float u = RowTileDraws::Fraction(draws.Draw());
+      const float u = draws.Unit();
       row[x] = std::clamp(level + NoiseWeight(f) * (u - 0.5f) * amplitude, 0.0f, kBurnLevel);
     }
   }

@@ -143,7 +143,9 @@ bool BurnEdgesRenderer::SmoothCutEdge() {
   ProgressReporter silent(nullptr, 0.0f, 0.0f, 10);
   ReporterPassProgress progress(silent);
   PixWorldTriangleBlur blur(progress, scratch, scratch, GetHost(), kSourceAlphaDecide);
-  blur.blur(kWidthShare * d * mParams.mDownsampleX, kWidthShare * d * mParams.mDownsampleY, true, false);
+  // The float passes in every build: the integer passes truncate each sum, which leaves the cut
+  // edge's alpha up to four 8-bit levels below the float build's.
+  blur.blur(kWidthShare * d * mParams.mDownsampleX, kWidthShare * d * mParams.mDownsampleY, true, true);
   if (StopRequested()) return true;
   mDest.DuplicateAlpha(scratch);
   return false;
