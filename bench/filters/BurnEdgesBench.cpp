@@ -9,16 +9,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <chrono>
 
-#include "compat/Multiprocessing.h"
-#include "filters/edges/burnedges/BurnEdgesParamIds.h"
-#include "filters/edges/burnedges/BurnEdgesRenderer.h"
+#include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "image/PixWorld.h"
-#include "image/queue/GlobalBankQueue.h"
-#include "params/KeyFrame.h"
-#include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
+#include "support/FilterRenderTimer.h"
 
 namespace {
 
@@ -39,39 +34,17 @@ void FillSoftRectangle(PixWorld& world, cv::Mat& alpha) {
 }
 
 void BM_BurnEdgesAgainstBlurAndBlend(benchmark::State& state) {
-  using namespace BurnEdgesFilterNS;
+  [[maybe_unused]] const auto linked = BurnEdgesFilterNS::sParamArray();  // links the filter's class
   cv::setNumThreads(kThreads);
-  MPSetProcessorsForTesting(kThreads);
-  SetBankQueueProvider(&GetGlobalBankQueue);
-  PixWorld source(kW, kH), dest(kW, kH);
+  PixWorld source(kW, kH);
   cv::Mat alpha(kH, kW, CV_32FC1), once, twice, blended;
   FillSoftRectangle(source, alpha);
+  krvbench::FilterRenderTimer timer(BurnEdgesFilterNS::kFilterID, source, {{"PixelChooser", 0.0}});
   const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   const cv::Mat other = in.clone();
-  krvbench::BenchHost host;
-  KeyFrame key(&host);
-  auto f = [&key](uint32_t id, float v) { key.SetParamValue(id, ParameterValue::FromFloat(v)); };
-  f(kBurnWidthID, 40);
-  f(kColorBlendID, 100);
-  f(kTextureAmountID, 20);
-  f(kTextureGrainSizeID, 15);
-  f(kBurnIntensityID, 100);
-  f(kAddOriginalID, 100);
-  key.SetParamValue(kConformAlphaID, ParameterValue::FromInt(1));
-  key.SetParamValue(kDisappearingEdgeID, ParameterValue::FromInt(1));
-  key.SetParamValue(kColor2ID, ParameterValue::FromColour(255, 96, 32, 0));
-  key.SetParamValue(kColor3ID, ParameterValue::FromColour(255, 160, 64, 0));
-  key.SetParamValue(kColor4ID, ParameterValue::FromColour(255, 255, 128, 0));
   for (auto _ : state) {
     krvbench::CompareInterleaved(
-        "burn_edges_default_hq_float_t16_vs_opencv_blur_alpha_blend",
-        [&] {
-          const auto start = std::chrono::steady_clock::now();
-          BurnEdgesParams params(&host, dest);
-          BurnEdgesRenderer renderer(&host, key, source, dest, params);
-          renderer.Render();
-          return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        },
+        "burn_edges_default_hq_float_t16_vs_opencv_blur_alpha_blend", [&] { return timer.RenderOnce(); },
         [&] {
           cv::blur(alpha, once, cv::Size(39, 39), cv::Point(-1, -1), cv::BORDER_REPLICATE);
           cv::blur(once, twice, cv::Size(39, 39), cv::Point(-1, -1), cv::BORDER_REPLICATE);
@@ -79,7 +52,6 @@ void BM_BurnEdgesAgainstBlurAndBlend(benchmark::State& state) {
         },
         7);
   }
-  MPSetProcessorsForTesting(0);
 }
 BENCHMARK(BM_BurnEdgesAgainstBlurAndBlend)->Iterations(1)->Unit(benchmark::kMillisecond);
 

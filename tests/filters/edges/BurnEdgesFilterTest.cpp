@@ -3,6 +3,7 @@
 // edge and its fade, and the chooser's mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
+#include "filters/light/LightFilterTestSupport.h"
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/edges/burnedges/BurnEdgesParamIds.h"
 #include "image/BuildPixel.h"
@@ -183,6 +185,33 @@ TEST_F(BurnEdgesFilterTest, TheEdgeAndItsFadeAreSupervised) {
     EXPECT_EQ(hosted.Enabled(kFadeWidthID), c.fadeEnabled);
   }
   hosted.Finish();
+}
+
+// The chooser's mix runs through its map at "Mix with Original" 0 too: outside its rectangle
+// the source, where the whole frame's border burns without the chooser; inside, the burn.
+TEST_F(BurnEdgesFilterTest, TheChooserMixesThroughItsMapAtMixZero) {
+  auto burnTheFrame = [](HostedFilter& h) {
+    h.SetPopup(kLayerBorderOptionsID, 2);
+    h.SetSlider(kBurnWidthID, 20);
+  };
+  const std::vector<Pix> source = lighttest::SourcePixels();
+  const std::vector<Pix> whole = lighttest::RenderFilter(kFilterID, burnTheFrame).pixels;
+  const std::vector<Pix> chosen = lighttest::RenderFilter(kFilterID, [&](HostedFilter& h) {
+    burnTheFrame(h);
+    lighttest::ChooseRectangle(h);
+  }).pixels;
+  ASSERT_EQ(chosen.size(), source.size());
+  for (auto [x, y] : lighttest::kOutside) {
+    const size_t i = size_t(y * lighttest::kW + x);
+    EXPECT_GT(lighttest::Distance(whole[i], source[i]), 10 * lighttest::kLevel) << x << "," << y;
+    EXPECT_LE(lighttest::Distance(chosen[i], source[i]), lighttest::kLevel) << x << "," << y;
+  }
+  double inside = 0;
+  for (auto [x, y] : lighttest::kInside) {
+    const size_t i = size_t(y * lighttest::kW + x);
+    inside = std::max(inside, lighttest::Distance(chosen[i], source[i]));
+  }
+  EXPECT_GT(inside, 10 * lighttest::kLevel);
 }
 
 }  // namespace

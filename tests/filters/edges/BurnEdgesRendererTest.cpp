@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "../../pixelops/channel/ChannelTestSupport.h"
 #include "BurnEdgesTestSupport.h"
 #include "filters/blur/MultiPassReference.h"
 #include "filters/edges/burnedges/BurnEdgesRenderer.h"
@@ -192,6 +193,18 @@ TEST(BurnEdgesRenderer, HighQualitySoftensTheCutEdgeByAboutAPixel) {
   // Deep inside and far outside nothing changes.
   EXPECT_EQ(At(hard, 32, 24)[0], At(soft, 32, 24)[0]);
   EXPECT_EQ(At(hard, 0, 0)[0], At(soft, 0, 0)[0]);
+
+  // The softened alpha is the cut one through a tent of radius 0.673 x the diagonal of a
+  // full-resolution pixel (edges repeated), as blurring the whole picture gives it.
+  std::vector<double> alpha;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) alpha.push_back(At(hard, x, y)[0]);
+  const double r = 0.673 * std::sqrt(2.0);
+  const std::vector<double> want =
+      ChannelTest::Convolve(ChannelTest::Convolve(alpha, 64, 48, r, true, true), 64, 48, r, true, false);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_NEAR(At(soft, x, y)[0], want[size_t(y * 64 + x)], kInteger ? 0.5 / kWhite + 1e-6 : 1e-5) << x << "," << y;
 }
 
 TEST(BurnEdgesRenderer, WithoutConformAlphaTheSourceWeightFollowsItsAlpha) {

@@ -30,6 +30,8 @@ class BurnEdgesParams : public BaseGenericXYParams {
   PixFloat mZoneColors[5];
   // Built by PrepFloat32Map and owned through the record by the renderer.
   std::unique_ptr<Float32Map> mBurnMap;
+  // The destination's alpha blurred by the high-quality smoothing, while it is written back.
+  std::unique_ptr<Float32Map> mSmoothedAlpha;
   bool mConformAlpha = true;
   float mFadeWidth = 0.0001f;  // 4 x "Fade Width" / 100, at least 0.0001
   float mFadeScale = 10000.0f;

@@ -55,6 +55,8 @@ bool BurnEdgesPass::StopAt(int32_t row) const {
 void BurnEdgesPass::RenderBlock(ShortRect& block, int32_t group) {
   if (mMode == kTexturePass) {
     AddNoise(block, group);
+  } else if (mMode == kSmoothedAlphaPass) {
+    KeepSmoothedAlpha(block);
   } else if (mMode == kBurnPass) {
     MainBurn(block);
   } else if (mMode >= kConformPass) {
@@ -110,6 +112,24 @@ void BurnEdgesPass::ModulateDestAlpha(const ShortRect& block) {
     const Pix* in = mSource->Line(y).pixels;
     Pix* out = mDestination->Line(y).pixels;
     for (int32_t x = 0; x < width; ++x) out[x].alpha = AlphaProduct(out[x].alpha, in[x].alpha);
+  }
+}
+
+void BurnEdgesPass::KeepSmoothedAlpha(const ShortRect& block) {
+  const Float32Map* map = mParams.mSmoothedAlpha.get();
+  if (map == nullptr) return;
+  const Span s = SpanOf(block, mDestination, map);
+  for (int32_t y = s.top; y < s.bottom; ++y) {
+    if (StopAt(y)) return;
+    const float* alpha = map->Row(y);
+    Pix* out = mDestination->Line(y).pixels;
+    for (int32_t x = 0; x < s.width; ++x) {
+      if constexpr (BuildTraits::kIsInteger) {
+        out[x].alpha = RoundedLevel(alpha[x]);
+      } else {
+        out[x].alpha = alpha[x];
+      }
+    }
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace BurnEdgesFilterNS {
 
-enum BurnPassMode : int32_t { kTexturePass = 0, kBurnPass = 2, kConformPass = 3 };
+enum BurnPassMode : int32_t { kTexturePass = 0, kSmoothedAlphaPass = 1, kBurnPass = 2, kConformPass = 3 };
 
 class BurnEdgesPass : public BaseGenericXYPass {
  public:
@@ -24,6 +24,8 @@ class BurnEdgesPass : public BaseGenericXYPass {
   void AddNoise(const ShortRect& block, int32_t group);
   void MainBurn(const ShortRect& block);
   void ModulateDestAlpha(const ShortRect& block);
+  // The smoothed alpha map written into the destination's alpha.
+  void KeepSmoothedAlpha(const ShortRect& block);
 
  private:
   // True when the host asks to stop; asked on every 32nd row.

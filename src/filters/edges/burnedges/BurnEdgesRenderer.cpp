@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "filters/edges/burnedges/BurnEdgesParamIds.h"
 #include "filters/edges/burnedges/BurnEdgesPass.h"
 #include "filters/edges/common/EdgeMapBlur.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"
-#include "image/ImageGeometry.h"
 #include "image/ImageView.h"
 #include "params/BaseKeyFrame.h"
-#include "pixelops/blur/PixWorldBlur.h"
-#include "shell/host/ReporterPassProgress.h"
 
 namespace BurnEdgesFilterNS {
 
@@ -133,22 +131,30 @@ bool BurnEdgesRenderer::RunPass(int32_t mode) {
 }
 
 // About one pixel of triangle blur at any resolution, applied to the cut edge's alpha only.
+// The alpha of the destination blurred as a whole (a triangle over premultiplied pixels) is
+// the triangle blur of its alpha alone: that is blurred as a map, in the float passes in every
+// build (the integer passes truncate each sum, which leaves the cut edge's alpha up to four
+// 8-bit levels below the float build's), and written back.
 bool BurnEdgesRenderer::SmoothCutEdge() {
-  PixWorld scratch;
-  const Rect bounds = ToToolboxRect(ShortRect{0, 0, int16_t(mDest.GetHeight()), int16_t(mDest.GetWidth())});
-  if (!scratch.ReSize(&bounds) || scratch.GetBaseAddress() == nullptr) throw kOutOfMemory;
-  mDest.CopyTo(scratch);
+  Host* host = GetHost();
   const float sx = mParams.mInverseScaleX, sy = mParams.mInverseScaleY;
   const float d = std::sqrt(sx * sx + sy * sy);
-  ProgressReporter silent(nullptr, 0.0f, 0.0f, 10);
-  ReporterPassProgress progress(silent);
-  PixWorldTriangleBlur blur(progress, scratch, scratch, GetHost(), kSourceAlphaDecide);
-  // The float passes in every build: the integer passes truncate each sum, which leaves the cut
-  // edge's alpha up to four 8-bit levels below the float build's.
-  blur.blur(kWidthShare * d * mParams.mDownsampleX, kWidthShare * d * mParams.mDownsampleY, true, true);
+  // The map blur widens its radii and divides the horizontal one by the pixel aspect.
+  Float32MapBlur blur;
+  blur.horizontal = kWidthShare * d * mParams.mDownsampleX / Float32Map::kRadiusWidening;
+  blur.vertical = kWidthShare * d * mParams.mDownsampleY / Float32Map::kRadiusWidening;
+  const float aspect = host != nullptr ? host->GetPixelAspect() : 1.0f;
+  if (aspect > 0.0f) blur.horizontal *= aspect;
+  blur.host = host;
+  try {
+    mParams.mSmoothedAlpha = std::make_unique<Float32Map>(mDest, kFloatMapAlpha, 0, false, blur);
+  } catch (const std::bad_alloc&) {
+    throw kOutOfMemory;
+  }
   if (StopRequested()) return true;
-  mDest.DuplicateAlpha(scratch);
-  return false;
+  const bool stopped = RunPass(kSmoothedAlphaPass);
+  mParams.mSmoothedAlpha.reset();
+  return stopped;
 }
 
 }  // namespace BurnEdgesFilterNS

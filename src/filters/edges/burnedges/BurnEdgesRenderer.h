@@ -22,7 +22,7 @@ class BurnEdgesRenderer : public BaseRenderer {
   ~BurnEdgesRenderer() override;
 
   // Renders the whole destination; ends after a step the host asked to stop in. Throws 4
-  // when the high-quality smoothing's scratch image cannot be had.
+  // when the high-quality smoothing's scratch map cannot be had.
   void Render();
   // The alpha map, blurred by the burn width.
   void PrepFloat32Map();
