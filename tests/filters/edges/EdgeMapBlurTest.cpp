@@ -3,11 +3,13 @@
 // convolution with the widened tent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "../../pixelops/channel/ChannelTestSupport.h"
+#include "filters/common/BlurAmountCurve.h"
 #include "filters/edges/common/EdgeMapBlur.h"
 #include "image/BuildPixel.h"
 #include "image/render/BaseGenericXYParams.h"
@@ -44,6 +46,20 @@ TEST(EdgeMapBlur, RadiiFollowTheCurveOnEveryPieceAndAtItsJoints) {
   EXPECT_NEAR(EdgeMap::RadiiFor(26.92f, 26.92f, full).horizontal, 25.5965, 1e-4);
   const float grain = 0.15f * 10.0f * 0.891724944f;
   EXPECT_NEAR(EdgeMap::RadiiFor(grain, grain, full).vertical * EdgeMap::kTwoPassShare, 0.36092, 1e-5);
+}
+
+// The one curve of the suite writes the slope above 1.5 with one more decimal than the edge
+// filters' description: every float amount of that piece still lands within a float step.
+TEST(EdgeMapBlur, TheSharedCurveAgreesWithTheEdgeFiltersSlope) {
+  long differ = 0;
+  for (float v = std::nextafter(1.5f, 2.0f); v <= 3.0f; v = std::nextafter(v, 4.0f)) {
+    const float want = float(Curve(v)), got = BlurAmountCurve(v);
+    if (got != want) {
+      ++differ;
+      ASSERT_EQ(std::fabs(got - want), std::nextafter(std::min(got, want), 1e30f) - std::min(got, want)) << v;
+    }
+  }
+  EXPECT_LT(differ, 100000);
 }
 
 TEST(EdgeMapBlur, TheViewScalesTheAmountsBeforeTheCurve) {

@@ -98,25 +98,9 @@ void BurnEdgesRenderer::Render() {
 }
 
 void BurnEdgesRenderer::PrepFloat32Map() {
-  Host* host = GetHost();
   const float amount = kWidthShare * mParams.mBurnWidth;
-  const int32_t border = mParams.mBorderMode;
-  if (border == EdgeMap::kBorderTransparent || border == EdgeMap::kBorderOpaque) {
-    mParams.mBurnMap = std::make_unique<Float32Map>(mSource, kFloatMapAlpha, false, Float32MapThreshold{}, 0, false);
-    if (StopRequested()) return;
-    BlurBurnFloatMap(amount, amount, false);
-    return;
-  }
-  // Without a border to fill first, the map is made inside the blur's sweep (the same values,
-  // without storing the unblurred map).
-  const EdgeMap::Radii r = EdgeMap::RadiiFor(amount, amount, mParams);
-  Float32MapBlur blur;
-  blur.horizontal = r.horizontal;
-  blur.vertical = r.vertical;
-  blur.host = host;
-  blur.fullScale = 1.0f;
-  blur.box = false;
-  mParams.mBurnMap = std::make_unique<Float32Map>(mSource, kFloatMapAlpha, 0, false, blur);
+  mParams.mBurnMap =
+      EdgeMap::BlurredChannelMap(mSource, kFloatMapAlpha, amount, amount, mParams.mBorderMode, mParams, GetHost());
 }
 
 void BurnEdgesRenderer::BlurBurnFloatMap(float horizontal, float vertical, bool twoPasses) {

@@ -55,4 +55,19 @@ bool Blur(Float32Map& map, float ax, float ay, int32_t border, const BaseGeneric
   return false;
 }
 
+std::unique_ptr<Float32Map> BlurredChannelMap(const PixWorld& image, Float32MapChannel channel, float ax, float ay,
+                                              int32_t border, const BaseGenericXYParams& geometry, Host* host) {
+  if (border == kBorderTransparent || border == kBorderOpaque) {
+    auto map = std::make_unique<Float32Map>(image, channel, false, Float32MapThreshold{}, 0, false);
+    if (host == nullptr || !host->ProgressReport(0, 0, true)) Blur(*map, ax, ay, border, geometry, host, false);
+    return map;
+  }
+  const Radii r = RadiiFor(ax, ay, geometry);
+  Float32MapBlur blur;
+  blur.horizontal = r.horizontal;
+  blur.vertical = r.vertical;
+  blur.host = host;
+  return std::make_unique<Float32Map>(image, channel, 0, false, blur);
+}
+
 }  // namespace EdgeMap

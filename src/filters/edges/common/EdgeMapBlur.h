@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "pixelops/floatmap/Float32Map.h"
 
 class BaseGenericXYParams;
-class Float32Map;
 class Host;
+class PixWorld;
 
 namespace EdgeMap {
 
@@ -41,5 +44,12 @@ void FillBorder(Float32Map& map, int32_t border);
 // (the second pass is then skipped).
 bool Blur(Float32Map& map, float ax, float ay, int32_t border, const BaseGenericXYParams& geometry, Host* host,
           bool twoPasses);
+
+// The channel's map of the image blurred as Blur blurs it in one pass. Where no border is to be
+// filled, the map is made inside the blur's sweep (the same values, without the unblurred map
+// stored). Where one is, a stop asked for between making the map and blurring it leaves the
+// map unblurred; the caller asks the host next.
+std::unique_ptr<Float32Map> BlurredChannelMap(const PixWorld& image, Float32MapChannel channel, float ax, float ay,
+                                              int32_t border, const BaseGenericXYParams& geometry, Host* host);
 
 }  // namespace EdgeMap
