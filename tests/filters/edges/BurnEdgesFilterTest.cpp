@@ -12,6 +12,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/light/LightFilterTestSupport.h"
+#include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/edges/burnedges/BurnEdgesParamIds.h"
 #include "image/BuildPixel.h"
@@ -30,51 +31,29 @@ class BurnEdgesFilterTest : public filtertest::FilterHostTest {};
 constexpr uint32_t kMixID = 0x74;
 constexpr uint32_t kShowOverlayID = 0x84002E;
 
-std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
-
 TEST_F(BurnEdgesFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 86u);
-  EXPECT_EQ(table[0].mParamID, 0u);
-  EXPECT_EQ(table[1].mParamID, 1u);
-  EXPECT_STREQ(table[1].mName, "KRV Burn Edges");
-  struct Row {
-    uint32_t id;
-    const char* name;
-    int64_t number;
-    int64_t flags;
-    const char* items;
+  stylizetest::ExpectHeadRows(table, "KRV Burn Edges");
+  const stylizetest::OwnRowExpectation own[] = {
+      {kBurnWidthID, "Burn Width", 1, nullptr},
+      {kConformAlphaID, "Conform Alpha", 2, ""},
+      {kDisappearingEdgeID, "Disappearing Edge", 2, ""},
+      {kFadeWidthID, "Fade Width", 1, nullptr},
+      {kColor1ID, "Color 1", 1, nullptr},
+      {kColor2ID, "Color 2", 1, nullptr},
+      {kColor3ID, "Color 3", 1, nullptr},
+      {kColor4ID, "Color 4", 1, nullptr},
+      {kColorBlendID, "Color Blend", 1, nullptr},
+      {kBurnProgressionID, "Burn Progression", 1, nullptr},
+      {kTextureAmountID, "Texture Amount", 1, nullptr},
+      {kTextureGrainSizeID, "Texture Grain Size", 1, nullptr},
+      {kBurnIntensityID, "Burn Intensity", 1, nullptr},
+      {kLayerBorderOptionsID, "Layer Border Options", 4, "Repeat|Mirror|Transparent|Opaque"},
+      {kAddOriginalID, "Add Original", 1, nullptr},
+      {kMixID, "Mix with Original", 1, nullptr},
   };
-  const Row own[] = {
-      {kShowOverlayID, "Show Overlay Controls", 0, 0x02, ""},
-      {kBurnWidthID, "Burn Width", 1, 0x20, nullptr},
-      {kConformAlphaID, "Conform Alpha", 2, 0x20, ""},
-      {kDisappearingEdgeID, "Disappearing Edge", 2, 0x20, ""},
-      {kFadeWidthID, "Fade Width", 1, 0x20, nullptr},
-      {kColor1ID, "Color 1", 1, 0x20, nullptr},
-      {kColor2ID, "Color 2", 1, 0x20, nullptr},
-      {kColor3ID, "Color 3", 1, 0x20, nullptr},
-      {kColor4ID, "Color 4", 1, 0x20, nullptr},
-      {kColorBlendID, "Color Blend", 1, 0x20, nullptr},
-      {kBurnProgressionID, "Burn Progression", 1, 0x20, nullptr},
-      {kTextureAmountID, "Texture Amount", 1, 0x20, nullptr},
-      {kTextureGrainSizeID, "Texture Grain Size", 1, 0x20, nullptr},
-      {kBurnIntensityID, "Burn Intensity", 1, 0x20, nullptr},
-      {kLayerBorderOptionsID, "Layer Border Options", 4, 0x20, "Repeat|Mirror|Transparent|Opaque"},
-      {kAddOriginalID, "Add Original", 1, 0x20, nullptr},
-      {kMixID, "Mix with Original", 1, 0x20, nullptr},
-  };
-  for (size_t i = 0; i < std::size(own); ++i) {
-    const AEParamInfo& row = table[2 + i];
-    SCOPED_TRACE(own[i].name);
-    EXPECT_EQ(row.mParamID, own[i].id);
-    EXPECT_STREQ(row.mName, own[i].name);
-    EXPECT_EQ(row.mNumber, own[i].number);
-    EXPECT_EQ(row.mFlags, own[i].flags);
-    if (own[i].items != nullptr) {
-      EXPECT_EQ(Text(row.mText), own[i].items);
-    }
-  }
+  stylizetest::ExpectOwnRows(table, 3, own);
   // The tracker's 37 rows from control 19, the chooser's 30 from 56.
   EXPECT_EQ(table[19].mParamID, 0x400828u);
   EXPECT_EQ(table[55].mParamID, 0x400829u);
@@ -97,14 +76,15 @@ const Range kRanges[] = {{kBurnWidthID, 0, 1000, 0, 100, 0, 400, 40},
                          {kAddOriginalID, 0, 100, 0, 100, 0, 100, 100},
                          {kMixID, 0, 100, 0, 100, 0, 100, 0}};
 
-void ExpectRanges(HostedFilter& h, bool limited) {
+// The ranges, defaults and colours After Effects gets.
+void ExpectDescriptions(HostedFilter& h) {
   for (const Range& r : kRanges) {
-    SCOPED_TRACE(testing::Message() << std::hex << r.id << (limited ? " limited" : ""));
+    SCOPED_TRACE(testing::Message() << std::hex << r.id);
     const PF_ParamDef d = h.Declared(r.id);
     EXPECT_EQ(d.u.fd.valid_min, int32_t(r.validMin * 65536));
     EXPECT_EQ(d.u.fd.valid_max, int32_t(r.validMax * 65536));
-    EXPECT_EQ(d.u.fd.slider_min, int32_t((limited ? r.limitedMin : r.sliderMin) * 65536));
-    EXPECT_EQ(d.u.fd.slider_max, int32_t((limited ? r.limitedMax : r.sliderMax) * 65536));
+    EXPECT_EQ(d.u.fd.slider_min, int32_t(r.sliderMin * 65536));
+    EXPECT_EQ(d.u.fd.slider_max, int32_t(r.sliderMax * 65536));
     EXPECT_EQ(d.u.fd.dephault, int32_t(r.dephault * 65536));
   }
   const struct {
@@ -126,7 +106,7 @@ TEST_F(BurnEdgesFilterTest, StorageRangesAndAnswers) {
   HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
   EXPECT_TRUE(AERegistry::IsRegistered(kFilterID));
-  ExpectRanges(hosted, false);
+  ExpectDescriptions(hosted);
   EXPECT_EQ(hosted.Declared(kConformAlphaID).u.bd.dephault, 1);
   hosted.Finish();
 
@@ -135,10 +115,7 @@ TEST_F(BurnEdgesFilterTest, StorageRangesAndAnswers) {
   EXPECT_EQ(premiere.Declared(kConformAlphaID).u.bd.dephault, 0);  // Premiere Pro starts without it
   premiere.Finish();
 
-  HostedFilter finalCut(kFilterID, testhost::HostProfile::Application(PF_APPL_ID_FINAL_CUT, 13, 2));
-  ASSERT_EQ(finalCut.dispatcher.Setup(), 0);
-  ExpectRanges(finalCut, true);
-  finalCut.Finish();
+  stylizetest::ExpectFinalCutLimits(kFilterID, kRanges);
 
   SetCurrentParamDesciption(kFilterID, true, true);
   BurnEdgesFilter filter;
