@@ -56,6 +56,8 @@
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
+#include "filters/image/channelnoise/ChannelNoiseFilter.h"
+#include "filters/image/noise/NoiseFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
@@ -179,6 +181,8 @@ const int32_t kFilters[] = {
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
     BurnEdgesFilterNS::kFilterID,
+    NoiseFilterNS::kFilterID,
+    ChannelNoiseFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -254,6 +258,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududoObsolete = DuruzududoFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedNoise = NoiseFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedChannelNoise = ChannelNoiseFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
