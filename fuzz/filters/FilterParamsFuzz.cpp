@@ -55,6 +55,7 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/minmax/MinMaxFilter.h"
 #include "filters/image/noise/NoiseFilter.h"
@@ -181,6 +182,7 @@ const int32_t kFilters[] = {
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
+    BurnEdgesFilterNS::kFilterID,
     NoiseFilterNS::kFilterID,
     ChannelNoiseFilterNS::kFilterID,
     SpotBlurFilterNS::kFilterID,
@@ -242,6 +244,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZodazoz = ZodazozFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRizuvArirovev = RizuvArirovevFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBurnFilm = BurnFilmFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBurnEdges = BurnEdgesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZidarara = ZidararaFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaZodoruzu = DaZodoruzuFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZururiviva = KRVZururivivaFilterNS::sParamArray();

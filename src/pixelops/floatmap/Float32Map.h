@@ -62,6 +62,9 @@ struct Float32MapBlur {
 // both maps have.
 class Float32Map {
  public:
+  // BlurMapToMap's radii are this many times the ones it is given.
+  static constexpr float kRadiusWidening = 1.54f;
+
   // rows + pad by columns + pad, cleared. The host's form posts its out-of-memory alert
   // before the allocator's exception passes on.
   Float32Map(Host* host, int rows, int columns, int pad, unsigned shift, bool field, bool second);

@@ -11,7 +11,6 @@
 // Blurs, cut-outs, weighting and display of float maps.
 namespace {
 
-constexpr float kRadiusWidening = 1.54f;
 constexpr float kFiveTaps[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
 
 ChannelBuffer<float> Wrap(const Float32Map& map) {

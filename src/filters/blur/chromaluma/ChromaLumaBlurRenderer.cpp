@@ -2,7 +2,7 @@
 
 #include "aesdk/pf_types.h"
 #include "filters/blur/blur/BlurRenderer.h"
-#include "filters/blur/common/BlurAmountCurve.h"
+#include "filters/common/BlurAmountCurve.h"
 #include "params/BaseKeyFrame.h"
 #include "pixelops/threshold/ColorConversion.h"
 #include "host/Host.h"

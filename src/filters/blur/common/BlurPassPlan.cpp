@@ -1,6 +1,6 @@
 #include "filters/blur/common/BlurPassPlan.h"
 
-#include "filters/blur/common/BlurAmountCurve.h"
+#include "filters/common/BlurAmountCurve.h"
 
 namespace blurfamily {
 

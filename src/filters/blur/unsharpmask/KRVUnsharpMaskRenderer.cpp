@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "filters/blur/common/BlurAmountCurve.h"
+#include "filters/common/BlurAmountCurve.h"
 #include "image/BuildPixel.h"
 #include "image/ImageGeometry.h"
 #include "image/ImageView.h"

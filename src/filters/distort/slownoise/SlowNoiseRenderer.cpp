@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "filters/blur/common/BlurAmountCurve.h"
+#include "filters/common/BlurAmountCurve.h"
 #include "filters/distort/slownoise/SlowNoiseStreams.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-// The bend the blur kinds give an amount before it becomes a triangle radius: quadratic up to
-// 1.5, then five straight pieces, continuous at every break. Each piece is worked out in double
+// The bend a blur amount takes before it becomes a triangle radius (the blur family, the slow
+// noise, the edge filters' maps): quadratic up to 1.5, then five straight pieces, continuous
+// at every break. Each piece is worked out in double
 // precision from the single-precision amount and rounded to single precision.
 //
 // Non-finite amounts pass through as they are (NaN stays NaN, +inf stays +inf; -inf lands on

@@ -1,4 +1,4 @@
-#include "filters/blur/common/BlurAmountCurve.h"
+#include "filters/common/BlurAmountCurve.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "filters/blur/common/BlurAmountCurve.h"
+#include "filters/common/BlurAmountCurve.h"
 
 namespace {
 
