@@ -1,15 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "pixelops/varblur/VariablePWBlur.h"
 
 // Tent averages from doubly integrated tables. Integrated twice in doubles the sums grow to
-// about (W H)^2 / 4 and lose the low bits at the far corner of a large frame, so the values
-// are quantised to fixed point (2^-K, K chosen from the largest value and the largest tent
-// so that every tent sum fits in 63 bits) and integrated in wrapping 64-bit integers: the
-// tent stencil's result is then exact whatever the wrapped intermediates.
+// about (W H)^2 / 4 and lose the low bits at the far corner of a large frame; in the
+// fixed-point tables the tent stencil's result is exact whatever the wrapped intermediates.
 class VariablePWTriangleBlur : public VariablePWBlur {
  public:
   // The tables keep one more cell of margin: the pads are max radius + 3.
@@ -21,11 +16,4 @@ class VariablePWTriangleBlur : public VariablePWBlur {
   // A separable tent of half-widths f = min(rx + 1, pad - 1) and g = min(ry + 1, pad - 1);
   // negative radii count as 0, so radius 0 is the pixel itself.
   PixFloat getBlurInt(int x, int y, int rx, int ry) const override;
-
-  // The fixed-point exponent K chosen by initialize().
-  int FractionBits() const { return mFractionBits; }
-
- private:
-  std::vector<uint64_t> mTable;
-  int mFractionBits = 0;
 };

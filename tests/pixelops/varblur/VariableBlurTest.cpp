@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "VariableBlurReference.h"
@@ -146,19 +148,54 @@ TEST(VariableBlur, BottomUpImageReadsUpright) {
   }
 }
 
+// The build runs in row bands that carry their sums into the next: every split, down to
+// bands of a few rows and counts that do not divide the height, gives the same tables.
 TEST_F(SerialGroups, TablesDoNotDependOnTheThreads) {
   const PixWorld image = RandomWorld(61, 47, 13, false);
   RowJobs::SetGroupRunner(&ThreadPerGroup);
-  VariablePWTriangleBlur one(nullptr, image, 5, 7, 0), many(nullptr, image, 5, 7, 0);
-  VariablePWBoxBlur boxOne(nullptr, image, 5, 7, 1), boxMany(nullptr, image, 5, 7, 1);
-  one.SetGroupCount(1), boxOne.SetGroupCount(1);
-  many.SetGroupCount(16), boxMany.SetGroupCount(16);
-  one.initialize(), many.initialize(), boxOne.initialize(), boxMany.initialize();
-  EXPECT_EQ(one.FractionBits(), many.FractionBits());
-  for (long y = 0; y < 47; ++y)
-    for (long x = 0; x < 61; ++x) {
-      ASSERT_TRUE(Same(one.getBlur(int(x), int(y), 2.5f, 1.0f), many.getBlur(int(x), int(y), 2.5f, 1.0f)));
-      ASSERT_TRUE(Same(boxOne.getBlur(int(x), int(y), 2.5f, 1.0f), boxMany.getBlur(int(x), int(y), 2.5f, 1.0f)));
+  for (int transparent : {0, 1}) {
+    VariablePWTriangleBlur one(nullptr, image, 5, 7, transparent);
+    VariablePWBoxBlur boxOne(nullptr, image, 5, 7, transparent);
+    one.SetGroupCount(1), boxOne.SetGroupCount(1);
+    one.initialize(), boxOne.initialize();
+    for (int groups : {2, 3, 7, 16, 64}) {
+      SCOPED_TRACE(testing::Message() << groups << " groups, transparent " << transparent);
+      VariablePWTriangleBlur many(nullptr, image, 5, 7, transparent);
+      VariablePWBoxBlur boxMany(nullptr, image, 5, 7, transparent);
+      many.SetGroupCount(groups), boxMany.SetGroupCount(groups);
+      many.initialize(), boxMany.initialize();
+      EXPECT_EQ(one.FractionBits(), many.FractionBits());
+      for (long y = 0; y < 47; ++y)
+        for (long x = 0; x < 61; ++x)
+          for (int r : {0, 2, 5, 7}) {
+            ASSERT_TRUE(Same(one.getBlurInt(int(x), int(y), r, r - 1), many.getBlurInt(int(x), int(y), r, r - 1)));
+            ASSERT_TRUE(
+                Same(boxOne.getBlurInt(int(x), int(y), r, r - 1), boxMany.getBlurInt(int(x), int(y), r, r - 1)));
+          }
+    }
+  }
+}
+
+// A NaN or infinite source value counts as nothing (as a transparent pixel would) instead of
+// spreading through every sum below and to the right of it.
+TEST(VariableBlur, NonFiniteSourceValuesCountAsNothing) {
+  if constexpr (BuildTraits::kIsInteger) GTEST_SKIP() << "integer pixels are always finite";
+  PixWorld image = RandomWorld(20, 14, 4, true);
+  PixWorld clean = RandomWorld(20, 14, 4, true);
+  At(image, 3, 2).red = std::numeric_limits<float>::quiet_NaN();
+  At(image, 5, 4).alpha = std::numeric_limits<float>::infinity();
+  At(clean, 3, 2).red = 0.0f;
+  At(clean, 5, 4).alpha = 0.0f;
+  VariablePWBoxBlur box(nullptr, image, 3, 3, 0), boxClean(nullptr, clean, 3, 3, 0);
+  VariablePWTriangleBlur tent(nullptr, image, 3, 3, 0), tentClean(nullptr, clean, 3, 3, 0);
+  box.initialize(), boxClean.initialize(), tent.initialize(), tentClean.initialize();
+  for (long y = 0; y < 14; ++y)
+    for (long x = 0; x < 20; ++x) {
+      const PixFloat b = box.getBlurInt(int(x), int(y), 2, 2), t = tent.getBlurInt(int(x), int(y), 2, 2);
+      ASSERT_TRUE(std::isfinite(b.alpha) && std::isfinite(b.red)) << x << "," << y;
+      ASSERT_TRUE(std::isfinite(t.alpha) && std::isfinite(t.red)) << x << "," << y;
+      ASSERT_TRUE(Same(b, boxClean.getBlurInt(int(x), int(y), 2, 2))) << x << "," << y;
+      ASSERT_TRUE(Same(t, tentClean.getBlurInt(int(x), int(y), 2, 2))) << x << "," << y;
     }
 }
 
