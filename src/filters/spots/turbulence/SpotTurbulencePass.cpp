@@ -5,6 +5,7 @@
 #include <new>
 
 #include "filters/common/ChooserWeight.h"
+#include "filters/spots/common/SpotWeight.h"
 #include "filters/spots/turbulence/SpotTurbulenceParamIds.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"
@@ -71,8 +72,8 @@ SpotTurbulencePass::SpotTurbulencePass(Host* host, const PixWorld& source, const
     : BaseGenericXYPass(&source, &destination, host),
       mParams(params),
       mDomain{float(destination.GetWidth()), float(destination.GetHeight()), params.mScaleX, params.mScaleY},
-      mBand(params.mSpotShape ? params.mSpotShape->mBorderWidth : 0.0f,
-            params.mSpotShape ? params.mSpotShape->mBorderPosition : 0) {
+      mBorderWidth(params.mSpotShape ? params.mSpotShape->mBorderWidth : 0.0f),
+      mBorderPosition(params.mSpotShape ? params.mSpotShape->mBorderPosition : 0) {
   const size_t vortices = size_t(std::max(params.mActiveVortexCount, 0));
   const size_t width = size_t(std::max<long>(destination.GetWidth(), 0));
   try {
@@ -106,9 +107,13 @@ void SpotTurbulencePass::RenderBlock(ShortRect& block, int32_t band) {
   else RenderTurbulence(block, band);
 }
 
+float SpotTurbulencePass::SpotWeightAt(float X, float Y) const {
+  return SpotWeightAtLeastPixel(mParams.mSpotShape->GetSpotDistanceRoundedSimple(X, Y), mBorderWidth, mBorderPosition);
+}
+
 float SpotTurbulencePass::Weight(float X, float Y, float chooser) const {
   // Every pixel lies strictly inside the frame rectangle that stands for "None".
-  float w = mParams.mNoSpot ? 1.0f : mBand.Weight(mParams.mSpotShape->GetSpotDistanceRoundedSimple(X, Y));
+  float w = mParams.mNoSpot ? 1.0f : SpotWeightAt(X, Y);
   if (mParams.mInvertSpot) w = 1.0f - w;
   return w * chooser;
 }
@@ -212,7 +217,6 @@ void SpotTurbulencePass::RenderPreview(ShortRect& block, int band) {
   (void)band;
   const int32_t mode = mParams.mPreviewMode;
   if (mode != kPreviewViewGradient && mode != kPreviewMaskGradient) return;
-  const SpotShape& spot = *mParams.mSpotShape;
   const int width = int(mDestination->GetWidth());
   for (int y = block.top; y < block.bottom; ++y) {
     if (Stopped(y)) return;
@@ -220,7 +224,7 @@ void SpotTurbulencePass::RenderPreview(ShortRect& block, int band) {
     const Pix* in = mSource->Line(y).pixels;
     Pix* out = mDestination->Line(y).pixels;
     for (int x = 0; x < width; ++x) {
-      const float w = mBand.Weight(spot.GetSpotDistanceRoundedSimple(mDomain.X(x), Y));
+      const float w = SpotWeightAt(mDomain.X(x), Y);
       out[x] = mode == kPreviewViewGradient ? GreyOf(w) : TowardRed(in[x], w);
     }
   }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "filters/spots/turbulence/SpotTurbulenceParams.h"
-#include "filters/spots/turbulence/SpotTurbulenceWeight.h"
 #include "filters/spots/turbulence/VortexDomain.h"
 #include "image/render/GenericXYProcess.h"
 
@@ -39,12 +38,15 @@ class SpotTurbulencePass : public BaseGenericXYPass {
   };
 
   bool Stopped(int y) const;
-  // The share of its displacement pixel x of the row receives.
+  // The spot's weight at a domain point: its share of the displacement, before the inversion.
+  float SpotWeightAt(float X, float Y) const;
+  // The share of its displacement a pixel receives.
   float Weight(float X, float Y, float chooser) const;
 
   const SpotTurbulenceParams& mParams;
   VortexDomain mDomain;
-  SpotBand mBand;
+  float mBorderWidth = 0.0f;
+  int32_t mBorderPosition = 0;
   std::vector<BandScratch> mScratch;
 };
 

@@ -6,7 +6,6 @@
 
 #include "filters/spots/turbulence/SpotTurbulenceParamIds.h"
 #include "filters/spots/turbulence/SpotTurbulencePass.h"
-#include "filters/spots/turbulence/SpotTurbulenceWeight.h"
 #include "host/Host.h"
 #include "image/PixWorld.h"
 #include "image/render/GenericXYProcess.h"
@@ -146,7 +145,10 @@ void SpotTurbulenceRenderer::SetupVortexList() {
   const double direction = 3.141592 / (180.0 / double(p.mDirection));
   const double spread = 3.141592 / (180.0 / double(p.mDirectionSpread));
   const SpotShape& spot = *p.mSpotShape;
-  const double band = IsCenteredBorder(spot.mBorderPosition) ? double(spot.mBorderWidth) * 0.5 : double(spot.mBorderWidth);
+  // The reach of the border band beyond the outline: half of it when Centered (as the weight
+  // takes every position but Inside and Outside).
+  const bool centered = spot.mBorderPosition != 0 && spot.mBorderPosition != 2;
+  const double band = centered ? double(spot.mBorderWidth) * 0.5 : double(spot.mBorderWidth);
   const double logSize = std::log(double(p.mVortexSize));
   const double logSizeSpread = std::log(double(p.mSizeSpread));
   const double logSpeed = std::log(double(p.mSpeed));
