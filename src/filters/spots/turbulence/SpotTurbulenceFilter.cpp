@@ -134,7 +134,8 @@ bool SpotTurbulenceFilter::HasCompWindowEventHandling() const { return HostSuppo
 PF_Err SpotTurbulenceFilter::HandleCompWindowEvent(PF_EventExtra* event) {
   if (!IsParameterChecked(kShowOverlayControls)) return ImageFamilyFilter::HandleCompWindowEvent(event);
   SpotShapeOverlayWidget widget(event, *this, int(kPosition1), int(kPosition2), int(kPosition3), int(kPosition4),
-                                KRVSpotShape(GetOption(kShape)), KRVSpotRotationAnchor(GetOption(kRotateAbout)),
+                                KRVSpotShape(GetParameterPopup(kShape)),
+                                KRVSpotRotationAnchor(GetParameterPopup(kRotateAbout)),
                                 GetParamFloat(kAngle) * kPi180);
   return widget.HandleStandardOverlayEvent(event, true);
 }
@@ -148,7 +149,7 @@ PF_Err SpotTurbulenceFilter::ClearAllMouseOverStates(PF_EventExtra* event) {
 void SpotTurbulenceFilter::RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) {
   if (!IsParameterChecked(kShowOverlayControls)) return;
   Vector2 centre{0.5f, 0.5f};
-  if (GetOption(kShape) != kSpotNone)
+  if (GetParameterPopup(kShape) != kSpotNone)
     centre = KRVSpotShapeUI::RegisterGenericWidgets(event, container, this, false, false);
   container.AddXYMasterOverlay(int(kDistortionAmplitudeID), kOverlayColorBlue, -15.0f, -1, centre);
   container.AddXYMasterOverlay(int(kVortexSizeID), kOverlayColorGreen, 45.0f, -1, centre);
@@ -159,7 +160,7 @@ PF_Err SpotTurbulenceFilter::HandleUserChangedSupervisorParameter() {
 }
 
 void SpotTurbulenceFilter::SuperviseSpotControls() {
-  const bool spot = GetOption(kShape) != kSpotNone;
+  const bool spot = GetParameterPopup(kShape) != kSpotNone;
   const bool compositionUI = HostSupportsCompWindowCustomUI();
   for (const NamedControl& c : kSpotControls) EnableControl(c.id, c.name, spot);
   if (!spot) {
@@ -168,7 +169,7 @@ void SpotTurbulenceFilter::SuperviseSpotControls() {
   }
   if (!compositionUI) {
     EnableControl(kPreviewModeID, "Preview Spot", true);
-    const bool previewOff = GetOption(kPreviewModeID) == unsigned(kPreviewOff);
+    const bool previewOff = GetParameterPopup(kPreviewModeID) == kPreviewOff;
     for (const NamedControl& c : kTurbulenceControls) EnableControl(c.id, c.name, previewOff);
   }
   KRVSpotShapeUI::HandleUserChangedSupervisorParameter(nullptr, nullptr, this);
@@ -195,9 +196,9 @@ PF_Err SpotTurbulenceFilter::Render(const PixWorld& source, const PixWorld& dest
       SpotTurbulenceRenderer renderer(GetHost(), keyFrame, source, dest, params);
       renderer.Render();
     }
-    const unsigned preview = GetOption(kPreviewModeID);
-    const bool previewing = preview == unsigned(kPreviewViewGradient) || preview == unsigned(kPreviewMaskGradient);
-    if (previewing && GetOption(kShape) != kSpotNone) {
+    const int32_t preview = keyFrame.GetParamValue(kPreviewModeID).Int();
+    const bool previewing = preview == kPreviewViewGradient || preview == kPreviewMaskGradient;
+    if (previewing && keyFrame.GetParamValue(kShape).Int() != kSpotNone) {
       SpotPreviewWidgetParams params(GetHost(), dest);
       SpotPreviewWidgetRenderer outline(GetHost(), keyFrame, source, dest, params);
       outline.Render();
