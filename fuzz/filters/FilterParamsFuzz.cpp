@@ -68,6 +68,7 @@
 #include "filters/perspective/simpleshadow/SimpleShadowFilter.h"
 #include "filters/perspective/sphere/KRVSphereFilter.h"
 #include "filters/perspective/supershadow/SuperShadowFilter.h"
+#include "filters/spots/turbulence/SpotTurbulenceFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/duruzududo/DuruzududoFilter.h"
@@ -177,6 +178,7 @@ const int32_t kFilters[] = {
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
+    SpotTurbulenceFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -251,6 +253,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududoObsolete = DuruzududoFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
