@@ -73,6 +73,7 @@
 #include "filters/perspective/sphere/KRVSphereFilter.h"
 #include "filters/perspective/supershadow/SuperShadowFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
+#include "filters/spots/turbulence/SpotTurbulenceFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/duruzududo/DuruzududoFilter.h"
@@ -187,6 +188,7 @@ const int32_t kFilters[] = {
     ChannelNoiseFilterNS::kFilterID,
     SpotBlurFilterNS::kFilterID,
     MinMaxFilterNS::kFilterID,
+    SpotTurbulenceFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -266,6 +268,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedChannelNoise = ChannelNoiseFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVovaZiza = SpotBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedMinMax = MinMaxFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
