@@ -55,6 +55,7 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/image/simplewireremoval/SimpleWireRemovalFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
@@ -177,6 +178,7 @@ const int32_t kFilters[] = {
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
+    SimpleWireRemovalFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -251,6 +253,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududoObsolete = DuruzududoFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
