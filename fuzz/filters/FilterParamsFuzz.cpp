@@ -55,6 +55,8 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/image/channelnoise/ChannelNoiseFilter.h"
+#include "filters/image/noise/NoiseFilter.h"
 #include "filters/image/simplewireremoval/SimpleWireRemovalFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
@@ -178,6 +180,8 @@ const int32_t kFilters[] = {
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
+    NoiseFilterNS::kFilterID,
+    ChannelNoiseFilterNS::kFilterID,
     SimpleWireRemovalFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
@@ -253,6 +257,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududoObsolete = DuruzududoFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedNoise = NoiseFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedChannelNoise = ChannelNoiseFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
