@@ -59,6 +59,7 @@
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/minmax/MinMaxFilter.h"
 #include "filters/image/noise/NoiseFilter.h"
+#include "filters/image/simplewireremoval/SimpleWireRemovalFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
@@ -189,6 +190,7 @@ const int32_t kFilters[] = {
     SpotBlurFilterNS::kFilterID,
     MinMaxFilterNS::kFilterID,
     SpotTurbulenceFilterNS::kFilterID,
+    SimpleWireRemovalFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -269,6 +271,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVovaZiza = SpotBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedMinMax = MinMaxFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
