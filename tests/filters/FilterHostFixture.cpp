@@ -2,6 +2,7 @@
 
 #include "filters/blur/common/BlurFamily.h"
 #include "filters/distort/common/DistortFamily.h"
+#include "filters/image/common/ImageFamily.h"
 #include "filters/light/common/LightFamily.h"
 #include "filters/perspective/common/PerspectiveFamily.h"
 #include "filters/stylize/common/StylizeFamily.h"
@@ -48,8 +49,10 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const stylizefamily::Identity* stylize = stylizefamily::FindIdentity(int32_t(filterId));
   const bool stylizeHistory = stylize != nullptr && !stylize->historicalIDs.empty();
   const bool lightHistory = lightfamily::FindIdentity(int32_t(filterId)) != nullptr;
+  const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
+  const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
-      !stylizeHistory && !lightHistory)
+      !stylizeHistory && !lightHistory && !imageHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

@@ -82,9 +82,9 @@ TEST(GlassFamilyRowsTest, ApplyPixelChooserRowsAndDescriptions) {
       EXPECT_EQ(rows[i].mFlags, 0x20);
     }
     ParamDescription map(false);
-    std::vector<stylizefamily::DescriptorRow> descriptions = ApplyPixelChooserDescriptors(c.switches);
+    std::vector<familydescriptors::DescriptorRow> descriptions = ApplyPixelChooserDescriptors(c.switches);
     descriptions.push_back(MixWithOriginalDescriptor());
-    stylizefamily::Describe(map, descriptions, false);
+    familydescriptors::Describe(map, descriptions, false);
     EXPECT_EQ(map.Find(0x840014)->mParameterType, 23);
     EXPECT_EQ(map.Find(0x840015)->mParameterType, 24);
     for (auto [id, on] : c.checkboxes) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "filters/common/FamilyParamTable.h"
-#include "filters/stylize/common/StylizeDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 #include "filters/stylize/common/StylizeFamily.h"
 #include "filters/stylize/common/StylizeFilter.h"
 #include "params/ParamDescription.h"
@@ -289,6 +289,7 @@ TEST(StylizeFrame, HostStorageKeepsTheHistoricalIdentifiers) {
 
 TEST(StylizeDescriptors, RowsMakeTheirDescriptorsInBothSliderRanges) {
   using namespace stylizefamily;
+  using namespace familydescriptors;
   const DescriptorRow boost = Limited(SliderRow(0x7A00AB, {1, 10000}, {10, 1000}, 100), {1, 1000});
   const ParamDescriptor plain = MakeDescriptor(boost, false), limited = MakeDescriptor(boost, true);
   EXPECT_EQ(plain, ParamDescriptor(1.0f, 10000.0f, 10.0f, 1000.0f, 100.0f, kParamTypeSlider, 0));
@@ -307,6 +308,7 @@ TEST(StylizeDescriptors, RowsMakeTheirDescriptorsInBothSliderRanges) {
 
 TEST(StylizeDescriptors, DeclaredRowsKeepEarlierDescriptionsReplacingRowsOwnTheirs) {
   using namespace stylizefamily;
+  using namespace familydescriptors;
   ParamDescription map(false);
   const ParamDescriptor earlier(0.0f, 200.0f, 0.0f, 200.0f, 50.0f, kParamTypeSlider, 0);
   map.Declare(0x74, earlier);

@@ -12,7 +12,7 @@
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyIdentityFrame.h"
 #include "filters/light/common/LightFamily.h"
-#include "filters/stylize/common/StylizeDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 
 class LightFilter : public FamilyIdentityFrame<FamilyFilter, lightfamily::Identity> {
  public:
@@ -39,7 +39,7 @@ class LightFilter : public FamilyIdentityFrame<FamilyFilter, lightfamily::Identi
 
   // The member's own descriptions, each in its row's form, then the chooser's and tracker's
   // with the member's options word.
-  void DescribeOwnAndShared(ParamDescription& map, std::span<const stylizefamily::DescriptorRow> ownRows);
+  void DescribeOwnAndShared(ParamDescription& map, std::span<const familydescriptors::DescriptorRow> ownRows);
 
   // Enables control `id` under `name`, or greys it out, by the host's naming convention. For
   // the enabling a member's supervision hands SuperviseControls.

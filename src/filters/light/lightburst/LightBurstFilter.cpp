@@ -18,7 +18,7 @@ namespace LightBurstFilterNS {
 namespace {
 
 using familytable::OwnRow;
-using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kSourcePositionID, "Source Position", 0),

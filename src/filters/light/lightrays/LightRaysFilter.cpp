@@ -19,7 +19,7 @@ namespace LightRaysFilterNS {
 namespace {
 
 using familytable::OwnRow;
-using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kShapeID, "Shape", 2, "Radial|Rectangular"),

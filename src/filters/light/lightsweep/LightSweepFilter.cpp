@@ -5,7 +5,7 @@
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/light/lightsweep/KRVLightSweepRenderer.h"
-#include "filters/stylize/common/StylizeDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 #include "params/ParamDescription.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
@@ -31,23 +31,23 @@ constexpr AEParamInfo kOwnRows[] = {
 };
 
 // The intensities' sliders reach 200 where the host keeps values inside the slider range.
-constexpr stylizefamily::DescriptorRow Intensity(uint32_t id, float dephault) {
-  return stylizefamily::Limited(stylizefamily::SliderRow(id, {0, 200}, {0, 100}, dephault), {0, 200});
+constexpr familydescriptors::DescriptorRow Intensity(uint32_t id, float dephault) {
+  return familydescriptors::Limited(familydescriptors::SliderRow(id, {0, 200}, {0, 100}, dephault), {0, 200});
 }
 
 // Inserted only where the map holds no description yet: it outlives the filter object.
-constexpr stylizefamily::DescriptorRow kDescriptors[] = {
-    stylizefamily::PointRow(kLightCenterXID, 0.5f, 0.25f),
-    stylizefamily::AngleRow(kLightAngleID, {-35999, 35999}, {-360, 360}, -30),
-    stylizefamily::PopupRow(kLightConeID, kConeSharp),
-    stylizefamily::SliderRow(kConeWidthID, {0, 4000}, {0, 200}, 50),
+constexpr familydescriptors::DescriptorRow kDescriptors[] = {
+    familydescriptors::PointRow(kLightCenterXID, 0.5f, 0.25f),
+    familydescriptors::AngleRow(kLightAngleID, {-35999, 35999}, {-360, 360}, -30),
+    familydescriptors::PopupRow(kLightConeID, kConeSharp),
+    familydescriptors::SliderRow(kConeWidthID, {0, 4000}, {0, 200}, 50),
     Intensity(kSweepIntensityID, 25),
     Intensity(kEdgeIntensityID, 50),
     // Packed 0xF0FAFFFF, alpha in the lowest byte: a warm white.
-    stylizefamily::ColourRow(kLightColorID, Pix32{{255, 255, 250, 240}}),
-    stylizefamily::PopupRow(kLightReceptionID, kReceptionAdd),
-    stylizefamily::SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0),
-    stylizefamily::CheckboxRow(familyparams::kShowOverlayControlsID, true),
+    familydescriptors::ColourRow(kLightColorID, Pix32{{255, 255, 250, 240}}),
+    familydescriptors::PopupRow(kLightReceptionID, kReceptionAdd),
+    familydescriptors::SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0),
+    familydescriptors::CheckboxRow(familyparams::kShowOverlayControlsID, true),
 };
 
 TAEFilterRegistrar<LightSweepFilter> sRegistrar(kFilterID);

@@ -11,7 +11,7 @@
 #include "filters/common/SharedParamIds.h"
 #include "filters/light/common/LightFilter.h"
 #include "filters/light/smear/LightSmearSetup.h"
-#include "filters/stylize/common/StylizeDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 #include "platform/pixels/PixelTypes.h"
 
 namespace lightsmear {
@@ -45,7 +45,7 @@ inline constexpr AEParamInfo kMixWithOriginal = OwnRow(familyparams::kMixWithOri
 
 // Their descriptions, each replacing what the identifier was described with.
 namespace descriptors {
-using namespace stylizefamily;
+using namespace familydescriptors;
 inline constexpr DescriptorRow kKind = Replacing(PopupRow(familyparams::kKindID, kSmearKind));
 inline constexpr DescriptorRow kInterpolation = Replacing(PopupRow(familyparams::kInterpolationID, kBestInterpolation));
 inline constexpr DescriptorRow kRayArc = Replacing(AngleRow(kRayArcID, {-35999, 35999}, {-360, 360}, 0));

@@ -17,7 +17,7 @@ namespace KRVSpotlightFilterNS {
 namespace {
 
 using familytable::OwnRow;
-using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo GelLayerRow() {
   AEParamInfo row = OwnRow(kGelLayerID, "Gel Layer", 0);

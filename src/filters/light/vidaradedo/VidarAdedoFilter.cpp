@@ -19,7 +19,7 @@ constexpr AEParamInfo kOwnRows[] = {
     rows::kHaloAlpha,     rows::kThreshold,     rows::kColorStyle, rows::kColor,     rows::kMixWithOriginal,
 };
 
-constexpr stylizefamily::DescriptorRow kDescriptors[] = {
+constexpr familydescriptors::DescriptorRow kDescriptors[] = {
     descriptors::kKind,          descriptors::RayLength(300),  descriptors::kLightPosition,
     descriptors::LightStrength(10), descriptors::kLightFocus, descriptors::kRayFalloff,
     descriptors::kHaloAlpha,     descriptors::kThreshold,      descriptors::kColorStyle,

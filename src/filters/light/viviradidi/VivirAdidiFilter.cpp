@@ -23,7 +23,7 @@ constexpr AEParamInfo kOwnRows[] = {
 };
 
 // No "Ray Length": the whirl does not read it.
-constexpr stylizefamily::DescriptorRow kDescriptors[] = {
+constexpr familydescriptors::DescriptorRow kDescriptors[] = {
     descriptors::kKind,       descriptors::kRayArc,      descriptors::kLightPosition,
     descriptors::LightStrength(5), descriptors::kLightFocus, descriptors::kRayFalloff,
     descriptors::kHaloAlpha,  descriptors::kThreshold,   descriptors::kColorStyle,

@@ -23,7 +23,7 @@ constexpr AEParamInfo kOwnRows[] = {
     rows::kColorStyle,    rows::kColor,         rows::kMixWithOriginal,
 };
 
-constexpr stylizefamily::DescriptorRow kDescriptors[] = {
+constexpr familydescriptors::DescriptorRow kDescriptors[] = {
     descriptors::kKind,       descriptors::RayLength(500), descriptors::kRayArc,
     descriptors::kLightPosition, descriptors::LightStrength(5), descriptors::kLightFocus,
     descriptors::kRayFalloff, descriptors::kHaloAlpha,     descriptors::kThreshold,

@@ -18,6 +18,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kBurnAmountID, "Burn Amount", 1),

@@ -74,8 +74,8 @@ std::vector<AEParamInfo> StylizeFrame<Family>::BuildTable(int32_t filterId, std:
 
 template <class Family>
 void StylizeFrame<Family>::DescribeOwnAndShared(ParamDescription& map,
-                                                std::span<const stylizefamily::DescriptorRow> ownRows) {
-  stylizefamily::Describe(map, ownRows, this->ValuesLimitedToSliderRange());
+                                                std::span<const familydescriptors::DescriptorRow> ownRows) {
+  familydescriptors::Describe(map, ownRows, this->ValuesLimitedToSliderRange());
   Family::InitParameterMap(map, this->Identity().chooserOptions);
 }
 

@@ -14,7 +14,7 @@
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyFrame.h"
 #include "filters/common/FamilyIdentityFrame.h"
-#include "filters/stylize/common/StylizeDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 #include "filters/stylize/common/StylizeFamily.h"
 
 class BaseKeyFrame;
@@ -93,7 +93,7 @@ class StylizeFrame : public FamilyIdentityFrame<Family, stylizefamily::Identity>
 
   // The member's own rows, then the primary base's shared groups with the member's options
   // word. A member with the Beat Reactor describes the reactor's group afterwards.
-  void DescribeOwnAndShared(ParamDescription& map, std::span<const stylizefamily::DescriptorRow> ownRows);
+  void DescribeOwnAndShared(ParamDescription& map, std::span<const familydescriptors::DescriptorRow> ownRows);
 };
 
 // A member of the family with the pixel chooser.

@@ -19,6 +19,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo FlowLayerRow() {
   AEParamInfo row = OwnRow(kFlowLayerID, "Flow Layer", 0);

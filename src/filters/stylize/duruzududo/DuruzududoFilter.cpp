@@ -32,6 +32,7 @@ using familytable::OwnRow;
 using glassfamily::ChooserSwitch;
 using namespace bumpgroupids;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr PF_Err kStopped = PF_Interrupt_CANCEL;
 

@@ -23,14 +23,14 @@ std::span<const AEParamInfo> sParamArray();
 // The "Apply PixelChooser" switches both blob filters offer.
 std::span<const glassfamily::ChooserSwitch> ChooserSwitches();
 // A blob filter's descriptions: `own`, then "Mix with Original" and the "Apply PixelChooser" group.
-std::vector<stylizefamily::DescriptorRow> WithMixAndChooser(std::span<const stylizefamily::DescriptorRow> own);
+std::vector<familydescriptors::DescriptorRow> WithMixAndChooser(std::span<const familydescriptors::DescriptorRow> own);
 
 // What sets a blob filter apart: the current one and its obsolete twin share the code.
 struct DuruzududoVariant {
   int32_t filterId;
   std::span<const AEParamInfo> (*table)();
   // The filter's own descriptions, the mix and the "Apply PixelChooser" group's included.
-  std::vector<stylizefamily::DescriptorRow> (*descriptors)();
+  std::vector<familydescriptors::DescriptorRow> (*descriptors)();
   KRVLightParamInitData light;
   // The older filter: the light read raw, its surface terms held to a sum of 1 and its
   // direction taken from "Light Position", the renderer's compatibility formulas; no handles,

@@ -18,6 +18,7 @@ using familytable::OwnRow;
 using namespace bumpgroupids;
 using namespace lightgroup;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 // The layer parameter's default naming the effect's own layer.
 constexpr uint32_t kOwnLayer = 0xFFFFFFFFu;

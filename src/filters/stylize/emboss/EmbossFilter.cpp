@@ -25,6 +25,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 // The parameter the distortion renderer base reads as its mix: described without a control,
 // so it stays 0.

@@ -17,6 +17,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kTypeID, "Type", 6, "Mandelbrot|Mandelbrot 4|Julia|Julia 4|Barnsley J1|Lambda"),

@@ -36,6 +36,7 @@ using glassfamily::ChooserSwitch;
 using namespace bumpgroupids;
 using namespace gluegunids;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr uint32_t kMaskGroupID = 0x7A0118;
 constexpr uint32_t kPaintStyleGroupID = 0x870008;
@@ -142,7 +143,7 @@ TAEFilterRegistrar<GlassFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-std::span<const stylizefamily::DescriptorRow> StrokeDescriptors() {
+std::span<const familydescriptors::DescriptorRow> StrokeDescriptors() {
   // "Show Overlay Controls" leads the list; the rest stand for the mask road.
   return std::span<const DescriptorRow>(kOtherDescriptors).subspan(1);
 }

@@ -23,7 +23,7 @@ std::span<const AEParamInfo> sParamArray();
 
 // The mask-path and stroke descriptions of the current filter, which the twin keeps without
 // controls, and the "Apply PixelChooser" switches both filters offer.
-std::span<const stylizefamily::DescriptorRow> StrokeDescriptors();
+std::span<const familydescriptors::DescriptorRow> StrokeDescriptors();
 std::span<const glassfamily::ChooserSwitch> ChooserSwitches();
 
 // What sets a glass filter apart: the current one and its obsolete twin share the code.
@@ -31,7 +31,7 @@ struct GlassVariant {
   int32_t filterId;
   std::span<const AEParamInfo> (*table)();
   // The filter's own descriptions, the mix and the "Apply PixelChooser" group's included.
-  std::vector<stylizefamily::DescriptorRow> (*descriptors)();
+  std::vector<familydescriptors::DescriptorRow> (*descriptors)();
   KRVLightParamInitData light;
   // The older filter: the light read raw and a point light placed by the older rule, the
   // renderer's compatibility formulas; no handles, and the chooser alone supervises.

@@ -16,6 +16,7 @@ using familytable::OwnRow;
 using namespace bumpgroupids;
 using namespace lightgroup;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kBumpLayerID, "Bump Map", 0),

@@ -44,8 +44,8 @@ std::span<const AEParamInfo> LightRows() {
 
 AEParamInfo MixWithOriginalRow() { return OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1); }
 
-stylizefamily::DescriptorRow MixWithOriginalDescriptor() {
-  return stylizefamily::SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0);
+familydescriptors::DescriptorRow MixWithOriginalDescriptor() {
+  return familydescriptors::SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0);
 }
 
 std::vector<AEParamInfo> ApplyPixelChooserRows(std::span<const ChooserSwitch> switches) {
@@ -55,8 +55,8 @@ std::vector<AEParamInfo> ApplyPixelChooserRows(std::span<const ChooserSwitch> sw
   return rows;
 }
 
-std::vector<stylizefamily::DescriptorRow> ApplyPixelChooserDescriptors(std::span<const ChooserSwitch> switches) {
-  using namespace stylizefamily;
+std::vector<familydescriptors::DescriptorRow> ApplyPixelChooserDescriptors(std::span<const ChooserSwitch> switches) {
+  using namespace familydescriptors;
   std::vector<DescriptorRow> rows{GroupRow(kApplyPixelChooserGroupID, kParamTypeGroupStart)};
   for (const ChooserSwitch& s : switches) rows.push_back(CheckboxRow(s.id, s.on));
   rows.push_back(GroupRow(kApplyPixelChooserGroupEndID, kParamTypeGroupEnd));

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "filters/stylize/common/StylizeDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 #include "lighting/LightGroupIDs.h"
 #include "shell/params/ShellParamTypes.h"
 
@@ -35,7 +35,7 @@ std::span<const AEParamInfo> LightRows();
 
 // "Mix with Original" with 1 decimal, and its description: 0 to 100 percent, default 0.
 AEParamInfo MixWithOriginalRow();
-stylizefamily::DescriptorRow MixWithOriginalDescriptor();
+familydescriptors::DescriptorRow MixWithOriginalDescriptor();
 
 // One checkbox of the "Apply PixelChooser" group.
 struct ChooserSwitch {
@@ -46,7 +46,7 @@ struct ChooserSwitch {
 
 // "Apply PixelChooser", the switches, the group end: rows and descriptions.
 std::vector<AEParamInfo> ApplyPixelChooserRows(std::span<const ChooserSwitch> switches);
-std::vector<stylizefamily::DescriptorRow> ApplyPixelChooserDescriptors(std::span<const ChooserSwitch> switches);
+std::vector<familydescriptors::DescriptorRow> ApplyPixelChooserDescriptors(std::span<const ChooserSwitch> switches);
 
 // How the group's enabling passes the names: always, or only where the host follows the
 // naming convention for unused controls (UseUnusedNamingConvention).

@@ -17,6 +17,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kGlowBasedOnID, "Glow Based On", 7, "Alpha Channel|Color Channels|Lightness|Brightness|Red|Green|Blue"),

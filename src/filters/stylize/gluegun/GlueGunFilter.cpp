@@ -29,6 +29,7 @@ using familytable::OwnRow;
 using glassfamily::ChooserSwitch;
 using namespace gluegunids;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr uint32_t kMaskGroupID = 0x7A0118;
 constexpr uint32_t kPaintStyleGroupID = 0x870008;

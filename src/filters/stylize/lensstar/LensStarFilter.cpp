@@ -19,6 +19,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 // From control 3 on; "Show Overlay Controls" is the frame's row 2.
 constexpr AEParamInfo kOwnRows[] = {

@@ -20,6 +20,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr const char* kFocusItems = "Hard Edge|Broad|Normal|Narrow|Laser|Manual";
 

@@ -15,6 +15,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 // The slider types the control factory shows only where the host can enlarge outputs.
 constexpr uint8_t kExpandSliderType = 35, kExpandPercentType = 50;

@@ -24,6 +24,7 @@ namespace {
 
 using familytable::OwnRow;
 using namespace stylizefamily;
+using namespace familydescriptors;
 
 constexpr uint8_t kParamTypeGroupStart = 23;
 constexpr uint8_t kParamTypeGroupEnd = 24;

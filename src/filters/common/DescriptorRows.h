@@ -14,7 +14,7 @@
 
 class ParamDescription;
 
-namespace stylizefamily {
+namespace familydescriptors {
 
 // The slider type whose control shows its value as a percentage.
 inline constexpr uint8_t kParamTypePercentSlider = 39;
@@ -145,4 +145,4 @@ ParamDescriptor MakeVerticalDescriptor(const DescriptorRow& row);
 // Enters the rows in order, each in its form (a point's two identifiers alike).
 void Describe(ParamDescription& map, std::span<const DescriptorRow> rows, bool limited);
 
-}  // namespace stylizefamily
+}  // namespace familydescriptors

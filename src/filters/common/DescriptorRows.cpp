@@ -1,10 +1,10 @@
-#include "filters/stylize/common/StylizeDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 
 #include <optional>
 
 #include "params/ParamDescription.h"
 
-namespace stylizefamily {
+namespace familydescriptors {
 
 ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
   switch (row.type) {
@@ -52,4 +52,4 @@ void Describe(ParamDescription& map, std::span<const DescriptorRow> rows, bool l
   }
 }
 
-}  // namespace stylizefamily
+}  // namespace familydescriptors
