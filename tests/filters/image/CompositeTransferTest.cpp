@@ -84,7 +84,8 @@ struct Fixture {
 TEST(CompositeTransfer, TheMenuNamesItsItemsInOrder) {
   std::string items;
   for (const MenuRow& row : kMenu) items += (items.empty() ? "" : "|") + std::string(row.name);
-  EXPECT_EQ(std::string(TransferModeItems()), items);
+  EXPECT_EQ(std::string(kTransferModeItems), items);
+  for (int item = 0; item < kTransferModeCount; ++item) EXPECT_STREQ(kTransferModes[size_t(item)].name, kMenu[item].name);
 }
 
 TEST(CompositeTransfer, EachItemsBlockIsTheMenuRows) {

@@ -1,7 +1,6 @@
 #include "filters/image/composite/CompositeTransfer.h"
 
 #include <cmath>
-#include <string>
 
 #include "image/PixWorld.h"
 #include "pixelops/rgbmix/LayeredComposite.h"
@@ -48,15 +47,6 @@ constinit const std::array<TransferMode, kTransferModeCount> kTransferModes = {{
 
 const TransferMode* FindTransferMode(int item) {
   return item >= 0 && item < kTransferModeCount ? &kTransferModes[size_t(item)] : nullptr;
-}
-
-const char* TransferModeItems() {
-  static const std::string sItems = [] {
-    std::string items;
-    for (const TransferMode& m : kTransferModes) items += (items.empty() ? "" : "|") + std::string(m.name);
-    return items;
-  }();
-  return sItems.c_str();
 }
 
 double OpacityFraction(float opacity) {

@@ -30,8 +30,12 @@ extern const std::array<TransferMode, kTransferModeCount> kTransferModes;
 // The item's row; null for an item outside the menu (from a damaged project).
 const TransferMode* FindTransferMode(int item);
 
-// The popup's item list, "Behind|In front|...".
-const char* TransferModeItems();
+// The popup's item list: the rows' names in order.
+inline constexpr const char kTransferModeItems[] =
+    "Behind|In front|Dissolve|Add|Multiply|Screen|Overlay|Soft light|Hard light|Darken|Lighten|Difference|Hue|"
+    "Saturation|Color|Luminosity|Alpha Mask|Luma Mask|Inverse Alpha Mask|Inverse Luma Mask|Add Premultiplied|"
+    "Add Alpha|Lighter|Darker|Scale Multiply|Scale Screen|Difference X 2|Difference X 4|Subtract|Boost Expo 1|"
+    "Boost Expo 2|Boost Eq Power +|Boost Eq Power -|Boost Bias|50 50 Mix";
 
 // "Opacity" (0 .. 255) as a fraction of full; values beyond the range are held to it, NaN
 // counts as the default.
