@@ -55,6 +55,8 @@
 #include "filters/distort/tiler/TilerFilter.h"
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
+#include "filters/image/alphamap/AlphaMapFilter.h"
+#include "filters/image/composite/CompositeFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
@@ -177,6 +179,9 @@ const int32_t kFilters[] = {
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
+    // New members at the end, so the corpus keeps naming the filters it was made for.
+    KRVCompositeFilterNS::kFilterID,
+    AlphaMapFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -221,6 +226,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedComposite = KRVCompositeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedAlphaMap = AlphaMapFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedPageTurn = KRVPageTurnFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();
