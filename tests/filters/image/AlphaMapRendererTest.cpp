@@ -100,3 +100,20 @@ TEST(AlphaMapRenderer, ADestinationBeyondTheSourceIsClearThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlphaMapRenderer, TinyAndEmptyImagesAreDefined) {
+  GraphData curve;
+  curve.Init(6);
+  const AlphaTable table(AlphaMapFilterNS::kTriangular, 255.0f, curve);
+  ValueKeyFrame keyFrame;
+  PixWorld one(1, 1), out(1, 1);
+  one.Line(0).pixels[0] = Pix{{Channel(kFloat ? 0.25f : kBuildWhiteLevel / 4), 0, 0, 0}};
+  AlphaMapRenderer(nullptr, keyFrame, one, out, nullptr, table).Render();
+  EXPECT_TRUE(SameBits(out.Line(0).pixels[0].alpha, table.At(ReferencePosition(one.Line(0).pixels[0].alpha))));
+  PixWorld none, noOut;
+  EXPECT_FALSE(AlphaMapRenderer(nullptr, keyFrame, none, noOut, nullptr, table).Render());
+}
+
+}  // namespace
