@@ -121,6 +121,25 @@ TEST_F(AlphaMapFilterTest, CurveShapeFollowsAlphaMapAfterAChangeOfAnyControl) {
   EXPECT_TRUE(h.Enabled(kCurveShapeID));
 }
 
+// Every row of Alpha Map's table is supervised; the filter set up next in the process keeps
+// its own rows' supervision.
+TEST_F(AlphaMapFilterTest, SupervisingEveryRowLeavesTheNextFilterAlone) {
+  auto supervised = [](uint32_t id) {
+    HostedFilter h(id);
+    EXPECT_EQ(h.dispatcher.Setup(), 0);
+    std::vector<bool> rows;
+    for (int i = 0; i < h.effect.Params().Count(); ++i)
+      rows.push_back((h.effect.Params().Declared(i).flags & PF_ParamFlag_SUPERVISE) != 0);
+    h.Finish();
+    return rows;
+  };
+  constexpr uint32_t kComposite = 252;
+  const std::vector<bool> alone = supervised(kComposite);
+  const std::vector<bool> alpha = supervised(static_cast<uint32_t>(kFilterID));
+  EXPECT_TRUE(alpha[4]) << "Output Level";
+  EXPECT_EQ(supervised(kComposite), alone);
+}
+
 TEST_F(AlphaMapFilterTest, EachCurveMapsAlphaAsItsTableSays) {
   Hosted t;
   for (int item : {kTriangular, kSmooth, kCustom})
