@@ -56,7 +56,9 @@
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/image/alphamap/AlphaMapFilter.h"
+#include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/composite/CompositeFilter.h"
+#include "filters/image/noise/NoiseFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
 #include "filters/light/lightrays/LightRaysFilter.h"
 #include "filters/light/lightsweep/LightSweepFilter.h"
@@ -179,6 +181,8 @@ const int32_t kFilters[] = {
     GlassFilterObsNS::kFilterID,
     DuruzududoFilterNS::kFilterID,
     DuruzududoFilterObsNS::kFilterID,
+    NoiseFilterNS::kFilterID,
+    ChannelNoiseFilterNS::kFilterID,
     // New members at the end, so the corpus keeps naming the filters it was made for.
     KRVCompositeFilterNS::kFilterID,
     AlphaMapFilterNS::kFilterID,
@@ -258,6 +262,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlassObsolete = GlassFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududo = DuruzududoFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDuruzududoObsolete = DuruzududoFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedNoise = NoiseFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedChannelNoise = ChannelNoiseFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -1,5 +1,9 @@
 #include "filters/common/FamilyParamTable.h"
 
+#include <cassert>
+
+#include "reactor/ReactorRows.h"
+
 #include "tracker/TrackerDescriptors.h"
 #include "ui/CompareParamInfo.h"
 
@@ -18,6 +22,12 @@ std::vector<AEParamInfo> BuildParamTable(const TableLayout& layout) {
   if (layout.chooser) append(pixelchooser::PixelChooserParamInfo(*layout.chooser));
   append(layout.reactorRows);
   return table;
+}
+
+std::vector<AEParamInfo> ReactorRows(int slots, const char* applyItems) {
+  if (slots <= 0) return {};
+  assert(applyItems != nullptr && "a member with the Beat Reactor names its reactive parameters");
+  return GEN2::MakeAudioReactorRows(slots, applyItems);
 }
 
 }  // namespace familytable

@@ -30,6 +30,10 @@ struct TableLayout {
 
 std::vector<AEParamInfo> BuildParamTable(const TableLayout& layout);
 
+// The Beat Reactor's rows of a member with `slots` apply slots (none for 0), whose "Apply
+// Parameter" popups offer `applyItems` (a member with slots must name them).
+std::vector<AEParamInfo> ReactorRows(int slots, const char* applyItems);
+
 // A row of a filter's own table: flags 0x20 (start collapsed) unless given.
 constexpr AEParamInfo OwnRow(uint32_t id, const char* name, int64_t number, const char* text = nullptr,
                              int64_t flags = 0x20) {

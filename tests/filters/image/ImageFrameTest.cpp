@@ -273,3 +273,19 @@ TEST(TileSeededRandom, UnitIsTheLow23BitsOverTwoToThe23) {
 }
 
 }  // namespace
+
+namespace {
+
+// Filling a run gives the numbers one draw after another gives, across the table's wrap.
+TEST(TileSeededRandom, FillGivesTheDrawsInOrder) {
+  for (long first : {0L, 45L}) {
+    TileSeededRandom drawn(99, first, 13), filled(99, first, 13);
+    for (size_t count : {1u, 5u, 96u, 97u, 300u, 1024u}) {
+      std::vector<uint32_t> run(count);
+      filled.Fill(run.data(), count);
+      for (size_t i = 0; i < count; ++i) ASSERT_EQ(run[i], drawn.Draw()) << count << " " << i;
+    }
+  }
+}
+
+}  // namespace

@@ -232,12 +232,10 @@ TEST(NoiseRenderer, HueSpreadTable) {
 // A saturation far outside 0 ... 1 (channels summing to nearly 0) or undefined never indexes
 // outside the table.
 TEST(NoiseRenderer, HueSpreadIndexStaysInTheTable) {
-  EXPECT_EQ(HueSpreadIndex(1e30f), 255);
-  EXPECT_EQ(HueSpreadIndex(kInf), 255);
-  EXPECT_EQ(HueSpreadIndex(-kInf), 0);
-  EXPECT_EQ(HueSpreadIndex(-3.0f), 0);
-  EXPECT_EQ(HueSpreadIndex(kNaN), 0);
-  EXPECT_EQ(HueSpreadIndex(1.0f), 255);
+  // Read at run time, as the pass reads saturations, not folded by the compiler.
+  volatile float saturation[] = {1e30f, kInf, -kInf, -3.0f, kNaN, 1.0f, -1e30f};
+  const int expected[] = {255, 255, 0, 0, 0, 255, 0};
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(HueSpreadIndex(saturation[i]), expected[i]) << i;
 }
 
 // Within ten turns the hue steps by whole turns as before; beyond, the remainder ends what
@@ -362,6 +360,26 @@ TEST(NoiseRenderer, BareKeyFrameReadsZeros) {
   EXPECT_EQ(Largest(PixelsOf(dest), ReferenceNoise(source, params), true), 0.0);
 }
 
+// An amount far past the controls' range moves every clipped channel to one end or the other
+// by the sign of its offset: the offsets reach the levels through saturating conversions.
+TEST(NoiseRenderer, HugeAmountsSaturateToTheEnds) {
+  const PixWorld source = Picture();
+  NoiseSettings s;
+  s.channels = kRGBA;
+  s.amounts[0] = 1e30f;
+  s.independent = true;
+  const std::vector<Pix> out = Render(s, source).pixels;
+  int low = 0, high = 0;
+  for (const Pix& p : out)
+    for (double c : {double(p.alpha), double(p.red), double(p.green), double(p.blue)}) {
+      EXPECT_TRUE(c == 0.0 || c == kScale) << c;
+      low += c == 0.0;
+      high += c == kScale;
+    }
+  EXPECT_GT(low, int(out.size()));
+  EXPECT_GT(high, int(out.size()));
+}
+
 // Amounts and seeds the controls never give and the smallest images: every conversion to a
 // level or an index stays in range and every result is defined.
 TEST(NoiseRenderer, BadInputRendersCleanly) {
@@ -387,6 +405,25 @@ TEST(NoiseRenderer, BadInputRendersCleanly) {
         }
         EXPECT_EQ(r.params.mSeed, 10000);
       }
+  // Samples that are not numbers or infinite, and channels summing to nearly 0 (a huge
+  // saturation): they may stay non-finite in the float build but index nothing outside.
+  if (!kInteger) {
+    PixWorld odd = Picture(6, 40);
+    const float samples[] = {kNaN, kInf, -kInf, 1e-30f, -1e-30f, 3e38f};
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 6; ++x) {
+        Pix& p = odd.Line(y).pixels[x];
+        (y % 3 == 0 ? p.red : y % 3 == 1 ? p.green : p.blue) = samples[(x + y) % 6];
+        if (y % 5 == 0) p.alpha = samples[x];
+      }
+    for (int32_t channels = 0; channels <= 16; ++channels) {
+      NoiseSettings s;
+      s.channels = channels;
+      s.amounts[0] = 100;
+      s.clip = channels % 2 == 1;
+      EXPECT_EQ(Render(s, odd).pixels.size(), size_t(6 * 40)) << channels;
+    }
+  }
   for (long side : {0L, 1L}) {
     const PixWorld tiny = Picture(side, side);
     for (int32_t channels : {kHLS, kYIQ, kRGBA}) {

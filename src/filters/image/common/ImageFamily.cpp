@@ -126,6 +126,16 @@ constexpr Identity Member(int32_t id, const char* name, const char* category, in
   return identity;
 }
 
+// The spot filters that edit their spot on the composition: its points are the tracker's
+// targets, and they draw no Avid geometry.
+constexpr Identity SpotMember(int32_t id, const char* name, int nameString, int params, bool compare,
+                              std::span<const int32_t> ezMode, std::span<const int32_t> history) {
+  Identity identity = Member(id, name, kEdgesCategory, nameString, params, 0, compare, kShowOverlay, ezMode, history,
+                             kSpotTargets);
+  identity.preGeometrics = false;
+  return identity;
+}
+
 constexpr Identity VaviDededidezo() {
   return Member(kVaviDededidezoID, "KRV Vavi Dededidezo", kEdgesCategory, 171, 98, kVariesOverTime, true,
                 kShowOverlay, kSpotTurbulenceEZModeControls, kSpotTurbulenceHistory, kSpotTargets);
@@ -220,32 +230,22 @@ constexpr Identity SparkleEdges() {
 }
 
 constexpr Identity VovaZiza() {
-  Identity identity = Member(kVovaZizaID, "KRV Vova Ziza", kEdgesCategory, 251, 96, 0, true, kShowOverlay,
-                             kSpotBlurEZModeControls, kSpotBlurHistory, kSpotTargets);
+  Identity identity =
+      SpotMember(kVovaZizaID, "KRV Vova Ziza", 251, 96, true, kSpotBlurEZModeControls, kSpotBlurHistory);
   identity.chooser = PCVariant::B;
-  identity.preGeometrics = false;
   return identity;
 }
 
 constexpr Identity RuveVovudir() {
-  Identity identity = Member(kRuveVovudirID, "KRV Ruve Vovudir", kEdgesCategory, 252, 93, 0, true, kShowOverlay,
-                             kSpotFeatherEZModeControls, kSpotFeatherHistory, kSpotTargets);
-  identity.preGeometrics = false;
-  return identity;
+  return SpotMember(kRuveVovudirID, "KRV Ruve Vovudir", 252, 93, true, kSpotFeatherEZModeControls, kSpotFeatherHistory);
 }
 
 constexpr Identity RivuDozid() {
-  Identity identity = Member(kRivuDozidID, "KRV Rivu Dozid", kEdgesCategory, 253, 92, 0, false, kShowOverlay,
-                             kSpotFrameEZModeControls, kSpotFrameHistory, kSpotTargets);
-  identity.preGeometrics = false;
-  return identity;
+  return SpotMember(kRivuDozidID, "KRV Rivu Dozid", 253, 92, false, kSpotFrameEZModeControls, kSpotFrameHistory);
 }
 
 constexpr Identity RodeZadodo() {
-  Identity identity = Member(kRodeZadodoID, "KRV Rode Zadodo", kEdgesCategory, 254, 100, 0, true, kShowOverlay,
-                             kSpotTatterEZModeControls, kSpotTatterHistory, kSpotTargets);
-  identity.preGeometrics = false;
-  return identity;
+  return SpotMember(kRodeZadodoID, "KRV Rode Zadodo", 254, 100, true, kSpotTatterEZModeControls, kSpotTatterHistory);
 }
 
 constexpr Identity WiggleEdges() {

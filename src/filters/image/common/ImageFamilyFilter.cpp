@@ -9,7 +9,6 @@
 #include "filters/common/SharedParamIds.h"
 #include "params/ParamDescription.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "reactor/ReactorRows.h"
 
 namespace {
 
@@ -27,19 +26,14 @@ ImageFamilyFilter::~ImageFamilyFilter() = default;
 std::vector<AEParamInfo> ImageFamilyFilter::BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows,
                                                        const char* reactorApplyItems) {
   const imagefamily::Identity& identity = IdentityOf(filterId);
-  std::vector<AEParamInfo> reactorRows;
-  if (identity.reactorSlots > 0) {
-    assert(reactorApplyItems != nullptr && "a member with the Beat Reactor names its reactive parameters");
-    reactorRows = GEN2::MakeAudioReactorRows(identity.reactorSlots, reactorApplyItems);
-  }
-  familytable::TableLayout layout;
-  layout.presetTitle = identity.displayName;
-  layout.compareRows = identity.compare;
-  layout.showOverlayFlags = identity.showOverlayFlags;
-  layout.ownRows = ownRows;
-  layout.trackerRows = true;
-  layout.chooser = identity.chooser;
-  layout.reactorRows = reactorRows;
+  const std::vector<AEParamInfo> reactorRows = familytable::ReactorRows(identity.reactorSlots, reactorApplyItems);
+  const familytable::TableLayout layout{.presetTitle = identity.displayName,
+                                        .compareRows = identity.compare,
+                                        .showOverlayFlags = identity.showOverlayFlags,
+                                        .ownRows = ownRows,
+                                        .trackerRows = true,
+                                        .chooser = identity.chooser,
+                                        .reactorRows = reactorRows};
   std::vector<AEParamInfo> table = familytable::BuildParamTable(layout);
   assert(int(table.size()) == identity.paramCount && "the table's rows are the filter's parameters");
   return table;

@@ -2,6 +2,7 @@
 
 #include "shell/FilterShell.h"
 
-KRVNoiseParams::KRVNoiseParams(FilterShell& filter, const PixWorld& dest) : BaseGenericXYParams(filter.GetHost(), &dest) {}
+KRVNoiseParams::KRVNoiseParams(FilterShell& filter, const PixWorld& dest)
+    : BaseGenericXYParams(filter.GetHost(), &dest) {}
 
 KRVNoiseParams::~KRVNoiseParams() = default;

@@ -18,6 +18,7 @@ using Channel = BuildTraits::Channel;
 // Full scale of a channel: 1 in the float build, the white level in the integer builds.
 constexpr float kFull = float(kBuildWhiteLevel);
 constexpr long kStopCheckRows = 32;
+constexpr long kChunkPixels = 256;
 
 inline float Level(Channel c) { return float(c); }
 
@@ -72,17 +73,17 @@ inline Channel AddNoise(Channel c, float u, float range) {
 
 // The ranges of the integer builds are in levels.
 template <bool kIndependent, bool kClip>
-void RGBARow(const Pix* in, Pix* out, long width, TileSeededRandom& random, const Ranges& r) {
+void RGBARow(const Pix* in, Pix* out, long width, const uint32_t* numbers, const Ranges& r) {
   for (long x = 0; x < width; ++x) {
     const Pix p = in[x];
     float uR, uG, uB, uA;
     if constexpr (kIndependent) {
-      uR = random.Unit();
-      uG = random.Unit();
-      uB = random.Unit();
-      uA = random.Unit();
+      uR = TileSeededRandom::UnitOf(numbers[4 * x]);
+      uG = TileSeededRandom::UnitOf(numbers[4 * x + 1]);
+      uB = TileSeededRandom::UnitOf(numbers[4 * x + 2]);
+      uA = TileSeededRandom::UnitOf(numbers[4 * x + 3]);
     } else {
-      uR = uG = uB = uA = random.Unit();
+      uR = uG = uB = uA = TileSeededRandom::UnitOf(numbers[x]);
     }
     Pix q;
     q.red = AddNoise<kClip>(p.red, uR, r.c0);
@@ -96,7 +97,7 @@ void RGBARow(const Pix* in, Pix* out, long width, TileSeededRandom& random, cons
 // ---- YIQ ----
 
 template <bool kIndependent, bool kClip>
-void YIQRow(const Pix* in, Pix* out, long width, TileSeededRandom& random, const Ranges& r) {
+void YIQRow(const Pix* in, Pix* out, long width, const uint32_t* numbers, const Ranges& r) {
   const auto& toYIQ = ColorConversionTables::RGBtoYIV;
   const auto& toRGB = ColorConversionTables::YIVtoRGB;
   for (long x = 0; x < width; ++x) {
@@ -107,11 +108,11 @@ void YIQRow(const Pix* in, Pix* out, long width, TileSeededRandom& random, const
     const float q = toYIQ[2][0] * red + toYIQ[2][1] * green + toYIQ[2][2] * blue;
     float uY, uI, uQ;
     if constexpr (kIndependent) {
-      uY = random.Unit();
-      uI = random.Unit();
-      uQ = random.Unit();
+      uY = TileSeededRandom::UnitOf(numbers[3 * x]);
+      uI = TileSeededRandom::UnitOf(numbers[3 * x + 1]);
+      uQ = TileSeededRandom::UnitOf(numbers[3 * x + 2]);
     } else {
-      uY = uI = uQ = random.Unit();
+      uY = uI = uQ = TileSeededRandom::UnitOf(numbers[x]);
     }
     const float y1 = y + Offset(uY, r.c0);
     const float i1 = i + Offset(uI, r.c1) + 0.596f;
@@ -142,20 +143,22 @@ inline float WrapLevel(float v) { return Fraction(v / kFull) * kFull; }
 
 inline float ClampTo(float v, float top) { return v < 0.0f ? 0.0f : (v > top ? top : v); }
 
-// One colour channel of the conversion back, for a hue h in degrees.
+// One colour channel of the conversion back, for a hue h in degrees. The rising and the
+// falling piece are one expression of their own distance t into the piece; the pieces are
+// picked, not branched to, so that a random hue costs no mispredicted branches.
 inline float HueChannel(float m1, float m2, float h) {
-  if (h >= 360.0f) h -= 360.0f;
-  if (h < 0.0f) h += 360.0f;
-  if (h < 60.0f) return m1 + (m2 - m1) * h / 60.0f;
-  if (h < 180.0f) return m2;
-  if (h < 240.0f) return m1 + (m2 - m1) * (240.0f - h) / 60.0f;
-  return m1;
+  h = h >= 360.0f ? h - 360.0f : h;
+  h = h < 0.0f ? h + 360.0f : h;
+  const float t = h < 60.0f ? h : 240.0f - h;
+  const float slope = m1 + (m2 - m1) * t / 60.0f;
+  const float upper = h < 180.0f ? m2 : (h < 240.0f ? slope : m1);
+  return h < 60.0f ? slope : upper;
 }
 
 // Lightness is in levels (full scale 1 in the float build), saturation a ratio 0 ... 1 and hue
 // in degrees; the integer builds take the hue from the differences of the whole levels.
 template <bool kIndependent, bool kClip, bool kSpread>
-void HLSRow(const Pix* in, Pix* out, long width, TileSeededRandom& random, const Ranges& r, const float* spread) {
+void HLSRow(const Pix* in, Pix* out, long width, const uint32_t* numbers, const Ranges& r, const float* spread) {
   for (long x = 0; x < width; ++x) {
     const Pix p = in[x];
     const float red = Level(p.red), green = Level(p.green), blue = Level(p.blue);
@@ -165,13 +168,13 @@ void HLSRow(const Pix* in, Pix* out, long width, TileSeededRandom& random, const
     float hue = 0.0f, saturation = 0.0f;
     if (!(sum == 0.0f || sum == 2.0f * kFull || d == 0.0f)) {
       saturation = lightness <= 0.5f * kFull ? float(double(d) / double(sum)) : float(double(d) / (2.0 * kFull - sum));
-      if (hi == red) {
-        hue = 60.0f * (green - blue) / d;
-      } else if (hi == green) {
-        hue = 60.0f * ((blue - red) / d + 2.0f);
-      } else {
-        hue = 60.0f * ((red - green) / d + 4.0f);
-      }
+      // Red is tested first, then green; the pieces are picked rather than branched to, which
+      // costs less on random colours.
+      const bool fromRed = hi == red, fromGreen = !fromRed && hi == green;
+      const float difference = fromRed ? green - blue : (fromGreen ? blue - red : red - green);
+      const float redHue = 60.0f * difference / d;
+      const float otherHue = 60.0f * (difference / d + (fromGreen ? 2.0f : 4.0f));
+      hue = fromRed ? redHue : otherHue;
       if (lightness < 0.0f || lightness > kFull) {
         hue += 180.0f;
         if (hue > 360.0f) hue -= 360.0f;
@@ -179,13 +182,13 @@ void HLSRow(const Pix* in, Pix* out, long width, TileSeededRandom& random, const
     }
     float uH, uL, uT, uS;
     if constexpr (kIndependent) {
-      uH = random.Unit();
-      uL = random.Unit();
-      uT = random.Unit();
-      uS = random.Unit();
+      uH = TileSeededRandom::UnitOf(numbers[4 * x]);
+      uL = TileSeededRandom::UnitOf(numbers[4 * x + 1]);
+      uT = TileSeededRandom::UnitOf(numbers[4 * x + 2]);
+      uS = TileSeededRandom::UnitOf(numbers[4 * x + 3]);
     } else {
-      uH = uL = uS = random.Unit();
-      uT = random.Unit();
+      uH = uL = uS = TileSeededRandom::UnitOf(numbers[2 * x]);
+      uT = TileSeededRandom::UnitOf(numbers[2 * x + 1]);
     }
     float h = hue + Offset(uH, r.c0);
     float l = lightness + Offset(uL, r.c1);
@@ -219,11 +222,11 @@ void HLSRow(const Pix* in, Pix* out, long width, TileSeededRandom& random, const
 }
 
 // The row function of a record, its template arguments picked once per band.
-using RowFunction = void (*)(const Pix*, Pix*, long, TileSeededRandom&, const Ranges&, const float*);
+using RowFunction = void (*)(const Pix*, Pix*, long, const uint32_t*, const Ranges&, const float*);
 
-template <void (*kRow)(const Pix*, Pix*, long, TileSeededRandom&, const Ranges&)>
-void WithoutTable(const Pix* in, Pix* out, long width, TileSeededRandom& random, const Ranges& r, const float*) {
-  kRow(in, out, width, random, r);
+template <void (*kRow)(const Pix*, Pix*, long, const uint32_t*, const Ranges&)>
+void WithoutTable(const Pix* in, Pix* out, long width, const uint32_t* numbers, const Ranges& r, const float*) {
+  kRow(in, out, width, numbers, r);
 }
 
 template <bool kIndependent, bool kClip>
@@ -266,12 +269,20 @@ void KRVNoisePass::RenderBlock(ShortRect& block, int32_t) {
   }
   float table[kHueSpreadEntries];
   if (family == Family::kHLS) HueSpreadTable(mParams.mRedAmount, table);
-  const uint64_t drawsPerRow = uint64_t(width) * uint64_t(DrawsPerPixel(family, mParams.mIndependentNoise));
-  TileSeededRandom random(StreamSeed(mParams), top, drawsPerRow);
+  const long draws = DrawsPerPixel(family, mParams.mIndependentNoise);
+  TileSeededRandom random(StreamSeed(mParams), top, uint64_t(width) * uint64_t(draws));
+  // The numbers of a run of pixels, drawn together ahead of the run.
+  uint32_t numbers[kChunkPixels * 4];
   for (long y = top; y < bottom; ++y) {
     // The rows left keep what the destination held.
     if (y % kStopCheckRows == 0 && mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
     if (y != top) random.StartRow(y);
-    row(s.PixelRow<const Pix>(y), d.PixelRow<Pix>(y), width, random, ranges, table);
+    const Pix* in = s.PixelRow<const Pix>(y);
+    Pix* out = d.PixelRow<Pix>(y);
+    for (long x = 0; x < width; x += kChunkPixels) {
+      const long run = std::min(kChunkPixels, width - x);
+      random.Fill(numbers, size_t(run * draws));
+      row(in + x, out + x, run, numbers, ranges, table);
+    }
   }
 }

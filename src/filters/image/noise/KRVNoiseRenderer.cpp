@@ -32,7 +32,9 @@ void KRVNoiseRenderer::Render() {
     return;
   }
   Host* host = GetHost();
-  GenericXYProcess process(host, &mSource, &mDest, false, 0);
+  // One band per processor: the tiles' numbers do not depend on the split, and fewer bands
+  // start inside a tile, whose earlier rows' numbers they draw past.
+  GenericXYProcess process(host, &mSource, &mDest, true, 0);
   KRVNoisePass pass(host, &mSource, &mDest, mParams);
   process.Process(pass, kModeRowBlocks);
 }

@@ -103,7 +103,10 @@ inline float Fraction(float x) { return x > 1.0f || x < 0.0f ? x - std::floor(x)
 // change the value) for huge amounts: those take the remainder instead; not a number stays.
 inline float WrapHue(float h) {
   if (std::fabs(h) < 3600.0f) {
+    // The usual single step either way is a pick rather than a branch on a random hue.
+    h = h >= 360.0f ? h - 360.0f : h;
     while (h >= 360.0f) h -= 360.0f;
+    h = h < 0.0f ? h + 360.0f : h;
     while (h < 0.0f) h += 360.0f;
     return h;
   }

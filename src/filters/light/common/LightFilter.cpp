@@ -38,7 +38,8 @@ std::vector<AEParamInfo> LightFilter::BuildTable(int32_t filterId, std::span<con
   return table;
 }
 
-void LightFilter::DescribeOwnAndShared(ParamDescription& map, std::span<const familydescriptors::DescriptorRow> ownRows) {
+void LightFilter::DescribeOwnAndShared(
+    ParamDescription& map, std::span<const familydescriptors::DescriptorRow> ownRows) {
   familydescriptors::Describe(map, ownRows, ValuesLimitedToSliderRange());
   FamilyFilter::InitParameterMap(map, Identity().chooserOptions);
 }

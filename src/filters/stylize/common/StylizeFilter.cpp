@@ -8,7 +8,6 @@
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
 #include "pixelops/mix/ChannelProcessMap.h"
-#include "reactor/ReactorRows.h"
 
 namespace {
 
@@ -54,11 +53,7 @@ template <class Family>
 std::vector<AEParamInfo> StylizeFrame<Family>::BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows,
                                                           const char* reactorApplyItems) {
   const stylizefamily::Identity& identity = IdentityOf(filterId);
-  std::vector<AEParamInfo> reactorRows;
-  if (identity.reactorSlots > 0) {
-    assert(reactorApplyItems != nullptr && "a member with the Beat Reactor names its reactive parameters");
-    reactorRows = GEN2::MakeAudioReactorRows(identity.reactorSlots, reactorApplyItems);
-  }
+  const std::vector<AEParamInfo> reactorRows = familytable::ReactorRows(identity.reactorSlots, reactorApplyItems);
   familytable::TableLayout layout;
   layout.presetTitle = identity.displayName;
   layout.compareRows = identity.compare;
