@@ -12,13 +12,11 @@
 #include "filters/color/gammapedestalgain/GammaPedestalGainFilter.h"
 #include "filters/color/thresholdrgb/ThresholdRGBFilter.h"
 #include "filters/color/tint/TintFilter.h"
-#include "support/FilterRenderTimer.h"
-#include "support/ParallelCopy.h"
-#include "support/Ratio.h"
+#include "support/CopyComparison.h"
 
 namespace {
 
-constexpr int kW = 3840, kH = 2160, kThreads = 16;
+constexpr int kW = 3840, kH = 2160;
 
 // Smooth colours inside 0..1 with a fine pattern, so table reads land all over the tables.
 PixWorld Picture() {
@@ -33,24 +31,6 @@ PixWorld Picture() {
   return image;
 }
 
-void Compare(const std::string& name, int32_t filterId, const PixWorld& source,
-             const std::vector<krvbench::FilterSetting>& settings) {
-  krvbench::FilterRenderTimer timer(filterId, source, settings);
-  timer.RenderOnce();  // warms the queue and the buffers
-  const double ours = timer.BestMilliseconds(7);
-  struct Copy {
-    const PixWorld& from;
-    PixWorld to{kW, kH};
-  } copy{source};
-  auto run = [](void* c) {
-    auto* copy = static_cast<Copy*>(c);
-    krvbench::ParallelCopyRows(copy->from.GetBaseAddress(), copy->to.GetBaseAddress(),
-                               size_t(copy->from.GetRowBytes()), kH, kThreads);
-  };
-  run(&copy);
-  krvbench::PrintRatio(name, ours, krvbench::BestMilliseconds(run, &copy, 7));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,9 +42,9 @@ int main(int argc, char** argv) {
   [[maybe_unused]] const auto thresholdRGB = ThresholdRGBFilterNS::sParamArray();
   const PixWorld source = Picture();
   // The pass mixes by the amount itself: no chooser.
-  Compare("tint_a100_float_t16_vs_memcpy", TintFilterNS::kFilterID, source, {{"Tint Amount", 100.0}});
+  krvbench::CompareWithParallelCopy("tint_a100_float_t16_vs_memcpy", TintFilterNS::kFilterID, source, {{"Tint Amount", 100.0}});
   // Three curves of their own: three tables.
-  Compare("gamma_pedestal_gain_float_t16_vs_memcpy", GammaPedestalGainFilterNS::kFilterID, source,
+  krvbench::CompareWithParallelCopy("gamma_pedestal_gain_float_t16_vs_memcpy", GammaPedestalGainFilterNS::kFilterID, source,
           {{"All Follow Red", 0.0},
            {"Red Gamma", 0.8},
            {"Green Gamma", 1.4},
@@ -72,14 +52,14 @@ int main(int argc, char** argv) {
            {"Black Stretch", 1.5},
            {"Mix with Original", 0.0}});
   // Three offsets, one of each size, folded back; the Beat Reactor off by default.
-  Compare("color_offset_float_t16_vs_memcpy", ColorOffsetFilterNS::kFilterID, source,
+  krvbench::CompareWithParallelCopy("color_offset_float_t16_vs_memcpy", ColorOffsetFilterNS::kFilterID, source,
           {{"Overflow Behavior", 1.0},
            {"Red Offset", 90.0},
            {"Green Offset", -200.0},
            {"Blue Offset", 400.0},
            {"Mix with Original", 0.0}});
   // Three thresholds of their own with the shared softness; the Beat Reactor off by default.
-  Compare("threshold_rgb_float_t16_vs_memcpy", ThresholdRGBFilterNS::kFilterID, source,
+  krvbench::CompareWithParallelCopy("threshold_rgb_float_t16_vs_memcpy", ThresholdRGBFilterNS::kFilterID, source,
           {{"Red Threshold", 30.0}, {"Green Threshold", 50.0}, {"Blue Threshold", 70.0}, {"Mix with Original", 0.0}});
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

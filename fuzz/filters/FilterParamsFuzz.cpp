@@ -58,6 +58,8 @@
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/minmax/MinMaxFilter.h"
+#include "filters/image/alphamap/AlphaMapFilter.h"
+#include "filters/image/composite/CompositeFilter.h"
 #include "filters/image/noise/NoiseFilter.h"
 #include "filters/image/simplewireremoval/SimpleWireRemovalFilter.h"
 #include "filters/light/lightburst/LightBurstFilter.h"
@@ -191,6 +193,9 @@ const int32_t kFilters[] = {
     MinMaxFilterNS::kFilterID,
     SpotTurbulenceFilterNS::kFilterID,
     SimpleWireRemovalFilterNS::kFilterID,
+    // New members at the end, so the corpus keeps naming the filters it was made for.
+    KRVCompositeFilterNS::kFilterID,
+    AlphaMapFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -235,6 +240,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedFloMotion = FloMotionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTiler = TilerFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSplit2 = Split2FilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedComposite = KRVCompositeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedAlphaMap = AlphaMapFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedPageTurn = KRVPageTurnFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedAdvanced3D = Advanced3DFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSphere = KRVSphereFilterNS::sParamArray();

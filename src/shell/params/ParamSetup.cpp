@@ -52,6 +52,9 @@ void FilterShell::InitAllParamObjects() {
 void FilterShell::InitParamObjectArray(const AEParamInfo* table, int first, int count) {
   if (table == nullptr || count < 1) return;
   const ParamDescriptionOwner owner;
+  // The rows' supervision is theirs alone: the process-wide default is given back as it was,
+  // so that a filter supervising every row leaves nothing supervised in the next filter.
+  const bool supervisedBefore = (AEControl::GetDefaultParamFlags() & PF_ParamFlag_SUPERVISE) != 0;
   AEControl::SetDefaultParamFlags(AEControl::GetDefaultParamFlags() | PF_ParamFlag_START_COLLAPSED);
   uint32_t state = AEControl::GetDefaultParamFlags() &
                    (PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_CANNOT_INTERP | PF_ParamFlag_START_COLLAPSED |
@@ -77,6 +80,9 @@ void FilterShell::InitParamObjectArray(const AEParamInfo* table, int first, int 
     state = supervise ? state | PF_ParamFlag_SUPERVISE : state & ~uint32_t(PF_ParamFlag_SUPERVISE);
     if (AEControl* control = CreateControlFromParamInfo(entry, first + i, owner)) SetControl(first + i, control);
   }
+  const uint32_t after = AEControl::GetDefaultParamFlags();
+  AEControl::SetDefaultParamFlags(supervisedBefore ? after | PF_ParamFlag_SUPERVISE
+                                                   : after & ~uint32_t(PF_ParamFlag_SUPERVISE));
 }
 
 PF_Err FilterShell::SetControl(int controlNumber, AEControl* control) {

@@ -5,7 +5,6 @@
 // arbitrary-data controls and a change without sequence data.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,6 +15,7 @@
 #include "WorldLayer.h"
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/FilterHostFixture.h"
+#include "filters/common/LegacyCurveRecordBytes.h"
 #include "filters/distort/split2/Split2Filter.h"
 #include "shell/sequence/SequenceRecord.h"
 
@@ -23,6 +23,7 @@ namespace {
 
 using namespace distorttest;
 using namespace Split2FilterNS;
+using namespace legacyrecordtest;
 
 [[maybe_unused]] const size_t kLinked = sParamArray().size();
 
@@ -36,19 +37,6 @@ GraphData RecordCurve() {
   return CurveOf([](int i) { return float(0.9 - 0.8 * double(i) / 256.0); });
 }
 
-float Swapped(float v) { return std::bit_cast<float>(__builtin_bswap32(std::bit_cast<uint32_t>(v))); }
-
-std::vector<char> Record(const GraphData& curve, bool bigEndian, uint8_t firstByte, size_t size = 1044) {
-  std::vector<char> bytes(size, '\xAB');
-  std::memset(bytes.data(), 0, 4);
-  bytes[0] = char(firstByte);
-  for (int i = 0; i <= 256 && 4 + 4 * size_t(i) + 4 <= size; ++i) {
-    const float v = bigEndian ? Swapped(curve.mData[i]) : curve.mData[i];
-    std::memcpy(bytes.data() + 4 + 4 * i, &v, 4);
-  }
-  return bytes;
-}
-
 struct Session {
   explicit Session(testhost::HostProfile profile = testhost::HostProfile::AfterEffects())
       : source(SmoothOpaque(kW, kH)), hosted(kFilterID, std::move(profile)) {
@@ -59,10 +47,7 @@ struct Session {
     hosted.SetSlider(kSplit1ID, s.split1);
     hosted.SetSlider(kSplit2ID, s.split2);
   }
-  PF_Err Load(const std::vector<char>& bytes) {
-    if (const PF_Err err = hosted.dispatcher.SequenceSetdown(); err != 0) return err;
-    return hosted.dispatcher.LoadSequence(bytes);
-  }
+  PF_Err Load(const std::vector<char>& bytes) { return legacyrecordtest::Load(hosted, bytes); }
   PixWorld Render(PF_Err* err = nullptr) {
     testhost::OwnedWorld out;
     const PF_Err result = hosted.Render(out);
@@ -79,37 +64,20 @@ struct Session {
   void ExpectRendersWith(const GraphData& curve, const std::string& what) {
     ExpectSplit2Matches(Render(), multipasstest::Read(source), s, curve, false, what);
   }
-  uint64_t SequenceSize() { return hosted.host.Handles().Size(hosted.effect.SequenceData()); }
-  GraphData ControlCurve() {
-    const PF_ParamDef value = hosted.effect.Params().ValueAt(kCurveIndex, hosted.dispatcher.Time());
-    GraphData curve;
-    const void* data = hosted.host.Handles().Lock(value.u.arb_d.value);
-    std::memcpy(curve.mData, data, 256 * sizeof(float));
-    hosted.host.Handles().Unlock(value.u.arb_d.value);
-    return curve;
-  }
-  void SetControlCurve(const GraphData& curve) {
-    PF_ParamDef record = hosted.effect.Params().ValueAt(kCurveIndex, hosted.dispatcher.Time());
-    record.u.arb_d.value = hosted.host.Handles().New(kGraphDataFlatSize);
-    std::memcpy(hosted.host.Handles().Lock(record.u.arb_d.value), curve.mData, kGraphDataFlatSize);
-    hosted.host.Handles().Unlock(record.u.arb_d.value);
-    hosted.effect.Params().SetRecord(kCurveIndex, record);
-  }
+  uint64_t SequenceSize() { return legacyrecordtest::SequenceSize(hosted); }
+  GraphData ControlCurve() { return legacyrecordtest::ControlCurve(hosted, kCurveIndex); }
+  void SetControlCurve(const GraphData& curve) { legacyrecordtest::SetControlCurve(hosted, kCurveIndex, curve); }
 
   const Split2Settings s{.split1 = 120, .split2 = 60};
   PixWorld source;
   filtertest::HostedFilter hosted;
 };
 
-bool SameCurve(const GraphData& a, const GraphData& b) { return std::memcmp(a.mData, b.mData, 256 * sizeof(float)) == 0; }
-
 TEST_F(Split2LegacyRecord, RendersWithTheRecordsCurveUntilAChangeMovesItIntoTheControl) {
   const GraphData curve = RecordCurve();
   const GraphData bump = [] { GraphData g; g.Init(6); return g; }();
   // Read in the wrong order, some value lies outside 0..1: the record is turned around.
-  bool outside = false;
-  for (int i = 0; i < 256; ++i) outside |= !(Swapped(curve.mData[i]) >= 0.0f && Swapped(curve.mData[i]) <= 1.0f);
-  ASSERT_TRUE(outside);
+  ASSERT_TRUE(SwappedLeavesTheRange(curve));
   for (bool bigEndian : {false, true})
     for (uint8_t firstByte : {uint8_t(0), uint8_t(7)}) {
       const std::string what = std::string(bigEndian ? "big-endian" : "native") + ", first byte " + std::to_string(firstByte);

@@ -56,12 +56,11 @@ inline Rendered RenderFilter(uint32_t id, const Setting& set, int64_t stopAt = 0
   return r;
 }
 
-// The picture in the build's units.
-inline std::vector<Pix> SourcePixels() {
+// The picture (or `picture`) in the build's units.
+inline std::vector<Pix> SourcePixels(const testhost::LayerSource& picture = Picture()) {
   std::vector<Pix> pixels;
-  const testhost::LayerSource picture = Picture();
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < picture.mHeight; ++y)
+    for (int x = 0; x < picture.mWidth; ++x) {
       const PF_PixelFloat p = picture.mPixel(0, x, y);
       auto level = [](float v) {
         return BuildTraits::kIsInteger ? BuildTraits::Channel(std::lround(v * kWhite)) : BuildTraits::Channel(v);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "CliFixture.h"
 #include "DistortCliFixture.h"
 #include "DistortCliRows.h"
+#include "LegacyCurveState.h"
 
 namespace krvhost_test {
 namespace {
@@ -34,25 +34,12 @@ TEST_F(KrvhostSplit2, EachDepthSplitsAlike)
     }
 }
 
-// An older project's curve record: 4 bytes, the 257 floats, 12 bytes, in either byte order.
-std::string LegacyRecord(bool bigEndian)
-{
-    std::string bytes(1044, '\xAB');
-    std::memset(bytes.data(), 0, 4);
-    for (int i = 0; i <= 256; ++i) {
-        uint32_t word = std::bit_cast<uint32_t>(float(0.9 - 0.8 * double(i) / 256.0));
-        if (bigEndian) word = __builtin_bswap32(word);
-        std::memcpy(bytes.data() + 4 + 4 * i, &word, 4);
-    }
-    return bytes;
-}
-
 TEST_F(KrvhostSplit2, ALegacyRecordInTheStateRendersAlikeInEachDepthAndEitherOrder)
 {
     std::vector<std::vector<long>> renders;
     for (bool bigEndian : {false, true}) {
         const std::string state = mTemp / (bigEndian ? "big.state" : "native.state");
-        WriteFile(state, "KRVHOST-STATE 1 238\n" + LegacyRecord(bigEndian));
+        WriteFile(state, LegacyState(238, bigEndian));
         for (const char* depth : {"8", "16", "float"}) {
             const std::string out = mTemp / (std::string("legacy_") + depth + ".png");
             const RunResult run = RunKrvhost(mTemp, {"render", "KRV Split 2", mTemp / "in.png", "-o", out, "--depth", depth,

@@ -1,21 +1,16 @@
 #include "filters/distort/split2/Split2Filter.h"
 
 #include <bit>
-#include <cstdio>
 #include <vector>
 
 #include "filters/common/FamilyParamTable.h"
+#include "filters/common/LegacyCurveRecord.h"
 #include "filters/distort/split2/Split2Renderer.h"
 #include "image/text/RenderMessage.h"
 #include "params/ParamDescription.h"
 #include "params/curve/GraphData.h"
-#include "shell/common/HostIdentification.h"
-#include "shell/controls/AEControl.h"
-#include "shell/curve/FreehandCurveControl.h"
 #include "shell/curve/FreehandCurveFactory.h"
 #include "shell/registry/AERegistry.h"
-#include "shell/sequence/SequenceCommands.h"
-#include "shell/sequence/SequenceHandles.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 
@@ -42,13 +37,6 @@ constexpr int32_t kDefaultCurveShape = 6;
 constexpr PF_Err kCannotLockSequenceData = 512;
 
 TAEFilterRegistrar<Split2Filter> sRegistrar(kFilterID);
-
-bool HostHasCurveControls() { return HostSupportsArbitraryDataControls() && HostSupportsEffectPaneCustomUI(); }
-
-// The curve of a legacy record: the handle's data when it is exactly a record's size.
-bool LegacyCurve(const char* data, uint64_t size, GraphData& curve) {
-  return data != nullptr && size == uint64_t(kLegacyRecordSize) && curve.ConvertLegacyData(data, size);
-}
 
 }  // namespace
 
@@ -86,44 +74,10 @@ void Split2Filter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& cont
   container.AddXYMasterOverlay(int(kSplit2ID), kOverlayColorBlue, -15.0f, -1, Vector2{0.5f, 0.5f});
 }
 
-void Split2Filter::ConvertLegacySequenceData() {
-  PF_InData* in = GetInData();
-  PF_Handle handle = in != nullptr ? in->sequence_data : nullptr;
-  if (handle == nullptr) {
-    std::puts("No seq data");
-    return;
-  }
-  {
-    const seqdata::StLockedHandle locked(in, handle);
-    GraphData curve;
-    if (!HostHasCurveControls() || !LegacyCurve(locked.Data(), seqdata::SequenceHandleSize(in, handle), curve))
-      return;
-    auto* shape = dynamic_cast<FreehandCurveControl*>(GetParamControl(kCurveShapeID));
-    if (shape == nullptr) return;
-    shape->StoreGraphData(curve);
-    shape->MarkAsChanged();
-  }
-  // A current record in place of the legacy one, so the curve is moved only once.
-  UnlockSequenceDataHandle();
-  DoSequenceSetDown(*this);
-  DoSequenceReSetup(*this, true);
-}
-
-bool Split2Filter::ChooseCurve(GraphData& curve) {
-  const PF_InData* in = GetInData();
-  PF_Handle handle = in != nullptr ? in->sequence_data : nullptr;
-  if (handle != nullptr) {
-    const seqdata::StLockedHandle locked(in, handle);
-    if (locked.Data() == nullptr) return false;
-    if (LegacyCurve(locked.Data(), seqdata::SequenceHandleSize(in, handle), curve)) return true;
-  }
-  curve.Init(kDefaultCurveShape);
-  if (auto* shape = dynamic_cast<FreehandCurveControl*>(GetParamControl(kCurveShapeID))) shape->CopyGraphData(curve);
-  return true;
-}
+void Split2Filter::ConvertLegacySequenceData() { legacycurve::ConvertLegacySequenceData(*this, kCurveShapeID); }
 
 PF_Err Split2Filter::Render(const PixWorld& source, const PixWorld& dest) {
-  if (!HostHasCurveControls()) {
+  if (!legacycurve::HostHasCurveControls()) {
     source.CopyTo(dest);
     RenderMessage(dest, kUnsupportedHostMessage, 22.0f, 255, kMessageCentre, Vector2{0.0f, 0.0f});
     return PF_Err(GetErrorStatus());
@@ -131,7 +85,7 @@ PF_Err Split2Filter::Render(const PixWorld& source, const PixWorld& dest) {
   PF_Err lockFailure = 0;
   const PF_Err result = RenderRoad(source, dest, {}, [&](BaseKeyFrame& keyFrame, ChannelProcessMap* weights) {
     GraphData curve;
-    if (!ChooseCurve(curve)) {
+    if (!legacycurve::ChooseCurve(*this, kCurveShapeID, kDefaultCurveShape, curve)) {
       lockFailure = kCannotLockSequenceData;
       return;
     }

@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "filters/common/LegacyCurveRecord.h"
 #include "filters/distort/common/DistortFilter.h"
-
-struct GraphData;
 
 namespace Split2FilterNS {
 
@@ -21,7 +20,6 @@ inline constexpr uint32_t kPointBID = 0x8E0065;
 inline constexpr uint32_t kSplit1ID = 0x8E0067;
 inline constexpr uint32_t kSplit2ID = 0x8E0069;
 inline constexpr uint32_t kCurveShapeID = 0x8E006B;
-inline constexpr int kLegacyRecordSize = 1044;
 
 inline constexpr const char kUnsupportedHostMessage[] = "Split2 is not currently supported on this host.\n";
 
@@ -39,17 +37,12 @@ class Split2Filter : public DistortFilter {
   // The legacy record stays in the sequence data until it is converted.
   bool CanReadVersion1SequenceData() override { return false; }
   bool DiscardLegacySequenceData() override { return false; }
-  int GetLegacySeqDataLength() override { return kLegacyRecordSize; }
+  int GetLegacySeqDataLength() override { return legacycurve::kLegacyRecordSize; }
   // Moves a legacy record's curve into "Curve Shape" and makes the sequence data current.
   void ConvertLegacySequenceData() override;
 
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override;
-
- private:
-  // The curve to render with: the legacy record's while the sequence data is one, else the
-  // control's. False when the sequence data cannot be locked.
-  bool ChooseCurve(GraphData& curve);
 };
 
 }  // namespace Split2FilterNS
