@@ -53,27 +53,36 @@ TEST(KrvhostBuiltModules, ListsTheTablesRowsAndServesWhatTheModuleAnswers)
     }
 }
 
-TEST(KrvhostBuiltModules, EveryServedFilterRendersAtItsDefaultsInEachDepth)
+// One test per depth, so the three run side by side and each stays well inside its time limit as
+// filters are added.
+class KrvhostBuiltModulesDepth : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KrvhostBuiltModulesDepth, EveryServedFilterRendersAtItsDefaults)
 {
+    const std::string depth = GetParam();
     TempFolder temp;
     const RunResult list = RunKrvhost(temp, {"list", "--served", "--json", "--modules", KRVHOST_BUILT_MODULES});
     ASSERT_EQ(list.mExit, 0) << list.mErr;
     const JsonValue listed = Document(list);
     for (const JsonValue& row : listed["result"].mArray) {
-        for (const char* depth : {"8", "16", "float"}) {
-            const std::string out = temp / "out.png";
-            const RunResult run = RunKrvhost(temp, {"render", row["name"].mString, "-o", out, "--size", "320x180", "--strict",
-                                                    "--depth", depth, "--json", "--modules", KRVHOST_BUILT_MODULES});
-            EXPECT_EQ(run.mExit, 0) << row["name"].mString << " " << depth << ": " << run.mErr;
-            const TestImage image = ReadTestImage(out);
-            EXPECT_EQ(image.mWidth, 320);
-            EXPECT_EQ(image.mHeight, 180);
-            EXPECT_EQ(image.mType, std::string(depth) == "8" ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::UINT16);
-            // No suite message, the host's checks clean.
-            EXPECT_TRUE(Document(run)["warnings"].mArray.empty()) << run.mOut;
-        }
+        const std::string out = temp / "out.png";
+        const RunResult run = RunKrvhost(temp, {"render", row["name"].mString, "-o", out, "--size", "320x180", "--strict",
+                                                "--depth", depth, "--json", "--modules", KRVHOST_BUILT_MODULES});
+        EXPECT_EQ(run.mExit, 0) << row["name"].mString << " " << depth << ": " << run.mErr;
+        const TestImage image = ReadTestImage(out);
+        EXPECT_EQ(image.mWidth, 320);
+        EXPECT_EQ(image.mHeight, 180);
+        EXPECT_EQ(image.mType, depth == "8" ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::UINT16);
+        // No suite message, the host's checks clean.
+        EXPECT_TRUE(Document(run)["warnings"].mArray.empty()) << run.mOut;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachDepth, KrvhostBuiltModulesDepth, ::testing::Values("8", "16", "float"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "float" ? std::string("Float")
+                                                                       : "Bits" + std::string(info.param);
+                         });
 
 TEST(KrvhostBuiltModules, DemoWritesOneFullHdFilePerServedFilter)
 {
