@@ -7,14 +7,11 @@
 #include "filters/spots/turbulence/SpotTurbulenceParamIds.h"
 #include "filters/spots/turbulence/SpotTurbulenceRenderer.h"
 #include "params/ParamDescription.h"
-#include "platform/math/MathConstants.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/registry/AERegistry.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 #include "ui/spot/KRVSpotShapeUI.h"
-#include "ui/spot/SpotPreviewWidgetRenderer.h"
-#include "ui/spot/SpotShapeOverlayWidget.h"
 #include "ui/spot/SpotShapeTypes.h"
 
 namespace SpotTurbulenceFilterNS {
@@ -113,11 +110,10 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
-SpotTurbulenceFilter::SpotTurbulenceFilter() : ImageFamilyFilter(kFilterID, sParamArray()) {
+SpotTurbulenceFilter::SpotTurbulenceFilter() : SpotFilter(kFilterID, sParamArray()) {
   ParamDescription& map = GetParamDescription();
   DescribeOwnAndShared(map, kDescriptors);
-  KRVSpotShapeUI::InitParameterMap(map, SpotDefaults(), 0);
-  StartParamOpen(kGroupStart);
+  DescribeSpotGroup(map, SpotDefaults());
 }
 
 SpotTurbulenceFilter::~SpotTurbulenceFilter() = default;
@@ -126,23 +122,6 @@ PF_Err SpotTurbulenceFilter::InitParamObjects() {
   const PF_Err result = ImageFamilyFilter::InitParamObjects();
   SuperviseParameterControl(int(kShape));
   SuperviseParameterControl(int(kPreviewModeID));
-  return result;
-}
-
-bool SpotTurbulenceFilter::HasCompWindowEventHandling() const { return HostSupportsCompWindowCustomUI(); }
-
-PF_Err SpotTurbulenceFilter::HandleCompWindowEvent(PF_EventExtra* event) {
-  if (!IsParameterChecked(kShowOverlayControls)) return ImageFamilyFilter::HandleCompWindowEvent(event);
-  SpotShapeOverlayWidget widget(event, *this, int(kPosition1), int(kPosition2), int(kPosition3), int(kPosition4),
-                                KRVSpotShape(GetParameterPopup(kShape)),
-                                KRVSpotRotationAnchor(GetParameterPopup(kRotateAbout)),
-                                GetParamFloat(kAngle) * kPi180);
-  return widget.HandleStandardOverlayEvent(event, true);
-}
-
-PF_Err SpotTurbulenceFilter::ClearAllMouseOverStates(PF_EventExtra* event) {
-  const PF_Err result = ImageFamilyFilter::ClearAllMouseOverStates(event);
-  SpotShapeOverlayWidget::mSpotShapeMouseOverState = SpotShapeOverlayWidget::kNothing;
   return result;
 }
 
@@ -196,13 +175,10 @@ PF_Err SpotTurbulenceFilter::Render(const PixWorld& source, const PixWorld& dest
       SpotTurbulenceRenderer renderer(GetHost(), keyFrame, source, dest, params);
       renderer.Render();
     }
+    // The outline only over a real spot's preview.
     const int32_t preview = keyFrame.GetParamValue(kPreviewModeID).Int();
     const bool previewing = preview == kPreviewViewGradient || preview == kPreviewMaskGradient;
-    if (previewing && keyFrame.GetParamValue(kShape).Int() != kSpotNone) {
-      SpotPreviewWidgetParams params(GetHost(), dest);
-      SpotPreviewWidgetRenderer outline(GetHost(), keyFrame, source, dest, params);
-      outline.Render();
-    }
+    DrawSpotPreview(previewing && keyFrame.GetParamValue(kShape).Int() != kSpotNone ? preview : 0, keyFrame, source, dest);
   });
 }
 

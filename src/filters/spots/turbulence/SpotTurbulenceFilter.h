@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "filters/image/common/ImageFamilyFilter.h"
+#include "filters/spots/common/SpotFilter.h"
 
 namespace SpotTurbulenceFilterNS {
 
@@ -15,16 +15,13 @@ inline constexpr int32_t kFilterID = imagefamily::kVaviDededidezoID;
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-class SpotTurbulenceFilter : public ImageFamilyFilter {
+class SpotTurbulenceFilter : public SpotFilter {
  public:
   SpotTurbulenceFilter();
   ~SpotTurbulenceFilter() override;
 
   PF_Err InitParamObjects() override;
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
-  PF_Err HandleCompWindowEvent(PF_EventExtra* event) override;
-  PF_Err ClearAllMouseOverStates(PF_EventExtra* event) override;
-  bool HasCompWindowEventHandling() const override;
   bool SetCustomUIFlags() override { return true; }
   PF_Err HandleUserChangedSupervisorParameter() override;
   using AEPixelChooserFilter::HandleUserChangedSupervisorParameter;
