@@ -42,7 +42,7 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kRotateAbout, "Rotate About", 5, "Center|Point1|Point2|Point3|Point4"),
     OwnRow(kGroupEnd, "", 0),
     OwnRow(kCompositeOptionsID, "Composite Options", 2, "Matte Spot|Matte Inverse Spot"),
-    OwnRow(kEdgeColorID, "Edge Color", 1),
+    OwnRow(kEdgeColorID, "Edge Color", 0),
     OwnRow(kEdgeColorAmpID, "Edge Color Amp", 1),
     OwnRow(kTatterStyleID, "Tatter Style", 17, kTatterStyleItems),
     OwnRow(kTatterAmplitudeID, "Tatter Amplitude", 1),
