@@ -15,6 +15,8 @@
 #include "filters/spots/spottatter/SpotTatterFilter.h"
 #include "filters/spots/spottatter/SpotTatterParams.h"
 #include "filters/spots/spottatter/SpotTatterRenderer.h"
+#include "filters/spots/turbulence/SpotTurbulenceFilter.h"
+#include "filters/spots/turbulence/SpotTurbulenceParamIds.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
 #include "image/PixWorld.h"
 #include "shell/registry/AERegistry.h"
@@ -293,8 +295,16 @@ std::vector<Pix> BareRender(const Values& v, const std::vector<Pix>& sourcePixel
   return pixels;
 }
 
+// The picture as the host hands it to a filter in this depth: "KRV Vavi Dededidezo" without
+// vortices passes it through unchanged.
+std::vector<Pix> HostedSource() {
+  return lighttest::RenderFilter(uint32_t(SpotTurbulenceFilterNS::kFilterID), [](HostedFilter& hosted) {
+    hosted.SetSlider(SpotTurbulenceFilterNS::kComplexityID, 0);
+  }, 0).pixels;
+}
+
 TEST_F(SpotTatterFilterTest, RendersWhatTheRendererRendersOnABareKeyFrame) {
-  const std::vector<Pix> sourcePixels = lighttest::SourcePixels();
+  const std::vector<Pix> sourcePixels = HostedSource();
   const Values cases[] = {
       {},
       {.shape = kSpotCircle, .style = 0, .amplitude = 150, .skew = 30, .phase = 200, .snap = true},
@@ -312,7 +322,7 @@ TEST_F(SpotTatterFilterTest, RendersWhatTheRendererRendersOnABareKeyFrame) {
 // The chooser's weight mixes even at "Mix with Original" 0: the chosen pixels are tattered,
 // the others keep the source; 100 gives the source back; a stop answers 517.
 TEST_F(SpotTatterFilterTest, MixChooserAndStop) {
-  const std::vector<Pix> sourcePixels = lighttest::SourcePixels();
+  const std::vector<Pix> sourcePixels = HostedSource();
   EXPECT_TRUE(lighttest::Same(Filtered(Values{.mix = 100}).pixels, sourcePixels));
   // Composite "Add Original" 0 with no rim clears every pixel, so the chooser's part shows.
   const Values cleared{.edgeAmp = 0, .addOriginal = 0};
@@ -343,7 +353,7 @@ TEST_F(SpotTatterFilterTest, ChooserViewReturnsBeforeTheTatter) {
   EXPECT_EQ(viewed.err, 0);
   const std::vector<Pix> tattered = Filtered(Values{}).pixels;
   EXPECT_FALSE(lighttest::Same(viewed.pixels, tattered));
-  EXPECT_FALSE(lighttest::Same(viewed.pixels, lighttest::SourcePixels()));
+  EXPECT_FALSE(lighttest::Same(viewed.pixels, HostedSource()));
 }
 
 }  // namespace
