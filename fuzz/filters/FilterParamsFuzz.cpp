@@ -75,6 +75,7 @@
 #include "filters/perspective/simpleshadow/SimpleShadowFilter.h"
 #include "filters/perspective/sphere/KRVSphereFilter.h"
 #include "filters/perspective/supershadow/SuperShadowFilter.h"
+#include "filters/spots/spottatter/SpotTatterFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/spots/turbulence/SpotTurbulenceFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
@@ -196,6 +197,7 @@ const int32_t kFilters[] = {
     // New members at the end, so the corpus keeps naming the filters it was made for.
     KRVCompositeFilterNS::kFilterID,
     AlphaMapFilterNS::kFilterID,
+    SpotTatterFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -279,6 +281,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedMinMax = MinMaxFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
