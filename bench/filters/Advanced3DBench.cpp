@@ -8,8 +8,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "filters/perspective/advanced3d/Advanced3DFilter.h"
-#include "filters/perspective/advanced3d/Advanced3DRenderer.h"
+#include "filters/threed/advanced3d/Advanced3DFilter.h"
+#include "filters/threed/advanced3d/Advanced3DRenderer.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
 #include "support/UhdRgbaImage.h"

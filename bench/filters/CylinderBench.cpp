@@ -6,11 +6,11 @@
 // in the remap.
 #include <benchmark/benchmark.h>
 
-#include "filters/perspective/cylinder/KRVCylinderFilter.h"
+#include "filters/threed/cylinder/KRVCylinderFilter.h"
 #include "support/FilterRenderTimer.h"
 #include "support/RemapComparison.h"
 #include "support/UhdRgbaImage.h"
-#include "tests/filters/perspective/CylinderReference.h"
+#include "tests/filters/threed/CylinderReference.h"
 
 namespace {
 

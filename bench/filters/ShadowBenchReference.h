@@ -8,7 +8,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "filters/perspective/common/ShadowGeometry.h"
+#include "filters/threed/common/ShadowGeometry.h"
 
 namespace shadowbench {
 

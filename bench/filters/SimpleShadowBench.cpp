@@ -6,7 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include "ShadowBenchReference.h"
-#include "filters/perspective/simpleshadow/SimpleShadowFilter.h"
+#include "filters/threed/simpleshadow/SimpleShadowFilter.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
 #include "support/UhdRgbaImage.h"

@@ -4,11 +4,11 @@
 // in double before timing. Ours also traces the ray and lights every pixel.
 #include <benchmark/benchmark.h>
 
-#include "filters/perspective/sphere/KRVSphereFilter.h"
+#include "filters/threed/sphere/KRVSphereFilter.h"
 #include "support/FilterRenderTimer.h"
 #include "support/RemapComparison.h"
 #include "support/UhdRgbaImage.h"
-#include "tests/filters/perspective/SphereMappingReference.h"
+#include "tests/filters/threed/SphereMappingReference.h"
 
 namespace {
 

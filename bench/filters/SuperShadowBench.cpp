@@ -6,7 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include "ShadowBenchReference.h"
-#include "filters/perspective/supershadow/SuperShadowFilter.h"
+#include "filters/threed/supershadow/SuperShadowFilter.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
 #include "support/UhdRgbaImage.h"

@@ -4,7 +4,7 @@
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/image/common/ImageFamily.h"
 #include "filters/light/common/LightFamily.h"
-#include "filters/perspective/common/PerspectiveFamily.h"
+#include "filters/threed/common/ThreeDFamily.h"
 #include "filters/stylize/common/StylizeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
@@ -44,7 +44,7 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   // The family's filters keep earlier versions' identifiers for some controls.
   const distortfamily::Identity* distort = distortfamily::FindIdentity(int32_t(filterId));
   const bool distortHistory = distort != nullptr && !distort->historicalIDs.empty();
-  const perspectivefamily::Identity* perspective = perspectivefamily::FindIdentity(int32_t(filterId));
+  const threedfamily::Identity* perspective = threedfamily::FindIdentity(int32_t(filterId));
   const bool perspectiveHistory = perspective != nullptr && !perspective->historicalIDs.empty();
   const stylizefamily::Identity* stylize = stylizefamily::FindIdentity(int32_t(filterId));
   const bool stylizeHistory = stylize != nullptr && !stylize->historicalIDs.empty();
