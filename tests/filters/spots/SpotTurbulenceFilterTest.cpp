@@ -9,6 +9,7 @@
 
 #include "TurbulenceReference.h"
 #include "TurbulenceTestSupport.h"
+#include "filters/spots/SpotTrackerTargets.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/distort/DistortReference.h"
@@ -17,7 +18,6 @@
 #include "filters/stylize/StylizeDescriptorChecks.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "shell/registry/AERegistry.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 #include "ui/spot/SpotShapeTypes.h"
@@ -149,17 +149,7 @@ TEST_F(SpotTurbulenceFilterTest, StorageDescriptionsAndAnswers) {
   EXPECT_EQ(items, "None|PixelChooser|Position 1|Position 2|Position 3|Position 4|Offset");
 }
 
-TEST_F(SpotTurbulenceFilterTest, TrackerTargets) {
-  HostedFilter hosted(kFilter);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  const std::pair<int, int> targets[] = {{0, 0},          {1, 0x610005},      {2, int(kPosition1)}, {3, int(kPosition2)},
-                                         {4, int(kPosition3)}, {5, int(kPosition4)}, {6, int(kOffset)}};
-  for (auto [item, target] : targets) {
-    hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-    filtertest::InCall(hosted, [&](FilterShell& shell) { EXPECT_EQ(shell.GetMTApplyParam(0), target) << item; });
-  }
-  hosted.Finish();
-}
+TEST_F(SpotTurbulenceFilterTest, TrackerTargets) { spottest::ExpectSpotTrackerTargets(kFilter); }
 
 // Records the handles with their default centres.
 class CentreRecorder : public ContainerOverlay {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "filters/spots/SpotTrackerTargets.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/blur/MultiPassReference.h"
@@ -20,7 +21,6 @@
 #include "filters/stylize/StylizeDescriptorChecks.h"
 #include "image/PixWorld.h"
 #include "shell/registry/AERegistry.h"
-#include "tracker/AEMotionTrackerFilter.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 #include "ui/spot/SpotShapeTypes.h"
@@ -162,17 +162,7 @@ TEST_F(SpotTatterFilterTest, StorageDescriptionsAndAnswers) {
   EXPECT_EQ(items, "None|PixelChooser|Position 1|Position 2|Position 3|Position 4|Offset");
 }
 
-TEST_F(SpotTatterFilterTest, TrackerTargets) {
-  HostedFilter hosted(kFilter);
-  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  const std::pair<int, int> targets[] = {{0, 0},          {1, 0x610005},      {2, int(kPosition1)}, {3, int(kPosition2)},
-                                         {4, int(kPosition3)}, {5, int(kPosition4)}, {6, int(kOffset)}};
-  for (auto [item, target] : targets) {
-    hosted.SetPopup(AEMotionTrackerFilter::kApplyID, item);
-    filtertest::InCall(hosted, [&](FilterShell& shell) { EXPECT_EQ(shell.GetMTApplyParam(0), target) << item; });
-  }
-  hosted.Finish();
-}
+TEST_F(SpotTatterFilterTest, TrackerTargets) { spottest::ExpectSpotTrackerTargets(kFilter); }
 
 class HandleRecorder : public ContainerOverlay {
  public:
