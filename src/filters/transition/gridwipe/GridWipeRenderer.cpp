@@ -1,0 +1,178 @@
+#include "filters/transition/gridwipe/GridWipeRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filters/transition/common/TransitionParamIds.h"
+#include "filters/transition/gridwipe/GridWipeIds.h"
+#include "image/render/KRVRenderProcess.h"
+#include "params/BaseKeyFrame.h"
+
+namespace GridWipeFilterNS {
+
+namespace {
+
+// v inside [low, high]; not a number gives `fallback`.
+float Limit(float v, float low, float high, float fallback) {
+  if (std::isnan(v)) return fallback;
+  return std::clamp(v, low, high);
+}
+
+// A length in parameter units, truncated: at least 1, and far below any integer overflow.
+int32_t Units(int32_t pixels, float inverseScale) {
+  const double units = double(float(pixels) * inverseScale);
+  if (!(units >= 1.0)) return 1;
+  return int32_t(std::min(units, 1.0e9));
+}
+
+// The tile offset of a rotated coordinate: how far q lies from the middle of its tile.
+inline float TileOffset(float q, float tile, float halfTile) {
+  const float j = std::floor(q / tile);
+  float o = q - j * tile;
+  if (o < 0.0f) o += tile;
+  return std::fabs(o - halfTile);
+}
+
+template <class Channel>
+inline Channel ScaleAlpha(Channel alpha, float share) {
+  if constexpr (BuildTraits::kIsInteger) {
+    const float scaled = float(alpha) * share + 0.5f;
+    return Channel(std::min(scaled, float(BuildTraits::kWhite)));
+  } else {
+    return alpha * share;
+  }
+}
+
+}  // namespace
+
+GridSettings LimitGridSettings(GridSettings s) {
+  s.tiles = Limit(s.tiles, 0.01f, 100.0f, 10.0f);
+  s.percentDone = Limit(s.percentDone, 0.0f, 1.0f, 0.0f);
+  s.centerX = Limit(s.centerX, 0.0f, 1.0f, 0.5f);
+  s.centerY = Limit(s.centerY, 0.0f, 1.0f, 0.5f);
+  s.border = Limit(s.border, 30.0f, 200.0f, 75.0f);
+  s.rotation = Limit(s.rotation, -35999.0f, 35999.0f, 45.0f);
+  return s;
+}
+
+GridGeometry MakeGridGeometry(const GridSettings& s, int32_t width, int32_t height, float inverseScaleX,
+                              float inverseScaleY) {
+  GridGeometry g;
+  const float w = float(Units(width, inverseScaleX));
+  const float h = float(Units(height, inverseScaleY));
+  g.cx = float(width) * s.centerX * inverseScaleX;
+  g.cy = float(height) * s.centerY * inverseScaleY;
+  float p = s.percentDone;
+  if (p == 0.0f) {
+    g.copyOnly = true;
+    return g;
+  }
+  if (p == 1.0f) {
+    g.cleared = true;
+    return g;
+  }
+  g.reverse = s.reverse;
+  if (g.reverse) p = 1.0f - p;
+  const float b = float(double(s.border) * 0.01);
+  const float theta = float(-double(s.rotation) * 0.017453292519943295);
+  g.cosine = double(std::cos(theta));
+  g.sine = double(std::sin(theta));
+  g.type = s.type;
+  const float corners[4][2] = {{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}};
+  float extent = 0.0f;
+  for (const auto& corner : corners) {
+    const double dx = double(corner[0] - g.cx), dy = double(corner[1] - g.cy);
+    const double reach = g.type == kDoors ? std::fabs(dx * g.sine + dy * g.cosine) : std::sqrt(dx * dx + dy * dy);
+    extent = std::max(extent, float(reach));
+  }
+  g.extent = std::max(extent, 1.0f);
+  g.tile = w / s.tiles;
+  g.halfTile = 0.5f * g.tile;
+  const float depth = b * w;
+  float outer = (depth + g.extent) * p;
+  float inner = outer - depth;
+  if (g.type == kRadial) {
+    outer = outer * outer;
+    inner = inner * std::fabs(inner);
+  }
+  g.outer = outer;
+  g.inner = inner;
+  g.inverseDepth = 1.0f / (outer - inner);
+  return g;
+}
+
+float GridCoverage(const GridGeometry& g, float u, float v) {
+  float m;
+  if (g.type == kDoors) {
+    m = std::fabs(v);
+  } else if (g.type == kRadial) {
+    m = u * u + v * v;
+  } else {
+    m = std::max(std::fabs(u), std::fabs(v));
+  }
+  if (m >= g.outer) return 1.0f;
+  if (m <= g.inner) return 0.0f;
+  const float ou = TileOffset(u, g.tile, g.halfTile);
+  const float ov = TileOffset(v, g.tile, g.halfTile);
+  const float s = (m - g.inner) * g.inverseDepth * g.halfTile;
+  const double edge = double(s) + 1.5;
+  if (double(ou) > edge || double(ov) > edge) return 0.0f;
+  float f = 1.0f;
+  if (ou > s) f = float((edge - double(ou)) * 0.6666667);
+  if (ov > s) f = float(double(f) * (edge - double(ov)) * 0.6666667);
+  return f;
+}
+
+GridWipeRenderer::GridWipeRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld* source,
+                                   const PixWorld* destination, ChannelProcessMap* map)
+    : BaseKRVDistortionRenderer(host, keyFrame, source, destination, map) {
+  GridSettings s;
+  s.tiles = keyFrame.GetParamValue(kTilesID).Float();
+  s.percentDone = keyFrame.GetParamValue(transitionparams::kPercentDoneID).Float();
+  s.centerX = keyFrame.GetParamValue(kCenterID).Float();
+  s.centerY = keyFrame.GetParamValue(kCenterID + 1).Float();
+  s.border = keyFrame.GetParamValue(kBorderID).Float();
+  s.rotation = keyFrame.GetParamValue(kRotationID).Float();
+  s.type = keyFrame.GetParamValue(kTransitionTypeID).Int();
+  s.reverse = keyFrame.GetParamValue(kReverseTransitionID).Int() != 0;
+  mGeometry = MakeGridGeometry(LimitGridSettings(s), mDstWidth, mDstHeight, mInverseScaleX, mInverseScaleY);
+  if (mGeometry.copyOnly || mGeometry.cleared) return;
+  mColumnX.resize(size_t(std::max(mDstWidth, 0)));
+  float x = 0.0f;
+  for (float& column : mColumnX) {
+    column = x;
+    x += mInverseScaleX;
+  }
+}
+
+void GridWipeRenderer::Render() {
+  if (mSource == nullptr || mDestination == nullptr) return;
+  if (mGeometry.copyOnly || mGeometry.cleared) {
+    mSource->CopyTo(*mDestination);
+    if (mGeometry.cleared) mDestination->SetAlpha(0);
+    return;
+  }
+  KRVRenderProcess process(GetHost(), this, false);
+  process.Process();
+}
+
+void GridWipeRenderer::RenderLine(uint32_t line) {
+  const PixLine in = mSource->Line(int(line));
+  const PixLine out = mDestination->Line(int(line));
+  if (in.pixels == nullptr || out.pixels == nullptr) return;
+  const int32_t width = std::min({in.width, out.width, int32_t(mColumnX.size())});
+  const GridGeometry& g = mGeometry;
+  const float dy = float(line) * mInverseScaleY - g.cy;
+  const double dySine = double(dy) * g.sine, dyCosine = double(dy) * g.cosine;
+  for (int32_t i = 0; i < width; ++i) {
+    Pix p = in.pixels[i];
+    const double dx = double(mColumnX[size_t(i)] - g.cx);
+    const float u = float(dx * g.cosine - dySine);
+    const float v = float(dx * g.sine + dyCosine);
+    const float f = GridCoverage(g, u, v);
+    p.alpha = ScaleAlpha(p.alpha, g.reverse ? 1.0f - f : f);
+    out.pixels[i] = p;
+  }
+}
+
+}  // namespace GridWipeFilterNS
