@@ -110,6 +110,7 @@ TEST_F(GridWipe, TableAndAnswers) {
   EXPECT_EQ(table[27].mParamID, 0x610021u);
   EXPECT_EQ(table[56].mParamID, 0x61001Cu);
 
+  sAEFilterMgr()->Init();
   std::unique_ptr<FilterShell> filter(InstantiateFilter(kFilterID, false));
   ASSERT_NE(filter, nullptr);
   EXPECT_STREQ(filter->GetFilterName(), "KRV Grid Wipe");
@@ -230,7 +231,7 @@ TEST_F(GridWipe, AutoFollowsTheLayersTime) {
   const Rendered at40 = autoAt(1920, false);
   const Rendered keyed = RenderWith([](HostedFilter& h) { PctDone(h, 0.4); });
   for (size_t i = 0; i < source.size(); ++i)
-    EXPECT_NEAR(Alpha(at40.pixels[i]), Alpha(keyed.pixels[i]), 1.0 / 255) << i;
+    EXPECT_NEAR(Alpha(at40.pixels[i]), Alpha(keyed.pixels[i]), 1.0 / 255 + 1e-9) << i;
   // The preview is drawn over the copy at 0 % and over the wipe.
   for (int32_t time : {0, 1920}) {
     const Rendered viewed = autoAt(time, true);

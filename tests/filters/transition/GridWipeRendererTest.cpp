@@ -69,6 +69,11 @@ double ExpectedAlpha(double alpha, double f) {
   if constexpr (BuildTraits::kIsInteger) return std::min(std::floor(alpha * f + 0.5), kWhiteLevel);
   return alpha * f;
 }
+// The alpha the build writes for a level and a coverage, in the build's own arithmetic.
+double ExpectedAlpha(double alpha, float f) {
+  if constexpr (BuildTraits::kIsInteger) return double(std::min(float(alpha) * f + 0.5f, float(kWhiteLevel)) >= 0 ? int(std::min(float(alpha) * f + 0.5f, float(kWhiteLevel))) : 0);
+  return double(float(alpha) * f);
+}
 
 // Largest alpha difference from the reference, pixels on the front's inner edge left out;
 // the colours must equal the source's.
@@ -110,6 +115,40 @@ TEST(GridWipeRenderer, CoverageMatchesTheDirectEvaluation) {
     const Image out = multipasstest::Read(Render(host, c.s, source));
     EXPECT_LE(CompareWithReference(c.s, in, out), kTolerance) << c.what;
   }
+}
+
+// The rows give every pixel exactly GridCoverage of its turned coordinates (x summed column
+// by column, the rotation's products in double precision).
+TEST(GridWipeRenderer, RowsGiveEachPixelItsCoverage) {
+  QuietHost host;
+  host.pixelAspect = 0.9f;
+  const PixWorld source = Layer(173, 101);
+  const Image in = multipasstest::Read(source);
+  for (int type = 0; type < 3; ++type)
+    for (double tiles : {0.5, 7.0, 40.0}) {
+      Settings s{tiles, 0.45, 0.4, 0.6, 60, 33, type, type == 1};
+      KeyFrame key(&host);
+      Apply(s, key);
+      PixWorld dest(173, 101);
+      GridWipeRenderer renderer(&host, key, &source, &dest, nullptr);
+      renderer.Render();
+      const GridGeometry& g = renderer.Geometry();
+      const Image out = multipasstest::Read(dest);
+      const float ikx = renderer.mInverseScaleX, iky = renderer.mInverseScaleY;
+      int differ = 0;
+      for (int y = 0; y < 101; ++y) {
+        const float dy = float(y) * iky - g.cy;
+        float x = 0.0f;
+        for (int col = 0; col < 173; ++col, x += ikx) {
+          const double dx = double(x - g.cx);
+          const float u = float(dx * g.cosine - double(dy) * g.sine);
+          const float v = float(dx * g.sine + double(dy) * g.cosine);
+          const float f = GridCoverage(g, u, v);
+          differ += out.at(col, y)[0] != ExpectedAlpha(in.at(col, y)[0], g.reverse ? 1.0f - f : f);
+        }
+      }
+      EXPECT_EQ(differ, 0) << type << " " << tiles;
+    }
 }
 
 TEST(GridWipeRenderer, WorkedValuesOnA64By48Layer) {

@@ -137,10 +137,15 @@ GridWipeRenderer::GridWipeRenderer(Host* host, BaseKeyFrame& keyFrame, const Pix
   s.reverse = keyFrame.GetParamValue(kReverseTransitionID).Int() != 0;
   mGeometry = MakeGridGeometry(LimitGridSettings(s), mDstWidth, mDstHeight, mInverseScaleX, mInverseScaleY);
   if (mGeometry.copyOnly || mGeometry.cleared) return;
-  mColumnX.resize(size_t(std::max(mDstWidth, 0)));
+  // Each column's x summed column by column, and its turned parts dx c and dx s.
+  const size_t width = size_t(std::max(mDstWidth, 0));
+  mColumnCosine.resize(width);
+  mColumnSine.resize(width);
   float x = 0.0f;
-  for (float& column : mColumnX) {
-    column = x;
+  for (size_t i = 0; i < width; ++i) {
+    const double dx = double(x - mGeometry.cx);
+    mColumnCosine[i] = dx * mGeometry.cosine;
+    mColumnSine[i] = dx * mGeometry.sine;
     x += mInverseScaleX;
   }
 }
@@ -156,22 +161,85 @@ void GridWipeRenderer::Render() {
   process.Process();
 }
 
+namespace {
+
+// The front's metric of each turned coordinate pair.
+template <int32_t Type>
+inline float Metric(float u, float v) {
+  if constexpr (Type == kDoors) {
+    return std::fabs(v);
+  } else if constexpr (Type == kRadial) {
+    return u * u + v * v;
+  } else {
+    return std::max(std::fabs(u), std::fabs(v));
+  }
+}
+
+// GridCoverage over a run of pixels. The first loop runs without branches in vector lanes and
+// settles every pixel whose answer float comparisons decide for certain: ahead of or behind
+// the front, wholly inside its square, or clearly between the squares. The few left (on the
+// square's soft edge, or too close to it to tell) get GridCoverage itself, so every pixel has
+// the value GridCoverage gives it.
+template <int32_t Type>
+void CoverageRun(const GridGeometry& g, const float* u, const float* v, float* f, int32_t n) {
+  const float outer = g.outer, inner = g.inner, k = g.inverseDepth, tile = g.tile, halfTile = g.halfTile;
+  int32_t open = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const float m = Metric<Type>(u[i], v[i]);
+    const float ou = TileOffset(u[i], tile, halfTile);
+    const float ov = TileOffset(v[i], tile, halfTile);
+    const float s = (m - inner) * k * halfTile;
+    // ou − s rounds by at most (ou + s) · 2^-24: beyond the margin it lies past L = s + 1.5.
+    const float margin = 1.5f + (ou + ov + s) * 2.5e-7f + 1e-6f;
+    const bool square = ou <= s && ov <= s;
+    const bool between = ou - s > margin || ov - s > margin;
+    const bool ahead = m >= outer, behind = m <= inner;
+    const float settled = ahead ? 1.0f : (behind || between ? 0.0f : 1.0f);
+    const bool decided = ahead || behind || square || between;
+    f[i] = decided ? settled : -1.0f;
+    open += decided ? 0 : 1;
+  }
+  if (open == 0) return;
+  for (int32_t i = 0; i < n; ++i)
+    if (f[i] < 0.0f) f[i] = GridCoverage(g, u[i], v[i]);
+}
+
+}  // namespace
+
 void GridWipeRenderer::RenderLine(uint32_t line) {
   const PixLine in = mSource->Line(int(line));
   const PixLine out = mDestination->Line(int(line));
   if (in.pixels == nullptr || out.pixels == nullptr) return;
-  const int32_t width = std::min({in.width, out.width, int32_t(mColumnX.size())});
+  const int32_t width = std::min({in.width, out.width, int32_t(mColumnCosine.size())});
   const GridGeometry& g = mGeometry;
   const float dy = float(line) * mInverseScaleY - g.cy;
   const double dySine = double(dy) * g.sine, dyCosine = double(dy) * g.cosine;
-  for (int32_t i = 0; i < width; ++i) {
-    Pix p = in.pixels[i];
-    const double dx = double(mColumnX[size_t(i)] - g.cx);
-    const float u = float(dx * g.cosine - dySine);
-    const float v = float(dx * g.sine + dyCosine);
-    const float f = GridCoverage(g, u, v);
-    p.alpha = ScaleAlpha(p.alpha, g.reverse ? 1.0f - f : f);
-    out.pixels[i] = p;
+  constexpr int32_t kRun = 256;
+  float u[kRun], v[kRun], f[kRun];
+  for (int32_t first = 0; first < width; first += kRun) {
+    const int32_t n = std::min(kRun, width - first);
+    const double* dxCosine = mColumnCosine.data() + first;
+    const double* dxSine = mColumnSine.data() + first;
+    for (int32_t i = 0; i < n; ++i) {
+      u[i] = float(dxCosine[i] - dySine);
+      v[i] = float(dxSine[i] + dyCosine);
+    }
+    if (g.type == kDoors) {
+      CoverageRun<kDoors>(g, u, v, f, n);
+    } else if (g.type == kRadial) {
+      CoverageRun<kRadial>(g, u, v, f, n);
+    } else {
+      CoverageRun<kRectangular>(g, u, v, f, n);
+    }
+    if (g.reverse)
+      for (int32_t i = 0; i < n; ++i) f[i] = 1.0f - f[i];
+    const Pix* src = in.pixels + first;
+    Pix* dst = out.pixels + first;
+    for (int32_t i = 0; i < n; ++i) {
+      Pix p = src[i];
+      p.alpha = ScaleAlpha(p.alpha, f[i]);
+      dst[i] = p;
+    }
   }
 }
 

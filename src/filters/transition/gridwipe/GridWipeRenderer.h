@@ -65,7 +65,8 @@ class GridWipeRenderer : public BaseKRVDistortionRenderer {
 
  private:
   GridGeometry mGeometry;
-  std::vector<float> mColumnX;  // each column's x in parameter units, summed column by column
+  // Per column, (x − cx) cos θ and (x − cx) sin θ, x in parameter units summed column by column.
+  std::vector<double> mColumnCosine, mColumnSine;
 };
 
 }  // namespace GridWipeFilterNS
