@@ -284,6 +284,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGridWipe = GridWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
