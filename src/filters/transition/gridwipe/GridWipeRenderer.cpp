@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "filters/transition/common/TransitionParamIds.h"
 #include "filters/transition/gridwipe/GridWipeIds.h"
@@ -235,11 +236,8 @@ void GridWipeRenderer::RenderLine(uint32_t line) {
       for (int32_t i = 0; i < n; ++i) f[i] = 1.0f - f[i];
     const Pix* src = in.pixels + first;
     Pix* dst = out.pixels + first;
-    for (int32_t i = 0; i < n; ++i) {
-      Pix p = src[i];
-      p.alpha = ScaleAlpha(p.alpha, f[i]);
-      dst[i] = p;
-    }
+    std::memcpy(dst, src, size_t(n) * sizeof(Pix));
+    for (int32_t i = 0; i < n; ++i) dst[i].alpha = ScaleAlpha(src[i].alpha, f[i]);
   }
 }
 
