@@ -95,6 +95,7 @@
 #include "filters/stylize/zidarara/ZidararaFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "filters/stylize/zururiviva/ZururivivaFilter.h"
+#include "filters/transition/gridwipe/GridWipeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -198,6 +199,7 @@ const int32_t kFilters[] = {
     KRVCompositeFilterNS::kFilterID,
     AlphaMapFilterNS::kFilterID,
     SpotTatterFilterNS::kFilterID,
+    GridWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -282,6 +284,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGridWipe = GridWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

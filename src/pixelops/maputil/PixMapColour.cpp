@@ -34,7 +34,10 @@ void CompositeOverSolidColor(const PixWorld& world, const Pix& c) {
 }
 
 void MakeColoredMask(const PixWorld& world, const Pix& c, float amount) {
-  const float t = std::fabs(double(amount) - 0.5) < 0.001 ? 0.0f : amount;
+  MixTowardColour(world, c, std::fabs(double(amount) - 0.5) < 0.001 ? 0.0f : amount);
+}
+
+void MixTowardColour(const PixWorld& world, const Pix& c, float t) {
   const float ca = Unit(c.alpha);
   ForEachPixel(world, [&](Pix& p, long, long) {
     const float pa = Unit(p.alpha);

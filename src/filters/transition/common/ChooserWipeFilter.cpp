@@ -1,0 +1,82 @@
+#include "filters/transition/common/ChooserWipeFilter.h"
+
+#include "filters/common/SharedParamIds.h"
+#include "filters/transition/common/TransitionParamIds.h"
+#include "params/KeyFrame.h"
+#include "shell/sequence/SequenceDataAccess.h"
+
+using namespace transitionparams;
+
+namespace chooserwipe {
+
+FamilyIdentity FamilyIdentityOf(const Identity& identity) {
+  FamilyIdentity family{};
+  family.displayName = identity.displayName;
+  family.category = kCategory;
+  family.nameString = identity.nameString;
+  family.thumbnailId = kThumbnailID;
+  family.presetTitle = identity.displayName;
+  family.historicalIDs = identity.historicalIDs;
+  family.supervisesChooser = true;
+  family.supervisedControls = identity.supervisedControls;
+  family.trackerDrivesChooser = true;
+  return family;
+}
+
+}  // namespace chooserwipe
+
+ChooserWipeFilter::ChooserWipeFilter(const chooserwipe::Identity& identity, std::span<const AEParamInfo> table)
+    : FamilyIdentityFrame(true, chooserwipe::FamilyIdentityOf(identity), table, identity), WipeHelper(this) {}
+
+ChooserWipeFilter::~ChooserWipeFilter() = default;
+
+bool ChooserWipeFilter::HasMotionTracker() const { return UsesNewPCScheme() && SequenceDataEnabledForHost(); }
+
+void ChooserWipeFilter::DescribeSharedGroups(ParamDescription& map) {
+  WipeHelper::InitParameterMap(map, 0);
+  AEPixelChooserFilter::InitParameterMap(map, Identity().chooserOptions);
+}
+
+PF_Err ChooserWipeFilter::HandleUserChangedSupervisorParameter() {
+  AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  if (const PF_Err err = PrepareToUpdateContextualControls(); err != 0) return err;
+  const bool automatic = GetParameterPopup(kAnimationID) == kAnimationAuto;
+  EnableParameter(long(kPercentDoneID), "Percent Done", !automatic, true);
+  EnableEaseControls(automatic, false);
+  EnableDropShadowControls(IsParameterChecked(DropShadowHelper::kShadowOn));
+  return 0;
+}
+
+PF_Err ChooserWipeFilter::RenderWipeRoad(const PixWorld& source, const PixWorld& dest,
+                                         const chooserwipe::RoadOptions& options) {
+  if (MakePixChooserMap(source, dest, false, nullptr, false, false)) return GetErrorStatus();
+  BaseKeyFrame& keyFrame = KeyFrameForRender();
+  const bool automatic = GetOption(kAnimationID) == kAnimationAuto;
+  if (automatic) {
+    float g = HostPercentDone();
+    if (g < 0.0f) g = 0.0f;
+    if (g >= 100.0f) g = 100.0f;
+    const float d = RemapPctDone(g);
+    SetParam(kPercentDoneID, float(1.0 + (100.0 - double(d)) * -0.01));
+  }
+  if (GetFloatParam(kPercentDoneID) <= 0.0f) {
+    source.CopyTo(dest);
+    if (automatic) PreviewEaseCurve(dest);
+    return GetErrorStatus();
+  }
+  PrepareWipeRender(keyFrame, source);
+  InitForDropShadow(dest);
+  RenderWipe(keyFrame, source, *RenderTarget(), mPixelChooserMap.get());
+  if (GetErrorStatus() != 0) return GetErrorStatus();
+  RenderDropShadow();
+  const bool byMap = options.mixByMapAlways || GetOption(options.mapChoiceID) == options.mapChoice;
+  if (options.stopChecksEndRender) {
+    if (StopRequested()) return PF_Interrupt_CANCEL;
+    if (!StopRequested()) MixTowardSource(source, dest, MixWithOriginalAmount(), MixKind::kAlphaAware, byMap);
+    if (StopRequested()) return PF_Interrupt_CANCEL;
+  } else if (!StopRequested()) {
+    MixTowardSource(source, dest, MixWithOriginalAmount(), MixKind::kAlphaAware, byMap);
+  }
+  if (automatic) PreviewEaseCurve(dest);
+  return GetErrorStatus();
+}
