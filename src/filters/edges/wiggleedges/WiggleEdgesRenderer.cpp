@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "filters/color/common/ColourParameter.h"
 #include "filters/edges/common/EdgeMapBlur.h"
@@ -159,54 +160,62 @@ void WiggleEdgesRenderer::BlurWiggleFloatMap(float horizontal, float vertical, b
   EdgeMap::Blur(*mParams.mEdgeMap, horizontal, vertical, mParams.mLayerBorder, mParams, GetHost(), twice);
 }
 
-bool WiggleEdgesRenderer::RunPass(int32_t mode, const PixWorld& source) {
-  GenericXYProcess process(GetHost(), &source, &mDest, false, 0);
-  WiggleEdgesPass pass(GetHost(), &source, &mDest, mParams, mode);
+bool WiggleEdgesRenderer::RunPass(int32_t mode, const PixWorld& source, const PixWorld& dest) {
+  GenericXYProcess process(GetHost(), &source, &dest, false, 0);
+  WiggleEdgesPass pass(GetHost(), &source, &dest, mParams, mode);
   return process.Process(pass, kModeRowBlocks);
 }
 
 void WiggleEdgesRenderer::Render() {
   if (!HasPixels(mSource) || !HasPixels(mDest)) return;
   PrepFloat32Map();
-  if (mParams.mEdgeMap == nullptr || RunPass(eWiggleAddImpulse, mSource)) return;
+  if (mParams.mEdgeMap == nullptr || RunPass(eWiggleAddImpulse, mSource, mDest)) return;
   BlurWiggleFloatMap(kSecondBlurShare * mParams.mSecondBlurX, kSecondBlurShare * mParams.mSecondBlurY, true);
-  if (RunPass(eWiggleCreateAlphaInfo, mSource)) return;
+  if (RunPass(eWiggleCreateAlphaInfo, mSource, mDest)) return;
   if (mParams.mShowMap) {
-    RunPass(eWiggleShowMap, mSource);
+    RunPass(eWiggleShowMap, mSource, mDest);
     return;
   }
-  if (mParams.mHighQuality == 1) {
-    if (StopRequested()) return;
-    // The cross of weights 0.2 (the centre a hair less) over the straight channels.
-    const FivePointConvolutionParams smoothing{0, 0.2f, 0.2f, 0.19999999f, 0.2f, 0.2f, false};
-    FivePointConvolution::Render(GetHost(), mDest, mDest, smoothing);
-  }
-  if (StopRequested()) return;
+  if (mParams.mHighQuality == 1 && StopRequested()) return;
   try {
-    if (mParams.iLineKey != kNoLineKey) {
-      mParams.mAlphaInfo = std::make_unique<PixWorld>(int(mDest.GetWidth()), int(mDest.GetHeight()));
-      if (!HasPixels(*mParams.mAlphaInfo)) throw kOutOfMemory;
-      mDest.CopyTo(*mParams.mAlphaInfo);
+    // The second image of the destination's size: the working source the line pass writes its
+    // opacities and keys into, or, where the alpha-info image is smoothed, the smoothed image
+    // (the destination then takes the working source). Freed on every way out.
+    PixWorld scratch;
+    if (!scratch.Size(unsigned(mDest.GetWidth()), unsigned(mDest.GetHeight()), false) || !HasPixels(scratch))
+      throw kOutOfMemory;
+    const PixWorld* info = &mDest;
+    const PixWorld* working = &scratch;
+    if (mParams.mHighQuality == 1) {
+      // The cross of weights 0.2 (the centre a hair less) over the straight channels.
+      const FivePointConvolutionParams smoothing{0, 0.2f, 0.2f, 0.19999999f, 0.2f, 0.2f, false};
+      FivePointConvolution::Render(GetHost(), mDest, scratch, smoothing);
+      std::swap(info, working);
     }
-    // The source the line pass writes its opacities and keys into, at the destination's size
-    // so that the pass writes into it and not into a fitted copy; freed on every way out.
-    const PixWorld working(int(mDest.GetWidth()), int(mDest.GetHeight()));
-    if (!HasPixels(working)) throw kOutOfMemory;
-    mSource.CopyTo(working);
-    if (RunPass(eWiggleApplyLine, working) || StopRequested()) return;
+    if (StopRequested()) return;
+    if (mParams.iLineKey != kNoLineKey) {
+      mParams.mAlphaInfo = std::make_unique<PixWorld>();
+      if (!mParams.mAlphaInfo->Size(unsigned(mDest.GetWidth()), unsigned(mDest.GetHeight()), false) ||
+          !HasPixels(*mParams.mAlphaInfo))
+        throw kOutOfMemory;
+      info->CopyTo(*mParams.mAlphaInfo);
+    }
+    mSource.CopyTo(*working);
+    if (RunPass(eWiggleApplyLine, *working, *info) || StopRequested()) return;
     if (mParams.iLineKey == kNoLineKey || mParams.iFill == kAreaInside || mParams.iFill == kAreaOutside)
-      Composite(working);
+      Composite(*working, *info);
   } catch (const std::bad_alloc&) {
     throw kOutOfMemory;
   }
-  if (mParams.iLineKey != kNoLineKey) RunPass(eWiggleApplyFinalKeying, mSource);
+  if (mParams.iLineKey != kNoLineKey) RunPass(eWiggleApplyFinalKeying, mSource, mDest);
 }
 
-void WiggleEdgesRenderer::Composite(const PixWorld& working) {
+// The line over or under the working source into the destination, which holds one of them.
+void WiggleEdgesRenderer::Composite(const PixWorld& working, const PixWorld& line) {
   LayeredCompositeDataBlock block;
   block.InitForKrvIceModes(KrvIceApplyMode(mParams.mApplyMode), 100.0f, kLayeredAlphaComposite);
   const bool behind = mParams.mCompositeOrder == kBehind;
-  LayeredComposite composite(behind ? mDest : working, behind ? working : mDest, mDest, block);
+  LayeredComposite composite(behind ? line : working, behind ? working : line, mDest, block);
   const float time = mParams.mTimeHostUnits;
   composite.SetSeed(std::isfinite(time) && std::fabs(time) < 2.0e9f ? int(time) : 0);
   composite.Render(nullptr);

@@ -33,9 +33,9 @@ class WiggleEdgesRenderer : public BaseRenderer {
 
  private:
   bool StopRequested() const;
-  // One pass of the mode over (source, destination) in blocks of rows; true when stopped.
-  bool RunPass(int32_t mode, const PixWorld& source);
-  void Composite(const PixWorld& working);
+  // One pass of the mode over (source, dest) in blocks of rows; true when stopped.
+  bool RunPass(int32_t mode, const PixWorld& source, const PixWorld& dest);
+  void Composite(const PixWorld& working, const PixWorld& line);
 
   const PixWorld& mSource;
   const PixWorld& mDest;
