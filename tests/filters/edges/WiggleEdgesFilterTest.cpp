@@ -195,3 +195,26 @@ TEST_F(WiggleEdgesFilterTest, PostMaskMasksAndScaleAmplitudeDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map view is mixed with the source by "Mix with Original" like the line is.
+TEST_F(WiggleEdgesFilterTest, TheMapViewIsMixedWithTheSource) {
+  const std::vector<Pix> source = lighttest::SourcePixels();
+  auto view = [](double mix) {
+    return lighttest::RenderFilter(kFilterID, [mix](HostedFilter& h) {
+             h.SetCheckbox(kShowWiggleMapID, true);
+             h.SetSlider(kMixID, mix);
+           }).pixels;
+  };
+  const std::vector<Pix> grey = view(0), mixed = view(100);
+  ASSERT_EQ(grey.size(), source.size());
+  for (const Pix& p : grey) {
+    ASSERT_EQ(double(p.alpha), lighttest::kWhite);
+    ASSERT_EQ(p.red, p.green);
+    ASSERT_EQ(p.red, p.blue);
+  }
+  EXPECT_LE(centredtest::Largest(mixed, source), lighttest::kLevel);
+}
+
+}  // namespace
