@@ -8,8 +8,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-
+#include "SoftRectangleFrame.h"
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "image/PixWorld.h"
 #include "support/CompareInterleaved.h"
@@ -19,26 +18,12 @@ namespace {
 
 constexpr int kW = 3840, kH = 2160, kThreads = 16;
 
-// Opaque inside a 200-pixel margin, the alpha ramping over 60 pixels, colours by position.
-void FillSoftRectangle(PixWorld& world, cv::Mat& alpha) {
-  for (int y = 0; y < kH; ++y) {
-    PixFloat* row = world.Line(y).pixels;
-    float* plane = alpha.ptr<float>(y);
-    for (int x = 0; x < kW; ++x) {
-      const int inside = std::min({x - 200, y - 200, kW - 201 - x, kH - 201 - y});
-      const float a = std::clamp(float(inside + 1) / 61.0f, 0.0f, 1.0f);
-      row[x] = PixFloat{{a, float(x) / kW, float(y) / kH, 0.5f}};
-      plane[x] = a;
-    }
-  }
-}
-
 void BM_BurnEdgesAgainstBlurAndBlend(benchmark::State& state) {
   [[maybe_unused]] const auto linked = BurnEdgesFilterNS::sParamArray();  // links the filter's class
   cv::setNumThreads(kThreads);
   PixWorld source(kW, kH);
   cv::Mat alpha(kH, kW, CV_32FC1), once, twice, blended;
-  FillSoftRectangle(source, alpha);
+  edgebench::FillSoftRectangle(source, alpha);
   krvbench::FilterRenderTimer timer(BurnEdgesFilterNS::kFilterID, source, {{"PixelChooser", 0.0}});
   const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   const cv::Mat other = in.clone();

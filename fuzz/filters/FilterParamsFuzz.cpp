@@ -56,6 +56,7 @@
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
+#include "filters/edges/wiggleedges/WiggleEdgesFilter.h"
 #include "filters/image/alphamap/AlphaMapFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/composite/CompositeFilter.h"
@@ -200,6 +201,7 @@ const int32_t kFilters[] = {
     AlphaMapFilterNS::kFilterID,
     SpotTatterFilterNS::kFilterID,
     GridWipeFilterNS::kFilterID,
+    WiggleEdgesFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -285,6 +287,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGridWipe = GridWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedWiggleEdges = WiggleEdgesFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

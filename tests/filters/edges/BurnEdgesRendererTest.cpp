@@ -32,31 +32,6 @@ PixWorld Render(TapHost& host, const BurnSettings& s, const PixWorld& source,
   return dest;
 }
 
-bool SameBits(const PixWorld& a, const PixWorld& b) {
-  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
-  for (int y = 0; y < a.GetHeight(); ++y)
-    if (std::memcmp(a.Line(y).pixels, b.Line(y).pixels, size_t(a.GetWidth()) * sizeof(Pix)) != 0) return false;
-  return true;
-}
-
-// Every channel a number, alpha within 0 .. 1.
-void ExpectDefined(const PixWorld& image) {
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x) {
-      const Px p = At(image, x, y);
-      for (double c : p) ASSERT_TRUE(std::isfinite(c)) << x << "," << y;
-      ASSERT_GE(p[0], 0.0);
-      ASSERT_LE(p[0], 1.0 + 1e-6);
-    }
-}
-
-PixWorld Opaque(int w, int h) {
-  PixWorld world(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) world.Line(y).pixels[x] = MakePix({1, 0.7, 0.5, 0.3});
-  return world;
-}
-
 TEST(BurnEdgesRenderer, ReadsTheKeyFrameIntoTheRecord) {
   TapHost host;
   PixWorld image(4, 4);

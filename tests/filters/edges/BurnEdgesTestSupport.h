@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "compat/Multiprocessing.h"
+#include "EdgeTestPixels.h"
 #include "filters/edges/burnedges/BurnEdgesParamIds.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
@@ -19,35 +19,7 @@ namespace burnedgestest {
 
 using namespace BurnEdgesFilterNS;
 
-// alpha, red, green, blue as fractions of white
-using Px = std::array<double, 4>;
-
-constexpr double kWhite = double(BuildTraits::kWhite);
-constexpr bool kInteger = BuildTraits::kIsInteger;
-
-struct Workers {
-  explicit Workers(unsigned n) { MPSetProcessorsForTesting(n); }
-  ~Workers() { MPSetProcessorsForTesting(0); }
-};
-
-inline BuildTraits::Channel Units(double v) {
-  if constexpr (kInteger) return BuildTraits::Channel(std::lround(std::clamp(v, 0.0, 1.0) * kWhite));
-  else return BuildTraits::Channel(v);
-}
-
-inline Pix MakePix(const Px& f) {
-  Pix p;
-  p.alpha = Units(f[0]);
-  p.red = Units(f[1]);
-  p.green = Units(f[2]);
-  p.blue = Units(f[3]);
-  return p;
-}
-
-inline Px At(const PixWorld& world, int x, int y) {
-  const Pix& p = world.Line(y).pixels[x];
-  return {double(p.alpha) / kWhite, double(p.red) / kWhite, double(p.green) / kWhite, double(p.blue) / kWhite};
-}
+using namespace edgetest;
 
 // Every parameter the renderer reads, at the filter's defaults unless set.
 struct BurnSettings {

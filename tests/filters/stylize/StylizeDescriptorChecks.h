@@ -56,6 +56,27 @@ void ExpectOwnRows(std::span<const AEParamInfo> table, size_t first, const Row (
   }
 }
 
+// One slider's ranges and default as the checks below read them.
+struct RangeExpectation {
+  uint32_t id;
+  double validMin, validMax, sliderMin, sliderMax, limitedMin, limitedMax, dephault;
+};
+
+// Hosted by After Effects, each slider of `ranges` has its valid range, slider range and
+// default (16.16 fixed point).
+template <class Range, size_t N>
+void ExpectSliderRanges(const filtertest::HostedFilter& hosted, const Range (&ranges)[N]) {
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(testing::Message() << std::hex << r.id);
+    const PF_ParamDef d = hosted.Declared(r.id);
+    EXPECT_EQ(d.u.fd.valid_min, int32_t(r.validMin * 65536));
+    EXPECT_EQ(d.u.fd.valid_max, int32_t(r.validMax * 65536));
+    EXPECT_EQ(d.u.fd.slider_min, int32_t(r.sliderMin * 65536));
+    EXPECT_EQ(d.u.fd.slider_max, int32_t(r.sliderMax * 65536));
+    EXPECT_EQ(d.u.fd.dephault, int32_t(r.dephault * 65536));
+  }
+}
+
 // Hosted by Final Cut, each slider of `ranges` spans its `limitedMin` .. `limitedMax`.
 template <class Range, size_t N>
 void ExpectFinalCutLimits(uint32_t filterID, const Range (&ranges)[N]) {

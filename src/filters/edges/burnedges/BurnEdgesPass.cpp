@@ -5,40 +5,22 @@
 
 #include "filters/edges/burnedges/BurnPixel.h"
 #include "filters/image/common/TileSeededRandom.h"
+#include "filters/edges/common/EdgePassRows.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/ImageView.h"
 
 namespace BurnEdgesFilterNS {
 
+using EdgeMap::HoldsBuildPixels;
+using EdgeMap::PassRows;
+using EdgeMap::PassRowsOf;
+
 namespace {
 
 constexpr int32_t kRowsPerPoll = 32;
 // The texture's seed; the tile index is its stream.
 constexpr uint32_t kTextureSeed = 0;
-
-bool HoldsBuildPixels(const PixWorld* image) {
-  return image != nullptr && ViewOf(image->GetImage()).Holds(kBuildBitsPerPixel);
-}
-
-// The rows and columns a pass covers: the band clipped to the destination and the map.
-struct Span {
-  int32_t top = 0, bottom = 0, width = 0;
-};
-
-Span SpanOf(const ShortRect& block, const PixWorld* dest, const Float32Map* map) {
-  Span s;
-  if (!HoldsBuildPixels(dest)) return s;
-  long height = dest->GetHeight(), width = dest->GetWidth();
-  if (map != nullptr) {
-    height = std::min<long>(height, map->Rows());
-    width = std::min<long>(width, map->Columns());
-  }
-  s.top = std::max<int32_t>(block.top, 0);
-  s.bottom = int32_t(std::min<long>(block.bottom, height));
-  s.width = int32_t(std::max<long>(width, 0));
-  return s;
-}
 
 }  // namespace
 
@@ -91,7 +73,7 @@ void BurnEdgesPass::AddNoise(const ShortRect& block, int32_t) {
 void BurnEdgesPass::MainBurn(const ShortRect& block) {
   const Float32Map* map = mParams.mBurnMap.get();
   if (map == nullptr || !HoldsBuildPixels(mSource)) return;
-  const Span s = SpanOf(block, mDestination, map);
+  const PassRows s = PassRowsOf(block, mDestination, map);
   const BurnShading shading(mParams);
   for (int32_t y = s.top; y < s.bottom; ++y) {
     if (StopAt(y)) return;
@@ -104,7 +86,7 @@ void BurnEdgesPass::MainBurn(const ShortRect& block) {
 
 void BurnEdgesPass::ModulateDestAlpha(const ShortRect& block) {
   if (!HoldsBuildPixels(mSource)) return;
-  const Span s = SpanOf(block, mDestination, nullptr);
+  const PassRows s = PassRowsOf(block, mDestination, nullptr);
   const int32_t width = std::min<int32_t>(s.width, int32_t(mSource->GetWidth()));
   const int32_t bottom = std::min<int32_t>(s.bottom, int32_t(mSource->GetHeight()));
   for (int32_t y = s.top; y < bottom; ++y) {
@@ -118,7 +100,7 @@ void BurnEdgesPass::ModulateDestAlpha(const ShortRect& block) {
 void BurnEdgesPass::KeepSmoothedAlpha(const ShortRect& block) {
   const Float32Map* map = mParams.mSmoothedAlpha.get();
   if (map == nullptr) return;
-  const Span s = SpanOf(block, mDestination, map);
+  const PassRows s = PassRowsOf(block, mDestination, map);
   for (int32_t y = s.top; y < s.bottom; ++y) {
     if (StopAt(y)) return;
     const float* alpha = map->Row(y);
