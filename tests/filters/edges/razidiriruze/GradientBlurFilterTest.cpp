@@ -12,6 +12,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/common/ChooserRoadPicture.h"
+#include "filters/common/CompWindowChecks.h"
 #include "filters/edges/common/GradientOverlayWidget.h"
 #include "filters/edges/razidiriruze/GradientBlurFilter.h"
 #include "filters/light/LightFilterTestSupport.h"
@@ -218,20 +219,8 @@ TEST_F(GradientBlurFilterTest, SupervisionFollowsCycleChooserAndPreview) {
 // The widget takes the composition's events where the host has custom controls there;
 // clearing the hover states clears the widget's too.
 TEST_F(GradientBlurFilterTest, CompositionWindowHandling) {
-  for (auto [profile, custom] : {std::pair{testhost::HostProfile::AfterEffects(), true},
-                                 {testhost::HostProfile::Premiere(13, 2), true},
-                                 {testhost::HostProfile::Application(PF_APPL_ID_AVID, 13, 2), false}}) {
-    HostedFilter hosted(kFilterID, profile);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      EXPECT_EQ(shell.HasCompWindowEventHandling(), custom);
-      EXPECT_TRUE(shell.SetCustomUIFlags());
-      GradientOverlayWidget::mGradientMouseOverState = GradientOverlayWidget::kRing;
-      EXPECT_EQ(shell.ClearAllMouseOverStates(nullptr), 0);
-      EXPECT_EQ(GradientOverlayWidget::mGradientMouseOverState, GradientOverlayWidget::kNothing);
-    });
-    hosted.Finish();
-  }
+  compwindowchecks::ExpectCompWindowHandling(kFilterID, GradientOverlayWidget::mGradientMouseOverState,
+                                             GradientOverlayWidget::kRing);
 }
 
 using chooserroad::Picture;

@@ -42,17 +42,18 @@ using worldchecks::AllFinite;
 
 // In the integer builds the kept-alpha division magnifies a level of rounding by 1 / A_s,
 // once a pass.
-void ExpectNear(const PixWorld& got, const Image& want, const Image& source, int passes, bool keptAlpha) {
+void ExpectNear(const PixWorld& got, const Image& want, const Image& source, int passes, bool keptAlpha,
+                double tolerance = Tolerance()) {
   int failures = 0;
   for (long y = 0; y < want.h; ++y)
     for (long x = 0; x < want.w; ++x) {
       const Pix& q = got.Line(int(y)).pixels[x];
       const double g[4] = {double(q.alpha) / kWhite, double(q.red) / kWhite, double(q.green) / kWhite,
                            double(q.blue) / kWhite};
-      double colour = Tolerance();
+      double colour = tolerance;
       if (kInteger && keptAlpha && source.at(x, y)[0] > 0) colour = passes * (colour + 1.0 / (kWhite * source.at(x, y)[0]));
       for (int c = 0; c < 4; ++c)
-        if (!(std::fabs(g[c] - want.at(x, y)[c]) <= (c == 0 ? Tolerance() : colour)) && failures++ < 8)
+        if (!(std::fabs(g[c] - want.at(x, y)[c]) <= (c == 0 ? tolerance : colour)) && failures++ < 8)
           ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": " << g[c] << " want " << want.at(x, y)[c];
     }
 }
@@ -285,16 +286,8 @@ TEST(GradientBlurRenderer, PreviewsShowTheRadiusField) {
         for (int c = 0; c < 4; ++c) wantMask.at(x, y)[c] = s[c] + (red[c] - s[c]) * 0.5 * v;
       }
     ExpectNear(grey, wantGrey, model, 1, false);
-    int failures = 0;
-    for (long y = 0; y < kH; ++y)
-      for (long x = 0; x < kW; ++x) {
-        const Pix& q = mask.Line(int(y)).pixels[x];
-        const double g[4] = {double(q.alpha) / kWhite, double(q.red) / kWhite, double(q.green) / kWhite,
-                             double(q.blue) / kWhite};
-        for (int c = 0; c < 4; ++c)
-          if (std::fabs(g[c] - wantMask.at(x, y)[c]) > (kInteger ? 1.25 / 1024 + 1.5 / kWhite : 1e-4) && failures++ < 4)
-            ADD_FAILURE() << x << "," << y << " channel " << c;
-      }
+    // The integer builds mix by v / 2 in whole 1024ths: up to 1.25 / 1024 of the way, plus a level.
+    ExpectNear(mask, wantMask, model, 1, false, kInteger ? 1.25 / 1024 + 1.5 / kWhite : 1e-4);
   }
   Knobs off = Strong();
   PixWorld plain(kW, kH), other(kW, kH);

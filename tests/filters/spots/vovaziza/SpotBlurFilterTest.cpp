@@ -11,6 +11,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/common/ChooserRoadPicture.h"
+#include "filters/common/CompWindowChecks.h"
 #include "filters/light/LightFilterTestSupport.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
@@ -204,20 +205,8 @@ TEST_F(SpotBlurFilterTest, HandlesAroundTheSpot) {
 // The spot's widget takes the composition's events where the host has custom controls there;
 // clearing the hover states clears the spot widget's too.
 TEST_F(SpotBlurFilterTest, CompositionWindowHandling) {
-  for (auto [profile, custom] : {std::pair{testhost::HostProfile::AfterEffects(), true},
-                                 {testhost::HostProfile::Premiere(13, 2), true},
-                                 {testhost::HostProfile::Application(PF_APPL_ID_AVID, 13, 2), false}}) {
-    HostedFilter hosted(kFilterID, profile);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      EXPECT_EQ(shell.HasCompWindowEventHandling(), custom);
-      EXPECT_TRUE(shell.SetCustomUIFlags());
-      SpotShapeOverlayWidget::mSpotShapeMouseOverState = SpotShapeOverlayWidget::kRing;
-      EXPECT_EQ(shell.ClearAllMouseOverStates(nullptr), 0);
-      EXPECT_EQ(SpotShapeOverlayWidget::mSpotShapeMouseOverState, SpotShapeOverlayWidget::kNothing);
-    });
-    hosted.Finish();
-  }
+  compwindowchecks::ExpectCompWindowHandling(kFilterID, SpotShapeOverlayWidget::mSpotShapeMouseOverState,
+                                             SpotShapeOverlayWidget::kRing);
 }
 
 using chooserroad::Picture;
