@@ -58,7 +58,7 @@ TEST_F(KrvhostRazidiriRuze, EachDepthBlursAlike)
 {
     const std::vector<std::vector<std::string>> settings = {
         {"Blur Quality=Fast", "Compositing=Key Blur"},
-        {"Blur Quality=Standard", "Gradient Mode=Radial", "Compositing=Inverse Blur"},
+        {"Blur Quality=Standard", "Gradient Mode=Radial", "Compositing=Matte Inverse Blur"},
         {"Blur Quality=Best", "Gradient Cycle=Mirror", "Compositing=Matte Blur"},
         {"Blur Quality=Best", "Gradient Cycle=Repeat", "Compositing=Key Inverse Blur", "Blur Alpha=on"},
         {"Blur Quality=Fast", "Gradient Ease=100", "Layer Edge=Transparent"},
