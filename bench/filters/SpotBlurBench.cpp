@@ -6,23 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
-#include <cmath>
-
-#include "compat/Multiprocessing.h"
+#include "VariableBlurAgainstBox.h"
 #include "filters/spots/vovaziza/SpotBlurIds.h"
 #include "filters/spots/vovaziza/SpotBlurRenderer.h"
-#include "support/BenchHost.h"
-#include "support/CompareInterleaved.h"
-#include "support/UhdRgbaImage.h"
 #include "ui/spot/KRVSpotShapeParamInitData.h"
 #include "ui/spot/SpotShapeTypes.h"
 
 namespace {
-
-constexpr int kW = 3840, kH = 2160;
-constexpr int kRounds = 5;
 
 // The renderer's defaults at "Blur Amount" 20 and `quality`.
 void SetDefaults(krvbench::ValueKeyFrame& frame, int quality) {
@@ -42,27 +33,14 @@ void SetDefaults(krvbench::ValueKeyFrame& frame, int quality) {
 }
 
 void SpotBlurAgainstBox(int quality, const char* name) {
-  MPSetProcessorsForTesting(16);
-  PixWorld source(kW, kH), dest(kW, kH);
-  krvbench::FillOpaqueRandomImage(source);
-  krvbench::BenchHost host;
-  krvbench::ValueKeyFrame frame;
-  SetDefaults(frame, quality);
-  float radius = 0.0f;
-  auto ours = [&] {
+  krvbench::VariableBlurAgainstBox(name, [quality](krvbench::BenchHost& host, const PixWorld& source, PixWorld& dest) {
+    krvbench::ValueKeyFrame frame;
+    SetDefaults(frame, quality);
     SpotBlurFilterNS::SpotBlurParams params(&host, dest);
     SpotBlurFilterNS::SpotBlurRenderer renderer(&host, frame, source, dest, params);
-    radius = params.mRadius;
     renderer.Render();
-    benchmark::DoNotOptimize(dest.GetBaseAddress());
-  };
-  ours();
-  const int k = 2 * int(std::ceil(radius)) + 1;
-  const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
-  cv::Mat out;
-  auto reference = [&] { cv::blur(in, out, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE); };
-  krvbench::CompareInterleaved(name, ours, reference, kRounds);
-  MPSetProcessorsForTesting(0);
+    return params.mRadius;
+  });
 }
 
 }  // namespace

@@ -57,6 +57,7 @@
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/edges/wiggleedges/WiggleEdgesFilter.h"
+#include "filters/edges/razidiriruze/GradientBlurFilter.h"
 #include "filters/image/alphamap/AlphaMapFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/composite/CompositeFilter.h"
@@ -202,6 +203,7 @@ const int32_t kFilters[] = {
     SpotTatterFilterNS::kFilterID,
     GridWipeFilterNS::kFilterID,
     WiggleEdgesFilterNS::kFilterID,
+    GradientBlurFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -288,6 +290,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGridWipe = GridWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedWiggleEdges = WiggleEdgesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRazidiriRuze = GradientBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

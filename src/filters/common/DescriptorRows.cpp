@@ -13,6 +13,7 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
     case kParamTypeLayer:
     case kParamTypeExpandPopup:
     case kParamTypeExpandCheckbox:
+    case kParamTypePreviewPopup:
     case kParamTypeMaskPath:
     case kParamTypeGroupStart:
     case kParamTypeGroupEnd:

@@ -24,6 +24,8 @@ inline constexpr uint32_t kNoLayer = 0xFFFFFFFFu;
 // The popup and checkbox types declared only where the host can enlarge outputs.
 inline constexpr uint8_t kParamTypeExpandPopup = 49;
 inline constexpr uint8_t kParamTypeExpandCheckbox = 34;
+// A popup choosing a preview of what an effect does.
+inline constexpr uint8_t kParamTypePreviewPopup = 48;
 // A mask path of the layer, and the start and end of a group of rows.
 inline constexpr uint8_t kParamTypeMaskPath = 22;
 inline constexpr uint8_t kParamTypeGroupStart = 23;

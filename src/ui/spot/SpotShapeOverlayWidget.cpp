@@ -1,11 +1,8 @@
 #include "ui/spot/SpotShapeOverlayWidget.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "platform/strings/PStrings.h"
 #include "shell/FilterShell.h"
-#include "shell/common/HostIdentification.h"
 #include "ui/OverlayColors.h"
 
 int32_t SpotShapeOverlayWidget::mSpotShapeMouseOverState = SpotShapeOverlayWidget::kNothing;
@@ -27,22 +24,12 @@ int RoundedDelta(float value) { return int(std::lround(value)); }
 SpotShapeOverlayWidget::SpotShapeOverlayWidget(PF_EventExtra* event, FilterShell& shell, int position1,
                                                int position2, int position3, int position4, KRVSpotShape shape,
                                                KRVSpotRotationAnchor rotateAbout, float angle)
-    : AEOverlay(event, shell),
-      mPosition1(event, shell, position1, false),
-      mPosition2(event, shell, position2, false),
-      mPosition3(event, shell, position3, false),
-      mPosition4(event, shell, position4, false),
-      mHitRadius(IsRunningPRM() ? 26 : 20),
+    : GripDragOverlay(event, shell, position1, position2, position3, position4),
       mShape(shape),
       mRotateAbout(rotateAbout),
       mAngle(angle) {}
 
 SpotShapeOverlayWidget::~SpotShapeOverlayWidget() = default;
-
-ParamPointWidget& SpotShapeOverlayWidget::PositionWidget(int k) {
-  ParamPointWidget* widgets[4] = {&mPosition1, &mPosition2, &mPosition3, &mPosition4};
-  return *widgets[k];
-}
 
 Vector2& SpotShapeOverlayWidget::DragOrigin(int k) {
   Vector2* origins[4] = {&mPoint1Orig, &mPoint2Orig, &mPoint3Orig, &mPoint4Orig};
@@ -163,19 +150,8 @@ void SpotShapeOverlayWidget::Draw() {
   MarkHandled();
 
   if (!onRing) return;
-  unsigned char label[256];
-  C2PString("Shift Whole Shape", label);
-  DrawLabelGeneric(label, GetMouseLastX() + 7, GetMouseLastY() - 20);
-  if (GetIsDragging()) {
-    char moved[64];
-    std::snprintf(moved, sizeof moved, "%d x %d", RoundedDelta(read[0].y - mPoint1Orig.y),
-                  RoundedDelta(read[0].x - mPoint1Orig.x));
-    unsigned char number[256];
-    C2PString("Delta: ", label);
-    C2PString(moved, number);
-    PStringConcat(label, number);
-    DrawLabelGeneric(label, GetMouseLastX() + 7, GetMouseLastY() - 7);
-  }
+  DrawGripLabels("Shift Whole Shape", RoundedDelta(read[0].y - mPoint1Orig.y),
+                 RoundedDelta(read[0].x - mPoint1Orig.x));
   MarkHandled();
 }
 
@@ -244,65 +220,4 @@ bool SpotShapeOverlayWidget::CalcMouseOverStatus(int x, int y) {
   return false;
 }
 
-bool SpotShapeOverlayWidget::CalcMouseOverStatusSinglePoint(Vector2 p, int x, int y) {
-  const Vector2 frame = Layer2CompFrame(p);
-  int handleState = 0;
-  if (PointWidget::CalcMouseOverStatusHost(handleState, frame, x, y)) {
-    mSpotShapeMouseOverState = kHandle;
-    return true;
-  }
-  if (std::hypot(float(x) - frame.y, float(y) - frame.x) <= float(mHitRadius + 1)) {
-    mSpotShapeMouseOverState = kRing;
-    return true;
-  }
-  mSpotShapeMouseOverState = kNothing;
-  return false;
-}
-
-bool SpotShapeOverlayWidget::OnMouseOver(int x, int y) {
-  const int32_t before = mSpotShapeMouseOverState;
-  const bool over = CalcMouseOverStatus(x, y);
-  if (mSpotShapeMouseOverState != before) MarkHandled();
-  return over;
-}
-
-bool SpotShapeOverlayWidget::OnMouseDown(int x, int y) {
-  CalcMouseOverStatus(x, y);
-  // A click on a handle itself belongs to the point widgets.
-  if (mSpotShapeMouseOverState != kRing || mEvent == nullptr) return false;
-  for (int k = 0; k < 4; ++k) DragOrigin(k) = PositionWidget(k).GetValue();
-  PF_FixedPoint layer{};
-  CompFrame2Layer(mInData, mEvent, x, y, &layer);
-  PF_DoClickEventInfo& click = mEvent->u.do_click;
-  click.send_drag = 1;
-  click.continue_refcon[0] = mSpotShapeMouseOverState;
-  click.continue_refcon[1] = layer.x;
-  click.continue_refcon[2] = layer.y;
-  MarkHandled();
-  return true;
-}
-
-bool SpotShapeOverlayWidget::OnMouseMove(int x, int y) {
-  if (mSpotShapeMouseOverState != kRing || mEvent == nullptr) return false;
-  PF_DoClickEventInfo& click = mEvent->u.do_click;
-  PF_FixedPoint layer{};
-  CompFrame2Layer(mInData, mEvent, x, y, &layer);
-  float dx = float(double(int64_t{layer.x} - int64_t{click.continue_refcon[1]}) / 65536.0);
-  float dy = float(double(int64_t{layer.y} - int64_t{click.continue_refcon[2]}) / 65536.0);
-  if ((click.modifiers & PF_Mod_SHIFT_KEY) != 0) {
-    if (std::fabs(dy) < std::fabs(dx)) {
-      dy = 0.0f;
-    } else {
-      dx = 0.0f;
-    }
-  }
-  for (int k = 0; k < 4; ++k) PositionWidget(k).SetValue(Vector2{DragOrigin(k).x + dy, DragOrigin(k).y + dx});
-  if (click.last_time) {
-    for (int k = 0; k < 4; ++k) DragOrigin(k) = Vector2{};
-    mSpotShapeMouseOverState = kNothing;
-    click.send_drag = 0;
-    for (intptr_t& value : click.continue_refcon) value = 0;
-  }
-  MarkHandled();
-  return true;
-}
+bool SpotShapeOverlayWidget::CalcMouseOverStatusSinglePoint(Vector2 p, int x, int y) { return HitGrip(p, x, y); }

@@ -4,24 +4,17 @@
 // outline on screen lies where the spot renders.
 #pragma once
 
-#include "ui/AEOverlay.h"
-#include "ui/ParamPointWidget.h"
+#include "ui/GripDragOverlay.h"
 #include "ui/spot/SpotShapeTypes.h"
 
-class SpotShapeOverlayWidget : public AEOverlay {
+class SpotShapeOverlayWidget : public GripDragOverlay {
  public:
-  // What the mouse is over, kept from one host event to the next.
-  enum MouseOver : int32_t { kNothing = 0, kHandle = 1, kRing = 2 };
-
   // The four position parameters, the shape and anchor popup values, the angle in radians.
   SpotShapeOverlayWidget(PF_EventExtra* event, FilterShell& shell, int position1, int position2, int position3,
                          int position4, KRVSpotShape shape, KRVSpotRotationAnchor rotateAbout, float angle);
   ~SpotShapeOverlayWidget() override;
 
   void Draw() override;
-  bool OnMouseOver(int x, int y) override;
-  bool OnMouseDown(int x, int y) override;
-  bool OnMouseMove(int x, int y) override;
   // Dims the selected colour while mStyle is set.
   void GetColors(Pix32& normal, Pix32& selected) override;
   void ClearMouseOverState() override { mSpotShapeMouseOverState = kNothing; }
@@ -29,7 +22,7 @@ class SpotShapeOverlayWidget : public AEOverlay {
   // x horizontal in square pixels (layer x times the pixel aspect), y vertical in layer pixels.
   virtual void ComputeRotationCenter(float& x, float& y);
   // Tests the rings of the positions in use, the last one first.
-  virtual bool CalcMouseOverStatus(int x, int y);
+  bool CalcMouseOverStatus(int x, int y) override;
   // p in layer pixels, the mouse in frame pixels; sets the class-wide state.
   virtual bool CalcMouseOverStatusSinglePoint(Vector2 p, int x, int y);
   // The drawing operations take x, y pairs in layer pixels and answer 0.
@@ -42,27 +35,21 @@ class SpotShapeOverlayWidget : public AEOverlay {
                                     float x4, float y4);
   virtual int DrawEmphasis(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
-  int HitRadius() const { return mHitRadius; }
-
   static int32_t mSpotShapeMouseOverState;
   // The positions in layer pixels (vertical first) when a whole-shape drag began.
   static Vector2 mPoint1Orig, mPoint2Orig, mPoint3Orig, mPoint4Orig;
 
+ protected:
+  int32_t& GripState() override { return mSpotShapeMouseOverState; }
+  Vector2& DragOrigin(int k) override;
+
  private:
   // The positions the shape uses, in the order their rings are drawn and tested.
   int UsedPositions(int order[4]) const;
-  // Position k + 1's widget and drag origin.
-  ParamPointWidget& PositionWidget(int k);
-  static Vector2& DragOrigin(int k);
   void ReadPositions(Vector2 positions[4]);
   // Corners (x, y) in layer pixels, at most four, joined edge by edge in frame pixels.
   void DrawClosedOutline(const Pix32& colour, const float* xs, const float* ys, int count);
 
-  ParamPointWidget mPosition1;
-  ParamPointWidget mPosition2;
-  ParamPointWidget mPosition3;
-  ParamPointWidget mPosition4;
-  int32_t mHitRadius;
   uint8_t mStyle = 1;
   KRVSpotShape mShape;
   KRVSpotRotationAnchor mRotateAbout;

@@ -37,11 +37,12 @@ struct Rendered {
   PF_Err err = 0;
 };
 
-// One frame of filter `id` over the picture (or `layer`); a stop from host call `stopAt` on
-// (0: none).
+// One frame of filter `id` over the picture (or `layer`) in the host of `profile`; a stop from
+// host call `stopAt` on (0: none).
 inline Rendered RenderFilter(uint32_t id, const Setting& set, int64_t stopAt = 0,
-                             const testhost::LayerSource& layer = Picture()) {
-  HostedFilter hosted(id);
+                             const testhost::LayerSource& layer = Picture(),
+                             testhost::HostProfile profile = testhost::HostProfile::AfterEffects()) {
+  HostedFilter hosted(id, std::move(profile));
   hosted.BindSource(layer);
   EXPECT_EQ(hosted.dispatcher.Setup(), 0);
   set(hosted);

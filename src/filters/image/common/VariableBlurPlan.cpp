@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Host.h"
+#include "image/render/GenericXYProcess.h"
 #include "pixelops/varblur/VariablePWBoxBlur.h"
 #include "pixelops/varblur/VariablePWTriangleBlur.h"
 
@@ -42,6 +43,29 @@ std::unique_ptr<VariablePWBlur> MakeVariableBlur(const PixWorld& source, bool te
   }
   blur->initialize();
   return blur;
+}
+
+uint64_t VariableBlurTableBytes(long width, long height, float maxX, float maxY) {
+  // Four 64-bit sums a cell; a pad of the radius and one more cell on every side.
+  const uint64_t w = uint64_t(std::max(width, 0L)) + 2 * (uint64_t(TableRadius(maxX)) + 1);
+  const uint64_t h = uint64_t(std::max(height, 0L)) + 2 * (uint64_t(TableRadius(maxY)) + 1);
+  return w * h * 4 * sizeof(uint64_t);
+}
+
+bool RunVariableBlurPass(Host* host, BaseGenericXYPass& pass, const PixWorld& source, const PixWorld& destination,
+                         const VariablePWBlur*& tables, bool tent, float maxX, float maxY, int edgeMode,
+                         TableStorage* space) {
+  const std::unique_ptr<VariablePWBlur> blur = MakeVariableBlur(*pass.mSource, tent, maxX, maxY, edgeMode, space);
+  tables = blur.get();
+  bool stopped = false;
+  try {
+    stopped = GenericXYProcess(host, &source, &destination, false, 0).Process(pass, kModeRowBlocks);
+  } catch (...) {
+    tables = nullptr;
+    throw;
+  }
+  tables = nullptr;
+  return !stopped;
 }
 
 bool RunVariableBlurPlan(Host* host, VariableBlurPlan plan,

@@ -4,10 +4,12 @@
 // over its own source, lets the filter's row pass read them, and frees them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 
+class BaseGenericXYPass;
 class Host;
 class PixWorld;
 class TableStorage;
@@ -35,8 +37,19 @@ std::span<const VariableBlurStep> VariableBlurSteps(VariableBlurPlan plan);
 // faulted in once.
 std::unique_ptr<VariablePWBlur> MakeVariableBlur(const PixWorld& source, bool tent, float maxX, float maxY,
                                                  int edgeMode, TableStorage* space = nullptr);
+// The bytes the tables of one pass over a width x height source for render radii up to
+// (maxX, maxY) take, counted as MakeVariableBlur sizes them.
+uint64_t VariableBlurTableBytes(long width, long height, float maxX, float maxY);
 // The largest render radius a pass prepares tables for; larger and non-finite maxima are held here.
 inline constexpr float kMostVariableBlurRadius = 16384.0f;
+
+// One blur pass of a filter: the tables over the pass's own view of its source (so table and
+// pixel positions agree), lent to the pass through `tables` while it runs over the
+// destination in row blocks on the job queue, then freed (and `tables` null again, also when
+// the pass throws). False when the host stopped the pass.
+bool RunVariableBlurPass(Host* host, BaseGenericXYPass& pass, const PixWorld& source, const PixWorld& destination,
+                         const VariablePWBlur*& tables, bool tent, float maxX, float maxY, int edgeMode,
+                         TableStorage* space);
 
 // Runs the plan's steps through runStep(step, first) (first: read the source, else the
 // destination in place); between steps asks the host to stop. False when a step or the host

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/image/common/VariableBlurPreview.h"
 #include "filters/image/common/VariableBlurRow.h"
 #include "filters/spots/common/SpotWeight.h"
 #include "filters/spots/vovaziza/SpotBlurIds.h"
@@ -16,34 +17,6 @@ namespace SpotBlurFilterNS {
 namespace {
 // The smallest radius the matte divides by: 2^-23.
 constexpr float kLeastRadius = 1.1920929e-07f;
-
-// "View Gradient": opaque grey w, the integer builds' levels rounded.
-PixFloat GreyOf(float w, PixFloat*) { return PixFloat{{1.0f, w, w, w}}; }
-template <class P>
-P GreyOf(float w, P*) {
-  using C = typename PixelTraits<P>::Channel;
-  const C grey = C(w * float(PixelTraits<P>::kWhiteLevel) + 0.5f);
-  return P{{C(PixelTraits<P>::kWhiteLevel), grey, grey, grey}};
-}
-Pix GreyOf(float w) { return GreyOf(w, static_cast<Pix*>(nullptr)); }
-
-// "Mask Gradient": every channel moved toward red by w / 2; the integer builds in 1024ths.
-PixFloat TowardRed(const PixFloat& s, float w, PixFloat*) {
-  const PixFloat red = PixFloat::Red;
-  const float k = 0.5f * w;
-  auto mix = [&](float c, float to) { return c + (to - c) * k; };
-  return PixFloat{{mix(s.alpha, red.alpha), mix(s.red, red.red), mix(s.green, red.green), mix(s.blue, red.blue)}};
-}
-template <class P>
-P TowardRed(const P& s, float w, P*) {
-  using C = typename PixelTraits<P>::Channel;
-  const P red = P::Red;
-  const int weight = int(float(int(w * 1024.0f + 0.5f)) * 0.5f);
-  auto mix = [&](C c, C to) { return C(int(c) + ((int(to) - int(c)) * weight >> 10)); };
-  return P{{mix(s.alpha, red.alpha), mix(s.red, red.red), mix(s.green, red.green), mix(s.blue, red.blue)}};
-}
-Pix TowardRed(const Pix& s, float w) { return TowardRed(s, w, static_cast<Pix*>(nullptr)); }
-
 }  // namespace
 
 void SpotBlurPass::RenderBlock(ShortRect& block, int32_t group) {
@@ -108,8 +81,8 @@ void SpotBlurPass::RenderPreview(ShortRect& block, int32_t) {
     Pix* out = mDestination->Line(y).pixels;
     for (int x = 0; x < width; ++x) {
       const float w = weights[x];
-      if (mode == kPreviewViewGradient) out[x] = GreyOf(w);
-      if (mode == kPreviewMaskGradient) out[x] = TowardRed(source[x], w);
+      if (mode == kPreviewViewGradient) out[x] = VariableBlurPreviewGrey(w);
+      if (mode == kPreviewMaskGradient) out[x] = VariableBlurPreviewTowardRed(source[x], w);
     }
   }
 }

@@ -107,18 +107,8 @@ void SpotBlurRenderer::KeepWeights() {
 bool SpotBlurRenderer::VariableSNQBlurAndMatte(const PixWorld& source, const PixWorld& destination, int triangle,
                                                float maxX, float maxY) {
   SpotBlurPass pass(&source, &destination, GetHost(), &mParams, SpotBlurPass::kBlur);
-  // Over the pass's own view of the source, so table and pixel positions agree.
-  const std::unique_ptr<VariablePWBlur> blur = MakeVariableBlur(*pass.mSource, triangle != 0, maxX, maxY, 0, &mTableSpace);
-  mParams.mBlur = blur.get();
-  bool stopped = false;
-  try {
-    stopped = GenericXYProcess(GetHost(), &source, &destination, false, 0).Process(pass, kModeRowBlocks);
-  } catch (...) {
-    mParams.mBlur = nullptr;
-    throw;
-  }
-  mParams.mBlur = nullptr;
-  return !stopped;
+  return RunVariableBlurPass(GetHost(), pass, source, destination, mParams.mBlur, triangle != 0, maxX, maxY, 0,
+                             &mTableSpace);
 }
 
 }  // namespace SpotBlurFilterNS

@@ -10,6 +10,8 @@
 
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
+#include "filters/common/ChooserRoadPicture.h"
+#include "filters/common/CompWindowChecks.h"
 #include "filters/light/LightFilterTestSupport.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/stylize/StylizeDescriptorChecks.h"
@@ -203,48 +205,12 @@ TEST_F(SpotBlurFilterTest, HandlesAroundTheSpot) {
 // The spot's widget takes the composition's events where the host has custom controls there;
 // clearing the hover states clears the spot widget's too.
 TEST_F(SpotBlurFilterTest, CompositionWindowHandling) {
-  for (auto [profile, custom] : {std::pair{testhost::HostProfile::AfterEffects(), true},
-                                 {testhost::HostProfile::Premiere(13, 2), true},
-                                 {testhost::HostProfile::Application(PF_APPL_ID_AVID, 13, 2), false}}) {
-    HostedFilter hosted(kFilterID, profile);
-    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-    filtertest::InCall(hosted, [&](FilterShell& shell) {
-      EXPECT_EQ(shell.HasCompWindowEventHandling(), custom);
-      EXPECT_TRUE(shell.SetCustomUIFlags());
-      SpotShapeOverlayWidget::mSpotShapeMouseOverState = SpotShapeOverlayWidget::kRing;
-      EXPECT_EQ(shell.ClearAllMouseOverStates(nullptr), 0);
-      EXPECT_EQ(SpotShapeOverlayWidget::mSpotShapeMouseOverState, SpotShapeOverlayWidget::kNothing);
-    });
-    hosted.Finish();
-  }
+  compwindowchecks::ExpectCompWindowHandling(kFilterID, SpotShapeOverlayWidget::mSpotShapeMouseOverState,
+                                             SpotShapeOverlayWidget::kRing);
 }
 
-// A soft-alpha picture with fine detail everywhere, and a twin that differs from it only
-// where `differs` says.
-testhost::LayerSource Picture(const std::function<bool(int x, int y)>& differs = {}) {
-  testhost::LayerSource layer;
-  layer.mWidth = lighttest::kW;
-  layer.mHeight = lighttest::kH;
-  layer.mPixel = [differs](int32_t, int32_t x, int32_t y) {
-    if (differs && differs(x, y)) return PF_PixelFloat{1.0f, 1.0f, 0.0f, 1.0f};
-    return PF_PixelFloat{0.4f + 0.6f * float((x * 5 + y * 3) % 7) / 6.0f, float((x * 7) % 11) / 10.0f,
-                         float(y) / 29.0f, float((x + y) % 2)};
-  };
-  return layer;
-}
-
-std::vector<Pix> Pixels(const testhost::LayerSource& layer) {
-  std::vector<Pix> pixels;
-  for (int y = 0; y < layer.mHeight; ++y)
-    for (int x = 0; x < layer.mWidth; ++x) {
-      const PF_PixelFloat p = layer.mPixel(0, x, y);
-      auto level = [](float v) {
-        return BuildTraits::kIsInteger ? BuildTraits::Channel(std::lround(v * lighttest::kWhite)) : BuildTraits::Channel(v);
-      };
-      pixels.push_back(Pix{level(p.alpha), level(p.red), level(p.green), level(p.blue)});
-    }
-  return pixels;
-}
+using chooserroad::Picture;
+using chooserroad::Pixels;
 
 std::function<void(HostedFilter&)> Blurred(int apply = -1, double mix = 0, int view = lighttest::chooser::kOn) {
   return [=](HostedFilter& h) {
@@ -260,27 +226,11 @@ std::function<void(HostedFilter&)> Blurred(int apply = -1, double mix = 0, int v
   };
 }
 
-// The chooser's oval as its view draws it: 1 chosen, 0 not, -1 on its anti-aliased rim.
-std::vector<int> Oval() {
-  const Rendered view = RenderFilter(kFilterID, Blurred(kPreEffect, 0, kViewChosenPixels), 0, Picture());
-  std::vector<int> chosen;
-  for (const Pix& p : view.pixels)
-    chosen.push_back(double(p.red) == lighttest::kWhite ? 1 : p.red == BuildTraits::Channel(0) ? 0 : -1);
-  return chosen;
-}
+// The chooser's oval as its view draws it.
+std::vector<int> Oval() { return chooserroad::Oval(kFilterID, Blurred, kPreEffect); }
 
 TEST_F(SpotBlurFilterTest, MixAndViewsAndStops) {
-  const testhost::LayerSource layer = Picture();
-  const std::vector<Pix> source = Pixels(layer);
-  const Rendered effect = RenderFilter(kFilterID, Blurred(), 0, layer);
-  EXPECT_GT(centredtest::Largest(effect.pixels, source), 10 * lighttest::kLevel);
-  // 100 % gives the source back, within the alpha-aware mix's rounding.
-  EXPECT_LE(centredtest::Largest(RenderFilter(kFilterID, Blurred(-1, 100), 0, layer).pixels, source), lighttest::kLevel);
-  // The chooser draws its view; nothing is blurred.
-  const Rendered view = RenderFilter(kFilterID, Blurred(kPostEffect, 0, kViewChosenPixels), 0, layer);
-  EXPECT_EQ(view.err, 0);
-  EXPECT_FALSE(lighttest::Same(view.pixels, effect.pixels));
-  EXPECT_EQ(RenderFilter(kFilterID, Blurred(), 1, layer).err, PF_Interrupt_CANCEL);
+  chooserroad::ExpectMixViewAndStop(kFilterID, Blurred, kPostEffect);
 }
 
 // "Pre-Effect": the blur reads only the chosen pixels, so nothing from outside the oval

@@ -50,16 +50,22 @@ struct Circle {
   }
 };
 
+// A pixel of s, outside transparent or (repeat) the nearest pixel.
+inline Px Outside(const Image& s, long x, long y, bool transparent) {
+  if (transparent && (x < 0 || y < 0 || x >= s.w || y >= s.h)) return Px{};
+  return Clamped(s, x, y);
+}
+
 // The premultiplied average over a box of half-widths (a, b) or a tent of half-widths
-// (a + 1, b + 1).
-inline Px Average(const Image& s, long x, long y, long a, long b, bool tent) {
+// (a + 1, b + 1); outside the image transparent or the nearest pixel.
+inline Px Average(const Image& s, long x, long y, long a, long b, bool tent, bool transparent = false) {
   Px sum{};
   double total = 0;
   const long reachX = a, reachY = b;
   for (long dy = -reachY; dy <= reachY; ++dy)
     for (long dx = -reachX; dx <= reachX; ++dx) {
       const double k = tent ? double(a + 1 - std::labs(dx)) * double(b + 1 - std::labs(dy)) : 1.0;
-      const Px& q = Clamped(s, x + dx, y + dy);
+      const Px q = Outside(s, x + dx, y + dy, transparent);
       sum[0] += k * q[0];
       for (int c = 1; c < 4; ++c) sum[c] += k * q[0] * q[c];
       total += k;
@@ -70,11 +76,12 @@ inline Px Average(const Image& s, long x, long y, long a, long b, bool tent) {
 
 // The lookup at fractional radii: one step from (a, b) towards (a + 1, b + 1) by the mean of
 // the two fractions; a box's whole radii stop at `most`. Straight colour, averaged alpha.
-inline Px Lookup(const Image& s, long x, long y, double rx, double ry, bool tent, long mostX, long mostY) {
+inline Px Lookup(const Image& s, long x, long y, double rx, double ry, bool tent, long mostX, long mostY,
+                 bool transparent = false) {
   const long a = long(rx), b = long(ry);
   const double t = ((rx - double(a)) + (ry - double(b))) * 0.5;
   const long a1 = tent ? a + 1 : std::min(a + 1, mostX), b1 = tent ? b + 1 : std::min(b + 1, mostY);
-  const Px p0 = Average(s, x, y, a, b, tent), p1 = Average(s, x, y, a1, b1, tent);
+  const Px p0 = Average(s, x, y, a, b, tent, transparent), p1 = Average(s, x, y, a1, b1, tent, transparent);
   Px m;
   for (int c = 0; c < 4; ++c) m[c] = p0[c] + t * (p1[c] - p0[c]);
   if (!(m[0] > 0)) return Px{};

@@ -9,6 +9,7 @@
 #include "SpotBlurReference.h"
 #include "SpotBlurTestSupport.h"
 #include "compat/Multiprocessing.h"
+#include "filters/common/WorldChecks.h"
 #include "filters/blur/MultiPassReference.h"
 
 namespace spotblurtest {
@@ -18,11 +19,7 @@ constexpr double kFloatTolerance = 1e-4;
 
 double Tolerance() { return kInteger ? 1.0 / kWhite + 1e-9 : kFloatTolerance; }
 
-bool SameBits(const PixWorld& a, const PixWorld& b) {
-  for (int y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a.Line(y).pixels, b.Line(y).pixels, sizeof(Pix) * size_t(a.GetWidth())) != 0) return false;
-  return true;
-}
+using worldchecks::SameBits;
 
 // keptAlpha: the integer builds divide the rounded premultiplied colour by the source alpha,
 // which magnifies a level of rounding there by 1 / A_s, once per pass.
@@ -225,16 +222,7 @@ TEST(SpotBlurRenderer, StopEndsTheRender) {
   }
 }
 
-bool AllFinite(const PixWorld& w) {
-  if constexpr (kInteger) return true;
-  for (int y = 0; y < w.Height(); ++y)
-    for (int x = 0; x < w.GetWidth(); ++x) {
-      const Pix& p = w.Line(y).pixels[x];
-      if (!std::isfinite(p.alpha) || !std::isfinite(p.red) || !std::isfinite(p.green) || !std::isfinite(p.blue))
-        return false;
-    }
-  return true;
-}
+using worldchecks::AllFinite;
 
 // Damaged numbers and items give defined, finite results; a damaged amount is held to 0 .. 200
 // with NaN as the default 20.
