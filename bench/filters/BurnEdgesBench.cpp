@@ -8,30 +8,19 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
+#include "EdgeBenchPicture.h"
 #include "image/PixWorld.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
 
 namespace {
 
-constexpr int kW = 3840, kH = 2160, kThreads = 16;
+using edgebench::FillSoftRectangle;
+using edgebench::kH;
+using edgebench::kW;
 
-// Opaque inside a 200-pixel margin, the alpha ramping over 60 pixels, colours by position.
-void FillSoftRectangle(PixWorld& world, cv::Mat& alpha) {
-  for (int y = 0; y < kH; ++y) {
-    PixFloat* row = world.Line(y).pixels;
-    float* plane = alpha.ptr<float>(y);
-    for (int x = 0; x < kW; ++x) {
-      const int inside = std::min({x - 200, y - 200, kW - 201 - x, kH - 201 - y});
-      const float a = std::clamp(float(inside + 1) / 61.0f, 0.0f, 1.0f);
-      row[x] = PixFloat{{a, float(x) / kW, float(y) / kH, 0.5f}};
-      plane[x] = a;
-    }
-  }
-}
+constexpr int kThreads = 16;
 
 void BM_BurnEdgesAgainstBlurAndBlend(benchmark::State& state) {
   [[maybe_unused]] const auto linked = BurnEdgesFilterNS::sParamArray();  // links the filter's class

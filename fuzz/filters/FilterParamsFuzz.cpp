@@ -56,6 +56,7 @@
 #include "filters/distort/twirl/KRVTwirlFilter.h"
 #include "filters/distort/waterwaves/WaterWavesFilter.h"
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
+#include "filters/edges/sparkleedges/SparkleEdgesFilter.h"
 #include "filters/image/alphamap/AlphaMapFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/composite/CompositeFilter.h"
@@ -198,6 +199,7 @@ const int32_t kFilters[] = {
     KRVCompositeFilterNS::kFilterID,
     AlphaMapFilterNS::kFilterID,
     SpotTatterFilterNS::kFilterID,
+    SparkleEdgesFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -282,6 +284,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSparkleEdges = SparkleEdgesFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
