@@ -235,6 +235,11 @@ TEST(SparkleEdgesPieces, CompositeOptionsFollowTheirFormulas) {
   expect(CompositeSparkle(kKeySparkles, d, c, float(q), float(as), float(so)), d.a * (1 - q), dc);
   expect(CompositeSparkle(kKeyInverse, d, c, float(q), float(as), float(so)), (d.a + q * as) * so, dc);
   expect(CompositeSparkle(kKeyInverse, d, c, 0.00005f, float(as), float(so)), d.a, dc);
+  // The key's alpha is not limited: overlapping sparkles add up past full in the float
+  // build; the integer builds hold their channels at full.
+  const Fraction keyed = CompositeSparkle(kKeyInverse, {0.9f, 0.1f, 0.1f, 0.1f}, c, 1.0f, 1.0f, 1.0f);
+  EXPECT_FLOAT_EQ(keyed.a, 1.9f);
+  EXPECT_NEAR(double(FromFraction(keyed).alpha), BuildTraits::kIsInteger ? double(BuildTraits::kWhite) : 1.9, 1e-6);
   // Nothing under nothing is transparent.
   const Fraction none{0, 0.3f, 0.3f, 0.3f};
   const double zero[3] = {0, 0, 0};
