@@ -58,6 +58,7 @@
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/edges/wiggleedges/WiggleEdgesFilter.h"
 #include "filters/edges/razidiriruze/GradientBlurFilter.h"
+#include "filters/edges/sparkleedges/SparkleEdgesFilter.h"
 #include "filters/image/alphamap/AlphaMapFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/composite/CompositeFilter.h"
@@ -204,6 +205,7 @@ const int32_t kFilters[] = {
     GridWipeFilterNS::kFilterID,
     WiggleEdgesFilterNS::kFilterID,
     GradientBlurFilterNS::kFilterID,
+    SparkleEdgesFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -291,6 +293,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGridWipe = GridWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedWiggleEdges = WiggleEdgesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRazidiriRuze = GradientBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSparkleEdges = SparkleEdgesFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 

@@ -10,6 +10,7 @@
 #include "CliFixture.h"
 #include "DepthRenders.h"
 #include "DistortCliRows.h"
+#include "EdgeCliPicture.h"
 #include "ImageFiles.h"
 
 namespace krvhost_test {
@@ -17,28 +18,12 @@ namespace {
 
 constexpr int kWidth = 96, kHeight = 64;
 
-// An opaque rectangle 12 pixels in from the sides whose alpha ramps over 8 pixels, coloured by
-// position, on transparency.
-std::vector<float> SoftRectangle()
-{
-    std::vector<float> samples;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const int inside = std::min({x - 12, y - 12, kWidth - 13 - x, kHeight - 13 - y});
-            samples.push_back(0.2f + 0.6f * float(x) / kWidth);
-            samples.push_back(0.9f - 0.7f * float(y) / kHeight);
-            samples.push_back(0.5f);
-            samples.push_back(std::clamp(float(inside + 1) / 9.0f, 0.0f, 1.0f));
-        }
-    }
-    return samples;
-}
-
 class KrvhostBurnEdges : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(WriteTestImage(mTemp / "in.png", kWidth, kHeight, 4, OIIO::TypeDesc::UINT8, SoftRectangle()));
+        ASSERT_TRUE(WriteTestImage(mTemp / "in.png", kWidth, kHeight, 4, OIIO::TypeDesc::UINT8,
+                                   SoftEdgedRectangle(kWidth, kHeight)));
     }
     TempFolder mTemp;
 };
