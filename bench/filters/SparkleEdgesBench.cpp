@@ -9,8 +9,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "SoftRectangleFrame.h"
 #include "filters/edges/sparkleedges/SparkleEdgesFilter.h"
-#include "EdgeBenchPicture.h"
 #include "image/PixWorld.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
@@ -18,10 +18,8 @@
 namespace {
 
 using edgebench::FillSoftRectangle;
-using edgebench::kH;
-using edgebench::kW;
 
-constexpr int kThreads = 16;
+constexpr int kW = 3840, kH = 2160, kThreads = 16;
 
 void BM_SparkleEdgesAgainstBlurAndBlend(benchmark::State& state) {
   [[maybe_unused]] const auto linked = SparkleEdgesFilterNS::sParamArray();  // links the filter's class
