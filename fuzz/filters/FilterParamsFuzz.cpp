@@ -59,6 +59,7 @@
 #include "filters/image/alphamap/AlphaMapFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/composite/CompositeFilter.h"
+#include "filters/image/median/MedianFilter.h"
 #include "filters/image/minmax/MinMaxFilter.h"
 #include "filters/image/noise/NoiseFilter.h"
 #include "filters/image/simplewireremoval/SimpleWireRemovalFilter.h"
@@ -198,6 +199,7 @@ const int32_t kFilters[] = {
     KRVCompositeFilterNS::kFilterID,
     AlphaMapFilterNS::kFilterID,
     SpotTatterFilterNS::kFilterID,
+    MedianFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -282,6 +284,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedMedian = MedianFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
