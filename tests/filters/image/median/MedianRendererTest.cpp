@@ -178,7 +178,7 @@ TEST(MedianRenderer, SixteenBitValuesAboveFullScaleAreLevel255) {
   PixWorld source(3, 1);
   for (int x = 0; x < 3; ++x) {
     Pix& p = source.Line(0).pixels[x];
-    p.alpha = 32768;
+    p.alpha = Level(kBuildWhiteLevel);
     p.red = p.green = p.blue = Level(65535);
   }
   Settings s;
