@@ -41,11 +41,11 @@ struct WindowHistogram {
 
 // `to` += `add` - `remove`, element by element (wrapping: the sums stay exact).
 template <int N>
-inline void Slide(uint32_t* to, const uint32_t* add, const uint32_t* remove) {
+inline void Slide(uint32_t* __restrict to, const uint32_t* __restrict add, const uint32_t* __restrict remove) {
   for (int i = 0; i < N; ++i) to[i] += add[i] - remove[i];
 }
 template <int N>
-inline void Add(uint32_t* to, const uint32_t* add) {
+inline void Add(uint32_t* __restrict to, const uint32_t* __restrict add) {
   for (int i = 0; i < N; ++i) to[i] += add[i];
 }
 
@@ -125,17 +125,35 @@ void RefreshFine(WindowHistogram& win, const ColumnSet& set, int radius, int ch,
   win.current[ch][k] = x;
 }
 
-// The first level at which the running count reaches `threshold`, coarse bins first.
-uint32_t LowerMedian(WindowHistogram& win, const ColumnSet& set, int radius, int ch, int x, uint32_t threshold) {
+// The first level at which the running count reaches `threshold`, coarse bins first. The
+// walk runs up from level 0 or down from 255, whichever `fromTop` asks: both find the same
+// level, the downward one passing bins while the count below them still reaches the threshold.
+// `coarseBin` is set to the coarse bin of the result.
+uint32_t LowerMedian(WindowHistogram& win, const ColumnSet& set, int radius, int ch, int x, uint32_t threshold,
+                     uint32_t total, bool fromTop, int& coarseBin) {
   const uint32_t* coarse = win.coarse[ch];
-  uint32_t sum = 0;
+  uint32_t below = 0;  // the count below the selected bin
   int k = 0;
-  while (k < kCoarse - 1 && sum + coarse[k] < threshold) sum += coarse[k++];
+  if (fromTop) {
+    k = kCoarse - 1;
+    below = total - coarse[k];
+    while (k > 0 && below >= threshold) below -= coarse[--k];
+  } else {
+    while (k < kCoarse - 1 && below + coarse[k] < threshold) below += coarse[k++];
+  }
+  coarseBin = k;
   RefreshFine(win, set, radius, ch, k, x);
   const uint32_t* fine = win.fine[ch];
-  int f = k * kCoarse;
-  const int end = f + kCoarse - 1;
-  while (f < end && sum + fine[f] < threshold) sum += fine[f++];
+  const int first = k * kCoarse;
+  int f = first;
+  if (fromTop) {
+    f = first + kCoarse - 1;
+    uint32_t before = below + coarse[k] - fine[f];
+    while (f > first && before >= threshold) before -= fine[--f];
+  } else {
+    const int end = first + kCoarse - 1;
+    while (f < end && below + fine[f] < threshold) below += fine[f++];
+  }
   return uint32_t(f);
 }
 
@@ -228,6 +246,7 @@ void MedianRenderer::RenderLines(int first, int last) const {
       std::memset(win.coarse, 0, sizeof(win.coarse));
       win.total = 0;
       for (auto& runs : win.current) std::fill(runs, runs + kCoarse, kNever);
+      int lastBin[kChannelCount] = {kCoarse - 1, 0, 0, 0};
       for (int c = x0 - rx; c <= x0 + rx; ++c) {
         const ColumnHistogram& h = set.At(c);
         Add<kChannelCount * kCoarse>(&win.coarse[0][0], &h.coarse[0][0]);
@@ -241,14 +260,17 @@ void MedianRenderer::RenderLines(int first, int last) const {
           win.total += in.total - gone.total;
         }
         Pix p;
-        const uint32_t alpha = LowerMedian(win, set, rx, 0, x, alphaThreshold);
+        // Each walk starts from the end nearer to the previous pixel's median.
+        const uint32_t alpha = LowerMedian(win, set, rx, 0, x, alphaThreshold, uint32_t(mWindow.area),
+                                           lastBin[0] >= kCoarse / 2, lastBin[0]);
         if (win.total == 0) {
           p = here[std::clamp(x, 0, mSrcWidth - 1)];
         } else {
           const uint32_t threshold = (win.total + 1u) / 2u;
-          p.red = ValueOf(LowerMedian(win, set, rx, 1, x, threshold));
-          p.green = ValueOf(LowerMedian(win, set, rx, 2, x, threshold));
-          p.blue = ValueOf(LowerMedian(win, set, rx, 3, x, threshold));
+          p.red = ValueOf(LowerMedian(win, set, rx, 1, x, threshold, win.total, lastBin[1] >= kCoarse / 2, lastBin[1]));
+          p.green =
+              ValueOf(LowerMedian(win, set, rx, 2, x, threshold, win.total, lastBin[2] >= kCoarse / 2, lastBin[2]));
+          p.blue = ValueOf(LowerMedian(win, set, rx, 3, x, threshold, win.total, lastBin[3] >= kCoarse / 2, lastBin[3]));
         }
         p.alpha = ValueOf(alpha);
         out.pixels[x] = p;
