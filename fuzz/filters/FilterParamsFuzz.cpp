@@ -62,6 +62,7 @@
 #include "filters/image/alphamap/AlphaMapFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
 #include "filters/image/composite/CompositeFilter.h"
+#include "filters/image/median/MedianFilter.h"
 #include "filters/image/minmax/MinMaxFilter.h"
 #include "filters/image/noise/NoiseFilter.h"
 #include "filters/image/simplewireremoval/SimpleWireRemovalFilter.h"
@@ -206,6 +207,7 @@ const int32_t kFilters[] = {
     WiggleEdgesFilterNS::kFilterID,
     GradientBlurFilterNS::kFilterID,
     SparkleEdgesFilterNS::kFilterID,
+    MedianFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -294,6 +296,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedWiggleEdges = WiggleEdgesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRazidiriRuze = GradientBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSparkleEdges = SparkleEdgesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedMedian = MedianFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
