@@ -68,6 +68,17 @@ struct Context {
   std::optional<int32_t> scratchTime;  // the host time `scratch` holds the positions of
   int64_t unpolled = 0;
 
+  // "Stroke Width" at a host time, read from the host once for a run of samples at one time.
+  float StrokeWidthAt(int32_t hostTime) {
+    if (!widthTime || *widthTime != hostTime) {
+      width = float(Slider(kStrokeWidthID, hostTime));
+      widthTime = hostTime;
+    }
+    return width;
+  }
+  std::optional<int32_t> widthTime;
+  float width = 0.0f;
+
   // True, every kSamplesPerPoll calls, when the host asks the render to stop.
   bool StopAsked() {
     if (++unpolled < kSamplesPerPoll) return false;
@@ -271,7 +282,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
       GlueGunStrokeSample& sample = p.mSamples[size_t(sampleIndex++)];
       sample.mX = lastSample[k].x;
       sample.mY = lastSample[k].y;
-      sample.mStrokeWidth = float(c.Slider(kStrokeWidthID, sampleTime));
+      sample.mStrokeWidth = c.StrokeWidthAt(sampleTime);
       ++dab.mNumSamples;
     }
     return 0;
