@@ -52,10 +52,10 @@ void NoteFinishedFile(const std::string& path)
 {
     const std::lock_guard<std::mutex> lock(gFilesMutex);
     const std::size_t length = gFilesLength.load();
-    const std::string piece = (length > 0 ? "," : "") + JsonQuote(path);
-    if (length + piece.size() > kFilesRoom) return;
-    std::memcpy(gFiles + length, piece.data(), piece.size());
-    gFilesLength.store(length + piece.size(), std::memory_order_release);
+    const std::string entry = (length > 0 ? "," : "") + JsonQuote(path);
+    if (length + entry.size() > kFilesRoom) return;
+    std::memcpy(gFiles + length, entry.data(), entry.size());
+    gFilesLength.store(length + entry.size(), std::memory_order_release);
 }
 
 bool ClaimDocument() { return !gClaimed.exchange(true); }
