@@ -28,6 +28,8 @@ struct Report {
     int mSuiteError = 0;
 
     void Warn(const std::string& text);
+    // Adds a file written whole to mFiles and to the document a second stop signal leaves.
+    void AddFile(const std::string& path);
     // Text for people on standard output, unless --json or --quiet.
     void Print(const std::string& text);
 };
@@ -41,6 +43,9 @@ void RunPreset(const ParsedArgs& args, Report& report);
 
 // Failure (output) when path is a folder or its folder does not exist; what names the file.
 void CheckFolder(const std::string& path, const char* what);
+// Failure (usage) when --whole-result is asked for an output whose format cannot record the
+// layer's place in it.
+void CheckWholeResultOutput(const std::string& path);
 
 // The identifiers the float module serves, each with its out flags.
 struct ServedFilter {

@@ -1,8 +1,27 @@
 #include "tools/krvhost/FrameWriter.h"
 
+#include <cstdlib>
 #include <new>
+#include <string>
+
+#include "tools/krvhost/Options.h"
+#include "tools/krvhost/StopDocument.h"
 
 namespace krvhost {
+
+namespace {
+
+// KRVHOST_TEST_FAIL_CONVERSION=1: every frame's conversion runs out of memory (tests only).
+bool ConversionFailsForTesting()
+{
+    static const bool fails = [] {
+        const char* text = std::getenv("KRVHOST_TEST_FAIL_CONVERSION");
+        return text != nullptr && std::string(text) == "1";
+    }();
+    return fails;
+}
+
+} // namespace
 
 FrameWriter::FrameWriter(std::function<void(OutputImage&&)> sink, int threads, std::size_t maxInFlight)
     : mSink(std::move(sink)), mMaxInFlight(std::max<std::size_t>(maxInFlight, 1))
@@ -45,6 +64,12 @@ std::string FrameWriter::Error() const
     return mError;
 }
 
+int FrameWriter::ErrorExit() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mErrorExit;
+}
+
 std::vector<std::string> FrameWriter::Written() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -64,8 +89,10 @@ void FrameWriter::Work()
         ++mBusy;
         lock.unlock();
         std::string error;
+        int errorExit = kExitOutput;
         bool written = false;
         try {
+            if (ConversionFailsForTesting()) throw std::bad_alloc();
             (job.mWholeResult ? ConvertWholeResult : ConvertFromWorld)(job.mWorld.World(), job.mWorld.Rect(), job.mWidth,
                                                                          job.mHeight, &job.mImage);
             job.mWorld.Release();
@@ -76,7 +103,9 @@ void FrameWriter::Work()
                 written = WriteImage(job.mPath, job.mImage, &error);
             }
         } catch (const std::bad_alloc&) {
+            // Memory is the render's failure, not the disk's: a farm must not retry it as one.
             error = "out of memory converting " + (mSink ? std::string("a frame") : job.mPath);
+            errorExit = kExitFilter;
         }
         job.mWorld.Release();
         if (written && job.mOnWritten) {
@@ -85,9 +114,13 @@ void FrameWriter::Work()
         lock.lock();
         --mBusy;
         if (!written) {
-            if (mError.empty()) mError = error;
+            if (mError.empty()) {
+                mError = error;
+                mErrorExit = errorExit;
+            }
         } else if (!mSink) {
             mWritten.push_back(job.mPath);
+            NoteFinishedFile(job.mPath);
         }
         mChanged.notify_all();
     }

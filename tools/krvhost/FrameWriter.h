@@ -42,6 +42,9 @@ public:
     void Drain();
     // The first write error, or empty.
     std::string Error() const;
+    // The exit status of that error: the render's failure (kExitFilter) for memory that ran
+    // out while a frame was converted or encoded, else an output error (kExitOutput).
+    int ErrorExit() const;
     // The paths written, in the order they completed.
     std::vector<std::string> Written() const;
 
@@ -56,6 +59,7 @@ private:
     std::size_t mMaxInFlight;
     bool mStopping = false;
     std::string mError;
+    int mErrorExit = 0;
     std::vector<std::string> mWritten;
     std::vector<std::thread> mThreads;
 };

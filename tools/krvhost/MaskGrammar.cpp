@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "tools/krvhost/Options.h"
 
@@ -49,7 +51,7 @@ std::string Format(double v)
 
 } // namespace
 
-bool ParseMask(std::string_view text, testhost::MaskShape* shape, std::string* error)
+bool ParseMask(std::string_view text, testhost::MaskShape* shape, std::string* error, std::size_t* column)
 {
     const std::string quoted = "\"" + std::string(text.substr(0, 200)) + "\"";
     std::vector<std::string_view> words;
@@ -83,6 +85,7 @@ bool ParseMask(std::string_view text, testhost::MaskShape* shape, std::string* e
         const bool inRange = std::fabs(vertex.tan_in_x) <= kCoordinateLimit && std::fabs(vertex.tan_in_y) <= kCoordinateLimit &&
                              std::fabs(vertex.tan_out_x) <= kCoordinateLimit && std::fabs(vertex.tan_out_y) <= kCoordinateLimit;
         if (!ok || !inRange) {
+            if (column != nullptr) *column = std::size_t(words[i].data() - text.data()) + 1;
             *error = "bad mask vertex \"" + std::string(words[i].substr(0, 80)) + "\" in " + quoted +
                      ": x,y or x,y:inX,inY:outX,outY in layer pixels, each within " + Format(-kCoordinateLimit) +
                      " to " + Format(kCoordinateLimit);
@@ -94,20 +97,54 @@ bool ParseMask(std::string_view text, testhost::MaskShape* shape, std::string* e
     return true;
 }
 
+std::vector<MaskLine> ReadMaskLines(std::istream& in)
+{
+    std::vector<MaskLine> lines;
+    std::string line;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t comment = line.find('#');
+        if (comment != std::string::npos) line.erase(comment);
+        for (char& c : line) {
+            if (c == '\t') c = ' ';
+        }
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        lines.push_back(MaskLine{number, line});
+    }
+    return lines;
+}
+
 void AddMasks(const ParsedArgs& args, testhost::LayerMasks& masks)
 {
-    const std::vector<std::string> texts = args.All("--mask");
-    if (texts.size() > kMostMasks) {
-        throw Failure{kExitUsage, "more than " + std::to_string(kMostMasks) + " masks"};
-    }
     std::vector<testhost::MaskShape> shapes;
-    for (const std::string& text : texts) {
+    auto add = [&](std::string_view text, const std::string& where) {
+        if (shapes.size() >= kMostMasks) {
+            throw Failure{kExitUsage, "more than " + std::to_string(kMostMasks) + " masks"};
+        }
         testhost::MaskShape shape;
         std::string error;
-        if (!ParseMask(text, &shape, &error)) {
-            throw Failure{kExitUsage, "--mask: " + error};
+        std::size_t column = 0;
+        if (!ParseMask(text, &shape, &error, &column)) {
+            throw Failure{kExitUsage, "--mask " + where + (column != 0 ? ", column " + std::to_string(column) : "") +
+                                          ": " + error};
         }
         shapes.push_back(std::move(shape));
+    };
+    for (const std::string& text : args.All("--mask")) {
+        if (text.empty() || text.front() != '@') {
+            add(text, "");
+            continue;
+        }
+        // @FILE: one mask a line, # to the end of a line a comment.
+        const std::string path = text.substr(1);
+        std::ifstream in(path, std::ios::binary);
+        if (!in || std::filesystem::is_directory(path)) {
+            throw Failure{kExitInput, "--mask: cannot read the mask file \"" + path + "\""};
+        }
+        const std::vector<MaskLine> lines = ReadMaskLines(in);
+        if (in.bad()) throw Failure{kExitInput, "--mask: cannot read the mask file \"" + path + "\""};
+        if (lines.empty()) throw Failure{kExitUsage, "--mask: the mask file \"" + path + "\" holds no mask"};
+        for (const MaskLine& line : lines) add(line.text, "\"" + path + "\" line " + std::to_string(line.number));
     }
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         masks.Add(PF_PathID(i + 1), shapes[i]);

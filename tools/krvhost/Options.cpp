@@ -12,8 +12,9 @@ const OptionSpec kModules{"--modules", "DIR", false, "load the modules and their
 const OptionSpec kHelp{"--help", nullptr, false, "show this page"};
 const OptionSpec kSet{"--set", "NAME=VALUE", true, "a static value, in the parameter's own units"};
 const OptionSpec kKey{"--key", "NAME@T=VALUE[:hold|linear|bezier]", true, "a key frame at time T"};
-const OptionSpec kMask{"--mask", "\"closed|open x,y[:inX,inY:outX,outY] ...\"", true,
-                       "a mask on the layer, vertices in layer pixels, tangents relative to them"};
+const OptionSpec kMask{"--mask", "\"closed|open x,y[:inX,inY:outX,outY] ...\"|@FILE", true,
+                       "a mask on the layer, vertices in layer pixels, tangents relative to them; @FILE: "
+                       "one mask a line, # comments"};
 const OptionSpec kPreset{"--preset", "FILE", false, "load a preset (.kvs, .kva, .kvp) first"};
 const OptionSpec kDepth{"--depth", "8|16|float", false, "the module's pixel depth (default: the input's)"};
 const OptionSpec kSize{"--size", "WxH", false, "size of the built-in picture (default 1920x1080)"};
@@ -28,18 +29,22 @@ const OptionSpec kWholeResult{"--whole-result", nullptr, false,
 
 const char* const kExitStatus =
     "0 success; 1 the filter failed (error result, posted error, alert frame, a preset header that\n"
-    "did not answer, or a host problem under --strict); 2 usage (sub-command, option, filter name,\n"
-    "parameter, value, time, range, pattern); 3 input (INPUT, --layer, --preset, --load-state\n"
-    "unreadable or refused, a frame of --frames missing); 4 output (an output, sheet or state file\n"
-    "cannot be written, is a folder, or its folder is missing); 5 module (cannot be loaded, manifest\n"
-    "missing or damaged, filter not served by this build); 130 and 143 stopped by SIGINT or SIGTERM.\n";
+    "did not answer, memory that ran out, or a host problem under --strict); 2 usage (sub-command,\n"
+    "option, a filter name or identifier the manifest does not list, parameter, value, time, range,\n"
+    "pattern, mask); 3 input (INPUT, --layer, --preset, --load-state or a --mask file unreadable or\n"
+    "refused, a frame of --frames missing or beyond the input's frames on disk); 4 output (an output,\n"
+    "sheet or state file cannot be written, is a folder, or its folder is missing); 5 module (cannot\n"
+    "be loaded, manifest missing or damaged, a listed filter this build does not serve); 130 and 143\n"
+    "stopped by SIGINT or SIGTERM (after a second signal --json prints a fixed document: ok false,\n"
+    "the exit, \"interrupted\" and the files finished so far).\n";
 
 const char* const kEnvironment =
     "KRV_MODULE_DIR       folder of the modules when --modules is not given\n"
     "KRV_MP_PROCESSORS    processors the suite uses (--threads sets it)\n"
     "LANGUAGE, KRV_SYSTEM_ENCODING  the suite's language and the encoding of its names\n"
     "KRVHOST_TEST_FAIL_WORLD_AFTER  tests only: the host refuses worlds after N allocations\n"
-    "KRVHOST_TEST_PAUSE_BEFORE_RENAME_MS  tests only: each written frame waits N ms before its rename\n";
+    "KRVHOST_TEST_PAUSE_BEFORE_RENAME_MS  tests only: each written frame waits N ms before its rename\n"
+    "KRVHOST_TEST_FAIL_CONVERSION  tests only: 1 makes converting each frame for its file run out of memory\n";
 
 std::vector<CommandSpec> BuildTable()
 {
@@ -233,6 +238,15 @@ std::string HelpText(const CommandSpec& command)
     text += "\nEXIT STATUS\n" + std::string(kExitStatus) + "\nENVIRONMENT\n" + kEnvironment + "\nEXAMPLES\n" +
             command.mExamples;
     return text;
+}
+
+std::string HelpCommandText()
+{
+    return "NAME\n    krvhost help\n\nSYNOPSIS\n    krvhost help [COMMAND]\n\nDESCRIPTION\n"
+           "    Prints the manual page of COMMAND (" + CommandNames() + ", or help), the page\n"
+           "    krvhost COMMAND --help prints; without COMMAND, the page of krvhost itself.\n\n"
+           "EXIT STATUS\n0 the page was printed; 2 usage (an unknown command).\n\n"
+           "EXAMPLES\n    krvhost help render\n    krvhost help\n";
 }
 
 std::string MainHelpText()

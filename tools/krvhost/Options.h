@@ -62,6 +62,8 @@ ParsedArgs ParseArgs(const CommandSpec& command, const std::vector<std::string>&
 // ENVIRONMENT, EXAMPLES), and of krvhost itself.
 std::string HelpText(const CommandSpec& command);
 std::string MainHelpText();
+// The manual page of `krvhost help` itself.
+std::string HelpCommandText();
 inline constexpr const char* kVersion = "krvhost 7.0";
 
 } // namespace krvhost

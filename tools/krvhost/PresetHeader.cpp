@@ -124,7 +124,7 @@ void RunPreset(const ParsedArgs& args, Report& report)
     session.Setup();
     ApplyParameters(session, args, timeline, report);
     SavePreset(session, *report.mUi, file, animated);
-    report.mFiles.push_back(file);
+    report.AddFile(file);
     for (const std::string& problem : session.Teardown()) {
         report.Warn("host check: " + problem);
     }

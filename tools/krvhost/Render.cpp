@@ -245,7 +245,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
             if (!error.empty()) throw Failure{kExitInput, error};
         }
         if (const std::string error = writer.Error(); !error.empty()) {
-            throw Failure{kExitOutput, error};
+            throw Failure{writer.ErrorExit(), error};
         }
         FinishedFrame finished{std::move(output), server->Width(), server->Height(), {}, plan.mSink ? "" : plan.mOutput.Name(number), {}};
         finished.mImage.mType = plan.mOutType;
@@ -263,7 +263,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
     }
     writer.Drain();
     if (const std::string error = writer.Error(); !error.empty()) {
-        throw Failure{kExitOutput, error};
+        throw Failure{writer.ErrorExit(), error};
     }
     if (report.mDisplay) report.mDisplay->Finish();
 
@@ -271,7 +271,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         std::vector<char> bytes;
         session.Check(session.Dispatcher().SaveSequence(&bytes), "saving the state");
         WriteFileAtomically(args.Get("--save-state"), FormatStateFile(plan.mFilter->mId, bytes));
-        report.mFiles.push_back(args.Get("--save-state"));
+        report.AddFile(args.Get("--save-state"));
     }
     const std::vector<std::string> problems = session.Teardown();
     for (const std::string& problem : problems) {
@@ -342,6 +342,13 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
         frames = {plan.mTimeline.First(), plan.mTimeline.First()};
     }
     if (plan.mTimeline.mShot && (frames.mFirst < plan.mTimeline.mShot->mFirst || frames.mLast > plan.mTimeline.mShot->mLast)) {
+        // Without --shot the shot is the sequence on disk: a frame beyond it is missing input.
+        if (sequence && !args.Has("--shot")) {
+            throw Failure{kExitInput, "frames " + std::to_string(frames.mFirst) + "-" + std::to_string(frames.mLast) +
+                                          " lie beyond the input's frames on disk " +
+                                          std::to_string(plan.mTimeline.mShot->mFirst) + "-" +
+                                          std::to_string(plan.mTimeline.mShot->mLast)};
+        }
         throw Failure{kExitUsage, "frames " + std::to_string(frames.mFirst) + "-" + std::to_string(frames.mLast) +
                                       " lie outside the shot " + std::to_string(plan.mTimeline.mShot->mFirst) + "-" +
                                       std::to_string(plan.mTimeline.mShot->mLast)};
@@ -363,9 +370,7 @@ RenderPlan MakePlan(const ParsedArgs& args, bool toFiles)
         }
     }
     plan.mWholeResult = args.Has("--whole-result");
-    if (toFiles && plan.mWholeResult && !RecordsLayerPlace(plan.mOutput.Name(plan.mFrames.front()))) {
-        throw Failure{kExitUsage, "--whole-result needs an output that records the layer's place (.png, .tif or .exr)"};
-    }
+    if (toFiles && plan.mWholeResult) CheckWholeResultOutput(plan.mOutput.Name(plan.mFrames.front()));
     if (!toFiles) {
         plan.mOutType = SampleType::Float;
     } else {
@@ -474,6 +479,13 @@ void CheckFolder(const std::string& path, const char* what)
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw Failure{kExitOutput, std::string("the folder of the ") + what + " " + path + " does not exist"};
+    }
+}
+
+void CheckWholeResultOutput(const std::string& path)
+{
+    if (!RecordsLayerPlace(path)) {
+        throw Failure{kExitUsage, "--whole-result needs an output that records the layer's place (.png, .tif or .exr)"};
     }
 }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "tools/krvhost/Commands.h"
+#include "tools/krvhost/StopDocument.h"
 
 namespace krvhost {
 
@@ -12,6 +13,12 @@ void Report::Warn(const std::string& text)
     } else if (!mQuiet) {
         std::fprintf(stderr, "krvhost: %s\n", text.c_str());
     }
+}
+
+void Report::AddFile(const std::string& path)
+{
+    mFiles.push_back(path);
+    NoteFinishedFile(path);
 }
 
 void Report::Print(const std::string& text)

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "tools/krvhost/ImageHeader.h"
+#include "tools/krvhost/ImageIo.h"
 #include "tools/krvhost/TemporaryFiles.h"
 
 namespace krvhost {
@@ -154,18 +156,44 @@ void RenderSheet(const ParsedArgs& args, const std::vector<Cell>& cells, const s
         }
     }
     Label(sheet, kMargin, 22, title, 18);
-    TemporaryFile temporary(sheetPath);
-    sheet.set_write_format(TypeDesc::UINT8);
-    if (!sheet.write(temporary.Path(), TypeDesc::UINT8, "png") || !temporary.Commit()) {
-        throw Failure{kExitOutput, "cannot write the sheet " + sheetPath + ": " + sheet.geterror()};
+    // In the format the name's extension gives, as an 8-bit render would be written.
+    OutputImage image;
+    std::string error;
+    if (!ChooseOutput(sheetPath, PF_PixelFormat_ARGB32, std::nullopt, &image.mType, &image.mChannels,
+                      &image.mPremultiplied, &error)) {
+        throw Failure{kExitUsage, error};
     }
-    report.mFiles.push_back(sheetPath);
+    if (image.mPremultiplied) algo::premult(sheet, sheet);
+    image.mWidth = width;
+    image.mHeight = height;
+    const TypeDesc type = image.mType == SampleType::UInt8    ? TypeDesc::UINT8
+                          : image.mType == SampleType::UInt16 ? TypeDesc::UINT16
+                                                              : TypeDesc::FLOAT;
+    image.mData.resize(std::size_t(width) * std::size_t(height) * std::size_t(image.mChannels) * type.size());
+    ROI roi = sheet.roi();
+    roi.chbegin = 0;
+    roi.chend = image.mChannels;
+    if (!sheet.get_pixels(roi, type, image.mData.data()) || !WriteImage(sheetPath, image, &error)) {
+        throw Failure{kExitOutput, "cannot write the sheet " + sheetPath + ": " + (error.empty() ? sheet.geterror() : error)};
+    }
+    report.AddFile(sheetPath);
 }
 
 void RunSheet(const ParsedArgs& args, Report& report)
 {
     if (!args.Has("-o")) {
         throw Failure{kExitUsage, "sheet needs -o SHEET.png; see krvhost sheet --help"};
+    }
+    {
+        // The sheet's format and --whole-result follow render's rules, checked before any cell.
+        SampleType type;
+        int channels = 0;
+        bool premultiplied = false;
+        std::string error;
+        if (!ChooseOutput(args.Get("-o"), PF_PixelFormat_ARGB32, std::nullopt, &type, &channels, &premultiplied, &error)) {
+            throw Failure{kExitUsage, error};
+        }
+        if (args.Has("--whole-result")) CheckWholeResultOutput(args.Get("-o"));
     }
     std::vector<Cell> cells;
     std::vector<std::string> switches;

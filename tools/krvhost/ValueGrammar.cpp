@@ -215,8 +215,10 @@ int FindParam(const std::vector<ParamInfo>& params, std::string_view name, std::
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     *error = "unknown parameter \"" + std::string(name) + "\"";
+    // Each with its host index: two records may share a path, and the index tells them apart.
     for (std::size_t k = 0; k < ranked.size() && k < kClosestNames; ++k) {
-        *error += (k ? ", \"" : "; closest: \"") + ranked[k].second->mPath + "\"";
+        *error += (k ? ", \"" : "; closest: \"") + ranked[k].second->mPath + "\" (#" +
+                  std::to_string(ranked[k].second->mIndex) + ")";
     }
     *error += "; krvhost info lists them all";
     return -1;

@@ -10,6 +10,7 @@
 #include "tools/krvhost/Commands.h"
 #include "tools/krvhost/ImageIo.h"
 #include "tools/krvhost/Session.h"
+#include "tools/krvhost/StopDocument.h"
 #include "tools/krvhost/TemporaryFiles.h"
 
 namespace {
@@ -22,6 +23,7 @@ void OnSignal(int signal)
     // stop, the frames in flight be written and the host tear down.
     if (StopFlag().exchange(true)) {
         RemoveTemporaryFiles();
+        WriteStopDocument(signal);
         _exit(128 + signal);
     }
     StopSignal().store(signal);
@@ -38,7 +40,8 @@ void InstallSignals()
 
 int Finish(Report& report, const std::string& command, int exit, const std::string& error)
 {
-    if (report.mJson) {
+    // A second signal that already wrote its document ends the process before this point.
+    if (report.mJson && ClaimDocument()) {
         JsonWriter json;
         json.BeginObject().Key("schema").Int(1).Key("command").String(command).Key("ok").Bool(exit == 0);
         json.Key("exit").Int(exit).Key("error");
@@ -50,7 +53,8 @@ int Finish(Report& report, const std::string& command, int exit, const std::stri
         json.Key("result");
         if (report.mResult && exit == 0) json.Raw(report.mResult->Text()); else json.Null();
         json.EndObject();
-        std::fprintf(report.mOut, "%s\n", json.Text().c_str());
+        const std::string text = json.Text() + "\n";
+        std::fwrite(text.data(), 1, text.size(), report.mOut);
         std::fflush(report.mOut);
     }
     if (!error.empty()) {
@@ -91,12 +95,17 @@ int main(int argc, char** argv)
     if (name == "help") {
         name = args[0];
         args = {"--help"};
+        if (name == "help") {
+            std::fputs(HelpCommandText().c_str(), out);
+            return kExitOk;
+        }
     }
     const CommandSpec* command = FindCommand(name);
     for (const std::string& arg : args) {
         report.mJson = report.mJson || arg == "--json";
         report.mQuiet = report.mQuiet || arg == "--quiet";
     }
+    if (report.mJson) PrepareStopDocument(ownOut >= 0 ? ownOut : STDERR_FILENO, name);
     if (command == nullptr) {
         return Finish(report, name, kExitUsage,
                       "unknown command \"" + name + "\" (" + CommandNames() + "); see krvhost --help");

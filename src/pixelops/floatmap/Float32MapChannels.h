@@ -123,10 +123,14 @@ inline bool Value(const Pix& p, int channel, Form form, float& out) {
       if (form != kPlain) return false;
       out = float(ByAlpha((std::max({r, g, b}) + std::min({r, g, b})) >> 1, a));
       return true;
-    case kFloatMapPerceivedByAlpha:
+    case kFloatMapPerceivedByAlpha: {
       if (form != kNormalised) return false;
-      out = float(ByAlpha(int32_t(0.3038961 * r + 0.5298701 * g + 0.1662338 * b), a));
+      // In double precision and kept whole: cut to a level, one level of flow moves a colour
+      // table lookup a whole step, which across a table's wrap is a jump of colour.
+      const double v = 0.3038961 * r + 0.5298701 * g + 0.1662338 * b;
+      out = float(a == kFull ? v : a == 0 ? 0.0 : v * double(a) / double(1 << kShift));
       return true;
+    }
     default: return false;
   }
 }

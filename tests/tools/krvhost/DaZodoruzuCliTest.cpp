@@ -55,6 +55,22 @@ TEST_F(KrvhostDaZodoruzu, EachDepthPicksTheSameColours)
     }
 }
 
+// A revolve slides the "AB" loop's wrap from B back to A into the table, so neighbouring entries
+// there differ by as much as A's and B's colours do. Given the same picture every depth still
+// picks the same colours: what the integer builds round (the table's levels, the blend's weight)
+// stays within a level or two. (A float picture handed to the 8-bit build differs from the float
+// build near the wrap only by its own quantisation: half a level of flow is half a table step.)
+TEST_F(KrvhostDaZodoruzu, RevolvedLoopsPickTheSameColoursInEachDepth)
+{
+    for (const char* revolve : {"45", "200", "360", "-90"}) {
+        for (const char* loop : {"AB", "BA"}) {
+            SCOPED_TRACE(std::string(loop) + " revolve " + revolve);
+            ExpectDepthsAgree("KRV Da. Zodoruzu", {std::string("Color Loop=") + loop,
+                                                    std::string("Revolve Colors=") + revolve, "Smoothness=10"});
+        }
+    }
+}
+
 TEST_F(KrvhostDaZodoruzu, InfoListsTheRowsAsPublished)
 {
     const std::vector<double> none;

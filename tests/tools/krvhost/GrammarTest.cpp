@@ -138,6 +138,9 @@ TEST(KrvhostGrammar, ANameOfSeveralRecordsIsAmbiguousEvenAtTheTopLevel)
     EXPECT_EQ(params[size_t(FindParam(params, "#3", &error))].mDeclared.param_type, PF_Param_POPUP);
     EXPECT_EQ(params[size_t(FindParam(params, "0x7C0008", &error))].mDeclared.param_type, PF_Param_POPUP);
     EXPECT_EQ(params[size_t(FindParam(params, "0x7c0001", &error))].mDeclared.param_type, PF_Param_FIX_SLIDER);
+    // A misspelt name lists the closest records each with its index, so the two are told apart.
+    EXPECT_EQ(FindParam(params, "Treshold", &error), -1);
+    EXPECT_NE(error.find("closest: \"Threshold\" (#1), \"Threshold\" (#3)"), std::string::npos) << error;
 }
 
 TEST(KrvhostGrammar, SetAndKeyTexts)

@@ -1,7 +1,8 @@
 // What the passes of the directional, zoom and spiral blurs share: reading weighted taps of the
 // image a pass reads (bilinear or nearest, edges extended, colour weighted by alpha or straight),
 // turning the sums into the build's pixel, the copy pass, the per-block jitter generator and
-// the stop check every 16 rows.
+// the stop check every 16 rows. A tap that is not finite counts as the running-sum blurs count
+// one: its lanes that are not finite as 0, the whole tap as transparent when its alpha is not.
 #pragma once
 
 #include <algorithm>
@@ -125,7 +126,7 @@ class TapReader {
       // Nearest reads weight colour by the pixel's own alpha.
       const __m128 v = Channels(p);
       const __m128 c = S::kPremultiplied ? _mm_mul_ps(v, _mm_blend_ps(_mm_shuffle_ps(v, v, 0), One(), 1)) : v;
-      Accumulate(sums, _mm_mul_ps(_mm_set1_ps(w), c));
+      Accumulate(sums, _mm_mul_ps(_mm_set1_ps(w), AllFinite(c) ? c : FiniteSample(c)));
     } else if constexpr (S::kPremultiplied) {
       const int alpha = p.alpha;
       sums.v[0] += w * float(alpha);
@@ -145,6 +146,20 @@ class TapReader {
   static __m128 One() { return _mm_set1_ps(1.0f); }
   static void Accumulate(TapSums& sums, __m128 add) { _mm_storeu_ps(sums.v, _mm_add_ps(_mm_loadu_ps(sums.v), add)); }
 
+  // Whether every lane is finite (v - v is 0 for a finite v, NaN otherwise).
+  static bool AllFinite(__m128 v) {
+    const __m128 difference = _mm_sub_ps(v, v);
+    return _mm_movemask_ps(_mm_cmpord_ps(difference, difference)) == 0xF;
+  }
+  // A sample as the running-sum blurs take one: a lane that is not finite enters the sums as 0,
+  // and an alpha that is not finite makes the whole sample transparent. One such pixel would
+  // otherwise turn every output whose taps reach it into NaN. Finite lanes keep their bits.
+  static __m128 FiniteSample(__m128 v) {
+    const __m128 difference = _mm_sub_ps(v, v);
+    const __m128 finite = _mm_cmpord_ps(difference, difference);
+    return _mm_and_ps(v, _mm_and_ps(finite, _mm_shuffle_ps(finite, finite, 0)));
+  }
+
   // The float build's bilinear read, the sampler's arithmetic inlined: weights in 256ths of
   // the position in 256ths of a pixel; the premultiplied form adds the sample's alpha times its
   // un-premultiplied colour, which is its premultiplied sum.
@@ -159,13 +174,20 @@ class TapReader {
     const Pix* bottom = Row(v1);
     const Pix* n[4] = {top + h0, top + h1, bottom + h0, bottom + h1};
     const int32_t weight[4] = {256 - fx - fy + d, fx - d, fy - d, d};
-    __m128 sum = _mm_setzero_ps();
-    for (int i = 0; i < 4; ++i) {
-      __m128 v = Channels(*n[i]);
-      // Alpha above 1 weights colour as 1.
-      if constexpr (S::kPremultiplied) v = _mm_mul_ps(v, _mm_blend_ps(_mm_min_ps(_mm_shuffle_ps(v, v, 0), One()), One(), 1));
-      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(float(weight[i]) * 0.00390625f), v));
-    }
+    auto mix = [&](bool clean) {
+      __m128 sum = _mm_setzero_ps();
+      for (int i = 0; i < 4; ++i) {
+        __m128 v = Channels(*n[i]);
+        // Alpha above 1 weights colour as 1.
+        if constexpr (S::kPremultiplied) v = _mm_mul_ps(v, _mm_blend_ps(_mm_min_ps(_mm_shuffle_ps(v, v, 0), One()), One(), 1));
+        if (clean) v = FiniteSample(v);
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(float(weight[i]) * 0.00390625f), v));
+      }
+      return sum;
+    };
+    __m128 sum = mix(false);
+    // Only a neighbour that is not finite makes the mix so: it is mixed again without it.
+    if (!AllFinite(sum)) sum = mix(true);
     // A sample of alpha below the smallest normal float is transparent.
     if constexpr (S::kPremultiplied) {
       if (!(_mm_cvtss_f32(sum) >= FLT_MIN)) return;

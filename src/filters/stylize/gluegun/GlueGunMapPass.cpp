@@ -22,6 +22,9 @@ constexpr float kRadiusDivisor = 500.0f;
 constexpr double kSingleStepTravel = 1.00001;
 constexpr float kSingleStep = 0.99999f;
 constexpr int32_t kFramesPerPoll = 8;
+// Within a frame, samples between two polls: a mask far larger than the layer gives one frame
+// millions of them.
+constexpr int64_t kSamplesPerPoll = 4096;
 // The integer builds' chooser levels for full weight.
 constexpr float kChooserFull = 1024.0f;
 
@@ -110,6 +113,8 @@ void GlueGunMapPass::RenderBlock(ShortRect& block, int32_t) {
       const bool wobbly = dab.mPaintAction == 1;
       WobbleDraws draws(dab.mSeed);
       for (int64_t j = 0; j < count; ++j) {
+        if (j % kSamplesPerPoll == kSamplesPerPoll - 1 && mHost != nullptr && mHost->ProgressReport(f, frames, true))
+          return;
         const float t = float(j) * step;
         float row = 0.0f, column = 0.0f, radius = 0.0f;
         if (p.mIsSetUp) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "filters/stylize/gluegun/AEMaskPositionProvider.h"
@@ -12,6 +13,7 @@
 #include "image/PixWorld.h"
 #include "image/render/FXTime.h"
 #include "lighting/KRVLightUI.h"
+#include "host/Host.h"
 #include "platform/math/Saturate.h"
 #include "shell/FilterShell.h"
 #include "shell/params/KRVFilterShell.h"
@@ -23,6 +25,11 @@ namespace {
 using namespace gluegunids;
 
 constexpr int kOutOfMemory = 4;
+// The code a render stopped by the user returns.
+constexpr int kInterrupted = 517;
+// Stroke samples between two questions to the host whether to stop: a mask far larger than the
+// layer makes millions of them.
+constexpr int64_t kSamplesPerPoll = 4096;
 constexpr const char* kBrushCaller = "KRV Vuzo Zez";
 // A time span this short, the default 0 included, means the whole history.
 constexpr float kShortestSpan = 0.0001f;
@@ -58,6 +65,27 @@ struct Context {
   bool brushCaller = false;
   long brushControl = -1;
   std::vector<Vector3> scratch;
+  std::optional<int32_t> scratchTime;  // the host time `scratch` holds the positions of
+  int64_t unpolled = 0;
+
+  // "Stroke Width" at a host time, read from the host once for a run of samples at one time.
+  float StrokeWidthAt(int32_t hostTime) {
+    if (!widthTime || *widthTime != hostTime) {
+      width = float(Slider(kStrokeWidthID, hostTime));
+      widthTime = hostTime;
+    }
+    return width;
+  }
+  std::optional<int32_t> widthTime;
+  float width = 0.0f;
+
+  // True, every kSamplesPerPoll calls, when the host asks the render to stop.
+  bool StopAsked() {
+    if (++unpolled < kSamplesPerPoll) return false;
+    unpolled = 0;
+    Host* host = shell->GetHost();
+    return host != nullptr && host->ProgressReport(0, 0, true);
+  }
 
   double Slider(uint32_t id, int32_t hostTime) {
     return reader.Get_Fix_Slider(in, int(id), hostTime, time.timeStep, int(time.timeScale));
@@ -74,9 +102,15 @@ struct Context {
       present[0] = 1;
       return true;
     }
-    scratch.clear();
-    provider->GetPositionsAtTime(scratch, Seconds(hostTime));
-    if (shell->GetErrorStatus() != 0) return false;
+    // Host times are whole units: the samples of a long travel ask for the same time many times
+    // over, and the positions at one time do not change.
+    if (!scratchTime || *scratchTime != hostTime) {
+      scratch.clear();
+      scratchTime.reset();
+      provider->GetPositionsAtTime(scratch, Seconds(hostTime));
+      if (shell->GetErrorStatus() != 0) return false;
+      scratchTime = hostTime;
+    }
     for (int32_t k = 0; k < strokes; ++k) {
       present[size_t(k)] = size_t(k) < scratch.size();
       if (!present[size_t(k)]) continue;
@@ -240,6 +274,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
     const double stepFraction = stroke.n > kSingleStepTravel ? 1.0 / stroke.n : kSingleStep;
     const size_t k = size_t(stroke.k);
     for (int64_t j = 0; j <= stroke.steps && sampleIndex < sampleTotal; ++j) {
+      if (c.StopAsked()) return kInterrupted;
       const int32_t sampleTime =
           TruncateToInt32(double(t) - (1.0 - double(j) * stepFraction) * double(time.localTimeStep));
       if (!c.PositionsAt(sampleTime, points, present)) return int(c.shell->GetErrorStatus());
@@ -247,7 +282,7 @@ int FillRecords(Context& c, int64_t dabTotal, int64_t sampleTotal) {
       GlueGunStrokeSample& sample = p.mSamples[size_t(sampleIndex++)];
       sample.mX = lastSample[k].x;
       sample.mY = lastSample[k].y;
-      sample.mStrokeWidth = float(c.Slider(kStrokeWidthID, sampleTime));
+      sample.mStrokeWidth = c.StrokeWidthAt(sampleTime);
       ++dab.mNumSamples;
     }
     return 0;

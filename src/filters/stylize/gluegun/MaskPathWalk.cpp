@@ -1,5 +1,6 @@
 #include "filters/stylize/gluegun/MaskPathWalk.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compat/FixMath.h"
@@ -79,6 +80,21 @@ void AppendContourSegments(const UFixedContour& contour, PathOutline& outline) {
     outline.mLength += info.mLength;
     outline.mSegments.push_back(info);
   }
+}
+
+// The running sums of the segments' lengths from `start`, in order.
+void AppendEnds(const PathInfo* first, const PathInfo* last, double start, std::vector<double>& ends) {
+  double sum = start;
+  for (const PathInfo* segment = first; segment != last; ++segment) {
+    sum += segment->mLength;
+    ends.push_back(sum);
+  }
+}
+
+// The first entry of ends[first, last) above `target`, or `last`.
+size_t FirstAbove(const std::vector<double>& ends, size_t first, size_t last, double target) {
+  const auto begin = ends.begin();
+  return size_t(std::upper_bound(begin + std::ptrdiff_t(first), begin + std::ptrdiff_t(last), target) - begin);
 }
 
 FixedPoint EndPoint(const PathInfo& segment) { return segment.mPoints[segment.mIsCurve ? 2 : 1]; }
@@ -165,9 +181,16 @@ PathSet::PathSet(const CPathGroup* group) {
       }
       if (kept < outline->mSegments.size()) length = sum;
     }
+    if (mBefore.empty()) mBefore.push_back(0.0);
+    const PathInfo* segments = outline->mSegments.data();
+    AppendEnds(segments, segments + kept, mBefore.back(), mJoinedEnds);
+    mBefore.push_back(mBefore.back() + double(length));
+    mKeptSegments.push_back(static_cast<int32_t>(kept));
     mJoined.insert(mJoined.end(), outline->mSegments.begin(), outline->mSegments.begin() + std::ptrdiff_t(kept));
     mPathLengths.push_back(length);
     mTotal += length;
+    outline->mEnds.reserve(outline->mSegments.size());
+    AppendEnds(segments, segments + outline->mSegments.size(), 0.0, outline->mEnds);
     mOutlines.push_back(std::move(*outline));
   }
 }
@@ -179,24 +202,20 @@ std::optional<Vector3> PathSet::PointOnPath(int32_t k, float phase) const {
   if (outline.mOpen) phase *= 0.5f;
   if (phase >= 1.0f) return ToPosition(EndPoint(outline.mSegments.back()));
   const double target = static_cast<double>(phase) * outline.mLength;
-  double sum = 0.0;
-  for (const PathInfo& segment : outline.mSegments) {
-    sum += segment.mLength;
-    if (sum > target) return PointOnSegment(segment, sum, target);
-  }
-  return std::nullopt;
+  // The first segment whose running sum passes the target.
+  const size_t j = FirstAbove(outline.mEnds, 0, outline.mEnds.size(), target);
+  if (j == outline.mEnds.size()) return std::nullopt;
+  return PointOnSegment(outline.mSegments[j], outline.mEnds[j], target);
 }
 
 std::optional<Vector3> PathSet::PointOnJoinedPaths(float phase, int32_t direction) const {
   if (mJoined.empty()) return std::nullopt;
   double target = static_cast<double>(phase) * mTotal;
-  double before = 0.0;
-  int32_t k = 0;
-  for (; k < static_cast<int32_t>(mPathLengths.size()); ++k) {
-    if (before + mPathLengths[size_t(k)] > target) break;
-    before += mPathLengths[size_t(k)];
-  }
-  if (k == static_cast<int32_t>(mPathLengths.size())) return ToPosition(EndPoint(mJoined.back()));
+  // The first path whose running sum of lengths passes the target.
+  const int32_t paths = static_cast<int32_t>(mPathLengths.size());
+  const int32_t k = static_cast<int32_t>(FirstAbove(mBefore, 1, mBefore.size(), target)) - 1;
+  if (k == paths) return ToPosition(EndPoint(mJoined.back()));
+  const double before = mBefore[size_t(k)];
 
   const float length = mPathLengths[size_t(k)];
   const float u = static_cast<float>(target - before);
@@ -215,8 +234,13 @@ std::optional<Vector3> PathSet::PointOnJoinedPaths(float phase, int32_t directio
   }
   const size_t first = static_cast<size_t>(mFirstSegments[size_t(k)]);
   if (first >= mJoined.size()) return std::nullopt;
-  double sum = before;
-  for (size_t j = first; j < mJoined.size(); ++j) {
+  // The segments of path k carry their sums; past them (a target the rounding of the path
+  // lengths puts beyond the path's own segments) the walk goes on into the next paths.
+  const size_t end = first + static_cast<size_t>(mKeptSegments[size_t(k)]);
+  const size_t hit = FirstAbove(mJoinedEnds, first, end, target);
+  if (hit < end) return PointOnSegment(mJoined[hit], mJoinedEnds[hit], target);
+  double sum = end > first ? mJoinedEnds[end - 1] : before;
+  for (size_t j = end; j < mJoined.size(); ++j) {
     sum += mJoined[j].mLength;
     if (sum > target) return PointOnSegment(mJoined[j], sum, target);
   }

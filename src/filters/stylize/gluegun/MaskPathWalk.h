@@ -1,7 +1,8 @@
 // Points along the outlines of a group of paths: each path's outline (a stroked path becomes
 // the outline of its stroke), its walked segments and lengths, the point at a phase on one
 // path, and the point at a phase on all paths joined end to end. Outlines are built once, when
-// the set is made; the paths are not kept.
+// the set is made, with tables of their running lengths: a point costs a binary search over
+// them, not a walk from the start. The paths are not kept.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,9 @@ struct PathOutline {
   bool mOpen = false;  // an open stroke: its outline runs along the path and back
   std::vector<PathInfo> mSegments;
   double mLength = 0.0;
+  // The running sum of the lengths at each segment's end, summed in order from 0 as a walk
+  // from the start sums them (a PathSet fills it), so a point is found by a binary search.
+  std::vector<double> mEnds;
 };
 
 class PathSet {
@@ -83,6 +87,12 @@ class PathSet {
   std::vector<int32_t> mFirstSegments;
   std::vector<float> mPathLengths;
   double mTotal = 0.0;
+  // The running sum of the path lengths before each path (one more entry than paths), and for
+  // the kept segments of each path the running sum at their ends, started from that path's
+  // sum: the sums the walk along the joined paths forms, so that both searches can halve.
+  std::vector<double> mBefore;
+  std::vector<double> mJoinedEnds;
+  std::vector<int32_t> mKeptSegments;
 };
 
 // The point on a segment at the distance `target` within a walk whose running sum reaches

@@ -198,6 +198,12 @@ PF_Err SmartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    // Every render after the first is deaf to the host's stop for that long: only a second
+    // signal ends it sooner.
+    static int renders = 0;
+    if (const char* deaf = std::getenv("KRV_FAKE_DEAF_MS"); deaf != nullptr && ++renders > 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(deaf)));
+    }
     PF_ParamDef gain{}, mode{}, opaque{};
     in->inter.checkout_param(in->effect_ref, kGain, in->current_time, in->time_step, in->time_scale, &gain);
     in->inter.checkout_param(in->effect_ref, kMode, in->current_time, in->time_step, in->time_scale, &mode);
