@@ -289,9 +289,9 @@ class WidgetRecorder : public ContainerOverlay {
 };
 
 TEST_F(BallActionFilterTest, FrameAnswers) {
-  EXPECT_EQ(AERegistry::sAEFilterMap().at(kFilterID).callbacks, nullptr);
   HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  EXPECT_EQ(AERegistry::sAEFilterMap().at(kFilterID).callbacks, nullptr);
   filtertest::InCall(hosted, [](FilterShell& shell) {
     EXPECT_EQ(shell.GetMyOutFlags(), PF_OutFlags(0x1000));
     EXPECT_EQ(shell.GetOutFlags2(), PF_OutFlags2(0x1004));
@@ -504,11 +504,15 @@ const Polygon kMasks[] = {{{4, 4}, {20, 4}, {20, 14}, {4, 14}},
                           {{28, 4}, {44, 4}, {44, 14}, {28, 14}},
                           {{8, 22}, {40, 22}, {40, 32}, {8, 32}}};
 
-void ThreeMasks(HostedFilter& h) {
+// Three masks, "Position" keyed from 0° at 0 s to 360° at 1 s (or left still), balls every 2
+// units without shading.
+void ThreeMasks(HostedFilter& h, bool keyed = true) {
   for (int i = 0; i < 3; ++i) h.effect.Masks().Add(PF_PathID(i + 1), testhost::PolygonShape(kMasks[i], false));
   h.SetCheckbox(kApplyAEMaskID, true);
-  h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 0, 0);
-  h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 360, kSecond);
+  if (keyed) {
+    h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 0, 0);
+    h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 360, kSecond);
+  }
   h.SetSlider(gluegunids::kStrokeWidthID, 25);
   h.SetSlider(kGridSpacingID, 0);  // balls every 2 units
   h.SetPopup(kLightingID, kLightingNone);
@@ -527,6 +531,12 @@ class WatchedBalls : public BallActionFilter {
 FilterShell* CreateWatched() { return new WatchedBalls(); }
 
 TEST_F(BallActionFilterTest, MaskStrokesBecomeTheBalls) {
+  {
+    // The registry is filled by the first call into the module.
+    HostedFilter first(kFilterID);
+    ASSERT_EQ(first.dispatcher.Setup(), 0);
+    first.Finish();
+  }
   const AEFilterFunctions real = AERegistry::sAEFilterMap().at(kFilterID);
   AERegistry::RegisterFilter(kFilterID, &CreateWatched, real.callbacks);
   const Rendered separate = RenderWith([](HostedFilter& h) {
@@ -556,6 +566,23 @@ TEST_F(BallActionFilterTest, MaskStrokesBecomeTheBalls) {
     }
   EXPECT_GT(along, 50);
   EXPECT_LT(along, Covered(plain));
+  // Each ball has the colour the strokes cut out of the layer at its grid point, a few pixels
+  // away at most: red runs with x, green with y.
+  const double white = double(kBuildWhiteLevel);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Pix& p = separate.pixels[size_t(y * kW + x)];
+      if (p.alpha != BuildTraits::kWhite) continue;
+      EXPECT_NEAR(double(p.red) / white, double(x) / kW, 3.5 / kW) << x << "," << y;
+      EXPECT_NEAR(double(p.green) / white, double(y) / kH, 3.5 / kH) << x << "," << y;
+    }
+  // A static "Position" paints no stroke: the working image is the cleared output, no ball.
+  const Rendered still = RenderWith([](HostedFilter& h) {
+    ThreeMasks(h, false);
+    h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 90);
+  });
+  ASSERT_EQ(still.err, 0);
+  EXPECT_EQ(Covered(still), 0);
   // With no masks the road renders as if off.
   EXPECT_TRUE(SameBits(none, RenderWith([](HostedFilter& h) { (void)h; })));
 }
