@@ -106,7 +106,7 @@ class BallShader {
 
   // fd: the squared distance from the centre in units; (nx, ny) the normal's first two terms
   // before the unit step; k the Simple darkening before truncation.
-  Pix Shade(const Pix& colour, float fd, float nx, float ny, float ir2, float simpleK, int32_t x, int32_t y,
+  [[gnu::always_inline]] Pix Shade(const Pix& colour, float fd, float nx, float ny, float ir2, float simpleK, int32_t x, int32_t y,
             BallActionPass::BandState& band) const {
     Pix s = colour;
     switch (mParams.mLighting) {
@@ -142,24 +142,49 @@ struct SpherePixel {
   int32_t x, y;
 };
 
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The steps k of a row (ex = ex0 + k · step) whose ex >> 4 lies in [-h, h].
+struct StepRange {
+  int64_t first, last;
+};
+StepRange StepsWithin(int64_t h, int64_t ex0, int64_t step) {
+  return {CeilDiv(-16 * h - ex0, step), FloorDiv(16 * h + 15 - ex0, step)};
+}
+
 // Calls visit for every pixel of the sphere's box whose q lies in [from, to), rows top first,
-// the distances advanced incrementally along the row.
+// the distances advanced in fixed steps along the row. Columns that cannot reach the band of
+// q (outside the outer circle, well inside the inner one) are not visited.
 template <class Visit>
 void ForEachSpherePixel(const BallActionParams& p, const PixWorld& dest, BallActionPass::BandState& band,
                         const Sphere& s, float cx, float cy, int64_t from, int64_t to, Visit&& visit) {
   const int32_t width = band.band.right - band.band.left;
   const int64_t step = TruncateToInt32(double(p.mInvScaleX * 256.0f));
   const int64_t ex0 = TruncateToInt32(double((float(s.x0) - cx) * p.mInvScaleX * 256.0f));
+  const int64_t columns = s.x1 - s.x0;
   for (int64_t y = s.y0; y <= s.y1; ++y) {
     const float vy = p.mInvScaleY * (float(y) - cy);
     const int64_t qy = TruncateToInt32(double(256.0f * vy * vy));
+    if (qy >= to) continue;
+    StepRange cover{0, columns}, skip{1, 0};
+    if (step > 0) {
+      const StepRange outer = StepsWithin(int64_t(std::ceil(std::sqrt(double(to - qy)))), ex0, step);
+      cover = {std::max<int64_t>(0, outer.first), std::min(columns, outer.last)};
+      if (from - qy > 1) skip = StepsWithin(int64_t(std::sqrt(double(from - qy - 1))) - 1, ex0, step);
+    }
     Pix* row = dest.Line(int(y)).pixels;
     int32_t* cells = band.depthRows + ptrdiff_t(y - band.band.top) * width - band.band.left;
-    int64_t ex = ex0;
-    for (int64_t x = s.x0; x <= s.x1; ++x, ex += step) {
+    for (int64_t k = cover.first; k <= cover.last; ++k) {
+      if (k >= skip.first && k <= skip.last) {
+        k = skip.last;
+        continue;
+      }
+      const int64_t ex = ex0 + k * step;
       const int64_t h = ex >> 4;
       const int64_t q = h * h + qy;
       if (q < from || q >= to) continue;
+      const int64_t x = s.x0 + k;
       visit(SpherePixel{row[x], cells[x], q, ex, vy, int32_t(x), int32_t(y)});
     }
   }
@@ -174,7 +199,7 @@ void BallActionPass::SDrawSphereZNoAA_rect(BandState& band, float radius, float 
   if (!SetUpSphere(p, band.band, radius, cx, cy, s)) return;
   const BallShader shader(p, mHostLights.get());
   const float kS = 128.0f * p.mShading * s.ir2;
-  ForEachSpherePixel(p, *mDestination, band, s, cx, cy, INT64_MIN, s.inner, [&](const SpherePixel& px) {
+  ForEachSpherePixel(p, *mDestination, band, s, cx, cy, 0, s.inner, [&](const SpherePixel& px) {
     const float fd = float(px.q) / 256.0f;
     const float zf = 256.0f * ((fd - s.r2) * s.ir + depth);
     const int32_t zq = TruncateToInt32(double(zf));
