@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 
 #include "compat/Multiprocessing.h"
@@ -24,6 +25,7 @@ namespace {
 using namespace BallActionFilterNS;
 
 constexpr int kW = 3840, kH = 2160;
+const int kThreads = getenv("DIZA_BENCH_THREADS") ? atoi(getenv("DIZA_BENCH_THREADS")) : 16;
 
 // The filter's defaults as the key frame holds them.
 class DefaultsKeyFrame : public BaseKeyFrame {
@@ -52,7 +54,7 @@ class DefaultsKeyFrame : public BaseKeyFrame {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   cv::setNumThreads(1);
-  MPSetProcessorsForTesting(16);
+  MPSetProcessorsForTesting(kThreads);
   SetBankQueueProvider(&GetGlobalBankQueue);
   PixWorld source(kW, kH), dest(kW, kH);
   krvbench::FillOpaqueRandomImage(source);

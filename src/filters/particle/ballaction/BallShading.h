@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 #include "filters/particle/ballaction/BallActionParams.h"
@@ -37,10 +38,17 @@ inline float FractionOf(Channel c) {
     return c;
 }
 
+// A float truncated toward zero and held within the 32-bit integers (not a number gives the
+// 0): a compare pair per pixel, no double conversion.
+inline int32_t Truncated(float v) {
+  if (v < 2147483520.0f) return v > -2147483648.0f ? int32_t(v) : INT32_MIN;
+  return v >= 0.0f ? INT32_MAX : 0;
+}
+
 // Simple: the edge darkened by k = trunc(fd × kS) (+ 0.5 for the stamp); the float build
 // takes k / 255 as the darkening.
 inline void ShadeSimple(Pix& c, float kValue) {
-  const int32_t k = TruncateToInt32(double(kValue));
+  const int32_t k = Truncated(kValue);
 #if !defined(KRV_BUILD_FLOAT)
   {
     if (k <= 1) return;

@@ -202,7 +202,7 @@ void BallActionPass::SDrawSphereZNoAA_rect(BandState& band, float radius, float 
   ForEachSpherePixel(p, *mDestination, band, s, cx, cy, 0, s.inner, [&](const SpherePixel& px) {
     const float fd = float(px.q) / 256.0f;
     const float zf = 256.0f * ((fd - s.r2) * s.ir + depth);
-    const int32_t zq = TruncateToInt32(double(zf));
+    const int32_t zq = Truncated(zf);
     const int64_t dz = int64_t(px.cell) - zq;
     if (dz <= -256) return;
     const Pix shaded =
@@ -239,7 +239,7 @@ void BallActionPass::SDrawSphereZAA_rect(BandState& band, float radius, float cx
     const float fd = float(px.q) / 256.0f;
     const float zf = 256.0f * ((fd - s.r2) * s.ir + depth);
     int32_t& cell = px.cell;
-    const int32_t dz = TruncateToInt32(double(float(cell) - zf));
+    const int32_t dz = Truncated(float(cell) - zf);
     Pix& d = px.d;
     const bool opaque = d.alpha >= kFull;
     if (dz <= -256 && opaque) return;
@@ -253,7 +253,7 @@ void BallActionPass::SDrawSphereZAA_rect(BandState& band, float radius, float cx
 #endif
     if (!opaque) {
       if (dz >= 0) {
-        cell = TruncateToInt32(double(zf));
+        cell = Truncated(zf);
         Over(d, a, shaded);
       } else {
         Under(d, a, shaded);
@@ -266,7 +266,7 @@ void BallActionPass::SDrawSphereZAA_rect(BandState& band, float radius, float cx
       shaded.blue = BandBlend(d.blue, shaded.blue, dz);
       a = BandBlend(d.alpha, a, dz);
     } else {
-      cell = TruncateToInt32(double(float(cell) - FractionOf(a) * float(dz)));
+      cell = Truncated(float(cell) - FractionOf(a) * float(dz));
       if (dz <= 255) {
         shaded.red = BandBlend(shaded.red, d.red, dz);
         shaded.green = BandBlend(shaded.green, d.green, dz);
