@@ -5,11 +5,16 @@
 // crash, read or write outside its images, convert a non-finite float to an integer, or leave a
 // suite, handle or world behind.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "compat/Multiprocessing.h"
@@ -80,6 +85,7 @@
 #include "filters/threed/sphere/KRVSphereFilter.h"
 #include "filters/threed/supershadow/SuperShadowFilter.h"
 #include "filters/spots/spottatter/SpotTatterFilter.h"
+#include "filters/particle/ballaction/BallActionFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/spots/turbulence/SpotTurbulenceFilter.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
@@ -107,6 +113,7 @@
 #include "shell/render/RenderEntry.h"
 #include "testhost/Dispatcher.h"
 #include "testhost/Host.h"
+#include "testhost/LayerMasks.h"
 #include "testhost/LayerSource.h"
 #include "testhost/ModuleLoader.h"
 #include "testhost/OwnedWorld.h"
@@ -208,6 +215,7 @@ const int32_t kFilters[] = {
     GradientBlurFilterNS::kFilterID,
     SparkleEdgesFilterNS::kFilterID,
     MedianFilterNS::kFilterID,
+    BallActionFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -297,8 +305,11 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedRazidiriRuze = GradientBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSparkleEdges = SparkleEdgesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedMedian = MedianFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDizaRivira = BallActionFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
+// The mask-path group of the filters that paint strokes along the layer's masks.
+constexpr uint32_t kMaskGroupID = 0x7A0118;
 
 double Within(Input& in, double low, double high) {
   const double u = double(in.Take<uint16_t>()) / 65535.0;
@@ -372,7 +383,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 14)) return 0;
   Input in(data, size);
   const int32_t filterId = kFilters[in.Take<uint8_t>() % std::size(kFilters)];
-  const uint8_t stopAt = in.Take<uint8_t>();
+  uint8_t stopAt = in.Take<uint8_t>();
 
   // The source samples come first, so the parameters follow at a fixed place.
   std::vector<PF_PixelFloat> pixels(size_t(kSize * kSize));
@@ -415,10 +426,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.mLayerOffset = when.layerOffset;
     settings.mTotalTime = std::max(settings.mTotalTime, when.time + settings.mTimeStep);
     if (when.animated) KeyAgain(effect.Params(), in, when.time);
-    // A user who stops at some check (none for 0).
+    // A small mask on the layer of the filters that paint along masks.
+    for (int i = 1; i < effect.Params().Count(); ++i)
+      if (uint32_t(effect.Params().Declared(i).uu.id) == kMaskGroupID) {
+        effect.Masks().Add(1, testhost::PolygonShape({{2, 2}, {13, 4}, {7, 13}}, false));
+        break;
+      }
+    // A user who stops at some check (none for 0), and one who stops any render still running
+    // after two seconds: settings in range may ask for minutes of work.
     if (stopAt != 0) host.Abort().AtCall(stopAt);
+    std::atomic<bool> patienceOut{false};
+    host.Abort().WatchStop(&patienceOut);
     testhost::OwnedWorld out;
-    const PF_Err err = dispatcher.Render(when.time, &out);
+    PF_Err err;
+    {
+      std::mutex m;
+      std::condition_variable done;
+      bool finished = false;
+      std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!done.wait_for(lock, std::chrono::seconds(2), [&] { return finished; })) patienceOut = true;
+      });
+      err = dispatcher.Render(when.time, &out);
+      {
+        std::lock_guard<std::mutex> lock(m);
+        finished = true;
+      }
+      done.notify_one();
+      watch.join();
+    }
+    host.Abort().WatchStop(nullptr);
+    if (patienceOut) stopAt = 1;
     // A render that ran to its end reached the filter, which returns pixels.
     if (err == PF_Err_NONE && stopAt == 0) Check(out.World().data != nullptr && out.World().width > 0);
     host.Abort().Never();

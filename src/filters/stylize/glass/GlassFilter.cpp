@@ -18,6 +18,7 @@
 #include "filters/stylize/gluegun/GlueGunParams.h"
 #include "filters/stylize/gluegun/GlueGunRenderer.h"
 #include "filters/stylize/gluegun/GlueGunSetup.h"
+#include "filters/stylize/gluegun/GlueGunStrokePaint.h"
 #include "lighting/KRVLightUI.h"
 #include "params/ParamDescription.h"
 #include "platform/streams/LException.h"
@@ -250,20 +251,12 @@ PF_Err GlassFilter::PaintMaskBump(const PixWorld& source, const PixWorld& dest, 
   // Without a mask the bump stays the source.
   if (mNumMaskPaths <= 0) return 0;
 
-  // The record owns what the setup allocates in it, freed on every path out of here.
-  GlueGunParams glue;
-  GlueGunFilterNS::GlueGunSetup setup;
-  setup.mNumStrokes = mNumMaskPaths;
-  if (const int failed = setup.GlueGunParamSetup(this, dest, glue, provider.get())) return PF_Err(failed);
-  glue.mChooserMap = mPixelChooserMap.get();
-  glue.mClipHeight = glue.mChooserMap != nullptr && GetOption(glassfamily::kModifyHeightID) != 0;
-  glue.mCompatibilityShading = false;
-  {
-    // For any caller but the glue filter the setup turns the light and the refraction off:
-    // the strokes cut the source out.
-    GlueGunFilterNS::GlueGunRenderer renderer(GetHost(), KeyFrameForRender(), bump, dest, mNumMaskPaths, glue);
-    renderer.Render();
-  }
+  // For any caller but the glue filter the setup turns the light and the refraction off: the
+  // strokes cut the source out.
+  if (const int failed =
+          GlueGunFilterNS::PaintMaskStrokes(*this, KeyFrameForRender(), *provider, mNumMaskPaths, bump, dest,
+                                            mPixelChooserMap.get(), GetOption(glassfamily::kModifyHeightID) != 0))
+    return PF_Err(failed);
   dest.CopyTo(bump);
   return 0;
 }

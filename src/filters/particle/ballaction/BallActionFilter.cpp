@@ -1,0 +1,350 @@
+#include "filters/particle/ballaction/BallActionFilter.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "chooser/PixelChooserParamIds.h"
+#include "chooser/PixelChooserSetup.h"
+#include "filters/common/DescriptorRows.h"
+#include "filters/common/FamilyParamTable.h"
+#include "filters/common/SharedParamIds.h"
+#include "filters/particle/ballaction/BallActionRenderer.h"
+#include "filters/stylize/glassfamily/RenderScales.h"
+#include "filters/stylize/gluegun/AEMaskPositionProvider.h"
+#include "filters/stylize/gluegun/GlueGunParamIds.h"
+#include "filters/stylize/gluegun/GlueGunStrokePaint.h"
+#include "lighting/KRVLightUI.h"
+#include "params/KeyFrame.h"
+#include "params/ParamDescription.h"
+#include "pixelops/maputil/PixMapMix.h"
+#include "pixelops/mix/ChannelProcessMap.h"
+#include "shell/params/ShellParamState.h"
+#include "shell/registry/AERegistry.h"
+
+namespace BallActionFilterNS {
+
+namespace {
+
+using familytable::OwnRow;
+using namespace familydescriptors;
+using namespace gluegunids;
+using namespace lightgroup;
+
+constexpr uint32_t kMaskGroupID = 0x7A0118;
+constexpr uint32_t kPaintStyleGroupID = 0x870008;
+constexpr uint32_t kChooserGroupID = 0x88000E;
+constexpr uint32_t kChooserGroupEndID = 0x880014;
+constexpr uint32_t kAfterEffects7Only = 0x20;
+
+constexpr AEParamInfo kOwnRows[] = {
+    OwnRow(kApplyAEMaskID, "Apply AE Mask", 0),
+    OwnRow(kMaskGroupID, "AE Mask", 0),
+    OwnRow(kPaintStyleGroupID, "Paint Style", 0),
+    OwnRow(kPaintActionID, "Paint Action", 2, "Plain|Wobbly"),
+    OwnRow(kWobbleWidthID, "Wobble Width", 2),
+    OwnRow(kWobbleHeightID, "Wobble Height", 2),
+    OwnRow(kWobbleSpeedID, "Wobble Speed", 2),
+    OwnRow(gluegunids::kRandomSeedID, "Random Seed", 0),
+    OwnRow(kStrokeGroupEndID, "", 0),
+    OwnRow(kChoosePathID, "Choose Path", 3, "All Paths Separate|All Paths Combined|Choose Single Path"),
+    OwnRow(kSinglePathID, "Single Path", 0),
+    OwnRow(gluegunids::kPositionID, "Position", 2),
+    OwnRow(kPathDirectionID, "Path Direction", 4, "Forward|Backward|Forward_Backward|Backward_Forward"),
+    OwnRow(kStrokeWidthID, "Stroke Width", 2),
+    OwnRow(kDensityID, "Density", 2),
+    OwnRow(kTimeSpanID, "Time Span (secs)", 2),
+    OwnRow(kMaskGroupEndID, "", 0),
+    OwnRow(kScatterID, "Scatter", 2),
+    OwnRow(kRotationAxisID, "Rotation Axis", 9,
+           "X Axis|Y Axis|Z Axis|XY Axis|XZ Axis|YZ Axis|XYZ Axis|X15Z Axis|XY15Z Axis"),
+    OwnRow(kRotationID, "Rotation", 2),
+    OwnRow(kTwistPropertyID, "Twist Property", 13,
+           "X Axis|Y Axis|Center X|Center Y|Radius|Random|Red|Green|Blue|Brightness|Diamond|Rectangular|Fast Top"),
+    OwnRow(kTwistAngleID, "Twist Angle", 2),
+    OwnRow(kPerspectiveID, "Perspective", 2),
+    OwnRow(kGridSpacingID, "Grid Spacing", 2),
+    OwnRow(kBallSizeID, "Ball Size", 2),
+    OwnRow(kSizeRandomizationID, "Size Randomization", 2),
+    OwnRow(kInstabilityID, "Instability State", 2),
+    OwnRow(BallActionFilterNS::kRandomSeedID, "Random Seed", 0),
+    OwnRow(kUseHostLightsID, "Use Host Lights", 0, ""),
+    OwnRow(kLightingID, "Lighting", 3, "None|Simple|Standard"),
+    OwnRow(kShadingID, "Shading", 2),
+    OwnRow(kGeometryGroupID, "Light Geometry", 0),
+    OwnRow(kLightTypeID, "Light Type", 2, "Distant|Point"),
+    OwnRow(kElevationID, "Elevation", 2),
+    OwnRow(kDirectionID, "Direction", 2),
+    OwnRow(lightgroup::kPositionID, "Position", 0),
+    OwnRow(kGeometryGroupEndID, "", 0),
+    OwnRow(kPropertiesGroupID, "Light Properties", 0),
+    OwnRow(kIntensityID, "Light Intensity", 2),
+    OwnRow(kColorID, "Light Color", 0),
+    OwnRow(kAmbientID, "Ambient", 2),
+    OwnRow(kDiffuseID, "Diffuse", 2),
+    OwnRow(kSpecularID, "Specular", 2),
+    OwnRow(kSpecularSpreadID, "Specular Spread", 2),
+    OwnRow(kMetallicID, "Metallic", 2),
+    OwnRow(kNoiseID, "Noise", 1),
+    OwnRow(kPropertiesGroupEndID, "", 0),
+    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
+    OwnRow(kChooserGroupID, "Apply PixelChooser", 0),
+    OwnRow(kMaskSourceID, "Mask Source", 0, ""),
+    OwnRow(kMaskResultID, "Mask Result", 0, ""),
+    OwnRow(kModifyBallSizeID, "Modify Ball Size", 0, ""),
+    OwnRow(kModifyScatterID, "Modify Scatter", 0, ""),
+    OwnRow(kModifyTwistAngleID, "Modify Twist Angle", 0, ""),
+    OwnRow(kChooserGroupEndID, "", 0),
+};
+
+// Assigned at every construction, over whatever the map held.
+constexpr DescriptorRow kBallDescriptors[] = {
+    Replacing(Limited(SliderRow(kScatterID, {-1024, 1024}, {0, 100}, 0), {-1024, 1024})),
+    Replacing(WithReservedFlag(PopupRow(kRotationAxisID, kAxisX))),
+    Replacing(AngleRow(kRotationID, {-35999, 35999}, {-360, 360}, 0)),
+    Replacing(WithReservedFlag(PopupRow(kTwistPropertyID, kTwistX))),
+    Replacing(AngleRow(kTwistAngleID, {-35999, 35999}, {-360, 360}, 0)),
+    Replacing(Limited(SliderRow(kGridSpacingID, {0, 50}, {1, 10}, 5), {0, 50})),
+    Replacing(Limited(SliderRow(kBallSizeID, {0, 100}, {0, 4}, 1), {0, 10})),
+    Replacing(AngleRow(kInstabilityID, {-35999, 35999}, {-360, 360}, 0)),
+    Replacing(SliderRow(kPerspectiveID, {0, 500}, {0, 100}, 55)),
+    Replacing(SliderRow(kSizeRandomizationID, {0, 100}, {0, 100}, 0)),
+    Replacing(SliderRow(BallActionFilterNS::kRandomSeedID, {0, 32000}, {0, 32000}, 1024)),
+    Replacing(WithReservedFlag(PopupRow(kLightingID, kLightingSimple))),
+    Replacing(SliderRow(kShadingID, {0, 100}, {0, 100}, 50)),
+    Replacing(CheckboxRow(familyparams::kShowOverlayControlsID, true)),
+};
+
+constexpr DescriptorRow kMixDescriptor[] = {
+    Replacing(SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0)),
+};
+
+// Added where missing, kept from the first construction on. 0x7A0117, 0x7A011B, 0x870006 and
+// 0x870007 have no control: they stand for what the mask and stroke machinery reads.
+constexpr DescriptorRow kAddedDescriptors[] = {
+    GroupRow(kChooserGroupID, kParamTypeGroupStart),
+    CheckboxRow(kMaskSourceID, false),
+    CheckboxRow(kMaskResultID, true),
+    CheckboxRow(kModifyBallSizeID, false),
+    CheckboxRow(kModifyScatterID, false),
+    CheckboxRow(kModifyTwistAngleID, false),
+    GroupRow(kChooserGroupEndID, kParamTypeGroupEnd),
+    CheckboxRow(kApplyAEMaskID, false),
+    WithReservedFlag(PopupRow(kPathTypeID, 0)),
+    GroupRow(kMaskGroupID, kParamTypeGroupStart),
+    WithReservedFlag(PopupRow(kChoosePathID, kAllPathsSeparate)),
+    MaskPathRow(kSinglePathID),
+    WithReservedFlag(PopupRow(kPathDirectionID, 0)),
+    AngleRow(gluegunids::kPositionID, {-35999, 35999}, {-360, 360}, 0),
+    WithReservedFlag(CheckboxRow(kSinglePhaseID, true)),
+    GroupRow(kMaskGroupEndID, kParamTypeGroupEnd),
+    Limited(SliderRow(kStrokeWidthID, {0, 1024}, {0, 25}, 4), {0, 500}),
+    SliderRow(kDensityID, {0, 200}, {2, 100}, 25),
+    SliderRow(kTimeSpanID, {0, 3000}, {0, 20}, 0),
+    Limited(SliderRow(kReflectionAmountID, {0, 200}, {0, 150}, 100), {0, 200}),
+    SliderRow(kBlobInfluenceID, {0, 100}, {0, 100}, 100),
+    GroupRow(kPaintStyleGroupID, kParamTypeGroupStart),
+    WithReservedFlag(PopupRow(kPaintActionID, 0)),
+    SliderRow(kWobbleWidthID, {0, 1024}, {0, 10}, 2.5f),
+    SliderRow(kWobbleHeightID, {0, 1024}, {0, 10}, 2.5f),
+    SliderRow(kWobbleSpeedID, {0, 500}, {0, 100}, 25),
+    SliderRow(gluegunids::kRandomSeedID, {0, 32000}, {0, 32000}, 0),
+    GroupRow(kStrokeGroupEndID, kParamTypeGroupEnd),
+};
+
+// The mask-path and stroke controls exist only under After Effects 7 or later.
+constexpr uint32_t kMaskControls[] = {
+    kApplyAEMaskID, kMaskGroupID,       kChoosePathID,  kSinglePathID,  kPathDirectionID, gluegunids::kPositionID,
+    kMaskGroupEndID, kStrokeWidthID,    kDensityID,     kTimeSpanID,    kPaintStyleGroupID, kPaintActionID,
+    kWobbleWidthID, kWobbleHeightID,    kWobbleSpeedID, gluegunids::kRandomSeedID, kStrokeGroupEndID};
+
+// The mask road's controls with the labels the supervision gives them; "Path Direction" is
+// named "Direction" from the first supervision on.
+enum class MaskRule : uint8_t { kMask, kSinglePath, kWobbly };
+struct MaskControl {
+  uint32_t id;
+  const char* label;
+  MaskRule rule;
+};
+constexpr MaskControl kMaskLabels[] = {
+    {kMaskGroupID, "AE Mask", MaskRule::kMask},
+    {kChoosePathID, "Choose Path", MaskRule::kMask},
+    {kSinglePathID, "Single Path", MaskRule::kSinglePath},
+    {gluegunids::kPositionID, "Position", MaskRule::kMask},
+    {kPathDirectionID, "Direction", MaskRule::kMask},
+    {kMaskGroupEndID, "", MaskRule::kMask},
+    {kPaintStyleGroupID, "Paint Style", MaskRule::kMask},
+    {kPaintActionID, "Paint Action", MaskRule::kMask},
+    {kWobbleWidthID, "Wobble Width", MaskRule::kWobbly},
+    {kWobbleHeightID, "Wobble Height", MaskRule::kWobbly},
+    {kWobbleSpeedID, "Wobble Speed", MaskRule::kWobbly},
+    {gluegunids::kRandomSeedID, "Random Seed", MaskRule::kWobbly},
+    {kStrokeGroupEndID, "", MaskRule::kMask},
+    {kStrokeWidthID, "Stroke Width", MaskRule::kMask},
+    {kDensityID, "Density", MaskRule::kMask},
+    {kTimeSpanID, "Time Span (secs)", MaskRule::kMask},
+};
+
+constexpr uint32_t kChooserOptions[] = {kChooserGroupID,   kMaskSourceID,       kMaskResultID,    kModifyBallSizeID,
+                                        kModifyScatterID, kModifyTwistAngleID, kChooserGroupEndID};
+
+KRVLightParamInitData LightDefaults() {
+  KRVLightParamInitData init;
+  init.mElevation = 50;
+  init.mAmbient = 10;
+  init.mDiffuse = 100;
+  init.mSpecular = 50;
+  return init;
+}
+
+TAEFilterRegistrar<BallActionFilter> sRegistrar(kFilterID);
+
+}  // namespace
+
+std::span<const AEParamInfo> sParamArray() {
+  static const std::vector<AEParamInfo> sTable = [] {
+    particlefamily::TableParts parts;
+    parts.showOverlayFlags = 0x02;
+    return ParticleFilter::BuildTable(kFilterID, kOwnRows, parts);
+  }();
+  return sTable;
+}
+
+BallActionFilter::BallActionFilter() : ParticleFilter(kFilterID, sParamArray()) {
+  ParamDescription& map = GetParamDescription();
+  InitParameterMap(map, 0);
+  KRVLightUI::InitParameterMap(map, LightDefaults(), 0);
+  InitParameterMap2(map, 0);
+  AEPixelChooserFilter::InitParameterMap(map, 0);
+  for (uint32_t id : kMaskControls) map.AddHostFlags(id, kAfterEffects7Only);
+}
+
+BallActionFilter::~BallActionFilter() = default;
+
+void BallActionFilter::InitParameterMap(ParamDescription& map, unsigned) {
+  Describe(map, kBallDescriptors, ValuesLimitedToSliderRange());
+}
+
+void BallActionFilter::InitParameterMap2(ParamDescription& map, unsigned) {
+  const bool limited = ValuesLimitedToSliderRange();
+  Describe(map, kMixDescriptor, limited);
+  Describe(map, kAddedDescriptors, limited);
+}
+
+PF_Err BallActionFilter::HandleUserChangedSupervisorParameter() {
+  if (HasPixelChooserUI()) AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
+  if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
+  const PF_Err state = PrepareToUpdateContextualControls();
+  const PF_ParamUtilsSuite1* suite = GetParamUtilsSuite();
+  if (suite == nullptr) return 0;
+  PF_ParamDef* copy = ParamState().mParamCopy.data();
+
+  const int32_t lighting = int32_t(GetParameterPopup(kLightingID));
+  const bool hostLights = IsParameterChecked(kUseHostLightsID);
+  auto enableIf = [&](uint32_t id, bool on) {
+    if (on) {
+      EnableParameter(long(id), copy, suite, nullptr);
+    } else {
+      DisableParameter(long(id), copy, suite, false, nullptr);
+    }
+  };
+  enableIf(kLightingID, !hostLights);
+  enableIf(kShadingID, lighting == kLightingSimple && !hostLights);
+
+  const bool maskOn = IsParameterChecked(kApplyAEMaskID);
+  const bool single = GetParameterPopup(kChoosePathID) == kChooseSinglePath;
+  const bool wobbly = GetParameterPopup(kPaintActionID) != 0;
+  for (const MaskControl& c : kMaskLabels) {
+    const bool on = maskOn && (c.rule == MaskRule::kMask         ? true
+                               : c.rule == MaskRule::kSinglePath ? single
+                                                                 : wobbly);
+    EnableParameter(long(c.id), c.label, on, true);
+  }
+  // The option group follows the chooser alone.
+  const bool chooserOn = GetParameterPopup(pixelchooser::kViewModeID) != 0;
+  for (uint32_t id : kChooserOptions) enableIf(id, chooserOn);
+
+  KRVLightUI::HandleUserChangedSupervisorParameter(
+      copy, suite, *this, lighting == kLightingStandard ? kKRVLightForcedOn : kKRVLightForcedOff);
+  return state;
+}
+
+PF_Err BallActionFilter::PaintMaskStrokes(const PixWorld& dest, PixWorld& work) {
+  const auto provider = std::make_unique<AEMaskPositionProvider>(
+      this, int(gluegunids::kPositionID), int(kSinglePhaseID), ChooseMaskPath(GetOption(kChoosePathID)),
+      int(kSinglePathID), int(kPathDirectionID), kOffsetFromPathEnd, 1.0f, -1);
+  if (GetErrorStatus() != 0) return PF_Err(GetErrorStatus());
+  // Joined masks make one stroke; a single path holds its chosen mask alone.
+  mMaskPathCount = provider->GetNumberOfEntities();
+  if (mMaskPathCount <= 0) return 0;
+  if (const int failed = GlueGunFilterNS::PaintMaskStrokes(*this, KeyFrameForRender(), *provider, mMaskPathCount,
+                                                           work, dest, mPixelChooserMap.get(), false))
+    return PF_Err(failed);
+  dest.CopyTo(work);
+  if (dest.GetBaseAddress() != nullptr)
+    dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
+  return 0;
+}
+
+PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
+  if (StopRequested()) return kStopped;
+  if (MakePixChooserMap(source, dest, true, nullptr, false, false)) return PF_Err(GetErrorStatus());
+  if (StopRequested()) return kStopped;
+
+  BallActionParams params;
+  params.mLight.mColor = Pix{BuildTraits::kWhite, 0, 0, 0};
+  params.mLight.mLightVector = {0.0f, 0.0f, 0.0f};
+  params.mLight.mViewVector = {0.0f, 0.0f, 0.0f};
+
+  Host* host = GetHost();
+  KeyFrame chooserSettings(host);
+  StuffPixelChooserParmsInKeyframe(chooserSettings);
+  const PixelChooserSetup setup(host, chooserSettings, dest);
+  const bool active = setup.mActive != 0;
+  const bool maskSource = active && GetOption(kMaskSourceID) != 0;
+  const bool maskResult = active && GetOption(kMaskResultID) != 0;
+  params.mModifyBallSize = active && GetOption(kModifyBallSizeID) != 0;
+  params.mModifyScatter = active && GetOption(kModifyScatterID) != 0;
+  params.mModifyTwistAngle = active && GetOption(kModifyTwistAngleID) != 0;
+  params.mChooserMap = mPixelChooserMap.get();
+
+  PixWorld work;
+  if (source.GetBaseAddress() != nullptr && source.GetWidth() > 0 && source.GetHeight() > 0) {
+    AllocateLike(source, work);
+    if (maskSource) {
+      ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, work);
+    } else {
+      source.CopyTo(work);
+    }
+  }
+  glassfamily::FillRenderScales(*this, params);
+
+  mMaskPathCount = 0;
+  if (GetOption(kApplyAEMaskID) != 0) {
+    if (const PF_Err failed = PaintMaskStrokes(dest, work)) return failed;
+  }
+
+  KRVLightUI::InitializeLightParams(params.mLight, *this, dest, params.mDownsampleX * params.mInvPixelAspect,
+                                    params.mDownsampleY * params.mFieldAspectY, false);
+  {
+    BallActionRenderer renderer(host, KeyFrameForRender(), work, dest, params);
+    renderer.Render();
+  }
+
+  if (!StopRequested()) {
+    const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
+#if defined(KRV_BUILD_FLOAT)
+    const float amount = m * 256.0f;
+#else
+    const float amount = std::trunc(m * 256.0f);
+#endif
+    if (mPixelChooserMap != nullptr && maskResult) {
+      mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
+    } else if (m != 0.0f) {
+      MixPixMapsAlphaAware(source, dest, amount);
+    }
+  }
+  return PF_Err(GetErrorStatus());
+}
+
+}  // namespace BallActionFilterNS

@@ -1,0 +1,106 @@
+#include "filters/particle/common/ParticleFilter.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+#include "filters/common/FamilyParamTable.h"
+#include "filters/common/FamilyRows.h"
+#include "filters/common/SharedParamIds.h"
+#include "shell/common/HostIdentification.h"
+#include "tracker/AEMotionTrackerFilter.h"
+#include "ui/ContainerOverlay.h"
+
+namespace {
+
+const particlefamily::Identity& IdentityOf(int32_t filterId) {
+  return familyrows::Require(particlefamily::FindIdentity(filterId));
+}
+
+RotationWidgetRadius RadiusOf(int kind) {
+  switch (kind) {
+    case 1:
+      return kRotationRadiusSmall;
+    case 2:
+      return kRotationRadiusMedium;
+    default:
+      return kRotationRadiusNormal;
+  }
+}
+
+}  // namespace
+
+ParticleFilter::ParticleFilter(int32_t filterId, std::span<const AEParamInfo> table)
+    : FamilyIdentityFrame(true, particlefamily::FamilyIdentityOf(IdentityOf(filterId)), table, IdentityOf(filterId)),
+      KRVFilterShell(this) {}
+
+ParticleFilter::~ParticleFilter() = default;
+
+PF_OutFlags ParticleFilter::GetMyOutFlags() const {
+  // The obsolete Vo. Zizevid has always announced its flags on standard output.
+  if (Identity().id == particlefamily::kVoZizevidObsID) {
+    std::printf("TVQ_GLOBAL_SETUP_FLAGS  %d  %d\n", 0x200006, 0x200000);
+  }
+  return PF_OutFlags(Identity().outFlags);
+}
+
+bool ParticleFilter::HasMotionTracker() const {
+  switch (Identity().tracker) {
+    case particlefamily::Tracker::kAlways:
+      return true;
+    case particlefamily::Tracker::kNever:
+      return false;
+    case particlefamily::Tracker::kByScheme:
+      break;
+  }
+  return FamilyIdentityFrame::HasMotionTracker();
+}
+
+float ParticleFilter::GetParamSliderFactor(unsigned id) {
+  for (const particlefamily::SliderFactor& f : Identity().sliderFactors)
+    if (f.id == id) return f.factor;
+  return 1.0f;
+}
+
+int ParticleFilter::GetMTApplyParam(unsigned tracker) {
+  const uint32_t beyond = Identity().trackerItem2Beyond;
+  if (beyond != 0 && tracker < unsigned(std::max(GetNumMotionTrackers(), 0)) &&
+      GetParameterPopup(long(AEMotionTrackerFilter::kApplyID + tracker)) == 2)
+    return int(beyond);
+  return FamilyIdentityFrame::GetMTApplyParam(tracker);
+}
+
+void ParticleFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
+  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
+  using Kind = particlefamily::Widget::Kind;
+  const Vector2 middle{0.5f, 0.5f};
+  for (const particlefamily::Widget& w : Identity().widgets) {
+    if (w.hiddenInPremiere && IsRunningPRM()) continue;
+    switch (w.kind) {
+      case Kind::kRotation:
+        container.AddRotationOverlay(int(w.id), 0.0f, w.colour, RadiusOf(w.radiusKind), w.centreID);
+        break;
+      case Kind::kXY:
+        container.AddXYMasterOverlay(int(w.id), w.colour, w.angle, w.centreID, middle);
+        break;
+      case Kind::kTwoRadius:
+        container.AddXYMasterOverlay(w.scaleID, int(w.id), int(w.yID), w.colour, w.angle, 0.0f, w.centreID);
+        break;
+    }
+  }
+}
+
+std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows,
+                                                    const particlefamily::TableParts& parts) {
+  const particlefamily::Identity& identity = IdentityOf(filterId);
+  familytable::TableLayout layout;
+  layout.presetTitle = identity.presetHeader ? identity.displayName : nullptr;
+  layout.presetHeaderID = familyparams::kPresetHeaderStoredID;
+  layout.showOverlayFlags = parts.showOverlayFlags;
+  layout.ownRows = ownRows;
+  layout.trackerRows = parts.trackerRows;
+  layout.chooser = parts.chooser;
+  std::vector<AEParamInfo> table = familytable::BuildParamTable(layout);
+  assert(int(table.size()) == identity.paramCount && "the table's rows are the class's parameters");
+  return table;
+}

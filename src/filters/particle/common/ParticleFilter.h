@@ -1,0 +1,66 @@
+// The frame every lit-particle filter is built on, over the families' common frame and the
+// legacy parameter reader (whose back pointer is the filter itself): the answers of the
+// family's rows (ParticleFamily.h), the table put together from them (no "Compare"), the
+// tracker's targets and the on-screen widgets. Each filter adds its descriptions, its
+// supervision and its render.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "chooser/PixelChooserDescriptors.h"
+#include "filters/common/FamilyFilter.h"
+#include "filters/common/FamilyIdentityFrame.h"
+#include "filters/particle/common/ParticleFamily.h"
+#include "shell/params/KRVFilterShell.h"
+
+namespace particlefamily {
+
+// What a class's table is made of besides its own rows.
+struct TableParts {
+  // "Show Overlay Controls" with these host flags before the own rows; none: no such row.
+  std::optional<int64_t> showOverlayFlags;
+  bool trackerRows = true;
+  std::optional<pixelchooser::PCVariant> chooser = pixelchooser::PCVariant::A;
+};
+
+}  // namespace particlefamily
+
+class ParticleFilter : public FamilyIdentityFrame<FamilyFilter, particlefamily::Identity>, public KRVFilterShell {
+ public:
+  // The host's answer to a stopped render.
+  static constexpr PF_Err kStopped = PF_Interrupt_CANCEL;
+
+  // The class `filterId` declaring the rows of `table` (control number = row); the table's
+  // length must be the class's parameter count.
+  ParticleFilter(int32_t filterId, std::span<const AEParamInfo> table);
+  ~ParticleFilter() override;
+
+  PF_OutFlags GetMyOutFlags() const override;
+  PF_OutFlags2 GetOutFlags2() const override { return Identity().outFlags2; }
+  bool HasSplitScreenAuto() override { return false; }
+  bool NeedsTransparentDestImage() const override { return Identity().needsTransparentDest; }
+  bool HasMotionTracker() const override;
+  bool HasPixelChooserUI() const override { return Identity().pixelChooserUI; }
+  bool CanReadVersion1SequenceData() override { return Identity().readsVersion1SequenceData; }
+  bool ConvertsKRVSmallNumberParams() override { return Identity().convertsSmallNumberParams; }
+  // Asked by the legacy slider reader, which does not apply it.
+  float GetParamSliderFactor(unsigned id) override;
+  void HasAVXPreGeometrics(bool& first, bool& second) override {
+    if (!Identity().preGeometrics) AnswerGeometrics(false, first, second);
+    else FamilyIdentityFrame::HasAVXPreGeometrics(first, second);
+  }
+  int GetMTApplyParam(unsigned tracker) override;
+  // The class's widgets, only with "Show Overlay Controls" on.
+  void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
+
+  // The static table of class `filterId`: input layer, preset header where the class has one,
+  // the parts' rows around the own rows.
+  static std::vector<AEParamInfo> BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows,
+                                             const particlefamily::TableParts& parts);
+
+ protected:
+  std::span<const TrackerTarget> ExtraTrackerTargets() const override { return Identity().trackerTargets; }
+};
