@@ -78,6 +78,10 @@
 #include "filters/spots/spottatter/SpotTatterFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/spots/turbulence/SpotTurbulenceFilter.h"
+#include "filters/spots/spotfeather/SpotFeatherFilter.h"
+#include "filters/spots/spotfeather/SpotFeatherParams.h"
+#include "filters/spots/spotframe/SpotFrameFilter.h"
+#include "filters/spots/spotframe/SpotFrameParams.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/duruzududo/DuruzududoFilter.h"
@@ -198,6 +202,8 @@ const int32_t kFilters[] = {
     KRVCompositeFilterNS::kFilterID,
     AlphaMapFilterNS::kFilterID,
     SpotTatterFilterNS::kFilterID,
+    SpotFeatherFilterNS::kFilterID,
+    SpotFrameFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -282,6 +288,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotTurbulence = SpotTurbulenceFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSimpleWireRemoval = SimpleWireRemovalFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotTatter = SpotTatterFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotFeather = SpotFeatherFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotFrame = SpotFrameFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 
