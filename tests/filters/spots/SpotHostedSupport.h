@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "filters/FilterHostFixture.h"
@@ -43,6 +44,28 @@ std::vector<Pix> BareRender(ValueKeyFrame& keys, const std::vector<Pix>& sourceP
   for (int y = 0; y < lighttest::kH; ++y)
     for (int x = 0; x < lighttest::kW; ++x) pixels.push_back(dest.Line(y).pixels[x]);
   return pixels;
+}
+
+// A spot filter's answers to the shell: `Filter` built on the description map of `id`.
+template <class Filter>
+void ExpectSpotAnswers(int32_t id, const char* name, int nameString, int params, bool compare) {
+  SetCurrentParamDesciption(unsigned(id), true, true);
+  Filter filter;
+  EXPECT_EQ(filter.GetNumberOfParams(), params);
+  EXPECT_EQ(filter.GetMyOutFlags(), 0);
+  EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
+  EXPECT_EQ(filter.GetThumbnailId(), 9000);
+  EXPECT_EQ(filter.GetFilterNameStringID(), nameString);
+  EXPECT_STREQ(filter.GetFilterName(), name);
+  EXPECT_STREQ(filter.GetPresetMatchName(), name);
+  EXPECT_STREQ(filter.GetFilterCategory(), "KRV Edges");
+  EXPECT_EQ(filter.HasSplitScreenAuto(), compare);
+  EXPECT_TRUE(filter.HasMotionTracker());
+  EXPECT_TRUE(filter.SetCustomUIFlags());
+  EXPECT_FALSE(filter.NeedsTransparentDestImage());
+  std::string items;
+  EXPECT_EQ(filter.BuildDynamicPopupString(items, 0), 7);
+  EXPECT_EQ(items, "None|PixelChooser|Position 1|Position 2|Position 3|Position 4|Offset");
 }
 
 struct Slider {

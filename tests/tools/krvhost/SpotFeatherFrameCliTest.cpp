@@ -89,8 +89,12 @@ TEST_F(KrvhostSpotFeatherFrame, EachDepthRendersAlike)
     const Case cases[] = {
         {"KRV Ruve Vovudir", {}},
         {"KRV Ruve Vovudir", {"#11=Rectangle", "Composite Options=Matte Inverse Spot", "Add Original=50"}},
-        {"KRV Rivu Dozid", {}},
-        {"KRV Rivu Dozid", {"#5=Triangle", "Frame Style=Single", "Frame Keying=Key Outside", "Frame Opacity=50"}},
+        // A frame lit below full scale: above it the float build keeps the lit colour, which the
+        // integer builds clamp.
+        {"KRV Rivu Dozid", {"Frame Color=0,0,128", "Light Intensity=0.5"}},
+        {"KRV Rivu Dozid",
+         {"#5=Triangle", "Frame Style=Single", "Frame Keying=Key Outside", "Frame Opacity=50", "Frame Color=0,0,128",
+          "Light Intensity=0.5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,23 +98,7 @@ TEST_F(SpotFeatherFilterTest, StorageDescriptionsAndAnswers) {
   EXPECT_NE(hosted.Declared(0x9B0005).flags & PF_ParamFlag_START_COLLAPSED, 0);
   hosted.Finish();
 
-  SetCurrentParamDesciption(unsigned(kFilterID), true, true);
-  SpotFeatherFilter filter;
-  EXPECT_EQ(filter.GetNumberOfParams(), 93);
-  EXPECT_EQ(filter.GetMyOutFlags(), 0);
-  EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
-  EXPECT_EQ(filter.GetThumbnailId(), 9000);
-  EXPECT_EQ(filter.GetFilterNameStringID(), 252);
-  EXPECT_STREQ(filter.GetFilterName(), "KRV Ruve Vovudir");
-  EXPECT_STREQ(filter.GetPresetMatchName(), "KRV Ruve Vovudir");
-  EXPECT_STREQ(filter.GetFilterCategory(), "KRV Edges");
-  EXPECT_TRUE(filter.HasSplitScreenAuto());
-  EXPECT_TRUE(filter.HasMotionTracker());
-  EXPECT_TRUE(filter.SetCustomUIFlags());
-  EXPECT_FALSE(filter.NeedsTransparentDestImage());
-  std::string items;
-  EXPECT_EQ(filter.BuildDynamicPopupString(items, 0), 7);
-  EXPECT_EQ(items, "None|PixelChooser|Position 1|Position 2|Position 3|Position 4|Offset");
+  spothosted::ExpectSpotAnswers<SpotFeatherFilter>(kFilterID, "KRV Ruve Vovudir", 252, 93, true);
 }
 
 TEST_F(SpotFeatherFilterTest, TrackerTargets) { spottest::ExpectSpotTrackerTargets(kFilter); }

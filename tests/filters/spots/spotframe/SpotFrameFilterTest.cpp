@@ -110,23 +110,7 @@ TEST_F(SpotFrameFilterTest, StorageDescriptionsAndAnswers) {
   EXPECT_EQ(hosted.Declared(kGroupStart).flags & PF_ParamFlag_START_COLLAPSED, 0);
   hosted.Finish();
 
-  SetCurrentParamDesciption(unsigned(kFilterID), true, true);
-  SpotFrameFilter filter;
-  EXPECT_EQ(filter.GetNumberOfParams(), 92);
-  EXPECT_EQ(filter.GetMyOutFlags(), 0);
-  EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
-  EXPECT_EQ(filter.GetThumbnailId(), 9000);
-  EXPECT_EQ(filter.GetFilterNameStringID(), 253);
-  EXPECT_STREQ(filter.GetFilterName(), "KRV Rivu Dozid");
-  EXPECT_STREQ(filter.GetPresetMatchName(), "KRV Rivu Dozid");
-  EXPECT_STREQ(filter.GetFilterCategory(), "KRV Edges");
-  EXPECT_FALSE(filter.HasSplitScreenAuto());
-  EXPECT_TRUE(filter.HasMotionTracker());
-  EXPECT_TRUE(filter.SetCustomUIFlags());
-  EXPECT_FALSE(filter.NeedsTransparentDestImage());
-  std::string items;
-  EXPECT_EQ(filter.BuildDynamicPopupString(items, 0), 7);
-  EXPECT_EQ(items, "None|PixelChooser|Position 1|Position 2|Position 3|Position 4|Offset");
+  spothosted::ExpectSpotAnswers<SpotFrameFilter>(kFilterID, "KRV Rivu Dozid", 253, 92, false);
 }
 
 TEST_F(SpotFrameFilterTest, TrackerTargets) { spottest::ExpectSpotTrackerTargets(kFilter); }
