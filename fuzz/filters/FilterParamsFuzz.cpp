@@ -88,6 +88,10 @@
 #include "filters/particle/ballaction/BallActionFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/spots/turbulence/SpotTurbulenceFilter.h"
+#include "filters/spots/spotfeather/SpotFeatherFilter.h"
+#include "filters/spots/spotfeather/SpotFeatherParams.h"
+#include "filters/spots/spotframe/SpotFrameFilter.h"
+#include "filters/spots/spotframe/SpotFrameParams.h"
 #include "filters/stylize/burnfilm/BurnFilmFilter.h"
 #include "filters/stylize/dazodoruzu/DaZodoruzuFilter.h"
 #include "filters/stylize/duruzududo/DuruzududoFilter.h"
@@ -216,6 +220,8 @@ const int32_t kFilters[] = {
     SparkleEdgesFilterNS::kFilterID,
     MedianFilterNS::kFilterID,
     BallActionFilterNS::kFilterID,
+    SpotFeatherFilterNS::kFilterID,
+    SpotFrameFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -306,6 +312,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSparkleEdges = SparkleEdgesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedMedian = MedianFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDizaRivira = BallActionFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotFeather = SpotFeatherFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpotFrame = SpotFrameFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -30,4 +30,21 @@ class SpotFilter : public ImageFamilyFilter {
   void DescribeSpotGroup(ParamDescription& map, const KRVSpotShapeParamInitData& init);
   // While `previewMode` is not 0: the spot's outline, handles and guides drawn over dest.
   void DrawSpotPreview(int32_t previewMode, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& dest);
+
+  // The road of the spot filters that render one `Renderer` over a `Params` record: the
+  // renderer, the outline while the popup `previewID` is not 0, and the alpha-aware mix through
+  // the chooser's map (also at amount 0) or else by the amount.
+  template <class Params, class Renderer>
+  PF_Err RenderSpotRoad(const PixWorld& source, const PixWorld& dest, uint32_t previewID) {
+    RoadOptions road;
+    road.mix = MixKind::kAlphaAware;
+    return RenderRoad(source, dest, road, [&](BaseKeyFrame& keyFrame, ChannelProcessMap*) {
+      {
+        Params params(*this, dest);
+        Renderer renderer(GetHost(), keyFrame, source, dest, params);
+        renderer.Render();
+      }
+      DrawSpotPreview(int32_t(GetOption(previewID)), keyFrame, source, dest);
+    });
+  }
 };

@@ -5,6 +5,7 @@
 #include "filters/common/DescriptorRows.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
+#include "filters/spots/common/SpotGroupRows.h"
 #include "filters/spots/spottatter/SpotTatterParams.h"
 #include "filters/spots/spottatter/SpotTatterRenderer.h"
 #include "params/ParamDescription.h"
@@ -27,32 +28,23 @@ constexpr const char* kTatterStyleItems =
     "Brushstroke|Noisy1|Noisy2";
 
 // The spot group carries no "Corner Rounding" here.
-constexpr AEParamInfo kOwnRows[] = {
-    OwnRow(kGroupStart, "Spot Shape", 0),
-    OwnRow(kPreviewModeID, "Preview Mode", 2, "Off|View Guide Lines"),
-    OwnRow(kShape, "Spot Shape", 6, "Triangle|Quadrilateral|Ellipse|Circle|Rectangle|Parallelogram"),
-    OwnRow(kPosition1, "Position 1", 2),
-    OwnRow(kPosition2, "Position 2", 2),
-    OwnRow(kPosition3, "Position 3", 2),
-    OwnRow(kPosition4, "Position 4", 2),
-    OwnRow(kOffset, "Offset", 2),
-    OwnRow(kBorderWidth, "Border Width", 1),
-    OwnRow(kBorderPosition, "Border Position", 3, "Inside|Centered|Outside"),
-    OwnRow(kAngle, "Spot Angle", 0),
-    OwnRow(kRotateAbout, "Rotate About", 5, "Center|Point1|Point2|Point3|Point4"),
-    OwnRow(kGroupEnd, "", 0),
-    OwnRow(kCompositeOptionsID, "Composite Options", 2, "Matte Spot|Matte Inverse Spot"),
-    OwnRow(kEdgeColorID, "Edge Color", 0),
-    OwnRow(kEdgeColorAmpID, "Edge Color Amp", 1),
-    OwnRow(kTatterStyleID, "Tatter Style", 17, kTatterStyleItems),
-    OwnRow(kTatterAmplitudeID, "Tatter Amplitude", 1),
-    OwnRow(kTatterStretchID, "Tatter Stretch", 1),
-    OwnRow(kSnapToCycleID, "Snap to Cycle", 2, ""),
-    OwnRow(kTatterSkewID, "Tatter Skew", 0),
-    OwnRow(kTatterPhaseID, "Tatter Phase", 0),
-    OwnRow(kAddOriginalID, "Add Original", 1),
-    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
-};
+std::vector<AEParamInfo> OwnRows() {
+  SpotGroupLayout layout;
+  layout.cornerRounding = false;
+  return SpotGroupRows(layout, {
+      OwnRow(kCompositeOptionsID, "Composite Options", 2, "Matte Spot|Matte Inverse Spot"),
+      OwnRow(kEdgeColorID, "Edge Color", 0),
+      OwnRow(kEdgeColorAmpID, "Edge Color Amp", 1),
+      OwnRow(kTatterStyleID, "Tatter Style", 17, kTatterStyleItems),
+      OwnRow(kTatterAmplitudeID, "Tatter Amplitude", 1),
+      OwnRow(kTatterStretchID, "Tatter Stretch", 1),
+      OwnRow(kSnapToCycleID, "Snap to Cycle", 2, ""),
+      OwnRow(kTatterSkewID, "Tatter Skew", 0),
+      OwnRow(kTatterPhaseID, "Tatter Phase", 0),
+      OwnRow(kAddOriginalID, "Add Original", 1),
+      OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
+  });
+}
 
 // The Final Cut ranges widen the three sliders whose values may pass the usual slider range.
 constexpr rows::DescriptorRow kDescriptors[] = {
@@ -83,7 +75,7 @@ TAEFilterRegistrar<SpotTatterFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = ImageFamilyFilter::BuildTable(kFilterID, kOwnRows);
+  static const std::vector<AEParamInfo> sTable = ImageFamilyFilter::BuildTable(kFilterID, OwnRows());
   return sTable;
 }
 
@@ -117,16 +109,7 @@ PF_Err SpotTatterFilter::HandleUserChangedSupervisorParameter() {
 }
 
 PF_Err SpotTatterFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  RoadOptions road;
-  road.mix = MixKind::kAlphaAware;
-  return RenderRoad(source, dest, road, [&](BaseKeyFrame& keyFrame, ChannelProcessMap*) {
-    {
-      SpotTatterParams params(*this, dest);
-      SpotTatterRenderer renderer(GetHost(), keyFrame, source, dest, params);
-      renderer.Render();
-    }
-    DrawSpotPreview(int32_t(GetOption(kPreviewModeID)), keyFrame, source, dest);
-  });
+  return RenderSpotRoad<SpotTatterParams, SpotTatterRenderer>(source, dest, kPreviewModeID);
 }
 
 }  // namespace SpotTatterFilterNS

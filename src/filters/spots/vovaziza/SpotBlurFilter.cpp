@@ -5,6 +5,7 @@
 #include "filters/common/DescriptorRows.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
+#include "filters/spots/common/SpotGroupRows.h"
 #include "filters/spots/vovaziza/SpotBlurParams.h"
 #include "filters/spots/vovaziza/SpotBlurRenderer.h"
 #include "image/PixWorld.h"
@@ -23,28 +24,19 @@ using familytable::OwnRow;
 using namespace familydescriptors;
 using namespace SpotShapeParams;
 
-constexpr AEParamInfo kOwnRows[] = {
-    OwnRow(kGroupStart, "Spot Shape", 0),
-    OwnRow(kPreviewMode, "Preview Mode", 3, "Off|View Gradient|Mask Gradient"),
-    OwnRow(kShape, "Spot Shape", 6, "Triangle|Quadrilateral|Ellipse|Circle|Rectangle|Parallelogram"),
-    OwnRow(kPosition1, "Position 1", 2),
-    OwnRow(kPosition2, "Position 2", 2),
-    OwnRow(kPosition3, "Position 3", 2),
-    OwnRow(kPosition4, "Position 4", 2),
-    OwnRow(kOffset, "Offset", 2),
-    OwnRow(kBorderWidth, "Border Width", 1),
-    OwnRow(kBorderPosition, "Border Position", 3, "Inside|Centered|Outside"),
-    OwnRow(kAngle, "Spot Angle", 0),
-    OwnRow(kRotateAbout, "Rotate About", 5, "Center|Point1|Point2|Point3|Point4"),
-    OwnRow(kCornerRounding, "Corner Rounding", 1),
-    OwnRow(kGroupEnd, "", 0),
-    OwnRow(kBlurQuality, "Blur Quality", 3, "Fast|Standard|Best"),
-    OwnRow(kBlurAmount, "Blur Amount", 1),
-    OwnRow(kBlurAlpha, "Blur Alpha", 2, ""),
-    OwnRow(kCompositeOptions, "Composite Options", 6,
-           "Blur|Inverse Blur|Matte Blur|Matte Inverse Blur|Key Blur|Key Inverse Blur"),
-    OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
-};
+std::vector<AEParamInfo> OwnRows() {
+  SpotGroupLayout layout;
+  layout.previewItems = "Off|View Gradient|Mask Gradient";
+  layout.previewItemCount = 3;
+  return SpotGroupRows(layout, {
+      OwnRow(kBlurQuality, "Blur Quality", 3, "Fast|Standard|Best"),
+      OwnRow(kBlurAmount, "Blur Amount", 1),
+      OwnRow(kBlurAlpha, "Blur Alpha", 2, ""),
+      OwnRow(kCompositeOptions, "Composite Options", 6,
+             "Blur|Inverse Blur|Matte Blur|Matte Inverse Blur|Key Blur|Key Inverse Blur"),
+      OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
+  });
+}
 
 // The editing hosts start with the faster blur, alpha blurred too.
 bool EditingHost() { return IsRunningAVX() || IsRunningFxPlug() || IsRunningPRM(); }
@@ -67,7 +59,7 @@ TAEFilterRegistrar<SpotBlurFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = ImageFamilyFilter::BuildTable(kFilterID, kOwnRows);
+  static const std::vector<AEParamInfo> sTable = ImageFamilyFilter::BuildTable(kFilterID, OwnRows());
   return sTable;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "filters/spots/SpotHostedSupport.h"
 #include "filters/spots/SpotTrackerTargets.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/blur/CenteredFilterHarness.h"
@@ -144,22 +145,7 @@ TEST_F(SpotTatterFilterTest, StorageDescriptionsAndAnswers) {
   const Limited limits[] = {{kEdgeColorAmpID, 0, 200}, {kTatterAmplitudeID, 0, 1000}, {kTatterStretchID, 1, 500}};
   stylizetest::ExpectFinalCutLimits(kFilter, limits);
 
-  SetCurrentParamDesciption(unsigned(kFilterID), true, true);
-  SpotTatterFilter filter;
-  EXPECT_EQ(filter.GetNumberOfParams(), 100);
-  EXPECT_EQ(filter.GetMyOutFlags(), 0);
-  EXPECT_EQ(filter.GetOutFlags2(), 0x1000);
-  EXPECT_EQ(filter.GetThumbnailId(), 9000);
-  EXPECT_EQ(filter.GetFilterNameStringID(), 254);
-  EXPECT_STREQ(filter.GetFilterName(), "KRV Rode Zadodo");
-  EXPECT_STREQ(filter.GetFilterCategory(), "KRV Edges");
-  EXPECT_TRUE(filter.HasSplitScreenAuto());
-  EXPECT_TRUE(filter.HasMotionTracker());
-  EXPECT_TRUE(filter.SetCustomUIFlags());
-  EXPECT_FALSE(filter.NeedsTransparentDestImage());
-  std::string items;
-  EXPECT_EQ(filter.BuildDynamicPopupString(items, 0), 7);
-  EXPECT_EQ(items, "None|PixelChooser|Position 1|Position 2|Position 3|Position 4|Offset");
+  spothosted::ExpectSpotAnswers<SpotTatterFilter>(kFilterID, "KRV Rode Zadodo", 254, 100, true);
 }
 
 TEST_F(SpotTatterFilterTest, TrackerTargets) { spottest::ExpectSpotTrackerTargets(kFilter); }
@@ -273,28 +259,11 @@ std::vector<Pix> BareRender(const Values& v, const std::vector<Pix>& sourcePixel
   f(kTatterSkewID, v.skew);
   f(kTatterPhaseID, v.phase);
   f(kAddOriginalID, v.addOriginal);
-  PixWorld source(lighttest::kW, lighttest::kH), dest(lighttest::kW, lighttest::kH);
-  for (int y = 0; y < lighttest::kH; ++y)
-    for (int x = 0; x < lighttest::kW; ++x) source.Line(y).pixels[x] = sourcePixels[size_t(y * lighttest::kW + x)];
-  multipasstest::TapHost host;
-  SpotTatterParams params(&host, dest);
-  SpotTatterRenderer(&host, keys, source, dest, params).Render();
-  std::vector<Pix> pixels;
-  for (int y = 0; y < lighttest::kH; ++y)
-    for (int x = 0; x < lighttest::kW; ++x) pixels.push_back(dest.Line(y).pixels[x]);
-  return pixels;
-}
-
-// The picture as the host hands it to a filter in this depth: "KRV Vavi Dededidezo" without
-// vortices passes it through unchanged.
-std::vector<Pix> HostedSource() {
-  return lighttest::RenderFilter(uint32_t(SpotTurbulenceFilterNS::kFilterID), [](HostedFilter& hosted) {
-    hosted.SetSlider(SpotTurbulenceFilterNS::kComplexityID, 0);
-  }, 0).pixels;
+  return spothosted::BareRender<SpotTatterParams, SpotTatterRenderer>(keys, sourcePixels);
 }
 
 TEST_F(SpotTatterFilterTest, RendersWhatTheRendererRendersOnABareKeyFrame) {
-  const std::vector<Pix> sourcePixels = HostedSource();
+  const std::vector<Pix> sourcePixels = spothosted::HostedSource();
   const Values cases[] = {
       {},
       {.shape = kSpotCircle, .style = 0, .amplitude = 150, .skew = 30, .phase = 200, .snap = true},
@@ -312,7 +281,7 @@ TEST_F(SpotTatterFilterTest, RendersWhatTheRendererRendersOnABareKeyFrame) {
 // The chooser's weight mixes even at "Mix with Original" 0: the chosen pixels are tattered,
 // the others keep the source; 100 gives the source back; a stop answers 517.
 TEST_F(SpotTatterFilterTest, MixChooserAndStop) {
-  const std::vector<Pix> sourcePixels = HostedSource();
+  const std::vector<Pix> sourcePixels = spothosted::HostedSource();
   EXPECT_TRUE(lighttest::Same(Filtered(Values{.mix = 100}).pixels, sourcePixels));
   // Composite "Add Original" 0 with no rim clears every pixel, so the chooser's part shows.
   const Values cleared{.edgeAmp = 0, .addOriginal = 0};
@@ -343,7 +312,7 @@ TEST_F(SpotTatterFilterTest, ChooserViewReturnsBeforeTheTatter) {
   EXPECT_EQ(viewed.err, 0);
   const std::vector<Pix> tattered = Filtered(Values{}).pixels;
   EXPECT_FALSE(lighttest::Same(viewed.pixels, tattered));
-  EXPECT_FALSE(lighttest::Same(viewed.pixels, HostedSource()));
+  EXPECT_FALSE(lighttest::Same(viewed.pixels, spothosted::HostedSource()));
 }
 
 }  // namespace
