@@ -76,6 +76,13 @@ constexpr DescriptorRow PopupRow(uint32_t id, uint32_t item) {
   return row;
 }
 
+// Hosts with composition-window controls drop this popup: they show the preview there.
+constexpr DescriptorRow PreviewPopupRow(uint32_t id, uint32_t item) {
+  DescriptorRow row = PopupRow(id, item);
+  row.type = kParamTypePreviewPopup;
+  return row;
+}
+
 constexpr DescriptorRow CheckboxRow(uint32_t id, bool on) {
   DescriptorRow row;
   row.id = id;

@@ -54,30 +54,30 @@ TEST_F(KrvhostSpotFeatherFrame, RivuDozidInfoListsTheRowsAsPublished)
     const std::vector<InfoRow> rows = {
         {2, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1, {}},
         {3, 0x920027, "Spot Shape", "group start", none, none, none, -1, {}},
-        {4, 1, "Preview Mode", "popup", none, none, {1}, -1, {"Off", "View Guide Lines"}},
-        {5, 0x920029, "Spot Shape", "popup", none, none, {5}, -1, kShapes, true},
-        {6, 2, "Position 1", "point", none, none, {50, 50}, -1, {}},
-        {7, 3, "Position 2", "point", none, none, {69, 80}, -1, {}},
-        {8, 4, "Position 3", "point", none, none, {88, 50}, -1, {}},
-        {9, 5, "Position 4", "point", none, none, {52, 10}, -1, {}},
-        {10, 0x92008D, "Offset", "point", none, none, {50, 50}, -1, {}},
-        {11, 7, "Border Width", "slider", {0, 1000}, {0, 100}, {20}, 1, {}},
-        {12, 13, "Spot Angle", "angle", none, none, {0}, -1, {}},
-        {13, 14, "Rotate About", "popup", none, none, {1}, -1, kAnchors},
-        {14, 16, "Corner Rounding", "slider", {0, 1000}, {0, 100}, {0}, 1, {}},
-        {15, 0x920028, "", "group end", none, none, none, -1, {}},
-        {16, 6, "Frame Style", "popup", none, none, {2}, -1, {"Single", "Double"}, true},
-        {17, 0x920041, "Bevel Offset", "slider", {-100, 100}, {-100, 100}, {0}, 1, {}},
-        {18, 8, "Frame Color", "color", none, none, {0, 0, 255, 255}, -1, {}},
-        {19, 9, "Frame Opacity", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
-        {20, 10, "Light Angle", "angle", none, none, {-60}, -1, {}},
-        {21, 11, "Light Color", "color", none, none, {255, 255, 255, 255}, -1, {}},
-        {22, 12, "Light Intensity", "slider", {0, 1}, {0, 1}, {1}, 2, {}},
-        {23, 15, "Frame Keying", "popup", none, none, {1}, -1,
+        {4, 0x920029, "Spot Shape", "popup", none, none, {5}, -1, kShapes, true},
+        {5, 2, "Position 1", "point", none, none, {50, 50}, -1, {}},
+        {6, 3, "Position 2", "point", none, none, {69, 80}, -1, {}},
+        {7, 4, "Position 3", "point", none, none, {88, 50}, -1, {}},
+        {8, 5, "Position 4", "point", none, none, {52, 10}, -1, {}},
+        {9, 0x92008D, "Offset", "point", none, none, {50, 50}, -1, {}},
+        {10, 7, "Border Width", "slider", {0, 1000}, {0, 100}, {20}, 1, {}},
+        {11, 13, "Spot Angle", "angle", none, none, {0}, -1, {}},
+        {12, 14, "Rotate About", "popup", none, none, {1}, -1, kAnchors},
+        {13, 16, "Corner Rounding", "slider", {0, 1000}, {0, 100}, {0}, 1, {}},
+        {14, 0x920028, "", "group end", none, none, none, -1, {}},
+        {15, 6, "Frame Style", "popup", none, none, {2}, -1, {"Single", "Double"}, true},
+        {16, 0x920041, "Bevel Offset", "slider", {-100, 100}, {-100, 100}, {0}, 1, {}},
+        {17, 8, "Frame Color", "color", none, none, {0, 0, 255, 255}, -1, {}},
+        {18, 9, "Frame Opacity", "slider", {0, 100}, {0, 100}, {100}, 1, {}},
+        {19, 10, "Light Angle", "angle", none, none, {-60}, -1, {}},
+        {20, 11, "Light Color", "color", none, none, {255, 255, 255, 255}, -1, {}},
+        {21, 12, "Light Intensity", "slider", {0, 1}, {0, 1}, {1}, 2, {}},
+        {22, 15, "Frame Keying", "popup", none, none, {1}, -1,
          {"None", "Key Frame", "Key Inside", "Key Outside", "Key Outside + Inside"}},
-        {24, 0x74, "Mix with Original", "slider", {0, 100}, {0, 100}, {0}, 1, {}},
+        {23, 0x74, "Mix with Original", "slider", {0, 100}, {0, 100}, {0}, 1, {}},
     };
-    ExpectInfoRows(mTemp, "KRV Rivu Dozid", "KRV Rivu Dozid", 92, rows);
+    // "Preview Mode" is dropped where the host has composition-window controls.
+    ExpectInfoRows(mTemp, "KRV Rivu Dozid", "KRV Rivu Dozid", 91, rows);
 }
 
 TEST_F(KrvhostSpotFeatherFrame, EachDepthRendersAlike)
@@ -93,7 +93,7 @@ TEST_F(KrvhostSpotFeatherFrame, EachDepthRendersAlike)
         // integer builds clamp.
         {"KRV Rivu Dozid", {"Frame Color=0,0,128", "Light Intensity=0.5"}},
         {"KRV Rivu Dozid",
-         {"#5=Triangle", "Frame Style=Single", "Frame Keying=Key Outside", "Frame Opacity=50", "Frame Color=0,0,128",
+         {"#4=Triangle", "Frame Style=Single", "Frame Keying=Key Outside", "Frame Opacity=50", "Frame Color=0,0,128",
           "Light Intensity=0.5"}},
     };
     for (const Case& c : cases) {

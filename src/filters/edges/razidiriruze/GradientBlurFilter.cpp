@@ -60,18 +60,11 @@ DescriptorRow Amount(uint32_t id, float dephault) {
   return Limited(SliderRow(id, kAmountRange, kAmountSlider, dephault), {0, 200});
 }
 
-// "Preview Mode" is a popup of its own kind.
-DescriptorRow PreviewModeRow() {
-  DescriptorRow row = PopupRow(kPreviewMode, uint32_t(kPreviewOff));
-  row.type = kParamTypePreviewPopup;
-  return Replacing(row);
-}
-
 // In the order the descriptions are entered: the host-dependent pair first.
 std::vector<DescriptorRow> Descriptors() {
   const bool editing = EditingHost();
   return {
-      PreviewModeRow(),
+      Replacing(PreviewPopupRow(kPreviewMode, uint32_t(kPreviewOff))),
       Replacing(SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0)),
       PopupRow(kBlurQuality, editing ? 1 : 2),
       CheckboxRow(kBlurAlpha, editing),

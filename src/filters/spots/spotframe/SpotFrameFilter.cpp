@@ -50,7 +50,7 @@ constexpr rows::DescriptorRow kDescriptors[] = {
     rows::SliderRow(kLightIntensityID, {0, 1}, {0, 1}, kLightIntensityDefault),
     rows::PopupRow(kFrameKeyingID, kKeyNone),
     rows::SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0),
-    rows::PopupRow(kPreviewModeID, 0),
+    rows::PreviewPopupRow(kPreviewModeID, 0),
 };
 
 KRVSpotShapeParamInitData SpotDefaults() {

@@ -59,7 +59,7 @@ constexpr rows::DescriptorRow kDescriptors[] = {
     rows::AngleRow(kTatterPhaseID, {-35999, 35999}, {-360, 360}, 0),
     rows::SliderRow(kAddOriginalID, {0, 100}, {0, 100}, 100),
     rows::SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0),
-    rows::PopupRow(kPreviewModeID, 0),
+    rows::PreviewPopupRow(kPreviewModeID, 0),
 };
 
 KRVSpotShapeParamInitData SpotDefaults() {

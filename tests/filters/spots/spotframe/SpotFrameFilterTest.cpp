@@ -98,7 +98,8 @@ TEST_F(SpotFrameFilterTest, StorageDescriptionsAndAnswers) {
   EXPECT_EQ(hosted.Declared(kShape).u.pd.dephault, 5);  // Rectangle
   EXPECT_EQ(hosted.Declared(kFrameStyleID).u.pd.dephault, 2);  // Double
   EXPECT_EQ(hosted.Declared(kFrameKeyingID).u.pd.dephault, 1);
-  EXPECT_EQ(hosted.Declared(kPreviewModeID).u.pd.dephault, 1);
+  // "Preview Mode" is a popup of the hosts without composition-window controls only.
+  EXPECT_FALSE(hosted.Has(kPreviewModeID));
   const PF_ParamDef frame = hosted.Declared(kFrameColorID), light = hosted.Declared(kLightColorID);
   EXPECT_EQ(frame.u.cd.dephault.alpha, 255);
   EXPECT_EQ(frame.u.cd.dephault.red, 0);
@@ -152,10 +153,12 @@ lighttest::Rendered Filtered(const Values& v, int64_t stopAt = 0) {
     hosted.SetSlider(kBevelOffsetID, v.bevel);
     hosted.SetSlider(kLightAngleID, v.angle);
     hosted.SetSlider(kMixID, v.mix);
-    hosted.SetPopup(kPreviewModeID, v.preview);
+    if (v.preview != 0) hosted.SetPopup(kPreviewModeID, v.preview);
     const uint32_t points[] = {kPosition1, kPosition2, kPosition3, kPosition4};
     for (int k = 0; k < 4; ++k) hosted.effect.Params().SetPoint(hosted.IndexOf(points[k]), kPoints[2 * k], kPoints[2 * k + 1]);
-  }, stopAt);
+  }, stopAt, lighttest::Picture(),
+     // "Preview Mode" exists only where the host has no composition-window controls.
+     v.preview != 0 ? testhost::HostProfile::Application(PF_APPL_ID_AVID, 13, 2) : testhost::HostProfile::AfterEffects());
 }
 
 std::vector<Pix> Bare(const Values& v, const std::vector<Pix>& sourcePixels) {

@@ -128,7 +128,8 @@ TEST_F(SpotTatterFilterTest, StorageDescriptionsAndAnswers) {
   EXPECT_EQ(hosted.Declared(kBorderPosition).u.pd.dephault, 2); // Centered
   EXPECT_EQ(hosted.Declared(kTatterStyleID).u.pd.dephault, 13); // Rugged
   EXPECT_EQ(hosted.Declared(kCompositeOptionsID).u.pd.dephault, 1);
-  EXPECT_EQ(hosted.Declared(kPreviewModeID).u.pd.dephault, 1);
+  // "Preview Mode" is a popup of the hosts without composition-window controls only.
+  EXPECT_FALSE(hosted.Has(kPreviewModeID));
   EXPECT_EQ(hosted.Declared(kSnapToCycleID).u.bd.dephault, 0);
   const PF_ParamDef colour = hosted.Declared(kEdgeColorID);
   EXPECT_EQ(colour.u.cd.dephault.alpha, 255);
@@ -137,6 +138,10 @@ TEST_F(SpotTatterFilterTest, StorageDescriptionsAndAnswers) {
   EXPECT_EQ(colour.u.cd.dephault.blue, 75);
   EXPECT_EQ(hosted.Declared(kGroupStart).flags & PF_ParamFlag_START_COLLAPSED, 0);
   hosted.Finish();
+  HostedFilter avid(kFilter, testhost::HostProfile::Application(PF_APPL_ID_AVID, 13, 2));
+  ASSERT_EQ(avid.dispatcher.Setup(), 0);
+  EXPECT_EQ(avid.Declared(kPreviewModeID).u.pd.dephault, 1);
+  avid.Finish();
 
   struct Limited {
     uint32_t id;
