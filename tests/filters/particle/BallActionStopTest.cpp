@@ -1,7 +1,6 @@
-// "KRV Diza Rivira" with balls every 2 units on a large layer: tens of thousands of balls,
-// placed and drawn by every band, ask the host whether to stop every few thousand balls. A
-// stop asked once at any of those checks ends the render as stopped (517) within a few more
-// checks and leaves the output as the host cleared it.
+// "KRV Diza Rivira" with balls every 2 units on a large layer: a stop asked once, at any of
+// the render's checks, ends it as stopped (517) within a few more checks and leaves the output
+// as the host cleared it, never half drawn.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,8 +27,9 @@ struct Stopped {
   std::vector<Pix> pixels;
 };
 
-// One render, the host answering stop at check `stopAt` only (0: never).
-Stopped Render(int64_t stopAt) {
+// One render with balls every `spacing` units ("Grid Spacing" (spacing / 2) - 1), the host
+// answering stop at check `stopAt` only (0: never).
+Stopped Render(double spacing, int64_t stopAt) {
   HostedFilter hosted(kFilterID);
   testhost::LayerSource layer;
   layer.mWidth = kW;
@@ -37,7 +37,7 @@ Stopped Render(int64_t stopAt) {
   layer.mPixel = [](int32_t, int32_t x, int32_t y) { return PF_PixelFloat{1.0f, float(x) / kW, float(y) / kH, 0.5f}; };
   hosted.BindSource(layer);
   EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  hosted.SetSlider(kGridSpacingID, 0);  // balls every 2 units
+  hosted.SetSlider(kGridSpacingID, spacing / 2 - 1);
   hosted.SetPopup(kLightingID, kLightingNone);
   if (stopAt > 0) hosted.host.Abort().AtCall(stopAt);
   const int64_t before = hosted.host.Abort().Checks();
@@ -60,14 +60,16 @@ long Drawn(const Stopped& s) {
 
 }  // namespace
 
-TEST_F(BallActionStopTest, AStopWhileTheBallsArePlacedOrDrawnAnswersAtOnceWithNothingDrawn) {
-  const Stopped full = Render(0);
+TEST_F(BallActionStopTest, AStopAtAnyCheckEndsTheRenderWithNothingDrawn) {
+  const Stopped full = Render(2, 0);
   ASSERT_EQ(full.err, 0);
   ASSERT_GT(Drawn(full), 0);
-  // 57600 balls placed and drawn: some 28 checks beyond the render's own.
-  ASSERT_GT(full.checks, 20);
-  for (int64_t at : {full.checks / 2, full.checks - 4}) {
-    const Stopped s = Render(at);
+  ASSERT_GT(full.checks, 4);
+  // The balls' own questions go to the job queue's stop, which the waiting thread learns from
+  // the host; every check the host sees while the filter renders ends it the same way (the
+  // last one is the shell's, after the frame is finished).
+  for (int64_t at = 1; at < full.checks; ++at) {
+    const Stopped s = Render(2, at);
     EXPECT_EQ(s.err, PF_Interrupt_CANCEL) << at;
     EXPECT_LE(s.checks, at + 3) << at;
     EXPECT_EQ(Drawn(s), 0) << at;
