@@ -7,6 +7,7 @@
 #include "chooser/FilterPixelChoosers.h"
 #include "chooser/PixelChooserSetup.h"
 #include "chooser/RegionParms.h"
+#include "draw/DrawStop.h"
 #include "params/KeyFrame.h"
 #include "params/curve/GraphData.h"
 #include "pixelops/mix/ChannelProcessMap.h"
@@ -48,14 +49,24 @@ bool AEPixelChooserFilter::MakePixChooserMap(const PixWorld& source, const PixWo
   }
 
   Host* host = GetHost();
+  // Flattening and rasterizing a mask of many vertices takes long: those loops answer the
+  // host's stop, and a map cut short is neither shown nor used. The render ends as stopped.
+  drawstop::Scope stop(host);
+  const auto stopped = [&] {
+    SetErrorStatus(PF_Interrupt_CANCEL);
+    return true;
+  };
   PixelChooserSetup setup(host, *settings, dest);
+  if (stop.Stopped()) return stopped();
   if (setup.mViewMode == kViewOff && !forceOn) return false;
   FilterPixelChoosers choosers(host, GetPixelChooserWorld(source), setup);
+  if (stop.Stopped()) return stopped();
   const bool curve = HasCurve() && GetOption(kCurveOnID) != 0;
 
   const int view = setup.mViewMode;
   if ((view == kViewChosen && !curve) || view == kViewMaskUnchosen || view == kViewMatteSource) {
     choosers.MaskPixelChooser(dest);
+    if (stop.Stopped()) return stopped();
     return true;
   }
 
@@ -84,6 +95,7 @@ bool AEPixelChooserFilter::MakePixChooserMap(const PixWorld& source, const PixWo
     makeMap();
     mPixelChooserMap->Set(kMapCellFull);
   }
+  if (stop.Stopped()) return stopped();
 
   if (curve) {
     if (auto* shape = dynamic_cast<FreehandCurveControl*>(GetParamControl(kCurveShapeID)); shape != nullptr) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "draw/CurveMath.h"
+#include "draw/DrawStop.h"
 #include "draw/PathTooComplex.h"
 #include "draw/UFixedContour.h"
 #include "draw/UFixedPath.h"
@@ -39,7 +40,7 @@ CDisplayList::CDisplayList(const FixedPath* path, const MatrixRecord* map, EPath
   if (map && LinearPartIsZero(*map)) return;
   const UFixedPath view(path, map, fillType != kOpenFrameFill);
   const int32_t contours = view.GetContourCount();
-  for (int32_t number = 1; number <= contours; ++number) {
+  for (int32_t number = 1; number <= contours && !drawstop::Stopped(); ++number) {
     const std::unique_ptr<UFixedContour> contour = view.GetContour(number);
     if (!contour) continue;
     const int32_t count = contour->GetPointCount();
@@ -49,7 +50,7 @@ CDisplayList::CDisplayList(const FixedPath* path, const MatrixRecord* map, EPath
     AppendPoint(start);
     ExtendBounds(start);
     if (count == 1) continue;
-    while (!contour->DoneTraversingQ()) {
+    while (!contour->DoneTraversingQ() && !drawstop::Step()) {
       FixedSegment s;
       const int32_t kind = contour->GetNextSegment(&s);
       if (kind == kLineSegment) {

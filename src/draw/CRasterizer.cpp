@@ -1,5 +1,7 @@
 #include "draw/CRasterizer.h"
 
+#include "draw/DrawStop.h"
+
 #include <algorithm>
 
 namespace {
@@ -60,6 +62,7 @@ void CRasterizer::SetTarget(const Rect& rect, int32_t field) {
 bool CRasterizer::FindActiveRow() {
   for (;;) {
     mNextEventRow = std::min(mEdgeList.UpdateEdges(mCurrentRow), mBottomLimit);
+    if (drawstop::Step(int64_t(mEdgeList.Edges().size()) + 1)) return false;
     if (!mEdgeList.Edges().empty()) return true;
     mCurrentRow = mRowStep == 1 ? mNextEventRow : mNextEventRow + ((mNextEventRow ^ mCurrentRow) & 1);
     if (mCurrentRow >= mBottomLimit) return false;
@@ -68,6 +71,14 @@ bool CRasterizer::FindActiveRow() {
 
 int32_t CRasterizer::GetNextRun(BlitRun* run) {
   for (;;) {
+    // Each run and each row's edges count towards the next question whether to stop; once
+    // stopped, the rows end here.
+    if (drawstop::Step()) {
+      mCurrentRow = mBottomLimit;
+      mCurrentX = mRightLimit;
+      run->y = mCurrentRow;
+      return 0;
+    }
     while (mCurrentX < mRightLimit) {
       if (mEdgeList.Edges().empty()) return 0;
       const int32_t n = ProcessFill(run);
@@ -76,6 +87,7 @@ int32_t CRasterizer::GetNextRun(BlitRun* run) {
         return n;
       }
     }
+    drawstop::Step(int64_t(mEdgeList.Edges().size()));
     mCurrentRow += mRowStep;
     if (mCurrentRow >= mBottomLimit) {
       run->y = mCurrentRow;

@@ -5,6 +5,7 @@
 
 #include "draw/CClippingBlitter.h"
 #include "draw/CRasterizer.h"
+#include "draw/DrawStop.h"
 #include "draw/UFixedPath.h"
 
 namespace {
@@ -155,7 +156,8 @@ void LPath::Rebuild() const {
     list = BuildDisplayList(outline.get(), mMap, kWindingFill);
   }
   mDisplayList = std::move(list);
-  mValid = true;
+  // A list cut short by a stop serves the stopped caller only: the next use builds it again.
+  mValid = !drawstop::Stopped();
 }
 
 std::unique_ptr<CDisplayList> LPath::BuildDisplayList(const FixedPath* path, const MatrixRecord& map,

@@ -5,6 +5,7 @@
 
 #include "draw/CFixedPathBuilder.h"
 #include "draw/CurveMath.h"
+#include "draw/DrawStop.h"
 #include "draw/UFixedPath.h"
 #include "draw/UPenStyle.h"
 #include "draw/WideFixed.h"
@@ -28,7 +29,7 @@ void AddWhole(CFixedPathBuilder& builder, const UFixedContour& contour) {
     } else if (kind == kLineSegment) {
       builder.CurrentContour()->LineTo(s.p1.x, s.p1.y);
     }
-  } while (!contour.DoneTraversingQ());
+  } while (!contour.DoneTraversingQ() && !drawstop::Step());
 }
 
 class DashWalk {
@@ -52,7 +53,7 @@ class DashWalk {
       FixedSegment s;
       const int32_t kind = contour.GetNextSegment(&s);
       if (kind == kLineSegment || kind == kQuadraticSegment) Segment(builder, kind, s);
-    } while (!contour.DoneTraversingQ());
+    } while (!contour.DoneTraversingQ() && !drawstop::Step());
   }
 
  private:
@@ -73,7 +74,7 @@ class DashWalk {
   void Segment(CFixedPathBuilder& builder, int32_t kind, FixedSegment s) {
     double rest = kind == kLineSegment ? CurveMath::GetLineLength({s.p0, s.p1})
                                        : CurveMath::GetCurveLength({s.p0, s.p1, s.p2});
-    while (rest > 0) {
+    while (rest > 0 && !drawstop::Step()) {
       const double need = mLengths[mIndex] - mPosition;
       if (rest <= need) {
         if (mDrawing) Draw(builder, kind, s), mDrawn += rest;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "draw/CurveMath.h"
+#include "draw/DrawStop.h"
 #include "draw/PenGeometry.h"
 #include "draw/PenStroke.h"
 #include "draw/PolarPoints.h"
@@ -113,7 +114,7 @@ FixedPathPtr BuildNibPath(const FixedPath* path, Fixed w, Fixed angle, bool clos
       } else {
         quad(s.p2, s.p1, s.p0);
       }
-    } while (!contour->DoneTraversingQ());
+    } while (!contour->DoneTraversingQ() && !drawstop::Step());
   }
   return builder.NewFixedPath();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/CurveMath.h"
+#include "draw/DrawStop.h"
 #include "draw/PenGeometry.h"
 
 namespace PenStroke {
@@ -178,7 +179,7 @@ bool OutsetStrokePath(CFixedPathBuilder& builder, const UFixedContour& contour, 
     }
     normal = n;
     previousKind = kind;
-  } while (!contour.DoneTraversingQ());
+  } while (!contour.DoneTraversingQ() && !drawstop::Step());
   if (!drawn) return false;
 
   if (treatClosed && pen.join != UPenStyle::kBevelJoin) {
@@ -232,7 +233,7 @@ bool CenterStrokePath(CFixedPathBuilder& builder, const UFixedContour& contour, 
     } else if (kind == kQuadraticSegment) {
       builder.CurrentContour()->Curve2To(s.p1.x, s.p1.y, s.p2.x, s.p2.y);
     }
-  } while (!contour.DoneTraversingQ());
+  } while (!contour.DoneTraversingQ() && !drawstop::Step());
   if (!closed && pen.cap != UPenStyle::kButtCap) {
     const FixedPoint end = kind == kLineSegment ? s.p1 : s.p2;
     const FixedPoint from = kind == kLineSegment ? s.p0 : s.p1;

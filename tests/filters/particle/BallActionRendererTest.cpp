@@ -357,3 +357,50 @@ TEST(BallActionRenderer, NoiseFollowsTheOutputRow) {
 }
 
 }  // namespace
+
+// Balls every 2 units on 640 x 360: 57600 of them, placed and drawn by each band, ask the host
+// whether to stop every 4096. Without a stop they are the balls of a host that is never asked;
+// a stop ends the placing at once, and the renderer reports it.
+TEST(BallActionRenderer, ManyBallsAnswerTheHostsStopEveryFewThousand) {
+  ValuesKeyFrame k = Defaults();
+  k.Set(kGridSpacingID, 0);
+  k.values[kLightingID] = ParameterValue::FromInt(kLightingNone);
+  const PixWorld source = Varied(640, 360);
+  const auto place = [&](int stopFrom, int* polls, bool* stopped) {
+    TapHost host;
+    host.withQueue = false;
+    host.stopFrom = stopFrom;
+    PixWorld dest(640, 360);
+    BallActionParams params;
+    BallActionRenderer renderer(&host, k, source, dest, params);
+    BallActionPass pass(&host, source, dest, params, 1, k);
+    const std::vector<PlacedBall> balls = pass.PlaceBalls(ShortRect{0, 0, 360, 640});
+    *polls = host.polls.load();
+    *stopped = pass.Stopped();
+    return balls;
+  };
+  int polls = 0;
+  bool stopped = true;
+  const std::vector<PlacedBall> all = place(-1, &polls, &stopped);
+  ASSERT_EQ(all.size(), 57600u);
+  EXPECT_EQ(polls, 14);
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(Place(k, source).balls.size(), all.size());
+  for (int at : {0, 7}) {
+    const std::vector<PlacedBall> cut = place(at, &polls, &stopped);
+    EXPECT_TRUE(stopped) << at;
+    EXPECT_EQ(polls, at + 1) << at;
+    EXPECT_EQ(cut.size(), size_t(at + 1) * 4096 - 1) << at;
+    for (size_t i = 0; i < cut.size(); ++i) ASSERT_EQ(cut[i].ix, all[i].ix) << i;
+  }
+  // The renderer's answer: stopped when the host asks, not otherwise.
+  for (int stopFrom : {-1, 20}) {
+    TapHost host;
+    host.withQueue = false;
+    host.stopFrom = stopFrom;
+    PixWorld dest(640, 360);
+    BallActionParams params;
+    BallActionRenderer renderer(&host, k, source, dest, params);
+    EXPECT_EQ(renderer.Render(), stopFrom >= 0) << stopFrom;
+  }
+}

@@ -274,6 +274,7 @@ PF_Err BallActionFilter::PaintMaskStrokes(const PixWorld& dest, PixWorld& work) 
       this, int(gluegunids::kPositionID), int(kSinglePhaseID), ChooseMaskPath(GetOption(kChoosePathID)),
       int(kSinglePathID), int(kPathDirectionID), kOffsetFromPathEnd, 1.0f, -1);
   if (GetErrorStatus() != 0) return PF_Err(GetErrorStatus());
+  if (provider->Stopped()) return kStopped;
   // Joined masks make one stroke; a single path holds its chosen mask alone.
   mMaskPathCount = provider->GetNumberOfEntities();
   if (mMaskPathCount <= 0) return 0;
@@ -326,23 +327,27 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
 
   KRVLightUI::InitializeLightParams(params.mLight, *this, dest, params.mDownsampleX * params.mInvPixelAspect,
                                     params.mDownsampleY * params.mFieldAspectY, false);
+  // A stopped render leaves the output as the host cleared it, not half drawn.
+  const auto stopped = [&] {
+    if (dest.GetBaseAddress() != nullptr)
+      dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
+    return kStopped;
+  };
   {
     BallActionRenderer renderer(host, KeyFrameForRender(), work, dest, params);
-    renderer.Render();
+    if (renderer.Render()) return stopped();
   }
-
-  if (!StopRequested()) {
-    const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
+  if (StopRequested()) return stopped();
+  const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
 #if defined(KRV_BUILD_FLOAT)
-    const float amount = m * 256.0f;
+  const float amount = m * 256.0f;
 #else
-    const float amount = std::trunc(m * 256.0f);
+  const float amount = std::trunc(m * 256.0f);
 #endif
-    if (mPixelChooserMap != nullptr && maskResult) {
-      mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
-    } else if (m != 0.0f) {
-      MixPixMapsAlphaAware(source, dest, amount);
-    }
+  if (mPixelChooserMap != nullptr && maskResult) {
+    mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
+  } else if (m != 0.0f) {
+    MixPixMapsAlphaAware(source, dest, amount);
   }
   return PF_Err(GetErrorStatus());
 }

@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 constexpr int32_t kFarDepth = 1 << 30;
+// Balls placed or drawn between two questions to the host whether to stop.
+constexpr int64_t kBallsPerPoll = 4096;
 constexpr int32_t kNoTwist = 360;
 
 FilterShell* ShellOf(Host* host) {
@@ -144,6 +146,7 @@ std::vector<PlacedBall> BallActionPass::PlaceBalls(const ShortRect& band) const 
 
   uint32_t s = uint32_t(p.mRandomSeed);
   int32_t t = kTwistEntries;  // the index before the first ball, kept where no measure applies
+  int64_t placed = 0;
   for (float gy = spacing / 2; gy < H; gy += spacing) {
     const int32_t srcRow = TruncateToInt32(double(gy * p.mScaleY));
     const familychooser::ChooserWeightRow weights(p.mChooserMap, srcRow);
@@ -152,6 +155,7 @@ std::vector<PlacedBall> BallActionPass::PlaceBalls(const ShortRect& band) const 
     const int32_t twistCY = std::abs(TruncateToInt32(double(360.0f * dyc * (2.0f * invH))));
     const float sampleY = gy * p.mScaleY + oy;
     for (float gx = spacing / 2; gx < W; gx += spacing) {
+      if (++placed % kBallsPerPoll == 0 && StopAsked()) return balls;
       const float col = gx * p.mScaleX;
       const float w = p.mChooserMap != nullptr ? weights.At(TruncateToInt32(double(col), -1)) : 1.0f;
       const float amp = p.mModifyScatter ? amp0 * w : amp0;
@@ -277,12 +281,31 @@ void BallActionPass::RenderBlock(ShortRect& band, int32_t) {
   }
 
   const std::vector<PlacedBall> balls = PlaceBalls(band);
+  int64_t drawn = 0;
+  const auto stop = [&] { return ++drawn % kBallsPerPoll == 0 && StopAsked(); };
+  if (Stopped()) return;
   if (p.mHighQuality) {
-    for (const PlacedBall& b : balls) SDrawSphereZNoAA_rect(state, b.radius, b.px, b.py, b.z, b.colour);
-    for (const PlacedBall& b : balls) SDrawSphereZAA_rect(state, b.radius, b.px, b.py, b.z, b.colour);
+    for (const PlacedBall& b : balls) {
+      if (stop()) return;
+      SDrawSphereZNoAA_rect(state, b.radius, b.px, b.py, b.z, b.colour);
+    }
+    for (const PlacedBall& b : balls) {
+      if (stop()) return;
+      SDrawSphereZAA_rect(state, b.radius, b.px, b.py, b.z, b.colour);
+    }
   } else {
-    for (const PlacedBall& b : balls) FX_DrawBall_rect(state, b.size, b.ix, b.iy, b.iz, b.colour);
+    for (const PlacedBall& b : balls) {
+      if (stop()) return;
+      FX_DrawBall_rect(state, b.size, b.ix, b.iy, b.iz, b.colour);
+    }
   }
+}
+
+bool BallActionPass::StopAsked() const {
+  if (Stopped()) return true;
+  if (mHost == nullptr || !mHost->ProgressReport(0, 0, true)) return false;
+  mStopped.store(true, std::memory_order_relaxed);
+  return true;
 }
 
 }  // namespace BallActionFilterNS

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,13 @@ class BallActionPass : public BaseGenericXYPass {
   // computes the same balls; only the cut differs.
   std::vector<PlacedBall> PlaceBalls(const ShortRect& band) const;
 
+  // Whether a band stopped early because the host asked to stop: the grid's size follows the
+  // layer and the spacing, so placing and drawing ask the host every kBallsPerPoll balls.
+  bool Stopped() const { return mStopped.load(std::memory_order_relaxed); }
+
  private:
+  // Asks the host whether to stop, once stopped answering so without asking again.
+  bool StopAsked() const;
   // The colour sample of grid point (col, row) in output pixels.
   Pix SampleColour(float col, int32_t srcRow, float sampleY) const;
 
@@ -85,6 +92,7 @@ class BallActionPass : public BaseGenericXYPass {
   std::unique_ptr<AreaResample> mResampler;
   const BallActionParams* mParams;
   std::unique_ptr<AELights> mHostLights;
+  mutable std::atomic<bool> mStopped{false};
 };
 
 }  // namespace BallActionFilterNS

@@ -56,11 +56,12 @@ BallActionRenderer::BallActionRenderer(Host* host, BaseKeyFrame& keyFrame, const
 
 BallActionRenderer::~BallActionRenderer() { mParams.mDepthBuffer = nullptr; }
 
-void BallActionRenderer::Render() {
+bool BallActionRenderer::Render() {
   Host* host = GetHost();
   GenericXYProcess process(host, &mSource, &mDestination, true, 0);
   BallActionPass pass(host, mSource, mDestination, mParams, process.GetGroupCount(), mKeyFrame);
-  process.Process(pass, kModeRowBlocks);
+  const bool stopped = process.Process(pass, kModeRowBlocks);
+  return stopped || pass.Stopped();
 }
 
 }  // namespace BallActionFilterNS

@@ -35,8 +35,9 @@ class BallActionRenderer : public BaseRenderer {
   BallActionRenderer(const BallActionRenderer&) = delete;
   BallActionRenderer& operator=(const BallActionRenderer&) = delete;
 
-  // Draws every ball into the destination, which is not cleared first.
-  void Render();
+  // Draws every ball into the destination, which is not cleared first. True when the host
+  // asked to stop meanwhile: the destination is then incomplete.
+  bool Render();
 
  private:
   const PixWorld& mSource;

@@ -246,6 +246,7 @@ PF_Err GlassFilter::PaintMaskBump(const PixWorld& source, const PixWorld& dest, 
                                                            int(kSinglePathID), int(kPathDirectionID),
                                                            kOffsetFromPathEnd, 1.0f, -1);
   if (GetErrorStatus() != 0) return PF_Err(GetErrorStatus());
+  if (provider->Stopped()) return kStopped;
   // Joined masks make one stroke; a single path holds its chosen mask alone.
   mNumMaskPaths = provider->GetNumberOfEntities();
   // Without a mask the bump stays the source.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "draw/CPathGroup.h"
+#include "draw/DrawStop.h"
 #include "host/Host.h"
 #include "params/KeyFrame.h"
 #include "shell/FilterShell.h"
@@ -44,7 +45,14 @@ AEMaskPositionProvider::AEMaskPositionProvider(FilterShell* shell, int positionP
     }
   }
   mPathGroup.reset(group);
-  mPaths = std::make_unique<maskpath::PathSet>(mPathGroup.get());
+  {
+    // Dashing and stroking a mask of many vertices far beyond the layer takes long: the walk
+    // answers the host's stop, and an outline cut short is dropped for none.
+    drawstop::Scope stop(mShell != nullptr ? mShell->GetHost() : nullptr);
+    mPaths = std::make_unique<maskpath::PathSet>(mPathGroup.get());
+    mStopped = stop.Stopped();
+  }
+  if (mStopped) mPaths = std::make_unique<maskpath::PathSet>(nullptr);
 }
 
 AEMaskPositionProvider::~AEMaskPositionProvider() = default;

@@ -55,6 +55,9 @@ class AEMaskPositionProvider : public IPositionProvider {
 
   ChooseMaskPath GetChooseMaskPath() const { return mChooseMaskPath; }
   const maskpath::PathSet& Paths() const { return *mPaths; }
+  // Whether the host asked to stop while the outlines were walked: the provider then holds no
+  // outline and the caller ends the render as stopped.
+  bool Stopped() const { return mStopped; }
 
  private:
   // The positions at the single phase p (folded here), or at each mask's phase when given.
@@ -78,4 +81,5 @@ class AEMaskPositionProvider : public IPositionProvider {
   OffsetFromStart mOffsetFromStart;
   float mScale;
   std::unique_ptr<maskpath::PathSet> mPaths;
+  bool mStopped = false;
 };

@@ -213,6 +213,7 @@ PF_Err GlueGunFilter::Render(const PixWorld& source, const PixWorld& dest) {
                                                         ChooseMaskPath(GetOption(kChoosePathID)), int(kSinglePathID),
                                                         int(kPathDirectionID), kOffsetFromPathEnd, 1.0f, -1);
     if (GetErrorStatus() != 0) return PF_Err(GetErrorStatus());
+    if (provider->Stopped()) return kStopped;
     // Joined masks make one stroke; a single path holds its chosen mask alone.
     mNumStrokes = provider->GetNumberOfEntities();
     // No mask: the output keeps the transparent fill it was given.
