@@ -96,50 +96,28 @@ bool Examine(int prefixFd, std::string_view entry, Parent& parent, struct stat& 
   return true;
 }
 
-EntryOutcome HandleFile(int prefixFd, const std::string& entry, RemovalMode mode) {
-  EntryOutcome out{entry, false, Outcome::kFailed, {}};
+// A file is removed as whatever it now is but a folder (a link as the link); a folder only
+// while it is a folder, and only when empty.
+EntryOutcome HandleEntry(int prefixFd, const std::string& entry, bool isDirectory, RemovalMode mode) {
+  EntryOutcome out{entry, isDirectory, Outcome::kFailed, {}};
   Parent parent;
   struct stat st {};
   if (!Examine(prefixFd, entry, parent, st, out)) return out;
-  if (S_ISDIR(st.st_mode)) {
+  if (!isDirectory && S_ISDIR(st.st_mode)) {
     out.mWhy = "it is a folder now; left in place";
     return out;
   }
-  if (mode == RemovalMode::kDryRun) {
-    out.mOutcome = Outcome::kWouldRemove;
-    return out;
-  }
-  if (::unlinkat(parent.mFd.Get(), parent.mLeaf.c_str(), 0) != 0) {
-    if (errno == ENOENT) {
-      out.mOutcome = Outcome::kAlreadyGone;
-    } else {
-      out.mWhy = std::strerror(errno);
-    }
-    return out;
-  }
-  out.mOutcome = Outcome::kRemoved;
-  return out;
-}
-
-EntryOutcome HandleFolder(int prefixFd, const std::string& entry, RemovalMode mode) {
-  EntryOutcome out{entry, true, Outcome::kFailed, {}};
-  Parent parent;
-  struct stat st {};
-  if (!Examine(prefixFd, entry, parent, st, out)) return out;
-  if (S_ISLNK(st.st_mode)) {
-    out.mWhy = "it is a symbolic link now; left in place";
-    return out;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    out.mWhy = "it is no longer a folder; left in place";
+  if (isDirectory && !S_ISDIR(st.st_mode)) {
+    out.mWhy = S_ISLNK(st.st_mode) ? "it is a symbolic link now; left in place"
+                                   : "it is no longer a folder; left in place";
     return out;
   }
   if (mode == RemovalMode::kDryRun) {
     out.mOutcome = Outcome::kWouldRemove;
     return out;
   }
-  if (::unlinkat(parent.mFd.Get(), parent.mLeaf.c_str(), AT_REMOVEDIR) != 0) {
-    if (errno == ENOTEMPTY || errno == EEXIST) {
+  if (::unlinkat(parent.mFd.Get(), parent.mLeaf.c_str(), isDirectory ? AT_REMOVEDIR : 0) != 0) {
+    if (isDirectory && (errno == ENOTEMPTY || errno == EEXIST)) {
       out.mOutcome = Outcome::kKeptNotEmpty;
     } else if (errno == ENOENT) {
       out.mOutcome = Outcome::kAlreadyGone;
@@ -177,12 +155,12 @@ RemovalReport RunRemoval(int prefixFd, const InstallManifest& manifest, const st
     } else if (manifest.mEntries[i] == selfEntry) {
       self = i;
     } else {
-      record(HandleFile(prefixFd, manifest.mEntries[i], mode));
+      record(HandleEntry(prefixFd, manifest.mEntries[i], false, mode));
     }
   }
   if (self) {
     if (report.mFailures == 0) {
-      record(HandleFile(prefixFd, manifest.mEntries[*self], mode));
+      record(HandleEntry(prefixFd, manifest.mEntries[*self], false, mode));
     } else {
       report.mOutcomes.push_back({manifest.mEntries[*self], false, Outcome::kKept, "kept for a later run"});
     }
@@ -190,7 +168,7 @@ RemovalReport RunRemoval(int prefixFd, const InstallManifest& manifest, const st
   std::stable_sort(folders.begin(), folders.end(), [&](size_t a, size_t b) {
     return Depth(manifest.mEntries[a]) > Depth(manifest.mEntries[b]);
   });
-  for (size_t i : folders) record(HandleFolder(prefixFd, manifest.mEntries[i], mode));
+  for (size_t i : folders) record(HandleEntry(prefixFd, manifest.mEntries[i], true, mode));
   return report;
 }
 
