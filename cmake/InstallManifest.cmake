@@ -9,6 +9,7 @@
 #
 # It is written to a temporary name and renamed. A folder that an earlier install's manifest
 # lists as created stays listed when installing over it.
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in the install script
 set(krv_manifest_entry lib/krv7/install-manifest.txt)
 set(krv_prefix "${CMAKE_INSTALL_PREFIX}")
 if(NOT IS_ABSOLUTE "${krv_prefix}")

@@ -12,7 +12,8 @@ set(KRV_INSTALL_FOLDERS bin lib ${krv_install_lib} ${krv_install_bundle} ${krv_i
     ${krv_install_bundle}/Contents/Resources share share/Tavrin)
 set(krv_install_script ${PROJECT_SOURCE_DIR}/cmake/InstallManifest.cmake)
 
-install(CODE "set(KRV_INSTALL_FOLDERS \"${KRV_INSTALL_FOLDERS}\")
+install(CODE "cmake_policy(SET CMP0011 NEW)
+set(KRV_INSTALL_FOLDERS \"${KRV_INSTALL_FOLDERS}\")
 set(KRV_INSTALL_STEP begin)
 include(\"${krv_install_script}\")")
 
