@@ -2,6 +2,8 @@
 // installed krvhost serving the installed modules, and krv-uninstall taking it all away again.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -82,6 +84,22 @@ TEST(Install, InstallsTheSuiteWithAManifestAndUninstallsIt) {
   const Ran removed = RunProgram(uninstaller, {"--yes"}, root.path());
   EXPECT_EQ(removed.mStatus, 0) << removed.mErr;
   EXPECT_EQ(Walk(prefix), (std::vector<std::string>{"lib", "lib/krv7", "lib/krv7/mine.txt", "share"}));
+}
+
+TEST(Install, AStagedInstallListsTheFinalPrefix) {
+  krvtest::TempFolder root;
+  const fs::path stage = root.path() / "stage";
+  ::setenv("DESTDIR", stage.c_str(), 1);
+  const Ran installed = Install("/opt/krv-staged", root.path());
+  ::unsetenv("DESTDIR");
+  ASSERT_EQ(installed.mStatus, 0) << installed.mErr;
+  const std::vector<std::string> manifest = Lines(ReadText(stage / "opt/krv-staged/lib/krv7/install-manifest.txt"));
+  ASSERT_GE(manifest.size(), 3u);
+  EXPECT_EQ(manifest[1], "prefix /opt/krv-staged");
+  std::vector<std::string> entries(manifest.begin() + 2, manifest.end());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, Walk(stage / "opt/krv-staged"));
+  EXPECT_FALSE(fs::exists("/opt/krv-staged"));
 }
 
 }  // namespace
