@@ -58,6 +58,20 @@ TEST_F(UninstallRun, WithoutATerminalItRefusesUnlessTold) {
   EXPECT_EQ(Walk(mPrefix), before);
 }
 
+TEST_F(UninstallRun, OnATerminalItAsksAndRemovesOnlyOnYes) {
+  const std::vector<std::string> before = Walk(mPrefix);
+  const std::vector<std::string> args{"--manifest", Manifest().string()};
+  for (const char* answer : {"", "n", "no", "yess"}) {
+    const Ran ran = RunUninstallerOnTerminal(args, answer, mRoot.path());
+    EXPECT_EQ(ran.mStatus, 2) << answer << "\n" << ran.mOut << ran.mErr;
+    EXPECT_NE(ran.mOut.find("Remove 4 files from " + mPrefix.string() + "? [y/N]"), std::string::npos) << ran.mOut;
+    EXPECT_EQ(Walk(mPrefix), before) << answer;
+  }
+  const Ran ran = RunUninstallerOnTerminal(args, "y", mRoot.path());
+  EXPECT_EQ(ran.mStatus, 0) << ran.mOut << ran.mErr;
+  EXPECT_TRUE(Walk(mPrefix).empty());
+}
+
 TEST_F(UninstallRun, YesRemovesWhatWasListedAndKeepsWhatWasAdded) {
   WriteText(mPrefix / "lib/krv7/mine.txt", "user file");
   WriteText(mRoot.path() / "xdg-data/Tavrin/KRV Presets 7/p.kvs", "preset");

@@ -28,11 +28,15 @@ std::string ReadText(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-Ran RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& scratch) {
+namespace {
+
+// Runs `program` with standard input opened from `input`, its output caught in `scratch`.
+Ran Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+          const fs::path& scratch) {
   const fs::path out = scratch / ".run-out", err = scratch / ".run-err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDWR | O_NOCTTY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> argvText{program};
@@ -56,8 +60,28 @@ Ran RunProgram(const std::string& program, const std::vector<std::string>& args,
   return ran;
 }
 
+}  // namespace
+
+Ran RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& scratch) {
+  return Spawn(program, args, "/dev/null", scratch);
+}
+
 Ran RunUninstaller(const std::vector<std::string>& args, const fs::path& scratch) {
   return RunProgram(KRV_UNINSTALL_BINARY, args, scratch);
+}
+
+Ran RunUninstallerOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                             const fs::path& scratch) {
+  Ran ran;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return ran;
+  // Typed before the program starts: the terminal keeps the line until it is read.
+  const std::string line = answer + "\n";
+  if (grantpt(master) == 0 && unlockpt(master) == 0 &&
+      ::write(master, line.data(), line.size()) == static_cast<ssize_t>(line.size()))
+    ran = Spawn(KRV_UNINSTALL_BINARY, args, ptsname(master), scratch);
+  ::close(master);
+  return ran;
 }
 
 std::vector<std::string> Walk(const fs::path& root) {

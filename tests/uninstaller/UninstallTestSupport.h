@@ -20,6 +20,10 @@ Ran RunProgram(const std::string& program, const std::vector<std::string>& args,
 
 Ran RunUninstaller(const std::vector<std::string>& args, const std::filesystem::path& scratch);
 
+// Runs the uninstaller with a pseudo-terminal as standard input, typing `answer` into it.
+Ran RunUninstallerOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                             const std::filesystem::path& scratch);
+
 void WriteText(const std::filesystem::path& path, const std::string& text);
 std::string ReadText(const std::filesystem::path& path);
 
