@@ -188,24 +188,28 @@ PF_Err PowerRampFilter::Render(const PixWorld& source, const PixWorld& dest) {
     PowerRampParams params(*this, dest);
     params.mChooserMap = replace ? weights : nullptr;
     params.mUseChooserMap = replace;
+    const float amount = keyFrame.GetParamValue(kNoiseAmount).Float();
+    const bool noise = amount / 50.0f > 0.0001f && item(kNoiseChannel) != kSlowNoiseNone;
+    // Without noise an opaque ramp in "Normal" is its colour under the source's alpha.
+    const int32_t style = item(kRampStyle);
+    const bool opaque = !(style > kStyleRGB && style <= kStyleA);  // the other items render as RGB
+    params.mSourceAlpha = !noise && opaque && item(kApplyMode) == 0;
     PowerRampRenderer renderer(GetHost(), keyFrame, source, dest, params);
     renderer.RenderMainRamp();
     if (StopRequested()) return kStopped;
 
-    const float amount = keyFrame.GetParamValue(kNoiseAmount).Float();
-    if (amount / 50.0f > 0.0001f && item(kNoiseChannel) != kSlowNoiseNone) {
-      SlowNoiseParams noise(*this, dest);
+    if (noise) {
+      SlowNoiseParams noiseParams(*this, dest);
       const PF_InData* in = GetInData();
-      noise.mNoiseTime = NoiseTime(in != nullptr ? float(in->current_time) : 0.0f, float(GetTimeStep(true)));
-      SlowNoiseRenderer noiseRenderer(GetHost(), keyFrame, dest, dest, noise);
+      noiseParams.mNoiseTime = NoiseTime(in != nullptr ? float(in->current_time) : 0.0f, float(GetTimeStep(true)));
+      SlowNoiseRenderer noiseRenderer(GetHost(), keyFrame, dest, dest, noiseParams);
       noiseRenderer.Render();
       if (StopRequested()) return kStopped;
     }
 
-    const int32_t style = params.mStyle;
     if (style == kStyleRGBA || style == kStyleA) {
       renderer.RenderCorrectMasking();
-    } else {
+    } else if (!params.mSourceAlpha) {
       LayeredCompositeDataBlock block;
       block.InitForKrvIceModes(KrvIceApplyMode(item(kApplyMode)), 100.0f, kLayeredAlphaSource);
       LayeredComposite composite(source, dest, dest, block);

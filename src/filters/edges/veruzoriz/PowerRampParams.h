@@ -39,6 +39,9 @@ class PowerRampParams : public BaseGenericXYParams {
   // Set by the filter before the renderer is built: the chooser's weights, not owned.
   const ChannelProcessMap* mChooserMap = nullptr;
   bool mUseChooserMap = false;  // "Replace Geometry"
+  // Set by the filter for an opaque ramp in "Normal": the ramp pass writes the source's alpha,
+  // which is what compositing it onto the source would give, bit for bit.
+  bool mSourceAlpha = false;
 };
 
 }  // namespace PowerRampFilterNS

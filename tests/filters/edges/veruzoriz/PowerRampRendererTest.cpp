@@ -298,3 +298,38 @@ TEST(PowerRampRenderer, DamagedValuesGiveADefinedRamp) {
 }
 
 }  // namespace powerramptest
+
+// An opaque ramp in "Normal" over the source: the composite gives the ramp's colour under the
+// source's alpha, which the ramp's own alpha pass writes directly.
+#include "pixelops/blend/ModeConversions.h"
+#include "pixelops/rgbmix/LayeredComposite.h"
+namespace powerramptest {
+TEST(PowerRampRenderer, NormalOverTheSourceIsTheRampUnderTheSourceAlpha) {
+  PixWorld source(kW, kH);
+  uint32_t state = 12345;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Pix& q = source.Line(y).pixels[x];
+      auto next = [&] { state = state * 1664525u + 1013904223u; return double(state >> 8) / double(1u << 24); };
+      auto level = [&](double v) { return kInteger ? BuildTraits::Channel(std::lround(v * kWhite)) : BuildTraits::Channel(v); };
+      q.alpha = level(x % 5 == 0 ? 0.0 : x % 7 == 0 ? 1.0 : next());
+      q.red = level(next()), q.green = level(next()), q.blue = level(next());
+    }
+  PixWorld ramp(kW, kH), composite(kW, kH);
+  RenderRamp(nullptr, Knobs{}, source, ramp);
+  RenderRamp(nullptr, Knobs{}, source, composite);
+  LayeredCompositeDataBlock block;
+  block.InitForKrvIceModes(KrvIceApplyMode(0), 100.0f, kLayeredAlphaSource);
+  LayeredComposite(source, composite, composite, block).Render(nullptr);
+  int failures = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Pix want = ramp.Line(y).pixels[x];
+      want.alpha = source.Line(y).pixels[x].alpha;
+      const Pix& got = composite.Line(y).pixels[x];
+      if ((Read(got) != Read(want)) && failures++ < 5)
+        ADD_FAILURE() << x << "," << y << " got " << Read(got)[0] << " " << Read(got)[1] << " " << Read(got)[2] << " "
+                      << Read(got)[3] << " want " << Read(want)[0] << " " << Read(want)[1] << " " << Read(want)[2] << " " << Read(want)[3];
+    }
+}
+}  // namespace powerramptest
