@@ -13,6 +13,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/common/ChooserRoadPicture.h"
 #include "filters/common/CompWindowChecks.h"
+#include "filters/distort/DistortHostRender.h"
 #include "filters/edges/common/GradientOverlayWidget.h"
 #include "filters/edges/veruzoriz/PowerRampFilter.h"
 #include "filters/light/LightFilterTestSupport.h"
@@ -266,6 +267,34 @@ TEST_F(PowerRampFilterTest, ReplaceGeometry) {
   const std::vector<Pix> masked = RenderFilter(kFilterID, Ramp(kPostMask), 0, layer).pixels;
   EXPECT_FALSE(lighttest::Same(replaced, plain));
   EXPECT_FALSE(lighttest::Same(replaced, masked));
+}
+
+// The noise added to the ramp is the same on one worker and on sixteen for every "Noise
+// Channel" item, on heights that do and do not fill the noise's tiles of rows.
+TEST_F(PowerRampFilterTest, OneAndSixteenWorkersAgreeWithNoise) {
+  for (int height : {31, 33, 2160})
+    for (int channel = 0; channel < 9; ++channel) {
+      SCOPED_TRACE(testing::Message() << "height " << height << " channel " << channel);
+      distorttest::ExpectSameOnOneAndSixteenWorkers([&] {
+        return distorttest::RenderFilter(kFilterID, distorttest::Picture(height > 100 ? 24 : 70, height),
+                                         [&](HostedFilter& h) {
+                                           h.SetSlider(kNoiseAmount, 50);
+                                           h.SetSlider(kNoiseBlur, 3);
+                                           h.SetPopup(kNoiseChannel, channel);
+                                         });
+      });
+    }
+}
+
+// "Noise Amount" 50 changes the ramp; 0.005 (or less) runs no noise at all.
+TEST_F(PowerRampFilterTest, NoiseOnlyAboveItsThreshold) {
+  const testhost::LayerSource layer = chooserroad::Picture();
+  const std::vector<Pix> plain = RenderFilter(kFilterID, Ramp(), 0, layer).pixels;
+  const auto noisy = [&](double amount) {
+    return RenderFilter(kFilterID, [=](HostedFilter& h) { h.SetSlider(kNoiseAmount, amount); }, 0, layer).pixels;
+  };
+  EXPECT_FALSE(lighttest::Same(noisy(50), plain));
+  EXPECT_TRUE(lighttest::Same(noisy(0.005), plain));
 }
 
 }  // namespace
