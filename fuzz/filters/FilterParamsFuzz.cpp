@@ -63,6 +63,7 @@
 #include "filters/edges/burnedges/BurnEdgesFilter.h"
 #include "filters/edges/wiggleedges/WiggleEdgesFilter.h"
 #include "filters/edges/razidiriruze/GradientBlurFilter.h"
+#include "filters/edges/veruzoriz/PowerRampIds.h"
 #include "filters/edges/sparkleedges/SparkleEdgesFilter.h"
 #include "filters/image/alphamap/AlphaMapFilter.h"
 #include "filters/image/channelnoise/ChannelNoiseFilter.h"
@@ -222,6 +223,7 @@ const int32_t kFilters[] = {
     BallActionFilterNS::kFilterID,
     SpotFeatherFilterNS::kFilterID,
     SpotFrameFilterNS::kFilterID,
+    PowerRampFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filters/common/ChooserWeight.h"
+#include "filters/edges/common/RampStops.h"
 #include "filters/edges/razidiriruze/GradientBlurIds.h"
 
 namespace GradientBlurFilterNS {
@@ -13,14 +14,9 @@ GradientRadius::GradientRadius(const GradientBlurParams& params)
 
 float GradientRadius::Fold(float t) const {
   const GradientBlurParams& p = mParams;
-  if (p.mCycle != kCycleMirror && p.mCycle != kCycleRepeat) return t * p.mStretch;
-  const float s = (t + p.mPhase) * p.mStretch;
-  // Without a span there is nothing to fold over (and 1 / span would make every coordinate NaN).
-  if (!(p.mSpan >= kShortestSpan)) return s;
-  const float n = std::floor(s * p.mSpanScale);
-  const float r = s - n * p.mSpan;
-  if (p.mCycle == kCycleMirror && std::fmod(n, 2.0f) != 0.0f) return p.mSpan - r;
-  return r;
+  const bool cycled = p.mCycle == kCycleMirror || p.mCycle == kCycleRepeat;
+  return edgeramp::FoldRampCoordinate(t, cycled, p.mCycle == kCycleMirror, p.mPhase, p.mStretch, p.mSpan,
+                                      p.mSpanScale);
 }
 
 float GradientRadius::Coordinate(int x, int y, float w) const {

@@ -3,13 +3,14 @@
 // the two stops around it. A coordinate or stop that is not a number gives the radius 0.
 #pragma once
 
+#include "filters/edges/common/RampStops.h"
 #include "filters/edges/razidiriruze/GradientBlurParams.h"
 #include "platform/math/Easing.h"
 
 namespace GradientBlurFilterNS {
 
 // Spans and segments shorter than this count as empty.
-inline constexpr float kShortestSpan = 1.1920929e-07f;
+inline constexpr float kShortestSpan = edgeramp::kShortestSpan;
 
 class GradientRadius {
  public:

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "aesdk/aesdk.h"
+#include "filters/edges/common/RampStops.h"
 #include "filters/edges/razidiriruze/GradientBlurIds.h"
 #include "filters/edges/razidiriruze/GradientBlurPass.h"
 #include "filters/edges/razidiriruze/GradientBlurRadius.h"
@@ -42,19 +43,6 @@ VariableBlurPlan PlanFor(int32_t quality) {
 
 int32_t EffectivePreviewMode(int32_t value) {
   return value == kPreviewViewGradient || value == kPreviewMaskGradient ? value : kPreviewOff;
-}
-
-// The four positions' neighbours swapped into ascending order, the radii with them; equal
-// positions keep their order.
-void SortStops(float stops[4], float radii[4]) {
-  for (int round = 0; round < 4; ++round) {
-    for (int i = 0; i < 3; ++i) {
-      if (stops[i] > stops[i + 1]) {
-        std::swap(stops[i], stops[i + 1]);
-        std::swap(radii[i], radii[i + 1]);
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -120,7 +108,7 @@ GradientBlurRenderer::GradientBlurRenderer(Host* host, BaseKeyFrame& keyFrame, c
     p.mDirCos = std::cos(angle);
     for (int k = 1; k < 4; ++k) stops[k] = (px[k] - px[0]) * p.mDirCos + (py[k] - py[0]) * p.mDirSin;
   }
-  SortStops(stops, radii);
+  edgeramp::SortStops(stops, radii);
   std::copy(stops, stops + 4, p.mStops);
   std::copy(radii, radii + 4, p.mStopRadii);
 
