@@ -109,9 +109,12 @@ Rendered Render(const Scene& s, std::vector<MrMercuryBirthRecord> table, int emi
 
 // ---- The reference: one row (k = 1), low quality, square pixels, full resolution. ----
 
+bool gRefHighQuality = false;
 double RS(double phi) {
-  const long i = long(std::trunc(phi)) & 511;
-  return std::sin(double(i) * kTurn);
+  if (!gRefHighQuality) return std::sin(double(long(std::trunc(phi)) & 511) * kTurn);
+  const long i = long(std::trunc(phi - 0.5));
+  const double w = phi - double(i);
+  return (1 - w) * std::sin(double(i & 511) * kTurn) + w * std::sin(double((i + 1) & 511) * kTurn);
 }
 double RC(double phi) { return RS(phi + 128.0); }
 
@@ -143,22 +146,35 @@ std::vector<double> Reference(const Scene& s, const MrMercuryBirthRecord& r) {
   uint32_t state = uint32_t(s.time.frameTime - s.time.timeStep);
   const double t = 1.0 + s.time.fraction, a = t / s.lifeSteps, fr = s.time.frameRatio;
   const double T1 = t * fr, T0 = std::max(0.0, T1 - 2 * fr * s.time.shutter);
-  const double tau[2] = {T1 / (r.resistance * T1 + 1), T0 / (r.resistance * T0 + 1)};
-  const double fall[2] = {T1 * tau[0] * r.gravity, T0 * tau[1] * r.gravity};
+  const bool hq = s.quality == 2;
+  gRefHighQuality = hq;
+  double tau[2] = {T1 / (r.resistance * T1 + 1), T0 / (r.resistance * T0 + 1)};
+  double fall[2] = {T1 * tau[0] * r.gravity, T0 * tau[1] * r.gravity};
+  const bool moving = ((r.styleFlags & 1) != 0 || hq) && (r.x != r.previousX || r.y != r.previousY);
+  const bool turning = hq && (r.styleFlags & 2) != 0 && r.direction != r.previousDirection;
   const double e = s.info.growthRate * 0.025, p = e > 0 ? 1 / (1 + e) : 1 - e;
   const double D = std::hypot(double(s.width), double(s.height));
   const double R0 = (r.birthSize + std::pow(a, p) * (r.deathSize - r.birthSize)) * D / 30;
   const double env[5] = {1 - a, a, 2 * a <= 1 ? 2 * a : 2 - 2 * a, std::min(1.0, 3 - 3 * a), 1};
   const double E = env[r.influenceMap - 1] * r.influence;
   const double n = r.birthCount * fr;
-  const double vel = r.velocity, ex = r.extra, beta = r.direction;
+  const double vel = r.velocity, ex = r.extra;
   for (int i = 0; i < n; ++i) {
     if ((Next(state) & 3) != 3) continue;
     const double u = Next(state) / 16384.0 - 1, v = Next(state) / 16384.0 - 1;
     if (u * u + v * v > 1) continue;
     const double r1 = Next(state) / 16384.0 - 1, r2 = Next(state) / 16384.0 - 1, J = Next(state) / 64.0;
     const double r3 = std::sqrt(Next(state) / 32768.0), sigma = Next(state) / 65536.0 + 0.5, J2 = Next(state) / 64.0;
-    const double px = r.x + u * r.radiusX, py = r.y + v * r.radiusY, th = J + beta;
+    const double f = i / n, g = 1 - f;
+    const double px = moving ? u * r.radiusX + r.x * g + r.previousX * f : r.x + u * r.radiusX;
+    const double py = moving ? v * r.radiusY + r.y * g + r.previousY * f : r.y + v * r.radiusY;
+    const double beta = turning ? r.direction * g + r.previousDirection * f : r.direction;
+    const double th = J + beta;
+    if (hq) {
+      const double t1 = T1 + f, t0 = T0 + f;
+      tau[0] = t1 / (r.resistance * t1 + 1), tau[1] = t0 / (r.resistance * t0 + 1);
+      fall[0] = t1 * tau[0] * r.gravity, fall[1] = t0 * tau[1] * r.gravity;
+    }
     double X[2], Y[2];
     const double dirPhi = beta + 256 + r1 * ex * 128;
     for (int k = 0; k < 2; ++k) {
@@ -193,7 +209,8 @@ std::vector<double> Reference(const Scene& s, const MrMercuryBirthRecord& r) {
         case 13:
         case 14: {
           const double w = ex * r3 / 4, sa = ex == 0 ? 0 : RS(th) * w, sb = ex == 0 ? 0 : RC(th) * w;
-          const double jx = r.x - r.previousX, jy = r.y - r.previousY;
+          const double jx = hq ? (r.x - r.previousX) * g + (r.previousX - r.olderX) * f : r.x - r.previousX;
+          const double jy = hq ? (r.y - r.previousY) * g + (r.previousY - r.olderY) * f : r.y - r.previousY;
           if (r.style == 13) {
             const double q = (r3 - 1.5) / 16;
             X[k] = px + (jx * q + sa) * vel * tau[k];
@@ -311,9 +328,11 @@ TEST(MrMercuryRenderer, AtRestTheHeightAtTheEmitterIsTheInfluence) {
 }
 
 TEST(MrMercuryRenderer, EveryAnimationSystemAgreesWithTheReference) {
+  for (int quality : {1, 2})
   for (int style : {1, 3, 5, 6, 8, 9, 10, 11, 13, 14}) {
-    SCOPED_TRACE(style);
+    SCOPED_TRACE(testing::Message() << "style " << style << " quality " << quality);
     Scene s;
+    s.quality = quality;
     s.width = 96;
     s.height = 72;
     s.info.growthRate = 20;
@@ -328,6 +347,10 @@ TEST(MrMercuryRenderer, EveryAnimationSystemAgreesWithTheReference) {
     r.gravity = 0.8f;
     r.extra = 1.5f;
     r.direction = -40;
+    r.previousDirection = -10;
+    r.olderX = 38;
+    r.olderY = 41;
+    r.styleFlags = kStyleTurns;
     r.resistance = 0.2f;
     r.birthSize = 0.05f;
     r.deathSize = 0.2f;
