@@ -28,8 +28,8 @@ void KRVLight::MpSeedAdjustOnce(uint32_t offset) {
   mSeedAdjusted = true;
 }
 
-void KRVLight::SeedForRow(int32_t row) {
-  mSeed = uint32_t(mParams->mSeed) + kSeedOffset + kRowSeedStep * uint32_t(row);
+void KRVLight::SeedForRow(int32_t row, uint32_t step) {
+  mSeed = uint32_t(mParams->mSeed) + kSeedOffset + step * uint32_t(row);
 }
 
 namespace {

@@ -113,9 +113,9 @@ class KRVLight {
 
   // Adds the offset to the seed the first time only.
   void MpSeedAdjustOnce(uint32_t offset);
-  // Starts the sequence of an output row: the render's seed + 16743 + 1000 × row, so the noise
+  // Starts the sequence of an output row: the render's seed + 16743 + step × row, so the noise
   // of a row does not depend on how the rows were split among jobs.
-  void SeedForRow(int32_t row);
+  void SeedForRow(int32_t row, uint32_t step = kRowSeedStep);
 
   // One noise step, unscaled: the state advances once; 0 to 32767.
   uint32_t NextNoiseBits() {

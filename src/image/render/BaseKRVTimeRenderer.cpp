@@ -53,6 +53,12 @@ BaseKRVMPTimeRenderer::~BaseKRVMPTimeRenderer() = default;
 
 void BaseKRVMPTimeRenderer::RenderLine(uint32_t) {}
 
+std::unique_ptr<BaseKRVTimeRendererLineSequence> BaseKRVMPTimeRenderer::NewJob() {
+  return std::make_unique<BaseKRVTimeRendererLineSequence>();
+}
+
+void BaseKRVMPTimeRenderer::PrepareJob(BaseKRVTimeRendererLineSequence&) {}
+
 void BaseKRVMPTimeRenderer::SetHost(Host* host) {
   BaseKRVTimeRenderer::SetHost(host);
   LineGroup::SetHost(host);
@@ -65,10 +71,11 @@ bool BaseKRVMPTimeRenderer::Process() {
   mJobs.clear();
   std::vector<Job*> jobs;
   for (int i = 0; i < mGroupCount; ++i) {
-    auto job = std::make_unique<BaseKRVTimeRendererLineSequence>();
+    auto job = NewJob();
     job->mFirstLine = mFirstLine[i];
     job->mLastLine = mLastLine[i];
     job->Initialize(host, this, queue != nullptr);
+    PrepareJob(*job);
     jobs.push_back(job.get());
     mJobs.push_back(std::move(job));
   }

@@ -74,6 +74,10 @@ class BaseKRVMPTimeRenderer : public BaseKRVTimeRenderer, public LineGroup {
   const BaseKRVTimeRendererLineSequence& GetJob(int group) const { return *mJobs[group]; }
 
  protected:
+  // The job of a group: made before, completed after the base's Initialize (plain jobs here).
+  virtual std::unique_ptr<BaseKRVTimeRendererLineSequence> NewJob();
+  virtual void PrepareJob(BaseKRVTimeRendererLineSequence& job);
+
   bool mUseQueue = false;
   bool mInterrupted = false;
   std::vector<std::unique_ptr<BaseKRVTimeRendererLineSequence>> mJobs;

@@ -15,6 +15,7 @@
 #include "filters/blur/MultiPassReference.h"
 #include "filters/particle/ballaction/BallActionPass.h"
 #include "filters/particle/ballaction/BallActionRenderer.h"
+#include "filters/particle/ParticleTestLights.h"
 #include "lighting/LightGroupIDs.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 
@@ -299,16 +300,7 @@ TEST(BallActionRenderer, ColourMeasuresOfWildFloatColoursStayInTheTable) {
 
 // A render farm splits frames over machines with different worker counts.
 TEST(BallActionRenderer, TheImageDoesNotDependOnTheWorkerCount) {
-  KRVLightParams light;
-  light.mLightOn = true;
-  light.mAmbient = 0.1f;
-  light.mDiffuse = 1.0f;
-  light.mSpecular = 0.5f;
-  light.mSpecularPower = 50.0f;
-  light.mColor = Pix{BuildTraits::kWhite, BuildTraits::kWhite, BuildTraits::kWhite, BuildTraits::kWhite};
-  light.mNoiseScale = 0.05f / 32767.0f;
-  light.mSeed = 77;
-  light.mLightVector = {0.3f, -0.4f, 0.866f};
+  const KRVLightParams light = particletest::NoisyLight(77);
   for (int lighting : {kLightingSimple, kLightingStandard})
     for (int quality : {1, 2}) {
       SCOPED_TRACE(testing::Message() << lighting << " " << quality);
