@@ -1,4 +1,4 @@
-// Shared pieces of the Burn Edges tests: the settings as a key frame, pixels as fractions of
+// Shared helpers of the Burn Edges tests: the settings as a key frame, pixels as fractions of
 // white, a soft-edged rectangle on transparency, and the burn of one pixel worked out in
 // double precision straight from the effect's description.
 #pragma once

@@ -1,4 +1,4 @@
-// Shared pieces of the Sparkle Edges tests: the settings as a key frame, an opaque layer, and
+// Shared helpers of the Sparkle Edges tests: the settings as a key frame, an opaque layer, and
 // the Burn Edges tests' pixels and soft-edged rectangle.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The pieces of the Sparkle Edges passes against their formulas worked out here in double:
+// The helpers of the Sparkle Edges passes against their formulas worked out here in double:
 // the grid draws, the orbit table, the colour mix, the flash envelope, the star coverage and
 // the four ways a sparkle and the map view are composited.
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ uint32_t ReferenceWord(int32_t seed, int32_t i, int32_t j, int n) {
   return mn * s * (di + dj) * t + ((mn - 1u) >> k) * q;
 }
 
-TEST(SparkleEdgesPieces, DrawsAreTheGridHashBitForBit) {
+TEST(SparkleEdgesHelpers, DrawsAreTheGridHashBitForBit) {
   const int32_t points[] = {-20, -1, 0, 1, 20};
   for (int32_t seed : {0, 1, 31999}) {
     SparkleDraws draws(seed);
@@ -65,7 +65,7 @@ TEST(SparkleEdgesPieces, DrawsAreTheGridHashBitForBit) {
   EXPECT_EQ(draws.Word(5), first);
 }
 
-TEST(SparkleEdgesPieces, OrbitTableIsTwentyPointsOnOneRose) {
+TEST(SparkleEdgesHelpers, OrbitTableIsTwentyPointsOnOneRose) {
   float x[kOrbitSlots], y[kOrbitSlots];
   const float time = 1.75f, speed = 2.0f, size = 5.0f, sx = 0.9f, sy = 1.0f;
   SparkleEdgesPass::SetupOrbitTable(x, y, time, speed, size, sx, sy);
@@ -121,7 +121,7 @@ std::array<double, 3> RefMix(const std::array<double, 3>& a, const std::array<do
   return RefBack(h, l, s);
 }
 
-TEST(SparkleEdgesPieces, ColourMixFollowsTheRule) {
+TEST(SparkleEdgesHelpers, ColourMixFollowsTheRule) {
   // Red and blue half and half meet the short way round, at magenta.
   const PixFloat red{{1, 1, 0, 0}}, blue{{1, 0, 0, 1}};
   const PixFloat magenta = SparkleColorMix(red, blue, 0).Mix(0.5, {});
@@ -160,7 +160,7 @@ TEST(SparkleEdgesPieces, ColourMixFollowsTheRule) {
   }
 }
 
-TEST(SparkleEdgesPieces, FlashEnvelopeOverOneCycle) {
+TEST(SparkleEdgesHelpers, FlashEnvelopeOverOneCycle) {
   for (float v : {0.0001f, 0.2f, 0.5f, 0.75f, 0.9999f}) {
     for (float fade : {0.0f, 1.0f}) {
       const FlashEnvelope e(v, fade);
@@ -197,7 +197,7 @@ TEST(SparkleEdgesPieces, FlashEnvelopeOverOneCycle) {
   EXPECT_NEAR(brief.At(0.95f), 0.75, 1e-5);
 }
 
-TEST(SparkleEdgesPieces, StarCoverage) {
+TEST(SparkleEdgesHelpers, StarCoverage) {
   const float a = 0.8f, h = 5.0f, v = 3.0f;
   EXPECT_FLOAT_EQ(StarCoverage(a, 0, 0, h, v), a);
   EXPECT_NEAR(StarCoverage(a, 2 * a * h, 0, h, v), 0.0, 1e-6);
@@ -208,7 +208,7 @@ TEST(SparkleEdgesPieces, StarCoverage) {
   }
 }
 
-TEST(SparkleEdgesPieces, CompositeOptionsFollowTheirFormulas) {
+TEST(SparkleEdgesHelpers, CompositeOptionsFollowTheirFormulas) {
   const Fraction d{0.6f, 0.2f, 0.5f, 0.9f};
   const PixFloat c{{1.0f, 0.9f, 0.8f, 0.1f}};
   const double q = 0.35, as = 0.7, so = 0.8;
