@@ -263,10 +263,12 @@ struct Seen {
   FX_Time time;
   float lifeSteps = 0;
   std::vector<float> weights;  // the chooser map, row-major, when there is one
+  int64_t checksBefore = 0;    // the host's stop checks until the births were written
 };
 Seen gSeen;
 std::atomic<bool>* gStopFlag = nullptr;
 std::atomic<bool> gStopOnInspect{false};
+testhost::AbortScript* gAbort = nullptr;
 
 class WatchedMercury : public MrMercuryFilter {
  protected:
@@ -286,6 +288,7 @@ class WatchedMercury : public MrMercuryFilter {
       for (int y = 0; y < info.chooserMap->Rows(); ++y)
         for (int x = 0; x < info.chooserMap->Columns(); ++x) s.weights.push_back(info.chooserMap->At(y, x));
     if (gStopOnInspect && gStopFlag != nullptr) gStopFlag->store(true);
+    if (gAbort != nullptr) s.checksBefore = gAbort->Checks();
   }
 };
 FilterShell* CreateWatched() { return new WatchedMercury(); }
@@ -333,11 +336,13 @@ Rendered RenderWith(const Stage& stage, const Setting& set) {
     s.mCurrentTime = stage.time;
     s.mDownsampleX = s.mDownsampleY = stage.downsample;
     set(hosted);
+    gAbort = &hosted.host.Abort();
     testhost::OwnedWorld out;
     r.err = hosted.dispatcher.Render(s.mCurrentTime, &out);
     r.pixels = colortest::PixelsOf(out);
     out.Release();
     hosted.host.Abort().WatchStop(nullptr);
+    gAbort = nullptr;
     hosted.Finish();
   }
   AERegistry::RegisterFilter(kFilterID, real.create, real.callbacks);
@@ -655,6 +660,28 @@ TEST_F(MrMercuryFilterTest, AStopEndsAnEndlessRender) {
   gStopOnInspect = false;
   EXPECT_EQ(gSeen.calls, 1);
   EXPECT_EQ(r.err, PF_Interrupt_CANCEL);
+}
+
+// The birth rows ask the host for a stop every 1024 rows: 3000 s at 30 frames a second is
+// 90 000 rows, 87 questions; a stop at the first of them ends the render before any drawing.
+TEST_F(MrMercuryFilterTest, TheBirthRowsAskForAStop) {
+  const Stage stage;
+  auto longLife = [](HostedFilter& h) {
+    h.SetSlider(kLongevityID, 3000);
+    h.SetSlider(kBirthRateID, 0);  // a row of no births reads one parameter
+  };
+  ASSERT_EQ(RenderWith(stage, [](HostedFilter& h) { h.SetSlider(kBirthRateID, 0); }).err, 0);
+  const int64_t shortLife = gSeen.checksBefore;
+  ASSERT_EQ(RenderWith(stage, longLife).err, 0);
+  EXPECT_EQ(gSeen.rows, 90000);
+  EXPECT_EQ(gSeen.checksBefore - shortLife, 87);
+  const Rendered stopped = RenderWith(stage, [&](HostedFilter& h) {
+    longLife(h);
+    h.host.Abort().AtCall(shortLife + 1);
+  });
+  EXPECT_EQ(stopped.err, PF_Interrupt_CANCEL);
+  EXPECT_EQ(gSeen.calls, 0);
+  EXPECT_EQ(Covered(stopped), 0);
 }
 
 // 1 and 16 workers give the same pixels, in both qualities, with light noise and host lights.
