@@ -183,6 +183,18 @@ TEST_F(MrMercuryFilterTest, AssignedDescriptionsReplaceKeptOnesStay) {
   hosted.Finish();
 }
 
+// Before After Effects 7 "Path Type" and the "AE Mask" group are not declared: "Path Type"
+// reads its default and the "Producer" is the emitter.
+TEST_F(MrMercuryFilterTest, HostsBeforeAfterEffects7EmitFromTheProducer) {
+  HostedFilter hosted(kFilterID, testhost::HostProfile::AfterEffects(6, 5));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  for (uint32_t id : {0x7A0117u, 0x7A0118u, 0x7A0119u, 0x7A011Au, 0x7A011Cu, 0x7A011Du, 0x7A011Eu})
+    EXPECT_FALSE(hosted.Has(id)) << std::hex << id;
+  EXPECT_TRUE(hosted.Has(kProducerID));
+  filtertest::InCall(hosted, [](FilterShell& shell) { EXPECT_EQ(shell.GetOption(kPathTypeID), 0u); });
+  hosted.Finish();
+}
+
 TEST_F(MrMercuryFilterTest, FrameAnswers) {
   HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
