@@ -138,14 +138,6 @@ constexpr Labels kLabels[] = {
     {"Direction", "Gravity", "Turbulence"},              // Jet Sideways
 };
 
-KRVLightParamInitData LightDefaults() {
-  KRVLightParamInitData init;
-  init.mElevation = 70;
-  init.mAmbient = 10;
-  init.mDiffuse = 100;
-  init.mSpecular = 100;
-  return init;
-}
 
 TAEFilterRegistrar<MrMercuryFilter> sRegistrar(kFilterID);
 
@@ -189,7 +181,7 @@ std::span<const AEParamInfo> sParamArray() {
 MrMercuryFilter::MrMercuryFilter() : ParticleFilter(kFilterID, sParamArray()) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
-  KRVLightUI::InitParameterMap(map, LightDefaults(), 0);
+  KRVLightUI::InitParameterMap(map, particlefamily::LightDefaults(70, 10, 100, 100), 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
   map.mValuesLimitedToSliderRange = ValuesLimitedToSliderRange() ? 1 : 0;
   Internal_InitAudioReactorParams(map);
