@@ -188,7 +188,6 @@ constexpr MaskControl kMaskLabels[] = {
 constexpr uint32_t kChooserOptions[] = {kChooserGroupID,   kMaskSourceID,       kMaskResultID,    kModifyBallSizeID,
                                         kModifyScatterID, kModifyTwistAngleID, kChooserGroupEndID};
 
-
 TAEFilterRegistrar<BallActionFilter> sRegistrar(kFilterID);
 
 }  // namespace

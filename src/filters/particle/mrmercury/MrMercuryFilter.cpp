@@ -138,7 +138,6 @@ constexpr Labels kLabels[] = {
     {"Direction", "Gravity", "Turbulence"},              // Jet Sideways
 };
 
-
 TAEFilterRegistrar<MrMercuryFilter> sRegistrar(kFilterID);
 
 }  // namespace
