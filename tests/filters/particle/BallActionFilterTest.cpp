@@ -17,6 +17,7 @@
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortTrackerCheck.h"
+#include "filters/particle/ParticleFilterChecks.h"
 #include "filters/particle/ballaction/BallActionFilter.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
@@ -38,19 +39,12 @@ using Setting = std::function<void(HostedFilter&)>;
 
 class BallActionFilterTest : public filtertest::FilterHostTest {};
 
-std::string Text(const char* text) { return text != nullptr ? text : ""; }
-
 // The rows 0 to 57 as published: identifier, name, popup items, count, flags.
-struct Row {
-  uint32_t id;
-  const char* name;
-  int64_t number;
-  const char* items;
-};
-const Row kRows[] = {
+using particletest::TableRow;
+const TableRow kRows[] = {
     {0x0, "", 0, nullptr},
     {0x840013, "KRV Diza Rivira", 0, nullptr},
-    {0x84002E, "Show Overlay Controls", 0, nullptr},
+    {0x84002E, "Show Overlay Controls", 0, "", 0x2},
     {0x7A011F, "Apply AE Mask", 0, nullptr},
     {0x7A0118, "AE Mask", 0, nullptr},
     {0x870008, "Paint Style", 0, nullptr},
@@ -109,50 +103,13 @@ const Row kRows[] = {
     {0x880014, "", 0, nullptr},
 };
 
-// Rows 58 to 124: the tracker's and the chooser's, by identifier, with their host flags.
-struct Shared {
-  uint32_t id;
-  int64_t flags;
-};
-const Shared kShared[] = {
-    {0x400828, 0x20}, {0x400015, 0x20}, {0x400084, 0x42}, {0x400085, 0x20}, {0x400086, 0x20}, {0x400087, 0x02},
-    {0x400045, 0x20}, {0x40004E, 0x20}, {0x400030, 0},    {0x400031, 0},    {0x400032, 0},    {0x400033, 0},
-    {0x400046, 0x20}, {0x400001, 0x20}, {0x40082A, 0x20}, {0x40006C, 0x20}, {0x40005D, 0x20}, {0x40005F, 0x02},
-    {0x400002, 0x20}, {0x400805, 0x20}, {0x400806, 0x20}, {0x400027, 0x02}, {0x40002B, 0x02}, {0x40000A, 0x04},
-    {0x400059, 0x04}, {0x40082F, 0x20}, {0x400006, 0x20}, {0x400007, 0x20}, {0x400048, 0x20}, {0x400049, 0x20},
-    {0x40004D, 0x20}, {0x400077, 0x20}, {0x400079, 0x20}, {0x40004F, 0},    {0x400050, 0x20}, {0x400023, 0x20},
-    {0x400829, 0x20}, {0x610021, 0x20}, {0x610001, 0x20}, {0x610002, 5001}, {0x61001D, 0x20}, {0x610003, 0},
-    {0x610023, 0x20}, {0x610004, 0x20}, {0x610005, 0x820}, {0x610007, 0x820}, {0x610009, 0x820}, {0x61000A, 0x820},
-    {0x61001F, 0x820}, {0x61000C, 0x820}, {0x61000B, 0x820}, {0x61000D, 0x20}, {0x61002F, 0x20}, {0x61000E, 0x20},
-    {0x61000F, 0},    {0x610010, 0x20}, {0x610011, 0x20}, {0x610012, 0x20}, {0x610013, 0x20}, {0x610014, 0x20},
-    {0x610015, 0x20}, {0x610016, 0x20}, {0x610017, 0x20}, {0x610018, 0x20}, {0x610019, 0x20}, {0x61001A, 0x20},
-    {0x61001C, 0x20},
-};
-
 TEST_F(BallActionFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 125u);
   ASSERT_EQ(std::size(kRows), 58u);
-  for (size_t i = 0; i < std::size(kRows); ++i) {
-    SCOPED_TRACE(testing::Message() << i << " " << kRows[i].name);
-    const AEParamInfo& row = table[i];
-    EXPECT_EQ(row.mParamID, kRows[i].id);
-    if (i >= 2) {
-      EXPECT_EQ(Text(row.mName), kRows[i].name);
-      EXPECT_EQ(row.mNumber, kRows[i].number);
-      EXPECT_EQ(Text(row.mText), Text(kRows[i].items));
-      EXPECT_EQ(row.mFlags, i == 2 ? 0x2 : 0x20);
-      EXPECT_FALSE(row.mHasDefault);
-    }
-  }
-  ASSERT_EQ(std::size(kShared), 67u);
-  for (size_t i = 0; i < std::size(kShared); ++i) {
-    const AEParamInfo& row = table[58 + i];
-    SCOPED_TRACE(testing::Message() << (58 + i) << " " << std::hex << kShared[i].id);
-    EXPECT_EQ(row.mParamID, kShared[i].id);
-    EXPECT_EQ(row.mFlags, kShared[i].flags);
-    EXPECT_EQ(row.mHasDefault != 0, kShared[i].id == 0x400001);
-  }
+  particletest::ExpectTableRows(table, kRows);
+  // Rows 58 to 124: the tracker's and the chooser's.
+  particletest::ExpectSharedRows(table, 58);
 }
 
 // Every own row's description, on After Effects and on Final Cut (its five other sliders).
@@ -160,12 +117,7 @@ TEST_F(BallActionFilterTest, DescriptionsAndLimitedRanges) {
   using distorttest::Range;
   distorttest::ForEachDescribingHost(kFilterID, [](HostedFilter&, FilterShell&, const ParamDescription& map,
                                                    bool limited) {
-    struct Ranged {
-      uint32_t id;
-      uint8_t type;
-      Range valid, slider, limitedSlider;
-      float dephault;
-    };
+    using particletest::Ranged;
     const Range angle{-35999, 35999}, dial{-360, 360};
     const Ranged ranged[] = {
         {0x87000A, kParamTypeSlider, {0, 1024}, {0, 10}, {0, 10}, 2.5f},
@@ -199,23 +151,8 @@ TEST_F(BallActionFilterTest, DescriptionsAndLimitedRanges) {
         {0x840011, kParamTypeSlider, {0, 1000}, {0, 100}, {0, 100}, 5},
         {0x74, kParamTypeSlider, {0, 100}, {0, 100}, {0, 100}, 0},
     };
-    for (const Ranged& r : ranged) {
-      SCOPED_TRACE(testing::Message() << std::hex << r.id);
-      const std::optional<ParamDescriptor> d = map.Find(r.id);
-      ASSERT_TRUE(d.has_value());
-      EXPECT_EQ(d->mParameterType, r.type);
-      EXPECT_EQ(d->mMinFloat, r.valid.min);
-      EXPECT_EQ(d->mMaxFloat, r.valid.max);
-      const Range slider = limited ? r.limitedSlider : r.slider;
-      EXPECT_EQ(d->mMinSliderFloat, slider.min);
-      EXPECT_EQ(d->mMaxSliderFloat, slider.max);
-      EXPECT_FLOAT_EQ(d->mDefaultValue.Float(), r.dephault);
-    }
-    struct Word {
-      uint32_t id;
-      uint8_t type;
-      uint32_t word;
-    };
+    particletest::ExpectRanged(map, ranged, limited);
+    using particletest::Word;
     const Word words[] = {
         {0x84002E, kParamTypeCheckbox, 1}, {0x7A011F, kParamTypeCheckbox, 0}, {0x7A0118, 23, 0},
         {0x870008, 23, 0},                 {0x870009, kParamTypePopup, 0},    {0x87000D, 24, 0},
@@ -227,13 +164,7 @@ TEST_F(BallActionFilterTest, DescriptionsAndLimitedRanges) {
         {0x880014, 24, 0},                 {0x7A0117, kParamTypePopup, 0},    {0x7A011B, kParamTypeCheckbox, 1},
         {0x840001, kParamTypeCheckbox, 1},
     };
-    for (const Word& w : words) {
-      SCOPED_TRACE(testing::Message() << std::hex << w.id);
-      const std::optional<ParamDescriptor> d = map.Find(w.id);
-      ASSERT_TRUE(d.has_value());
-      EXPECT_EQ(d->mParameterType, w.type);
-      EXPECT_EQ(d->mDefaultValue.Bits(), w.word);
-    }
+    particletest::ExpectWords(map, words);
     // The mask and stroke controls need After Effects 7.
     for (uint32_t id : {0x7A011Fu, 0x7A0118u, 0x87000Du, 0x84001Bu, 0x870005u})
       EXPECT_NE(map.Find(id)->mParamHostFlags & 0x20u, 0u) << std::hex << id;
@@ -455,14 +386,7 @@ bool SameBits(const Rendered& a, const Rendered& b) {
 }
 
 // Chooser "Inside Rectangle" over the left half, hard edged.
-void ChooseLeftHalf(HostedFilter& h) {
-  constexpr uint32_t kRegionBlendID = 0x61000B;
-  h.SetPopup(pixelchooser::kViewModeID, 1);
-  h.SetSlider(kRegionBlendID, 0);
-  h.SetPopup(pixelchooser::kShapeID, 1);
-  h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint1ID), 0, 0);
-  h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint2ID), kW / 2.0, kH);
-}
+void ChooseLeftHalf(HostedFilter& h) { particletest::ChooseRectangle(h, kW / 2.0, kH); }
 
 TEST_F(BallActionFilterTest, BallsCoverTheLayerAndTheOptionsNeedTheChooser) {
   const Rendered plain = RenderWith([](HostedFilter&) {});
@@ -499,15 +423,10 @@ TEST_F(BallActionFilterTest, BallsCoverTheLayerAndTheOptionsNeedTheChooser) {
   EXPECT_NEAR(double(p.alpha), double(kBuildWhiteLevel), BuildTraits::kIsInteger ? 1 : 1e-5);
 }
 
-using Polygon = std::vector<std::pair<double, double>>;
-const Polygon kMasks[] = {{{4, 4}, {20, 4}, {20, 14}, {4, 14}},
-                          {{28, 4}, {44, 4}, {44, 14}, {28, 14}},
-                          {{8, 22}, {40, 22}, {40, 32}, {8, 32}}};
-
 // Three masks, "Position" keyed from 0° at 0 s to 360° at 1 s (or left still), balls every 2
 // units without shading.
 void ThreeMasks(HostedFilter& h, bool keyed = true) {
-  for (int i = 0; i < 3; ++i) h.effect.Masks().Add(PF_PathID(i + 1), testhost::PolygonShape(kMasks[i], false));
+  particletest::AddThreeMasks(h);
   h.SetCheckbox(kApplyAEMaskID, true);
   if (keyed) {
     h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 0, 0);
@@ -608,9 +527,7 @@ TEST_F(BallActionFilterTest, WorkerCountDoesNotChangeTheImage) {
       },
       [](HostedFilter& h) {
         h.SetCheckbox(lightgroup::kUseHostLightsID, true);
-        testhost::SceneLayer& light = h.host.GetScene().AddLayer(AEGP_ObjectType_LIGHT, "Key");
-        light.mLightType = AEGP_LightType_POINT;
-        light.SetNumber(AEGP_LayerStream_INTENSITY, 100.0);
+        particletest::AddHostLight(h);
       },
   };
   for (int quality : {0, 1})

@@ -118,6 +118,24 @@ double RS(double phi) {
 }
 double RC(double phi) { return RS(phi + 128.0); }
 
+// The noise table of a seed: 256 draws + 0x2000, then four smoothing passes.
+std::vector<int32_t> RefNoise(uint32_t seed) {
+  std::vector<int32_t> n(256);
+  for (auto& v : n) v = int32_t(Next(seed)) + 8192;
+  for (int pass = 0; pass < 4; ++pass) {
+    n[0] = (n[0] + n[1]) / 2;
+    for (int i = 1; i < 256; ++i) n[size_t(i)] = (n[size_t(i)] + n[size_t((i + 1) % 256)]) / 2;
+  }
+  return n;
+}
+// N(ψ) as RS reads the sine.
+double RN(const std::vector<int32_t>& n, double psi) {
+  if (!gRefHighQuality) return n[size_t(long(std::trunc(psi)) & 255)];
+  const long i = long(std::trunc(psi - 0.5));
+  const double w = psi - double(i);
+  return (1 - w) * n[size_t(i & 255)] + w * n[size_t((i + 1) & 255)];
+}
+
 void RefForce(std::vector<double>& h, int w, int hgt, double cx, double cy, double e, double r) {
   for (int y = 0; y < hgt; ++y)
     for (int x = 0; x < w; ++x) {
@@ -159,6 +177,8 @@ std::vector<double> Reference(const Scene& s, const MrMercuryBirthRecord& r) {
   const double E = env[r.influenceMap - 1] * r.influence;
   const double n = r.birthCount * fr;
   const double vel = r.velocity, ex = r.extra;
+  const long seedWord = long(std::trunc(double(r.direction) * 7.0 + 1.0)) & 0xffff;
+  const std::vector<int32_t> noise = RefNoise(seedWord != 0 ? uint32_t(seedWord) : 666u);
   for (int i = 0; i < n; ++i) {
     if ((Next(state) & 3) != 3) continue;
     const double u = Next(state) / 16384.0 - 1, v = Next(state) / 16384.0 - 1;
@@ -184,8 +204,12 @@ std::vector<double> Reference(const Scene& s, const MrMercuryBirthRecord& r) {
       };
       switch (r.style) {
         case 1: radial(th, vel * r3); break;
-        case 3: {
-          const double phi = th + beta * tau[k] / (ex * tau[k] + 16);
+        case 2: radial(th, vel * (RN(noise, th / 2) / 32768 * ex / 2 + r3 * (1 - ex / 2))); break;
+        case 3:
+        case 4: {
+          // Twirly turns by (1 - r3) β, the other way round where trunc(θ) is odd.
+          const double b = r.style == 3 ? beta : (long(std::trunc(th)) % 2 != 0 ? -1 : 1) * (1 - r3) * beta;
+          const double phi = th + b * tau[k] / (ex * tau[k] + 16);
           X[k] = px + vel * r3 * tau[k] * RS(phi);
           Y[k] = py + fall[k] + vel * r3 * tau[k] * RC(phi);
           break;
@@ -270,15 +294,9 @@ TEST(MrMercuryTables, SineAndNoiseTables) {
   EXPECT_EQ(NoiseSeedOf(-1.0f / 7.0f), 666u);
   EXPECT_EQ(NoiseSeedOf(kNaN), 666u);
   EXPECT_EQ(NoiseSeedOf(1e30f), uint32_t(2147483647) & 0xffffu);
-  int32_t ref[256];
-  uint32_t st = 666;
-  for (auto& v : ref) v = int32_t(Next(st)) + 8192;
-  for (int pass = 0; pass < 4; ++pass) {
-    ref[0] = (ref[0] + ref[1]) / 2;
-    for (int i = 1; i < 256; ++i) ref[i] = (ref[i] + ref[(i + 1) % 256]) / 2;
-  }
+  const std::vector<int32_t> ref = RefNoise(666);
   const NoiseTable n = MakeNoiseTable(-1.0f / 7.0f);
-  for (int i = 0; i < 256; ++i) ASSERT_EQ(n[size_t(i)], ref[i]) << i;
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(n[size_t(i)], ref[size_t(i)]) << i;
   for (int i = 0; i < 256; ++i) EXPECT_TRUE(n[size_t(i)] >= 8192 && n[size_t(i)] <= 40959);
   EXPECT_EQ(NoiseAt(n, 300.5, false), float(n[44]));
   EXPECT_NEAR(NoiseAt(n, 3.5, true), 0.5 * n[3] + 0.5 * n[4], 1e-3);
@@ -329,7 +347,7 @@ TEST(MrMercuryRenderer, AtRestTheHeightAtTheEmitterIsTheInfluence) {
 
 TEST(MrMercuryRenderer, EveryAnimationSystemAgreesWithTheReference) {
   for (int quality : {1, 2})
-  for (int style : {1, 3, 5, 6, 8, 9, 10, 11, 13, 14}) {
+  for (int style : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14}) {
     SCOPED_TRACE(testing::Message() << "style " << style << " quality " << quality);
     Scene s;
     s.quality = quality;
@@ -350,7 +368,7 @@ TEST(MrMercuryRenderer, EveryAnimationSystemAgreesWithTheReference) {
     r.previousDirection = -10;
     r.olderX = 38;
     r.olderY = 41;
-    r.styleFlags = kStyleTurns;
+    r.styleFlags = kStyleTurns | (style == 2 ? kStyleNoiseRadius : 0);
     r.resistance = 0.2f;
     r.birthSize = 0.05f;
     r.deathSize = 0.2f;

@@ -188,15 +188,6 @@ constexpr MaskControl kMaskLabels[] = {
 constexpr uint32_t kChooserOptions[] = {kChooserGroupID,   kMaskSourceID,       kMaskResultID,    kModifyBallSizeID,
                                         kModifyScatterID, kModifyTwistAngleID, kChooserGroupEndID};
 
-KRVLightParamInitData LightDefaults() {
-  KRVLightParamInitData init;
-  init.mElevation = 50;
-  init.mAmbient = 10;
-  init.mDiffuse = 100;
-  init.mSpecular = 50;
-  return init;
-}
-
 TAEFilterRegistrar<BallActionFilter> sRegistrar(kFilterID);
 
 }  // namespace
@@ -213,7 +204,7 @@ std::span<const AEParamInfo> sParamArray() {
 BallActionFilter::BallActionFilter() : ParticleFilter(kFilterID, sParamArray()) {
   ParamDescription& map = GetParamDescription();
   InitParameterMap(map, 0);
-  KRVLightUI::InitParameterMap(map, LightDefaults(), 0);
+  KRVLightUI::InitParameterMap(map, particlefamily::LightDefaults(50, 10, 100, 50), 0);
   InitParameterMap2(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
   for (uint32_t id : kMaskControls) map.AddHostFlags(id, kAfterEffects7Only);

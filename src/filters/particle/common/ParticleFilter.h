@@ -14,9 +14,20 @@
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyIdentityFrame.h"
 #include "filters/particle/common/ParticleFamily.h"
+#include "lighting/KRVLight.h"
 #include "shell/params/KRVFilterShell.h"
 
 namespace particlefamily {
+
+// The light group's defaults with a class's own elevation and surface terms.
+inline KRVLightParamInitData LightDefaults(float elevation, float ambient, float diffuse, float specular) {
+  KRVLightParamInitData init;
+  init.mElevation = elevation;
+  init.mAmbient = ambient;
+  init.mDiffuse = diffuse;
+  init.mSpecular = specular;
+  return init;
+}
 
 // What a class's table is made of besides its own rows.
 struct TableParts {

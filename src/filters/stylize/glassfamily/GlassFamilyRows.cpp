@@ -30,16 +30,23 @@ bool Supervised(uint32_t id) {
 }  // namespace
 
 std::span<const AEParamInfo> LightRows() {
-  static const std::vector<AEParamInfo> sRows = [] {
-    std::vector<AEParamInfo> rows;
-    for (uint32_t id : kLightRowIDs) {
-      const bool popup = id == kLightTypeID;
-      rows.push_back(OwnRow(id, KRVLightUI::NameOf(id), popup ? 2 : 0, popup ? kLightTypeItems : nullptr,
-                            kCollapsed | (Supervised(id) ? kSupervised : 0)));
-    }
-    return rows;
-  }();
+  static const std::vector<AEParamInfo> sRows = LightRows(LightRowStyle{});
   return sRows;
+}
+
+std::vector<AEParamInfo> LightRows(const LightRowStyle& style) {
+  std::vector<AEParamInfo> rows;
+  for (uint32_t id : kLightRowIDs) {
+    const bool popup = id == kLightTypeID;
+    const bool checkbox = id == kUseHostLightsID || id == kLightOnID;
+    int64_t count = popup ? 2 : 0;
+    for (const LightRowCount& c : style.counts)
+      if (c.id == id) count = c.count;
+    const int64_t flags = kCollapsed | (style.supervisedFlags && Supervised(id) ? kSupervised : 0);
+    rows.push_back(OwnRow(id, KRVLightUI::NameOf(id), count,
+                          popup ? kLightTypeItems : checkbox ? style.checkboxText : nullptr, flags));
+  }
+  return rows;
 }
 
 AEParamInfo MixWithOriginalRow() { return OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1); }

@@ -33,6 +33,20 @@ inline constexpr uint32_t kLightSupervisedIDs[] = {lightgroup::kUseHostLightsID,
 // collapsed; its switches are supervised. Sliders show no decimals; "Light Type" has 2 items.
 std::span<const AEParamInfo> LightRows();
 
+// The decimals a table shows for one light row.
+struct LightRowCount {
+  uint32_t id;
+  int64_t count;
+};
+// How a table other than the glass family's lists the light group.
+struct LightRowStyle {
+  std::span<const LightRowCount> counts;  // rows not named show no decimals
+  bool supervisedFlags = true;            // false: every row carries the collapsed flag alone
+  const char* checkboxText = nullptr;     // the text of the two checkboxes
+};
+// The same 18 rows in that style.
+std::vector<AEParamInfo> LightRows(const LightRowStyle& style);
+
 // "Mix with Original" with 1 decimal, and its description: 0 to 100 percent, default 0.
 AEParamInfo MixWithOriginalRow();
 familydescriptors::DescriptorRow MixWithOriginalDescriptor();
