@@ -42,6 +42,17 @@ std::span<const AEParamInfo> LightRows() {
   return sRows;
 }
 
+std::vector<AEParamInfo> LightRows(int64_t count, std::span<const RowCount> others) {
+  std::span<const AEParamInfo> base = LightRows();
+  std::vector<AEParamInfo> rows(base.begin(), base.end());
+  for (AEParamInfo& row : rows) {
+    row.mNumber = count;
+    for (const RowCount& other : others)
+      if (other.id == row.mParamID) row.mNumber = other.count;
+  }
+  return rows;
+}
+
 AEParamInfo MixWithOriginalRow() { return OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1); }
 
 familydescriptors::DescriptorRow MixWithOriginalDescriptor() {

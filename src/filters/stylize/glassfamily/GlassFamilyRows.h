@@ -33,6 +33,14 @@ inline constexpr uint32_t kLightSupervisedIDs[] = {lightgroup::kUseHostLightsID,
 // collapsed; its switches are supervised. Sliders show no decimals; "Light Type" has 2 items.
 std::span<const AEParamInfo> LightRows();
 
+// A count word other than a table's usual one.
+struct RowCount {
+  uint32_t id;
+  int64_t count;
+};
+// The light group's rows with the count word `count`, save the rows `others` names.
+std::vector<AEParamInfo> LightRows(int64_t count, std::span<const RowCount> others);
+
 // "Mix with Original" with 1 decimal, and its description: 0 to 100 percent, default 0.
 AEParamInfo MixWithOriginalRow();
 familydescriptors::DescriptorRow MixWithOriginalDescriptor();
