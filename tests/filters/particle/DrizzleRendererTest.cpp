@@ -12,6 +12,7 @@
 #include "compat/Multiprocessing.h"
 #include "draw/raster/TestLights.h"
 #include "filters/blur/MultiPassReference.h"
+#include "filters/distort/WorldLayer.h"
 #include "filters/particle/ParticleTestLights.h"
 #include "filters/particle/drizzle/DrizzleDistortPass.h"
 #include "filters/particle/drizzle/DrizzleMapPass.h"
@@ -361,9 +362,7 @@ std::vector<Pix> Shade(Surface& s, unsigned workers, int quality = 1) {
     process.Process(pass, kModeRows);
   }
   MPSetProcessorsForTesting(0);
-  std::vector<Pix> out;
-  for (int y = 0; y < s.h; ++y) out.insert(out.end(), dest.Line(y).pixels, dest.Line(y).pixels + s.w);
-  return out;
+  return distorttest::PixelsOf(dest);
 }
 
 // The shader called pixel by pixel: the right and lower neighbours, each row's noise from the
@@ -444,9 +443,7 @@ TEST(DrizzleSurface, WholeFrameWorkers) {
         EXPECT_FALSE(renderer.Render());
       }
       MPSetProcessorsForTesting(0);
-      std::vector<Pix> out;
-      for (int y = 0; y < rain.h; ++y) out.insert(out.end(), dest.Line(y).pixels, dest.Line(y).pixels + rain.w);
-      return out;
+      return distorttest::PixelsOf(dest);
     };
     EXPECT_TRUE(Same(render(1), render(16))) << quality;
   }

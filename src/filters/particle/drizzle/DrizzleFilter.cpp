@@ -44,6 +44,8 @@ constexpr AEParamInfo kDropRows[] = {
     OwnRow(kRandomSeedID, "Random Seed", 1),
 };
 
+constexpr int64_t kCollapsed = 0x20;
+
 // The light rows count 2, the colour and "Noise" 1.
 constexpr glassfamily::RowCount kLightCounts[] = {{kColorID, 1}, {kNoiseID, 1}};
 
@@ -100,7 +102,9 @@ std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable = [] {
     std::vector<AEParamInfo> chooser = glassfamily::ApplyPixelChooserRows(kChooserSwitches);
     for (AEParamInfo& row : chooser) row.mNumber = 2;
-    const std::vector<AEParamInfo> light = glassfamily::LightRows(2, kLightCounts);
+    // Here the light rows start collapsed and none is supervised.
+    std::vector<AEParamInfo> light = glassfamily::LightRows(2, kLightCounts);
+    for (AEParamInfo& row : light) row.mFlags = kCollapsed;
     const AEParamInfo mix = glassfamily::MixWithOriginalRow();
     const std::vector<AEParamInfo> own = glassfamily::JoinRows({kDropRows, light, {&mix, 1}, chooser});
     particlefamily::TableParts parts;
