@@ -48,6 +48,7 @@ DrizzleDistortPass::DrizzleDistortPass(Host* host, const PixWorld& source, const
                                    mHostLights.get());
   mJobs = std::make_unique<BlobRIPJobs>(*mLight, *mRip);
   for (int32_t g = 0; g < std::max(groupCount, 1); ++g) mJobs->Prepare(g);
+  mRights.assign(mJobs->Count(), std::vector<float>(size_t(std::max(map.Columns(), 1))));
 }
 
 DrizzleDistortPass::~DrizzleDistortPass() = default;
@@ -73,6 +74,15 @@ void DrizzleDistortPass::RenderLine(uint32_t row, int32_t group) {
   const float mL = chooser != nullptr && mParams.mModifyLighting ? 1.0f : 0.0f;
   const float mD = chooser != nullptr && mParams.mModifyDisplacement ? 1.0f : 0.0f;
   const int32_t last = width - 1;
+  if (chooser == nullptr) {
+    // One weight along the row: the row shader, with the right-hand neighbours laid out.
+    float* right = mRights[size_t(group)].data();
+    std::copy(here + 1, here + last + 1, right);
+    right[last] = here[last];
+    shader.BlobRIPRenderRowSides(here, right, below, y, 0, width, source, out, kNormalZ, kHeightScale, 1.0f, 0.0f,
+                                 1.0f, false);
+    return;
+  }
   for (int32_t x = 0; x < width; ++x) {
     const float* right = &here[x < last ? x + 1 : x];
     const float w = x < weighted ? WeightOf(weights[x]) : 1.0f;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "filters/particle/drizzle/DrizzleParams.h"
 #include "image/render/GenericXYProcess.h"
@@ -41,6 +42,8 @@ class DrizzleDistortPass : public BaseGenericXYPass {
   std::unique_ptr<AELights> mHostLights;
   std::unique_ptr<BlobRIP> mRip;
   std::unique_ptr<BlobRIPJobs> mJobs;
+  // Each group's row of right-hand neighbours.
+  std::vector<std::vector<float>> mRights;
 };
 
 }  // namespace DrizzleFilterNS
