@@ -112,6 +112,7 @@
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "filters/stylize/zururiviva/ZururivivaFilter.h"
 #include "filters/transition/gridwipe/GridWipeFilter.h"
+#include "filters/particle/drizzle/DrizzleFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -226,6 +227,7 @@ const int32_t kFilters[] = {
     SpotFrameFilterNS::kFilterID,
     PowerRampFilterNS::kFilterID,
     MrMercuryFilterNS::kFilterID,
+    DrizzleFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -319,6 +321,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotFeather = SpotFeatherFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotFrame = SpotFrameFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVoZizevid = MrMercuryFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZidizov = DrizzleFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

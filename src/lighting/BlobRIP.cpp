@@ -145,6 +145,12 @@ void BlobRIP::BlobRIPRenderRow(const float* row, const float* above, int32_t y, 
   RenderRow(row, above, nullptr, y, first, end, source, out, zN, kH, kS, m, kD, scaleCutOut);
 }
 
+void BlobRIP::BlobRIPRenderRowSides(const float* row, const float* side, const float* other, int32_t y,
+                                    int32_t first, int32_t end, const Pix* source, Pix* out, float zN, float kH,
+                                    float kS, float m, float kD, bool scaleCutOut) const {
+  RenderRow(row, other, nullptr, y, first, end, source, out, zN, kH, kS, m, kD, scaleCutOut, side);
+}
+
 void BlobRIP::BlobRIPRenderRowDepths(const float* row, const float* above, const float* depths, int32_t y,
                                      int32_t first, int32_t end, const Pix* source, Pix* out, float kH, float kS,
                                      float m, float kD, bool scaleCutOut) const {
@@ -153,7 +159,7 @@ void BlobRIP::BlobRIPRenderRowDepths(const float* row, const float* above, const
 
 void BlobRIP::RenderRow(const float* row, const float* above, const float* depths, int32_t y, int32_t first,
                         int32_t end, const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
-                        bool scaleCutOut) const {
+                        bool scaleCutOut, const float* side) const {
   const float level = CutOutLevel(kS, scaleCutOut);
   // The shader, its light and the settings copied for the row: a pixel written could otherwise
   // be any float of theirs, and every pixel would read them all again.
@@ -164,10 +170,11 @@ void BlobRIP::RenderRow(const float* row, const float* above, const float* depth
   blobrip::RowNormals normals;
   for (int32_t start = first; start < end; start += blobrip::RowNormals::kStretch) {
     const int32_t stop = std::min(end, start + blobrip::RowNormals::kStretch);
-    normals.Form(row, above, start, stop, kH, mScaleX, mScaleY, kS, zN, depths);
+    normals.Form(row, above, start, stop, kH, mScaleX, mScaleY, kS, zN, depths, side);
     normals.Place(start, stop, y, mRefraction, mScaleX, mScaleY, kD, mAreaSample, mDestWidth, mDestHeight);
     for (int32_t x = start; x < stop; ++x) {
-      const float g0 = kH * row[x], g1 = kH * row[x > 0 ? x - 1 : 0], g2 = kH * above[x];
+      const float g1 = kH * (side != nullptr ? side[x] : row[x > 0 ? x - 1 : 0]);
+      const float g0 = kH * row[x], g2 = kH * above[x];
       Pix shaded;
       const int32_t i = x - start;
       if (mCutOut && level > g0 && level > g1 && level > g2)

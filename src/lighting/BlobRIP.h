@@ -38,6 +38,11 @@ class BlobRIP {
   void BlobRIPRenderRow(const float* row, const float* above, int32_t y, int32_t first, int32_t end,
                         const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
                         bool scaleCutOut) const;
+  // BlobRIPRenderRow with the neighbours given per pixel: h1 = side[x], h2 = other[x] (the
+  // pixel to the right and the one below, say), with the same results as BlobRIPRender.
+  void BlobRIPRenderRowSides(const float* row, const float* side, const float* other, int32_t y, int32_t first,
+                             int32_t end, const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD,
+                             bool scaleCutOut) const;
   // BlobRIPRenderRow with each pixel's own normal depth, depths[x] for pixel x.
   void BlobRIPRenderRowDepths(const float* row, const float* above, const float* depths, int32_t y, int32_t first,
                               int32_t end, const Pix* source, Pix* out, float kH, float kS, float m, float kD,
@@ -66,9 +71,11 @@ class BlobRIP {
   Pix Sample(const PixWorld* image, int width, int height, const AreaResample* resample, const Place& place,
              Pix outside) const;
   float CutOutLevel(float kS, bool scale) const;
-  // The row shaders' work; a null depths takes zN for every pixel.
+  // The row shaders' work; a null depths takes zN for every pixel, a null side the previous
+  // pixel of the row as h1.
   void RenderRow(const float* row, const float* above, const float* depths, int32_t y, int32_t first, int32_t end,
-                 const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD, bool scaleCutOut) const;
+                 const Pix* source, Pix* out, float zN, float kH, float kS, float m, float kD, bool scaleCutOut,
+                 const float* side = nullptr) const;
   // The current shader's steps from the signed heights and the pixel's unit normal on, lit by light.
   void ShadeCurrent(float g0, float g1, float g2, const Vector3& n, int32_t x, int32_t y, const Pix& sourcePixel,
                     Pix& out, float level, float m, float kD, KRVLight& light) const;

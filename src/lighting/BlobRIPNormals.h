@@ -23,12 +23,16 @@ class RowNormals {
   static constexpr int32_t kStretch = 256;
 
   // The normals of [start, stop) from h0 = row[x], h1 = row[x − 1] (row[0] at x = 0) and h2 = above[x],
-  // with the depth zN, or depths[x] for each pixel when depths is given.
+  // with the depth zN, or depths[x] for each pixel when depths is given; with side given,
+  // h1 = side[x] for every pixel instead.
   void Form(const float* row, const float* above, int32_t start, int32_t stop, float kH, float scaleX, float scaleY,
-            float kS, float zN, const float* depths = nullptr) {
+            float kS, float zN, const float* depths = nullptr, const float* side = nullptr) {
     const float zz = zN * zN;
     int32_t x = start;
-    if (x == 0 && x < stop) {
+    // h1 of pixel x is h1s[x + h1Offset].
+    const float* const h1s = side != nullptr ? side : row;
+    const int32_t h1Offset = side != nullptr ? 0 : -1;
+    if (side == nullptr && x == 0 && x < stop) {
       const float z0 = depths != nullptr ? depths[0] : zN;
       One(0, kH * row[0], kH * row[0], kH * above[0], scaleX, scaleY, kS, z0, depths != nullptr ? z0 * z0 : zz);
       ++x;
@@ -42,7 +46,7 @@ class RowNormals {
         vZ = _mm_loadu_ps(depths + x);
         vZZ = _mm_mul_ps(vZ, vZ);
       }
-      const __m128 g0 = _mm_mul_ps(vH, _mm_loadu_ps(row + x)), g1 = _mm_mul_ps(vH, _mm_loadu_ps(row + x - 1));
+      const __m128 g0 = _mm_mul_ps(vH, _mm_loadu_ps(row + x)), g1 = _mm_mul_ps(vH, _mm_loadu_ps(h1s + x + h1Offset));
       const __m128 g2 = _mm_mul_ps(vH, _mm_loadu_ps(above + x));
       const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(g1, g0), vX), vS);
       const __m128 b = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(g2, g0), vY), vS);
@@ -57,7 +61,8 @@ class RowNormals {
 #endif
     for (; x < stop; ++x) {
       const float z = depths != nullptr ? depths[x] : zN;
-      One(x - start, kH * row[x], kH * row[x - 1], kH * above[x], scaleX, scaleY, kS, z, depths != nullptr ? z * z : zz);
+      One(x - start, kH * row[x], kH * h1s[x + h1Offset], kH * above[x], scaleX, scaleY, kS, z,
+          depths != nullptr ? z * z : zz);
     }
   }
 

@@ -1,5 +1,5 @@
-// The row forms of the current shader (one depth, or one per pixel) give, pixel for pixel, the
-// bits of the per-pixel shader:
+// The row forms of the current shader (one depth, one per pixel, or the neighbours given per
+// pixel) give, pixel for pixel, the bits of the per-pixel shader:
 // over fields with steep, flat, zero, huge and non-finite heights, with both samplers, the
 // cut-out, a point light with noise and the light mixed out; and jobs that take rows in blocks
 // take each row once.
@@ -87,6 +87,23 @@ TEST(BlobRIPRow, MatchesThePerPixelShaderBitForBit) {
       for (int x = 0; x < w; ++x)
         ASSERT_EQ(std::memcmp(&want[size_t(x)], &got[size_t(x)], sizeof(Pix)), 0)
             << c.name << " with depths at " << x << "," << y;
+      // The neighbours given per pixel: the one to the right (itself in the last column) and
+      // the one below (itself on the last row).
+      const float* below = y + 1 < h ? row + w : row;
+      std::vector<float> right(row + 1, row + w);
+      right.push_back(row[w - 1]);
+      perPixelLight.SeedForRow(y);
+      for (int x = 0; x < w; ++x)
+        perPixel.BlobRIPRender(row + x, &right[size_t(x)], below + x, x, y, pixels + x, &want[size_t(x)], c.zN, c.kH,
+                               c.kS, c.m, c.kD, false);
+      rowLight.SeedForRow(y);
+      byRow.BlobRIPRenderRowSides(row, right.data(), below, y, 0, 37, pixels, got.data(), c.zN, c.kH, c.kS, c.m, c.kD,
+                                  false);
+      byRow.BlobRIPRenderRowSides(row, right.data(), below, y, 37, w, pixels, got.data(), c.zN, c.kH, c.kS, c.m, c.kD,
+                                  false);
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(std::memcmp(&want[size_t(x)], &got[size_t(x)], sizeof(Pix)), 0)
+            << c.name << " with given neighbours at " << x << "," << y;
     }
   }
 }

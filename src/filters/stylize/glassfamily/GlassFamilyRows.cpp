@@ -39,7 +39,7 @@ std::vector<AEParamInfo> LightRows(const LightRowStyle& style) {
   for (uint32_t id : kLightRowIDs) {
     const bool popup = id == kLightTypeID;
     const bool checkbox = id == kUseHostLightsID || id == kLightOnID;
-    int64_t count = popup ? 2 : 0;
+    int64_t count = popup ? 2 : style.otherCount;
     for (const LightRowCount& c : style.counts)
       if (c.id == id) count = c.count;
     const int64_t flags = kCollapsed | (style.supervisedFlags && Supervised(id) ? kSupervised : 0);

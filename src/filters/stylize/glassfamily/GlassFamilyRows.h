@@ -40,7 +40,8 @@ struct LightRowCount {
 };
 // How a table other than the glass family's lists the light group.
 struct LightRowStyle {
-  std::span<const LightRowCount> counts;  // rows not named show no decimals
+  std::span<const LightRowCount> counts;  // rows not named show `otherCount`
+  int64_t otherCount = 0;                 // "Light Type" keeps its 2 items unless named
   bool supervisedFlags = true;            // false: every row carries the collapsed flag alone
   const char* checkboxText = nullptr;     // the text of the two checkboxes
 };
