@@ -44,8 +44,6 @@ constexpr AEParamInfo kDropRows[] = {
     OwnRow(kRandomSeedID, "Random Seed", 1),
 };
 
-constexpr int64_t kCollapsed = 0x20;
-
 // The light rows count 2, the colour and "Noise" 1.
 constexpr glassfamily::LightRowCount kLightCounts[] = {{kColorID, 1}, {kNoiseID, 1}};
 
