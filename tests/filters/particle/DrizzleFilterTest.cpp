@@ -353,8 +353,9 @@ TEST_F(DrizzleRenderTest, DamagedKeyFramesTimesAndSizes) {
       SCOPED_TRACE(testing::Message() << id << " " << v);
       const Rendered r = RenderWith([&](HostedFilter& h) { Key(h, id, {{0, v}, {10 * kSecond, v}}); });
       ASSERT_EQ(r.err, 0);
-      if constexpr (!BuildTraits::kIsInteger)
+      if constexpr (!BuildTraits::kIsInteger) {
         for (const Pix& p : r.pixels) ASSERT_TRUE(std::isfinite(p.red) && std::isfinite(p.alpha));
+      }
     }
   // A large time scale at 30 frames a second and the longest lifetime: the birth times pass
   // the 32-bit range and are held there.
