@@ -285,6 +285,8 @@ TEST(MrMercuryTables, SineAndNoiseTables) {
   // Huge and undefined angles read inside the table.
   for (double phi : {1e30, -1e30, 4294967296.0 * 3 + 5.0, double(kInf), double(-kInf)})
     for (bool hq : {false, true}) EXPECT_TRUE(std::isfinite(SineAt(s, phi, hq)) || std::isnan(std::fmod(phi, 512)));
+  for (double phi : {double(kInf), double(-kInf)})
+    for (bool hq : {false, true}) EXPECT_EQ(SineAt(s, phi, hq), s[0]) << phi << " " << hq;
   EXPECT_EQ(SineAt(s, std::nan(""), false), s[0]);
   EXPECT_EQ(SineAt(s, std::nan(""), true), s[0]);
   EXPECT_EQ(SineAt(s, 4294967296.0 * 4 + 9.0, false), s[9]);

@@ -11,10 +11,12 @@ namespace {
 constexpr double kInt32Edge = 2147483647.0;
 
 // The angle the lookup truncates, brought into the 32-bit range when it would leave it.
-// Angles inside keep their value: the interpolation from trunc(φ − 0.5) depends on it.
+// Angles inside keep their value: the interpolation from trunc(φ − 0.5) depends on it. An
+// infinite angle has no remainder: it reads entry 0, as one that is not a number does.
 double Reduced(double angle, double offset, double period) {
   if (std::fabs(angle - offset) < kInt32Edge) return angle;
-  return std::fmod(angle, period);
+  const double r = std::fmod(angle, period);
+  return std::isnan(r) ? 0.0 : r;
 }
 
 template <class Table>
