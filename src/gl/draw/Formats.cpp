@@ -169,7 +169,7 @@ void GetColorSpaceFormat(int colorSpace, int bitDepth, int whiteLevel, unsigned&
     case 36:
     case 40: format = GL_COLOR_INDEX, type = 0; return;
     case 16:
-    case FourCharCode("5551"): format = GL_RGB, type = GL_UNSIGNED_SHORT_5_5_5_1; return;
+    case PixelFormatCode("5551"): format = GL_RGB, type = GL_UNSIGNED_SHORT_5_5_5_1; return;
     case 24: format = GL_RGB, type = TypeFromDepth(bitDepth, whiteLevel, 24); return;
     case 32:
       if (bitDepth == 32)
@@ -179,13 +179,13 @@ void GetColorSpaceFormat(int colorSpace, int bitDepth, int whiteLevel, unsigned&
       else
         format = GL_RGBA, type = GL_FLOAT;
       return;
-    case FourCharCode("24BG"): format = GL_BGR, type = TypeFromDepth(bitDepth, whiteLevel, 24); return;
-    case FourCharCode("ABGR"):
-    case FourCharCode("BGRA"): format = GL_BGRA, type = TypeFromDepth(bitDepth, whiteLevel, 32); return;
-    case FourCharCode("RGBA"): format = GL_RGBA, type = TypeFromDepth(bitDepth, whiteLevel, 32); return;
-    case FourCharCode("B565"): format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5_REV; return;
-    case FourCharCode("L555"): format = GL_RGB, type = GL_UNSIGNED_SHORT_1_5_5_5_REV; return;
-    case FourCharCode("L565"): format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5; return;
+    case PixelFormatCode("24BG"): format = GL_BGR, type = TypeFromDepth(bitDepth, whiteLevel, 24); return;
+    case PixelFormatCode("ABGR"):
+    case PixelFormatCode("BGRA"): format = GL_BGRA, type = TypeFromDepth(bitDepth, whiteLevel, 32); return;
+    case PixelFormatCode("RGBA"): format = GL_RGBA, type = TypeFromDepth(bitDepth, whiteLevel, 32); return;
+    case PixelFormatCode("B565"): format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5_REV; return;
+    case PixelFormatCode("L555"): format = GL_RGB, type = GL_UNSIGNED_SHORT_1_5_5_5_REV; return;
+    case PixelFormatCode("L565"): format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5; return;
   }
   if (code >= 0 && TableB(static_cast<unsigned>(code), format, type)) {
     if (format == GL_ALPHA && code == GL_ALPHA) type = TypeFromDepth(bitDepth, whiteLevel, 8);

@@ -46,7 +46,7 @@ KRV_GL_EXPORT bool AssertValidImage(const XIImage* image, const char* name);
 KRV_GL_EXPORT bool AssertOptionalImage(const XIImage* image, const char* name);
 
 // Four-character pixel-format codes (big-endian values of the characters).
-constexpr long FourCharCode(const char (&c)[5]) {
+constexpr long PixelFormatCode(const char (&c)[5]) {
   return (long(static_cast<unsigned char>(c[0])) << 24) | (long(static_cast<unsigned char>(c[1])) << 16) |
          (long(static_cast<unsigned char>(c[2])) << 8) | long(static_cast<unsigned char>(c[3]));
 }
