@@ -10,7 +10,7 @@ namespace OGL_KRV6_AE {
 // A pool of released objects kept for reuse under a byte budget. Acquiring takes the first
 // kept object that fits, from the most recently released on, or makes a new one; releasing
 // keeps the object at the front and deletes from the back while the kept bytes exceed the
-// budget. While finalized, released objects are neither kept nor deleted.
+// budget (an object larger than the whole budget is deleted at once). While finalized, released objects are neither kept nor deleted.
 //
 // The key type answers `bool Prepare()` (may adjust itself; false gives no object) and
 // `bool Accepts(const Key& kept) const`; the buffer type answers `const Key& PoolKey() const`,
@@ -42,6 +42,12 @@ class ResourceFactory : public Resource {
 
   void Release(Buffer* buffer) {
     if (buffer == nullptr || mFinalized) return;
+    // An object above the budget on its own is deleted at once; it does not push out
+    // everything kept before it.
+    if (buffer->PoolBytes() > Budget) {
+      delete buffer;
+      return;
+    }
     if (mKept == nullptr) mKept = new std::list<Buffer*>();
     mKeptBytes += buffer->PoolBytes();
     mKept->push_front(buffer);
