@@ -90,6 +90,9 @@ function(krv_create_libraries)
   add_library(KRV7_Common_64_AE SHARED ${shared_sources})
   krv_use_project_includes(KRV7_Common_64_AE)
   target_compile_definitions(KRV7_Common_64_AE PRIVATE KRV_BUILDING_COMMON_LIB=1)
+  # No process-unique symbols (GCC's default for statics of inline functions), which would keep
+  # the library loaded after its last user unloads it: its static cleaner must run at unload.
+  target_compile_options(KRV7_Common_64_AE PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   target_link_libraries(KRV7_Common_64_AE PRIVATE krv_compat aesdk Threads::Threads)
   # The OpenGL toolkit's libraries (EGL, GL, GLU), which only the shared library links.
   get_property(shared_libs GLOBAL PROPERTY KRV_SHARED_LIB_LIBS)

@@ -27,6 +27,11 @@ Thread* Shared::ExistingWorker() {
   return sThread;
 }
 
+long Shared::WorkerThreadId() {
+  std::lock_guard<std::mutex> lock(sThreadMutex);
+  return sThread == nullptr ? 0 : sThread->WorkerThreadId();
+}
+
 void Shared::DeleteWorker() {
   Thread* worker = nullptr;
   {
@@ -56,7 +61,7 @@ const char* Shared::ErrorMessage() {
   if (worker != nullptr && worker->IsThread()) return worker->ErrorMessage();
   const Thread::Collected& collected = Thread::LastCollected();
   if (!collected.any) return "Unknown";
-  return collected.message.c_str();
+  return collected.message;
 }
 
 bool Shared::LastRequestSucceeded() {

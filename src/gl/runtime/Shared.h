@@ -33,6 +33,8 @@ class KRV_GL_EXPORT Shared {
   static Thread& Worker();
   // The worker, or null when there is none.
   static Thread* ExistingWorker();
+  // The kernel's id of the worker thread, 0 when none runs.
+  static long WorkerThreadId();
   // Stops and deletes the worker (not from the worker itself).
   static void DeleteWorker();
 };

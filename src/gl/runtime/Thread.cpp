@@ -1,5 +1,10 @@
 #include "gl/runtime/Thread.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "gl/runtime/GLContext.h"
@@ -45,7 +50,9 @@ bool Thread::Execute(Function function, void* data) {
   const bool result = mResult;
   tCollected.any = true;
   tCollected.succeeded = result;
-  tCollected.message = mErrorMessage;
+  const std::size_t n = std::min(mErrorMessage.size(), sizeof tCollected.message - 1);
+  std::memcpy(tCollected.message, mErrorMessage.data(), n);
+  tCollected.message[n] = 0;
   // A request the worker never took is not left for the next worker.
   mFunction = nullptr;
   mData = nullptr;
@@ -54,6 +61,8 @@ bool Thread::Execute(Function function, void* data) {
 }
 
 bool Thread::Process() {
+  pthread_setname_np(pthread_self(), "krv-gl-worker");
+  mThreadId.store(static_cast<long>(gettid()));
   for (;;) {
     if (mQuit.WaitForEvent(0)) break;
     if (!mRequest.WaitForEvent(kSlice)) continue;
@@ -71,6 +80,7 @@ bool Thread::Process() {
       mDone.SetEvent();
     }
   }
+  mThreadId.store(0);
   mDone.SetEvent();
   return false;
 }

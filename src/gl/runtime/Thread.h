@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "gl/GLExport.h"
@@ -28,6 +29,7 @@ class KRV_GL_EXPORT Thread : public KRV6_AE::XSyncThread {
   // Runs the function with the data on the worker and answers its result; on the worker it
   // runs at once. The caller's thread keeps the answer and the message (LastCollected).
   bool Execute(Function function, void* data);
+  // The worker loop; the thread is named "krv-gl-worker".
   bool Process() override;
   // Runs the waiting request (on the worker, with the hidden context current).
   void ThreadExecute();
@@ -36,12 +38,15 @@ class KRV_GL_EXPORT Thread : public KRV6_AE::XSyncThread {
   // The message of the last request the worker ran.
   const char* ErrorMessage() const { return mErrorMessage.c_str(); }
   KRV6_AE::XSyncMutex& RequestMutex() { return mMutex; }
+  // The kernel's id of the running worker thread; 0 while none runs.
+  long WorkerThreadId() const { return mThreadId.load(); }
 
-  // What the calling thread collected from its last request to any worker.
+  // What the calling thread collected from its last request to any worker. Plain data, so
+  // keeping it per thread does not hold the library loaded until the thread ends.
   struct Collected {
     bool any = false;
     bool succeeded = false;
-    std::string message;
+    char message[4096] = {};
   };
   static const Collected& LastCollected();
 
@@ -54,6 +59,7 @@ class KRV_GL_EXPORT Thread : public KRV6_AE::XSyncThread {
   void* mData = nullptr;
   bool mResult = false;
   std::string mErrorMessage = kUnknownError;
+  std::atomic<long> mThreadId{0};
 };
 
 }  // namespace OGL_KRV6_AE
