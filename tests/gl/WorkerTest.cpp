@@ -223,3 +223,50 @@ TEST(GLWorker, StateARequestChangesIsRestoredForTheNext) {
   }
   EXPECT_EQ(color[0], 1.0f);
 }
+
+namespace {
+// A render target that records its calls and changes the state while selected.
+class RecordingContext : public Context {
+ public:
+  explicit RecordingContext(bool selects) : mSelects(selects) {}
+  bool Select() override {
+    ++mSelected;
+    glMatrixMode(GL_PROJECTION);
+    glEnable(GL_BLEND);
+    return mSelects;
+  }
+  bool Deselect() override {
+    ++mDeselected;
+    return true;
+  }
+  bool mSelects;
+  int mSelected = 0, mDeselected = 0;
+};
+}  // namespace
+
+TEST(GLWorker, PushContextSelectsForAScopeAndRestoresTheState) {
+  RecordingContext selecting(true), refusing(false);
+  GLint mode = 0;
+  GLboolean blend = GL_TRUE;
+  bool selectedInside = false, refusedInside = true;
+  RunOnWorker([&] {
+    {
+      PushContext scope(&selecting);
+      selectedInside = scope.IsSelected();
+    }
+    {
+      PushContext scope(&refusing);
+      refusedInside = scope.IsSelected();
+    }
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    blend = glIsEnabled(GL_BLEND);
+  });
+  EXPECT_TRUE(selectedInside);
+  EXPECT_FALSE(refusedInside);
+  EXPECT_EQ(selecting.mSelected, 1);
+  EXPECT_EQ(selecting.mDeselected, 1);
+  EXPECT_EQ(refusing.mSelected, 1);
+  EXPECT_EQ(refusing.mDeselected, 0);  // only a selected target is deselected
+  EXPECT_EQ(mode, GL_MODELVIEW);
+  EXPECT_FALSE(blend);
+}
