@@ -86,6 +86,12 @@ TEST(GLMath, ClampDegreesSnapsAndAnswersTheTurns) {
   float huge = 1e30f;
   EXPECT_EQ(clamp_deg(huge), 0);
   EXPECT_TRUE(huge >= 0.0f && huge < 360.0f);
+  float far = -2.1e9f;  // the largest turns whose answer still fits an int
+  EXPECT_LT(clamp_deg(far), -2000000000);
+  EXPECT_TRUE(far >= 0.0f && far < 360.0f);
+  float beyond = -3e9f;
+  EXPECT_EQ(clamp_deg(beyond), 0);
+  EXPECT_TRUE(beyond >= 0.0f && beyond < 360.0f);
   float nan = NAN;
   EXPECT_EQ(clamp_deg(nan), 0);
 }

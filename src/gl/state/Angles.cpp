@@ -9,7 +9,8 @@ namespace OGL_KRV6_AE {
 int clamp_deg(float& a) {
   const float turns = a / 360.0f;
   int subtracted = 0;
-  if (std::isfinite(a) && std::fabs(turns) < 2147483520.0f) {
+  // The answer, a multiple of 360 with the extra turn of a negative value, must fit an int.
+  if (std::isfinite(a) && std::fabs(turns) < 5965231.0f) {
     const int q = static_cast<int>(turns);
     const bool negative = a < 0.0f;
     a -= static_cast<float>(q) * 360.0f;
