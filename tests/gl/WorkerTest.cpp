@@ -10,6 +10,7 @@
 
 #include "compat/gl/GLDebugLog.h"
 #include "compat/gl/HiddenContext.h"
+#include "gl/Color.h"
 #include "gl/GLWorkerSupport.h"
 #include "gl/runtime/Errors.h"
 #include "gl/runtime/GLContext.h"
@@ -269,4 +270,33 @@ TEST(GLWorker, PushContextSelectsForAScopeAndRestoresTheState) {
   EXPECT_EQ(refusing.mDeselected, 0);  // only a selected target is deselected
   EXPECT_EQ(mode, GL_MODELVIEW);
   EXPECT_FALSE(blend);
+}
+
+namespace {
+struct Received {
+  Color color;
+  int sum = 0;
+  bool onWorker = false;
+};
+
+void TakesAColour(Received* out, const Color& color) {
+  if (ThreadCall(TakesAColour, out, color)) return;
+  out->color = color;
+  out->onWorker = Shared::IsThread();
+}
+
+void TakesSeven(Received* out, int a, short b, long c, const double& d, float e, char f) {
+  if (ThreadCall(TakesSeven, out, a, b, c, d, e, f)) return;
+  out->sum = a + b + int(c) + int(d) + int(e) + f;
+}
+}  // namespace
+
+TEST(GLWorker, PostedCallsGetCopiesOfTheirArguments) {
+  Received received;
+  TakesAColour(&received, Color(0.25f, 0.5f, 0.75f, 1.0f));  // a temporary, copied for the worker
+  EXPECT_TRUE(received.onWorker);
+  EXPECT_EQ(received.color.g, 0.5f);
+  TakesSeven(&received, 1, 2, 3, 4.0, 5.0f, 6);
+  EXPECT_EQ(received.sum, 21);
+  EXPECT_TRUE(Shared::LastRequestSucceeded());
 }
