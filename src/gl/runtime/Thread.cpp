@@ -117,6 +117,8 @@ void Thread::ThreadExecute() {
 
 void Thread::Finalize() {
   if (IsThread()) return;  // the worker cannot wait for its own end
+  // A request in progress is answered first.
+  KRV6_AE::StLock lock(mMutex, kForever);
   if (!IsRunning()) {
     JoinThread();
     return;
