@@ -23,7 +23,8 @@ set(KRV_SOURCE_KINDS COMMON DEPTH INTEGER_DEPTHS DEPTH_16BIT SHARED_LIB MODULE_E
 #   DEPTH           compiled per depth into krv_px_<depth>
 #   INTEGER_DEPTHS  compiled for the 8-bit and 16-bit builds only
 #   DEPTH_16BIT     compiled for the 16-bit build only
-#   SHARED_LIB      compiled into the shared library KRV7_Common_64_AE
+#   SHARED_LIB      compiled into the shared library KRV7_Common_64_AE (libraries it alone
+#                   links are appended to the global property KRV_SHARED_LIB_LIBS)
 #   MODULE_ENTRY    compiled per depth directly into each module (the exported entry points)
 function(krv_sources kind)
   if(NOT kind IN_LIST KRV_SOURCE_KINDS)
@@ -89,7 +90,15 @@ function(krv_create_libraries)
   add_library(KRV7_Common_64_AE SHARED ${shared_sources})
   krv_use_project_includes(KRV7_Common_64_AE)
   target_compile_definitions(KRV7_Common_64_AE PRIVATE KRV_BUILDING_COMMON_LIB=1)
+  # No process-unique symbols (GCC's default for statics of inline functions), which would keep
+  # the library loaded after its last user unloads it: its static cleaner must run at unload.
+  target_compile_options(KRV7_Common_64_AE PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   target_link_libraries(KRV7_Common_64_AE PRIVATE krv_compat aesdk Threads::Threads)
+  # The OpenGL toolkit's libraries (EGL, GL, GLU), which only the shared library links.
+  get_property(shared_libs GLOBAL PROPERTY KRV_SHARED_LIB_LIBS)
+  if(shared_libs)
+    target_link_libraries(KRV7_Common_64_AE PRIVATE ${shared_libs})
+  endif()
   # Functions bind locally; data does not, so an executable that reads the exported flag and
   # the library share one copy of it.
   target_link_options(KRV7_Common_64_AE PRIVATE -Wl,-Bsymbolic-functions)
