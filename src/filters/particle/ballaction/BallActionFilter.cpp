@@ -310,14 +310,7 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
   params.mChooserMap = mPixelChooserMap.get();
 
   PixWorld work;
-  if (source.GetBaseAddress() != nullptr && source.GetWidth() > 0 && source.GetHeight() > 0) {
-    AllocateLike(source, work);
-    if (maskSource) {
-      ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, work);
-    } else {
-      source.CopyTo(work);
-    }
-  }
+  MakeWorkingImage(source, maskSource, work);
   glassfamily::FillRenderScales(*this, params);
 
   mMaskPathCount = 0;
@@ -338,17 +331,7 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
     if (renderer.Render()) return stopped();
   }
   if (StopRequested()) return stopped();
-  const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
-#if defined(KRV_BUILD_FLOAT)
-  const float amount = m * 256.0f;
-#else
-  const float amount = std::trunc(m * 256.0f);
-#endif
-  if (mPixelChooserMap != nullptr && maskResult) {
-    mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
-  } else if (m != 0.0f) {
-    MixPixMapsAlphaAware(source, dest, amount);
-  }
+  MixWithOriginal(source, dest, maskResult);
   return PF_Err(GetErrorStatus());
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/FamilyRows.h"
 #include "filters/common/SharedParamIds.h"
+#include "pixelops/maputil/PixMapMix.h"
+#include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/HostIdentification.h"
 #include "tracker/AEMotionTrackerFilter.h"
 #include "ui/ContainerOverlay.h"
@@ -95,7 +98,7 @@ std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<
   const particlefamily::Identity& identity = IdentityOf(filterId);
   familytable::TableLayout layout;
   layout.presetTitle = identity.presetHeader ? identity.displayName : nullptr;
-  layout.presetHeaderID = familyparams::kPresetHeaderStoredID;
+  layout.presetHeaderID = parts.presetHeaderID.value_or(familyparams::kPresetHeaderStoredID);
   layout.showOverlayFlags = parts.showOverlayFlags;
   layout.ownRows = ownRows;
   layout.trackerRows = parts.trackerRows;
@@ -103,4 +106,28 @@ std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<
   std::vector<AEParamInfo> table = familytable::BuildParamTable(layout);
   assert(int(table.size()) == identity.paramCount && "the table's rows are the class's parameters");
   return table;
+}
+
+void ParticleFilter::MakeWorkingImage(const PixWorld& source, bool maskSource, PixWorld& work) {
+  if (source.GetBaseAddress() == nullptr || source.GetWidth() <= 0 || source.GetHeight() <= 0) return;
+  AllocateLike(source, work);
+  if (maskSource && mPixelChooserMap != nullptr) {
+    ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, work);
+  } else {
+    source.CopyTo(work);
+  }
+}
+
+void ParticleFilter::MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool maskResult) {
+  const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
+#if defined(KRV_BUILD_FLOAT)
+  const float amount = m * 256.0f;
+#else
+  const float amount = std::trunc(m * 256.0f);
+#endif
+  if (mPixelChooserMap != nullptr && maskResult) {
+    mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
+  } else if (m != 0.0f) {
+    MixPixMapsAlphaAware(source, dest, amount);
+  }
 }
