@@ -87,6 +87,7 @@
 #include "filters/threed/supershadow/SuperShadowFilter.h"
 #include "filters/spots/spottatter/SpotTatterFilter.h"
 #include "filters/particle/ballaction/BallActionFilter.h"
+#include "filters/particle/bubbles/BubblesFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/spots/turbulence/SpotTurbulenceFilter.h"
 #include "filters/spots/spotfeather/SpotFeatherFilter.h"
@@ -224,6 +225,7 @@ const int32_t kFilters[] = {
     SpotFeatherFilterNS::kFilterID,
     SpotFrameFilterNS::kFilterID,
     PowerRampFilterNS::kFilterID,
+    BubblesFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -316,6 +318,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDizaRivira = BallActionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotFeather = SpotFeatherFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotFrame = SpotFrameFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDaridar = BubblesFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
