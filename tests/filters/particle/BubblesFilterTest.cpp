@@ -197,18 +197,8 @@ TEST_F(BubblesFilterTest, DescriptionsOnBothHosts) {
         {0x84000E, kParamTypeSlider, pct, pct, pct, 50},
         {0x840011, kParamTypeSlider, {0, 1000}, {0, 100}, {0, 100}, 5},
     };
-    for (const Ranged& r : ranged) {
-      SCOPED_TRACE(testing::Message() << std::hex << r.id);
-      const std::optional<ParamDescriptor> d = map.Find(r.id);
-      ASSERT_TRUE(d.has_value());
-      EXPECT_EQ(d->mParameterType, r.type);
-      EXPECT_EQ(d->mMinFloat, r.valid.min);
-      EXPECT_EQ(d->mMaxFloat, r.valid.max);
-      const Range slider = limited ? r.limitedSlider : r.slider;
-      EXPECT_EQ(d->mMinSliderFloat, slider.min);
-      EXPECT_EQ(d->mMaxSliderFloat, slider.max);
-      EXPECT_FLOAT_EQ(d->mDefaultValue.Float(), r.dephault);
-    }
+    for (const Ranged& r : ranged)
+      distorttest::ExpectDescription(map, r.id, r.type, r.valid, limited ? r.limitedSlider : r.slider, r.dephault);
     struct Word {
       uint32_t id;
       uint8_t type;
@@ -223,16 +213,13 @@ TEST_F(BubblesFilterTest, DescriptionsOnBothHosts) {
         {0x8B0027, kParamTypeCheckbox, 0}, {0x8B0028, kParamTypeCheckbox, 0}, {0x8B0029, 24, 0},
         {0x840001, kParamTypeCheckbox, 1},
     };
-    for (const Word& w : words) {
-      SCOPED_TRACE(testing::Message() << std::hex << w.id);
-      const std::optional<ParamDescriptor> d = map.Find(w.id);
-      ASSERT_TRUE(d.has_value());
-      EXPECT_EQ(d->mParameterType, w.type);
-      EXPECT_EQ(d->mDefaultValue.Bits(), w.word);
-    }
+    for (const Word& w : words) distorttest::ExpectDescription(map, w.id, w.type, {}, {}, 0, w.word);
     // The y partners of the two points.
-    EXPECT_FLOAT_EQ(map.Find(0x8B0014)->mDefaultValue.Float(), 0.5f);
-    EXPECT_FLOAT_EQ(map.Find(0x8B001B)->mDefaultValue.Float(), 0.5f);
+    for (uint32_t y : {0x8B0014u, 0x8B001Bu}) {
+      ASSERT_TRUE(map.Find(y).has_value()) << std::hex << y;
+      EXPECT_EQ(map.Find(y)->mParameterType, kParamTypePoint + 1);
+      EXPECT_EQ(map.Find(y)->mDefaultValue.Float(), 0.5f);
+    }
   });
 }
 
