@@ -300,10 +300,10 @@ constexpr int kW = 48, kH = 36;
 // 30 frames per second.
 constexpr int32_t kScale = 3000, kStep = 100;
 
-testhost::LayerSource Picture() {
+testhost::LayerSource Picture(int32_t width = kW, int32_t height = kH) {
   testhost::LayerSource layer;
-  layer.mWidth = kW;
-  layer.mHeight = kH;
+  layer.mWidth = width;
+  layer.mHeight = height;
   layer.mPixel = [](int32_t, int32_t x, int32_t y) {
     return PF_PixelFloat{1.0f, float(x) / kW, float(y) / kH, 0.5f};
   };
@@ -331,7 +331,8 @@ struct Rendered {
   bool drew = false;
 };
 
-Rendered RenderAt(int32_t now, const Setting& set, int32_t localStep = kStep, uint32_t scale = kScale) {
+Rendered RenderAt(int32_t now, const Setting& set, int32_t localStep = kStep, uint32_t scale = kScale,
+                  const testhost::LayerSource& layer = Picture()) {
   {
     HostedFilter first(kFilterID);
     EXPECT_EQ(first.dispatcher.Setup(), 0);
@@ -344,7 +345,7 @@ Rendered RenderAt(int32_t now, const Setting& set, int32_t localStep = kStep, ui
   Rendered r;
   {
     HostedFilter hosted(kFilterID);
-    hosted.BindSource(Picture());
+    hosted.BindSource(layer);
     EXPECT_EQ(hosted.dispatcher.Setup(), 0);
     testhost::EffectSettings& s = hosted.effect.Settings();
     s.mTimeScale = scale;
@@ -516,6 +517,24 @@ TEST_F(BubblesFilterTest, OneAndSixteenWorkersGiveTheSameBits) {
       ASSERT_EQ(one.pixels.size(), sixteen.pixels.size());
       EXPECT_EQ(std::memcmp(one.pixels.data(), sixteen.pixels.data(), one.pixels.size() * sizeof(Pix)), 0);
     }
+}
+
+// Layers of one pixel and of none with the chooser on and all its options: the lookups clamp
+// to what there is.
+TEST_F(BubblesFilterTest, TinyLayersWithTheChooserOn) {
+  for (int32_t size : {1, 0}) {
+    SCOPED_TRACE(size);
+    const Rendered r = RenderAt(
+        3000,
+        [](HostedFilter& h) {
+          h.SetPopup(pixelchooser::kViewModeID, 1);
+          for (uint32_t id : {kMaskSourceID, kMaskResultID, kModifyBubbleSizeID, kModifyWobbleID}) h.SetCheckbox(id, true);
+          h.SetSlider(kForceID, 100);
+        },
+        kStep, kScale, Picture(size, size));
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.pixels.size(), size_t(size * size));
+  }
 }
 
 }  // namespace

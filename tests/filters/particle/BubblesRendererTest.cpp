@@ -478,4 +478,36 @@ TEST(BubblesRenderer, AStopEndsTheBandsQuietly) {
   EXPECT_EQ(matches, 1);
 }
 
+// Damaged values of every field a slider fills, on layers of 24 x 16, 1 x 1 and none, with the
+// chooser on: the renders finish, and what the drawer gets is a number or nothing.
+TEST(BubblesRenderer, DamagedValuesRenderSafely) {
+  using Field = float BubblesParams::*;
+  const Field fields[] = {&BubblesParams::mBubbleAmount,    &BubblesParams::mBubbleRadius,
+                          &BubblesParams::mDriftDistance,   &BubblesParams::mWobblePhase,
+                          &BubblesParams::mWobbleAmplitude, &BubblesParams::mDeflectorForce,
+                          &BubblesParams::mDeflectorRadius, &BubblesParams::mReflectionAmount};
+  for (long size : {24L, 1L, 0L}) {
+    const PixWorld source = Varied(size, size == 24 ? 16 : size);
+    ChannelProcessMap map(int(source.GetHeight()), int(source.GetWidth()), false, true);
+    FillRamp(map);
+    for (Field f : fields)
+      for (float bad : {kNaN, kInf, -kInf, 1e30f}) {
+        SCOPED_TRACE(testing::Message() << size << " " << bad);
+        BubblesParams p = Frame(10);
+        p.mChooserMap = &map;
+        p.mModifySize = p.mModifyWobble = true;
+        p.mDeflectorForce = 0.5f;
+        p.mDeflectorRadius = 10;
+        p.mReflectionType = kReflectWorld;
+        p.mHighQuality = true;
+        p.*f = bad;
+        const std::vector<Pix> px = Rendered(p, source, 4);
+        EXPECT_EQ(px.size(), size_t(source.GetWidth() * source.GetHeight()));
+        if constexpr (!kInteger) {
+          for (const Pix& q : px) ASSERT_TRUE(std::isfinite(q.alpha) && std::isfinite(q.red));
+        }
+      }
+  }
+}
+
 }  // namespace
