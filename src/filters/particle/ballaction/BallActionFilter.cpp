@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chooser/PixelChooserParamIds.h"
-#include "chooser/PixelChooserSetup.h"
 #include "filters/common/DescriptorRows.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
@@ -15,7 +14,6 @@
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "filters/stylize/gluegun/GlueGunStrokePaint.h"
 #include "lighting/KRVLightUI.h"
-#include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
 #include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/mix/ChannelProcessMap.h"
@@ -298,10 +296,7 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
   params.mLight.mViewVector = {0.0f, 0.0f, 0.0f};
 
   Host* host = GetHost();
-  KeyFrame chooserSettings(host);
-  StuffPixelChooserParmsInKeyframe(chooserSettings);
-  const PixelChooserSetup setup(host, chooserSettings, dest);
-  const bool active = setup.mActive != 0;
+  const bool active = ChooserActive(dest);
   const bool maskSource = active && GetOption(kMaskSourceID) != 0;
   const bool maskResult = active && GetOption(kMaskResultID) != 0;
   params.mModifyBallSize = active && GetOption(kModifyBallSizeID) != 0;

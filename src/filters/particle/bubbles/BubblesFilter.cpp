@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "chooser/PixelChooserParamIds.h"
-#include "chooser/PixelChooserSetup.h"
 #include "filters/common/DescriptorRows.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
@@ -13,7 +12,7 @@
 #include "host/Host.h"
 #include "lighting/KRVLightUI.h"
 #include "lighting/LightGroupIDs.h"
-#include "params/KeyFrame.h"
+#include "image/PixWorld.h"
 #include "params/ParamDescription.h"
 #include "platform/math/MathConstants.h"
 #include "platform/math/Saturate.h"
@@ -244,10 +243,7 @@ PF_Err BubblesFilter::Render(const PixWorld& source, const PixWorld& dest) {
 
   BubblesParams params;
   Host* host = GetHost();
-  KeyFrame chooserSettings(host);
-  StuffPixelChooserParmsInKeyframe(chooserSettings);
-  const PixelChooserSetup setup(host, chooserSettings, dest);
-  const bool active = setup.mActive != 0;
+  const bool active = ChooserActive(dest);
   const bool maskSource = active && GetOption(kMaskSourceID) != 0;
   const bool maskResult = active && GetOption(kMaskResultID) != 0;
   params.mModifySize = active && GetOption(kModifyBubbleSizeID) != 0;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chooser/PixelChooserSetup.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/FamilyRows.h"
 #include "filters/common/SharedParamIds.h"
+#include "params/KeyFrame.h"
 #include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/HostIdentification.h"
@@ -106,6 +108,13 @@ std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<
   std::vector<AEParamInfo> table = familytable::BuildParamTable(layout);
   assert(int(table.size()) == identity.paramCount && "the table's rows are the class's parameters");
   return table;
+}
+
+bool ParticleFilter::ChooserActive(const PixWorld& dest) {
+  KeyFrame chooserSettings(GetHost());
+  StuffPixelChooserParmsInKeyframe(chooserSettings);
+  const PixelChooserSetup setup(GetHost(), chooserSettings, dest);
+  return setup.mActive != 0;
 }
 
 void ParticleFilter::MakeWorkingImage(const PixWorld& source, bool maskSource, PixWorld& work) {

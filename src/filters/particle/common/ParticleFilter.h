@@ -66,6 +66,8 @@ class ParticleFilter : public FamilyIdentityFrame<FamilyFilter, particlefamily::
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override { return Identity().trackerTargets; }
 
+  // Whether the pixel chooser is active for this render (its settings of the current time).
+  bool ChooserActive(const PixWorld& dest);
   // The image the particles are made from: a copy of the source, or the source masked by the
   // chooser's weights; left empty for a source without pixels.
   void MakeWorkingImage(const PixWorld& source, bool maskSource, PixWorld& work);
