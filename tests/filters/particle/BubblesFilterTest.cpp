@@ -537,4 +537,25 @@ TEST_F(BubblesFilterTest, TinyLayersWithTheChooserOn) {
   }
 }
 
+// Pinned at "Pin Strength" 0 draws as Floating, which ignores the pin.
+TEST_F(BubblesFilterTest, PinnedAtStrengthZeroLooksFloating) {
+  const Rendered floating = RenderAt(3000, [](HostedFilter& h) {
+    h.SetSlider(kPinStrengthID, 100);
+    h.effect.Params().SetPoint(h.IndexOf(kPinPositionID), 2, 3);
+  });
+  const Rendered pinned = RenderAt(3000, [](HostedFilter& h) {
+    h.SetPopup(kReflectionSourceID, 1);
+    h.SetSlider(kPinStrengthID, 0);
+    h.effect.Params().SetPoint(h.IndexOf(kPinPositionID), 2, 3);
+  });
+  ASSERT_EQ(floating.pixels.size(), pinned.pixels.size());
+  EXPECT_EQ(std::memcmp(floating.pixels.data(), pinned.pixels.data(), pinned.pixels.size() * sizeof(Pix)), 0);
+  const Rendered pulled = RenderAt(3000, [](HostedFilter& h) {
+    h.SetPopup(kReflectionSourceID, 1);
+    h.SetSlider(kPinStrengthID, 100);
+    h.effect.Params().SetPoint(h.IndexOf(kPinPositionID), 2, 3);
+  });
+  EXPECT_NE(std::memcmp(floating.pixels.data(), pulled.pixels.data(), pulled.pixels.size() * sizeof(Pix)), 0);
+}
+
 }  // namespace

@@ -510,4 +510,32 @@ TEST(BubblesRenderer, DamagedValuesRenderSafely) {
   }
 }
 
+// "Drift Direction" 0 rises and 90 moves right: the filter's angle -direction x pi/180 and its
+// negative distance for a positive speed move every bubble that does not wrap by the distance
+// seen at its depth.
+TEST(BubblesRenderer, DirectionZeroRisesAndNinetyMovesRight) {
+  for (float direction : {0.0f, 90.0f}) {
+    SCOPED_TRACE(direction);
+    BubblesParams p = Frame(50);
+    p.mWobbleAmplitude = 0;
+    p.mSpeedSpread = 0;
+    p.mDirectionSpread = 0;
+    p.mDriftAngle = -direction * float(kPi / 180);
+    p.mDriftDistance = 0;
+    const std::vector<PlacedBubble> still = Placed(p, 64, 48);
+    p.mDriftDistance = -5;  // a positive speed
+    const std::vector<PlacedBubble> moved = Placed(p, 64, 48);
+    int checked = 0;
+    for (size_t i = 0; i < still.size(); ++i) {
+      const float F = 2.0f / (1.0f + 2.0f * still[i].draws[2]);
+      const float dx = moved[i].x - still[i].x, dy = moved[i].y - still[i].y;
+      if (std::fabs(dx) > 6 * F || std::fabs(dy) > 6 * F) continue;  // wrapped round the field
+      ++checked;
+      EXPECT_NEAR(dx, direction == 0 ? 0.0f : 5 * F, 1e-3);
+      EXPECT_NEAR(dy, direction == 0 ? -5 * F : 0.0f, 1e-3);
+    }
+    EXPECT_GT(checked, 180);
+  }
+}
+
 }  // namespace
