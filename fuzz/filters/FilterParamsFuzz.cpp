@@ -88,6 +88,7 @@
 #include "filters/spots/spottatter/SpotTatterFilter.h"
 #include "filters/particle/ballaction/BallActionFilter.h"
 #include "filters/particle/mrmercury/MrMercuryFilter.h"
+#include "filters/particle/bubbles/BubblesFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/spots/turbulence/SpotTurbulenceFilter.h"
 #include "filters/spots/spotfeather/SpotFeatherFilter.h"
@@ -228,6 +229,7 @@ const int32_t kFilters[] = {
     PowerRampFilterNS::kFilterID,
     MrMercuryFilterNS::kFilterID,
     DrizzleFilterNS::kFilterID,
+    BubblesFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -322,6 +324,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpotFrame = SpotFrameFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVoZizevid = MrMercuryFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZidizov = DrizzleFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDaridar = BubblesFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

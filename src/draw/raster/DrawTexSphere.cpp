@@ -64,8 +64,11 @@ void SDrawTexSphere(SDrawTexSphereParams& p) {
   const float gain = 2.0f * p.shadingAmount;
   auto shade = [&](const Pix& colour, float nx, float ny, float nz, bool twoSided, int64_t i, int64_t j) {
     const Vector3 n{nx, ny, nz};
-    if (b.shadingMode == FXDraw::kShadeBuiltInLight)
-      return p.light ? FXDraw::ShadeWithBuiltInLight(*p.light, colour, n, twoSided, i, j, b.unitX, b.unitY, gain) : colour;
+    if (b.shadingMode == FXDraw::kShadeBuiltInLight) {
+      // The drawer visits only rows inside the clip rectangle.
+      KRVLight* light = p.rowLights ? p.rowLights[i - int64_t(p.clip->top)] : p.light;
+      return light ? FXDraw::ShadeWithBuiltInLight(*light, colour, n, twoSided, i, j, b.unitX, b.unitY, gain) : colour;
+    }
     return p.hostLights ? FXDraw::ShadeWithHostLights(*p.hostLights, colour, n, twoSided, i, j) : colour;
   };
   FXDraw::DrawTexSphere(b, p.colour, FXDraw::SurfaceOf(*p.destination, p.clip), reads, shade);

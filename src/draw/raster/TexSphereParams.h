@@ -33,6 +33,10 @@ struct SDrawTexSphereParams {
   KRVLight* light = nullptr;
   Pix colour{};                         // the flat colour of texture mode 3
   AELights* hostLights = nullptr;
+  // Optional: one light per row of the clip rectangle (entry 0 for its top row), which shading
+  // mode 3 uses for that row's pixels in place of `light`, so that a caller can key the noise
+  // to rows. Null: `light` everywhere.
+  KRVLight* const* rowLights = nullptr;
 };
 
 // Draws one ball; writes only the destination inside the clip rectangle.

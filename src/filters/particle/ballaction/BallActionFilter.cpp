@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chooser/PixelChooserParamIds.h"
-#include "chooser/PixelChooserSetup.h"
 #include "filters/common/DescriptorRows.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
@@ -15,7 +14,6 @@
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 #include "filters/stylize/gluegun/GlueGunStrokePaint.h"
 #include "lighting/KRVLightUI.h"
-#include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
 #include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/mix/ChannelProcessMap.h"
@@ -289,10 +287,7 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
   params.mLight.mViewVector = {0.0f, 0.0f, 0.0f};
 
   Host* host = GetHost();
-  KeyFrame chooserSettings(host);
-  StuffPixelChooserParmsInKeyframe(chooserSettings);
-  const PixelChooserSetup setup(host, chooserSettings, dest);
-  const bool active = setup.mActive != 0;
+  const bool active = ChooserActive(dest);
   const bool maskSource = active && GetOption(kMaskSourceID) != 0;
   const bool maskResult = active && GetOption(kMaskResultID) != 0;
   params.mModifyBallSize = active && GetOption(kModifyBallSizeID) != 0;
@@ -301,14 +296,7 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
   params.mChooserMap = mPixelChooserMap.get();
 
   PixWorld work;
-  if (source.GetBaseAddress() != nullptr && source.GetWidth() > 0 && source.GetHeight() > 0) {
-    AllocateLike(source, work);
-    if (maskSource) {
-      ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, work);
-    } else {
-      source.CopyTo(work);
-    }
-  }
+  MakeWorkingImage(source, maskSource, work);
   glassfamily::FillRenderScales(*this, params);
 
   mMaskPathCount = 0;
@@ -329,17 +317,7 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
     if (renderer.Render()) return stopped();
   }
   if (StopRequested()) return stopped();
-  const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
-#if defined(KRV_BUILD_FLOAT)
-  const float amount = m * 256.0f;
-#else
-  const float amount = std::trunc(m * 256.0f);
-#endif
-  if (mPixelChooserMap != nullptr && maskResult) {
-    mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
-  } else if (m != 0.0f) {
-    MixPixMapsAlphaAware(source, dest, amount);
-  }
+  MixWithOriginal(source, dest, maskResult);
   return PF_Err(GetErrorStatus());
 }
 

@@ -9,11 +9,9 @@
 #include "lighting/AELights.h"
 #include "lighting/KRVLight.h"
 #include "filters/common/ChooserWeight.h"
+#include "filters/particle/common/ParticleHostLights.h"
 #include "platform/math/Saturate.h"
 #include "resample/area/AreaResample.h"
-#include "shell/FilterShell.h"
-#include "shell/camera/CompositionLights.h"
-#include "shell/host/AEHost.h"
 
 namespace BallActionFilterNS {
 
@@ -24,10 +22,6 @@ constexpr int32_t kFarDepth = 1 << 30;
 // Balls placed or drawn between two questions to the host whether to stop.
 constexpr int64_t kBallsPerPoll = 4096;
 constexpr int32_t kNoTwist = 360;
-
-FilterShell* ShellOf(Host* host) {
-  return host != nullptr && host->IsAEHost() ? static_cast<AEHost*>(host)->GetShell() : nullptr;
-}
 
 struct Vec {
   double x, y, z;
@@ -99,10 +93,8 @@ BallActionPass::BallActionPass(Host* host, const PixWorld& source, const PixWorl
                                const BallActionParams& params, int, BaseKeyFrame& keyFrame)
     : BaseGenericXYPass(&source, &destination, host), mParams(&params) {
   mLight = std::make_unique<KRVLight>(params.mLight);
-  if (params.mLighting == kLightingHost) {
-    if (FilterShell* shell = ShellOf(host))
-      mHostLights = MakeCompositionLights(*shell, keyFrame, params.mInvScaleX, params.mInvScaleY);
-  }
+  if (params.mLighting == kLightingHost)
+    mHostLights = particlefamily::PassHostLights(host, keyFrame, params.mInvScaleX, params.mInvScaleY);
   if (params.mHighQuality) mResampler = std::make_unique<AreaResample>(host, *mSource, true);
 }
 

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
+#include "chooser/PixelChooserSetup.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/FamilyRows.h"
 #include "filters/common/SharedParamIds.h"
+#include "params/KeyFrame.h"
+#include "pixelops/maputil/PixMapMix.h"
+#include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/HostIdentification.h"
 #include "tracker/AEMotionTrackerFilter.h"
 #include "ui/ContainerOverlay.h"
@@ -95,7 +100,7 @@ std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<
   const particlefamily::Identity& identity = IdentityOf(filterId);
   familytable::TableLayout layout;
   layout.presetTitle = identity.presetHeader ? identity.displayName : nullptr;
-  layout.presetHeaderID = familyparams::kPresetHeaderStoredID;
+  layout.presetHeaderID = parts.presetHeaderID.value_or(familyparams::kPresetHeaderStoredID);
   layout.showOverlayFlags = parts.showOverlayFlags;
   layout.ownRows = ownRows;
   layout.trackerRows = parts.trackerRows;
@@ -103,4 +108,35 @@ std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<
   std::vector<AEParamInfo> table = familytable::BuildParamTable(layout);
   assert(int(table.size()) == identity.paramCount && "the table's rows are the class's parameters");
   return table;
+}
+
+bool ParticleFilter::ChooserActive(const PixWorld& dest) {
+  KeyFrame chooserSettings(GetHost());
+  StuffPixelChooserParmsInKeyframe(chooserSettings);
+  const PixelChooserSetup setup(GetHost(), chooserSettings, dest);
+  return setup.mActive != 0;
+}
+
+void ParticleFilter::MakeWorkingImage(const PixWorld& source, bool maskSource, PixWorld& work) {
+  if (source.GetBaseAddress() == nullptr || source.GetWidth() <= 0 || source.GetHeight() <= 0) return;
+  AllocateLike(source, work);
+  if (maskSource && mPixelChooserMap != nullptr) {
+    ChannelProcessMap::MaskPixMap(mPixelChooserMap.get(), source, work);
+  } else {
+    source.CopyTo(work);
+  }
+}
+
+void ParticleFilter::MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool maskResult) {
+  const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
+#if defined(KRV_BUILD_FLOAT)
+  const float amount = m * 256.0f;
+#else
+  const float amount = std::trunc(m * 256.0f);
+#endif
+  if (mPixelChooserMap != nullptr && maskResult) {
+    mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
+  } else if (m != 0.0f) {
+    MixPixMapsAlphaAware(source, dest, amount);
+  }
 }

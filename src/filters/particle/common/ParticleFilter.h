@@ -35,6 +35,8 @@ struct TableParts {
   std::optional<int64_t> showOverlayFlags;
   bool trackerRows = true;
   std::optional<pixelchooser::PCVariant> chooser = pixelchooser::PCVariant::A;
+  // The preset header's stored identifier; none: the family's 0x840013.
+  std::optional<uint32_t> presetHeaderID;
 };
 
 }  // namespace particlefamily
@@ -74,4 +76,13 @@ class ParticleFilter : public FamilyIdentityFrame<FamilyFilter, particlefamily::
 
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override { return Identity().trackerTargets; }
+
+  // Whether the pixel chooser is active for this render (its settings of the current time).
+  bool ChooserActive(const PixWorld& dest);
+  // The image the particles are made from: a copy of the source, or the source masked by the
+  // chooser's weights; left empty for a source without pixels.
+  void MakeWorkingImage(const PixWorld& source, bool maskSource, PixWorld& work);
+  // "Mix with Original": the source blended back by the chooser's weights and the mix with
+  // "Mask Result" (when there is a weight map), else uniformly when the mix is not 0.
+  void MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool maskResult);
 };

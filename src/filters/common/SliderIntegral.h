@@ -1,0 +1,61 @@
+// Animated sliders summed over the frame steps from time 0: the running totals (a distance
+// travelled, a phase turned) that let a particle frame render alone, in any order. Every
+// whole step k × step below the current time adds the slider's raw 16.16 value at that time,
+// in single precision; the part of the step the current time has entered adds that fraction
+// of the value at its start (at time 0 before time 0). Nothing is cached: a late frame reads
+// the sliders at every step since time 0.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class KRVFilterShell;
+struct PF_InData;
+
+namespace familytime {
+
+// The layer's clock in host time units.
+struct StepClock {
+  int32_t now = 0;    // the current time
+  int32_t step = 0;   // the local time step
+  int32_t scale = 0;  // units per second
+};
+
+// Sums into `sums` (one per slider, set to 0 first) the raw values `readAt(time, raw)` gives
+// at the steps from time 0 up to clock.now; `raw` holds one value per slider. Answers false,
+// reading nothing, when the step or the scale is 0. At most eight sliders; sums past the
+// eighth stay 0.
+template <class ReadAt>
+bool IntegrateRawSliders(const StepClock& clock, std::span<float> sums, ReadAt&& readAt) {
+  for (float& s : sums) s = 0.0f;
+  if (clock.step == 0 || clock.scale == 0) return false;
+  constexpr size_t kMaxSliders = 8;
+  int32_t raw[kMaxSliders] = {};
+  const size_t count = sums.size() < kMaxSliders ? sums.size() : kMaxSliders;
+  const std::span<int32_t> values(raw, count);
+  const double n = double(clock.now) / double(clock.step);
+  const double whole = std::floor(n);
+  const int64_t steps = int64_t(whole);
+  for (int64_t k = 0; k < steps; ++k) {
+    readAt(int32_t(k * int64_t(clock.step)), values);
+    for (size_t i = 0; i < count; ++i) sums[i] += float(raw[i]);
+  }
+  const double fraction = n - whole;
+  if (fraction > 0.0) {
+    readAt(steps >= 0 ? int32_t(steps * int64_t(clock.step)) : 0, values);
+    for (size_t i = 0; i < count; ++i) sums[i] = float(double(sums[i]) + fraction * double(raw[i]));
+  }
+  return true;
+}
+
+// The layer's clock of the current render: the current time, the local time step (the step of
+// both fields when rendering fields) and the time scale.
+StepClock LayerClock(KRVFilterShell& shell);
+
+// The sums of the sliders `ids` read through the shell's legacy reader.
+bool IntegrateSliders(KRVFilterShell& shell, const StepClock& clock, std::span<const uint32_t> ids,
+                      std::span<float> sums);
+
+}  // namespace familytime
