@@ -5,6 +5,7 @@
 #include "filters/image/common/ImageFamily.h"
 #include "filters/light/common/LightFamily.h"
 #include "filters/threed/common/ThreeDFamily.h"
+#include "filters/transition/common/BaseWipeFilter.h"
 #include "filters/stylize/common/StylizeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
@@ -31,6 +32,14 @@ void FreshDescriptionMaps() {
   PurgeDesciptionArray();
   InitDesciptionArray(kParamDescriptionSlotCount);
 }
+
+// Whether the filter is a wipe on the wipe base that keeps earlier versions' identifiers.
+bool IsWipeWithHistory(uint32_t filterId) {
+  StParamDescriptionSelection keep;
+  const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
+  const auto* wipe = dynamic_cast<const BaseWipeFilter*>(filter.get());
+  return wipe != nullptr && !wipe->Identity().historicalIDs.empty();
+}
 }  // namespace
 
 HostedFilter::HostedFilter(uint32_t filterId, testhost::HostProfile profile)
@@ -52,7 +61,7 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
-      !stylizeHistory && !lightHistory && !imageHistory)
+      !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId))
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "filters/FilterHostFixture.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/transition/common/BaseWipeFilter.h"
 #include "filters/transition/common/TransitionParamIds.h"
@@ -164,5 +165,20 @@ inline void RegisterTestWipes() {
   AERegistry::RegisterFilter(kWipeID, &TAEFilterRegistrar<TestWipe>::CreateFilter, nullptr);
   AERegistry::RegisterFilter(kHostTransitionWipeID, &TAEFilterRegistrar<HostTransitionWipe>::CreateFilter, nullptr);
 }
+
+// The test host with the test wipes registered and the seams at rest.
+class WipeHostTest : public filtertest::FilterHostTest {
+ protected:
+  void SetUp() override {
+    FilterHostTest::SetUp();
+    RegisterTestWipes();
+    TestSeams() = Seams{};
+  }
+  void TearDown() override {
+    TestSeams() = Seams{};
+    WipeProbe() = nullptr;
+    FilterHostTest::TearDown();
+  }
+};
 
 }  // namespace wipetest

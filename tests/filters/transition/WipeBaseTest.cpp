@@ -11,7 +11,9 @@
 #include "TestWipes.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/transition/common/WipeGroup.h"
+#include "params/KeyFrame.h"
 #include "shell/FilterShell.h"
+#include "tracker/MotionTrackerAE.h"
 
 using namespace wipetest;
 using namespace transitionparams;
@@ -20,19 +22,7 @@ namespace {
 
 using filtertest::HostedFilter;
 
-class WipeBase : public filtertest::FilterHostTest {
- protected:
-  void SetUp() override {
-    FilterHostTest::SetUp();
-    RegisterTestWipes();
-    TestSeams() = Seams{};
-  }
-  void TearDown() override {
-    TestSeams() = Seams{};
-    WipeProbe() = nullptr;
-    FilterHostTest::TearDown();
-  }
-};
+using WipeBase = WipeHostTest;
 
 // Runs f on the test wipe inside a render, with the render's key frame.
 void InRender(HostedFilter& hosted, const std::function<void(TestWipe&)>& f) {
@@ -337,6 +327,33 @@ TEST_F(WipeBase, TheGroupsEnablingRules) {
       EXPECT_EQ(hosted.Enabled(id), choice == 1 || choice == 3 || choice == 4) << std::hex << id << " " << choice;
     for (uint32_t id : {0x5E0063u, 0x5E0064u, 0x5E0065u, 0x5E00A4u})
       EXPECT_EQ(hosted.Enabled(id), choice == 2 || choice == 3) << std::hex << id << " " << choice;
+  }
+  hosted.Finish();
+}
+
+// A tracker applied to "Center" moves it by "Tracker Auto-Man", once: the tracker base mixes
+// it while the render's key frame is filled; the base's own mix looks for the tracker of
+// another point, which none drives.
+TEST_F(WipeBase, ATrackerMovesTheCenterOnce) {
+  HostedFilter hosted(kWipeID);
+  hosted.BindSource(testhost::SolidLayer(64, 48, PF_PixelFloat{1, 0.5f, 0.5f, 0.5f}));
+  ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+  hosted.SetPopup(AEMotionTrackerFilter::kApplyID, 1);  // "Center"
+  hosted.effect.Params().SetPoint(hosted.IndexOf(0x710001), 32.0, 12.0);   // (0.5, 0.25)
+  hosted.effect.Params().SetPoint(hosted.IndexOf(0x400002), 0.2 * 64, 0.75 * 48);  // the tracker's point
+  for (const float amount : {100.0f, 0.0f, 50.0f}) {
+    SCOPED_TRACE(amount);
+    hosted.SetSlider(AEMotionTrackerFilter::kAutoManID, amount);
+    // The render's key frame holds "Center" as the tracker machinery left it.
+    InRender(hosted, [&](TestWipe& w) {
+      EXPECT_EQ(w.GetMTApplyParam(0), 0x710001);
+      ASSERT_NE(w.GetTrackerSequenceData(), nullptr);
+      EXPECT_EQ(w.GetTrackerSequenceData()->GetTrackerIdFromXParam(0x710001), 0);
+      EXPECT_EQ(w.GetTrackerSequenceData()->GetTrackerIdFromXParam(0x4F0011), -1);
+      KeyFrame& k = *w.GetKeyFrame();
+      EXPECT_NEAR(k.GetParamValue(0x710001).Float(), 0.5f + (0.2f - 0.5f) * amount / 100, 1e-5);
+      EXPECT_NEAR(k.GetParamValue(0x710002).Float(), 0.25f + (0.75f - 0.25f) * amount / 100, 1e-5);
+    });
   }
   hosted.Finish();
 }

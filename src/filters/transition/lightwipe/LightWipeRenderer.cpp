@@ -102,7 +102,9 @@ inline float Distance(float X, float Y, float c, float s) {
 
 }  // namespace
 
-LightWipeParams::LightWipeParams(FilterShell& shell, const PixWorld& output) : BaseGenericXYParams(shell.GetHost(), &output) {
+LightWipeParams::LightWipeParams(FilterShell& shell, const PixWorld& output) : LightWipeParams(shell.GetHost(), output) {}
+
+LightWipeParams::LightWipeParams(Host* host, const PixWorld& output) : BaseGenericXYParams(host, &output) {
   mColour = PixFloat{1.0f, 0.0f, 0.0f, 0.0f};
 }
 

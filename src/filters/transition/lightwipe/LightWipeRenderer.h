@@ -22,6 +22,8 @@ namespace LightWipeFilterNS {
 class LightWipeParams : public BaseGenericXYParams {
  public:
   LightWipeParams(FilterShell& shell, const PixWorld& output);
+  // The same from the host alone.
+  LightWipeParams(Host* host, const PixWorld& output);
 
   float mCenterX = 0.0f, mCenterY = 0.0f;  // parameter units
   int32_t mAnimation = 0;
