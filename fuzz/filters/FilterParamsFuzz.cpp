@@ -111,6 +111,7 @@
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "filters/stylize/zururiviva/ZururivivaFilter.h"
 #include "filters/transition/gridwipe/GridWipeFilter.h"
+#include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -224,6 +225,7 @@ const int32_t kFilters[] = {
     SpotFeatherFilterNS::kFilterID,
     SpotFrameFilterNS::kFilterID,
     PowerRampFilterNS::kFilterID,
+    LightWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -316,6 +318,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDizaRivira = BallActionFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotFeather = SpotFeatherFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpotFrame = SpotFrameFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLightWipe = LightWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

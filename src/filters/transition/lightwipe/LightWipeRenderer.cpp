@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "filters/transition/common/TransitionParamIds.h"
 #include "filters/transition/lightwipe/LightWipeIds.h"
@@ -178,21 +179,30 @@ void RenderRows(const LightWipeParams& p, const Frame& f, const PixWorld& source
   const float intensity = p.mIntensity;
   const bool hq = p.mHighQuality, fromSource = p.mColourFromSource, reverse = p.mReverse;
   const Unit fixedLight{1.0f, p.mColour.red, p.mColour.green, p.mColour.blue};
+  // A row's distances and edge scales, worked out for the whole row first (in vector lanes).
+  std::vector<float> distances(size_t(std::max(width, 0))), scales(size_t(std::max(width, 0)));
+  float* const dRow = distances.data();
+  float* const kRow = scales.data();
   for (int32_t i = top; i < bottom; ++i) {
     Pix* out = TopDownRow(target, i);
     const Pix* src = i < sh ? TopDownRow(source, i) : nullptr;
     const float Y = float(i) * f.iky - f.cy;
     for (int32_t j = 0; j < width; ++j) {
+      const float d = Distance<ShapeKind>(float(j) * f.ikx - f.cx, Y, f.cosine, f.sine);
+      const float k = R / d;
+      dRow[j] = d;
+      kRow[j] = ShapeKind == kDoors ? std::min(1.0f, k) : k;
+    }
+    for (int32_t j = 0; j < width; ++j) {
       const Pix s = src != nullptr && j < sw ? src[j] : Pix::Transparent;
       const float X = float(j) * f.ikx - f.cx;
-      const float d = Distance<ShapeKind>(X, Y, f.cosine, f.sine);
+      const float d = dRow[j];
       const bool inside = ShapeKind == kDoors && !reverse ? d < f.innerDoors : double(d) < f.inner;
       if (inside) {
         out[j] = reverse ? s : Transparent(s);
         continue;
       }
-      float k = R / d;
-      if constexpr (ShapeKind == kDoors) k = std::min(1.0f, k);
+      const float k = kRow[j];
       const float xs = k * X + f.cx, ys = k * Y + f.cy;
       const float x = xs * f.kx, y = ys * f.ky;
       Pix sample;
