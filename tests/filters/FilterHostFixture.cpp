@@ -1,5 +1,7 @@
 #include "filters/FilterHostFixture.h"
 
+#include <map>
+
 #include "filters/blur/common/BlurFamily.h"
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/image/common/ImageFamily.h"
@@ -33,12 +35,17 @@ void FreshDescriptionMaps() {
   InitDesciptionArray(kParamDescriptionSlotCount);
 }
 
-// Whether the filter is a wipe on the wipe base that keeps earlier versions' identifiers.
+// Whether the filter is a wipe on the wipe base that keeps earlier versions' identifiers
+// (asked once a filter).
 bool IsWipeWithHistory(uint32_t filterId) {
+  static std::map<uint32_t, bool> sAnswers;
+  if (const auto known = sAnswers.find(filterId); known != sAnswers.end()) return known->second;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
   const auto* wipe = dynamic_cast<const BaseWipeFilter*>(filter.get());
-  return wipe != nullptr && !wipe->Identity().historicalIDs.empty();
+  const bool answer = wipe != nullptr && !wipe->Identity().historicalIDs.empty();
+  if (filter != nullptr) sAnswers[filterId] = answer;
+  return answer;
 }
 }  // namespace
 
