@@ -69,7 +69,7 @@ inline Where Locate(const Settings& s, int w, int h, int x, int y) {
     reach = std::max(reach, s.shape == 0 ? std::fabs(dx * sn + dy * c) : std::hypot(dx, dy));
   }
   const double P = std::max(reach, 1.0);
-  const double p = s.animation == 0 ? 0 : 1 - (1 - s.fraction);
+  const double p = s.fraction;  // the progress: "Percent Done" as a fraction
   Where where;
   where.R = s.animation == 0 ? w * s.size * 0.008 : P * (s.reverse ? 1 - p : p);
   const double X = x - cx, Y = y - cy;
