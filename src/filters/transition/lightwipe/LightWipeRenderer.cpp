@@ -233,8 +233,9 @@ void RenderRows(const LightWipeParams& p, const Frame& f, const PixWorld& source
               r = Unit{l, light.r, light.g, light.b};
             } else {
               const float alpha = l + su.a - l * su.a;
-              r = Unit{alpha, (su.a * su.r + l * light.r) / alpha, (su.a * su.g + l * light.g) / alpha,
-                       (su.a * su.b + l * light.b) / alpha};
+              const float share = 1.0f / alpha;  // one division for the three channels
+              r = Unit{alpha, (su.a * su.r + l * light.r) * share, (su.a * su.g + l * light.g) * share,
+                       (su.a * su.b + l * light.b) * share};
             }
           }
         }
@@ -268,7 +269,9 @@ void RenderRows(const LightWipeParams& p, const Frame& f, const PixWorld& source
       } else {
         const float Ip = (1.0f - J) * I;
         const float a = J + Ip;
-        r = Unit{a, (Ip * su.r + J * light.r) / a, (Ip * su.g + J * light.g) / a, (Ip * su.b + J * light.b) / a};
+        const float share = 1.0f / a;
+        r = Unit{a, (Ip * su.r + J * light.r) * share, (Ip * su.g + J * light.g) * share,
+                 (Ip * su.b + J * light.b) * share};
       }
       out[j] = FromUnit(r);
     }
