@@ -114,6 +114,7 @@
 #include "filters/stylize/zururiviva/ZururivivaFilter.h"
 #include "filters/transition/gridwipe/GridWipeFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
+#include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -230,6 +231,7 @@ const int32_t kFilters[] = {
     MrMercuryFilterNS::kFilterID,
     DrizzleFilterNS::kFilterID,
     BubblesFilterNS::kFilterID,
+    LightWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -325,6 +327,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVoZizevid = MrMercuryFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZidizov = DrizzleFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaridar = BubblesFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLightWipe = LightWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

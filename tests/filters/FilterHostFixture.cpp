@@ -1,10 +1,13 @@
 #include "filters/FilterHostFixture.h"
 
+#include <map>
+
 #include "filters/blur/common/BlurFamily.h"
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/image/common/ImageFamily.h"
 #include "filters/light/common/LightFamily.h"
 #include "filters/threed/common/ThreeDFamily.h"
+#include "filters/transition/common/BaseWipeFilter.h"
 #include "filters/stylize/common/StylizeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
@@ -31,6 +34,19 @@ void FreshDescriptionMaps() {
   PurgeDesciptionArray();
   InitDesciptionArray(kParamDescriptionSlotCount);
 }
+
+// Whether the filter is a wipe on the wipe base that keeps earlier versions' identifiers
+// (asked once a filter).
+bool IsWipeWithHistory(uint32_t filterId) {
+  static std::map<uint32_t, bool> sAnswers;
+  if (const auto known = sAnswers.find(filterId); known != sAnswers.end()) return known->second;
+  StParamDescriptionSelection keep;
+  const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
+  const auto* wipe = dynamic_cast<const BaseWipeFilter*>(filter.get());
+  const bool answer = wipe != nullptr && !wipe->Identity().historicalIDs.empty();
+  if (filter != nullptr) sAnswers[filterId] = answer;
+  return answer;
+}
 }  // namespace
 
 HostedFilter::HostedFilter(uint32_t filterId, testhost::HostProfile profile)
@@ -52,7 +68,7 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
-      !stylizeHistory && !lightHistory && !imageHistory)
+      !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId))
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

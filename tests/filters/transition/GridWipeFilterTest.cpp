@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GridWipeReference.h"
+#include "HostedTransition.h"
 #include "chooser/MatteServices.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
@@ -28,13 +29,7 @@ namespace {
 
 using filtertest::HostedFilter;
 
-class GridWipe : public filtertest::FilterHostTest {
- protected:
-  void SetUp() override {
-    FilterHostTest::SetUp();
-    InstallMatteServices();  // the drop shadow's renderer, as loading the module installs it
-  }
-};
+using GridWipe = transitiontest::ShadowedTransitionTest;
 
 constexpr int kW = 64, kH = 48;
 constexpr double kWhite = double(kBuildWhiteLevel);
@@ -53,12 +48,8 @@ testhost::LayerSource Picture() {
   return layer;
 }
 
-using Setting = std::function<void(HostedFilter&)>;
-
-struct Rendered {
-  std::vector<Pix> pixels;
-  PF_Err err = 0;
-};
+using transitiontest::Rendered;
+using transitiontest::Setting;
 
 void PctDone(HostedFilter& h, double fraction) {
   h.SetPopup(kAnimationID, 1);
@@ -66,21 +57,7 @@ void PctDone(HostedFilter& h, double fraction) {
 }
 
 Rendered RenderWith(const Setting& set, int64_t stopAt = 0, int32_t time = 0, int64_t* checks = nullptr) {
-  HostedFilter hosted(kFilterID);
-  hosted.BindSource(Picture());
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  set(hosted);
-  if (stopAt > 0) hosted.host.Abort().AtCall(stopAt);
-  const int64_t before = hosted.host.Abort().Checks();
-  testhost::OwnedWorld out;
-  Rendered r;
-  r.err = hosted.dispatcher.Render(time, &out);
-  if (checks != nullptr) *checks = hosted.host.Abort().Checks() - before;
-  hosted.host.Abort().Never();
-  r.pixels = colortest::PixelsOf(out);
-  out.Release();
-  hosted.Finish();
-  return r;
+  return transitiontest::RenderHosted(kFilterID, Picture(), set, {stopAt, time, checks});
 }
 
 // The source as the host hands it in this depth.
@@ -110,22 +87,11 @@ TEST_F(GridWipe, TableAndAnswers) {
   EXPECT_EQ(table[27].mParamID, 0x610021u);
   EXPECT_EQ(table[56].mParamID, 0x61001Cu);
 
-  sAEFilterMgr()->Init();
-  std::unique_ptr<FilterShell> filter(InstantiateFilter(kFilterID, false));
+  const std::unique_ptr<FilterShell> filter =
+      transitiontest::ExpectAnswers(kFilterID, {"KRV Grid Wipe", 285, 4, 0x1000, true, false, true});
   ASSERT_NE(filter, nullptr);
-  EXPECT_STREQ(filter->GetFilterName(), "KRV Grid Wipe");
-  EXPECT_STREQ(filter->GetFilterCategory(), "KRV Transition Effect");
-  EXPECT_STREQ(filter->GetTransitionCategory(), "KRV Transition");
-  EXPECT_EQ(filter->GetFilterNameStringID(), 285);
-  EXPECT_EQ(filter->GetThumbnailId(), 9000);
-  EXPECT_EQ(filter->GetMyOutFlags(), 4);
-  EXPECT_EQ(filter->GetOutFlags2(), 0x1000);
   EXPECT_EQ(filter->GetNumberRTLayersinAVX(), 2);
   EXPECT_EQ(filter->GetFieldRenderDefaultValue(), 0);
-  EXPECT_TRUE(filter->NeedsTransparentDestImage());
-  EXPECT_FALSE(filter->HasSplitScreenAuto());
-  EXPECT_FALSE(filter->HasAVXDropShadow());
-  EXPECT_TRUE(filter->HasMotionTracker());
   bool a = true, b = true;
   filter->HasAVXGeometrics(a, b);
   EXPECT_FALSE(a);
@@ -145,18 +111,9 @@ TEST_F(GridWipe, TableAndAnswers) {
 TEST_F(GridWipe, DescriptionsAndDeclaredRanges) {
   HostedFilter hosted(kFilterID);
   ASSERT_EQ(hosted.dispatcher.Setup(), 0);
-  auto slider = [&](uint32_t id, double min, double max, double smin, double smax, double def) {
-    const PF_ParamDef d = hosted.Declared(id);
-    SCOPED_TRACE(testing::Message() << std::hex << id);
-    EXPECT_NEAR(d.u.fd.valid_min / 65536.0, min, 1e-4);
-    EXPECT_NEAR(d.u.fd.valid_max / 65536.0, max, 1e-4);
-    EXPECT_NEAR(d.u.fd.slider_min / 65536.0, smin, 1e-4);
-    EXPECT_NEAR(d.u.fd.slider_max / 65536.0, smax, 1e-4);
-    EXPECT_NEAR(d.u.fd.dephault / 65536.0, def, 1e-4);
-  };
-  slider(kTilesID, 0.01, 100, 1, 20, 10);
-  slider(kBorderID, 30, 200, 40, 100, 75);
-  slider(kMixID, 0, 100, 0, 100, 0);
+  transitiontest::ExpectSlider(hosted, kTilesID, 0.01, 100, 1, 20, 10);
+  transitiontest::ExpectSlider(hosted, kBorderID, 30, 200, 40, 100, 75);
+  transitiontest::ExpectSlider(hosted, kMixID, 0, 100, 0, 100, 0);
   EXPECT_EQ(hosted.Declared(kAnimationID).u.pd.dephault, 2);
   EXPECT_EQ(hosted.Declared(kTransitionTypeID).u.pd.dephault, 2);
   EXPECT_EQ(hosted.Declared(kShowOverlaysID).u.bd.dephault, 1);
@@ -234,10 +191,7 @@ TEST_F(GridWipe, AutoFollowsTheLayersTime) {
     EXPECT_NEAR(Alpha(at40.pixels[i]), Alpha(keyed.pixels[i]), 1.0 / 255 + 1e-9) << i;
   // The preview is drawn over the copy at 0 % and over the wipe.
   for (int32_t time : {0, 1920}) {
-    const Rendered viewed = autoAt(time, true);
-    int green = 0;
-    for (const Pix& p : viewed.pixels) green += std::memcmp(&p, &Pix::Green, sizeof(Pix)) == 0;
-    EXPECT_EQ(green, kW) << time;
+    EXPECT_EQ(transitiontest::GreenPixels(autoAt(time, true)), kW) << time;
   }
   // Pct. Done draws no preview.
   const Rendered plain = RenderWith([](HostedFilter& h) {

@@ -7,6 +7,7 @@
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/transition/common/TransitionParamIds.h"
+#include "filters/transition/common/TransitionTableRows.h"
 #include "filters/transition/gridwipe/GridWipeIds.h"
 #include "filters/transition/gridwipe/GridWipeRenderer.h"
 #include "params/ParamDescription.h"
@@ -25,17 +26,12 @@ using namespace transitionparams;
 
 constexpr uint32_t kShadowOnID = DropShadowHelper::kShadowOn;
 
-// Rows 2 to 26.
-constexpr AEParamInfo kOwnRows[] = {
+// Rows 2 to 26, around the tuning and drop-shadow runs.
+constexpr AEParamInfo kLeadRows[] = {
     familytable::ShowOverlayControlsRow(0x2),
     OwnRow(kAnimationID, "Animation", 2, kAutoPctDoneItems),
-    OwnRow(kTuningGroupID, "Animation Tuning", 2),
-    OwnRow(kViewEaseCurveID, "View Ease Curve", 2, ""),
-    OwnRow(kHoldInID, "Hold In", 1, nullptr, 0x2),
-    OwnRow(kHoldOutID, "Hold Out", 1, nullptr, 0x2),
-    OwnRow(kEaseInID, "Ease In", 1, nullptr, 0x2),
-    OwnRow(kEaseOutID, "Ease Out", 1, nullptr, 0x2),
-    OwnRow(kTuningGroupEndID, "", 2),
+};
+constexpr AEParamInfo kMiddleRows[] = {
     OwnRow(kPercentDoneID, "Percent Done", 2, nullptr, 0x800),
     OwnRow(kCenterID, "Center", 2),
     OwnRow(kRotationID, "Rotation", 1),
@@ -43,14 +39,8 @@ constexpr AEParamInfo kOwnRows[] = {
     OwnRow(kTilesID, "Tiles", 1),
     OwnRow(kTransitionTypeID, "Transition Type", 3, "Doors|Radial|Rectangular"),
     OwnRow(kReverseTransitionID, "Reverse Transition", 2, ""),
-    OwnRow(kShadowOnID, "Drop Shadow On", 2, ""),
-    OwnRow(DropShadowHelper::kGroupStart, "Drop Shadow", 2),
-    OwnRow(DropShadowHelper::kColour, "Color", 2),
-    OwnRow(DropShadowHelper::kStrength, "Strength", 1),
-    OwnRow(DropShadowHelper::kDirection, "Direction", 1),
-    OwnRow(DropShadowHelper::kDistance, "Distance", 1),
-    OwnRow(DropShadowHelper::kSoftness, "Softness", 1),
-    OwnRow(DropShadowHelper::kGroupEnd, "", 2),
+};
+constexpr AEParamInfo kMixRows[] = {
     OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
@@ -91,7 +81,9 @@ std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable = [] {
     familytable::TableLayout layout;
     layout.presetTitle = kIdentity.displayName;
-    layout.ownRows = kOwnRows;
+    static const std::vector<AEParamInfo> sOwnRows = transitionrows::Joined(
+        {kLeadRows, transitionrows::kTuningRows, kMiddleRows, transitionrows::kDropShadowRows, kMixRows});
+    layout.ownRows = sOwnRows;
     layout.trackerRows = false;
     layout.chooser = pixelchooser::PCVariant::C;
     return familytable::BuildParamTable(layout);
