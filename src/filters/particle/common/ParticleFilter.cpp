@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <memory>
 
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/FamilyRows.h"
 #include "filters/common/SharedParamIds.h"
+#include "filters/particle/common/ParticleMaskRoad.h"
+#include "filters/stylize/gluegun/AEMaskPositionProvider.h"
+#include "filters/stylize/gluegun/GlueGunParamIds.h"
+#include "filters/stylize/gluegun/GlueGunStrokePaint.h"
+#include "image/PixWorld.h"
+#include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/HostIdentification.h"
 #include "tracker/AEMotionTrackerFilter.h"
 #include "ui/ContainerOverlay.h"
@@ -95,7 +102,7 @@ std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<
   const particlefamily::Identity& identity = IdentityOf(filterId);
   familytable::TableLayout layout;
   layout.presetTitle = identity.presetHeader ? identity.displayName : nullptr;
-  layout.presetHeaderID = familyparams::kPresetHeaderStoredID;
+  layout.presetHeaderID = parts.presetHeaderID.value_or(familyparams::kPresetHeaderStoredID);
   layout.showOverlayFlags = parts.showOverlayFlags;
   layout.ownRows = ownRows;
   layout.trackerRows = parts.trackerRows;
@@ -103,4 +110,35 @@ std::vector<AEParamInfo> ParticleFilter::BuildTable(int32_t filterId, std::span<
   std::vector<AEParamInfo> table = familytable::BuildParamTable(layout);
   assert(int(table.size()) == identity.paramCount && "the table's rows are the class's parameters");
   return table;
+}
+
+void ParticleFilter::EnableMaskRoadControls() {
+  using particlemask::Rule;
+  const bool maskOn = IsParameterChecked(particlemask::kApplyAEMaskID);
+  const bool single = GetParameterPopup(gluegunids::kChoosePathID) == kChooseSinglePath;
+  const bool wobbly = GetParameterPopup(gluegunids::kPaintActionID) != 0;
+  for (const particlemask::Control& c : particlemask::Controls()) {
+    const bool on = maskOn && (c.rule == Rule::kMask ? true : c.rule == Rule::kSinglePath ? single : wobbly);
+    EnableParameter(long(c.id), c.label, on, true);
+  }
+}
+
+PF_Err ParticleFilter::PaintMaskRoad(const PixWorld& dest, PixWorld& work, int32_t& strokes) {
+  strokes = 0;
+  const auto provider = std::make_unique<AEMaskPositionProvider>(
+      this, int(gluegunids::kPositionID), int(gluegunids::kSinglePhaseID),
+      ChooseMaskPath(GetOption(gluegunids::kChoosePathID)), int(gluegunids::kSinglePathID),
+      int(gluegunids::kPathDirectionID), kOffsetFromPathEnd, 1.0f, -1);
+  if (GetErrorStatus() != 0) return PF_Err(GetErrorStatus());
+  if (provider->Stopped()) return kStopped;
+  // Joined masks make one stroke; a single path holds its chosen mask alone.
+  strokes = provider->GetNumberOfEntities();
+  if (strokes <= 0) return 0;
+  if (const int failed = GlueGunFilterNS::PaintMaskStrokes(*this, KeyFrameForRender(), *provider, strokes, work, dest,
+                                                           mPixelChooserMap.get(), false))
+    return PF_Err(failed);
+  dest.CopyTo(work);
+  if (dest.GetBaseAddress() != nullptr)
+    dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
+  return 0;
 }

@@ -24,6 +24,8 @@ struct TableParts {
   std::optional<int64_t> showOverlayFlags;
   bool trackerRows = true;
   std::optional<pixelchooser::PCVariant> chooser = pixelchooser::PCVariant::A;
+  // Row 1's identifier where the class has a preset header; none: the stored header's.
+  std::optional<uint32_t> presetHeaderID;
 };
 
 }  // namespace particlefamily
@@ -63,4 +65,12 @@ class ParticleFilter : public FamilyIdentityFrame<FamilyFilter, particlefamily::
 
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override { return Identity().trackerTargets; }
+
+  // The mask road's controls (particlemask::Controls) enabled and named by "Apply AE Mask",
+  // "Choose Path" and "Paint Action".
+  void EnableMaskRoadControls();
+  // The layer's masks painted as glue strokes into dest, seen through `work`, then copied into
+  // `work` and dest cleared; `strokes` gets the stroke entities (0: no mask, nothing painted
+  // and nothing cleared). A nonzero answer ends the render.
+  PF_Err PaintMaskRoad(const PixWorld& dest, PixWorld& work, int32_t& strokes);
 };
