@@ -235,28 +235,12 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
 
   KRVLightUI::InitializeLightParams(params.mLight, *this, dest, params.mDownsampleX * params.mInvPixelAspect,
                                     params.mDownsampleY * params.mFieldAspectY, false);
-  // A stopped render leaves the output as the host cleared it, not half drawn.
-  const auto stopped = [&] {
-    if (dest.GetBaseAddress() != nullptr)
-      dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
-    return kStopped;
-  };
   {
     BallActionRenderer renderer(host, KeyFrameForRender(), work, dest, params);
-    if (renderer.Render()) return stopped();
+    if (renderer.Render()) return StoppedRender(dest);
   }
-  if (StopRequested()) return stopped();
-  const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
-#if defined(KRV_BUILD_FLOAT)
-  const float amount = m * 256.0f;
-#else
-  const float amount = std::trunc(m * 256.0f);
-#endif
-  if (mPixelChooserMap != nullptr && maskResult) {
-    mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
-  } else if (m != 0.0f) {
-    MixPixMapsAlphaAware(source, dest, amount);
-  }
+  if (StopRequested()) return StoppedRender(dest);
+  MixWithOriginal(source, dest, maskResult);
   return PF_Err(GetErrorStatus());
 }
 

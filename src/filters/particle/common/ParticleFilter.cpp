@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -141,4 +142,19 @@ PF_Err ParticleFilter::PaintMaskRoad(const PixWorld& dest, PixWorld& work, int32
   if (dest.GetBaseAddress() != nullptr)
     dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
   return 0;
+}
+
+PF_Err ParticleFilter::StoppedRender(const PixWorld& dest) {
+  if (dest.GetBaseAddress() != nullptr)
+    dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
+  return kStopped;
+}
+
+void ParticleFilter::MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool byWeightMap) {
+#if defined(KRV_BUILD_FLOAT)
+  const float amount = MixWithOriginalAmount();
+#else
+  const float amount = std::trunc(MixWithOriginalAmount());
+#endif
+  MixTowardSource(source, dest, amount, MixKind::kAlphaAware, byWeightMap);
 }

@@ -73,4 +73,9 @@ class ParticleFilter : public FamilyIdentityFrame<FamilyFilter, particlefamily::
   // `work` and dest cleared; `strokes` gets the stroke entities (0: no mask, nothing painted
   // and nothing cleared). A nonzero answer ends the render.
   PF_Err PaintMaskRoad(const PixWorld& dest, PixWorld& work, int32_t& strokes);
+  // A stopped render leaves dest as the host cleared it, not half drawn: cleared, kStopped.
+  PF_Err StoppedRender(const PixWorld& dest);
+  // "Mix with Original" over the result: by the chooser's weight map when `byWeightMap` and the
+  // map exists, otherwise plainly when it is not 0; the integer builds pass whole 256ths.
+  void MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool byWeightMap);
 };
