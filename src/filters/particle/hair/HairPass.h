@@ -189,6 +189,9 @@ bool GrowStrands(const HairSettings& s, const HairModel& model, const PixWorld& 
       const float x0 = x + s.mPositionRandomness * (q5 * 2.0f * s.mStepX - s.mStepX);
       const float y0 = y + s.mPositionRandomness * (q6 * 2.0f * s.mStepY - s.mStepY);
       if (!Finite(x0) || !Finite(y0) || !Finite(ex) || !Finite(ey) || !Finite(gs) || !Finite(gc)) continue;
+      if constexpr (!BuildTraits::kIsInteger) {
+        if (!Finite(colour.alpha) || !Finite(colour.red) || !Finite(colour.green) || !Finite(colour.blue)) continue;
+      }
 
       st = HairStrand{int32_t(int64_t(k) * s.mColumns + j), ix, iy, n, h, dx, dy, dz, phi, ex, ey, gs, gc, x0, y0, colour};
       visit.Strand(st);

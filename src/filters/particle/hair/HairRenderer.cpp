@@ -121,7 +121,7 @@ HairRenderer::HairRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& s
   if (!legacy) s.mOpacity *= 0.01f;
   s.mColorInheritance = pick(kColorInheritanceID, legacyids::kColorInheritance).Float();
   if (!legacy) s.mColorInheritance *= 0.01f;
-  s.mLengthRandomness = value(kLengthRandomnessID).Float() * 0.01f;
+  s.mLengthRandomness = Within(value(kLengthRandomnessID).Float(), 0.0f, 100.0f) * 0.01f;
   s.mPositionRandomness = value(kPositionRandomnessID).Float() * 0.01f;
   s.mHairfallRandomness = pick(kHairfallRandomnessID, legacyids::kHairfallRandomness).Float();
   if (!legacy) s.mHairfallRandomness *= 0.01f;
