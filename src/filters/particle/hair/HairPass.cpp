@@ -221,7 +221,27 @@ void HairPass::FX_SLineDAAComp(const ShortRect& clip, const FX_D_2DLine& line, f
   for (int32_t y = by0; y <= by1; ++y) {
     Pix* row = mDestination->Line(y).pixels;
     const float fy = float(y);
-    for (int32_t x = bx0; x <= bx1; ++x) {
+    // The columns where the distance and both ends' feathers can stay below the width, from
+    // their linear forms in x, a pixel wider on each side than rounding can move them; the
+    // test below decides every pixel.
+    double lo = bx0, hi = bx1;
+    auto within = [&](double slope, double offset, double low, double high) {
+      // low < slope·x + offset < high
+      if (std::fabs(slope) < 1e-6) {
+        if (!(offset > low - 1e-3 && offset < high + 1e-3)) hi = lo - 1;
+        return;
+      }
+      double x0 = (low - offset) / slope, x1 = (high - offset) / slope;
+      if (x0 > x1) std::swap(x0, x1);
+      lo = std::max(lo, std::floor(x0) - 1);
+      hi = std::min(hi, std::ceil(x1) + 1);
+    };
+    const double rowD = double(b) * fy + double(c);
+    within(a, rowD, -w, w);
+    const double rowT = double(fy - y1) * uy - double(x1) * ux;
+    within(ux, rowT, double(f - w), double(len - f + w));
+    if (hi < lo) continue;
+    for (int32_t x = int32_t(lo); x <= int32_t(hi); ++x) {
       const float fx = float(x);
       float delta = std::fabs(a * fx + b * fy + c);
       const float t = (fx - x1) * ux + (fy - y1) * uy;
