@@ -283,8 +283,10 @@ void ExpectSameStrands(const Grow& got, const std::vector<RefStrand>& ref, doubl
   }
 }
 
-// Float ends follow the reference to rounding; the integer builds read integer channels.
-constexpr double kEndTolerance = kInteger ? 1.0 : 2e-3;
+// Float ends follow the reference to rounding, and so do the 8-bit build's, whose levels are
+// the reference's grey steps exactly; the 16-bit build holds those steps to 1/65536, which
+// moves a strand by less than a pixel.
+constexpr double kEndTolerance = kWhite == 255 ? 0.02 : kInteger ? 1.0 : 2e-3;
 constexpr double kColourLevels = kInteger ? 2.0 : 1e-3;
 
 TEST(HairRenderer, GridGivesTheLongerSideTheDensity) {
@@ -532,6 +534,10 @@ TEST(HairRenderer, MapChannelsAndOutOfRangeChoices) {
   EXPECT_EQ(MapChannelOf(kHairHue), kFloatMapHue);
   EXPECT_EQ(MapChannelOf(kHairSaturation), kFloatMapSaturation);
   for (int32_t bad : {-1, 8, 1000}) EXPECT_EQ(MapChannelOf(bad), kFloatMapLuminance);
+  EXPECT_EQ(ProcessChannelOf(kHairLuminance), kMapChannelLuminanceByAlpha);
+  EXPECT_EQ(ProcessChannelOf(kHairLightness), kMapChannelAverageByAlpha);
+  EXPECT_EQ(ProcessChannelOf(kHairSaturation), kMapChannelSaturation);
+  EXPECT_EQ(ProcessChannelOf(99), kMapChannelLuminance);
   // The maps hold fractions of white in every build; "Red" reads red.
   TapHost host;
   const PixWorld src = multipasstest::MakeWorld(4, 4, [](long, long) { return Px{Grey(102), Grey(51), 0, 0}; });
@@ -541,9 +547,11 @@ TEST(HairRenderer, MapChannelsAndOutOfRangeChoices) {
   const auto red = renderer.PrepFloat32Map(&src, kHairRed, 0);
   EXPECT_NEAR(red->At(1, 1), Grey(51), 1e-4);
   const auto plain = renderer.PrepFloat32Map(&src, 99, 0);
-  EXPECT_NEAR(plain->At(1, 1), 77.0 / 256.0 * Grey(51), 2.0 / 255.0);
+  EXPECT_NEAR(plain->At(1, 1), 77.0 / 256.0 * Grey(51), 1e-4);
   const auto byAlpha = renderer.PrepFloat32Map(&src, kHairLuminance, 0);
-  EXPECT_NEAR(byAlpha->At(1, 1), 77.0 / 256.0 * Grey(51) * Grey(102), 2.0 / 255.0);
+  EXPECT_NEAR(byAlpha->At(1, 1), 77.0 / 256.0 * Grey(51) * Grey(102), 1e-4);
+  const auto lightness = renderer.PrepFloat32Map(&src, kHairLightness, 0);
+  EXPECT_NEAR(lightness->At(1, 1), Grey(51) / 3 * Grey(102), 1e-4);
 }
 
 TEST(HairRenderer, SettingsOfBothSets) {

@@ -22,8 +22,6 @@ struct FX_D_2DLine;
 
 namespace HairFilterNS {
 
-// What the maps made from an image hold per unit of white: the integer builds' levels.
-inline constexpr float kHairMapLevels = BuildTraits::kIsInteger ? float(kBuildWhiteLevel) : 1.0f;
 
 // The per-call constants of the strand model.
 struct HairModel {

@@ -10,6 +10,7 @@
 #include "lighting/AELights.h"
 #include "lighting/LightGroupIDs.h"
 #include "params/BaseKeyFrame.h"
+#include "pixelops/mix/ChannelValue.h"
 #include "platform/math/Saturate.h"
 #include "shell/camera/CompositionLights.h"
 #include "shell/host/AEHost.h"
@@ -58,6 +59,20 @@ Vector3 LegacyLightDirection(float angle, float height) {
   const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (len > 0.0f) v = {v.x / len, v.y / len, v.z / len};
   return v;
+}
+
+ProcessMapChannel ProcessChannelOf(int32_t choice) {
+  switch (choice) {
+    case kHairRed: return kMapChannelRed;
+    case kHairGreen: return kMapChannelGreen;
+    case kHairBlue: return kMapChannelBlue;
+    case kHairAlpha: return kMapChannelAlpha;
+    case kHairLuminance: return kMapChannelLuminanceByAlpha;
+    case kHairLightness: return kMapChannelAverageByAlpha;
+    case kHairHue: return kMapChannelHue;
+    case kHairSaturation: return kMapChannelSaturation;
+    default: return kMapChannelLuminance;
+  }
 }
 
 Float32MapChannel MapChannelOf(int32_t choice) {
@@ -157,7 +172,24 @@ std::unique_ptr<Float32Map> HairRenderer::PrepFloat32Map(const PixWorld* image, 
                                                          float smoothness) const {
   if (image == nullptr || image->GetBaseAddress() == nullptr || image->GetWidth() <= 0 || image->GetHeight() <= 0)
     return nullptr;
-  auto map = std::make_unique<Float32Map>(*image, MapChannelOf(channel), false, Float32MapThreshold{}, 0, false);
+  std::unique_ptr<Float32Map> map;
+  if constexpr (BuildTraits::kIsInteger) {
+    // The integer builds' channel maps would hold truncated levels; where the slope is small a
+    // level's step turns the strands. The same formulas on the pixels' fractions grow the float
+    // build's strands.
+    const int rows = int(image->GetHeight()), columns = int(image->GetWidth());
+    map = std::make_unique<Float32Map>(rows, columns, 0, 0u, false, false);
+    const ProcessMapChannel of = ProcessChannelOf(channel);
+    for (int y = 0; y < rows; ++y) {
+      const Pix* in = image->Line(y).pixels;
+      float* out = map->Row(y);
+      for (int x = 0; x < columns; ++x)
+        out[x] = ChannelValue::Of(of, HairFraction(in[x].alpha), HairFraction(in[x].red), HairFraction(in[x].green),
+                                  HairFraction(in[x].blue));
+    }
+  } else {
+    map = std::make_unique<Float32Map>(*image, MapChannelOf(channel), false, Float32MapThreshold{}, 0, false);
+  }
   Host* host = mAEHost;
   const float aspect = host != nullptr ? host->GetPixelAspect() : 1.0f;
   float bx = smoothness * mUnitScaleX * aspect * kBlurFactor;
@@ -167,14 +199,6 @@ std::unique_ptr<Float32Map> HairRenderer::PrepFloat32Map(const PixWorld* image, 
   if (!std::isfinite(by) || by < 0.0f) by = 0.0f;
   map->BlurMapToMap(bx, by, host, map.get(), 1.0f, false);
   map->BlurMapToMap(bx, by, host, map.get(), 1.0f, false);
-  if constexpr (kHairMapLevels != 1.0f) {
-    // Maps from an image hold the integer builds' levels: the strands read fractions of white.
-    const float toFraction = 1.0f / kHairMapLevels;
-    for (int y = 0; y < map->Rows(); ++y) {
-      float* row = map->Row(y);
-      for (int x = 0; x < map->Columns(); ++x) row[x] *= toFraction;
-    }
-  }
   return map;
 }
 

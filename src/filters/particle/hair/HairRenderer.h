@@ -11,6 +11,7 @@
 #include "filters/particle/hair/HairSettings.h"
 #include "image/render/BaseRenderer.h"
 #include "pixelops/floatmap/Float32Map.h"
+#include "pixelops/mix/ChannelValue.h"
 
 class AELights;
 class BaseKeyFrame;
@@ -30,6 +31,8 @@ Vector3 LegacyLightDirection(float angle, float height);
 
 // The Float32Map channel of a HairMapChannel choice; anything else gives the plain luminance.
 Float32MapChannel MapChannelOf(int32_t choice);
+// The same choice as the value of a pixel's fractions (ChannelValue::Of).
+ProcessMapChannel ProcessChannelOf(int32_t choice);
 
 class HairRenderer : public BaseRenderer {
  public:
@@ -45,8 +48,9 @@ class HairRenderer : public BaseRenderer {
   // when the host asked to stop meanwhile: the destination is then incomplete.
   bool Render();
 
-  // The channel map of an image as a fraction of white in every build, blurred twice into
-  // itself by smoothness × scale × 0.7037037 (across also × the pixel aspect).
+  // The channel map of an image as a fraction of white in every build (the integer builds
+  // from the pixels' fractions), blurred twice into itself by smoothness × scale × 0.7037037
+  // (across also × the pixel aspect).
   std::unique_ptr<Float32Map> PrepFloat32Map(const PixWorld* image, int32_t channel, float smoothness) const;
 
   // Lights that stand for the composition's when the renderer cannot reach a filter (the
