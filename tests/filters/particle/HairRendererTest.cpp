@@ -23,6 +23,7 @@
 #include "filters/particle/hair/HairPass.h"
 #include "filters/particle/hair/HairRenderer.h"
 #include "lighting/AELights.h"
+#include "lighting/KRVLight.h"
 #include "lighting/LightGroupIDs.h"
 
 namespace {
@@ -621,6 +622,93 @@ TEST(HairRenderer, LegacyStrandsAreUnitStepsUnderGravity) {
       EXPECT_NEAR(v.x * v.x + v.y * v.y + v.z * v.z, 1.0, 1e-5);
     }
   }
+}
+
+// The legacy light: ambient below the surface, else ambient, diffuse and the highlight
+// ξ^shininess, darkening below 0.5 and brightening above.
+TEST(HairRenderer, LegacyShading) {
+  HairSettings s;
+  s.mLegacy = true;
+  s.mLegacyAmbient = 0.2f;
+  s.mLegacyDiffuse = 0.6f;
+  s.mLegacySpecular = 0.5f;
+  s.mLegacyShininess = 4.0f;
+  s.mLegacyLightDir = LegacyLightDirection(30, 0.5f);
+  TapHost host;
+  PixWorld dest(4, 4);
+  HairPass pass(&host, dest, dest, s);
+  HairStrand strand;
+  strand.colour.alpha = BuildTraits::kWhite;
+  auto level = [](double v) { return multipasstest::MakeWorld(1, 1, [v](long, long) { return Px{v, v, v, v}; }).Line(0).pixels[0].alpha; };
+  strand.colour.red = level(0.8);
+  strand.colour.green = level(0.4);
+  strand.colour.blue = level(0.1);
+  struct Case {
+    Vector3 direction, segment;
+  };
+  const double L[3] = {s.mLegacyLightDir.x, s.mLegacyLightDir.y, s.mLegacyLightDir.z};
+  for (const Case& c : {Case{{0.6f, 0.8f, 0.0f}, {0.6f, 0.8f, 0.0f}}, Case{{-0.6f, 0.8f, 0.0f}, {0, 0.6f, 0.8f}},
+                        Case{{0.0f, -0.6f, 0.8f}, {0.48f, -0.6f, 0.64f}}, Case{{0.0f, -1.0f, 0.0f}, {0, 0, 1}}}) {
+    strand.dx = c.direction.x;
+    strand.dy = c.direction.y;
+    strand.gz = c.direction.z;
+    HairSegment seg;
+    seg.v = c.segment;
+    const Pix lit = pass.Shade(strand, seg, nullptr);
+    const double d = c.direction.x * L[0] + c.direction.y * L[1] + c.direction.z * L[2];
+    double ell = 0.2;
+    if (d >= 0) {
+      const double R[3] = {2 * c.segment.z * c.segment.x, 2 * c.segment.z * c.segment.y,
+                           2 * c.segment.z * c.segment.z - 1};
+      const double xi = 1 - std::fabs(L[0] * R[0] + L[1] * R[1] + L[2] * R[2]);
+      ell = 0.2 + 0.6 * d + 0.5 * (xi >= 0 ? std::pow(xi, 4.0) : 0.0);
+    }
+    SCOPED_TRACE(testing::Message() << "d " << d << " light " << ell);
+    auto expect = [&](BuildTraits::Channel got, double v) {
+      const double want = ell <= 0.5 ? v * std::max(2 * ell, 0.0) : v + (1 - v) * std::min(2 * ell - 1, 1.0);
+      EXPECT_NEAR(Fraction(got), want, kInteger ? 1.0 / kWhite : 1e-5);
+    };
+    expect(lit.red, Fraction(strand.colour.red));
+    expect(lit.green, Fraction(strand.colour.green));
+    expect(lit.blue, Fraction(strand.colour.blue));
+    EXPECT_EQ(lit.alpha, strand.colour.alpha);
+  }
+}
+
+// The current model's built-in light: the cylinder normal towards the viewer, a point light
+// at the segment's start in full-resolution units, ambient and diffuse (no highlight here).
+TEST(HairRenderer, CurrentShadingLitByAPointLight) {
+  HairSettings s;
+  s.mUnitScaleX = 0.5f;
+  s.mUnitScaleY = 0.5f;
+  TapHost host;
+  PixWorld dest(4, 4);
+  HairPass pass(&host, dest, dest, s);
+  KRVLightParams lp;
+  drawtest::SetLightTerms(lp, 0.1f, 0.7f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+  lp.mLightType = 1;
+  lp.mLightVector = {40, 10, 30};
+  lp.mNoiseScale = 0;
+  KRVLight light(lp);
+  HairStrand strand;
+  strand.colour.alpha = BuildTraits::kWhite;
+  strand.colour.red = strand.colour.green = strand.colour.blue = BuildTraits::kWhite / 2;
+  HairSegment seg;
+  seg.x1 = 10.7;
+  seg.y1 = 4.2;
+  seg.v = {0.6f, 0.0f, 0.8f};
+  const Pix lit = pass.Shade(strand, seg, &light);
+  // n ∝ (−0.48, 0, 0.36); L from (20, 8) in units to (40, 10, 30).
+  const double n[3] = {-0.8, 0, 0.6};
+  double l[3] = {40 - 10 / 0.5, 10 - 4 / 0.5, 30};
+  const double len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+  for (double& v : l) v /= len;
+  const double d = std::max(0.0, n[0] * l[0] + n[1] * l[1] + n[2] * l[2]);
+  const double c = Fraction(strand.colour.red);
+  EXPECT_NEAR(Fraction(lit.red), c * 0.1 + c * 0.7 * d, kInteger ? 1.0 / kWhite : 1e-5);
+  // A segment seen end on has no normal: ambient alone.
+  seg.v = {0.0f, 0.0f, 1.0f};
+  EXPECT_NEAR(Fraction(pass.Shade(strand, seg, &light).red), c * 0.1, kInteger ? 1.0 / kWhite : 1e-5);
 }
 
 // Damaged settings grow nothing that is not a number and end in time.
