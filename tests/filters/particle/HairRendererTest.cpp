@@ -259,6 +259,9 @@ Grow GrowAll(ValuesKeyFrame& k, const PixWorld& source, int quality = 2, bool le
 
 double Fraction(BuildTraits::Channel c) { return double(c) / double(kWhite); }
 
+// A colour in the build's units as the anti-aliased drawer and the shading take it.
+PixFloat Levels(const Pix& p) { return PixFloat{{float(p.alpha), float(p.red), float(p.green), float(p.blue)}}; }
+
 // The pass's strands against the reference: same grid points and counts, ends within `tol`
 // pixels, colours within `levels` of the build.
 void ExpectSameStrands(const Grow& got, const std::vector<RefStrand>& ref, double tol, double levels) {
@@ -643,6 +646,7 @@ TEST(HairRenderer, LegacyShading) {
   strand.colour.red = level(0.8);
   strand.colour.green = level(0.4);
   strand.colour.blue = level(0.1);
+  strand.levels = Levels(strand.colour);
   struct Case {
     Vector3 direction, segment;
   };
@@ -693,6 +697,7 @@ TEST(HairRenderer, CurrentShadingLitByAPointLight) {
   HairStrand strand;
   strand.colour.alpha = BuildTraits::kWhite;
   strand.colour.red = strand.colour.green = strand.colour.blue = BuildTraits::kWhite / 2;
+  strand.levels = Levels(strand.colour);
   HairSegment seg;
   seg.x1 = 10.7;
   seg.y1 = 4.2;
@@ -772,7 +777,7 @@ TEST(HairRenderer, AntiAliasedSegmentCoverage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DrawerBench bench;
-    bench.pass.FX_SLineDAAComp(c.clip, c.line, c.width, bench.colour);
+    bench.pass.FX_SLineDAAComp(c.clip, c.line, c.width, Levels(bench.colour));
     const PixWorld& dest = bench.dest;
     const double x1 = c.line.x1, y1 = c.line.y1, x2 = c.line.x2, y2 = c.line.y2, w = c.width;
     const double len = std::hypot(x2 - x1, y2 - y1);
@@ -819,7 +824,7 @@ TEST(HairRenderer, AntiAliasedCompositeCases) {
   colour.alpha = level(0.8);
   colour.red = level(1.0);
   // A horizontal line through row 1: coverage 1 there; alpha 0.8.
-  pass.FX_SLineDAAComp(ShortRect{0, 0, 4, 16}, FX_D_2DLine{0, 1, 15, 1}, 1, colour);
+  pass.FX_SLineDAAComp(ShortRect{0, 0, 4, 16}, FX_D_2DLine{0, 1, 15, 1}, 1, Levels(colour));
   const double tol = kInteger ? 1.5 / kWhite : 1e-5;
   const Pix* row = dest.Line(1).pixels;
   EXPECT_NEAR(Fraction(row[2].alpha), 0.8, tol);

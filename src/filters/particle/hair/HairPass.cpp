@@ -25,7 +25,7 @@ constexpr int64_t kSegmentsPerPoll = int64_t(1) << 16;
 
 // The three composite cases of the anti-aliased drawer; alpha is the coverage times the
 // colour's alpha, in the build's channel units.
-inline void Composite(Pix& q, const Pix& p, float alpha) {
+inline void Composite(Pix& q, const PixFloat& p, float alpha) {
 #if defined(KRV_BUILD_FLOAT)
   if (alpha == 1.0f || q.alpha == 0.0f) {
     q = Pix{{alpha, p.red, p.green, p.blue}};
@@ -42,23 +42,30 @@ inline void Composite(Pix& q, const Pix& p, float alpha) {
     q.alpha = a;
   }
 #else
+  // The coverage in 1/65536 of white and the colour in 1/256 of a level, so that only each
+  // result is rounded to a level.
   using C = BuildTraits::Channel;
   constexpr int64_t W = kBuildWhiteLevel;
+  constexpr int64_t kOne = int64_t(1) << 16;
   const int64_t a = int64_t(alpha + 0.5f);
-  if (a <= 0) return;
+  const int64_t af = std::min(int64_t(alpha * (float(kOne) / float(W)) + 0.5f), kOne);
+  if (af <= 0) return;
+  auto fine = [](float v) { return int64_t(std::clamp(v, 0.0f, float(W)) * 256.0f + 0.5f); };
+  const int64_t pr = fine(p.red), pg = fine(p.green), pb = fine(p.blue);
   if (a >= W || q.alpha == 0) {
-    q = Pix{{C(std::min(a, W)), p.red, p.green, p.blue}};
+    q = Pix{{C(std::clamp<int64_t>(a, 0, W)), C((pr + 128) >> 8), C((pg + 128) >> 8), C((pb + 128) >> 8)}};
   } else if (q.alpha == W) {
-    q.red = C(q.red + RoundedDivide((int64_t(p.red) - q.red) * a, W));
-    q.green = C(q.green + RoundedDivide((int64_t(p.green) - q.green) * a, W));
-    q.blue = C(q.blue + RoundedDivide((int64_t(p.blue) - q.blue) * a, W));
+    q.red = C(q.red + RoundedDivide((pr - 256 * int64_t(q.red)) * af, kOne * 256));
+    q.green = C(q.green + RoundedDivide((pg - 256 * int64_t(q.green)) * af, kOne * 256));
+    q.blue = C(q.blue + RoundedDivide((pb - 256 * int64_t(q.blue)) * af, kOne * 256));
   } else {
-    const int64_t k = RoundedDivide((W - a) * int64_t(q.alpha), W);
-    const int64_t sum = a + k;
-    q.red = C(RoundedDivide(k * q.red + a * p.red, sum));
-    q.green = C(RoundedDivide(k * q.green + a * p.green, sum));
-    q.blue = C(RoundedDivide(k * q.blue + a * p.blue, sum));
-    q.alpha = C(sum);
+    // k = (1 − α) · Q.alpha and the new alpha α + k, both in levels × 65536.
+    const int64_t k = (kOne - af) * int64_t(q.alpha);
+    const int64_t sum = af * W + k;
+    q.red = C(RoundedDivide(256 * k * q.red + af * W * pr, 256 * sum));
+    q.green = C(RoundedDivide(256 * k * q.green + af * W * pg, 256 * sum));
+    q.blue = C(RoundedDivide(256 * k * q.blue + af * W * pb, 256 * sum));
+    q.alpha = C(std::min(RoundedDivide(sum, kOne), W));
   }
 #endif
 }
@@ -116,9 +123,17 @@ bool HairPass::StopAsked() const {
   return true;
 }
 
-Pix HairPass::Shade(const HairStrand& strand, const HairSegment& seg, KRVLight* light) const {
+PixFloat HairPass::ShadeLevels(const HairStrand& strand, const HairSegment& seg, KRVLight* light) const {
   const HairSettings& s = *mSettings;
-  Pix c = strand.colour;
+  constexpr float kWhite = float(kBuildWhiteLevel);
+  PixFloat c = strand.levels;
+  float rgb[3] = {c.red / kWhite, c.green / kWhite, c.blue / kWhite};
+  auto levels = [&] {
+    c.red = rgb[0] * kWhite;
+    c.green = rgb[1] * kWhite;
+    c.blue = rgb[2] * kWhite;
+    return c;
+  };
   const int32_t x = TruncateToInt32(seg.x1), y = TruncateToInt32(seg.y1);
   if (s.mLegacy) {
     const Vector3& L = s.mLegacyLightDir;
@@ -134,15 +149,9 @@ Pix HairPass::Shade(const HairStrand& strand, const HairSegment& seg, KRVLight* 
       }
       ell = s.mLegacyAmbient + s.mLegacyDiffuse * d + s.mLegacySpecular * sigma;
     }
-    auto lit = [&](BuildTraits::Channel& ch) {
-      const float v = HairFraction(ch);
-      const float out = ell <= 0.5f ? v * std::max(2.0f * ell, 0.0f) : v + (1.0f - v) * std::min(2.0f * ell - 1.0f, 1.0f);
-      ch = BallActionFilterNS::ballshading::Level(out);
-    };
-    lit(c.red);
-    lit(c.green);
-    lit(c.blue);
-    return c;
+    for (float& v : rgb)
+      v = ell <= 0.5f ? v * std::max(2.0f * ell, 0.0f) : v + (1.0f - v) * std::min(2.0f * ell - 1.0f, 1.0f);
+    return levels();
   }
   const Vector3& V = seg.v;
   Vector3 n{0.0f, 0.0f, 0.0f};
@@ -152,10 +161,14 @@ Pix HairPass::Shade(const HairStrand& strand, const HairSegment& seg, KRVLight* 
     if (len > 0.0f) n = {n.x / len, n.y / len, n.z / len};
   }
   if (s.mHostLights != nullptr) {
-    BallActionFilterNS::ballshading::ShadeHostLights(c, s.mHostLights, n, x, y);
-  } else if (light != nullptr) {
-    BallActionFilterNS::ballshading::ShadeStandard(c, *light, n, x, y, 1.0f / s.mUnitScaleX, 1.0f / s.mUnitScaleY);
+    Pix lit = strand.colour;
+    BallActionFilterNS::ballshading::ShadeHostLights(lit, s.mHostLights, n, x, y);
+    if (s.mHostLights->Count() > 0) c = PixFloat{{c.alpha, float(lit.red), float(lit.green), float(lit.blue)}};
+    return c;
   }
+  if (light != nullptr &&
+      BallActionFilterNS::ballshading::LightStandard(rgb, *light, n, x, y, 1.0f / s.mUnitScaleX, 1.0f / s.mUnitScaleY))
+    return levels();
   return c;
 }
 
@@ -191,12 +204,12 @@ void HairPass::RenderBlock(ShortRect& block, int32_t) {
         if (light) light->NextNoiseBits();
         return true;
       }
-      const Pix colour = pass.Shade(st, seg, light ? &*light : nullptr);
+      const PixFloat colour = pass.ShadeLevels(st, seg, light ? &*light : nullptr);
       if (s.mHighQuality) {
         const FX_D_2DLine line{seg.x1, seg.y1, seg.x2, seg.y2};
         pass.FX_SLineDAAComp(clip, line, s.mThickness, colour);
       } else {
-        pass.MidPointLine(clip, float(seg.x1), float(seg.y1), float(seg.x2), float(seg.y2), colour);
+        pass.MidPointLine(clip, float(seg.x1), float(seg.y1), float(seg.x2), float(seg.y2), RoundedLevels(colour));
       }
       return true;
     }
@@ -204,7 +217,7 @@ void HairPass::RenderBlock(ShortRect& block, int32_t) {
   GrowStrands(s, mModel, *mSource, visitor, [&] { return StopAsked(); });
 }
 
-void HairPass::FX_SLineDAAComp(const ShortRect& clip, const FX_D_2DLine& line, float w, const Pix& colour) {
+void HairPass::FX_SLineDAAComp(const ShortRect& clip, const FX_D_2DLine& line, float w, const PixFloat& colour) {
   const float x1 = float(line.x1), y1 = float(line.y1), x2 = float(line.x2), y2 = float(line.y2);
   const float ddx = x2 - x1, ddy = y2 - y1;
   const float len = std::sqrt(ddx * ddx + ddy * ddy);

@@ -57,6 +57,7 @@ struct HairStrand {
   float gs = 0.0f, gc = 0.0f;
   float x0 = 0.0f, y0 = 0.0f;
   Pix colour{};
+  PixFloat levels{};  // the colour before rounding, in the build's units
 };
 
 struct HairSegment {
@@ -87,6 +88,15 @@ inline BuildTraits::Channel HairLevel(float levels) {
   } else {
     return levels;
   }
+}
+
+// A colour in the build's units, rounded and limited to its levels in the integer builds.
+inline Pix RoundedLevels(const PixFloat& v) {
+#if defined(KRV_BUILD_FLOAT)
+  return v;
+#else
+  return Pix{{HairLevel(v.alpha), HairLevel(v.red), HairLevel(v.green), HairLevel(v.blue)}};
+#endif
 }
 
 // Grows every strand of the grid in drawing order. `visit.Strand(strand)` comes before the
@@ -172,18 +182,15 @@ bool GrowStrands(const HairSettings& s, const HairModel& model, const PixWorld& 
                                 : wf * model.gain * std::pow(step * float(n), model.exponent);
       const float gs = sinG * g, gc = cosG * g;
 
-      Pix colour;
-      colour.alpha = HairLevel(float(root.alpha) * s.mOpacity);
+      PixFloat levels;
+      levels.alpha = float(root.alpha) * s.mOpacity;
       const BuildTraits::Channel src[3] = {root.red, root.green, root.blue};
-      BuildTraits::Channel* out[3] = {&colour.red, &colour.green, &colour.blue};
+      float* out[3] = {&levels.red, &levels.green, &levels.blue};
       for (int c = 0; c < 3; ++c) {
         const float hc = float(hair[c]);
-        const float v = hc + s.mColorInheritance * (float(src[c]) - hc);
-        if constexpr (BuildTraits::kIsInteger)
-          *out[c] = HairLevel(v);
-        else
-          *out[c] = v;
+        *out[c] = hc + s.mColorInheritance * (float(src[c]) - hc);
       }
+      const Pix colour = RoundedLevels(levels);
       const float x0 = x + s.mPositionRandomness * (q5 * 2.0f * s.mStepX - s.mStepX);
       const float y0 = y + s.mPositionRandomness * (q6 * 2.0f * s.mStepY - s.mStepY);
       if (!Finite(x0) || !Finite(y0) || !Finite(ex) || !Finite(ey) || !Finite(gs) || !Finite(gc)) continue;
@@ -191,7 +198,8 @@ bool GrowStrands(const HairSettings& s, const HairModel& model, const PixWorld& 
         if (!Finite(colour.alpha) || !Finite(colour.red) || !Finite(colour.green) || !Finite(colour.blue)) continue;
       }
 
-      st = HairStrand{int32_t(int64_t(k) * s.mColumns + j), ix, iy, n, h, dx, dy, dz, phi, ex, ey, gs, gc, x0, y0, colour};
+      st = HairStrand{int32_t(int64_t(k) * s.mColumns + j), ix, iy, n, h, dx, dy, dz, phi, ex, ey, gs, gc, x0, y0, colour,
+                      levels};
       visit.Strand(st);
 
       double px = double(x0), py = double(y0);
@@ -237,13 +245,18 @@ class HairPass : public BaseGenericXYPass {
   void RenderBlock(ShortRect& block, int32_t group) override;
 
   // One anti-aliased segment of width w with feathered ends, clipped to `clip`, laid over the
-  // destination.
-  void FX_SLineDAAComp(const ShortRect& clip, const FX_D_2DLine& line, float width, const Pix& colour);
+  // destination; the colour in the build's units, unrounded.
+  void FX_SLineDAAComp(const ShortRect& clip, const FX_D_2DLine& line, float width, const PixFloat& colour);
   // A one-pixel line between the rounded end points, clipped to `clip`, replacing pixels.
   void MidPointLine(const ShortRect& clip, float x1, float y1, float x2, float y2, const Pix& colour);
 
-  // The shaded colour of a segment (current or legacy model) with the block's light.
-  Pix Shade(const HairStrand& strand, const HairSegment& segment, KRVLight* light) const;
+  // The shaded colour of a segment (current or legacy model) with the block's light, in the
+  // build's units before rounding (the host lights' sum is rounded in the integer builds), and
+  // rounded.
+  PixFloat ShadeLevels(const HairStrand& strand, const HairSegment& segment, KRVLight* light) const;
+  Pix Shade(const HairStrand& strand, const HairSegment& segment, KRVLight* light) const {
+    return RoundedLevels(ShadeLevels(strand, segment, light));
+  }
 
   // Whether a segment is kept: one of its ends (as floats) lies in the destination, grown by
   // the thickness in high quality.
