@@ -108,6 +108,17 @@ int main(int argc, char** argv) {
   Segments segments;
   GrowStrands(settings, ModelOf(settings), source, segments, [] { return false; });
   std::printf("vara: %d x %d strands, %zu segments\n", settings.mColumns, settings.mRows, segments.ends.size() / 2);
+  {
+    // What every block repeats: the walk over the whole grid without drawing.
+    struct Nothing {
+      void Strand(const HairStrand&) {}
+      bool Segment(const HairStrand&, const HairSegment&) { return true; }
+    } nothing;
+    const auto start = std::chrono::steady_clock::now();
+    GrowStrands(settings, ModelOf(settings), source, nothing, [] { return false; });
+    std::printf("vara: the walk alone %.2f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
   cv::Mat lines(kH, kW, CV_32FC4, cv::Scalar::all(0));
   krvbench::CompareInterleaved(
       "vara_hq_float_t16_vs_opencv_line",
