@@ -614,6 +614,7 @@ TEST(HairRenderer, LegacyStrandsAreUnitStepsUnderGravity) {
   k.Set(legacyids::kWeight, 2);
   k.Set(legacyids::kSpreading, 1);
   k.Set(kGravityDirectionID, 180);
+  k.values[kGrowthStyleID] = ParameterValue::FromInt(kConstant);
   const Grow g = GrowAll(k, src, 2, true);
   ASSERT_FALSE(g.strands.empty());
   for (const Grown& s : g.strands) {
@@ -623,6 +624,13 @@ TEST(HairRenderer, LegacyStrandsAreUnitStepsUnderGravity) {
     for (const HairSegment& seg : s.segments) {
       const Vector3& v = seg.v;
       EXPECT_NEAR(v.x * v.x + v.y * v.y + v.z * v.z, 1.0, 1e-5);
+      // The bend u² whatever "Growth Style" says, then the unit length.
+      const double u = seg.m / 7.0;
+      double w[3] = {s.strand.dx + s.strand.gs * u * u, s.strand.dy + s.strand.gc * u * u, s.strand.gz};
+      const double len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+      EXPECT_NEAR(v.x, w[0] / len, 1e-5);
+      EXPECT_NEAR(v.y, w[1] / len, 1e-5);
+      EXPECT_NEAR(seg.x2 - seg.x1, double(step) * v.x, 1e-4);
     }
   }
 }
