@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <map>
 #include <vector>
 
 #include "compat/Multiprocessing.h"
@@ -33,36 +32,25 @@ constexpr int kW = 3840, kH = 2160;
 const int kThreads = getenv("VARA_BENCH_THREADS") ? atoi(getenv("VARA_BENCH_THREADS")) : 16;
 
 // The filter's defaults as the key frame holds them.
-class DefaultsKeyFrame : public BaseKeyFrame {
- public:
-  DefaultsKeyFrame() {
-    Set(kDensityID, 200);
-    Set(kLengthID, 20);
-    Set(kThicknessID, 1);
-    mValues[kHairfallChannelID] = ParameterValue::FromInt(kHairLuminance);
-    Set(kMapSmoothnessID, 10);
-    Set(kSpreadingID, 60);
-    Set(kWeightID, 0.25f);
-    Set(kGravityDirectionID, 180);
-    Set(kLoopsID, 720);
-    mValues[kHairColorID] = ParameterValue::FromColour(255, 81, 57, 22);
-    Set(kColorInheritanceID, 25);
-    Set(kOpacityID, 75);
-    Set(kLengthRandomnessID, 10);
-    Set(kHairfallRandomnessID, 2);
-    Set(kPositionRandomnessID, 100);
-    Set(kRandomSeedID, 16743);
-  }
-  ParameterValue GetParamValue(uint32_t id) override {
-    const auto it = mValues.find(id);
-    return it == mValues.end() ? ParameterValue() : it->second;
-  }
-  void SetParamValue(uint32_t id, ParameterValue value) override { mValues[id] = value; }
-
- private:
-  void Set(uint32_t id, float v) { mValues[id] = ParameterValue::FromFloat(v); }
-  std::map<uint32_t, ParameterValue> mValues;
-};
+void SetDefaults(krvbench::ValueKeyFrame& k) {
+  auto set = [&](uint32_t id, float v) { k.SetParamValue(id, ParameterValue::FromFloat(v)); };
+  set(kDensityID, 200);
+  set(kLengthID, 20);
+  set(kThicknessID, 1);
+  k.SetParamValue(kHairfallChannelID, ParameterValue::FromInt(kHairLuminance));
+  set(kMapSmoothnessID, 10);
+  set(kSpreadingID, 60);
+  set(kWeightID, 0.25f);
+  set(kGravityDirectionID, 180);
+  set(kLoopsID, 720);
+  k.SetParamValue(kHairColorID, ParameterValue::FromColour(255, 81, 57, 22));
+  set(kColorInheritanceID, 25);
+  set(kOpacityID, 75);
+  set(kLengthRandomnessID, 10);
+  set(kHairfallRandomnessID, 2);
+  set(kPositionRandomnessID, 100);
+  set(kRandomSeedID, 16743);
+}
 
 // The built-in light at the filter's defaults (diffuse and specular × 4 as the filter hands
 // them on).
@@ -100,7 +88,8 @@ int main(int argc, char** argv) {
   PixWorld source(kW, kH), dest(kW, kH);
   krvbench::FillOpaqueRandomImage(source);
   krvbench::BenchHost host;
-  DefaultsKeyFrame keyFrame;
+  krvbench::ValueKeyFrame keyFrame;
+  SetDefaults(keyFrame);
   KRVLightParams light = DefaultLight();
   HairRenderer renderer(&host, keyFrame, source, dest, &source, &source, 1, 1, 1, 1, &light, false, 1, 1);
   renderer.PrepareMaps();
