@@ -242,7 +242,9 @@ TEST(BallActionRenderer, OnlyOpaqueSamplesMakeBalls) {
     const std::vector<Pix> before = PixelsOf(dest);
     BallActionParams params;
     ValuesKeyFrame k = Defaults();
-    BallActionRenderer renderer(&host, k, Opaque(24, 24, {0, 0, 0, 0}), dest, params);
+    // The renderer keeps the source by reference: it must outlive the render.
+    const PixWorld clear = Opaque(24, 24, {0, 0, 0, 0});
+    BallActionRenderer renderer(&host, k, clear, dest, params);
     renderer.Render();
     EXPECT_TRUE(SameBits(PixelsOf(dest), before));
   }
