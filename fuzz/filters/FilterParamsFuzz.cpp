@@ -89,6 +89,7 @@
 #include "filters/particle/ballaction/BallActionFilter.h"
 #include "filters/particle/mrmercury/MrMercuryFilter.h"
 #include "filters/particle/bubbles/BubblesFilter.h"
+#include "filters/particle/hair/HairFilter.h"
 #include "filters/spots/vovaziza/SpotBlurFilter.h"
 #include "filters/spots/turbulence/SpotTurbulenceFilter.h"
 #include "filters/spots/spotfeather/SpotFeatherFilter.h"
@@ -232,6 +233,7 @@ const int32_t kFilters[] = {
     DrizzleFilterNS::kFilterID,
     BubblesFilterNS::kFilterID,
     LightWipeFilterNS::kFilterID,
+    HairFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -328,10 +330,13 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZidizov = DrizzleFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaridar = BubblesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightWipe = LightWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVara = HairFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
 constexpr uint32_t kMaskGroupID = 0x7A0118;
+// Layer parameters bound to the fuzzed image as well: Vara's hairfall and weight layers.
+constexpr uint32_t kFuzzedLayerIDs[] = {HairFilterNS::kHairfallLayerID, HairFilterNS::kWeightLayerID};
 
 double Within(Input& in, double low, double high) {
   const double u = double(in.Take<uint16_t>()) / 65535.0;
@@ -448,6 +453,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.mLayerOffset = when.layerOffset;
     settings.mTotalTime = std::max(settings.mTotalTime, when.time + settings.mTimeStep);
     if (when.animated) KeyAgain(effect.Params(), in, when.time);
+    for (int i = 1; i < effect.Params().Count(); ++i)
+      for (uint32_t id : kFuzzedLayerIDs)
+        if (uint32_t(effect.Params().Declared(i).uu.id) == id)
+          effect.Params().BindLayer(i, std::make_shared<testhost::LayerSource>(source));
     // A small mask on the layer of the filters that paint along masks.
     for (int i = 1; i < effect.Params().Count(); ++i)
       if (uint32_t(effect.Params().Declared(i).uu.id) == kMaskGroupID) {

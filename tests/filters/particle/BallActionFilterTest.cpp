@@ -17,7 +17,7 @@
 #include "filters/blur/CenteredFilterHarness.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortTrackerCheck.h"
-#include "filters/particle/ParticleFilterChecks.h"
+#include "filters/particle/ParticleFilterHarness.h"
 #include "filters/particle/ballaction/BallActionFilter.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
@@ -39,29 +39,16 @@ using Setting = std::function<void(HostedFilter&)>;
 
 class BallActionFilterTest : public filtertest::FilterHostTest {};
 
+
 // The rows 0 to 57 as published: identifier, name, popup items, count, flags.
-using particletest::TableRow;
-const TableRow kRows[] = {
+using Row = particletest::OwnRowText;
+const std::vector<Row> kRows = particletest::WithMaskRoad(
+    {
     {0x0, "", 0, nullptr},
     {0x840013, "KRV Diza Rivira", 0, nullptr},
-    {0x84002E, "Show Overlay Controls", 0, "", 0x2},
-    {0x7A011F, "Apply AE Mask", 0, nullptr},
-    {0x7A0118, "AE Mask", 0, nullptr},
-    {0x870008, "Paint Style", 0, nullptr},
-    {0x870009, "Paint Action", 2, "Plain|Wobbly"},
-    {0x87000A, "Wobble Width", 2, nullptr},
-    {0x87000B, "Wobble Height", 2, nullptr},
-    {0x87000C, "Wobble Speed", 2, nullptr},
-    {0x84001B, "Random Seed", 0, nullptr},
-    {0x87000D, "", 0, nullptr},
-    {0x7A0119, "Choose Path", 3, "All Paths Separate|All Paths Combined|Choose Single Path"},
-    {0x7A011A, "Single Path", 0, nullptr},
-    {0x7A011C, "Position", 2, nullptr},
-    {0x7A011D, "Path Direction", 4, "Forward|Backward|Forward_Backward|Backward_Forward"},
-    {0x870003, "Stroke Width", 2, nullptr},
-    {0x870004, "Density", 2, nullptr},
-    {0x870005, "Time Span (secs)", 2, nullptr},
-    {0x7A011E, "", 0, nullptr},
+    {0x84002E, "Show Overlay Controls", 0, nullptr},
+    },
+    {
     {0x1, "Scatter", 2, nullptr},
     {0x2, "Rotation Axis", 9, "X Axis|Y Axis|Z Axis|XY Axis|XZ Axis|YZ Axis|XYZ Axis|X15Z Axis|XY15Z Axis"},
     {0x3, "Rotation", 2, nullptr},
@@ -77,22 +64,8 @@ const TableRow kRows[] = {
     {0x84002F, "Use Host Lights", 0, ""},
     {0x88000C, "Lighting", 3, "None|Simple|Standard"},
     {0x88000D, "Shading", 2, nullptr},
-    {0x840002, "Light Geometry", 0, nullptr},
-    {0x840003, "Light Type", 2, "Distant|Point"},
-    {0x840004, "Elevation", 2, nullptr},
-    {0x840005, "Direction", 2, nullptr},
-    {0x840006, "Position", 0, nullptr},
-    {0x840008, "", 0, nullptr},
-    {0x840009, "Light Properties", 0, nullptr},
-    {0x84000A, "Light Intensity", 2, nullptr},
-    {0x84000B, "Light Color", 0, nullptr},
-    {0x84000C, "Ambient", 2, nullptr},
-    {0x84000D, "Diffuse", 2, nullptr},
-    {0x84000E, "Specular", 2, nullptr},
-    {0x84000F, "Specular Spread", 2, nullptr},
-    {0x840010, "Metallic", 2, nullptr},
-    {0x840011, "Noise", 1, nullptr},
-    {0x840012, "", 0, nullptr},
+    },
+    {
     {0x74, "Mix with Original", 1, nullptr},
     {0x88000E, "Apply PixelChooser", 0, nullptr},
     {0x88000F, "Mask Source", 0, ""},
@@ -101,15 +74,18 @@ const TableRow kRows[] = {
     {0x880012, "Modify Scatter", 0, ""},
     {0x880013, "Modify Twist Angle", 0, ""},
     {0x880014, "", 0, nullptr},
-};
+    });
+
+// Rows 58 to 124: the tracker's and the chooser's, by identifier, with their host flags.
 
 TEST_F(BallActionFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 125u);
   ASSERT_EQ(std::size(kRows), 58u);
-  particletest::ExpectTableRows(table, kRows);
-  // Rows 58 to 124: the tracker's and the chooser's.
-  particletest::ExpectSharedRows(table, 58);
+  particletest::ExpectOwnRows(table, kRows);
+  const std::vector<particletest::SharedRow> shared = particletest::TrackerAndChooserRows(false);
+  ASSERT_EQ(shared.size(), 67u);
+  particletest::ExpectSharedRows(table, 58, shared);
 }
 
 // Every own row's description, on After Effects and on Final Cut (its five other sliders).
@@ -117,19 +93,10 @@ TEST_F(BallActionFilterTest, DescriptionsAndLimitedRanges) {
   using distorttest::Range;
   distorttest::ForEachDescribingHost(kFilterID, [](HostedFilter&, FilterShell&, const ParamDescription& map,
                                                    bool limited) {
-    using particletest::Ranged;
+    using Ranged = particletest::RangedRow;
     const Range angle{-35999, 35999}, dial{-360, 360};
-    const Ranged ranged[] = {
-        {0x87000A, kParamTypeSlider, {0, 1024}, {0, 10}, {0, 10}, 2.5f},
-        {0x87000B, kParamTypeSlider, {0, 1024}, {0, 10}, {0, 10}, 2.5f},
-        {0x87000C, kParamTypeSlider, {0, 500}, {0, 100}, {0, 100}, 25},
-        {0x84001B, kParamTypeSlider, {0, 32000}, {0, 32000}, {0, 32000}, 0},
-        {0x7A011C, kParamTypeAngle, angle, dial, dial, 0},
-        {0x870003, kParamTypeSlider, {0, 1024}, {0, 25}, {0, 500}, 4},
-        {0x870004, kParamTypeSlider, {0, 200}, {2, 100}, {2, 100}, 25},
-        {0x870005, kParamTypeSlider, {0, 3000}, {0, 20}, {0, 20}, 0},
-        {0x870006, kParamTypeSlider, {0, 200}, {0, 150}, {0, 200}, 100},
-        {0x870007, kParamTypeSlider, {0, 100}, {0, 100}, {0, 100}, 100},
+    std::vector<Ranged> ranged = particletest::MaskRoadRanged();
+    const Ranged own[] = {
         {0x1, kParamTypeSlider, {-1024, 1024}, {0, 100}, {-1024, 1024}, 0},
         {0x3, kParamTypeAngle, angle, dial, dial, 0},
         {0x5, kParamTypeAngle, angle, dial, dial, 0},
@@ -151,20 +118,18 @@ TEST_F(BallActionFilterTest, DescriptionsAndLimitedRanges) {
         {0x840011, kParamTypeSlider, {0, 1000}, {0, 100}, {0, 100}, 5},
         {0x74, kParamTypeSlider, {0, 100}, {0, 100}, {0, 100}, 0},
     };
+    ranged.insert(ranged.end(), std::begin(own), std::end(own));
     particletest::ExpectRanged(map, ranged, limited);
-    using particletest::Word;
+    using Word = particletest::WordRow;
     const Word words[] = {
-        {0x84002E, kParamTypeCheckbox, 1}, {0x7A011F, kParamTypeCheckbox, 0}, {0x7A0118, 23, 0},
-        {0x870008, 23, 0},                 {0x870009, kParamTypePopup, 0},    {0x87000D, 24, 0},
-        {0x7A0119, kParamTypePopup, 0},    {0x7A011A, 22, 0},                 {0x7A011D, kParamTypePopup, 0},
-        {0x7A011E, 24, 0},                 {0x2, kParamTypePopup, 0},         {0x4, kParamTypePopup, 0},
+        {0x84002E, kParamTypeCheckbox, 1}, {0x2, kParamTypePopup, 0},         {0x4, kParamTypePopup, 0},
         {0x84002F, 63, 0},                 {0x88000C, kParamTypePopup, 1},    {0x840003, kParamTypePopup, 0},
         {0x88000E, 23, 0},                 {0x88000F, kParamTypeCheckbox, 0}, {0x880010, kParamTypeCheckbox, 1},
         {0x880011, kParamTypeCheckbox, 0}, {0x880012, kParamTypeCheckbox, 0}, {0x880013, kParamTypeCheckbox, 0},
-        {0x880014, 24, 0},                 {0x7A0117, kParamTypePopup, 0},    {0x7A011B, kParamTypeCheckbox, 1},
-        {0x840001, kParamTypeCheckbox, 1},
+        {0x880014, 24, 0},                 {0x840001, kParamTypeCheckbox, 1},
     };
     particletest::ExpectWords(map, words);
+    particletest::ExpectWords(map, particletest::MaskRoadWords());
     // The mask and stroke controls need After Effects 7.
     for (uint32_t id : {0x7A011Fu, 0x7A0118u, 0x87000Du, 0x84001Bu, 0x870005u})
       EXPECT_NE(map.Find(id)->mParamHostFlags & 0x20u, 0u) << std::hex << id;
@@ -303,24 +268,7 @@ TEST_F(BallActionFilterTest, Supervision) {
       if (!host) EXPECT_EQ(hosted.Enabled(lightgroup::kElevationID), lighting == 2);
     }
   hosted.SetCheckbox(lightgroup::kUseHostLightsID, false);
-  const uint32_t maskRows[] = {0x7A0118, 0x7A0119, 0x7A011C, 0x7A011D, 0x7A011E, 0x870008,
-                               0x870009, 0x87000D, 0x870003, 0x870004, 0x870005};
-  const uint32_t wobbleRows[] = {0x87000A, 0x87000B, 0x87000C, 0x84001B};
-  struct Case {
-    bool mask;
-    int choose, action;
-  };
-  for (const Case& c : {Case{false, 0, 0}, Case{true, 0, 0}, Case{true, 2, 0}, Case{true, 2, 1}, Case{false, 2, 1}}) {
-    SCOPED_TRACE(testing::Message() << c.mask << " " << c.choose << " " << c.action);
-    hosted.SetPopup(0x7A0119, c.choose);
-    hosted.SetPopup(0x870009, c.action);
-    hosted.ChangeCheckbox(kApplyAEMaskID, !c.mask);
-    hosted.ChangeCheckbox(kApplyAEMaskID, c.mask);
-    for (uint32_t id : maskRows) EXPECT_EQ(hosted.Enabled(id), c.mask) << std::hex << id;
-    EXPECT_EQ(hosted.Enabled(0x7A011A), c.mask && c.choose == 2);
-    for (uint32_t id : wobbleRows) EXPECT_EQ(hosted.Enabled(id), c.mask && c.action == 1) << std::hex << id;
-  }
-  EXPECT_STREQ(hosted.Declared(0x7A011D).name, "Direction");
+  particletest::ExpectMaskRoadEnabling(hosted);
   const uint32_t options[] = {0x88000E, 0x88000F, 0x880010, 0x880011, 0x880012, 0x880013, 0x880014};
   for (int chooser : {0, 1, 0}) {
     stylizetest::ChangePopup(hosted, pixelchooser::kViewModeID, chooser);
@@ -333,7 +281,6 @@ TEST_F(BallActionFilterTest, Supervision) {
 // ---- renders ----
 
 constexpr int kW = 48, kH = 36;
-constexpr int32_t kSecond = 600;
 
 testhost::LayerSource Picture() {
   testhost::LayerSource layer;
@@ -345,48 +292,17 @@ testhost::LayerSource Picture() {
   return layer;
 }
 
-struct Rendered {
-  PF_Err err = 0;
-  std::vector<Pix> pixels;
-};
+using particletest::Covered;
+using particletest::Rendered;
+using particletest::SameBits;
+using particletest::Transparent;
+using particletest::kSecond;
 
 Rendered RenderWith(const Setting& set, const testhost::LayerSource& layer = Picture()) {
-  HostedFilter hosted(kFilterID);
-  hosted.BindSource(layer);
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  testhost::EffectSettings& s = hosted.effect.Settings();
-  s.mTimeScale = kSecond;
-  s.mTimeStep = 100;
-  s.mLocalTimeStep = 100;
-  s.mTotalTime = 10 * kSecond;
-  s.mCurrentTime = kSecond;
-  set(hosted);
-  testhost::OwnedWorld out;
-  Rendered r;
-  r.err = hosted.dispatcher.Render(s.mCurrentTime, &out);
-  const PF_LayerDef& w = out.World();
-  for (int y = 0; y < w.height; ++y) {
-    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-    r.pixels.insert(r.pixels.end(), row, row + w.width);
-  }
-  out.Release();
-  hosted.Finish();
-  return r;
+  return particletest::RenderFilter(kFilterID, set, layer);
 }
 
-bool Transparent(const Pix& p) { return p.alpha == 0 && p.red == 0 && p.green == 0 && p.blue == 0; }
-int Covered(const Rendered& r) {
-  int n = 0;
-  for (const Pix& p : r.pixels) n += p.alpha != 0;
-  return n;
-}
-bool SameBits(const Rendered& a, const Rendered& b) {
-  return a.pixels.size() == b.pixels.size() &&
-         std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(Pix)) == 0;
-}
-
-// Chooser "Inside Rectangle" over the left half, hard edged.
-void ChooseLeftHalf(HostedFilter& h) { particletest::ChooseRectangle(h, kW / 2.0, kH); }
+void ChooseLeftHalf(HostedFilter& h) { particletest::ChooseLeftHalf(h, kW, kH); }
 
 TEST_F(BallActionFilterTest, BallsCoverTheLayerAndTheOptionsNeedTheChooser) {
   const Rendered plain = RenderWith([](HostedFilter&) {});
@@ -423,41 +339,24 @@ TEST_F(BallActionFilterTest, BallsCoverTheLayerAndTheOptionsNeedTheChooser) {
   EXPECT_NEAR(double(p.alpha), double(kBuildWhiteLevel), BuildTraits::kIsInteger ? 1 : 1e-5);
 }
 
+using particletest::Polygon;
+const Polygon kMasks[] = {{{4, 4}, {20, 4}, {20, 14}, {4, 14}},
+                          {{28, 4}, {44, 4}, {44, 14}, {28, 14}},
+                          {{8, 22}, {40, 22}, {40, 32}, {8, 32}}};
+
 // Three masks, "Position" keyed from 0° at 0 s to 360° at 1 s (or left still), balls every 2
 // units without shading.
 void ThreeMasks(HostedFilter& h, bool keyed = true) {
-  particletest::AddThreeMasks(h);
-  h.SetCheckbox(kApplyAEMaskID, true);
-  if (keyed) {
-    h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 0, 0);
-    h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 360, kSecond);
-  }
-  h.SetSlider(gluegunids::kStrokeWidthID, 25);
+  particletest::PaintMasks(h, kMasks, keyed, 25);
   h.SetSlider(kGridSpacingID, 0);  // balls every 2 units
   h.SetPopup(kLightingID, kLightingNone);
 }
 
 // What the mask road counted and made.
-int32_t gMaskPathCount = -1;
-class WatchedBalls : public BallActionFilter {
- public:
-  PF_Err Render(const PixWorld& source, const PixWorld& dest) override {
-    const PF_Err err = BallActionFilter::Render(source, dest);
-    gMaskPathCount = MaskPathCount();
-    return err;
-  }
-};
-FilterShell* CreateWatched() { return new WatchedBalls(); }
+using particletest::gMaskPathCount;
 
 TEST_F(BallActionFilterTest, MaskStrokesBecomeTheBalls) {
-  {
-    // The registry is filled by the first call into the module.
-    HostedFilter first(kFilterID);
-    ASSERT_EQ(first.dispatcher.Setup(), 0);
-    first.Finish();
-  }
-  const AEFilterFunctions real = AERegistry::sAEFilterMap().at(kFilterID);
-  AERegistry::RegisterFilter(kFilterID, &CreateWatched, real.callbacks);
+  auto watch = std::make_unique<particletest::StrokeCountWatch<BallActionFilter>>(kFilterID);
   const Rendered separate = RenderWith([](HostedFilter& h) {
     ThreeMasks(h);
     h.SetPopup(0x7A0119, 0);
@@ -470,7 +369,7 @@ TEST_F(BallActionFilterTest, MaskStrokesBecomeTheBalls) {
   EXPECT_EQ(gMaskPathCount, 1);
   const Rendered none = RenderWith([](HostedFilter& h) { h.SetCheckbox(kApplyAEMaskID, true); });
   EXPECT_EQ(gMaskPathCount, 0);
-  AERegistry::RegisterFilter(kFilterID, real.create, real.callbacks);
+  watch.reset();
   ASSERT_EQ(separate.err, 0);
   ASSERT_EQ(combined.err, 0);
   // The balls lie along the strokes: away from every outline nothing is drawn, on them the
@@ -525,22 +424,13 @@ TEST_F(BallActionFilterTest, WorkerCountDoesNotChangeTheImage) {
         h.SetSlider(lightgroup::kNoiseID, 5);
         h.SetSlider(kScatterID, 30);
       },
-      [](HostedFilter& h) {
-        h.SetCheckbox(lightgroup::kUseHostLightsID, true);
-        particletest::AddHostLight(h);
-      },
+      [](HostedFilter& h) { particletest::UseOnePointLight(h, lightgroup::kUseHostLightsID); },
   };
   for (int quality : {0, 1})
     for (size_t i = 0; i < std::size(settings); ++i) {
       SCOPED_TRACE(testing::Message() << quality << " " << i);
       auto render = [&](unsigned workers) {
-        MPSetProcessorsForTesting(workers);
-        const Rendered r = RenderWith([&](HostedFilter& h) {
-          h.effect.Settings().mQuality = quality != 0 ? PF_Quality_HI : PF_Quality_LO;
-          settings[i](h);
-        });
-        MPSetProcessorsForTesting(0);
-        return r;
+        return particletest::RenderOnWorkers(kFilterID, workers, quality != 0, settings[i], Picture());
       };
       const Rendered one = render(1), many = render(16);
       ASSERT_EQ(one.err, 0);

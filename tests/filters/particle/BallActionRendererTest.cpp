@@ -16,6 +16,7 @@
 #include "filters/particle/ballaction/BallActionPass.h"
 #include "filters/particle/ballaction/BallActionRenderer.h"
 #include "filters/particle/ParticleTestLights.h"
+#include "filters/particle/ParticleTestPixels.h"
 #include "lighting/LightGroupIDs.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 
@@ -81,19 +82,8 @@ Placed Place(ValuesKeyFrame k, const PixWorld& source, int quality = 2,
   return out;
 }
 
-std::vector<Pix> PixelsOf(const PixWorld& world) {
-  std::vector<Pix> v;
-  for (int y = 0; y < int(world.GetHeight()); ++y)
-    for (int x = 0; x < int(world.GetWidth()); ++x) v.push_back(world.Line(y).pixels[x]);
-  return v;
-}
-
-bool SameBits(const std::vector<Pix>& a, const std::vector<Pix>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::memcmp(&a[i], &b[i], sizeof(Pix)) != 0) return false;
-  return true;
-}
+using particletest::PixelsOf;
+using particletest::SameBits;
 
 std::vector<Pix> RenderPixels(ValuesKeyFrame k, const PixWorld& source, int quality, unsigned workers,
                               const KRVLightParams* light = nullptr) {
@@ -252,7 +242,9 @@ TEST(BallActionRenderer, OnlyOpaqueSamplesMakeBalls) {
     const std::vector<Pix> before = PixelsOf(dest);
     BallActionParams params;
     ValuesKeyFrame k = Defaults();
-    BallActionRenderer renderer(&host, k, Opaque(24, 24, {0, 0, 0, 0}), dest, params);
+    // The renderer keeps the source by reference: it must outlive the render.
+    const PixWorld clear = Opaque(24, 24, {0, 0, 0, 0});
+    BallActionRenderer renderer(&host, k, clear, dest, params);
     renderer.Render();
     EXPECT_TRUE(SameBits(PixelsOf(dest), before));
   }

@@ -9,6 +9,7 @@
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/particle/ballaction/BallActionRenderer.h"
+#include "filters/particle/common/ParticleMaskRoad.h"
 #include "filters/stylize/glassfamily/RenderScales.h"
 #include "filters/stylize/gluegun/AEMaskPositionProvider.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
@@ -29,30 +30,10 @@ using namespace familydescriptors;
 using namespace gluegunids;
 using namespace lightgroup;
 
-constexpr uint32_t kMaskGroupID = 0x7A0118;
-constexpr uint32_t kPaintStyleGroupID = 0x870008;
 constexpr uint32_t kChooserGroupID = 0x88000E;
 constexpr uint32_t kChooserGroupEndID = 0x880014;
-constexpr uint32_t kAfterEffects7Only = 0x20;
 
-constexpr AEParamInfo kOwnRows[] = {
-    OwnRow(kApplyAEMaskID, "Apply AE Mask", 0),
-    OwnRow(kMaskGroupID, "AE Mask", 0),
-    OwnRow(kPaintStyleGroupID, "Paint Style", 0),
-    OwnRow(kPaintActionID, "Paint Action", 2, "Plain|Wobbly"),
-    OwnRow(kWobbleWidthID, "Wobble Width", 2),
-    OwnRow(kWobbleHeightID, "Wobble Height", 2),
-    OwnRow(kWobbleSpeedID, "Wobble Speed", 2),
-    OwnRow(gluegunids::kRandomSeedID, "Random Seed", 0),
-    OwnRow(kStrokeGroupEndID, "", 0),
-    OwnRow(kChoosePathID, "Choose Path", 3, "All Paths Separate|All Paths Combined|Choose Single Path"),
-    OwnRow(kSinglePathID, "Single Path", 0),
-    OwnRow(gluegunids::kPositionID, "Position", 2),
-    OwnRow(kPathDirectionID, "Path Direction", 4, "Forward|Backward|Forward_Backward|Backward_Forward"),
-    OwnRow(kStrokeWidthID, "Stroke Width", 2),
-    OwnRow(kDensityID, "Density", 2),
-    OwnRow(kTimeSpanID, "Time Span (secs)", 2),
-    OwnRow(kMaskGroupEndID, "", 0),
+constexpr AEParamInfo kBallRows[] = {
     OwnRow(kScatterID, "Scatter", 2),
     OwnRow(kRotationAxisID, "Rotation Axis", 9,
            "X Axis|Y Axis|Z Axis|XY Axis|XZ Axis|YZ Axis|XYZ Axis|X15Z Axis|XY15Z Axis"),
@@ -127,60 +108,6 @@ constexpr DescriptorRow kAddedDescriptors[] = {
     CheckboxRow(kModifyScatterID, false),
     CheckboxRow(kModifyTwistAngleID, false),
     GroupRow(kChooserGroupEndID, kParamTypeGroupEnd),
-    CheckboxRow(kApplyAEMaskID, false),
-    WithReservedFlag(PopupRow(kPathTypeID, 0)),
-    GroupRow(kMaskGroupID, kParamTypeGroupStart),
-    WithReservedFlag(PopupRow(kChoosePathID, kAllPathsSeparate)),
-    MaskPathRow(kSinglePathID),
-    WithReservedFlag(PopupRow(kPathDirectionID, 0)),
-    AngleRow(gluegunids::kPositionID, {-35999, 35999}, {-360, 360}, 0),
-    WithReservedFlag(CheckboxRow(kSinglePhaseID, true)),
-    GroupRow(kMaskGroupEndID, kParamTypeGroupEnd),
-    Limited(SliderRow(kStrokeWidthID, {0, 1024}, {0, 25}, 4), {0, 500}),
-    SliderRow(kDensityID, {0, 200}, {2, 100}, 25),
-    SliderRow(kTimeSpanID, {0, 3000}, {0, 20}, 0),
-    Limited(SliderRow(kReflectionAmountID, {0, 200}, {0, 150}, 100), {0, 200}),
-    SliderRow(kBlobInfluenceID, {0, 100}, {0, 100}, 100),
-    GroupRow(kPaintStyleGroupID, kParamTypeGroupStart),
-    WithReservedFlag(PopupRow(kPaintActionID, 0)),
-    SliderRow(kWobbleWidthID, {0, 1024}, {0, 10}, 2.5f),
-    SliderRow(kWobbleHeightID, {0, 1024}, {0, 10}, 2.5f),
-    SliderRow(kWobbleSpeedID, {0, 500}, {0, 100}, 25),
-    SliderRow(gluegunids::kRandomSeedID, {0, 32000}, {0, 32000}, 0),
-    GroupRow(kStrokeGroupEndID, kParamTypeGroupEnd),
-};
-
-// The mask-path and stroke controls exist only under After Effects 7 or later.
-constexpr uint32_t kMaskControls[] = {
-    kApplyAEMaskID, kMaskGroupID,       kChoosePathID,  kSinglePathID,  kPathDirectionID, gluegunids::kPositionID,
-    kMaskGroupEndID, kStrokeWidthID,    kDensityID,     kTimeSpanID,    kPaintStyleGroupID, kPaintActionID,
-    kWobbleWidthID, kWobbleHeightID,    kWobbleSpeedID, gluegunids::kRandomSeedID, kStrokeGroupEndID};
-
-// The mask road's controls with the labels the supervision gives them; "Path Direction" is
-// named "Direction" from the first supervision on.
-enum class MaskRule : uint8_t { kMask, kSinglePath, kWobbly };
-struct MaskControl {
-  uint32_t id;
-  const char* label;
-  MaskRule rule;
-};
-constexpr MaskControl kMaskLabels[] = {
-    {kMaskGroupID, "AE Mask", MaskRule::kMask},
-    {kChoosePathID, "Choose Path", MaskRule::kMask},
-    {kSinglePathID, "Single Path", MaskRule::kSinglePath},
-    {gluegunids::kPositionID, "Position", MaskRule::kMask},
-    {kPathDirectionID, "Direction", MaskRule::kMask},
-    {kMaskGroupEndID, "", MaskRule::kMask},
-    {kPaintStyleGroupID, "Paint Style", MaskRule::kMask},
-    {kPaintActionID, "Paint Action", MaskRule::kMask},
-    {kWobbleWidthID, "Wobble Width", MaskRule::kWobbly},
-    {kWobbleHeightID, "Wobble Height", MaskRule::kWobbly},
-    {kWobbleSpeedID, "Wobble Speed", MaskRule::kWobbly},
-    {gluegunids::kRandomSeedID, "Random Seed", MaskRule::kWobbly},
-    {kStrokeGroupEndID, "", MaskRule::kMask},
-    {kStrokeWidthID, "Stroke Width", MaskRule::kMask},
-    {kDensityID, "Density", MaskRule::kMask},
-    {kTimeSpanID, "Time Span (secs)", MaskRule::kMask},
 };
 
 constexpr uint32_t kChooserOptions[] = {kChooserGroupID,   kMaskSourceID,       kMaskResultID,    kModifyBallSizeID,
@@ -194,7 +121,9 @@ std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable = [] {
     particlefamily::TableParts parts;
     parts.showOverlayFlags = 0x02;
-    return ParticleFilter::BuildTable(kFilterID, kOwnRows, parts);
+    std::vector<AEParamInfo> own(particlemask::Rows().begin(), particlemask::Rows().end());
+    own.insert(own.end(), std::begin(kBallRows), std::end(kBallRows));
+    return ParticleFilter::BuildTable(kFilterID, own, parts);
   }();
   return sTable;
 }
@@ -205,7 +134,7 @@ BallActionFilter::BallActionFilter() : ParticleFilter(kFilterID, sParamArray()) 
   KRVLightUI::InitParameterMap(map, particlefamily::LightDefaults(50, 10, 100, 50), 0);
   InitParameterMap2(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
-  for (uint32_t id : kMaskControls) map.AddHostFlags(id, kAfterEffects7Only);
+  for (uint32_t id : particlemask::AfterEffects7Controls()) map.AddHostFlags(id, particlemask::kAfterEffects7Only);
 }
 
 BallActionFilter::~BallActionFilter() = default;
@@ -218,6 +147,7 @@ void BallActionFilter::InitParameterMap2(ParamDescription& map, unsigned) {
   const bool limited = ValuesLimitedToSliderRange();
   Describe(map, kMixDescriptor, limited);
   Describe(map, kAddedDescriptors, limited);
+  Describe(map, particlemask::Descriptors(), limited);
 }
 
 PF_Err BallActionFilter::HandleUserChangedSupervisorParameter() {
@@ -240,15 +170,7 @@ PF_Err BallActionFilter::HandleUserChangedSupervisorParameter() {
   enableIf(kLightingID, !hostLights);
   enableIf(kShadingID, lighting == kLightingSimple && !hostLights);
 
-  const bool maskOn = IsParameterChecked(kApplyAEMaskID);
-  const bool single = GetParameterPopup(kChoosePathID) == kChooseSinglePath;
-  const bool wobbly = GetParameterPopup(kPaintActionID) != 0;
-  for (const MaskControl& c : kMaskLabels) {
-    const bool on = maskOn && (c.rule == MaskRule::kMask         ? true
-                               : c.rule == MaskRule::kSinglePath ? single
-                                                                 : wobbly);
-    EnableParameter(long(c.id), c.label, on, true);
-  }
+  EnableMaskRoadControls();
   // The option group follows the chooser alone.
   const bool chooserOn = GetParameterPopup(pixelchooser::kViewModeID) != 0;
   for (uint32_t id : kChooserOptions) enableIf(id, chooserOn);
@@ -259,21 +181,7 @@ PF_Err BallActionFilter::HandleUserChangedSupervisorParameter() {
 }
 
 PF_Err BallActionFilter::PaintMaskStrokes(const PixWorld& dest, PixWorld& work) {
-  const auto provider = std::make_unique<AEMaskPositionProvider>(
-      this, int(gluegunids::kPositionID), int(kSinglePhaseID), ChooseMaskPath(GetOption(kChoosePathID)),
-      int(kSinglePathID), int(kPathDirectionID), kOffsetFromPathEnd, 1.0f, -1);
-  if (GetErrorStatus() != 0) return PF_Err(GetErrorStatus());
-  if (provider->Stopped()) return kStopped;
-  // Joined masks make one stroke; a single path holds its chosen mask alone.
-  mMaskPathCount = provider->GetNumberOfEntities();
-  if (mMaskPathCount <= 0) return 0;
-  if (const int failed = GlueGunFilterNS::PaintMaskStrokes(*this, KeyFrameForRender(), *provider, mMaskPathCount,
-                                                           work, dest, mPixelChooserMap.get(), false))
-    return PF_Err(failed);
-  dest.CopyTo(work);
-  if (dest.GetBaseAddress() != nullptr)
-    dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
-  return 0;
+  return PaintMaskRoad(dest, work, mMaskPathCount);
 }
 
 PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
@@ -306,17 +214,11 @@ PF_Err BallActionFilter::Render(const PixWorld& source, const PixWorld& dest) {
 
   KRVLightUI::InitializeLightParams(params.mLight, *this, dest, params.mDownsampleX * params.mInvPixelAspect,
                                     params.mDownsampleY * params.mFieldAspectY, false);
-  // A stopped render leaves the output as the host cleared it, not half drawn.
-  const auto stopped = [&] {
-    if (dest.GetBaseAddress() != nullptr)
-      dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
-    return kStopped;
-  };
   {
     BallActionRenderer renderer(host, KeyFrameForRender(), work, dest, params);
-    if (renderer.Render()) return stopped();
+    if (renderer.Render()) return StoppedRender(dest);
   }
-  if (StopRequested()) return stopped();
+  if (StopRequested()) return StoppedRender(dest);
   MixWithOriginal(source, dest, maskResult);
   return PF_Err(GetErrorStatus());
 }

@@ -95,12 +95,13 @@ inline Vector3 NormalOf(float nx, float ny, float fd, float ir2) {
   return n;
 }
 
-// Standard: the built-in light with its noise, the row's generator advanced once. (x, y) is
-// the output pixel; unitX and unitY turn it into full-resolution units.
-inline void ShadeStandard(Pix& c, KRVLight& light, const Vector3& n, int32_t x, int32_t y, float unitX,
+// Standard on three channels given as fractions of full: lit and limited to 0..1 in place,
+// the light's generator advanced once. False, with nothing changed, while the light is off.
+// (x, y) is the output pixel; unitX and unitY turn it into full-resolution units.
+inline bool LightStandard(float (&rgb)[3], KRVLight& light, const Vector3& n, int32_t x, int32_t y, float unitX,
                           float unitY) {
   const KRVLightParams& lp = light.Params();
-  if (!lp.mLightOn) return;
+  if (!lp.mLightOn) return false;
   Vector3 l = lp.mLightVector;
   if (lp.mLightType != 0) {
     l = {l.x - float(x) * unitX, l.y - float(y) * unitY, l.z};
@@ -122,17 +123,25 @@ inline void ShadeStandard(Pix& c, KRVLight& light, const Vector3& n, int32_t x, 
   const double diffuse = double(d) * double(lp.mDiffuse) + noise;
   const double highlight = double(h) * double(lp.mSpecular) + noise;
   const double metal = double(lp.NonMetallicFraction());
-  auto lit = [&](Channel& channel, int index) {
-    const double s = double(FractionOf(channel));
-    const double lc = double(lp.ColourFraction(index));
+  for (int i = 0; i < 3; ++i) {
+    const double s = double(rgb[i]);
+    const double lc = double(lp.ColourFraction(i));
     double out = s * ambient + s * lc * diffuse;
     if (h > 0.0f) out += lc * (s + std::max(0.0, 1.0 - s) * metal) * highlight;
-    const float limited = out > 0.0 ? float(std::min(out, 1.0)) : 0.0f;
-    channel = Level(limited);
-  };
-  lit(c.red, 0);
-  lit(c.green, 1);
-  lit(c.blue, 2);
+    rgb[i] = out > 0.0 ? float(std::min(out, 1.0)) : 0.0f;
+  }
+  return true;
+}
+
+// Standard on a pixel of the build: LightStandard on its channels' fractions, the results
+// rounded to the build's levels.
+inline void ShadeStandard(Pix& c, KRVLight& light, const Vector3& n, int32_t x, int32_t y, float unitX,
+                          float unitY) {
+  float rgb[3] = {FractionOf(c.red), FractionOf(c.green), FractionOf(c.blue)};
+  if (!LightStandard(rgb, light, n, x, y, unitX, unitY)) return;
+  c.red = Level(rgb[0]);
+  c.green = Level(rgb[1]);
+  c.blue = Level(rgb[2]);
 }
 
 // The host's lights: each light's contribution summed, unlimited in the float build.

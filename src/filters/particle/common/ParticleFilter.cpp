@@ -4,13 +4,18 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "chooser/PixelChooserSetup.h"
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/FamilyRows.h"
 #include "filters/common/SharedParamIds.h"
+#include "filters/particle/common/ParticleMaskRoad.h"
+#include "filters/stylize/gluegun/AEMaskPositionProvider.h"
+#include "filters/stylize/gluegun/GlueGunParamIds.h"
+#include "filters/stylize/gluegun/GlueGunStrokePaint.h"
+#include "image/PixWorld.h"
 #include "params/KeyFrame.h"
-#include "pixelops/maputil/PixMapMix.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "shell/common/HostIdentification.h"
 #include "tracker/AEMotionTrackerFilter.h"
@@ -127,16 +132,48 @@ void ParticleFilter::MakeWorkingImage(const PixWorld& source, bool maskSource, P
   }
 }
 
-void ParticleFilter::MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool maskResult) {
-  const float m = GetParamFloat(familyparams::kMixWithOriginalID) / 100.0f;
-#if defined(KRV_BUILD_FLOAT)
-  const float amount = m * 256.0f;
-#else
-  const float amount = std::trunc(m * 256.0f);
-#endif
-  if (mPixelChooserMap != nullptr && maskResult) {
-    mPixelChooserMap->MixPixMapsAlphaAware(source, dest, amount);
-  } else if (m != 0.0f) {
-    MixPixMapsAlphaAware(source, dest, amount);
+void ParticleFilter::EnableMaskRoadControls() {
+  using particlemask::Rule;
+  const bool maskOn = IsParameterChecked(particlemask::kApplyAEMaskID);
+  const bool single = GetParameterPopup(gluegunids::kChoosePathID) == kChooseSinglePath;
+  const bool wobbly = GetParameterPopup(gluegunids::kPaintActionID) != 0;
+  for (const particlemask::Control& c : particlemask::Controls()) {
+    const bool on = maskOn && (c.rule == Rule::kMask ? true : c.rule == Rule::kSinglePath ? single : wobbly);
+    EnableParameter(long(c.id), c.label, on, true);
   }
+}
+
+PF_Err ParticleFilter::PaintMaskRoad(const PixWorld& dest, PixWorld& work, int32_t& strokes) {
+  strokes = 0;
+  const auto provider = std::make_unique<AEMaskPositionProvider>(
+      this, int(gluegunids::kPositionID), int(gluegunids::kSinglePhaseID),
+      ChooseMaskPath(GetOption(gluegunids::kChoosePathID)), int(gluegunids::kSinglePathID),
+      int(gluegunids::kPathDirectionID), kOffsetFromPathEnd, 1.0f, -1);
+  if (GetErrorStatus() != 0) return PF_Err(GetErrorStatus());
+  if (provider->Stopped()) return kStopped;
+  // Joined masks make one stroke; a single path holds its chosen mask alone.
+  strokes = provider->GetNumberOfEntities();
+  if (strokes <= 0) return 0;
+  if (const int failed = GlueGunFilterNS::PaintMaskStrokes(*this, KeyFrameForRender(), *provider, strokes, work, dest,
+                                                           mPixelChooserMap.get(), false))
+    return PF_Err(failed);
+  dest.CopyTo(work);
+  if (dest.GetBaseAddress() != nullptr)
+    dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
+  return 0;
+}
+
+PF_Err ParticleFilter::StoppedRender(const PixWorld& dest) {
+  if (dest.GetBaseAddress() != nullptr)
+    dest.Fill(ShortRect{0, 0, int16_t(dest.GetHeight()), int16_t(dest.GetWidth())}, Pix{});
+  return kStopped;
+}
+
+void ParticleFilter::MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool byWeightMap) {
+#if defined(KRV_BUILD_FLOAT)
+  const float amount = MixWithOriginalAmount();
+#else
+  const float amount = std::trunc(MixWithOriginalAmount());
+#endif
+  MixTowardSource(source, dest, amount, MixKind::kAlphaAware, byWeightMap);
 }

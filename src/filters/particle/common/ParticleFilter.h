@@ -35,7 +35,7 @@ struct TableParts {
   std::optional<int64_t> showOverlayFlags;
   bool trackerRows = true;
   std::optional<pixelchooser::PCVariant> chooser = pixelchooser::PCVariant::A;
-  // The preset header's stored identifier; none: the family's 0x840013.
+  // Row 1's identifier where the class has a preset header; none: the stored header's.
   std::optional<uint32_t> presetHeaderID;
 };
 
@@ -82,7 +82,16 @@ class ParticleFilter : public FamilyIdentityFrame<FamilyFilter, particlefamily::
   // The image the particles are made from: a copy of the source, or the source masked by the
   // chooser's weights; left empty for a source without pixels.
   void MakeWorkingImage(const PixWorld& source, bool maskSource, PixWorld& work);
-  // "Mix with Original": the source blended back by the chooser's weights and the mix with
-  // "Mask Result" (when there is a weight map), else uniformly when the mix is not 0.
-  void MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool maskResult);
+  // The mask road's controls (particlemask::Controls) enabled and named by "Apply AE Mask",
+  // "Choose Path" and "Paint Action".
+  void EnableMaskRoadControls();
+  // The layer's masks painted as glue strokes into dest, seen through `work`, then copied into
+  // `work` and dest cleared; `strokes` gets the stroke entities (0: no mask, nothing painted
+  // and nothing cleared). A nonzero answer ends the render.
+  PF_Err PaintMaskRoad(const PixWorld& dest, PixWorld& work, int32_t& strokes);
+  // A stopped render leaves dest as the host cleared it, not half drawn: cleared, kStopped.
+  PF_Err StoppedRender(const PixWorld& dest);
+  // "Mix with Original" over the result: by the chooser's weight map when `byWeightMap` and the
+  // map exists, otherwise plainly when it is not 0; the integer builds pass whole 256ths.
+  void MixWithOriginal(const PixWorld& source, const PixWorld& dest, bool byWeightMap);
 };
