@@ -20,12 +20,12 @@
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
+#include "params/ParamDescription.h"
 #include "pixelops/blend/ModeConversions.h"
 #include "pixelops/composite/CompositePixMaps.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "pixelops/maputil/ResizePixMap.h"
 #include "resample/ResamplingServices.h"
-#include "params/ParamDescription.h"
 #include "shell/FilterShell.h"
 #include "shell/controls/AEControl.h"
 #include "shell/registry/AERegistry.h"
@@ -89,8 +89,10 @@ using Setting = std::function<void(HostedFilter&)>;
 
 Pix MakePix(double a, double r, double g, double b) {
   auto units = [](double v) {
-    if constexpr (kInteger) return BuildTraits::Channel(std::lround(std::clamp(v, 0.0, 1.0) * kWhite));
-    else return BuildTraits::Channel(v);
+    if constexpr (kInteger)
+      return BuildTraits::Channel(std::lround(std::clamp(v, 0.0, 1.0) * kWhite));
+    else
+      return BuildTraits::Channel(v);
   };
   Pix p;
   p.alpha = units(a);
@@ -468,7 +470,8 @@ TEST_F(BlurDissolve, TheCrossFadeIsTheComposites) {
 // The amounts the blur is handed: the controls' values scaled afresh for every image.
 TEST_F(BlurDissolve, TheStrengthsReachTheBlursKeyFrame) {
   const Picture source = Source(), reveal = Reveal();
-  RenderWith(source, &reveal, [](HostedFilter& h) { PctDone(h, 25); }, kProbedID);
+  RenderWith(
+      source, &reveal, [](HostedFilter& h) { PctDone(h, 25); }, kProbedID);
   ASSERT_EQ(BlurCalls().size(), 2u);
   EXPECT_FLOAT_EQ(BlurCalls()[0].horizontal, 25.0f);
   EXPECT_FLOAT_EQ(BlurCalls()[0].vertical, 25.0f);
@@ -476,13 +479,14 @@ TEST_F(BlurDissolve, TheStrengthsReachTheBlursKeyFrame) {
   EXPECT_FLOAT_EQ(BlurCalls()[1].vertical, 75.0f);
   for (double pct : {25.0, 50.0, 75.0}) {
     BlurCalls().clear();
-    RenderWith(source, &reveal,
-               [pct](HostedFilter& h) {
-                 PctDone(h, pct);
-                 h.SetPopup(kBlurImageID, kDissolve);
-                 h.SetSlider(kVerticalID, 40);
-               },
-               kProbedID);
+    RenderWith(
+        source, &reveal,
+        [pct](HostedFilter& h) {
+          PctDone(h, pct);
+          h.SetPopup(kBlurImageID, kDissolve);
+          h.SetSlider(kVerticalID, 40);
+        },
+        kProbedID);
     ASSERT_EQ(BlurCalls().size(), 1u);
     const float strength = pct == 50 ? 1.0f : 0.5f;
     EXPECT_FLOAT_EQ(BlurCalls()[0].horizontal, 50.0f * strength) << pct;
@@ -491,20 +495,27 @@ TEST_F(BlurDissolve, TheStrengthsReachTheBlursKeyFrame) {
   // Not clamped: near the end the source is blurred at almost twice the set amount; without a
   // reveal only the source is blurred.
   BlurCalls().clear();
-  RenderWith(source, nullptr, [](HostedFilter& h) { PctDone(h, 99); }, kProbedID);
+  RenderWith(
+      source, nullptr, [](HostedFilter& h) { PctDone(h, 99); }, kProbedID);
   ASSERT_EQ(BlurCalls().size(), 1u);
   EXPECT_NEAR(BlurCalls()[0].horizontal, 99.0f, 1e-3);
   // "Off" blurs nothing; a delay of +100 holds the blur back until the middle.
   BlurCalls().clear();
-  RenderWith(source, &reveal, [](HostedFilter& h) {
-    PctDone(h, 40);
-    h.SetPopup(kBlurImageID, kOff);
-  }, kProbedID);
+  RenderWith(
+      source, &reveal,
+      [](HostedFilter& h) {
+        PctDone(h, 40);
+        h.SetPopup(kBlurImageID, kOff);
+      },
+      kProbedID);
   EXPECT_TRUE(BlurCalls().empty());
-  RenderWith(source, &reveal, [](HostedFilter& h) {
-    PctDone(h, 40);
-    h.SetSlider(kDelayID, 100);
-  }, kProbedID);
+  RenderWith(
+      source, &reveal,
+      [](HostedFilter& h) {
+        PctDone(h, 40);
+        h.SetSlider(kDelayID, 100);
+      },
+      kProbedID);
   ASSERT_EQ(BlurCalls().size(), 2u);
   EXPECT_EQ(BlurCalls()[0].horizontal, 0.0f);
   EXPECT_FLOAT_EQ(BlurCalls()[1].horizontal, 100.0f);
@@ -537,9 +548,9 @@ TEST_F(BlurDissolve, TheBlurStepWithTheMixAndTheChooser) {
   // "Blur Mix w Orig." 100 gives the source back, with and without a post-effect chooser.
   for (bool chooser : {false, true}) {
     const Rendered cancelled = RenderWith(source, nullptr, BlurStep(50, [chooser](HostedFilter& h) {
-      h.SetSlider(kMixOrigID, 100);
-      if (chooser) ChooseRectangle(h, 0);
-    }));
+                                            h.SetSlider(kMixOrigID, 100);
+                                            if (chooser) ChooseRectangle(h, 0);
+                                          }));
     EXPECT_LE(WorstLevels(cancelled.pixels, source.pixels), kTolerance) << chooser;
   }
   // Pre-effect: only the chosen pixels are blurred; far from them the source stays.
@@ -576,9 +587,9 @@ TEST_F(BlurDissolve, PreEffectWithAMixKeepsAPartlyTransparentSource) {
   const Picture source = Uniform(48, 24, 0.5);
   for (int apply : {1, 2}) {
     const Rendered r = RenderWith(source, nullptr, BlurStep(50, [apply](HostedFilter& h) {
-      ChooseRectangle(h, apply);
-      h.SetSlider(kMixOrigID, 50);
-    }));
+                                    ChooseRectangle(h, apply);
+                                    h.SetSlider(kMixOrigID, 50);
+                                  }));
     ASSERT_EQ(r.err, 0);
     for (int y = 0; y < 24; ++y)
       for (int x = 30; x < 48; ++x) EXPECT_NEAR(A(r.pixels[size_t(y * 48 + x)]), 0.5, 1.0 / 255) << apply;
@@ -616,10 +627,9 @@ TEST_F(BlurDissolve, DamagedValuesTinyLayersAndEmptyRevealsRender) {
     uint32_t id;
     double value;
   };
-  const Case cases[] = {{kPercentDoneID, -50},    {kPercentDoneID, 150},   {kDelayID, 32767},
-                        {kDelayID, -32767},       {kMasterBlurID, 32767},  {kHorizontalID, 32767},
-                        {kVerticalID, 32767},     {kMixID, -32768},        {kMixID, 32767},
-                        {kBlurApplyMixID, 32767}, {kMixOrigID, -32768},    {kMixOrigID, 32767}};
+  const Case cases[] = {{kPercentDoneID, -50},  {kPercentDoneID, 150},    {kDelayID, 32767},    {kDelayID, -32767},
+                        {kMasterBlurID, 32767}, {kHorizontalID, 32767},   {kVerticalID, 32767}, {kMixID, -32768},
+                        {kMixID, 32767},        {kBlurApplyMixID, 32767}, {kMixOrigID, -32768}, {kMixOrigID, 32767}};
   for (const Case& c : cases)
     for (int mode : {kDissolve, kSourceAndReveal}) {
       const Rendered r = RenderWith(source, &reveal, [&](HostedFilter& h) {
