@@ -6,12 +6,12 @@
 #include "compat/MemoryHandles.h"
 #include "filters/common/ApplyModeComposite.h"
 #include "filters/common/SharedParamIds.h"
+#include "filters/transition/common/CrossFade.h"
 #include "filters/transition/common/TransitionParamIds.h"
 #include "image/BuildPixel.h"
 #include "params/KeyFrame.h"
 #include "pixelops/blend/ModeConversions.h"
 #include "pixelops/composite/CompositePixMaps.h"
-#include "pixelops/maputil/PixMapAlpha.h"
 #include "platform/streams/LException.h"
 #include "shell/layers/ShellLayer.h"
 #include "ui/ContainerOverlay.h"
@@ -102,11 +102,9 @@ void EffectDissolveFilter::RenderTransition(const PixWorld& source, const PixWor
     const float toward = g < 0.5f ? 100.0f : float((double((g - 0.5f) * -2.0f) + 1.0) * 100.0);
     opacity = opacity + (c * 0.00390625f) * (toward - opacity);
   }
-  if (opacity < 100.0f) {
-    CopyAndScaleAlpha(source, target, opacity, host);
-  } else {
-    source.CopyTo(target);
-  }
+  // Normal lays the faded source straight over the reveal, in one pass where the sizes agree.
+  if (reveal != nullptr && mode == kApplyNormal && FadeSourceOverReveal(host, source, *reveal, target, opacity)) return;
+  FadeSource(host, source, target, opacity);
   if (reveal == nullptr) return;
   if (mode == kApplyNormal) {
     CompositePixMapsBehind(*reveal, target, nullptr, 256.0f, false, host);
