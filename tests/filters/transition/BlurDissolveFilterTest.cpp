@@ -596,6 +596,31 @@ TEST_F(BlurDissolve, PreEffectWithAMixKeepsAPartlyTransparentSource) {
   }
 }
 
+// "View Chosen Pixels" runs the road at 0 % and 100 % too; the chooser draws its view of the
+// image the blur runs on, the source first, then the reveal.
+TEST_F(BlurDissolve, ViewChosenPixelsShowsTheChoiceAtTheEndsToo) {
+  const Picture source = Source(48, 24), reveal = Reveal(48, 24);
+  const auto view = [](double pct, int mode) {
+    return [pct, mode](HostedFilter& h) {
+      PctDone(h, pct);
+      h.SetPopup(kBlurImageID, mode);
+      ChooseRectangle(h, 0);
+      h.SetPopup(kChooserID, 2);
+    };
+  };
+  const Rendered at0 = RenderWith(source, &reveal, view(0, kSourceAndReveal));
+  const Rendered at100 = RenderWith(source, &reveal, view(100, kSourceAndReveal));
+  ASSERT_EQ(at0.err, 0);
+  EXPECT_FALSE(Same(at0.pixels, source.pixels));
+  EXPECT_FALSE(Same(at100.pixels, reveal.pixels));
+  // The region's view ends the road at the first blur; with the blur on the reveal alone it
+  // comes from the reveal's, so without a reveal there is none and the dissolve shows.
+  EXPECT_TRUE(Same(at0.pixels, at100.pixels));
+  EXPECT_TRUE(Same(RenderWith(source, &reveal, view(50, kRevealLayer)).pixels, at0.pixels));
+  EXPECT_TRUE(Same(RenderWith(source, &reveal, view(50, kSourceLayer)).pixels, at0.pixels));
+  EXPECT_FALSE(Same(RenderWith(source, nullptr, view(50, kRevealLayer)).pixels, at0.pixels));
+}
+
 TEST_F(BlurDissolve, WorkersGiveTheSameFrames) {
   const Picture source = Source(61, 37), reveal = Reveal(61, 37);
   for (int mode : {kDissolve, kSourceLayer, kRevealLayer, kSourceAndReveal, kOff}) {
