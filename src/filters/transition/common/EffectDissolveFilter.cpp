@@ -124,9 +124,11 @@ PF_Err EffectDissolveFilter::Render(const PixWorld& source, const PixWorld& dest
 
 PF_Err EffectDissolveFilter::RenderRoad(const PixWorld& source, const PixWorld& dest) {
   KeyFrameForRender();
+  CaptureRoadValues(RoadPoint::kStart);
   const bool automatic = GetOption(kAnimationID) == kAnimationAuto;
   NewSetPercentDoneKeyFrame();
   const float p = float(double(Settled(GetFloatParam(kPercentDoneID), 0, 100, 50)) * 0.01);
+  CaptureRoadValues(RoadPoint::kPercentDoneRead);
 
   // The layer to reveal, at the source's size; it stays checked out until the road ends.
   std::optional<ShellLayer> layer;
@@ -142,7 +144,7 @@ PF_Err EffectDissolveFilter::RenderRoad(const PixWorld& source, const PixWorld& 
   KeyFrame chooserSettings(host);
   StuffPixelChooserParmsInKeyframe(chooserSettings);
   const PixelChooserSetup setup(host, chooserSettings, dest);
-  if (setup.mViewMode != kViewChosen) {
+  if (setup.mViewMode != kViewChosen && TakesShortcuts()) {
     if (p == 0.0f) {
       source.CopyTo(dest);
       return PF_Err(GetErrorStatus());

@@ -100,6 +100,13 @@ class EffectDissolveFilter : public FamilyIdentityFrame<FamilyFilter, effectdiss
   // Runs the member's effect; true when the output already holds the frame (the chooser drew
   // its view, or the shell holds an error), which ends the road.
   virtual bool RenderFilter(const effectdissolve::FilterStep& step) = 0;
+  // Where a member keeps values before its effect writes into the key frame: at the road's
+  // start, and once "Percent Done" is read (before the layer to reveal is checked out).
+  enum class RoadPoint { kStart, kPercentDoneRead };
+  virtual void CaptureRoadValues(RoadPoint) {}
+  // Whether the road copies the source at exactly 0 and the reveal at exactly 1 (outside "View
+  // Chosen Pixels"); a member may take the shortcuts under a further condition.
+  virtual bool TakesShortcuts() { return true; }
   virtual void EnableOwnControls() {}
   virtual void RegisterOwnWidgets(ContainerOverlay&) {}
 
