@@ -39,7 +39,8 @@ namespace {
 
 using filtertest::HostedFilter;
 
-constexpr int32_t kProbedID = 196;
+// The filter as registered for these tests: it records the amounts each blur is handed.
+constexpr int32_t kProbedID = kFilterID;
 constexpr uint32_t kBlurImageID = 0x7100BA, kDelayID = 0x7100BB, kBlurTypeID = 0x8F0001, kHorizontalID = 0x8F0004,
                    kVerticalID = 0x8F0005, kModeID = 0x7100BF, kMixID = 0x7100C0, kBlurApplyModeID = 0x840027,
                    kBlurApplyMixID = 0x840028, kMixOrigID = 0x74, kChooserID = 0x610021, kApplyChooserID = 0x610022,
