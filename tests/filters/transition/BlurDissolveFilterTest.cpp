@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DissolveTableRows.h"
 #include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
@@ -181,17 +182,9 @@ double WorstLevels(const std::vector<Pix>& a, const std::vector<Pix>& b) {
 const double kTolerance = kInteger ? 1.01 : 1e-3;  // in 8-bit levels
 
 TEST_F(BlurDissolve, TheTableRowByRow) {
-  struct Row {
-    uint32_t id;
-    const char* name;
-    int64_t flags, count;
-    const char* items;
-  };
-  const char* modes =
-      "Normal|Lighten|Darken|Multiply|Screen|Difference|Lighter|Darker|Scale Multiply|Scale Screen|Difference X 2|"
-      "Difference X 4|Add|Subtract|Overlay|Soft Light|Hard Light|Hue|Saturation|Color|Lightness|Boost Expo 1|"
-      "Boost Expo 2|Boost Eq Power +|Boost Eq Power -|Boost Bias|50 50 Mix";
-  const Row rows[] = {
+  using dissolvetest::Row;
+  const char* modes = dissolvetest::kModes;
+  const std::vector<Row> rows = {
       {0x0, "", 32, 2, nullptr},
       {0x1, "KRV Blur Dissolve", 32, 2, nullptr},
       {0x84002e, "Show Overlay Controls", 2, 0, ""},
@@ -223,20 +216,7 @@ TEST_F(BlurDissolve, TheTableRowByRow) {
   };
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 58u);
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    SCOPED_TRACE(testing::Message() << "row " << i);
-    EXPECT_EQ(table[i].mParamID, rows[i].id);
-    EXPECT_STREQ(table[i].mName, rows[i].name);
-    EXPECT_EQ(table[i].mFlags, rows[i].flags);
-    EXPECT_EQ(table[i].mNumber, rows[i].count);
-    if (rows[i].items == nullptr) {
-      EXPECT_EQ(table[i].mText, nullptr);
-    } else {
-      EXPECT_STREQ(table[i].mText, rows[i].items);
-    }
-    EXPECT_EQ(table[i].mHasDefault, i == 12 ? 1 : 0);
-    EXPECT_EQ(table[i].mDefault, i == 12 ? 0xFFFFFFFFu : 0u);
-  }
+  dissolvetest::ExpectRows(table, rows);
   // The chooser's block with "Apply PixelChooser" second.
   const uint32_t chooser[] = {0x610021, 0x610022, 0x610001, 0x610002, 0x61001d, 0x610003, 0x610023, 0x610004,
                               0x610005, 0x610007, 0x610009, 0x61000a, 0x61001f, 0x61000c, 0x61000b, 0x61000d,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DissolveTableRows.h"
 #include "chooser/PixelChooserDescriptors.h"
 #include "filters/transition/glowdissolve/GlowDissolveTable.h"
 #include "filters/transition/spiralblurdissolve/SpiralBlurDissolveTable.h"
@@ -19,36 +20,13 @@
 
 namespace {
 
-struct Row {
-  uint32_t id;
-  const char* name;
-  int64_t flags, count;
-  const char* items;
-};
-
-constexpr const char* kModes =
-    "Normal|Lighten|Darken|Multiply|Screen|Difference|Lighter|Darker|Scale Multiply|Scale Screen|Difference X 2|"
-    "Difference X 4|Add|Subtract|Overlay|Soft Light|Hard Light|Hue|Saturation|Color|Lightness|Boost Expo 1|"
-    "Boost Expo 2|Boost Eq Power +|Boost Eq Power -|Boost Bias|50 50 Mix";
+using dissolvetest::kModes;
+using dissolvetest::Row;
 
 void ExpectTable(std::span<const AEParamInfo> table, size_t count, const std::vector<Row>& rows) {
   ASSERT_EQ(table.size(), count);
   ASSERT_EQ(rows.size() + 30, count);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "row " << i << " " << rows[i].name);
-    EXPECT_EQ(table[i].mParamID, rows[i].id);
-    EXPECT_STREQ(table[i].mName, rows[i].name);
-    EXPECT_EQ(table[i].mFlags, rows[i].flags);
-    EXPECT_EQ(table[i].mNumber, rows[i].count);
-    if (rows[i].items == nullptr) {
-      EXPECT_EQ(table[i].mText, nullptr);
-    } else {
-      EXPECT_STREQ(table[i].mText, rows[i].items);
-    }
-    // Only the layer to reveal has a default: -1.
-    EXPECT_EQ(table[i].mHasDefault, rows[i].id == 0x71003f ? 1 : 0);
-    EXPECT_EQ(table[i].mDefault, rows[i].id == 0x71003f ? 0xFFFFFFFFu : 0u);
-  }
+  dissolvetest::ExpectRows(table, rows);
   const std::span<const AEParamInfo> block = pixelchooser::PixelChooserParamInfo(pixelchooser::PCVariant::A);
   ASSERT_EQ(block.size(), 30u);
   for (size_t i = 0; i < 30; ++i) {
