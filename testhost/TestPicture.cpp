@@ -95,6 +95,20 @@ void TestPictureRow(int32_t width, int32_t height, int32_t y, int32_t x, int32_t
     }
 }
 
+PF_PixelFloat RevealPicturePixel(int32_t width, int32_t height, int32_t x, int32_t y)
+{
+    const PF_PixelFloat p = TestPicturePixel(width, height, width - 1 - x, height - 1 - y);
+    return {1.0f, 1.0f - p.red, 1.0f - p.green, 1.0f - p.blue};
+}
+
+void RevealPictureRow(int32_t width, int32_t height, int32_t y, int32_t x, int32_t count,
+                      PF_PixelFloat* pixels)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        pixels[i] = RevealPicturePixel(width, height, x + i, y);
+    }
+}
+
 LayerSource TestPictureLayer(int32_t width, int32_t height)
 {
     LayerSource layer;

@@ -17,4 +17,10 @@ void TestPictureRow(int32_t width, int32_t height, int32_t y, int32_t x, int32_t
 // A still layer of the picture, filled row by row.
 LayerSource TestPictureLayer(int32_t width, int32_t height);
 
+// The second built-in picture, for a second layer: the test picture turned by 180 degrees,
+// each colour channel c replaced by 1 - c, alpha 1 everywhere.
+PF_PixelFloat RevealPicturePixel(int32_t width, int32_t height, int32_t x, int32_t y);
+void RevealPictureRow(int32_t width, int32_t height, int32_t y, int32_t x, int32_t count,
+                      PF_PixelFloat* pixels);
+
 } // namespace testhost

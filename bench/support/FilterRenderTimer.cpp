@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "compat/Multiprocessing.h"
 #include "resample/ResamplingServices.h"
@@ -39,12 +41,23 @@ testhost::LayerSource SourceLayer(const PixWorld& source) {
   testhost::LayerSource layer;
   layer.mWidth = int32_t(source.GetWidth());
   layer.mHeight = int32_t(source.GetHeight());
+  // In bands on threads of its own, as a host hands a large layer over: a second layer is
+  // checked out inside the timed Render.
   layer.mFill = [source](int32_t, const PF_LRect& rect, PF_LayerDef& world) {
     const size_t bytes = size_t(rect.right - rect.left) * sizeof(PF_PixelFloat);
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-      const auto* from = reinterpret_cast<const char*>(source.Line(y).pixels + rect.left);
-      std::memcpy(static_cast<char*>(world.data) + ptrdiff_t(y - rect.top) * world.rowbytes, from, bytes);
-    }
+    const auto copyRows = [&](int32_t first, int32_t end) {
+      for (int32_t y = first; y < end; ++y) {
+        const auto* from = reinterpret_cast<const char*>(source.Line(y).pixels + rect.left);
+        std::memcpy(static_cast<char*>(world.data) + ptrdiff_t(y - rect.top) * world.rowbytes, from, bytes);
+      }
+    };
+    const int32_t rows = rect.bottom - rect.top;
+    const int32_t bands = std::clamp(rows / 64, 1, 16);
+    std::vector<std::thread> copiers;
+    for (int32_t b = 1; b < bands; ++b)
+      copiers.emplace_back(copyRows, rect.top + rows * b / bands, rect.top + rows * (b + 1) / bands);
+    copyRows(rect.top, rect.top + rows / bands);
+    for (std::thread& copier : copiers) copier.join();
   };
   return layer;
 }
@@ -91,6 +104,17 @@ FilterRenderTimer::FilterRenderTimer(int32_t filterId, const PixWorld& source,
   mSession->effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(SourceLayer(source)));
   if (mSession->dispatcher.Setup() != 0) throw std::runtime_error("the filter's setup failed");
   for (const FilterSetting& setting : settings) Apply(mSession->effect.Params(), setting);
+}
+
+void FilterRenderTimer::BindLayer(const std::string& name, const PixWorld& world) {
+  testhost::ParamStore& params = mSession->effect.Params();
+  for (int i = 1; i < params.Count(); ++i) {
+    const PF_ParamDef def = params.Declared(i);
+    if (def.param_type != PF_Param_LAYER || name != def.name) continue;
+    params.BindLayer(i, std::make_shared<testhost::LayerSource>(SourceLayer(world)));
+    return;
+  }
+  throw std::runtime_error("no layer parameter " + name);
 }
 
 FilterRenderTimer::~FilterRenderTimer() {

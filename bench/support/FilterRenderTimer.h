@@ -29,6 +29,10 @@ class FilterRenderTimer {
   FilterRenderTimer(const FilterRenderTimer&) = delete;
   FilterRenderTimer& operator=(const FilterRenderTimer&) = delete;
 
+  // Binds the layer parameter of that name (as declared to the host) to a float world, read
+  // at every render as a second layer; throws std::runtime_error when there is none.
+  void BindLayer(const std::string& name, const PixWorld& world);
+
   // The time (host units) the renders are at; 0 unless set.
   void SetRenderTime(int32_t time) { mRenderTime = time; }
 

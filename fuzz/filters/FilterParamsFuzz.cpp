@@ -1,6 +1,7 @@
 // Arbitrary bytes as a damaged project or preset hands them to an effect: each parameter's
 // value anywhere in its valid range (popups on any item 0 to 255, checkboxes any word, any
-// colour bytes) and a 16 x 16 float source whose samples may leave 0..1 or be NaN or infinite;
+// colour bytes), a 16 x 16 float source whose samples may leave 0..1 or be NaN or infinite, and
+// each layer parameter bound to nothing, a second fuzzed layer of 16 x 16 or 9 x 5, or the source;
 // the effect renders once at high or draft quality, at 0 or 2 s, possibly stopped by the user. No render may
 // crash, read or write outside its images, convert a non-finite float to an integer, or leave a
 // suite, handle or world behind.
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -113,6 +115,7 @@
 #include "filters/stylize/zidarara/ZidararaFilter.h"
 #include "filters/stylize/zodazoz/ZodazozFilter.h"
 #include "filters/stylize/zururiviva/ZururivivaFilter.h"
+#include "filters/transition/blurdissolve/BlurDissolveFilter.h"
 #include "filters/transition/gridwipe/GridWipeFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
@@ -234,6 +237,7 @@ const int32_t kFilters[] = {
     BubblesFilterNS::kFilterID,
     LightWipeFilterNS::kFilterID,
     HairFilterNS::kFilterID,
+    BlurDissolveFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -331,13 +335,11 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDaridar = BubblesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightWipe = LightWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVara = HairFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedBlurDissolve = BlurDissolveFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
 constexpr uint32_t kMaskGroupID = 0x7A0118;
-// Layer parameters bound to the fuzzed image as well: Vara's hairfall and weight layers.
-constexpr uint32_t kFuzzedLayerIDs[] = {HairFilterNS::kHairfallLayerID, HairFilterNS::kWeightLayerID};
-
 double Within(Input& in, double low, double high) {
   const double u = double(in.Take<uint16_t>()) / 65535.0;
   return low + (high - low) * u;
@@ -396,6 +398,38 @@ When TakeWhen(Input& in) {
   return w;
 }
 
+// A layer of fuzzed float samples, its pixels its own.
+std::shared_ptr<testhost::LayerSource> FuzzedLayer(Input& in, int32_t width, int32_t height) {
+  auto pixels = std::make_shared<std::vector<PF_PixelFloat>>(size_t(width * height));
+  for (PF_PixelFloat& p : *pixels) p = in.Take<PF_PixelFloat>();
+  auto layer = std::make_shared<testhost::LayerSource>();
+  layer->mWidth = width;
+  layer->mHeight = height;
+  layer->mFill = [pixels, width, height](int32_t, const PF_LRect& rect, PF_LayerDef& world) {
+    Check(rect.left >= 0 && rect.top >= 0 && rect.right <= width && rect.bottom <= height);
+    Check(world.width >= rect.right - rect.left && world.height >= rect.bottom - rect.top);
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+      auto* row = reinterpret_cast<PF_PixelFloat*>(static_cast<char*>(world.data) + ptrdiff_t(y - rect.top) * world.rowbytes);
+      std::memcpy(row, &(*pixels)[size_t(y * width + rect.left)], size_t(rect.right - rect.left) * sizeof(PF_PixelFloat));
+    }
+  };
+  return layer;
+}
+
+// Each layer parameter bound, by one byte, to no layer, a second fuzzed 16 x 16 layer, a
+// fuzzed 9 x 5 layer or the source itself.
+void BindLayers(testhost::ParamStore& params, Input& in, const std::shared_ptr<testhost::LayerSource>& source) {
+  for (int i = 1; i < params.Count(); ++i) {
+    if (params.Declared(i).param_type != PF_Param_LAYER) continue;
+    switch (in.Take<uint8_t>() % 4) {
+      case 1: params.BindLayer(i, FuzzedLayer(in, kSize, kSize)); break;
+      case 2: params.BindLayer(i, FuzzedLayer(in, 9, 5)); break;
+      case 3: params.BindLayer(i, source); break;
+      default: break;
+    }
+  }
+}
+
 void KeyAgain(testhost::ParamStore& params, Input& in, int32_t time) {
   for (int i = 1; i < params.Count(); ++i) {
     if (!Settable(params.Declared(i).param_type)) continue;
@@ -440,7 +474,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.UseModule(module);
   testhost::Effect& effect = host.AddEffect(uint32_t(filterId));
   effect.Settings().mWidth = effect.Settings().mHeight = kSize;
-  effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(source));
+  const auto sourceLayer = std::make_shared<testhost::LayerSource>(source);
+  effect.Params().BindLayer(0, sourceLayer);
   testhost::Dispatcher dispatcher(effect);
   if (dispatcher.Setup() == 0) {
     for (int i = 1; i < effect.Params().Count(); ++i) SetParameter(effect.Params(), i, in);
@@ -453,10 +488,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.mLayerOffset = when.layerOffset;
     settings.mTotalTime = std::max(settings.mTotalTime, when.time + settings.mTimeStep);
     if (when.animated) KeyAgain(effect.Params(), in, when.time);
-    for (int i = 1; i < effect.Params().Count(); ++i)
-      for (uint32_t id : kFuzzedLayerIDs)
-        if (uint32_t(effect.Params().Declared(i).uu.id) == id)
-          effect.Params().BindLayer(i, std::make_shared<testhost::LayerSource>(source));
+    // Taken after the rest, so inputs made before it leave the layers unbound.
+    BindLayers(effect.Params(), in, sourceLayer);
     // A small mask on the layer of the filters that paint along masks.
     for (int i = 1; i < effect.Params().Count(); ++i)
       if (uint32_t(effect.Params().Declared(i).uu.id) == kMaskGroupID) {

@@ -45,6 +45,8 @@ void RangesJson(JsonWriter& json, const PF_ParamDef& def)
     case PF_Param_ANGLE: json.Key("default").Number(testhost::FromFixed(def.u.ad.dephault)); return;
     case PF_Param_CHECKBOX: json.Key("default").Bool(def.u.bd.dephault != 0); return;
     case PF_Param_POPUP: json.Key("default").Int(def.u.pd.dephault); return;
+    // The layer the host takes when none is chosen: -1 the effect's own layer, 0 none.
+    case PF_Param_LAYER: json.Key("default").Int(def.u.ld.dephault); return;
     case PF_Param_COLOR: {
         const PF_Pixel& c = def.u.cd.dephault;
         json.Key("default").BeginArray().Int(c.red).Int(c.green).Int(c.blue).Int(c.alpha).EndArray();

@@ -79,7 +79,8 @@ std::vector<CommandSpec> BuildTable()
          {{"-o", "OUTPUT", false, "the output file or pattern"}, kSet, kKey, kMask, kPreset,
           {"--time", "T", false, "render the one frame at time T"},
           {"--frames", "A-B", false, "render frames A to B of the shot"}, kShot, kFps,
-          {"--layer", "NAME=FILE", true, "an image for a layer parameter"}, kDepth,
+          {"--layer", "NAME=FILE", true, "an image (or @reveal, the second built-in picture) for a layer parameter"},
+          kDepth,
           {"--out-type", "uint8|uint16|half|float", false, "the output's sample type"}, kSize,
           {"--pixel-aspect", "R", false, "the layer's pixel aspect ratio"}, kThreads,
           {"--load-state", "FILE", false, "start from sequence data saved by --save-state"},
@@ -90,18 +91,23 @@ std::vector<CommandSpec> BuildTable()
          "krvhost render Zidarara -o tiles.exr --set \"Lock Expand=on\" --set \"Expand Right=50\" --whole-result\n"},
         {"sheet",
          "krvhost sheet FILTER [INPUT] -o SHEET.png [--vary NAME=V1,V2,...] [--cells FILE] [--set NAME=VALUE]...\n"
-         "              [--key NAME@T=VALUE]...\n"
+         "              [--key NAME@T=VALUE]... [--layer NAME=FILE]...\n"
          "              [--depth 8|16|float|all] [--cell-size WxH] [--time T] [--whole-result]",
          "Renders a labelled contact sheet: one row per depth, one cell per setting, each cell rendered at\n"
          "full size and scaled down, alpha over a checkerboard. A cells file has one cell per line,\n"
-         "\"label | Name=value; Name@T=value\" (the --set and --key grammars); lines starting with # are comments.",
+         "\"label | Name=value; Name@T=value\" (the --set and --key grammars); lines starting with # are comments.\n"
+         "Lines of their own give options for every cell: --whole-result, --time T, --shot A-B and\n"
+         "--layer NAME=FILE (one line a layer parameter). A FILE of --layer may be @reveal, the built-in\n"
+         "picture turned by 180 degrees and inverted, at the input's size.",
          1, 2,
          {{"-o", "SHEET.png", false, "the sheet to write"},
           {"--vary", "NAME=V1,V2,...", false, "one cell per value of one parameter"},
           {"--cells", "FILE", false, "the cells, one per line"}, kSet, kKey, kMask,
           {"--depth", "8|16|float|all", false, "the rows: one depth, or all three"},
           {"--cell-size", "WxH", false, "the size of a cell (default 320x180)"},
-          {"--time", "T", false, "render the cells at time T"}, kSize, kShot, kFps, kWholeResult, kQuiet, kJson,
+          {"--time", "T", false, "render the cells at time T"},
+          {"--layer", "NAME=FILE", true, "an image (or @reveal) for a layer parameter"}, kSize, kShot, kFps,
+          kWholeResult, kQuiet, kJson,
           kModules, kHelp},
          "krvhost sheet \"Channel Blur\" -o blur.png --vary \"Red Horizontal=0,10,40\" --depth all\n"},
         {"preset", "krvhost preset save FILTER [--set NAME=VALUE]... [--key NAME@T=VALUE]... -o FILE.kvs|.kva|.kvp",
@@ -115,7 +121,8 @@ std::vector<CommandSpec> BuildTable()
         {"demo", "krvhost demo [-o DIR] [--no-sheets]",
          "Renders every filter this build serves at its defaults on the built-in 1920x1080 picture in\n"
          "the float module into DIR/<display name>.png, with its contact sheet in the three depths into\n"
-         "DIR/<display name>_sheet.png where it has one, and prints the folder and the files.",
+         "DIR/<display name>_sheet.png where it has one, and prints the folder and the files. The option\n"
+         "lines of a filter's sheet file (such as --layer) apply to its default render too.",
          0, 0,
          {{"-o", "DIR", false, "the folder to write (default: demo)"},
           {"--no-sheets", nullptr, false, "write the renders only, without the contact sheets"}, kQuiet, kJson,

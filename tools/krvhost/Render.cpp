@@ -49,12 +49,16 @@ Size ParseSize(const std::string& text)
     return size;
 }
 
-ModuleFrame PictureFrame(Size size, PF_PixelFormat format)
+ModuleFrame PictureFrame(Size size, PF_PixelFormat format, bool reveal)
 {
     std::vector<float> rgba(std::size_t(size.mWidth) * std::size_t(size.mHeight) * 4);
     std::vector<PF_PixelFloat> row(std::size_t(size.mWidth));
     for (int32_t y = 0; y < size.mHeight; ++y) {
-        testhost::TestPictureRow(size.mWidth, size.mHeight, y, 0, size.mWidth, row.data());
+        if (reveal) {
+            testhost::RevealPictureRow(size.mWidth, size.mHeight, y, 0, size.mWidth, row.data());
+        } else {
+            testhost::TestPictureRow(size.mWidth, size.mHeight, y, 0, size.mWidth, row.data());
+        }
         float* out = rgba.data() + std::size_t(y) * std::size_t(size.mWidth) * 4;
         for (const PF_PixelFloat& p : row) {
             *out++ = p.red;
@@ -188,7 +192,12 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         if (found < 0 || params[size_t(found)].mDeclared.param_type != PF_Param_LAYER || found == 0) {
             throw Failure{kExitUsage, found < 0 ? error : "\"" + assignment.mName + "\" is not a layer parameter"};
         }
-        layers.push_back(ServeInput(ProbeInput(assignment.mValue), plan.mFormat, plan.mTimeline));
+        if (assignment.mValue == kRevealPictureName) {
+            layers.push_back(std::make_unique<LayerServer>(
+                PictureFrame(Size{server->Width(), server->Height()}, plan.mFormat, true)));
+        } else {
+            layers.push_back(ServeInput(ProbeInput(assignment.mValue), plan.mFormat, plan.mTimeline));
+        }
         session.Effect().Params().BindLayer(params[size_t(found)].mIndex, layers.back()->Source(plan.mPixelAspect));
     }
 
@@ -437,22 +446,23 @@ void RunDemo(const ParsedArgs& args, Report& report)
         const std::string stem = FileStem(plan.mFilter->mName) + (twin ? "_" + std::to_string(filter.mId) : "");
         plan.mOutput.mPrefix = (fs::path(out) / (stem + ".png")).string();
         plan.mOutType = SampleType::UInt16;
-        ParsedArgs none;
-        Render(plan, none, report);
-        const std::string sheetFile =
-            twin || args.Has("--no-sheets") ? std::string() : SheetFileFor(plan.mFilter->mName);
+        // The sheet file's option lines (a second layer, say) apply to the default render too.
+        const std::string sheetFile = twin ? std::string() : SheetFileFor(plan.mFilter->mName);
+        std::vector<Cell> cells;
+        std::vector<std::string> switches;
         if (!sheetFile.empty()) {
-            ParsedArgs sheetArgs;
-            sheetArgs.mPositional = {std::to_string(filter.mId)};
-            sheetArgs.mValues["--modules"] = {folder};
-            std::vector<Cell> cells;
-            std::vector<std::string> switches;
             std::string error;
             std::ifstream in(sheetFile, std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (!ParseCells(text, &cells, &error, &switches)) {
                 throw Failure{kExitUsage, sheetFile + ": " + error};
             }
+        }
+        Render(plan, WithSwitches(ParsedArgs{}, switches), report);
+        if (!sheetFile.empty() && !args.Has("--no-sheets")) {
+            ParsedArgs sheetArgs;
+            sheetArgs.mPositional = {std::to_string(filter.mId)};
+            sheetArgs.mValues["--modules"] = {folder};
             RenderSheet(WithSwitches(sheetArgs, switches), cells, {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128},
                         Size{320, 180}, (fs::path(out) / (FileStem(plan.mFilter->mName) + "_sheet.png")).string(), report);
         }

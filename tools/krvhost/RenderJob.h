@@ -51,8 +51,12 @@ struct RenderPlan {
     PF_RationalScale mPixelAspect{1, 1};
 };
 
-// The built-in test picture as a frame of the module's format.
-ModuleFrame PictureFrame(Size size, PF_PixelFormat format);
+// What a FILE argument names the second built-in picture by: the test picture turned by 180
+// degrees and inverted, opaque, at the input's size.
+inline constexpr const char* kRevealPictureName = "@reveal";
+
+// The built-in test picture (or with `reveal` the second one) as a frame of the module's format.
+ModuleFrame PictureFrame(Size size, PF_PixelFormat format, bool reveal = false);
 // WxH, 1 to the suite's largest side; Failure (usage) otherwise.
 Size ParseSize(const std::string& text);
 RenderPlan MakePlan(const ParsedArgs& args, bool toFiles);

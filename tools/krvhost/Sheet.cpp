@@ -108,7 +108,14 @@ ParsedArgs WithSwitches(ParsedArgs args, const std::vector<std::string>& switche
     for (const std::string& line : switches) {
         // "--time 1s" carries its value after the space.
         const std::size_t space = line.find(' ');
-        args.mValues[line.substr(0, space)] = {space == std::string::npos ? "" : line.substr(space + 1)};
+        const std::string option = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        // A layer line adds its binding to those given already; the others give the one value.
+        if (option == kCellsFileRepeatedOption) {
+            args.mValues[option].push_back(value);
+        } else {
+            args.mValues[option] = {value};
+        }
     }
     return args;
 }

@@ -21,10 +21,14 @@ void ComposeApplyMode(const PixWorld& source, const PixWorld& dest, int applyMod
                       MixWeight form) {
   const PixelApplyMode mode = ConvertCompositeApplyMode(CompositeApplyMode(applyModeItem));
   if (mode == kApplyNormal) return;
+  ComposeInMode(source, dest, mode, ApplyMixWeight(applyMix, form));
+}
+
+void ComposeInMode(const PixWorld& base, const PixWorld& layer, PixelApplyMode mode, float weight) {
   LayeredCompositeDataBlock block;
   block.composite.firstMode = mode;
-  block.composite.modeMix = ApplyMixWeight(applyMix, form);
-  LayeredComposite composite(source, dest, dest, block);
+  block.composite.modeMix = weight;
+  LayeredComposite composite(base, layer, layer, block);
   composite.Render(nullptr);
 }
 

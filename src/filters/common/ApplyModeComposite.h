@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "pixelops/blend/PixelApplyMode.h"
+
 class PixWorld;
 
 namespace applymode {
@@ -33,5 +35,10 @@ float ApplyMixWeight(float applyMix, MixWeight form);
 // weighted by "Apply Mix". "Normal" lays nothing: the weight has no effect there.
 void ComposeApplyMode(const PixWorld& source, const PixWorld& dest, int applyModeItem, float applyMix,
                       MixWeight form);
+
+// Lays layer over base into layer in `mode`, weighted by `weight` in 256ths: the layered
+// composite with opacity 256, the composited alpha kept, no second mode, levels off and no
+// choosers.
+void ComposeInMode(const PixWorld& base, const PixWorld& layer, PixelApplyMode mode, float weight);
 
 }  // namespace applymode

@@ -164,13 +164,24 @@ void CopyAndClearAlpha(const PixWorld& src, const PixWorld& dst, Host*) {
   });
 }
 
+namespace {
+
+inline void ScaledAlphaCopy(const Pix& s, Pix& d, float scale) {
+  d = s;
+  if constexpr (kInteger) d.alpha = Store(Unit(s.alpha) * scale);
+  else d.alpha = s.alpha * scale;
+}
+
+}  // namespace
+
 void CopyAndScaleAlpha(const PixWorld& src, const PixWorld& dst, float percent, Host*) {
   const float scale = percent * 0.01f;
-  ForEachPair(src, dst, [&](const Pix& s, Pix& d) {
-    d = s;
-    if constexpr (kInteger) d.alpha = Store(Unit(s.alpha) * scale);
-    else d.alpha = s.alpha * scale;
-  });
+  ForEachPair(src, dst, [&](const Pix& s, Pix& d) { ScaledAlphaCopy(s, d, scale); });
+}
+
+void CopyAndScaleAlphaRow(const Pix* src, Pix* dst, long count, float percent) {
+  const float scale = percent * 0.01f;
+  for (long x = 0; x < count; ++x) ScaledAlphaCopy(src[x], dst[x], scale);
 }
 
 void ClearOutsideRect(const PixWorld& world, const ShortRect& r) {

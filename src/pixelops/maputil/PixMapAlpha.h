@@ -30,6 +30,9 @@ void MultiplyAlpha(const PixWorld& src, const PixWorld& dst, Host* host);
 void CopyAlpha(const PixWorld& src, const PixWorld& dst, Host* host);
 void CopyAndClearAlpha(const PixWorld& src, const PixWorld& dst, Host* host);
 void CopyAndScaleAlpha(const PixWorld& src, const PixWorld& dst, float percent, Host* host);
+// count pixels of src into dst (the same row allowed) as CopyAndScaleAlpha makes them: the
+// alpha times percent / 100, the colours kept.
+void CopyAndScaleAlphaRow(const Pix* src, Pix* dst, long count, float percent);
 
 // Every pixel outside r becomes transparent black.
 void ClearOutsideRect(const PixWorld& world, const ShortRect& r);

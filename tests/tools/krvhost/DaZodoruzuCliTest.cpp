@@ -79,7 +79,7 @@ TEST_F(KrvhostDaZodoruzu, InfoListsTheRowsAsPublished)
         mTemp, "KRV Da. Zodoruzu", "KRV Da Zodoruzu", 87,
         {{8, 0x84002E, "Show Overlay Controls", "checkbox", none, none, {1}, -1, {}},
          // A layer lists no default.
-         {9, 1, "Flow Layer", "layer", none, none, {0}, -1, {}},
+         {9, 1, "Flow Layer", "layer", none, none, {}, -1, {}},
          {10, 2, "Flow From", "popup", none, none, {5}, -1,
           {"Red", "Green", "Blue", "Alpha", "Luminance", "Lightness", "Hue", "Saturation"}},
          {11, 3, "Smoothness", "slider", {0, 511}, {0, 50}, {4}, 2, {}},

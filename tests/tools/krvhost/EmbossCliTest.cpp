@@ -145,7 +145,7 @@ TEST_F(KrvhostEmboss, InfoListsTheRowsAsPublished)
          {13, 0x7A0090, "Background", "popup", none, none, {1}, -1, {"Color", "Layer", "Transparent"}, true},
          {14, 0x7A008D, "Background Color", "color", none, none, {127, 127, 127, 255}, -1, {}},
          // A layer lists no default.
-         {15, 0x7A008E, "Background Layer", "layer", none, none, {0}, -1, {}},
+         {15, 0x7A008E, "Background Layer", "layer", none, none, {}, -1, {}},
          {16, 0x7A008F, "Rough Look", "checkbox", none, none, {0}, -1, {}},
          {17, 0x840027, "Apply Mode", "popup", none, none, {1}, -1,
           kApplyModeItems},

@@ -75,7 +75,7 @@ TEST_F(KrvhostPageTurn, InfoListsTheRowsAsPublished)
                     {4, 2, "Fold Direction", "angle", none, none, {-60}, -1, {}},
                     {5, 3, "Fold Radius", "slider", {4, 1000}, {4, 100}, {50}, 1, {}},
                     {6, 4, "Light Direction", "angle", none, none, {-60}, -1, {}},
-                    {7, 5, "Back Face", "layer", none, none, {0}, -1, {}},
+                    {7, 5, "Back Face", "layer", none, none, {}, -1, {}},
                     {8, 6, "Paper Color", "color", none, none, {196, 196, 180, 255}, -1, {}},
                     {9, 7, "Render", "popup", none, none, {1}, -1, {"Front and Back", "Back Only", "Front Only"}},
                     {10, 0x8E008A, "Light Intensity", "slider", {0, 100}, {0, 100}, {100}, 1, {}}},

@@ -21,9 +21,8 @@ using familytable::OwnRow;
 constexpr const char* kDisplayName = "KRV Blur";
 
 constexpr AEParamInfo kOwnRows[] = {
-    OwnRow(kBlurTypeID, "Blur Type", 3, "Box|Fast|Gaussian"),
-    OwnRow(kChannelID, "Channel", 11,
-           "Luminance|Chroma|In Phase Chrominance|Quadrature Chrominance|(-|RGBA|RGB|Red|Green|Blue|Alpha"),
+    OwnRow(kBlurTypeID, "Blur Type", 3, kBlurTypeItems),
+    OwnRow(kChannelID, "Channel", 11, kChannelItems),
     OwnRow(kLinkVerticalID, "Link Vertical", 0, ""),
     OwnRow(kHorizontalID, "Horizontal", 1),
     OwnRow(kVerticalID, "Vertical", 1),

@@ -20,6 +20,11 @@ inline constexpr uint32_t kLinkVerticalID = 0x8F0003;
 inline constexpr uint32_t kHorizontalID = 0x8F0004;
 inline constexpr uint32_t kVerticalID = 0x8F0005;
 
+// The popups' items, as every filter with these controls lists them.
+inline constexpr const char* kBlurTypeItems = "Box|Fast|Gaussian";
+inline constexpr const char* kChannelItems =
+    "Luminance|Chroma|In Phase Chrominance|Quadrature Chrominance|(-|RGBA|RGB|Red|Green|Blue|Alpha";
+
 // "Blur Type" items as they reach the key frame.
 using blurfamily::BlurType;
 using blurfamily::kBlurBox;

@@ -5,6 +5,7 @@
 
 #include "chooser/PixelChooserParamIds.h"
 #include "filters/blur/common/BlurParamTable.h"
+#include "filters/blur/vectorblur/VectorBlurPopupStrings.h"
 #include "filters/blur/vectorblur/VectorBlurRenderer.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
@@ -30,9 +31,8 @@ constexpr uint8_t kTypeLayer = 19;
 constexpr uint8_t kTypeGroupStart = 23;
 constexpr uint8_t kTypeGroupEnd = 24;
 
-constexpr const char* kVectorTypeItems =
-    "Natural|Constant Length|Perpendicular|Direction Center|Direction Fading|Natural with Offset|Constant with Offset";
-constexpr const char* kBaseMapItems = "Red|Green|Blue|Alpha|Luminance|Lightness|Hue|Saturation";
+constexpr const char* kVectorTypeItems = blurfamily::kVectorTypePopupStrings;
+constexpr const char* kBaseMapItems = blurfamily::kMapChannelPopupStrings;
 constexpr const char* kApplyModeItems =
     "Normal|Lighten|Darken|Multiply|Screen|Difference|Lighter|Darker|Scale Multiply|Scale Screen|Difference X 2|"
     "Difference X 4|Add|Subtract|Overlay|Soft Light|Hard Light|Hue|Saturation|Color|Lightness|Boost Expo 1|"

@@ -1,6 +1,7 @@
 #include "filters/transition/common/ChooserWipeFilter.h"
 
 #include "filters/common/SharedParamIds.h"
+#include "filters/transition/common/TransitionIdentity.h"
 #include "filters/transition/common/TransitionParamIds.h"
 #include "params/KeyFrame.h"
 #include "shell/sequence/SequenceDataAccess.h"
@@ -10,17 +11,8 @@ using namespace transitionparams;
 namespace chooserwipe {
 
 FamilyIdentity FamilyIdentityOf(const Identity& identity) {
-  FamilyIdentity family{};
-  family.displayName = identity.displayName;
-  family.category = kCategory;
-  family.nameString = identity.nameString;
-  family.thumbnailId = kThumbnailID;
-  family.presetTitle = identity.displayName;
-  family.historicalIDs = identity.historicalIDs;
-  family.supervisesChooser = true;
-  family.supervisedControls = identity.supervisedControls;
-  family.trackerDrivesChooser = true;
-  return family;
+  return transitionidentity::FamilyIdentityOf(identity.displayName, identity.nameString, identity.supervisedControls,
+                                              identity.historicalIDs);
 }
 
 }  // namespace chooserwipe

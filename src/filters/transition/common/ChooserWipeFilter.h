@@ -9,6 +9,7 @@
 
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyIdentityFrame.h"
+#include "filters/transition/common/TransitionIdentity.h"
 #include "filters/transition/common/WipeHelper.h"
 
 class BaseKeyFrame;
@@ -16,9 +17,9 @@ class ChannelProcessMap;
 
 namespace chooserwipe {
 
-inline constexpr const char* kCategory = "KRV Transition Effect";
-inline constexpr const char* kTransitionCategory = "KRV Transition";
-inline constexpr int kThumbnailID = 9000;
+inline constexpr const char* kCategory = transitionidentity::kCategory;
+inline constexpr const char* kTransitionCategory = transitionidentity::kTransitionCategory;
+inline constexpr int kThumbnailID = transitionidentity::kThumbnailID;
 
 // A member's constants.
 struct Identity {

@@ -1,0 +1,47 @@
+// A dissolve table's rows against their transcription: identifier, name, flags, count,
+// items, and the default only the layer to reveal carries (-1).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "shell/params/ShellParamTypes.h"
+
+namespace dissolvetest {
+
+struct Row {
+  uint32_t id;
+  const char* name;
+  int64_t flags, count;
+  const char* items;
+};
+
+// The 27 items of the apply-mode popups.
+inline constexpr const char* kModes =
+    "Normal|Lighten|Darken|Multiply|Screen|Difference|Lighter|Darker|Scale Multiply|Scale Screen|Difference X 2|"
+    "Difference X 4|Add|Subtract|Overlay|Soft Light|Hard Light|Hue|Saturation|Color|Lightness|Boost Expo 1|"
+    "Boost Expo 2|Boost Eq Power +|Boost Eq Power -|Boost Bias|50 50 Mix";
+
+// The first rows.size() rows of table.
+inline void ExpectRows(std::span<const AEParamInfo> table, const std::vector<Row>& rows) {
+  ASSERT_GE(table.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "row " << i << " " << rows[i].name);
+    EXPECT_EQ(table[i].mParamID, rows[i].id);
+    EXPECT_STREQ(table[i].mName, rows[i].name);
+    EXPECT_EQ(table[i].mFlags, rows[i].flags);
+    EXPECT_EQ(table[i].mNumber, rows[i].count);
+    if (rows[i].items == nullptr) {
+      EXPECT_EQ(table[i].mText, nullptr);
+    } else {
+      EXPECT_STREQ(table[i].mText, rows[i].items);
+    }
+    EXPECT_EQ(table[i].mHasDefault, rows[i].id == 0x71003f ? 1 : 0);
+    EXPECT_EQ(table[i].mDefault, rows[i].id == 0x71003f ? 0xFFFFFFFFu : 0u);
+  }
+}
+
+}  // namespace dissolvetest
