@@ -143,24 +143,54 @@ inline float CellCoverage(int32_t cell, int32_t s, int32_t e) {
   return static_cast<float>(std::max(0, std::min(e, start + 256) - std::max(s, start))) * (1.0f / 256.0f);
 }
 
+// The sums of kRows rows of cells [c0, c1] from rows[0]: wFirst and wLast weight the end
+// cells, the cells between are covered whole (a weight of exactly 1). Each row keeps its own
+// chain of additions, in the order of one row alone, while the chains overlap.
+template <int kRows>
+inline void RowCells(const PixFloat* const* rows, int32_t c0, int32_t c1, float wFirst, float wLast, Lanes* sums) {
+  for (int k = 0; k < kRows; ++k) sums[k] = Lanes{0.0f, 0.0f, 0.0f, 0.0f} + Weighted(rows[k][c0], wFirst);
+  if (c1 == c0) return;
+  for (int32_t c = c0 + 1; c < c1; ++c)
+    for (int k = 0; k < kRows; ++k) sums[k] += Weighted(rows[k][c], 1.0f);
+  for (int k = 0; k < kRows; ++k) sums[k] += Weighted(rows[k][c1], wLast);
+}
+
 }  // namespace
 
 Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
+  // Every row has the same column weights and so the same area, summed left to right.
+  const float wFirst = CellCoverage(c0, x0, x1), wLast = CellCoverage(c1, x0, x1);
+  float rowArea = 0.0f;
+  rowArea += wFirst;
+  if (c1 != c0) {
+    for (int32_t c = c0 + 1; c < c1; ++c) rowArea += 1.0f;
+    rowArea += wLast;
+  }
   Lanes total = {0.0f, 0.0f, 0.0f, 0.0f};
   float area = 0.0f;
-  for (int32_t r = r0; r <= r1; ++r) {
-    const float wy = CellCoverage(r, y0, y1);
-    const PixFloat* row = mRows[r];
-    Lanes acc = {0.0f, 0.0f, 0.0f, 0.0f};
-    float rowArea = 0.0f;
-    for (int32_t c = c0; c <= c1; ++c) {
-      const float wx = CellCoverage(c, x0, x1);
-      acc += Weighted(row[c], wx);
-      rowArea += wx;
+  const PixFloat* const* rows = mRows.data();
+  Lanes sums[4];
+  auto add = [&](int32_t first, int count) {
+    for (int k = 0; k < count; ++k) {
+      const float wy = CellCoverage(first + k, y0, y1);
+      total += sums[k] * wy;
+      area += rowArea * wy;
     }
-    total += acc * wy;
-    area += rowArea * wy;
+  };
+  int32_t r = r0;
+  for (; r + 3 <= r1; r += 4) {
+    RowCells<4>(rows + r, c0, c1, wFirst, wLast, sums);
+    add(r, 4);
+  }
+  if (r + 1 <= r1) {
+    RowCells<2>(rows + r, c0, c1, wFirst, wLast, sums);
+    add(r, 2);
+    r += 2;
+  }
+  if (r == r1) {
+    RowCells<1>(rows + r, c0, c1, wFirst, wLast, sums);
+    add(r, 1);
   }
   // The area is summed in the order of the alpha sums, so an opaque footprint gives alpha
   // exactly 1.

@@ -39,6 +39,13 @@ void MrMercuryLineSequence::AddForce(int32_t x, int32_t line, float* cell, float
   *cell += mInfo.clipHeight && mInfo.chooserMap != nullptr ? amount * ChooserWeight(x, std::max(line, 0)) : amount;
 }
 
+const float* MrMercuryLineSequence::ColumnOffsets(double cx, int32_t x0, int32_t x1, float aspect) {
+  const size_t n = size_t(x1 - x0) + 1;
+  if (mColumnOffsets.size() < n) mColumnOffsets.resize(n);
+  for (size_t i = 0; i < n; ++i) mColumnOffsets[i] = float(cx - double(x0 + int32_t(i))) * aspect;
+  return mColumnOffsets.data();
+}
+
 void MrMercuryLineSequence::FX_DrawForce(FX_D_Point c, float strength, float radius) {
   if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(c.x) || !std::isfinite(c.y)) return;
   const double reach = std::trunc(double(radius) + 1.0);
@@ -47,12 +54,27 @@ void MrMercuryLineSequence::FX_DrawForce(FX_D_Point c, float strength, float rad
   const float aspect = mSnapshot.mPixelAspect;
   const float r2 = radius * radius;
   const float inv = 1.0f / r2;
+  const float* offsets = ColumnOffsets(c.x, x0, x1, aspect);
+  const bool weighted = mInfo.clipHeight && mInfo.chooserMap != nullptr;
   for (int32_t y = y0; y <= y1; ++y) {
     float* row = HeightRow(y);
     const float dy = float(c.y - double(y));
+    const float dy2 = dy * dy;
+    if (!weighted) {
+      // Branch-free so the columns run in vectors; cells outside the radius keep their value.
+      float* cells = row + x0;
+      for (int32_t i = 0; i <= x1 - x0; ++i) {
+        const float dx = offsets[i];
+        const float d2 = dx * dx + dy2;
+        const float fall = 1.0f - d2 * inv;
+        const float amount = strength * fall * fall;
+        cells[i] = d2 < r2 ? cells[i] + amount : cells[i];
+      }
+      continue;
+    }
     for (int32_t x = x0; x <= x1; ++x) {
-      const float dx = float(c.x - double(x)) * aspect;
-      const float d2 = dx * dx + dy * dy;
+      const float dx = offsets[x - x0];
+      const float d2 = dx * dx + dy2;
       if (d2 < r2) {
         const float fall = 1.0f - d2 * inv;
         AddForce(x, y, &row[x], strength * fall * fall);
@@ -78,13 +100,30 @@ void MrMercuryLineSequence::FX_DrawForceD(FX_D_Point end, FX_D_Point start, floa
   const float aspect = mSnapshot.mPixelAspect;
   const float r2 = radius * radius;
   const float inv = 1.0f / r2;
+  const float* offsets = ColumnOffsets(mx, x0, x1, aspect);
+  const bool weighted = mInfo.clipHeight && mInfo.chooserMap != nullptr;
   for (int32_t y = y0; y <= y1; ++y) {
     float* row = HeightRow(y);
     const float v = float(my - double(y));
+    const float dyv = dy * v, dxv = dx * v;
+    if (!weighted) {
+      // Branch-free so the columns run in vectors; cells outside the radius keep their value.
+      float* cells = row + x0;
+      for (int32_t i = 0; i <= x1 - x0; ++i) {
+        const float u = offsets[i];
+        const float along = (dx * u + dyv) / k;
+        const float across = (dxv - dy * u) / length;
+        const float d2 = along * along + across * across;
+        const float fall = 1.0f - d2 * inv;
+        const float amount = strength * fall * fall;
+        cells[i] = d2 < r2 ? cells[i] + amount : cells[i];
+      }
+      continue;
+    }
     for (int32_t x = x0; x <= x1; ++x) {
-      const float u = float(mx - double(x)) * aspect;
-      const float along = (dx * u + dy * v) / k;
-      const float across = (dx * v - dy * u) / length;
+      const float u = offsets[x - x0];
+      const float along = (dx * u + dyv) / k;
+      const float across = (dxv - dy * u) / length;
       const float d2 = along * along + across * across;
       if (d2 < r2) {
         const float fall = 1.0f - d2 * inv;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "filters/particle/mrmercury/MrMercuryRecords.h"
 #include "filters/particle/mrmercury/MrMercuryTables.h"
@@ -50,6 +51,9 @@ class MrMercuryLineSequence : public BaseKRVTimeRendererLineSequence {
   // Box of a drop around (cx, cy) with reach r, clipped to the image and the band; false when empty.
   bool Box(double cx, double cy, double reach, int32_t* x0, int32_t* x1, int32_t* y0, int32_t* y1) const;
   void AddForce(int32_t x, int32_t line, float* cell, float amount);
+  // float(cx − x) × aspect for the columns x0..x1, the same for every row of a drop.
+  const float* ColumnOffsets(double cx, int32_t x0, int32_t x1, float aspect);
+  std::vector<float> mColumnOffsets;
   void Shade();
 };
 
