@@ -33,7 +33,7 @@ void BaseKRVTimeRendererLineSequence::Initialize(Host* host, BaseKRVTimeRenderer
   const int32_t rowFloats = renderer->GetLinesFromSource() ? renderer->mSrcWidth : renderer->mDstWidth;
   mRows = mLastLine - mFirstLine + 3;
   mBufferFloats = static_cast<std::size_t>(mRows) * static_cast<std::size_t>(rowFloats > 0 ? rowFloats : 0);
-  mBuffer = MakeZeroedFloats(mBufferFloats);
+  mBuffer = std::make_unique<float[]>(mBufferFloats);
   mRow = mBuffer.get() + (renderer->mDstWidth <= static_cast<int32_t>(mBufferFloats) ? renderer->mDstWidth : 0);
   mData = renderer->mData;
   mValues = renderer->mValues;

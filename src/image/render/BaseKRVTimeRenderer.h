@@ -10,7 +10,6 @@
 #include "image/render/BaseKRVRenderer.h"
 #include "image/render/FXTime.h"
 #include "image/render/KRVRenderProcess.h"
-#include "image/render/RecycledFloats.h"
 
 class FilterShell;
 
@@ -45,7 +44,7 @@ class BaseKRVTimeRendererLineSequence : public KRVRenderLineSequence {
   // Sets up one job whose first and last lines are already set.
   void Initialize(Host* host, BaseKRVTimeRenderer* renderer, bool useQueue);
 
-  RecycledFloats mBuffer;  // zeroed, from the recycled store
+  std::unique_ptr<float[]> mBuffer;
   std::size_t mBufferFloats = 0;
   float* mRow = nullptr;  // one destination row into the buffer
   int32_t mRows = 0;      // group lines + 2
