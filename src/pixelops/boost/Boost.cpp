@@ -7,6 +7,7 @@
 
 #include "image/render/KRVRenderProcess.h"
 #include "pixelops/boost/BoostCurves.h"
+#include "pixelops/boost/EqualPowerRoots.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ void Boost::BuildTable() {
 #endif
 }
 
+void Boost::BuildRootTable() {
+  if constexpr (BuildTraits::kIsInteger) EqualPowerRoots::Build(mRoots);
+}
+
 double Boost::Curve(double b, double t) const {
   switch (mKind) {
     case kEqualPowerPositive: return BoostCurves::EqualPowerPositive(b, t);
@@ -84,6 +89,11 @@ double Boost::CurveAtDepth(Channel b, Channel t) const {
   if (mKind == kExponential && !mTable.empty() && b != t)
     return std::clamp(std::trunc(mCentre + std::log(mTable[b >> 3] + mTable[t >> 3]) / mSteepness) * 128.0, 0.0,
                       32768.0) / kFull;
+#endif
+#if !defined(KRV_BUILD_FLOAT)
+  // The equal-power modes take truncated square roots of the channel values.
+  if (mKind == kEqualPowerPositive) return EqualPowerRoots::Positive(mRoots, b, t) / kFull;
+  if (mKind == kEqualPowerNegative) return EqualPowerRoots::Negative(mRoots, b, t) / kFull;
 #endif
   return Curve(Frac(b), Frac(t));
 }
@@ -124,6 +134,7 @@ void Boost::BoostLine(Pix* out, const Pix* layer, const Pix* background, int cou
 int Boost::Render(const PixWorld& background, const PixWorld& layer, const PixWorld& output) {
   if (!background.GetBaseAddress() || !layer.GetBaseAddress() || !output.GetBaseAddress()) return 0;
   if (mKind == kExponential && mTable.empty()) BuildTable();
+  if ((mKind == kEqualPowerPositive || mKind == kEqualPowerNegative) && mRoots.empty()) BuildRootTable();
   if (mKind == kBias) {
     mBiasPoint = mCentre / 256.0;
     mBiasSoft = mBiasSoftness / 256.0;
