@@ -123,6 +123,30 @@ PixWorld RandomLevels(int w, int h, unsigned seed) {
   return world;
 }
 
+// Rows wide enough for the blocked loop and its tail, full-scale values included: every
+// channel is the truncated mean of its 2 x 2 block.
+TEST(AspectResample, HalfSizeWideRowsAverageEveryBlockExactly) {
+  for (int dw : {37, 40, 1}) {
+    PixWorld src = RandomLevels(2 * dw, 6, unsigned(dw));
+    for (long x = 0; x < 2 * dw; x += 3) At(src, x, 1) = P4(kBuildWhiteLevel, kBuildWhiteLevel, 0, kBuildWhiteLevel);
+    for (bool opaque : {false, true}) {
+      PixWorld dst(dw, 3);
+      AspectResample r(nullptr, src, dst, opaque, false);
+      ASSERT_EQ(r.ResampleType(), AspectResample::kHalfSize);
+      r.Resample();
+      for (long y = 0; y < 3; ++y)
+        for (long x = 0; x < dw; ++x)
+          for (int ch = 0; ch < 4; ++ch) {
+            auto level = [&](long sx, long sy) { return long((&At(src, sx, sy).alpha)[ch]); };
+            const long sum = level(2 * x, 2 * y) + level(2 * x + 1, 2 * y) + level(2 * x, 2 * y + 1) +
+                             level(2 * x + 1, 2 * y + 1);
+            const long want = ch == 0 && opaque ? long(kBuildWhiteLevel) : sum >> 2;
+            ASSERT_EQ(long((&At(dst, x, y).alpha)[ch]), want) << dw << " " << x << "," << y << " channel " << ch;
+          }
+    }
+  }
+}
+
 // The share of source column k in the box [b, c), exactly.
 double Overlap(long k, double b, double c) {
   return std::max(0.0, std::min(c, double(k + 1)) - std::max(b, double(k)));
