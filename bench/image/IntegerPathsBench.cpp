@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <random>
 
-#include "compat/Multiprocessing.h"
 #include "image/PixWorld.h"
-#include "image/queue/GlobalBankQueue.h"
 #include "pixelops/filter/PixelFilter.h"
 #include "pixelops/maputil/HalvedSizeResample.h"
 #include "support/BenchHost.h"
+#include "support/QueueWorkers.h"
 #include "support/Ratio.h"
 
 namespace {
@@ -41,13 +40,10 @@ void FillRandom(const PixWorld& image) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MPSetProcessorsForTesting(kThreads);
-  SetBankQueueProvider(&GetGlobalBankQueue);
-  cv::setNumThreads(kThreads);
-  krvbench::BenchHost host;
-
+  krvbench::UseWorkers(kThreads);
   PixWorld source(kWidth, kHeight), half(kWidth / 2, kHeight / 2), levelled(kWidth, kHeight);
   FillRandom(source);
+  krvbench::BenchHost host;
   cv::Mat cvSource = AsBytes(source), cvHalf(kHeight / 2, kWidth / 2, CV_8UC4), cvLevelled(kHeight, kWidth, CV_8UC4);
 
   AspectResample resample(&host, source, half, false, false);
