@@ -147,6 +147,53 @@ TEST(AspectResample, HalfSizeWideRowsAverageEveryBlockExactly) {
   }
 }
 
+// The smallest shapes: a 1 x 1 destination and sources one pixel wide.
+TEST(AspectResample, OnePixelDestinationsAndOneColumnSources) {
+  const PixWorld src = RandomLevels(2, 2, 5);
+  auto level = [](const Pix& p, int ch) { return long((&p.alpha)[ch]); };
+  {  // 2 x 2 to 1 x 1: the four-pixel average
+    PixWorld dst(1, 1);
+    AspectResample r(nullptr, src, dst, false, false);
+    ASSERT_EQ(r.ResampleType(), AspectResample::kHalfSize);
+    r.Resample();
+    for (int ch = 0; ch < 4; ++ch)
+      EXPECT_EQ(level(At(dst, 0, 0), ch), (level(At(src, 0, 0), ch) + level(At(src, 1, 0), ch) +
+                                            level(At(src, 0, 1), ch) + level(At(src, 1, 1), ch)) >> 2);
+  }
+  {  // 2 x 1 to 1 x 1: two columns of weight 128 each, C1 + ((128 (C0 - C1)) >> 8)
+    const PixWorld row = RandomLevels(2, 1, 9);
+    PixWorld dst(1, 1);
+    AspectResample r(nullptr, row, dst, false, false);
+    ASSERT_EQ(r.ResampleType(), AspectResample::kFullHeight);
+    EXPECT_EQ(r.Weight(0, 0), 128);
+    EXPECT_EQ(r.Weight(1, 0), 128);
+    r.Resample();
+    for (int ch = 0; ch < 4; ++ch) {
+      const long c0 = level(At(row, 0, 0), ch), c1 = level(At(row, 1, 0), ch);
+      EXPECT_EQ(level(At(dst, 0, 0), ch), c1 + ((128 * (c0 - c1)) >> 8));
+    }
+  }
+  const PixWorld column = RandomLevels(1, 4, 11);
+  {  // one column widened, same height: every pixel a copy of its row's only pixel
+    PixWorld dst(5, 4);
+    AspectResample r(nullptr, column, dst, false, false);
+    ASSERT_EQ(r.ResampleType(), AspectResample::kFullHeight);
+    r.Resample();
+    for (long y = 0; y < 4; ++y)
+      for (long x = 0; x < 5; ++x) EXPECT_TRUE(SamePixel(At(dst, x, y), At(column, 0, y))) << x << "," << y;
+  }
+  for (long dw : {1L, 3L}) {  // one column, half height: (T0 + B0) >> 1 in every column
+    PixWorld dst(dw, 2);
+    AspectResample r(nullptr, column, dst, false, false);
+    ASSERT_EQ(r.ResampleType(), AspectResample::kHalfHeight);
+    r.Resample();
+    for (long y = 0; y < 2; ++y)
+      for (long x = 0; x < dw; ++x)
+        for (int ch = 0; ch < 4; ++ch)
+          EXPECT_EQ(level(At(dst, x, y), ch), (level(At(column, 0, 2 * y), ch) + level(At(column, 0, 2 * y + 1), ch)) >> 1);
+  }
+}
+
 // The share of source column k in the box [b, c), exactly.
 double Overlap(long k, double b, double c) {
   return std::max(0.0, std::min(c, double(k + 1)) - std::max(b, double(k)));
