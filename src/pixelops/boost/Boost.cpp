@@ -43,11 +43,17 @@ BoostEqualPowerPositive::BoostEqualPowerPositive() : Boost(kApplyBoostEqPowerPlu
 BoostEqualPowerNegative::BoostEqualPowerNegative() : Boost(kApplyBoostEqPowerMinus, 256.0f) {}
 
 void Boost::BuildTable() {
-  const double k = mSteepness, c = mCentre;
 #if defined(KRV_BUILD_8BIT)
+  // The integer builds' terms are single-precision exponentials of single-precision
+  // exponents: their soft maximum truncates, and a term a little low takes a level off.
   mTable.resize(256);
-  for (int i = 0; i < 256; ++i) mTable[size_t(i)] = std::exp(std::min((double(i) - c) * k, 80.0));
+  for (int i = 0; i < 256; ++i) mTable[size_t(i)] = std::exp(std::min((float(i) - mCentre) * mSteepness, 80.0f));
+#elif defined(KRV_BUILD_16BIT)
+  mTable.resize(kTableSteps + 1);
+  for (int i = 0; i <= kTableSteps; ++i)
+    mTable[size_t(i)] = std::exp(std::min(0.0625f * mSteepness * (float(i) - 16.0f * mCentre), 80.0f));
 #else
+  const double k = mSteepness, c = mCentre;
   mTable.resize(kTableSteps + 1);
   for (int i = 0; i <= kTableSteps; ++i)
     mTable[size_t(i)] = std::exp(std::min(80.0, (double(i) - 16.0 * c) * k / 16.0));
