@@ -34,7 +34,7 @@ Hls ToHls(const double (&c)[3]) {
   return out;
 }
 
-// The hue ramp in one piece: up over 0 .. 60 degrees, q to 180, down to 240, p beyond.
+// The hue ramp as one expression: up over 0 .. 60 degrees, q to 180, down to 240, p beyond.
 double Channel(double p, double q, double deg) {
   deg -= 360 * std::floor(deg / 360);
   const double t = std::clamp(std::min(deg, 240 - deg) / 60, 0.0, 1.0);
