@@ -166,6 +166,16 @@ TEST(MakeMaskParms16, TopBitChannelsCountAsFullOthersShiftBySeven) {
   EXPECT_EQ(p.color.green, 255);  // 32767 >> 7
   EXPECT_EQ(p.color.blue, 100);
 }
+
+// The caller's 8-bit colour comes in as (v × 257) >> 1, 255 as 32768: every byte survives.
+TEST(MakeMaskParms16, KeyColourBytesSurviveTheRoundTrip) {
+  EXPECT_EQ(MakeMaskParms(kChooseLuma, 1, 2, Pix64{{16384, 32768, 0, 128}}).color.alpha, 128);
+  for (uint32_t v = 0; v < 256; ++v) {
+    const uint16_t word = uint16_t(v == 255 ? 32768 : (v * 257) >> 1);
+    const PcParms p = MakeMaskParms(kChooseLuma, 1, 2, Pix64{{word, word, word, word}});
+    ASSERT_EQ(p.color.red, v);
+  }
+}
 #endif
 
 TEST(ApplyPixelColor, GreyWithWhiteBecomesWhiteAndAlphaStays) {

@@ -55,6 +55,23 @@ TEST(Convert16, EightAndSixteenPictures) {
   w8b.world.Copy16to8(w16.world);
   EXPECT_EQ(w8b.At<Pix32>(0, 0).red, 254);
 }
+// Every byte through a 16-bit picture and back comes home, except 1, which comes back as 0.
+TEST(Convert16, EveryByteRoundTripsButOne) {
+  WrappedNative w8(32, 256, 1), w16(64, 256, 1), back(32, 256, 1);
+  for (int v = 0; v < 256; ++v) w8.At<Pix32>(v, 0) = Pix32{{uint8_t(v), uint8_t(v), uint8_t(255 - v), uint8_t(v)}};
+  w16.world.Copy8to16(w8.world);
+  back.world.Copy16to8(w16.world);
+  for (int v = 0; v < 256; ++v) {
+    const int want = v == 1 ? 0 : v, wantFlipped = v == 254 ? 0 : 255 - v;
+    EXPECT_EQ(back.At<Pix32>(v, 0).alpha, want) << v;
+    EXPECT_EQ(back.At<Pix32>(v, 0).red, want) << v;
+    EXPECT_EQ(back.At<Pix32>(v, 0).green, wantFlipped) << v;
+  }
+  // Narrowing is (v × 32767) >> 22: 32767, 32639, 16384 and 128 give 255, 254, 127 and 0.
+  w16.At<Pix64>(0, 0) = Pix64{{32767, 32639, 16384, 128}};
+  back.world.Copy16to8(w16.world);
+  EXPECT_TRUE(SamePixel(back.At<Pix32>(0, 0), Pix32{{255, 254, 127, 0}}));
+}
 #else
 TEST(Convert16, CopySixteenToFloatChangesNothingInThisBuild) {
   WrappedNative w16(64, 2, 2);

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "pixelops/blend/ApplyPixelHue.h"
 #include "pixelops/blend/BlendModePixel.h"
 #include "pixelops/blend/ChannelRowKernels.h"
 #include "pixelops/blend/FloatRowKernels.h"
@@ -130,7 +131,8 @@ void WithColour(P* line, P colour, int count, AmountOf<P>* weights, StdRand& ran
       } else {
         P f = colour;
         f.alpha = p.alpha;
-        BlendModePixel::Apply<P, M>(p, f, rand);
+        if constexpr (M == kApplyHue && PixelTraits<P>::kIsInteger) ApplyPixelHue(f, p);
+        else BlendModePixel::Apply<P, M>(p, f, rand);
         MixColours(p, p, f, lw);
         if constexpr (M == kApplyAddPremultiplied) p.alpha = Math::Mix(p.alpha, f.alpha, lw);
       }

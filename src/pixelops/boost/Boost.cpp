@@ -7,6 +7,7 @@
 
 #include "image/render/KRVRenderProcess.h"
 #include "pixelops/boost/BoostCurves.h"
+#include "pixelops/boost/EqualPowerRoots.h"
 
 namespace {
 
@@ -42,15 +43,25 @@ BoostEqualPowerPositive::BoostEqualPowerPositive() : Boost(kApplyBoostEqPowerPlu
 BoostEqualPowerNegative::BoostEqualPowerNegative() : Boost(kApplyBoostEqPowerMinus, 256.0f) {}
 
 void Boost::BuildTable() {
-  const double k = mSteepness, c = mCentre;
 #if defined(KRV_BUILD_8BIT)
+  // The integer builds' terms are single-precision exponentials of single-precision
+  // exponents: their soft maximum truncates, and a term a little low takes a level off.
   mTable.resize(256);
-  for (int i = 0; i < 256; ++i) mTable[size_t(i)] = std::exp(std::min((double(i) - c) * k, 80.0));
+  for (int i = 0; i < 256; ++i) mTable[size_t(i)] = std::exp(std::min((float(i) - mCentre) * mSteepness, 80.0f));
+#elif defined(KRV_BUILD_16BIT)
+  mTable.resize(kTableSteps + 1);
+  for (int i = 0; i <= kTableSteps; ++i)
+    mTable[size_t(i)] = std::exp(std::min(0.0625f * mSteepness * (float(i) - 16.0f * mCentre), 80.0f));
 #else
+  const double k = mSteepness, c = mCentre;
   mTable.resize(kTableSteps + 1);
   for (int i = 0; i <= kTableSteps; ++i)
     mTable[size_t(i)] = std::exp(std::min(80.0, (double(i) - 16.0 * c) * k / 16.0));
 #endif
+}
+
+void Boost::BuildRootTable() {
+  if constexpr (BuildTraits::kIsInteger) EqualPowerRoots::Build(mRoots);
 }
 
 double Boost::Curve(double b, double t) const {
@@ -84,6 +95,11 @@ double Boost::CurveAtDepth(Channel b, Channel t) const {
   if (mKind == kExponential && !mTable.empty() && b != t)
     return std::clamp(std::trunc(mCentre + std::log(mTable[b >> 3] + mTable[t >> 3]) / mSteepness) * 128.0, 0.0,
                       32768.0) / kFull;
+#endif
+#if !defined(KRV_BUILD_FLOAT)
+  // The equal-power modes take truncated square roots of the channel values.
+  if (mKind == kEqualPowerPositive) return EqualPowerRoots::Positive(mRoots, b, t) / kFull;
+  if (mKind == kEqualPowerNegative) return EqualPowerRoots::Negative(mRoots, b, t) / kFull;
 #endif
   return Curve(Frac(b), Frac(t));
 }
@@ -124,6 +140,7 @@ void Boost::BoostLine(Pix* out, const Pix* layer, const Pix* background, int cou
 int Boost::Render(const PixWorld& background, const PixWorld& layer, const PixWorld& output) {
   if (!background.GetBaseAddress() || !layer.GetBaseAddress() || !output.GetBaseAddress()) return 0;
   if (mKind == kExponential && mTable.empty()) BuildTable();
+  if ((mKind == kEqualPowerPositive || mKind == kEqualPowerNegative) && mRoots.empty()) BuildRootTable();
   if (mKind == kBias) {
     mBiasPoint = mCentre / 256.0;
     mBiasSoft = mBiasSoftness / 256.0;

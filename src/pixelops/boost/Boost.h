@@ -48,6 +48,11 @@ class Boost {
 
   void BuildTable();
 
+  // The integer builds' square-root table of the equal-power modes (empty until built, and
+  // always empty in the float build).
+  void BuildRootTable();
+  const std::vector<PixelTraits<Pix>::Channel>& RootTable() const { return mRoots; }
+
   // The soft maximum of two channel values with this boost's steepness, centre and table.
   float BoostChannelExponential(float x, float y) const;
 
@@ -62,6 +67,7 @@ class Boost {
   float mBiasSoftness = 0.0f;
   float mOpacity = 256.0f;
   std::vector<double> mTable;  // exponential terms by channel index
+  std::vector<PixelTraits<Pix>::Channel> mRoots;  // equal-power square roots (integer builds)
   double mBiasPoint = 0.0;
   double mBiasSoft = 0.0;
   Host* mHost = nullptr;

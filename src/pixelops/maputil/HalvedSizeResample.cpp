@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(KRV_BUILD_8BIT)
+#include <emmintrin.h>
+#endif
 
 #include "image/queue/BankQueue.h"
 #include "pixelops/maputil/RowJobs.h"
@@ -214,11 +217,41 @@ void AspectResample::ResampleHalfSizeLine(long y) const {
     for (long x = 0; x < mDestWidth; ++x) d[x] = top[2 * x];
     return;
   }
-  for (long x = 0; x < mDestWidth; ++x) {
+  // Each member written out, so the loop runs on whole vectors of channels.
+  auto average = [](int32_t a, int32_t b, int32_t c, int32_t e) {
+    return ChannelValue(std::min((a + b + c + e) >> 2, kFull));
+  };
+  long x = 0;
+#if defined(KRV_BUILD_8BIT)
+  // Four destination pixels a step: the eight source bytes of each channel pair widened to
+  // 16 bits, the pixel pairs added, shifted right by 2 and packed back.
+  const __m128i zero = _mm_setzero_si128();
+  auto pairSums = [zero](__m128i t, __m128i b) {
+    const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+    return _mm_srli_epi16(_mm_unpacklo_epi64(_mm_add_epi16(lo, _mm_srli_si128(lo, 8)),
+                                             _mm_add_epi16(hi, _mm_srli_si128(hi, 8))), 2);
+  };
+  for (; x + 4 <= mDestWidth; x += 4) {
+    const __m128i* t = reinterpret_cast<const __m128i*>(top + 2 * x);
+    const __m128i* b = reinterpret_cast<const __m128i*>(bottom + 2 * x);
+    const __m128i first = pairSums(_mm_loadu_si128(t), _mm_loadu_si128(b));
+    const __m128i second = pairSums(_mm_loadu_si128(t + 1), _mm_loadu_si128(b + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(first, second));
+  }
+#endif
+  for (; x < mDestWidth; ++x) {
+    const Pix& a = top[2 * x];
+    const Pix& b = top[2 * x + 1];
+    const Pix& c = bottom[2 * x];
+    const Pix& e = bottom[2 * x + 1];
     Pix out;
-    for (int ch = 0; ch < 4; ++ch)
-      SetCh(out, ch, (Ch(top[2 * x], ch) + Ch(top[2 * x + 1], ch) + Ch(bottom[2 * x], ch) + Ch(bottom[2 * x + 1], ch)) >> 2);
-    if (mOpaque) out.alpha = ChannelValue(kFull);
+    out.alpha = average(a.alpha, b.alpha, c.alpha, e.alpha);
+    out.red = average(a.red, b.red, c.red, e.red);
+    out.green = average(a.green, b.green, c.green, e.green);
+    out.blue = average(a.blue, b.blue, c.blue, e.blue);
     d[x] = out;
   }
+  if (mOpaque)
+    for (long x = 0; x < mDestWidth; ++x) d[x].alpha = ChannelValue(kFull);
 }

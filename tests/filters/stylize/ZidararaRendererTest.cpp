@@ -454,4 +454,38 @@ TEST(ZidararaRenderer, WorkersAgree) {
   }
 }
 
+// The integer builds round each blended channel, alpha included, half away from zero: the
+// weighted mean in double plus 0.5, truncated (the sums are never negative).
+TEST(ZidararaRenderer, IntegerBlendsRoundTheWeightedMean) {
+  if constexpr (!kInteger) GTEST_SKIP() << "the float build keeps the mean";
+  const long w = 12, h = 8;
+  const PixWorld layer = multipasstest::MakeWorld(
+      w, h, [](long x, long y) { return Px{0.2 + x / 20.0, (x * 7 % 12) / 11.0, (y + 1) / 9.0, (x + y) % 2 * 0.9}; });
+  int blended = 0;
+  ForEveryTypeExpanded(layer, 0.7, [&](const PixWorld& out, int type, long tw, long th, double bx, double by) {
+    for (long y = 0; y < out.GetHeight(); ++y)
+      for (long x = 0; x < out.GetWidth(); ++x) {
+        const Px plain = ExpectedExpandPixel(layer, type, 4, tw, th, x - 2 * tw, y - 2 * th);
+        const Px want = BlendedPixel(x - 2 * tw, y - 2 * th, tw, th, bx, by, [&](long px, long py) {
+          return ExpectedExpandPixel(layer, type, 4, tw, th, px, py);
+        });
+        const Px got = At(out, x, y);
+        for (size_t c = 0; c < 4; ++c) {
+          // A mean that is a half in exact arithmetic (a sample and its mirror weighted alike)
+          // lands an ulp either side of it in double, in the renderer as here, and its weights
+          // are not this reference's to the last bit: there either neighbour is right.
+          const double below = std::floor(want[c]);
+          if (std::fabs(want[c] - below - 0.5) < 1e-9) {
+            ASSERT_TRUE(got[c] == below || got[c] == below + 1) << "type " << type << " at " << x << "," << y;
+            continue;
+          }
+          ASSERT_EQ(got[c], std::floor(want[c] + 0.5))
+              << "type " << type << " at " << x << "," << y << " channel " << c << " mean " << want[c];
+          blended += want[c] != plain[c];
+        }
+      }
+  });
+  EXPECT_GT(blended, 0);
+}
+
 }  // namespace

@@ -123,6 +123,73 @@ PixWorld RandomLevels(int w, int h, unsigned seed) {
   return world;
 }
 
+// Channel ch (alpha first) of a pixel.
+long Level(const Pix& p, int ch) { return long((&p.alpha)[ch]); }
+
+// src resampled to dw x dh by the fast path, which must take the given type.
+PixWorld Resampled(const PixWorld& src, long dw, long dh, bool opaque, int type) {
+  PixWorld dst{static_cast<int>(dw), static_cast<int>(dh)};
+  AspectResample r(nullptr, src, dst, opaque, false);
+  EXPECT_EQ(r.ResampleType(), type);
+  r.Resample();
+  return dst;
+}
+
+// Rows wide enough for the blocked loop and its tail, full-scale values included: every
+// channel is the truncated mean of its 2 x 2 block.
+TEST(AspectResample, HalfSizeWideRowsAverageEveryBlockExactly) {
+  for (int dw : {37, 40, 1}) {
+    PixWorld src = RandomLevels(2 * dw, 6, unsigned(dw));
+    for (long x = 0; x < 2 * dw; x += 3) At(src, x, 1) = P4(kBuildWhiteLevel, kBuildWhiteLevel, 0, kBuildWhiteLevel);
+    for (bool opaque : {false, true}) {
+      const PixWorld dst = Resampled(src, dw, 3, opaque, AspectResample::kHalfSize);
+      for (long y = 0; y < 3; ++y)
+        for (long x = 0; x < dw; ++x)
+          for (int ch = 0; ch < 4; ++ch) {
+            const long sum = Level(At(src, 2 * x, 2 * y), ch) + Level(At(src, 2 * x + 1, 2 * y), ch) +
+                             Level(At(src, 2 * x, 2 * y + 1), ch) + Level(At(src, 2 * x + 1, 2 * y + 1), ch);
+            const long want = ch == 0 && opaque ? long(kBuildWhiteLevel) : sum >> 2;
+            ASSERT_EQ(Level(At(dst, x, y), ch), want) << dw << " " << x << "," << y << " channel " << ch;
+          }
+    }
+  }
+}
+
+// The smallest shapes: a 1 x 1 destination and sources one pixel wide.
+TEST(AspectResample, OnePixelDestinationsAndOneColumnSources) {
+  const PixWorld src = RandomLevels(2, 2, 5);
+  // 2 x 2 to 1 x 1: the four-pixel average.
+  const PixWorld one = Resampled(src, 1, 1, false, AspectResample::kHalfSize);
+  for (int ch = 0; ch < 4; ++ch)
+    EXPECT_EQ(Level(At(one, 0, 0), ch), (Level(At(src, 0, 0), ch) + Level(At(src, 1, 0), ch) +
+                                         Level(At(src, 0, 1), ch) + Level(At(src, 1, 1), ch)) >> 2);
+  // 2 x 1 to 1 x 1: two columns of weight 128 each, C1 + ((128 (C0 - C1)) >> 8).
+  const PixWorld row = RandomLevels(2, 1, 9);
+  PixWorld pair(1, 1);
+  AspectResample r(nullptr, row, pair, false, false);
+  ASSERT_EQ(r.ResampleType(), AspectResample::kFullHeight);
+  EXPECT_EQ(r.Weight(0, 0), 128);
+  EXPECT_EQ(r.Weight(1, 0), 128);
+  r.Resample();
+  for (int ch = 0; ch < 4; ++ch) {
+    const long c0 = Level(At(row, 0, 0), ch), c1 = Level(At(row, 1, 0), ch);
+    EXPECT_EQ(Level(At(pair, 0, 0), ch), c1 + ((128 * (c0 - c1)) >> 8));
+  }
+  // One column widened, same height: every pixel a copy of its row's only pixel.
+  const PixWorld column = RandomLevels(1, 4, 11);
+  const PixWorld wide = Resampled(column, 5, 4, false, AspectResample::kFullHeight);
+  for (long y = 0; y < 4; ++y)
+    for (long x = 0; x < 5; ++x) EXPECT_TRUE(SamePixel(At(wide, x, y), At(column, 0, y))) << x << "," << y;
+  // One column, half height: (T0 + B0) >> 1 in every column.
+  for (long dw : {1L, 3L}) {
+    const PixWorld half = Resampled(column, dw, 2, false, AspectResample::kHalfHeight);
+    for (long y = 0; y < 2; ++y)
+      for (long x = 0; x < dw; ++x)
+        for (int ch = 0; ch < 4; ++ch)
+          EXPECT_EQ(Level(At(half, x, y), ch), (Level(At(column, 0, 2 * y), ch) + Level(At(column, 0, 2 * y + 1), ch)) >> 1);
+  }
+}
+
 // The share of source column k in the box [b, c), exactly.
 double Overlap(long k, double b, double c) {
   return std::max(0.0, std::min(c, double(k + 1)) - std::max(b, double(k)));

@@ -96,3 +96,14 @@ TEST_F(ResizeFixture, ZoomSetsScaleAndCentre) {
   EXPECT_EQ(sRecorded.values[3], 0.75f);
   EXPECT_EQ(sRecorded.flag, 1);
 }
+
+// The timer labels end in blanks: two after "8 bit", one after "16 bit", two after "float".
+TEST(ResizeTimer, NameOfThisBuild) {
+#if defined(KRV_BUILD_FLOAT)
+  EXPECT_STREQ(kResizeTimerName, "Resize PixMaps float  ");
+#elif defined(KRV_BUILD_8BIT)
+  EXPECT_STREQ(kResizeTimerName, "Resize PixMaps 8 bit  ");
+#else
+  EXPECT_STREQ(kResizeTimerName, "Resize PixMaps 16 bit ");
+#endif
+}

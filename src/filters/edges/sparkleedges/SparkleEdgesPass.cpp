@@ -7,6 +7,7 @@
 #include "filters/common/ChooserWeight.h"
 #include "filters/edges/sparkleedges/SparkleColor.h"
 #include "filters/edges/sparkleedges/SparkleDraws.h"
+#include "filters/edges/sparkleedges/SparkleMapLevels.h"
 #include "filters/edges/sparkleedges/SparklePixel.h"
 #include "host/Host.h"
 #include "image/ImageView.h"
@@ -119,18 +120,26 @@ void SparkleEdgesPass::ShowMap(const ShortRect& block) {
   if (map == nullptr) return;
   int32_t top, bottom, width;
   Rows(block, top, bottom, width);
+  const int32_t option = mParams.mCompositeOption;
+#if defined(KRV_BUILD_FLOAT)
   const PixFloat tint =
       ColourAtBuildWidth(SparkleColorMix(mParams.mColorA, mParams.mColorB, mParams.mColorRandomness).Mix(0.5, {}));
-  const int32_t option = mParams.mCompositeOption;
+#else
+  const Pix tint = MapTintLevels(mParams.mColorA, mParams.mColorB, mParams.mColorRandomness);
+#endif
   for (int32_t y = top; y < bottom; ++y) {
     if (StopAt(y, kRowsPerPoll)) return;
     const float* levels = map->Row(y);
     const Pix* in = mSource->Line(y).pixels;
     Pix* out = mDestination->Line(y).pixels;
     for (int32_t x = 0; x < width; ++x) {
+#if defined(KRV_BUILD_FLOAT)
       const float v = levels[x];
       const float n = v >= 0.0001f ? std::min(v, 1.0f) : 0.0001f;
       out[x] = FromFraction(ShowMapPixel(option, ToFraction(in[x]), tint, n));
+#else
+      out[x] = ShowMapLevels(option, in[x], tint, levels[x]);
+#endif
     }
   }
 }
