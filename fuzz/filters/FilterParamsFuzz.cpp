@@ -117,6 +117,7 @@
 #include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
 #include "filters/transition/scalewipes/RectangularScaleWipeFilter.h"
+#include "filters/transition/scalewipes/ScaleWipeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -236,6 +237,7 @@ const int32_t kFilters[] = {
     LightWipeFilterNS::kFilterID,
     RadialScaleWipeFilterNS::kFilterID,
     RectangularScaleWipeFilterNS::kFilterID,
+    ScaleWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();

@@ -22,3 +22,12 @@ inline constexpr uint32_t kUndistortID = 0x7A0008;
 enum Animation : int32_t { kManual = 0, kAuto = 1, kPctDone = 2 };
 
 }  // namespace scalewipe
+
+namespace scalewipe {
+
+// "KRV Zived Uzad".
+inline constexpr uint32_t kScaleAmountID = 0x71009F;
+inline constexpr uint32_t kScaleCenterID = 0x7100A0;  // y at 0x7100A1
+inline constexpr uint32_t kDirectionID = 0x7100A2;
+
+}  // namespace scalewipe
