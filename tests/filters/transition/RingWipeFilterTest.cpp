@@ -426,17 +426,14 @@ TEST_F(RingWipe, KeptAsDesigned) {
     return true;
   };
   ringwipetest::Settings s;
-  for (int animation : {kAuto, kPctDone}) {
-    s.animation = animation;
-    s.fraction = 0;
-    if (animation == kPctDone) {
-      EXPECT_TRUE(same(RenderSettings(s, true)));
-    }
-    s.fraction = 1;
-    if (animation == kPctDone) {
-      EXPECT_TRUE(clear(RenderSettings(s, true)));
-    }
-  }
+  // Exactly 0 % copies the layer and exactly 100 % leaves nothing: Pct. Done at 0 and 1, Auto
+  // at the layer's first time.
+  s.fraction = 0;
+  EXPECT_TRUE(same(RenderSettings(s, true)));
+  s.fraction = 1;
+  EXPECT_TRUE(clear(RenderSettings(s, true)));
+  s.animation = kAuto;
+  EXPECT_TRUE(same(RenderSettings(s, true)));
   // Manual "Radius" 0: the layer unchanged, whatever the progress.
   s = {};
   s.animation = kManual;
