@@ -119,6 +119,9 @@
 #include "filters/transition/gridwipe/GridWipeFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
+#include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
+#include "filters/transition/scalewipes/RectangularScaleWipeFilter.h"
+#include "filters/transition/scalewipes/ScaleWipeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -238,6 +241,9 @@ const int32_t kFilters[] = {
     LightWipeFilterNS::kFilterID,
     HairFilterNS::kFilterID,
     BlurDissolveFilterNS::kFilterID,
+    RadialScaleWipeFilterNS::kFilterID,
+    RectangularScaleWipeFilterNS::kFilterID,
+    ScaleWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();

@@ -8,6 +8,7 @@
 #include "filters/light/common/LightFamily.h"
 #include "filters/threed/common/ThreeDFamily.h"
 #include "filters/transition/common/BaseWipeFilter.h"
+#include "filters/transition/common/ChooserWipeFilter.h"
 #include "filters/stylize/common/StylizeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
@@ -43,7 +44,11 @@ bool IsWipeWithHistory(uint32_t filterId) {
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
   const auto* wipe = dynamic_cast<const BaseWipeFilter*>(filter.get());
-  const bool answer = wipe != nullptr && !wipe->Identity().historicalIDs.empty();
+  using ChooserWipeFrame = FamilyIdentityFrame<FamilyFilter, chooserwipe::Identity>;
+  const auto* chooserWipe = dynamic_cast<const ChooserWipeFrame*>(filter.get());
+  const bool answer = (wipe != nullptr && !wipe->Identity().historicalIDs.empty()) ||
+                      (chooserWipe != nullptr && dynamic_cast<const ChooserWipeFilter*>(filter.get()) == nullptr &&
+                       !chooserWipe->Identity().historicalIDs.empty());
   if (filter != nullptr) sAnswers[filterId] = answer;
   return answer;
 }
