@@ -26,6 +26,9 @@ struct Entries {
       Lookup<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate", "glBlendFuncSeparateEXT");
   PFNGLBLENDEQUATIONSEPARATEPROC blendEquationSeparate =
       Lookup<PFNGLBLENDEQUATIONSEPARATEPROC>("glBlendEquationSeparate", "glBlendEquationSeparateEXT");
+  PFNGLPOINTPARAMETERFPROC pointParameterf = Lookup<PFNGLPOINTPARAMETERFPROC>("glPointParameterf", "glPointParameterfARB");
+  PFNGLPOINTPARAMETERFVPROC pointParameterfv =
+      Lookup<PFNGLPOINTPARAMETERFVPROC>("glPointParameterfv", "glPointParameterfvARB");
 };
 
 const Entries& Get() {
@@ -55,6 +58,12 @@ void BlendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dst
 }
 void BlendEquationSeparate(GLenum rgb, GLenum alpha) {
   if (Get().blendEquationSeparate != nullptr) Get().blendEquationSeparate(rgb, alpha);
+}
+void PointParameterf(GLenum name, GLfloat value) {
+  if (Get().pointParameterf != nullptr) Get().pointParameterf(name, value);
+}
+void PointParameterfv(GLenum name, const GLfloat* values) {
+  if (Get().pointParameterfv != nullptr) Get().pointParameterfv(name, values);
 }
 
 }  // namespace OGL_KRV6_AE::glentry

@@ -14,5 +14,7 @@ void GetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenu
 void GetRenderbufferParameteriv(GLenum target, GLenum name, GLint* value);
 void BlendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha);
 void BlendEquationSeparate(GLenum rgb, GLenum alpha);
+void PointParameterf(GLenum name, GLfloat value);
+void PointParameterfv(GLenum name, const GLfloat* values);
 
 }  // namespace OGL_KRV6_AE::glentry
