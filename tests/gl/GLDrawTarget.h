@@ -14,6 +14,18 @@
 // the GL worker.
 namespace gltest {
 
+// A program of the one fragment shader.
+inline GLuint MakeFragmentProgram(const char* text) {
+  const GLuint program = glCreateProgram();
+  const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  glAttachShader(program, shader);
+  glLinkProgram(program);
+  glDeleteShader(shader);
+  return program;
+}
+
 class DrawTarget {
  public:
   DrawTarget(int width, int height, bool texCoordProgram = true) : mWidth(width), mHeight(height) {
@@ -43,14 +55,7 @@ class DrawTarget {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (texCoordProgram) {
-      mProgram = glCreateProgram();
-      const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
-      const char* text = "void main() { gl_FragColor = vec4(gl_TexCoord[0].st, 1.0, 1.0); }";
-      glShaderSource(shader, 1, &text, nullptr);
-      glCompileShader(shader);
-      glAttachShader(mProgram, shader);
-      glLinkProgram(mProgram);
-      glDeleteShader(shader);
+      mProgram = MakeFragmentProgram("void main() { gl_FragColor = vec4(gl_TexCoord[0].st, 1.0, 1.0); }");
       glUseProgram(mProgram);
     }
   }

@@ -1,10 +1,8 @@
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "gl/GLDrawTarget.h"
 #include "gl/GLWorkerSupport.h"
 #include "gl/state/State.h"
 
@@ -56,14 +54,7 @@ struct Fixture {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    program = glCreateProgram();
-    const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
-    const char* text = "void main() { gl_FragColor = vec4(1.0); }";
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-    glLinkProgram(program);
-    glDeleteShader(shader);
+    program = gltest::MakeFragmentProgram("void main() { gl_FragColor = vec4(1.0); }");
   }
   ~Fixture() {
     glUseProgram(0);
