@@ -8,6 +8,9 @@
 #include "gl/GLWorkerSupport.h"
 #include "gl/draw/DefaultState.h"
 #include "gl/draw/Grid.h"
+#include "gl/draw/ObjectArray.h"
+#include "gl/draw/Picking.h"
+#include "gl/draw/Quadric.h"
 #include "gl/draw/Primitives.h"
 #include "gl/state/RasterState.h"
 
@@ -34,15 +37,15 @@ struct Affine {
 // Compares the target with a CPU rasterisation of the convex polygon: pixel centres more
 // than a pixel inside are covered (blue 1) with the expected texture coordinate, those more
 // than a pixel outside untouched.
-void ExpectShape(const gltest::DrawTarget& target, const std::vector<Pt>& poly, const std::optional<Affine>& tex,
-                 const char* what) {
+void ExpectCoverage(const gltest::DrawTarget& target, const std::function<double(Pt)>& insideDistance,
+                    const std::optional<Affine>& tex, const char* what) {
   const auto pixels = target.Read();
   int wrong = 0;
   std::ostringstream first;
   for (int y = 0; y < target.Height(); ++y)
     for (int x = 0; x < target.Width(); ++x) {
       const Pt c{x + 0.5, y + 0.5};
-      const double d = poly.empty() ? -1e30 : gltest::InsideDistance(poly, c);
+      const double d = insideDistance(c);
       const auto& p = pixels[std::size_t(y) * target.Width() + x];
       bool ok = true;
       if (d > 1) {
@@ -57,6 +60,11 @@ void ExpectShape(const gltest::DrawTarget& target, const std::vector<Pt>& poly, 
       if (!ok && wrong++ < 3) first << " (" << x << "," << y << ": " << p[0] << "," << p[1] << "," << p[2] << ")";
     }
   EXPECT_EQ(wrong, 0) << what << first.str();
+}
+
+void ExpectShape(const gltest::DrawTarget& target, const std::vector<Pt>& poly, const std::optional<Affine>& tex,
+                 const char* what) {
+  ExpectCoverage(target, [&](Pt c) { return poly.empty() ? -1e30 : gltest::InsideDistance(poly, c); }, tex, what);
 }
 
 std::vector<Pt> NdcPoly(std::initializer_list<p3f> corners) {
@@ -191,4 +199,157 @@ TEST(GLDrawing, TriangleCoversItsCorners) {
          const auto poly = NdcPoly({p3f(-0.5f, 1, 0), p3f(0, -1, 0), p3f(0.5f, 1, 0)});
          ExpectShape(target, poly, {}, "triangle");
        });
+}
+
+TEST(GLDrawing, SphereCoversADisc) {
+  Draw([] { Quadric q; ASSERT_TRUE(q.Initialize()); q.DrawSphere(0.5f, 48, 24); },
+       [](const gltest::DrawTarget& target) {
+         // Radius 0.5 is 16 pixels; the 48 slices stay within a pixel of the circle.
+         ExpectCoverage(target, [](Pt c) { return 16.0 - std::hypot(c.x - 32, c.y - 32); }, {}, "sphere");
+       });
+  Draw([] { Quadric q; q.DrawDisk(0.25f, 0.75f, 64, 2); },
+       [](const gltest::DrawTarget& target) {
+         ExpectCoverage(target, [](Pt c) {
+           const double r = std::hypot(c.x - 32, c.y - 32);
+           return std::min(24.0 - r, r - 8.0);
+         }, {}, "disk");
+       });
+}
+
+TEST(GLDrawing, IndexVerticesDrawsEveryIndexInRange) {
+  constexpr int kSide = 100;
+  gltest::RunOnWorker([] {
+    gltest::DrawTarget target(kSide, kSide);
+    RasterProjection(kSide, kSide);
+    std::vector<p3f> vertices, normals, texcoords;
+    for (int i = 0; i < 3000; ++i) {
+      vertices.emplace_back(float(i % kSide) + 0.5f, float(i / kSide) + 0.5f, 0.0f);
+      texcoords.emplace_back(float(i) / 3000.0f, 0.5f, 0.0f);
+    }
+    std::vector<int> indices;
+    for (int i = 0; i < 3000; ++i) {
+      indices.push_back(i);
+      if (i % 100 == 0) indices.push_back(i % 200 == 0 ? -1 : 3000 + i);  // out of range: skipped
+    }
+    IndexVertices(GL_POINTS, vertices, normals, texcoords, indices, 0, int(indices.size()));
+    IndexVertices(GL_POINTS, vertices, normals, texcoords, indices, int(indices.size()) - 5, 1000);
+    IndexVertices(GL_POINTS, vertices, normals, texcoords, indices, -20, 10);
+    const auto pixels = target.Read();
+    int lit = 0, wrongTex = 0;
+    for (int i = 0; i < kSide * kSide; ++i) {
+      if (pixels[i][2] != 1.0f) continue;
+      ++lit;
+      if (std::fabs(pixels[i][0] - float(i) / 3000.0f) > 1e-4f) ++wrongTex;
+    }
+    EXPECT_EQ(lit, 3000);
+    EXPECT_EQ(wrongTex, 0);
+  });
+}
+
+TEST(GLDrawing, ObjectArrayRefusesAVertexPastItsCapacity) {
+  gltest::RunOnWorker([] {
+    gltest::DrawTarget target(kSize, kSize);
+    RasterProjection(kSize, kSize);
+    {
+      ObjectArray array(GL_POINTS, 2);
+      EXPECT_TRUE(array.AddVertex(p3f(1.5f, 1.5f, 0)));
+      EXPECT_TRUE(array.AddVertex(p3f(2.5f, 1.5f, 0)));
+      EXPECT_FALSE(array.AddVertex(p3f(3.5f, 1.5f, 0)));
+      EXPECT_EQ(array.Count(), 2);
+    }  // drawn by the destructor
+    const auto pixels = target.Read();
+    EXPECT_EQ(pixels[1 * kSize + 1][2], 1.0f);
+    EXPECT_EQ(pixels[1 * kSize + 2][2], 1.0f);
+    EXPECT_EQ(pixels[1 * kSize + 3][2], 0.0f);
+    ObjectArray empty(GL_POINTS, 0);
+    EXPECT_FALSE(empty.AddVertex(p3f(0, 0, 0)));
+    ObjectArray drawn(GL_POINTS, 4);
+    drawn.AddVertex(p3f(5.5f, 5.5f, 0));
+    drawn.Draw();
+    drawn.Initialize();  // count 0, nothing drawn at the end
+    EXPECT_EQ(drawn.Count(), 0);
+    drawn.Finalize();
+    EXPECT_EQ(drawn.Capacity(), 0);
+    EXPECT_FALSE(drawn.AddVertex(p3f(0, 0, 0)));
+  });
+}
+
+TEST(GLPicking, SelectAnswersTheQuadUnderThePoint) {
+  gltest::RunOnWorker([] {
+    gltest::DrawTarget target(kSize, kSize, false);
+    auto pick = [](float x, float y, bool draw) {
+      Select select(x, y, 2);
+      EXPECT_TRUE(Select::IsSelectMode());
+      if (draw) {
+        glLoadName(7);
+        sPlane.Draw(-1, -1, 0, 1, 0);  // the left half
+        glLoadName(9);
+        sPlane.Draw(0, -1, 1, 1, 0);  // the right half
+      }
+      const unsigned int name = select;
+      EXPECT_FALSE(Select::IsSelectMode());
+      return name;
+    };
+    GLdouble before[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, before);
+    EXPECT_EQ(pick(10, 8, true), 7u);
+    EXPECT_EQ(pick(50, 8, true), 9u);
+    EXPECT_EQ(pick(10, 8, false), 0u);
+    GLdouble after[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], before[i]);
+  });
+}
+
+TEST(GLPicking, FeedbackAnswersTheBoxOfTheDrawnQuad) {
+  gltest::RunOnWorker([] {
+    gltest::DrawTarget target(kSize, kSize, false);
+    {
+      Feedback feedback(GL_2D);
+      EXPECT_TRUE(Feedback::IsFeedbackMode());
+      DrawQuad(p3f(-0.5f, -0.5f, 0), p3f(0.5f, -0.5f, 0), p3f(0.5f, 0.75f, 0), p3f(-0.5f, 0.75f, 0));
+      const Region3d box = feedback.GetMinMax();
+      EXPECT_FALSE(Feedback::IsFeedbackMode());
+      ASSERT_TRUE(box.valid);
+      EXPECT_FLOAT_EQ(box.minimum.x, 16);
+      EXPECT_FLOAT_EQ(box.minimum.y, 16);
+      EXPECT_FLOAT_EQ(box.maximum.x, 48);
+      EXPECT_FLOAT_EQ(box.maximum.y, 56);
+      EXPECT_EQ(box.maximum.z, 0.0f);
+      const Region3d again = feedback.GetMinMax();  // outside feedback mode: unchanged
+      EXPECT_FLOAT_EQ(again.maximum.y, 56);
+    }
+    {
+      Feedback feedback(GL_3D_COLOR);
+      glBegin(GL_POINTS);
+      glVertex3f(0, 0, 0.5f);
+      glEnd();
+      const Region3d box = feedback.GetMinMax();
+      ASSERT_TRUE(box.valid);
+      EXPECT_FLOAT_EQ(box.minimum.x, 32);
+      EXPECT_NEAR(box.minimum.z, 0.75, 1e-6);
+    }
+    {
+      Feedback feedback(GL_2D);
+      sBigGrid.Draw();  // more than the buffer holds: GL answers -1 values
+      EXPECT_FALSE(feedback.GetMinMax().valid);
+    }
+    EXPECT_FALSE(Feedback::IsFeedbackMode());
+  });
+}
+
+TEST(GLPicking, FeedbackWalkStopsAtTheValuesWritten) {
+  const GLfloat values[] = {GL_PASS_THROUGH_TOKEN, 5, GL_POLYGON_TOKEN, 1000, 1, 2, 3, 4, 9, 9};
+  // The polygon claims 1000 vertices; only the ones within n are read.
+  Region3d box = FeedbackBounds(values, 8, GL_2D, Region3d());
+  EXPECT_EQ(box.maximum.x, 3.0f);
+  EXPECT_EQ(box.maximum.y, 4.0f);
+  box = FeedbackBounds(values, 7, GL_2D, Region3d());  // a vertex cut in half is not read
+  EXPECT_EQ(box.maximum.x, 1.0f);
+  EXPECT_FALSE(FeedbackBounds(values, 0, GL_2D, Region3d()).valid);
+  EXPECT_FALSE(FeedbackBounds(values, -1, GL_2D, Region3d()).valid);
+  const GLfloat odd[] = {GL_POINT_TOKEN, 1, 2, 3, 0, 0, 0, 0, 1234, 7, 7, 7};
+  box = FeedbackBounds(odd, 12, GL_3D_COLOR, Region3d());
+  EXPECT_EQ(box.maximum.z, 3.0f);  // colour values skipped; the unknown token ends the walk
+  EXPECT_EQ(box.maximum.x, 1.0f);
 }
