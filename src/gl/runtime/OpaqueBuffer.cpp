@@ -76,27 +76,18 @@ void OpaqueBuffer::SetInternalFormat(unsigned internalFormat) {
     default:
       break;
   }
-  switch (type) {
-    case GL_UNSIGNED_BYTE:
-      mBitDepth = components * 8;
-      mWhiteLevel = 255;
-      break;
-    case GL_UNSIGNED_SHORT:
-      mBitDepth = components * 16;
-      mWhiteLevel = 65535;
-      break;
-    case GL_FLOAT:
-      mBitDepth = components * 32;
-      mWhiteLevel = 1;
-      break;
-    case GL_HALF_FLOAT_ARB:
-      mBitDepth = components * 16;
-      mWhiteLevel = 1;
-      break;
-    default:
-      mBitDepth = 0;
-      break;
-  }
+  // Bits per component and white level of each component type.
+  static constexpr struct {
+    unsigned type;
+    int bits;
+    std::int64_t white;
+  } kTypes[] = {{GL_UNSIGNED_BYTE, 8, 255}, {GL_UNSIGNED_SHORT, 16, 65535}, {GL_FLOAT, 32, 1}, {GL_HALF_FLOAT_ARB, 16, 1}};
+  mBitDepth = 0;
+  for (const auto& t : kTypes)
+    if (t.type == type) {
+      mBitDepth = components * t.bits;
+      mWhiteLevel = t.white;
+    }
   mColorSpace = internalFormat;
 }
 
