@@ -9,6 +9,7 @@
 #include "gl/runtime/GLEntryPoints.h"
 #include "gl/state/BlendState.h"
 #include "gl/state/ColorState.h"
+#include "gl/state/Materials.h"
 #include "gl/state/MatrixState.h"
 #include "gl/state/RasterState.h"
 #include "gl/state/Scopes.h"
@@ -50,8 +51,9 @@ void SetDefault() {
   SetCurrentColor(Color::Default);
   ColorMask::Default.Apply();
   CullFace::Default.Apply();
-  // The default light model and material join with the lights; texture units beyond the
-  // first with the texture classes.
+  LightModel::Default.Apply();
+  Material::Default.Apply();
+  // Texture units beyond the first join with the texture classes.
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_TEXTURE_1D);
   glDisable(GL_TEXTURE_2D);
