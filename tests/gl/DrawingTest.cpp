@@ -10,9 +10,14 @@
 #include "gl/draw/Grid.h"
 #include "gl/draw/ObjectArray.h"
 #include "gl/draw/Picking.h"
+#include "gl/draw/PushArrays.h"
+#include "gl/draw/Tesselator.h"
 #include "gl/draw/Quadric.h"
 #include "gl/draw/Primitives.h"
 #include "gl/state/RasterState.h"
+
+// After the GL headers of the test target, which ask for the prototypes.
+#include <GL/glu.h>
 
 using namespace OGL_KRV6_AE;
 using gltest::Pt;
@@ -352,4 +357,60 @@ TEST(GLPicking, FeedbackWalkStopsAtTheValuesWritten) {
   box = FeedbackBounds(odd, 12, GL_3D_COLOR, Region3d());
   EXPECT_EQ(box.maximum.z, 3.0f);  // colour values skipped; the unknown token ends the walk
   EXPECT_EQ(box.maximum.x, 1.0f);
+}
+
+namespace {
+void TessBegin(GLenum mode) { glBegin(mode); }
+void TessVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
+void TessEnd() { glEnd(); }
+}  // namespace
+
+TEST(GLDrawing, TesselatorFillsAConcavePolygon) {
+  // An L shape in pixel coordinates of the 64 x 64 target.
+  GLdouble points[6][3] = {{8, 8, 0}, {56, 8, 0}, {56, 24, 0}, {24, 24, 0}, {24, 56, 0}, {8, 56, 0}};
+  Draw([&] {
+    RasterProjection(kSize, kSize);
+    Tesselator tess;
+    tess.AddTessCallback(GLU_TESS_BEGIN, reinterpret_cast<Tesselator::Callback>(&TessBegin));
+    tess.AddTessCallback(GLU_TESS_VERTEX, reinterpret_cast<Tesselator::Callback>(&TessVertex));
+    tess.AddTessCallback(GLU_TESS_END, reinterpret_cast<Tesselator::Callback>(&TessEnd));
+    tess.SetTessProperty(GLU_TESS_WINDING_RULE, float(GLU_TESS_WINDING_ODD));
+    tess.TessBeginPolygon(nullptr);
+    tess.TessBeginContour();
+    for (auto& p : points) tess.TessVertex(p, p);
+    tess.TessEndContour();
+    tess.TessEndPolygon();
+  },
+       [](const gltest::DrawTarget& target) {
+         const std::vector<Pt> foot = {{8, 8}, {56, 8}, {56, 24}, {8, 24}};
+         const std::vector<Pt> leg = {{8, 8}, {24, 8}, {24, 56}, {8, 56}};
+         ExpectCoverage(target, [&](Pt c) {
+           return std::max(gltest::InsideDistance(foot, c), gltest::InsideDistance(leg, c));
+         }, {}, "L shape");
+       });
+}
+
+TEST(GLDrawing, PushArraysRestoresTheClientArraysAndColour) {
+  gltest::RunOnWorker([] {
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    SetCurrentColor(Color::Green);
+    {
+      PushArrays arrays(1, 0, 1);
+      EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+      EXPECT_TRUE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+      EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+      EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+      glColor4f(1, 0, 1, 1);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_EQ(c[0], 0.0f);
+    EXPECT_EQ(c[1], 1.0f);
+  });
 }
