@@ -414,3 +414,17 @@ TEST(GLDrawing, PushArraysRestoresTheClientArraysAndColour) {
     EXPECT_EQ(c[1], 1.0f);
   });
 }
+
+TEST(GLDrawing, QuadricSettingsAndLifetime) {
+  gltest::RunOnWorker([] {
+    Quadric q;
+    q.Normals(GLU_FLAT);
+    q.Orientation(GLU_INSIDE);
+    q.Texture(1);
+    EXPECT_TRUE(q.Initialize());
+    q.DrawCylinder(0.5f, 0.25f, 1.0f, 8, 2);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    q.Finalize();
+    EXPECT_TRUE(q.Initialize());  // made again on the next use
+  });
+}
