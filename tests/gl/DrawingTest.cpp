@@ -417,6 +417,9 @@ TEST(GLDrawing, PushArraysRestoresTheClientArraysAndColour) {
 
 TEST(GLDrawing, QuadricSettingsAndLifetime) {
   gltest::RunOnWorker([] {
+    gltest::DrawTarget target(kSize, kSize);
+    while (glGetError() != GL_NO_ERROR) {
+    }
     Quadric q;
     q.Normals(GLU_FLAT);
     q.Orientation(GLU_INSIDE);
