@@ -2,7 +2,7 @@
 
 #include "compat/gl/CurrentContext.h"
 #include "gl/GLExport.h"
-#include "gl/runtime/RequestState.h"
+#include "gl/state/State.h"
 
 namespace OGL_KRV6_AE {
 
@@ -52,7 +52,7 @@ class KRV_GL_EXPORT PushContext {
 
  private:
   Context* mContext;
-  RequestState mState;
+  State mState{2};
   bool mSelected = false;
   bool mActive = false;
 };

@@ -22,6 +22,13 @@ struct Entries {
       Lookup<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVEXTPROC>("glGetFramebufferAttachmentParameterivEXT");
   PFNGLGETRENDERBUFFERPARAMETERIVEXTPROC renderbuffer =
       Lookup<PFNGLGETRENDERBUFFERPARAMETERIVEXTPROC>("glGetRenderbufferParameterivEXT");
+  PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate =
+      Lookup<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate", "glBlendFuncSeparateEXT");
+  PFNGLBLENDEQUATIONSEPARATEPROC blendEquationSeparate =
+      Lookup<PFNGLBLENDEQUATIONSEPARATEPROC>("glBlendEquationSeparate", "glBlendEquationSeparateEXT");
+  PFNGLPOINTPARAMETERFPROC pointParameterf = Lookup<PFNGLPOINTPARAMETERFPROC>("glPointParameterf", "glPointParameterfARB");
+  PFNGLPOINTPARAMETERFVPROC pointParameterfv =
+      Lookup<PFNGLPOINTPARAMETERFVPROC>("glPointParameterfv", "glPointParameterfvARB");
 };
 
 const Entries& Get() {
@@ -44,6 +51,19 @@ void GetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenu
 }
 void GetRenderbufferParameteriv(GLenum target, GLenum name, GLint* value) {
   if (Get().renderbuffer != nullptr) Get().renderbuffer(target, name, value);
+}
+
+void BlendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha) {
+  if (Get().blendFuncSeparate != nullptr) Get().blendFuncSeparate(srcRGB, dstRGB, srcAlpha, dstAlpha);
+}
+void BlendEquationSeparate(GLenum rgb, GLenum alpha) {
+  if (Get().blendEquationSeparate != nullptr) Get().blendEquationSeparate(rgb, alpha);
+}
+void PointParameterf(GLenum name, GLfloat value) {
+  if (Get().pointParameterf != nullptr) Get().pointParameterf(name, value);
+}
+void PointParameterfv(GLenum name, const GLfloat* values) {
+  if (Get().pointParameterfv != nullptr) Get().pointParameterfv(name, values);
 }
 
 }  // namespace OGL_KRV6_AE::glentry

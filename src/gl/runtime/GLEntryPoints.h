@@ -12,5 +12,9 @@ void BindRenderbuffer(GLenum target, GLuint renderbuffer);
 // Leaves value untouched when the entry point is missing.
 void GetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum name, GLint* value);
 void GetRenderbufferParameteriv(GLenum target, GLenum name, GLint* value);
+void BlendFuncSeparate(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha);
+void BlendEquationSeparate(GLenum rgb, GLenum alpha);
+void PointParameterf(GLenum name, GLfloat value);
+void PointParameterfv(GLenum name, const GLfloat* values);
 
 }  // namespace OGL_KRV6_AE::glentry

@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "gl/runtime/GLContext.h"
-#include "gl/runtime/RequestState.h"
+#include "gl/state/State.h"
 #include "sync/StLock.h"
 
 namespace OGL_KRV6_AE {
@@ -98,7 +98,7 @@ void Thread::ThreadExecute() {
     mFunction = nullptr;
     return;
   }
-  RequestState state;
+  State state(2);
   state.Retrieve();
   const Function function = mFunction;
   void* const data = mData;

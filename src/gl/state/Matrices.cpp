@@ -9,7 +9,6 @@
 namespace OGL_KRV6_AE {
 
 namespace {
-constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 template <int N, class Row>
 void SwapRows(Row* a, Row* b, int i, int j) {
@@ -161,13 +160,6 @@ const float* m44f::FillBuffer() {
     buffer[4 * i + 3] = rows[i].w;
   }
   return buffer;
-}
-
-Matrix::Matrix(bool identity) {
-  if (identity)
-    std::memcpy(m, kIdentity, sizeof m);
-  else
-    std::memset(m, 0, sizeof m);
 }
 
 p3f Matrix::operator*(const p3f& v) const {

@@ -67,7 +67,9 @@ class KRV_GL_EXPORT Matrix {
  public:
   // With identity the entries are the identity; otherwise they are zero. The mode is left
   // to the subclasses.
-  explicit Matrix(bool identity = true);
+  constexpr explicit Matrix(bool identity = true) : m{} {
+    if (identity) m[0] = m[5] = m[10] = m[15] = 1.0;
+  }
 
   p3f operator*(const p3f& v) const;  // divides by w
   p4f operator*(const p4f& v) const;
