@@ -401,4 +401,32 @@ TEST_F(ThresholdDissolves, OneAndSixteenWorkersAgree) {
     }
 }
 
+// A stop inside the threshold pass ends the road: the first stop that lets a threshold step
+// start leaves it the only one, and the render answers the shell's 517.
+TEST_F(ThresholdDissolves, AStopInTheThresholdPassEndsTheRoad) {
+  const Picture source = Detail(40, 30), reveal = Grey(0.3, 40, 30);
+  for (int call = 1; call < 64; ++call) {
+    SCOPED_TRACE(call);
+    Steps().clear();
+    HostedFilter hosted{uint32_t(td::kFilterID)};
+    hosted.BindSource(colortest::LayerOf(source));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    hosted.effect.Params().BindLayer(hosted.IndexOf(kLayerToRevealID),
+                                     std::make_shared<testhost::LayerSource>(colortest::LayerOf(reveal)));
+    PctDone(hosted, 25);
+    hosted.host.Abort().FromCall(call);
+    testhost::OwnedWorld out;
+    const PF_Err err = hosted.Render(out);
+    hosted.host.Abort().Never();
+    out.Release();
+    hosted.Finish();
+    EXPECT_EQ(err, PF_Interrupt_CANCEL);
+    if (!Steps().empty()) {
+      EXPECT_EQ(Steps().size(), 1u);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no stop reached the threshold step";
+}
+
 }  // namespace
