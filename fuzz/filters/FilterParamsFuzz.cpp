@@ -121,6 +121,7 @@
 #include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "filters/transition/thresholddissolve/ThresholdDissolveFilter.h"
 #include "filters/transition/thresholdrgbdissolve/ThresholdRGBDissolveFilter.h"
+#include "filters/transition/rgbdissolve/RGBDissolveFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -242,6 +243,7 @@ const int32_t kFilters[] = {
     BlurDissolveFilterNS::kFilterID,
     ThresholdDissolveFilterNS::kFilterID,
     ThresholdRGBDissolveFilterNS::kFilterID,
+    RGBDissolveFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -342,6 +344,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedBlurDissolve = BlurDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThresholdDissolve = ThresholdDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThresholdRGBDissolve = ThresholdRGBDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRGBDissolve = RGBDissolveFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
