@@ -122,6 +122,7 @@
 #include "filters/transition/thresholddissolve/ThresholdDissolveFilter.h"
 #include "filters/transition/thresholdrgbdissolve/ThresholdRGBDissolveFilter.h"
 #include "filters/transition/rgbdissolve/RGBDissolveFilter.h"
+#include "filters/transition/superdissolve/SuperDissolveFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -244,6 +245,7 @@ const int32_t kFilters[] = {
     ThresholdDissolveFilterNS::kFilterID,
     ThresholdRGBDissolveFilterNS::kFilterID,
     RGBDissolveFilterNS::kFilterID,
+    SuperDissolveFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -345,6 +347,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedThresholdDissolve = ThresholdDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedThresholdRGBDissolve = ThresholdRGBDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRGBDissolve = RGBDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSuperDissolve = SuperDissolveFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

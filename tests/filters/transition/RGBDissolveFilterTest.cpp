@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DissolvePixels.h"
+#include "DissolveRender.h"
 #include "DissolveTableRows.h"
 #include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
@@ -29,7 +30,7 @@ namespace {
 using filtertest::HostedFilter;
 namespace rd = RGBDissolveFilterNS;
 using Picture = colortest::Picture;
-using Setting = std::function<void(HostedFilter&)>;
+using dissolvetest::Setting;
 using dissolvetest::A;
 using dissolvetest::B;
 using dissolvetest::G;
@@ -63,33 +64,11 @@ Picture Detail(int w, int h, int seed) {
   });
 }
 
-void PctDone(HostedFilter& h, double percent) {
-  h.SetPopup(kAnimationID, 1);
-  h.SetSlider(kPercentDoneID, percent);
-}
-
-struct Rendered {
-  std::vector<Pix> pixels;
-  int width = 0;
-  PF_Err err = 0;
-};
+using dissolvetest::PctDone;
+using dissolvetest::Rendered;
 
 Rendered RenderWith(const Picture& source, const Picture* reveal, const Setting& set) {
-  HostedFilter hosted{uint32_t(rd::kFilterID)};
-  hosted.BindSource(colortest::LayerOf(source));
-  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-  if (reveal != nullptr)
-    hosted.effect.Params().BindLayer(hosted.IndexOf(kLayerToRevealID),
-                                     std::make_shared<testhost::LayerSource>(colortest::LayerOf(*reveal)));
-  set(hosted);
-  testhost::OwnedWorld out;
-  Rendered r;
-  r.err = hosted.Render(out);
-  r.pixels = colortest::PixelsOf(out);
-  r.width = int(out.World().width);
-  out.Release();
-  hosted.Finish();
-  return r;
+  return dissolvetest::RenderTransition(rd::kFilterID, source, reveal, set);
 }
 
 // A channel's linear rise between its holds (both eases 0), evaluated directly.

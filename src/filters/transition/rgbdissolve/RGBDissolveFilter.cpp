@@ -9,8 +9,8 @@
 #include "filters/common/SharedParamIds.h"
 #include "filters/transition/common/EffectDissolveTable.h"
 #include "filters/transition/common/EffectDissolveTiming.h"
+#include "filters/transition/common/RevealImage.h"
 #include "filters/transition/common/TransitionParamIds.h"
-#include "compat/MemoryHandles.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/text/RenderMessage.h"
@@ -190,16 +190,7 @@ PF_Err RGBDissolveFilter::Render(const PixWorld& source, const PixWorld& dest) {
   const ShellLayer layer(this, int(GetControlNumber(kLayerToRevealID)), short(hasImage ? source.GetHeight() : 0),
                          short(hasImage ? source.GetWidth() : 0));
   PixWorld blank;
-  const PixWorld* reveal = &blank;
-  if (layer.IsValid() && layer.World().GetBaseAddress() != nullptr) {
-    reveal = &layer.World();
-  } else {
-    blank.Size(source.Box(), true, true);
-    if (blank.GetBaseAddress() == nullptr && hasImage) {
-      const int error = MemError();
-      throw int(error != 0 ? error : -108);
-    }
-  }
+  const PixWorld* reveal = &transitionreveal::RevealOrBlank(layer, source, blank);
 
   const float r = RemapPctDone(p, kRedFirstID, mReverseEaseCurves, true);
   const float g = RemapPctDone(p, kGreenFirstID, mReverseEaseCurves, true);
