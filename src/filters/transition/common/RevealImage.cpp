@@ -4,8 +4,10 @@
 
 namespace transitionreveal {
 
-const PixWorld& RevealOrBlank(const ShellLayer& layer, const PixWorld& source, PixWorld& blank) {
-  if (layer.IsValid() && layer.World().GetBaseAddress() != nullptr) return layer.World();
+const PixWorld &RevealOrBlank(const ShellLayer &layer, const PixWorld &source,
+                              PixWorld &blank) {
+  if (layer.IsValid() && layer.World().GetBaseAddress() != nullptr)
+    return layer.World();
   blank.Size(source.Box(), true, true);
   if (blank.GetBaseAddress() == nullptr && source.GetBaseAddress() != nullptr) {
     const int error = MemError();
@@ -14,4 +16,4 @@ const PixWorld& RevealOrBlank(const ShellLayer& layer, const PixWorld& source, P
   return blank;
 }
 
-}  // namespace transitionreveal
+} // namespace transitionreveal

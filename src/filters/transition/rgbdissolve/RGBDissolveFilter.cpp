@@ -19,8 +19,6 @@
 #include "platform/streams/LException.h"
 #include "shell/layers/ShellLayer.h"
 #include "shell/registry/AERegistry.h"
-#include "ui/ContainerOverlay.h"
-#include "ui/OverlayColors.h"
 
 namespace RGBDissolveFilterNS {
 
@@ -30,7 +28,7 @@ using namespace effectdissolve;
 using namespace familydescriptors;
 using namespace transitionparams;
 
-constexpr const char* kDisplayName = "KRV RGB Dissolve";
+constexpr const char *kDisplayName = "KRV RGB Dissolve";
 
 constexpr uint32_t kRedGroupID = 0x7100D5, kRedGroupEndID = 0x7100D6;
 constexpr uint32_t kGreenGroupID = 0x7100D7, kGreenGroupEndID = 0x7100D8;
@@ -61,29 +59,13 @@ constexpr DescriptorRow kDescriptors[] = {
     GroupRow(kBlueGroupEndID, kParamTypeGroupEnd),
 };
 
-constexpr uint32_t kSupervised[] = {kAnimationID};
-
-constexpr Identity kIdentity{.id = kFilterID,
-                             .displayName = kDisplayName,
-                             .nameString = 315,
-                             .paramCount = 26,
-                             .splitScreenAuto = false,
-                             .strengths = StrengthScale::kDoubled,
-                             .ezModeControls = kRGBDissolveEZModeControls,
-                             .checkOutControls = kRGBDissolveCheckOutParams,
-                             .supervisedControls = kSupervised,
-                             .trackerTargets = {},
-                             .outFlags = 4,
-                             .outFlags2 = 0x1000,
-                             .rtLayers = 1,
-                             .fieldRenderDefault = 1,
-                             .fieldRenderPopupContent = 2};
-
 // One channel's group: start, Hold In, Hold Out, Ease In, Ease Out, end.
-constexpr void AddChannel(std::vector<AEParamInfo>& rows, uint32_t group, const char* name, uint32_t first,
-                          const char* const (&sliders)[4], uint32_t end) {
+constexpr void AddChannel(std::vector<AEParamInfo> &rows, uint32_t group,
+                          const char *name, uint32_t first,
+                          const char *const (&sliders)[4], uint32_t end) {
   rows.push_back(DissolveRow(group, name, 2));
-  for (uint32_t i = 0; i < 4; ++i) rows.push_back(DissolveRow(first + i, sliders[i], 1, nullptr, 0x2));
+  for (uint32_t i = 0; i < 4; ++i)
+    rows.push_back(DissolveRow(first + i, sliders[i], 1, nullptr, 0x2));
   rows.push_back(DissolveRow(end, "", 2));
 }
 
@@ -97,12 +79,17 @@ std::vector<AEParamInfo> BuildTable() {
   reveal.mDefault = 0xFFFFFFFFu;
   rows.push_back(reveal);
   rows.push_back(DissolveRow(kViewEaseCurvesID, "View Ease Curves", 2, ""));
-  rows.push_back(DissolveRow(kReverseEaseCurvesID, "Reverse Ease Curves", 2, ""));
-  static const char* const kRed[4] = {"Red Hold In", "Red Hold Out", "Red Ease In", "Red Ease Out"};
-  static const char* const kGreen[4] = {"Green Hold In", "Green Hold Out", "Green Ease In", "Green Ease Out"};
-  static const char* const kBlue[4] = {"Blue Hold In", "Blue Hold Out", "Blue Ease In", "Blue Ease Out"};
+  rows.push_back(
+      DissolveRow(kReverseEaseCurvesID, "Reverse Ease Curves", 2, ""));
+  static const char *const kRed[4] = {"Red Hold In", "Red Hold Out",
+                                      "Red Ease In", "Red Ease Out"};
+  static const char *const kGreen[4] = {"Green Hold In", "Green Hold Out",
+                                        "Green Ease In", "Green Ease Out"};
+  static const char *const kBlue[4] = {"Blue Hold In", "Blue Hold Out",
+                                       "Blue Ease In", "Blue Ease Out"};
   AddChannel(rows, kRedGroupID, "Red", kRedFirstID, kRed, kRedGroupEndID);
-  AddChannel(rows, kGreenGroupID, "Green", kGreenFirstID, kGreen, kGreenGroupEndID);
+  AddChannel(rows, kGreenGroupID, "Green", kGreenFirstID, kGreen,
+             kGreenGroupEndID);
   AddChannel(rows, kBlueGroupID, "Blue", kBlueFirstID, kBlue, kBlueGroupEndID);
 
   familytable::TableLayout table;
@@ -115,7 +102,7 @@ std::vector<AEParamInfo> BuildTable() {
 
 TAEFilterRegistrar<RGBDissolveFilter> sRegistrar(kFilterID);
 
-}  // namespace
+} // namespace
 
 const int32_t kRGBDissolveCheckOutParams[1] = {-1};
 const int32_t kRGBDissolveEZModeControls[1] = {-1};
@@ -126,7 +113,8 @@ std::span<const AEParamInfo> sParamArray() {
 }
 
 CompositeDataBlock ChannelMixBlock(float r, float g, float b, float p) {
-  if (!(p >= 0.0f)) p = 0.0f;
+  if (!(p >= 0.0f))
+    p = 0.0f;
   p = std::min(p, 1.0f);
   CompositeDataBlock block;
   block.redOpacity = 256.0f * r;
@@ -150,84 +138,83 @@ CompositeDataBlock ChannelMixBlock(float r, float g, float b, float p) {
 }
 
 RGBDissolveFilter::RGBDissolveFilter()
-    : FamilyIdentityFrame(true, transitionidentity::FamilyIdentityOf(kDisplayName, 315, kSupervised), sParamArray(),
-                          kIdentity),
-      WipeHelper(this) {
+    : PlainDissolveFilter(plaindissolve::IdentityOf(kFilterID, kDisplayName,
+                                                    315, 26,
+                                                    kRGBDissolveEZModeControls,
+                                                    kRGBDissolveCheckOutParams),
+                          sParamArray()) {
   RGBDissolveFilter::InitParameterMap(GetParamDescription(), 0);
   WipeHelper::InitParameterMap(GetParamDescription(), 0);
 }
 
 RGBDissolveFilter::~RGBDissolveFilter() = default;
 
-void RGBDissolveFilter::InitParameterMap(ParamDescription& map, unsigned) {
+void RGBDissolveFilter::InitParameterMap(ParamDescription &map, unsigned) {
   Describe(map, kDescriptors, ValuesLimitedToSliderRange());
   StartParamOpen(kRedGroupID);
   StartParamOpen(kGreenGroupID);
   StartParamOpen(kBlueGroupID);
 }
 
-void RGBDissolveFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
-  if (GetParameterPopup(kAnimationID) == kAnimationAuto) return;
-  container.AddXYMasterOverlay(int(kPercentDoneID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
-}
-
-PF_Err RGBDissolveFilter::HandleUserChangedSupervisorParameter() {
-  if (const PF_Err err = PrepareToUpdateContextualControls(); err != 0) return err;
-  return WipeHelper::HandleUserChangedSupervisorParameter();
-}
-
-PF_Err RGBDissolveFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  Host* host = GetHost();
-  if (host != nullptr && host->ProgressReport(0, 0, true)) return 517;
-  KeyFrameForRender();
-  NewSetPercentDoneKeyFrame();
-  // A damaged "Percent Done" beyond 0..100 reads as its nearest end.
-  const float p = float(double(Settled(GetFloatParam(kPercentDoneID), 0, 100, 50)) * 0.01);
+PF_Err RGBDissolveFilter::Render(const PixWorld &source, const PixWorld &dest) {
+  float p = 0.0f;
+  if (StartRender(p))
+    return 517;
   mReverseEaseCurves = GetOption(kReverseEaseCurvesID) != 0;
 
   const bool hasImage = source.GetBaseAddress() != nullptr;
-  const ShellLayer layer(this, int(GetControlNumber(kLayerToRevealID)), short(hasImage ? source.GetHeight() : 0),
+  const ShellLayer layer(this, int(GetControlNumber(kLayerToRevealID)),
+                         short(hasImage ? source.GetHeight() : 0),
                          short(hasImage ? source.GetWidth() : 0));
   PixWorld blank;
-  const PixWorld* reveal = &transitionreveal::RevealOrBlank(layer, source, blank);
+  const PixWorld *reveal =
+      &transitionreveal::RevealOrBlank(layer, source, blank);
 
   const float r = RemapPctDone(p, kRedFirstID, mReverseEaseCurves, true);
   const float g = RemapPctDone(p, kGreenFirstID, mReverseEaseCurves, true);
   const float b = RemapPctDone(p, kBlueFirstID, mReverseEaseCurves, true);
   try {
-    RGBMix mix(source, source, *reveal, dest, ChannelMixBlock(r, g, b, p), 0, nullptr);
+    RGBMix mix(source, source, *reveal, dest, ChannelMixBlock(r, g, b, p), 0,
+               nullptr);
     mix.Render(nullptr);
-  } catch (const LException& e) {
+  } catch (const LException &e) {
     throw int(e.GetErrorCode());
   }
-  if (GetOption(kViewEaseCurvesID) != 0) PreviewEaseCurves(dest);
+  if (GetOption(kViewEaseCurvesID) != 0)
+    PreviewEaseCurves(dest);
   return PF_Err(GetErrorStatus());
 }
 
-void RGBDissolveFilter::PreviewEaseCurves(const PixWorld& dest) {
-  Host* host = GetHost();
-  if (host != nullptr && host->ProgressReport(0, 0, true)) return;
+void RGBDissolveFilter::PreviewEaseCurves(const PixWorld &dest) {
+  Host *host = GetHost();
+  if (host != nullptr && host->ProgressReport(0, 0, true))
+    return;
   MakeColoredMask(dest, Pix::Black, 0.7f);
-  RenderMessage(dest, "Preview Ease Curves", 16.0f, 192, RenderMessagePosition(5), Vector2{0.0f, 0.0f});
+  RenderMessage(dest, "Preview Ease Curves", 16.0f, 192,
+                RenderMessagePosition(5), Vector2{0.0f, 0.0f});
   const int width = int(dest.GetWidth());
   const int height = int(dest.GetHeight());
-  if (width <= 0 || height <= 0 || dest.GetBaseAddress() == nullptr) return;
+  if (width <= 0 || height <= 0 || dest.GetBaseAddress() == nullptr)
+    return;
   const auto one = Pix::White.red;
   for (int x = 0; x < width; ++x) {
     const float t = float(x) / float(width);
     const uint32_t firsts[3] = {kRedFirstID, kGreenFirstID, kBlueFirstID};
     for (int c = 0; c < 3; ++c) {
       float v = RemapPctDone(t, firsts[c], mReverseEaseCurves, true);
-      if (!(v >= 0.0f)) v = 0.0f;  // not a number plots at the bottom
-      const int row = std::clamp(int(std::min(v, 1.0f) * float(height - 1) + 0.5f), 0, height - 1);
-      Pix& pixel = dest.Line(height - 1 - row).pixels[x];
+      if (!(v >= 0.0f))
+        v = 0.0f; // not a number plots at the bottom
+      const int row = std::clamp(
+          int(std::min(v, 1.0f) * float(height - 1) + 0.5f), 0, height - 1);
+      Pix &pixel = dest.Line(height - 1 - row).pixels[x];
       Pix colour = c == 0 ? Pix::Red : c == 1 ? Pix::Green : Pix::Blue;
-      if (c >= 1 && pixel.red == one) colour.red = one;
-      if (c == 2 && pixel.green == one) colour.green = one;
+      if (c >= 1 && pixel.red == one)
+        colour.red = one;
+      if (c == 2 && pixel.green == one)
+        colour.green = one;
       pixel = colour;
     }
   }
 }
 
-}  // namespace RGBDissolveFilterNS
+} // namespace RGBDissolveFilterNS

@@ -1,28 +1,25 @@
-// "KRV RGB Dissolve": the outgoing layer turns into "Layer to Reveal" one colour channel after
-// the other, each channel on its own timing curve of holds and eases; alpha follows the plain
-// percentage. On the plain shell with the transition mix-in: no chooser, no tracker. The mix
-// itself is RGBMix's; the filter fills its settings and may draw the three curves over the
-// result.
+// "KRV RGB Dissolve": the outgoing layer turns into "Layer to Reveal" one
+// colour channel after the other, each channel on its own timing curve of holds
+// and eases; alpha follows the plain percentage. On the plain shell with the
+// transition mix-in: no chooser, no tracker. The mix itself is RGBMix's; the
+// filter fills its settings and may draw the three curves over the result.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "filters/common/FamilyFrame.h"
-#include "filters/common/FamilyIdentityFrame.h"
-#include "filters/transition/common/EffectDissolveFilter.h"
-#include "filters/transition/common/WipeHelper.h"
+#include "filters/transition/common/PlainDissolveFilter.h"
 #include "pixelops/rgbmix/CompositeDataBlock.h"
-
-class ContainerOverlay;
 
 namespace RGBDissolveFilterNS {
 
 inline constexpr int32_t kFilterID = 335;
 
-inline constexpr uint32_t kViewEaseCurvesID = 0x7100D4;     // "View Ease Curves"
-inline constexpr uint32_t kReverseEaseCurvesID = 0x7100AA;  // "Reverse Ease Curves"
-// The first of each channel's four sliders: Hold In, Hold Out, Ease In, Ease Out.
+inline constexpr uint32_t kViewEaseCurvesID = 0x7100D4; // "View Ease Curves"
+inline constexpr uint32_t kReverseEaseCurvesID =
+    0x7100AA; // "Reverse Ease Curves"
+// The first of each channel's four sliders: Hold In, Hold Out, Ease In, Ease
+// Out.
 inline constexpr uint32_t kRedFirstID = 0x7100C8;
 inline constexpr uint32_t kGreenFirstID = 0x7100CC;
 inline constexpr uint32_t kBlueFirstID = 0x7100D0;
@@ -33,34 +30,25 @@ extern const int32_t kRGBDissolveEZModeControls[1];
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
 
-// The mixer's settings for channel amounts r, g, b and percentage p (fractions; p limited to
-// 0..1 here, so that a damaged "Percent Done" cannot drive the alpha amount past 256).
+// The mixer's settings for channel amounts r, g, b and percentage p (fractions;
+// p limited to 0..1 here, so that a damaged "Percent Done" cannot drive the
+// alpha amount past 256).
 CompositeDataBlock ChannelMixBlock(float r, float g, float b, float p);
 
-class RGBDissolveFilter : public FamilyIdentityFrame<FamilyFrame<FilterShell>, effectdissolve::Identity>,
-                          public WipeHelper {
- public:
+class RGBDissolveFilter : public PlainDissolveFilter {
+public:
   RGBDissolveFilter();
   ~RGBDissolveFilter() override;
 
-  bool CanRenderYUV() override { return false; }
-  void InitParameterMap(ParamDescription& map, unsigned flags) override;
-  const char* GetTransitionCategory() const override { return effectdissolve::kTransitionCategory; }
-  PF_OutFlags2 GetOutFlags2() const override { return Identity().outFlags2; }
-  void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
-  PF_Err HandleUserChangedSupervisorParameter() override;
-  PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
-  bool HasMotionTracker() const override { return false; }
-  bool HasSplitScreenAuto() override { return false; }
-  bool NeedsTransparentDestImage() const override { return false; }
-  bool IsFxPlugTransition() override { return false; }
-  virtual bool UsesNewPCScheme() const { return true; }
+  void InitParameterMap(ParamDescription &map, unsigned flags) override;
+  PF_Err Render(const PixWorld &source, const PixWorld &dest) override;
 
-  // Darkens dest, titles it and plots the three channels' curves, one point per column each.
-  void PreviewEaseCurves(const PixWorld& dest);
+  // Darkens dest, titles it and plots the three channels' curves, one point per
+  // column each.
+  void PreviewEaseCurves(const PixWorld &dest);
 
- private:
-  bool mReverseEaseCurves = false;  // of the render in progress
+private:
+  bool mReverseEaseCurves = false; // of the render in progress
 };
 
-}  // namespace RGBDissolveFilterNS
+} // namespace RGBDissolveFilterNS

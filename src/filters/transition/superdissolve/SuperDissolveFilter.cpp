@@ -16,8 +16,6 @@
 #include "platform/streams/LException.h"
 #include "shell/layers/ShellLayer.h"
 #include "shell/registry/AERegistry.h"
-#include "ui/ContainerOverlay.h"
-#include "ui/OverlayColors.h"
 
 namespace SuperDissolveFilterNS {
 
@@ -27,7 +25,7 @@ using namespace effectdissolve;
 using namespace familydescriptors;
 using namespace transitionparams;
 
-constexpr const char* kDisplayName = "KRV Super Dissolve";
+constexpr const char *kDisplayName = "KRV Super Dissolve";
 
 constexpr DescriptorRow kDescriptors[] = {
     WithReservedFlag(PopupRow(kAnimationID, 1)),
@@ -42,24 +40,6 @@ constexpr DescriptorRow kDescriptors[] = {
     CheckboxRow(familyparams::kShowOverlayControlsID, true),
     CheckboxRow(kLevelsOnID, true),
 };
-
-constexpr uint32_t kSupervised[] = {kAnimationID};
-
-constexpr Identity kIdentity{.id = kFilterID,
-                             .displayName = kDisplayName,
-                             .nameString = 314,
-                             .paramCount = 21,
-                             .splitScreenAuto = false,
-                             .strengths = StrengthScale::kDoubled,
-                             .ezModeControls = kSuperDissolveEZModeControls,
-                             .checkOutControls = kSuperDissolveCheckOutParams,
-                             .supervisedControls = kSupervised,
-                             .trackerTargets = {},
-                             .outFlags = 4,
-                             .outFlags2 = 0x1000,
-                             .rtLayers = 1,
-                             .fieldRenderDefault = 1,
-                             .fieldRenderPopupContent = 2};
 
 // Rows 15 to 20, after "Apply Mode" and "Apply Mix".
 constexpr AEParamInfo kLevelsRows[] = {
@@ -81,24 +61,27 @@ constexpr DissolveTableLayout kLayout{.displayName = kDisplayName,
 
 TAEFilterRegistrar<SuperDissolveFilter> sRegistrar(kFilterID);
 
-PixelApplyMode ModeOfItem(unsigned item) { return ConvertCompositeApplyMode(CompositeApplyMode(int(item))); }
+PixelApplyMode ModeOfItem(unsigned item) {
+  return ConvertCompositeApplyMode(CompositeApplyMode(int(item)));
+}
 
-}  // namespace
+} // namespace
 
 const int32_t kSuperDissolveCheckOutParams[1] = {-1};
 const int32_t kSuperDissolveEZModeControls[1] = {-1};
 
 std::span<const AEParamInfo> sParamArray() { return DissolveTable<kLayout>(); }
 
-LayeredCompositeDataBlock BlendBlock(const BlendSettings& s, float t) {
-  if (!(t >= 0.0f)) t = 0.0f;
+LayeredCompositeDataBlock BlendBlock(const BlendSettings &s, float t) {
+  if (!(t >= 0.0f))
+    t = 0.0f;
   t = std::min(t, 1.0f);
   LayeredCompositeDataBlock block;
   block.layerOpacity = 256.0f;
   block.behindOpacity = 0.0f;
   block.alphaMode = kLayeredAlphaComposite;
   block.trailing = 256;
-  CompositeDataBlock& c = block.composite;
+  CompositeDataBlock &c = block.composite;
   c.firstMode = ModeOfItem(s.applyMode);
   c.secondMode = ModeOfItem(s.mixFrom);
   c.modeMix = float(double(s.applyMix) * 2.56);
@@ -118,48 +101,41 @@ LayeredCompositeDataBlock BlendBlock(const BlendSettings& s, float t) {
 }
 
 SuperDissolveFilter::SuperDissolveFilter()
-    : FamilyIdentityFrame(true, transitionidentity::FamilyIdentityOf(kDisplayName, 314, kSupervised), sParamArray(),
-                          kIdentity),
-      WipeHelper(this) {
+    : PlainDissolveFilter(
+          plaindissolve::IdentityOf(kFilterID, kDisplayName, 314, 21,
+                                    kSuperDissolveEZModeControls,
+                                    kSuperDissolveCheckOutParams),
+          sParamArray()) {
   SuperDissolveFilter::InitParameterMap(GetParamDescription(), 0);
   WipeHelper::InitParameterMap(GetParamDescription(), 0);
 }
 
 SuperDissolveFilter::~SuperDissolveFilter() = default;
 
-void SuperDissolveFilter::InitParameterMap(ParamDescription& map, unsigned) {
+void SuperDissolveFilter::InitParameterMap(ParamDescription &map, unsigned) {
   Describe(map, kDescriptors, ValuesLimitedToSliderRange());
 }
 
-void SuperDissolveFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
-  if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
-  if (GetParameterPopup(kAnimationID) == kAnimationAuto) return;
-  container.AddXYMasterOverlay(int(kPercentDoneID), kOverlayColorRed, 0.0f, -1, Vector2{0.5f, 0.5f});
-}
-
-PF_Err SuperDissolveFilter::HandleUserChangedSupervisorParameter() {
-  if (const PF_Err err = PrepareToUpdateContextualControls(); err != 0) return err;
-  return WipeHelper::HandleUserChangedSupervisorParameter();
-}
-
-PF_Err SuperDissolveFilter::Render(const PixWorld& source, const PixWorld& dest) {
-  Host* host = GetHost();
-  if (host != nullptr && host->ProgressReport(0, 0, true)) return 517;
-  KeyFrameForRender();
-  NewSetPercentDoneKeyFrame();
-  const float t = float(GetFloatParam(kPercentDoneID) * 0.01);
+PF_Err SuperDissolveFilter::Render(const PixWorld &source,
+                                   const PixWorld &dest) {
+  float t = 0.0f;
+  if (StartRender(t))
+    return 517;
 
   const bool hasImage = source.GetBaseAddress() != nullptr;
-  const ShellLayer layer(this, int(GetControlNumber(kLayerToRevealID)), short(hasImage ? source.GetHeight() : 0),
+  const ShellLayer layer(this, int(GetControlNumber(kLayerToRevealID)),
+                         short(hasImage ? source.GetHeight() : 0),
                          short(hasImage ? source.GetWidth() : 0));
   PixWorld blank;
-  const PixWorld& reveal = transitionreveal::RevealOrBlank(layer, source, blank);
+  const PixWorld &reveal =
+      transitionreveal::RevealOrBlank(layer, source, blank);
 
   BlendSettings s;
   s.applyMode = GetOption(kApplyModeID);
   s.mixFrom = GetOption(kMixFromID);
-  // Sliders a damaged project holds beyond their ranges read as their nearest ends: an apply
-  // mix past 100 would weigh the two modes' results beyond the picture's range.
+  // Sliders a damaged project holds beyond their ranges read as their nearest
+  // ends: an apply mix past 100 would weigh the two modes' results beyond the
+  // picture's range.
   s.applyMix = Settled(GetParamFloat(kApplyMixID), 0, 100, 100);
   s.inputBlack = Settled(GetParamFloat(kInputBlackID), 0, 100, 10);
   s.inputWhite = Settled(GetParamFloat(kInputWhiteID), 0, 100, 90);
@@ -168,13 +144,15 @@ PF_Err SuperDissolveFilter::Render(const PixWorld& source, const PixWorld& dest)
   s.outputWhite = Settled(GetParamFloat(kOutputWhiteID), 0, 100, 100);
   s.levels = GetOption(kLevelsOnID) != 0;
   try {
-    LayeredComposite composite(source, reveal, dest, BlendBlock(s, t), 0, nullptr);
+    LayeredComposite composite(source, reveal, dest, BlendBlock(s, t), 0,
+                               nullptr);
     composite.Render(nullptr);
-  } catch (const LException& e) {
+  } catch (const LException &e) {
     throw int(e.GetErrorCode());
   }
-  if (GetErrorStatus() == 0) PreviewEaseCurve(dest);
+  if (GetErrorStatus() == 0)
+    PreviewEaseCurve(dest);
   return PF_Err(GetErrorStatus());
 }
 
-}  // namespace SuperDissolveFilterNS
+} // namespace SuperDissolveFilterNS
