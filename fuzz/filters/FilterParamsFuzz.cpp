@@ -122,6 +122,10 @@
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
 #include "filters/transition/scalewipes/RectangularScaleWipeFilter.h"
 #include "filters/transition/scalewipes/ScaleWipeFilter.h"
+#include "filters/transition/thresholddissolve/ThresholdDissolveFilter.h"
+#include "filters/transition/thresholdrgbdissolve/ThresholdRGBDissolveFilter.h"
+#include "filters/transition/rgbdissolve/RGBDissolveFilter.h"
+#include "filters/transition/superdissolve/SuperDissolveFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -244,6 +248,10 @@ const int32_t kFilters[] = {
     RadialScaleWipeFilterNS::kFilterID,
     RectangularScaleWipeFilterNS::kFilterID,
     ScaleWipeFilterNS::kFilterID,
+    ThresholdDissolveFilterNS::kFilterID,
+    ThresholdRGBDissolveFilterNS::kFilterID,
+    RGBDissolveFilterNS::kFilterID,
+    SuperDissolveFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -342,6 +350,10 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedLightWipe = LightWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVara = HairFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlurDissolve = BlurDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThresholdDissolve = ThresholdDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedThresholdRGBDissolve = ThresholdRGBDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRGBDissolve = RGBDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSuperDissolve = SuperDissolveFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DissolvePixels.h"
 #include "DissolveTableRows.h"
 #include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
@@ -89,23 +90,9 @@ class BlurDissolve : public filtertest::FilterHostTest {
 using Picture = colortest::Picture;
 using Setting = std::function<void(HostedFilter&)>;
 
-Pix MakePix(double a, double r, double g, double b) {
-  auto units = [](double v) {
-    if constexpr (kInteger)
-      return BuildTraits::Channel(std::lround(std::clamp(v, 0.0, 1.0) * kWhite));
-    else
-      return BuildTraits::Channel(v);
-  };
-  Pix p;
-  p.alpha = units(a);
-  p.red = units(r);
-  p.green = units(g);
-  p.blue = units(b);
-  return p;
-}
-
-double A(const Pix& p) { return double(p.alpha) / kWhite; }
-double R(const Pix& p) { return double(p.red) / kWhite; }
+using dissolvetest::A;
+using dissolvetest::MakePix;
+using dissolvetest::R;
 
 // A source with detail and alpha from transparent to opaque; an opaque reveal unlike it.
 Picture Source(int w = 33, int h = 17) {

@@ -12,6 +12,8 @@
 #include "chooser/PixelChooserDescriptors.h"
 #include "filters/transition/glowdissolve/GlowDissolveTable.h"
 #include "filters/transition/spiralblurdissolve/SpiralBlurDissolveTable.h"
+#include "filters/transition/thresholddissolve/ThresholdDissolveFilter.h"
+#include "filters/transition/thresholdrgbdissolve/ThresholdRGBDissolveFilter.h"
 #include "filters/transition/tonerdissolve/TonerDissolveTable.h"
 #include "filters/transition/turbulentdissolve/TurbulentDissolveTable.h"
 #include "filters/transition/vectorblurdissolve/VectorBlurDissolveTable.h"
@@ -299,6 +301,79 @@ TEST(DissolveTables, TheFilterIdentifiers) {
   EXPECT_EQ(GlowDissolveFilterNS::kFilterID, 460);
   EXPECT_EQ(WaterWavesDissolveFilterNS::kFilterID, 461);
   EXPECT_EQ(VectorBlurDissolveFilterNS::kFilterID, 462);
+}
+
+// Two rows named "Threshold": the level slider and the measure popup.
+TEST(DissolveTables, ThresholdDissolve) {
+  ExpectTable(ThresholdDissolveFilterNS::sParamArray(), 58,
+              {
+                  {0x0, "", 32, 2, nullptr},
+                  {0x1, "KRV Threshold Dissolve", 32, 2, nullptr},
+                  {0x84002e, "Show Overlay Controls", 2, 0, ""},
+                  {0x710038, "Animation", 32, 2, "Auto|Pct. Done"},
+                  {0x7100b0, "Animation Tuning", 32, 2, nullptr},
+                  {0x7100af, "View Ease Curve", 32, 2, ""},
+                  {0x7100ab, "Hold In", 2, 1, nullptr},
+                  {0x7100ac, "Hold Out", 2, 1, nullptr},
+                  {0x7100ad, "Ease In", 2, 1, nullptr},
+                  {0x7100ae, "Ease Out", 2, 1, nullptr},
+                  {0x7100b1, "", 32, 2, nullptr},
+                  {0x710039, "Percent Done", 2048, 2, nullptr},
+                  {0x71003f, "Layer to Reveal", 32, 0, nullptr},
+                  {0x7100ba, "Filter Image", 32, 5, "Dissolve|Source Layer|Reveal Layer|Source and Reveal|Off"},
+                  {0x7100bb, "Filter Delay", 32, 1, nullptr},
+                  {0x71010c, "Filter Acceleration", 32, 1, nullptr},
+                  {0x7c0001, "Threshold", 32, 2, nullptr},
+                  {0x7c0006, "Softness", 32, 1, nullptr},
+                  {0x7100bf, "Dissolve Apply Mode", 32, 27, kModes},
+                  {0x7100c0, "Dissolve Apply Mix", 32, 1, nullptr},
+                  {0x7100bc, "Filter Extras", 32, 2, nullptr},
+                  {0x7c0007, "Clamp Softness", 32, 2, ""},
+                  {0x7c0008, "Threshold", 32, 7, "Luminance|Lightness|Saturation|R|G|B|RGB Channels"},
+                  {0x7c0009, "Invert", 32, 2, ""},
+                  {0x840027, "Filter Apply Mode", 32, 27, kModes},
+                  {0x840028, "Filter Apply Mix", 32, 1, nullptr},
+                  {0x74, "Mix with Original", 32, 1, nullptr},
+                  {0x7100bd, "", 32, 2, nullptr},
+              });
+}
+
+TEST(DissolveTables, ThresholdRGBDissolve) {
+  ExpectTable(ThresholdRGBDissolveFilterNS::sParamArray(), 62,
+              {
+                  {0x0, "", 32, 2, nullptr},
+                  {0x1, "KRV Threshold RGB Dissolve", 32, 2, nullptr},
+                  {0x84002e, "Show Overlay Controls", 2, 0, ""},
+                  {0x710038, "Animation", 32, 2, "Auto|Pct. Done"},
+                  {0x7100b0, "Animation Tuning", 32, 2, nullptr},
+                  {0x7100af, "View Ease Curve", 32, 2, ""},
+                  {0x7100ab, "Hold In", 2, 1, nullptr},
+                  {0x7100ac, "Hold Out", 2, 1, nullptr},
+                  {0x7100ad, "Ease In", 2, 1, nullptr},
+                  {0x7100ae, "Ease Out", 2, 1, nullptr},
+                  {0x7100b1, "", 32, 2, nullptr},
+                  {0x710039, "Percent Done", 2048, 2, nullptr},
+                  {0x71003f, "Layer to Reveal", 32, 0, nullptr},
+                  {0x7100ba, "Filter Image", 32, 5, "Dissolve|Source Layer|Reveal Layer|Source and Reveal|Off"},
+                  {0x7100bb, "Filter Delay", 32, 1, nullptr},
+                  {0x71010c, "Filter Acceleration", 32, 1, nullptr},
+                  {0x7c0002, "Lock Thresholds", 32, 2, ""},
+                  {0x7c0003, "Red Threshold", 32, 2, nullptr},
+                  {0x7c0004, "Green Threshold", 32, 2, nullptr},
+                  {0x7c0005, "Blue Threshold", 32, 2, nullptr},
+                  {0x7c0006, "Softness", 32, 1, nullptr},
+                  {0x7100bf, "Dissolve Apply Mode", 32, 27, kModes},
+                  {0x7100c0, "Dissolve Apply Mix", 32, 1, nullptr},
+                  {0x7100bc, "Filter Extras", 32, 2, nullptr},
+                  {0x7c0007, "Clamp Softness", 32, 2, ""},
+                  {0x7c000a, "Invert Red Channel", 32, 2, ""},
+                  {0x7c000b, "Invert Green Channel", 32, 2, ""},
+                  {0x7c000c, "Invert Blue Channel", 32, 2, ""},
+                  {0x840027, "Filter Apply Mode", 32, 27, kModes},
+                  {0x840028, "Filter Apply Mix", 32, 1, nullptr},
+                  {0x74, "Mix with Original", 32, 1, nullptr},
+                  {0x7100bd, "", 32, 2, nullptr},
+              });
 }
 
 }  // namespace

@@ -27,12 +27,15 @@ std::vector<AEParamInfo> BuildDissolveTable(const DissolveTableLayout& layout) {
   reveal.mHasDefault = 1;
   reveal.mDefault = 0xFFFFFFFFu;
   rows.push_back(reveal);
-  rows.push_back(DissolvePopupRow(kFilterImageID, layout.filterImageName, kFilterImageItems));
-  rows.push_back(DissolveRow(kFilterDelayID, layout.filterDelayName, 1));
+  if (layout.filterRows) {
+    rows.push_back(DissolvePopupRow(kFilterImageID, layout.filterImageName, kFilterImageItems));
+    rows.push_back(DissolveRow(kFilterDelayID, layout.filterDelayName, 1));
+  }
   if (layout.accelerationRow) rows.push_back(DissolveRow(kFilterAccelerationID, "Filter Acceleration", 1));
   rows.insert(rows.end(), layout.ownRows.begin(), layout.ownRows.end());
-  rows.push_back(DissolvePopupRow(kDissolveApplyModeID, "Dissolve Apply Mode", kApplyModeItems));
-  rows.push_back(DissolveRow(kDissolveApplyMixID, "Dissolve Apply Mix", 1));
+  rows.push_back(DissolvePopupRow(kDissolveApplyModeID, layout.dissolveModeName, kApplyModeItems));
+  rows.push_back(DissolveRow(kDissolveApplyMixID, layout.dissolveMixName, 1));
+  rows.insert(rows.end(), layout.dissolveRowsAfter.begin(), layout.dissolveRowsAfter.end());
   if (layout.extrasGroup) {
     rows.push_back(DissolveRow(kExtrasGroupID, layout.extrasName, 2));
     rows.insert(rows.end(), layout.extrasRows.begin(), layout.extrasRows.end());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,11 +22,16 @@ inline constexpr const char* kFilterImageItems = "Dissolve|Source Layer|Reveal L
 
 struct DissolveTableLayout {
   const char* displayName = nullptr;
+  // "Filter Image" and "Filter Delay" after the layer to reveal; Super Dissolve's head has neither.
+  bool filterRows = true;
   // The head's last row, "Filter Acceleration"; Blur Dissolve's head stops before it.
   bool accelerationRow = true;
   const char* filterImageName = "Filter Image";
   const char* filterDelayName = "Filter Delay";
   std::span<const AEParamInfo> ownRows;  // between the head and the dissolve rows
+  const char* dissolveModeName = "Dissolve Apply Mode";
+  const char* dissolveMixName = "Dissolve Apply Mix";
+  std::span<const AEParamInfo> dissolveRowsAfter;  // right after the dissolve rows
   bool extrasGroup = true;
   const char* extrasName = "Filter Extras";
   std::span<const AEParamInfo> extrasRows;  // the extras group's own rows, first in it
@@ -36,7 +42,7 @@ struct DissolveTableLayout {
   // The mix with the original (0x74) as the extras group's last row.
   bool mixRow = false;
   const char* mixName = "Mix with Original";
-  pixelchooser::PCVariant chooser = pixelchooser::PCVariant::A;
+  std::optional<pixelchooser::PCVariant> chooser = pixelchooser::PCVariant::A;  // none: no chooser rows
 };
 
 std::vector<AEParamInfo> BuildDissolveTable(const DissolveTableLayout& layout);
