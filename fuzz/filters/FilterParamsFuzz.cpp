@@ -115,6 +115,11 @@
 #include "filters/transition/gridwipe/GridWipeFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
+#include "filters/transition/distortionwipes/PinWipeFilter.h"
+#include "filters/transition/distortionwipes/GriddlerWipeFilter.h"
+#include "filters/transition/distortionwipes/LensWipeFilter.h"
+#include "filters/transition/distortionwipes/SlantWipeFilter.h"
+#include "filters/transition/distortionwipes/SpherizeWipeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -232,6 +237,11 @@ const int32_t kFilters[] = {
     DrizzleFilterNS::kFilterID,
     BubblesFilterNS::kFilterID,
     LightWipeFilterNS::kFilterID,
+    PinWipeFilterNS::kFilterID,
+    GriddlerWipeFilterNS::kFilterID,
+    LensWipeFilterNS::kFilterID,
+    SlantWipeFilterNS::kFilterID,
+    SpherizeWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -328,6 +338,11 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZidizov = DrizzleFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaridar = BubblesFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedLightWipe = LightWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPinWipe = PinWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGriddlerWipe = GriddlerWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLensWipe = LensWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSlantWipe = SlantWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpherizeWipe = SpherizeWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
