@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -16,6 +17,11 @@
 #include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
+#include "filters/distort/griddler/GriddlerRenderer.h"
+#include "filters/distort/lens/LensRenderer.h"
+#include "filters/distort/powerpin/PowerPinRenderer.h"
+#include "filters/distort/slant/SlantRenderer.h"
+#include "filters/distort/spherize/SpherizeRenderer.h"
 #include "filters/transition/common/TransitionParamIds.h"
 #include "filters/transition/distortionwipes/GriddlerWipeFilter.h"
 #include "filters/transition/distortionwipes/LensWipeFilter.h"
@@ -24,6 +30,7 @@
 #include "filters/transition/distortionwipes/SpherizeWipeFilter.h"
 #include "image/BuildPixel.h"
 #include "params/BaseKeyFrame.h"
+#include "params/KeyFrame.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
 
@@ -41,6 +48,9 @@ constexpr uint32_t kShadowOnID = 0x8E00AD;
 // What the renderer of the last render was handed.
 struct Seen {
   bool ran = false;
+  // The renderer built directly on a bare key frame holding only the values it
+  // reads gave the same pixels.
+  bool sameAsDirect = false;
   Stages stages;
   std::map<uint32_t, float> values;
 };
