@@ -33,6 +33,7 @@
 #include "params/KeyFrame.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
+#include "ui/OverlayColors.h"
 
 using namespace transitionparams;
 using distortionwipe::Stages;
@@ -617,6 +618,101 @@ TEST_F(DistortionWipes, OneAndSixteenWorkersGiveTheSamePixels) {
           transitiontest::SamePixels(render(1).pixels, render(16).pixels))
           << m.name << " " << percent;
     }
+}
+
+TEST_F(DistortionWipes, OverlaysSupervisionAndDeclaredRanges) {
+  struct Overlay {
+    int param;
+    Pix32 colour;
+    float angle;
+    int centre;
+    bool dial;
+  };
+  const Overlay percent{0x710039, kOverlayColorRed, 15, -1, false};
+  struct Case {
+    int32_t id;
+    Overlay percentHandle;
+    std::vector<Overlay> rest;
+  } cases[] = {
+      {316, {0x710039, kOverlayColorRed, 0, -1, false}, {}},
+      {310,
+       percent,
+       {{0x3, kOverlayColorGreen, -15, -1, false},
+        {0x4, kOverlayColorBlue, 0, -1, true}}},
+      {309,
+       {0x710039, kOverlayColorRed, 15, 0x8E000F, false},
+       {{0x8E0012, kOverlayColorBlue, -15, 0x8E000F, false}}},
+      {312, percent, {{0x8E0029, kOverlayColorBlue, -15, -1, false}}},
+      {311,
+       {0x710039, kOverlayColorRed, 0, 0x8E0022, false},
+       {{0x8E0026, kOverlayColorBlue, 30, 0x8E0022, false},
+        {0x8E0028, kOverlayColorGreen, -30, 0x8E0022, false}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    HostedFilter hosted(uint32_t(c.id));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    for (int animation = 0; animation < 3; ++animation) {
+      SCOPED_TRACE(animation);
+      hosted.SetPopup(kAnimationID, animation);
+      std::vector<Overlay> want;
+      if (animation == 2)
+        want.push_back(c.percentHandle);
+      want.insert(want.end(), c.rest.begin(), c.rest.end());
+      const auto calls = colortest::RegisteredWidgets(hosted);
+      ASSERT_EQ(calls.size(), want.size());
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(calls[i].param, want[i].param) << i;
+        EXPECT_TRUE(colortest::Same32(calls[i].colour, want[i].colour)) << i;
+        EXPECT_EQ(calls[i].angle, want[i].angle) << i;
+        EXPECT_EQ(calls[i].centre, want[i].centre) << i;
+        EXPECT_EQ(calls[i].dial, want[i].dial) << i;
+      }
+      EXPECT_EQ(
+          hosted.dispatcher.UserChangedParam(hosted.IndexOf(kAnimationID)), 0);
+      EXPECT_EQ(hosted.Enabled(kPercentDoneID), animation == 2);
+      EXPECT_EQ(hosted.Enabled(0x7100AB), animation != 2);
+      EXPECT_EQ(hosted.Enabled(0x7100AF), animation != 2);
+    }
+    hosted.SetCheckbox(0x84002E, false);
+    EXPECT_TRUE(colortest::RegisteredWidgets(hosted).empty());
+    for (const bool shadow : {true, false}) {
+      hosted.SetCheckbox(kShadowOnID, shadow);
+      EXPECT_EQ(hosted.dispatcher.UserChangedParam(hosted.IndexOf(kShadowOnID)),
+                0);
+      EXPECT_EQ(hosted.Enabled(0x8E0090), shadow);
+    }
+    hosted.Finish();
+  }
+
+  // The own sliders in the ordinary host's form.
+  struct Slider {
+    int32_t id;
+    uint32_t param;
+    double min, max, smin, smax, def;
+  } sliders[] = {
+      {316, 0x8E0055, 0, 100, 0, 100, 100},
+      {310, 0x1, -2000, 2000, -100, 100, 60},
+      {310, 0x2, -2000, 2000, -100, 100, 60},
+      {310, 0x3, 1, 200, 4, 50, 10},
+      {309, 0x8E0011, 1, 500, 1, 100, 50},
+      {309, 0x8E0012, -2000, 1000, -100, 100, 100},
+      {312, 0x8E0029, -10000, 10000, -100, 100, 70},
+      {312, 0x7100B2, -100, 200, -100, 200, 100},
+      {312, 0x8E002C, -1000, 1000, 0, 100, 100},
+      {311, 0x8E0026, 1, 1000, 1, 200, 50},
+      {311, 0x8E0027, 1, 1000, 1, 200, 50},
+      {311, 0x8E0028, -100, 100, -100, 100, 100},
+      {316, 0x7100B7, 0, 100, 0, 100, 50},
+      {316, 0x7100B8, -100, 100, -100, 100, 5},
+  };
+  for (const Slider &sl : sliders) {
+    HostedFilter hosted(uint32_t(sl.id));
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    transitiontest::ExpectSlider(hosted, sl.param, sl.min, sl.max, sl.smin,
+                                 sl.smax, sl.def);
+    hosted.Finish();
+  }
 }
 
 } // namespace
