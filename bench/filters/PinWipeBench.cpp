@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kW = 3840, kH = 2160, kThreads = 16;
 
-void BM_PinWipeZoomAgainstWarps(benchmark::State &state) {
+void BM_PinWipeZoomAgainstWarps(benchmark::State& state) {
   [[maybe_unused]] const auto linked = PinWipeFilterNS::sParamArray();
   MPSetProcessorsForTesting(kThreads);
   SetBankQueueProvider(&GetGlobalBankQueue);
@@ -40,32 +40,24 @@ void BM_PinWipeZoomAgainstWarps(benchmark::State &state) {
   }
   const cv::Mat homography = cv::getPerspectiveTransform(from, to);
   const double s = 0.571, cx = mx * kW, cy = my * kH;
-  const cv::Mat zoom =
-      (cv::Mat_<double>(2, 3) << s, 0, cx * (1 - s), 0, s, cy * (1 - s));
-  const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(),
-                   size_t(source.GetRowBytes()));
+  const cv::Mat zoom = (cv::Mat_<double>(2, 3) << s, 0, cx * (1 - s), 0, s, cy * (1 - s));
+  const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   cv::Mat pinned(kH, kW, CV_32FC4), out(kH, kW, CV_32FC4);
   const cv::Scalar clear(0, 0, 0, 0);
-  krvbench::FilterRenderTimer timer(
-      PinWipeFilterNS::kFilterID, source,
-      {{"Animation", 2.0}, {"Percent Done", 97.0}, {"Drop Shadow On", 0.0}});
+  krvbench::FilterRenderTimer timer(PinWipeFilterNS::kFilterID, source,
+                                    {{"Animation", 2.0}, {"Percent Done", 97.0}, {"Drop Shadow On", 0.0}});
   for (auto _ : state) {
     krvbench::CompareInterleaved(
-        "pin_wipe_zoom_p97_float_t16_vs_opencv_warpperspective_warpaffine",
-        [&timer] { return timer.RenderOnce(); },
+        "pin_wipe_zoom_p97_float_t16_vs_opencv_warpperspective_warpaffine", [&timer] { return timer.RenderOnce(); },
         [&] {
-          cv::warpPerspective(in, pinned, homography, in.size(),
-                              cv::INTER_LINEAR, cv::BORDER_CONSTANT, clear);
-          cv::warpAffine(pinned, out, zoom, in.size(), cv::INTER_LINEAR,
-                         cv::BORDER_CONSTANT, clear);
+          cv::warpPerspective(in, pinned, homography, in.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, clear);
+          cv::warpAffine(pinned, out, zoom, in.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, clear);
         },
         9);
   }
 }
-BENCHMARK(BM_PinWipeZoomAgainstWarps)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinWipeZoomAgainstWarps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();
