@@ -694,4 +694,41 @@ TEST_F(DistortionWipes, OverlaysSupervisionAndDeclaredRanges) {
   }
 }
 
+TEST_F(DistortionWipes, DamagedOwnValuesRenderDefinedImages) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  auto corner = [](double v) {
+    return [v](HostedFilter& h) {
+      h.effect.Params().SetPoint(h.IndexOf(0x8E004D), v, v);
+      h.effect.Params().SetPoint(h.IndexOf(0x8E0053), -v, v);
+    };
+  };
+  const std::vector<std::pair<int32_t, Setting>> cases = {
+      {316, corner(1e6)},
+      {316, corner(-1e6)},
+      {316, corner(kNaN)},
+      {309, [](HostedFilter& h) { h.SetSlider(0x8E0011, 0); }},
+      {309, [](HostedFilter& h) { h.SetSlider(0x8E0011, 1e30); }},
+      {311, [](HostedFilter& h) { h.SetSlider(0x8E0026, 0); }},
+      {312, [](HostedFilter& h) { h.SetSlider(0x8E002C, 0); }},
+      {310,
+       [](HostedFilter& h) {
+         h.SetSlider(0x1, 0);
+         h.SetCheckbox(0x8E000B, true);
+       }},
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (const double percent : {3.0, 50.0, 97.0})
+      for (const auto& layer : {Layer(), Layer(1, 1), Layer(1, 9)}) {
+        const Rendered out = RenderWith(
+            cases[i].first,
+            [&](HostedFilter& h) {
+              PctDone(h, percent);
+              cases[i].second(h);
+            },
+            layer);
+        EXPECT_EQ(out.err, 0) << i;
+        for (const Pix& p : out.pixels) ASSERT_FALSE(std::isnan(double(p.alpha)) || std::isnan(double(p.red))) << i;
+      }
+}
+
 }  // namespace
