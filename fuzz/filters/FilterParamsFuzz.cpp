@@ -126,6 +126,11 @@
 #include "filters/transition/thresholdrgbdissolve/ThresholdRGBDissolveFilter.h"
 #include "filters/transition/rgbdissolve/RGBDissolveFilter.h"
 #include "filters/transition/superdissolve/SuperDissolveFilter.h"
+#include "filters/transition/distortionwipes/PinWipeFilter.h"
+#include "filters/transition/distortionwipes/GriddlerWipeFilter.h"
+#include "filters/transition/distortionwipes/LensWipeFilter.h"
+#include "filters/transition/distortionwipes/SlantWipeFilter.h"
+#include "filters/transition/distortionwipes/SpherizeWipeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -252,6 +257,11 @@ const int32_t kFilters[] = {
     ThresholdRGBDissolveFilterNS::kFilterID,
     RGBDissolveFilterNS::kFilterID,
     SuperDissolveFilterNS::kFilterID,
+    PinWipeFilterNS::kFilterID,
+    GriddlerWipeFilterNS::kFilterID,
+    LensWipeFilterNS::kFilterID,
+    SlantWipeFilterNS::kFilterID,
+    SpherizeWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -354,6 +364,11 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedThresholdRGBDissolve = ThresholdRGBDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRGBDissolve = RGBDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSuperDissolve = SuperDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedPinWipe = PinWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGriddlerWipe = GriddlerWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedLensWipe = LensWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSlantWipe = SlantWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedSpherizeWipe = SpherizeWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
