@@ -338,3 +338,14 @@ TEST(GLScopes, PushOfAWrapperAppliesItAtScopeEnd) {
     ExpectBlend(true, GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
   });
 }
+
+TEST(GLScopes, AScopeOnTheHeapAppliesWhenDeleted) {
+  gltest::RunOnWorker([&] {
+    BlendFunc::Premultiply.Apply();
+    auto* scope = new Push<BlendFunc>;
+    BlendFunc::Mask.Apply();
+    BlendFunc::DisableBlend();
+    delete scope;
+    ExpectBlend(true, GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
+  });
+}

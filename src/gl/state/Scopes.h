@@ -4,6 +4,7 @@
 
 #include "gl/Color.h"
 #include "gl/GLExport.h"
+#include "gl/runtime/Resource.h"
 #include "gl/state/BlendState.h"
 
 namespace OGL_KRV6_AE {
@@ -46,10 +47,13 @@ class KRV_GL_EXPORT PushColor {
 KRV_GL_EXPORT void SetCurrentColor(const Color& col);
 
 // Retrieves a T at construction and applies it at scope end. T offers a default constructor,
-// Retrieve() and Apply().
+// Retrieve() and Apply(). A scope made with new is freed through the toolkit's own allocator.
 template <class T>
 class Push : public T {
  public:
+  static void* operator new(std::size_t size) { return Memory::operator new(size); }
+  static void operator delete(void* p) noexcept { Memory::operator delete(p); }
+
   Push() {
     T::Retrieve();
     mRestore = true;
