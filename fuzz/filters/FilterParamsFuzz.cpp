@@ -119,6 +119,7 @@
 #include "filters/transition/gridwipe/GridWipeFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
+#include "filters/particle/bubbles/BubblesObsoleteFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -238,6 +239,7 @@ const int32_t kFilters[] = {
     LightWipeFilterNS::kFilterID,
     HairFilterNS::kFilterID,
     BlurDissolveFilterNS::kFilterID,
+    BubblesFilterObsNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -336,6 +338,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedLightWipe = LightWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVara = HairFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlurDissolve = BlurDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDaridarObs = BubblesFilterObsNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -40,6 +40,27 @@ struct Rendered {
   std::vector<Pix> pixels;
 };
 
+// The rows of a rendered world, one after another.
+inline std::vector<Pix> ReadPixels(const PF_LayerDef& w) {
+  std::vector<Pix> pixels;
+  for (int y = 0; y < w.height; ++y) {
+    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+    pixels.insert(pixels.end(), row, row + w.width);
+  }
+  return pixels;
+}
+
+// A width × height layer whose red runs along x and green down y, blue half, opaque.
+inline testhost::LayerSource GradientLayer(int32_t width, int32_t height) {
+  testhost::LayerSource layer;
+  layer.mWidth = width;
+  layer.mHeight = height;
+  layer.mPixel = [width, height](int32_t, int32_t x, int32_t y) {
+    return PF_PixelFloat{1.0f, float(x) / float(width), float(y) / float(height), 0.5f};
+  };
+  return layer;
+}
+
 inline Rendered RenderFilter(uint32_t filterId, const Setting& set, const testhost::LayerSource& layer) {
   HostedFilter hosted(filterId);
   hosted.BindSource(layer);
@@ -54,11 +75,7 @@ inline Rendered RenderFilter(uint32_t filterId, const Setting& set, const testho
   testhost::OwnedWorld out;
   Rendered r;
   r.err = hosted.dispatcher.Render(s.mCurrentTime, &out);
-  const PF_LayerDef& w = out.World();
-  for (int y = 0; y < w.height; ++y) {
-    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-    r.pixels.insert(r.pixels.end(), row, row + w.width);
-  }
+  r.pixels = ReadPixels(out.World());
   out.Release();
   hosted.Finish();
   return r;
