@@ -120,6 +120,7 @@
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "filters/particle/bubbles/BubblesObsoleteFilter.h"
+#include "filters/particle/hair/HairObsoleteFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -240,6 +241,7 @@ const int32_t kFilters[] = {
     HairFilterNS::kFilterID,
     BlurDissolveFilterNS::kFilterID,
     BubblesFilterObsNS::kFilterID,
+    HairFilterObsNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -339,6 +341,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVara = HairFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlurDissolve = BlurDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaridarObs = BubblesFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
