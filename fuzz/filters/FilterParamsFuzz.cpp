@@ -131,6 +131,8 @@
 #include "filters/transition/distortionwipes/LensWipeFilter.h"
 #include "filters/transition/distortionwipes/SlantWipeFilter.h"
 #include "filters/transition/distortionwipes/SpherizeWipeFilter.h"
+#include "filters/particle/bubbles/BubblesObsoleteFilter.h"
+#include "filters/particle/hair/HairObsoleteFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -262,6 +264,8 @@ const int32_t kFilters[] = {
     LensWipeFilterNS::kFilterID,
     SlantWipeFilterNS::kFilterID,
     SpherizeWipeFilterNS::kFilterID,
+    BubblesFilterObsNS::kFilterID,
+    HairFilterObsNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -369,6 +373,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedLensWipe = LensWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSlantWipe = SlantWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedSpherizeWipe = SpherizeWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDaridarObs = BubblesFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

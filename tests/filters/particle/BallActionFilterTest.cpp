@@ -46,7 +46,7 @@ const std::vector<Row> kRows = particletest::WithMaskRoad(
     {
     {0x0, "", 0, nullptr},
     {0x840013, "KRV Diza Rivira", 0, nullptr},
-    {0x84002E, "Show Overlay Controls", 0, nullptr},
+    {0x84002E, "Show Overlay Controls", 0, "", 0x2},
     },
     {
     {0x1, "Scatter", 2, nullptr},

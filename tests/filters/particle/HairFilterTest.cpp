@@ -48,7 +48,7 @@ const std::vector<Row> kRows = particletest::WithMaskRoad(
     {
     {0x0, "", 0, nullptr},
     {0x1, "KRV Vara", 0, nullptr},
-    {0x84002E, "Show Overlay Controls", 0, ""},
+    {0x84002E, "Show Overlay Controls", 0, "", 0x2},
     },
     {
     {0x810001, "Density", 2, nullptr},
@@ -86,8 +86,8 @@ const std::vector<Row> kRows = particletest::WithMaskRoad(
     {0x810021, "Position Randomness", 2, nullptr},
     {0x810022, "Random Seed", 1, nullptr},
     {0x810023, "", 0, nullptr},
-    {0x84002F, "Use Host Lights", 0, ""},
-    {0x840001, "Light/Shadow On", 0, ""},
+    {0x84002F, "Use Host Lights", 0, nullptr},
+    {0x840001, "Light/Shadow On", 0, nullptr},
     },
     {
     {0x74, "Mix with Original", 1, nullptr},

@@ -19,7 +19,7 @@
 #include "filters/color/ColorTestSupport.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortTrackerCheck.h"
-#include "filters/particle/ParticleFilterChecks.h"
+#include "filters/particle/ParticleFilterHarness.h"
 #include "filters/particle/mrmercury/MrMercuryFilter.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "image/BuildPixel.h"
@@ -40,10 +40,10 @@ using Setting = std::function<void(HostedFilter&)>;
 
 class MrMercuryFilterTest : public filtertest::FilterHostTest {};
 
-using particletest::TableRow;
-const TableRow kRows[] = {
-    {0x0, "", 0, nullptr, 0},
-    {0x840013, "KRV Vo. Zizevid", 0, nullptr, 0},
+using particletest::OwnRowText;
+const OwnRowText kRows[] = {
+    {0x0, "", 0, nullptr},
+    {0x840013, "KRV Vo. Zizevid", 0, nullptr},
     {0x84002E, "Show Overlay Controls", 0, "", 0x2},
     {0x7B0001, "Radius X", 2, nullptr},
     {0x7B0002, "Radius Y", 2, nullptr},
@@ -104,15 +104,17 @@ TEST_F(MrMercuryFilterTest, TableRowByRow) {
   const std::span<const AEParamInfo> table = sParamArray();
   ASSERT_EQ(table.size(), 121u);
   ASSERT_EQ(std::size(kRows), 54u);
-  particletest::ExpectTableRows(table, kRows);
-  particletest::ExpectSharedRows(table, 54);
+  particletest::ExpectOwnRows(table, kRows);
+  const std::vector<particletest::SharedRow> shared = particletest::TrackerAndChooserRows(false);
+  ASSERT_EQ(shared.size(), 67u);
+  particletest::ExpectSharedRows(table, 54, shared);
 }
 
 TEST_F(MrMercuryFilterTest, DescriptionsInBothSliderRanges) {
   using distorttest::Range;
   distorttest::ForEachDescribingHost(kFilterID, [](HostedFilter&, FilterShell& shell, const ParamDescription& map,
                                                    bool limited) {
-    using particletest::Ranged;
+    using Ranged = particletest::RangedRow;
     const Range angle{-35999, 35999}, dial{-360, 360};
     const Ranged ranged[] = {
         {0x7B0001, kParamTypeSlider, {0, 1024}, {0, 100}, {0, 200}, 5},
@@ -143,7 +145,7 @@ TEST_F(MrMercuryFilterTest, DescriptionsInBothSliderRanges) {
         {0x74, kParamTypeSlider, {0, 100}, {0, 100}, {0, 100}, 0},
     };
     particletest::ExpectRanged(map, ranged, limited);
-    using particletest::Word;
+    using Word = particletest::WordRow;
     const Word words[] = {
         {0x84002E, kParamTypeCheckbox, 1}, {0x7A0117, kParamTypePopup, 0},    {0x7A0118, 23, 0},
         {0x7A0119, kParamTypePopup, 0},    {0x7A011A, 22, 0},                 {0x7A011D, kParamTypePopup, 0},

@@ -40,6 +40,27 @@ struct Rendered {
   std::vector<Pix> pixels;
 };
 
+// The rows of a rendered world, one after another.
+inline std::vector<Pix> ReadPixels(const PF_LayerDef& w) {
+  std::vector<Pix> pixels;
+  for (int y = 0; y < w.height; ++y) {
+    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
+    pixels.insert(pixels.end(), row, row + w.width);
+  }
+  return pixels;
+}
+
+// A width × height layer whose red runs along x and green down y, blue half, opaque.
+inline testhost::LayerSource GradientLayer(int32_t width, int32_t height) {
+  testhost::LayerSource layer;
+  layer.mWidth = width;
+  layer.mHeight = height;
+  layer.mPixel = [width, height](int32_t, int32_t x, int32_t y) {
+    return PF_PixelFloat{1.0f, float(x) / float(width), float(y) / float(height), 0.5f};
+  };
+  return layer;
+}
+
 inline Rendered RenderFilter(uint32_t filterId, const Setting& set, const testhost::LayerSource& layer) {
   HostedFilter hosted(filterId);
   hosted.BindSource(layer);
@@ -54,11 +75,7 @@ inline Rendered RenderFilter(uint32_t filterId, const Setting& set, const testho
   testhost::OwnedWorld out;
   Rendered r;
   r.err = hosted.dispatcher.Render(s.mCurrentTime, &out);
-  const PF_LayerDef& w = out.World();
-  for (int y = 0; y < w.height; ++y) {
-    const Pix* row = reinterpret_cast<const Pix*>(static_cast<const char*>(w.data) + ptrdiff_t(y) * w.rowbytes);
-    r.pixels.insert(r.pixels.end(), row, row + w.width);
-  }
+  r.pixels = ReadPixels(out.World());
   out.Release();
   hosted.Finish();
   return r;
@@ -76,12 +93,17 @@ inline Rendered RenderOnWorkers(uint32_t filterId, unsigned workers, bool highQu
   return r;
 }
 
-// "Use Host Lights" on with one point light of full intensity in the composition.
-inline void UseOnePointLight(HostedFilter& h, uint32_t useHostLightsID) {
-  h.SetCheckbox(useHostLightsID, true);
+// A point light of the composition, at full intensity.
+inline void AddHostLight(HostedFilter& h) {
   testhost::SceneLayer& light = h.host.GetScene().AddLayer(AEGP_ObjectType_LIGHT, "Key");
   light.mLightType = AEGP_LightType_POINT;
   light.SetNumber(AEGP_LayerStream_INTENSITY, 100.0);
+}
+
+// "Use Host Lights" on with one point light of full intensity in the composition.
+inline void UseOnePointLight(HostedFilter& h, uint32_t useHostLightsID) {
+  h.SetCheckbox(useHostLightsID, true);
+  AddHostLight(h);
 }
 
 inline bool Transparent(const Pix& p) { return p.alpha == 0 && p.red == 0 && p.green == 0 && p.blue == 0; }
@@ -95,15 +117,18 @@ inline bool SameBits(const Rendered& a, const Rendered& b) {
          std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(Pix)) == 0;
 }
 
-// Chooser "Inside Rectangle" over the left half of a width × height layer, hard edged.
-inline void ChooseLeftHalf(HostedFilter& h, int width, int height) {
+// Chooser "Inside Rectangle" from the top left to (right, bottom), hard edged.
+inline void ChooseRectangle(HostedFilter& h, double right, double bottom) {
   constexpr uint32_t kRegionBlendID = 0x61000B;
   h.SetPopup(pixelchooser::kViewModeID, 1);
   h.SetSlider(kRegionBlendID, 0);
   h.SetPopup(pixelchooser::kShapeID, 1);
   h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint1ID), 0, 0);
-  h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint2ID), width / 2.0, height);
+  h.effect.Params().SetPoint(h.IndexOf(pixelchooser::kPoint2ID), right, bottom);
 }
+
+// Chooser "Inside Rectangle" over the left half of a width × height layer, hard edged.
+inline void ChooseLeftHalf(HostedFilter& h, int width, int height) { ChooseRectangle(h, width / 2.0, height); }
 
 // Masks as polygons, "Apply AE Mask" on, and "Position" keyed from 0° at 0 s to 360° at 1 s (or
 // left still), strokes of the given width.
@@ -117,6 +142,14 @@ inline void PaintMasks(HostedFilter& h, std::span<const Polygon> masks, bool key
     h.effect.Params().SetFixed(h.IndexOf(gluegunids::kPositionID), 360, kSecond);
   }
   h.SetSlider(gluegunids::kStrokeWidthID, strokeWidth);
+}
+
+// Three rectangles on a layer of at least 48 × 36, as plain masks.
+inline const Polygon kThreeMasks[] = {{{4, 4}, {20, 4}, {20, 14}, {4, 14}},
+                                      {{28, 4}, {44, 4}, {44, 14}, {28, 14}},
+                                      {{8, 22}, {40, 22}, {40, 32}, {8, 32}}};
+inline void AddThreeMasks(HostedFilter& h) {
+  for (int i = 0; i < 3; ++i) h.effect.Masks().Add(PF_PathID(i + 1), testhost::PolygonShape(kThreeMasks[i], false));
 }
 
 // The tracker's and the chooser's rows from `first` on: identifiers and host flags.
@@ -156,27 +189,31 @@ inline void ExpectSharedRows(std::span<const AEParamInfo> table, size_t first, s
   }
 }
 
-// An own row of a table as published: identifier, name, digits or item count, items.
+// An own row of a table as published: identifier, name, digits or item count, items (null:
+// none), flags.
 struct OwnRowText {
   uint32_t id;
   const char* name;
   int64_t number;
   const char* items;
+  int64_t flags = 0x20;
 };
 inline std::string Text(const char* text) { return text != nullptr ? text : ""; }
-// Rows 0 on: identifiers; from row 2 on names, counts, items, the flags (row 2 0x2, the others
-// 0x20) and no default.
-inline void ExpectOwnRows(std::span<const AEParamInfo> table, std::span<const OwnRowText> rows) {
+// Rows 0 on: identifiers; from row 1 on names; from row `firstWhole` on (2 past a preset header,
+// 1 without one) counts, items, flags and no default.
+inline void ExpectOwnRows(std::span<const AEParamInfo> table, std::span<const OwnRowText> rows,
+                          size_t firstWhole = 2) {
   ASSERT_GE(table.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(testing::Message() << i << " " << rows[i].name);
     const AEParamInfo& row = table[i];
     EXPECT_EQ(row.mParamID, rows[i].id);
     if (i >= 1) EXPECT_EQ(Text(row.mName), rows[i].name);
-    if (i >= 2) {
+    if (i >= firstWhole) {
       EXPECT_EQ(row.mNumber, rows[i].number);
       EXPECT_EQ(Text(row.mText), Text(rows[i].items));
-      EXPECT_EQ(row.mFlags, i == 2 ? 0x2 : 0x20);
+      EXPECT_EQ(row.mText != nullptr, rows[i].items != nullptr);
+      EXPECT_EQ(row.mFlags, rows[i].flags);
       EXPECT_FALSE(row.mHasDefault);
     }
   }
@@ -195,11 +232,11 @@ inline void ExpectRanged(const ParamDescription& map, std::span<const RangedRow>
     const std::optional<ParamDescriptor> d = map.Find(r.id);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->mParameterType, r.type);
-    EXPECT_FLOAT_EQ(d->mMinFloat, r.valid.min);
-    EXPECT_FLOAT_EQ(d->mMaxFloat, r.valid.max);
+    EXPECT_EQ(d->mMinFloat, r.valid.min);
+    EXPECT_EQ(d->mMaxFloat, r.valid.max);
     const distorttest::Range slider = limited ? r.limitedSlider : r.slider;
-    EXPECT_FLOAT_EQ(d->mMinSliderFloat, slider.min);
-    EXPECT_FLOAT_EQ(d->mMaxSliderFloat, slider.max);
+    EXPECT_EQ(d->mMinSliderFloat, slider.min);
+    EXPECT_EQ(d->mMaxSliderFloat, slider.max);
     EXPECT_FLOAT_EQ(d->mDefaultValue.Float(), r.dephault);
   }
 }

@@ -61,8 +61,11 @@ inline void ExpectInfoRows(const TempFolder& temp, const char* filter, const cha
     const bool hasReactor = rows > reactor;
     ASSERT_EQ(params.mArray.size(), rows - (hasReactor ? 3 : 0));
     EXPECT_EQ(params.mArray[0]["kind"].mString, "layer");
-    EXPECT_EQ(params.mArray[1]["id"].mNumber, headerID);
-    EXPECT_EQ(params.mArray[1]["name"].mString, header);
+    // Without a header (null) row 1 is an own row.
+    if (header != nullptr) {
+        EXPECT_EQ(params.mArray[1]["id"].mNumber, headerID);
+        EXPECT_EQ(params.mArray[1]["name"].mString, header);
+    }
     for (const InfoRow& r : own) {
         SCOPED_TRACE(r.name);
         const JsonValue& p = params.mArray[std::size_t(r.index)];

@@ -134,7 +134,7 @@ BallActionFilter::BallActionFilter() : ParticleFilter(kFilterID, sParamArray()) 
   KRVLightUI::InitParameterMap(map, particlefamily::LightDefaults(50, 10, 100, 50), 0);
   InitParameterMap2(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
-  for (uint32_t id : particlemask::AfterEffects7Controls()) map.AddHostFlags(id, particlemask::kAfterEffects7Only);
+  particlemask::MarkAfterEffects7Only(map);
 }
 
 BallActionFilter::~BallActionFilter() = default;

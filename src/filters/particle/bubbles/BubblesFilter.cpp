@@ -27,8 +27,6 @@ using familytable::OwnRow;
 using namespace familydescriptors;
 using namespace lightgroup;
 
-// Below this "Bubble Amount" nothing is drawn and nothing mixed.
-constexpr float kLeastAmount = 0.00001f;
 // The preset header's stored identifier.
 constexpr uint32_t kPresetHeaderID = 0x1;
 
@@ -142,15 +140,6 @@ constexpr DescriptorRow kLateDescriptors[] = {
 constexpr uint32_t kChooserOptions[] = {kChooserGroupID,     kMaskSourceID,   kMaskResultID,
                                         kModifyBubbleSizeID, kModifyWobbleID, kChooserGroupEndID};
 
-KRVLightParamInitData LightDefaults() {
-  KRVLightParamInitData init;
-  init.mElevation = 25;
-  init.mAmbient = 10;
-  init.mDiffuse = 100;
-  init.mSpecular = 50;
-  return init;
-}
-
 // The name of a control as the table gives it.
 const char* NameOf(uint32_t id) {
   for (const AEParamInfo& row : sParamArray())
@@ -170,6 +159,36 @@ std::span<const AEParamInfo> sParamArray() {
     return ParticleFilter::BuildTable(kFilterID, kOwnRows, parts);
   }();
   return sTable;
+}
+
+KRVLightParamInitData LightDefaults() { return particlefamily::LightDefaults(25, 10, 100, 50); }
+
+std::span<const DescriptorRow> LateDescriptors() { return kLateDescriptors; }
+
+void BrightenForTransparency(BubblesParams& params) {
+  switch (params.mTransparencyMap) {
+    case kFadeIn:
+    case kFadeInSharper:
+      params.mLight.mDiffuse *= 1.9f;
+      params.mLight.mSpecular *= 1.8f;
+      break;
+    case kFadeOut:
+    case kFadeOutSofter:
+      params.mLight.mDiffuse *= 1.3f;
+      params.mLight.mSpecular *= 1.3f;
+      break;
+    default:
+      break;
+  }
+}
+
+bool IntegrateTravel(KRVFilterShell& shell, uint32_t speedID, uint32_t frequencyID, BubblesParams& params) {
+  const familytime::StepClock clock = familytime::LayerClock(shell);
+  const uint32_t integrated[] = {speedID, frequencyID};
+  float sums[2];
+  if (!familytime::IntegrateSliders(shell, clock, integrated, sums)) return false;
+  SetTravel(params, sums[0], sums[1], clock);
+  return true;
 }
 
 void SetTravel(BubblesParams& params, float speedSum, float frequencySum, const familytime::StepClock& clock) {
@@ -193,7 +212,7 @@ void BubblesFilter::InitParameterMap(ParamDescription& map, unsigned) {
 }
 
 void BubblesFilter::InitParameterMap2(ParamDescription& map, unsigned) {
-  Describe(map, kLateDescriptors, ValuesLimitedToSliderRange());
+  Describe(map, LateDescriptors(), ValuesLimitedToSliderRange());
 }
 
 PF_Err BubblesFilter::HandleUserChangedSupervisorParameter() {
@@ -302,27 +321,10 @@ PF_Err BubblesFilter::Render(const PixWorld& source, const PixWorld& dest) {
   params.mChooserMap = mPixelChooserMap.get();
 
   KRVLightUI::InitializeLightParams(params.mLight, *this, dest, params.mScaleX, params.mScaleY, false);
-  switch (params.mTransparencyMap) {
-    case kFadeIn:
-    case kFadeInSharper:
-      params.mLight.mDiffuse *= 1.9f;
-      params.mLight.mSpecular *= 1.8f;
-      break;
-    case kFadeOut:
-    case kFadeOutSofter:
-      params.mLight.mDiffuse *= 1.3f;
-      params.mLight.mSpecular *= 1.3f;
-      break;
-    default:
-      break;
-  }
+  BrightenForTransparency(params);
   params.mHighQuality = host != nullptr && host->GetQuality() == 2;
 
-  const familytime::StepClock clock = familytime::LayerClock(*this);
-  constexpr uint32_t kIntegrated[] = {kDriftSpeedID, kWobbleFrequencyID};
-  float sums[2];
-  if (!familytime::IntegrateSliders(*this, clock, kIntegrated, sums)) return PF_Err(GetErrorStatus());
-  SetTravel(params, sums[0], sums[1], clock);
+  if (!IntegrateTravel(*this, kDriftSpeedID, kWobbleFrequencyID, params)) return PF_Err(GetErrorStatus());
 
   mLast = params;
   {

@@ -132,6 +132,19 @@ void ParticleFilter::MakeWorkingImage(const PixWorld& source, bool maskSource, P
   }
 }
 
+FamilyFilter::ChooserPlacement ParticleFilter::PlaceAndCopySource(const PixWorld& source, const PixWorld& dest,
+                                                                 PixWorld& work) {
+  const ChooserPlacement placement = PlaceChooser(dest);
+  if (source.GetBaseAddress() == nullptr || source.GetWidth() <= 0 || source.GetHeight() <= 0) return placement;
+  if (placement.beforeEffect) {
+    MaskSourceByChooser(source, work);
+  } else {
+    AllocateLike(source, work);
+    source.CopyTo(work);
+  }
+  return placement;
+}
+
 void ParticleFilter::EnableMaskRoadControls() {
   using particlemask::Rule;
   const bool maskOn = IsParameterChecked(particlemask::kApplyAEMaskID);

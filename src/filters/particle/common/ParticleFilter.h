@@ -82,6 +82,9 @@ class ParticleFilter : public FamilyIdentityFrame<FamilyFilter, particlefamily::
   // The image the particles are made from: a copy of the source, or the source masked by the
   // chooser's weights; left empty for a source without pixels.
   void MakeWorkingImage(const PixWorld& source, bool maskSource, PixWorld& work);
+  // The chooser's placement for this render; `work` gets the source masked by the chooser when
+  // it applies before the effect, else a copy (left empty for a source without pixels).
+  ChooserPlacement PlaceAndCopySource(const PixWorld& source, const PixWorld& dest, PixWorld& work);
   // The mask road's controls (particlemask::Controls) enabled and named by "Apply AE Mask",
   // "Choose Path" and "Paint Action".
   void EnableMaskRoadControls();

@@ -1,6 +1,7 @@
 #include "filters/particle/common/ParticleMaskRoad.h"
 
 #include "filters/common/FamilyParamTable.h"
+#include "params/ParamDescription.h"
 #include "filters/stylize/gluegun/AEMaskPositionProvider.h"
 #include "filters/stylize/gluegun/GlueGunParamIds.h"
 
@@ -86,5 +87,9 @@ std::span<const AEParamInfo> Rows() { return kRows; }
 std::span<const familydescriptors::DescriptorRow> Descriptors() { return kDescriptors; }
 std::span<const uint32_t> AfterEffects7Controls() { return kAfterEffects7; }
 std::span<const Control> Controls() { return kControls; }
+
+void MarkAfterEffects7Only(ParamDescription& map) {
+  for (uint32_t id : AfterEffects7Controls()) map.AddHostFlags(id, kAfterEffects7Only);
+}
 
 }  // namespace particlemask

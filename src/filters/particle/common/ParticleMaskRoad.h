@@ -28,6 +28,8 @@ std::span<const familydescriptors::DescriptorRow> Descriptors();
 
 // The 17 identifiers that carry kAfterEffects7Only.
 std::span<const uint32_t> AfterEffects7Controls();
+// kAfterEffects7Only on those 17 descriptors, a default one inserted for each missing.
+void MarkAfterEffects7Only(ParamDescription& map);
 
 // How a control of the road is enabled with "Apply AE Mask" on.
 enum class Rule : uint8_t { kMask, kSinglePath, kWobbly };

@@ -142,6 +142,10 @@ std::vector<AEParamInfo> OwnRows() {
   return rows;
 }
 
+TAEFilterRegistrar<HairFilter> sRegistrar(kFilterID);
+
+}  // namespace
+
 KRVLightParamInitData LightDefaults() {
   KRVLightParamInitData init;
   init.mElevation = 70;
@@ -153,13 +157,6 @@ KRVLightParamInitData LightDefaults() {
   return init;
 }
 
-// The frame's scales, as the glue family's records hold them.
-struct Scales {
-  float mDownsampleX = 1, mDownsampleY = 1, mInvPixelAspect = 1, mFieldAspectY = 1;
-  float mScaleX = 1, mScaleY = 1, mInvScaleX = 1, mInvScaleY = 1;
-};
-
-// A layer parameter's image at the source's size; null when the control names no layer.
 std::unique_ptr<ShellLayer> FetchLayer(FilterShell& shell, uint32_t id, const PixWorld& source) {
   if (!shell.ParameterHasAControl(id)) return nullptr;
   auto layer = std::make_unique<ShellLayer>(&shell, int(shell.GetControlNumber(long(id))), short(source.GetHeight()),
@@ -167,10 +164,6 @@ std::unique_ptr<ShellLayer> FetchLayer(FilterShell& shell, uint32_t id, const Pi
   if (!layer->IsValid() || layer->World().GetBaseAddress() == nullptr) return nullptr;
   return layer;
 }
-
-TAEFilterRegistrar<HairFilter> sRegistrar(kFilterID);
-
-}  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable = [] {
@@ -188,7 +181,7 @@ HairFilter::HairFilter() : ParticleFilter(kFilterID, sParamArray()) {
   InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, 0);
   mMaskPathCount = 0;
-  for (uint32_t id : particlemask::AfterEffects7Controls()) map.AddHostFlags(id, particlemask::kAfterEffects7Only);
+  particlemask::MarkAfterEffects7Only(map);
 }
 
 HairFilter::~HairFilter() = default;
@@ -229,17 +222,9 @@ PF_Err HairFilter::Render(const PixWorld& source, const PixWorld& dest) {
 
   // "Apply PixelChooser" is read through the filter: the chooser's own key frame holds it
   // only when its options ask for it.
-  const ChooserPlacement placement = PlaceChooser(dest);
   PixWorld work;
-  const bool hasSource = source.GetBaseAddress() != nullptr && source.GetWidth() > 0 && source.GetHeight() > 0;
-  if (hasSource) {
-    if (placement.beforeEffect) {
-      MaskSourceByChooser(source, work);
-    } else {
-      AllocateLike(source, work);
-      source.CopyTo(work);
-    }
-  }
+  const ChooserPlacement placement = PlaceAndCopySource(source, dest, work);
+  const bool hasSource = work.GetBaseAddress() != nullptr;
   Scales scales;
   glassfamily::FillRenderScales(*this, scales);
 

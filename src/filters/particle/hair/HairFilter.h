@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "filters/particle/common/ParticleFilter.h"
 #include "filters/particle/hair/HairSettings.h"
+
+class ShellLayer;
 
 namespace HairFilterNS {
 
@@ -17,6 +20,16 @@ inline constexpr int32_t kFilterID = particlefamily::kVaraID;
 
 // The static parameter table, indexed by control number.
 std::span<const AEParamInfo> sParamArray();
+
+// What both Vara classes share: the light group's defaults, the frame's scales as the glue
+// family's records hold them, and a layer parameter's image at the source's size (null when
+// the control names no layer or the class has no such control).
+KRVLightParamInitData LightDefaults();
+struct Scales {
+  float mDownsampleX = 1, mDownsampleY = 1, mInvPixelAspect = 1, mFieldAspectY = 1;
+  float mScaleX = 1, mScaleY = 1, mInvScaleX = 1, mInvScaleY = 1;
+};
+std::unique_ptr<ShellLayer> FetchLayer(FilterShell& shell, uint32_t id, const PixWorld& source);
 
 class HairFilter : public ParticleFilter {
  public:
