@@ -140,8 +140,12 @@ std::vector<Px> Reference(const Settings& s, const PixWorld& source) {
         if (!(k > 0)) continue;
         Px& p = out[size_t(y * w + x)];
         if (s.alphaOnly) {
-          p.a = F - (F - std::trunc(k * F + (kInteger ? 0.5 : 0))) * (F - p.a) / F;
-          if (!kInteger) p.a = F - (F - k) * (F - p.a);
+          if constexpr (!kInteger) {
+            p.a = F - (F - k) * (F - p.a);
+          } else {
+            const double K = std::trunc(k * F + 0.5), keep = (F - K) * (F - p.a);
+            p.a = F - (F == 255 ? std::floor(keep * 32897 / 8388608.0) : std::floor(keep / F));
+          }
         } else if (front) {
           Over(p, WeightOf(k, opacity), colour, F);
         } else {
@@ -157,8 +161,6 @@ std::vector<Px> Reference(const Settings& s, const PixWorld& source) {
   return out;
 }
 
-// The float build within 1e-5; the integer builds within a few levels of the double blends.
-double Tolerance() { return kInteger ? 3.0 : 1e-5; }
 
 TEST(RainRenderer, DropsMatchTheReference) {
   struct Case {
@@ -200,6 +202,20 @@ TEST(RainRenderer, DropsMatchTheReference) {
   }
 }
 
+TEST(RainRenderer, ALoneDropMatchesItsOwnArithmetic) {
+  const PixWorld source = Source();
+  for (float depth : {1.0f, 0.0f}) {
+    Settings s;
+    s.amount = 0.2f;  // one drop
+    s.size = 12;
+    s.depth = depth;
+    s.seed = 3;
+    const std::vector<Px> want = Reference(s, source);
+    EXPECT_GT(MaxDifference(PixelsOf(source), want), 0.0);
+    EXPECT_LE(MaxDifference(Render(s, source), want), SingleTolerance()) << depth;
+  }
+}
+
 TEST(RainRenderer, AlphaOnlyMakesAMatteAndKeepsTheColours) {
   Settings s;
   s.alphaOnly = true;
@@ -215,7 +231,8 @@ TEST(RainRenderer, AlphaOnlyMakesAMatteAndKeepsTheColours) {
   const std::vector<Px> want = Reference(s, source);
   double worst = 0;
   for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::fabs(double(got[i].alpha) - want[i].a));
-  EXPECT_LE(worst, Tolerance());
+  // The integer builds' product with the source alpha rounds in its own way.
+  EXPECT_LE(worst, kInteger ? 3.0 : 1e-5);
   // No drops or no opacity: the source with every alpha 0.
   for (Settings none : {Settings{}, Settings{}}) {
     none.alphaOnly = true;

@@ -67,18 +67,31 @@ inline bool SameBits(const std::vector<Pix>& a, const std::vector<Pix>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Pix)) == 0;
 }
 
-// The blends on the build's scale F (1, 255 or 32768), weight u from 0 to F.
+// The blends on the build's scale F (1, 255 or 32768), weight u from 0 to F. The integer
+// builds' arithmetic: the mixes divide by 256 or 32768 rounding down, the 8-bit division by the
+// new alpha goes through floor(65536 ÷ alpha) ÷ 65536, the 16-bit one rounds down.
+inline double Shifted(double v) {
+  if constexpr (!kInteger) return v;
+  else return std::floor(v / (kWhite == 255 ? 256.0 : 32768.0));
+}
+inline double DividedBy(double sum, double alpha) {
+  if constexpr (!kInteger) return sum / alpha;
+  else if constexpr (kWhite == 255) return std::floor(sum * std::floor(65536.0 / alpha) / 65536.0);
+  else return std::floor(sum / alpha);
+}
+
 inline void Over(Px& p, double u, const Px& c, double F) {
   if (u == 0) return;
   if (u == F || p.a == 0) {
     p = {u, c.r, c.g, c.b};
   } else if (p.a == F) {
-    p.r += (c.r - p.r) * u / F;
-    p.g += (c.g - p.g) * u / F;
-    p.b += (c.b - p.b) * u / F;
+    p.r += Shifted((c.r - p.r) * u);
+    p.g += Shifted((c.g - p.g) * u);
+    p.b += Shifted((c.b - p.b) * u);
   } else {
-    const double a = (F - u) * p.a / F, alpha = u + a;
-    p = {alpha, (a * p.r + u * c.r) / alpha, (a * p.g + u * c.g) / alpha, (a * p.b + u * c.b) / alpha};
+    const double a = Shifted((F - u) * p.a), alpha = u + a;
+    p = {alpha, DividedBy(a * p.r + u * c.r, alpha), DividedBy(a * p.g + u * c.g, alpha),
+         DividedBy(a * p.b + u * c.b, alpha)};
   }
 }
 
@@ -87,10 +100,11 @@ inline void Under(Px& p, double u, const Px& c, double F) {
     p = {u, c.r, c.g, c.b};
   } else if (p.a == F || u == 0) {
   } else if (u == F) {
-    p = {F, c.r + (p.r - c.r) * p.a / F, c.g + (p.g - c.g) * p.a / F, c.b + (p.b - c.b) * p.a / F};
+    p = {F, c.r + Shifted((p.r - c.r) * p.a), c.g + Shifted((p.g - c.g) * p.a), c.b + Shifted((p.b - c.b) * p.a)};
   } else {
-    const double b = (F - p.a) * u / F, alpha = p.a + b;
-    p = {alpha, (b * c.r + p.a * p.r) / alpha, (b * c.g + p.a * p.g) / alpha, (b * c.b + p.a * p.b) / alpha};
+    const double b = Shifted((F - p.a) * u), alpha = p.a + b;
+    p = {alpha, DividedBy(b * c.r + p.a * p.r, alpha), DividedBy(b * c.g + p.a * p.g, alpha),
+         DividedBy(b * c.b + p.a * p.b, alpha)};
   }
 }
 
@@ -102,6 +116,12 @@ inline int32_t Draw(uint32_t& state) {
   state = state * 1103515245u + 12345u;
   return int32_t((state >> 16) & 0x7FFF);
 }
+
+// The float build within 1e-5; the integer builds within one level of their own arithmetic for
+// a lone particle. Where particles overlap, a weight rounded one level apart from the
+// reference's compounds over the blends that follow: a few levels for fields of 20 or more.
+inline double Tolerance() { return kInteger ? 4.0 : 1e-5; }
+inline double SingleTolerance() { return kInteger ? 1.0 : 1e-5; }
 
 // Largest difference of any channel between the render and the reference.
 inline double MaxDifference(const std::vector<Pix>& got, const std::vector<Px>& want) {
