@@ -115,6 +115,8 @@
 #include "filters/transition/gridwipe/GridWipeFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
+#include "filters/particle/rain/RainFilter.h"
+#include "filters/particle/snow/SnowFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -232,6 +234,8 @@ const int32_t kFilters[] = {
     DrizzleFilterNS::kFilterID,
     BubblesFilterNS::kFilterID,
     LightWipeFilterNS::kFilterID,
+    RainFilterNS::kFilterID,
+    SnowFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
