@@ -22,6 +22,8 @@
 #include "image/BuildPixel.h"
 #include "params/ParamDescription.h"
 #include "shell/registry/AERegistry.h"
+#include "ui/ContainerOverlay.h"
+#include "ui/OverlayColors.h"
 
 namespace {
 
@@ -167,6 +169,61 @@ TEST_F(WeatherFilterTest, ShutterAngleOnlyWithMotionBlurOn) {
       EXPECT_EQ(hosted.Enabled(0x7A0070), item == 0) << item;
     }
     EXPECT_EQ(hosted.host.Problems().Total(), 0u) << hosted.host.Problems().Describe();
+    hosted.Finish();
+  }
+}
+
+TEST_F(WeatherFilterTest, HandlesAboutTheLayerCentre) {
+  struct Call {
+    int param, centre;
+    Pix32 colour;
+    float angle;
+  };
+  class Recorder : public ContainerOverlay {
+   public:
+    using ContainerOverlay::ContainerOverlay;
+    void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2 anchor) override {
+      EXPECT_EQ(anchor.x, 0.5f);
+      EXPECT_EQ(anchor.y, 0.5f);
+      calls.push_back({param, centre, colour, angle});
+    }
+    std::vector<Call> calls;
+  };
+  struct Want {
+    int32_t id;
+    std::vector<Call> calls;
+  };
+  const Want wants[] = {
+      {RainFilterNS::kFilterID,
+       {{0x7B0017, -1, kOverlayColorRed, 0}, {0x7B0018, -1, kOverlayColorGreen, 30}, {0x7B0021, -1, kOverlayColorBlue, -30}}},
+      {SnowFilterNS::kFilterID,
+       {{0x7B0017, -1, kOverlayColorRed, 15},
+        {0x7B0018, -1, kOverlayColorGreen, -15},
+        {0x7B0019, -1, kOverlayColorBlue, 45},
+        {0x7B001F, -1, kOverlayColorYellow, -45}}}};
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.id);
+    HostedFilter hosted{uint32_t(w.id)};
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    auto widgets = [&hosted] {
+      std::vector<Call> calls;
+      filtertest::InCall(hosted, [&](FilterShell& shell) {
+        Recorder recorder(nullptr, shell);
+        shell.RegisterGenericWidgets(nullptr, recorder);
+        calls = recorder.calls;
+      });
+      return calls;
+    };
+    const std::vector<Call> calls = widgets();
+    ASSERT_EQ(calls.size(), w.calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_EQ(calls[i].param, w.calls[i].param) << i;
+      EXPECT_EQ(calls[i].centre, -1) << i;
+      EXPECT_EQ(calls[i].angle, w.calls[i].angle) << i;
+      EXPECT_EQ(std::memcmp(&calls[i].colour, &w.calls[i].colour, sizeof(Pix32)), 0) << i;
+    }
+    hosted.SetCheckbox(0x84002E, false);
+    EXPECT_TRUE(widgets().empty());
     hosted.Finish();
   }
 }
@@ -360,6 +417,21 @@ TEST_F(WeatherFilterTest, OddLayersRender) {
       EXPECT_EQ(r.err, 0);
       EXPECT_EQ(r.pixels.size(), size_t(w * h));
     }
+  }
+}
+
+TEST_F(WeatherFilterTest, StopsBeforeAndDuringTheDrops) {
+  for (int32_t id : {kRain, kSnow}) {
+    SCOPED_TRACE(id);
+    // The first check, before anything is drawn: the stop answer.
+    const Rendered first = RenderAt(id, Clock{2400}, [](HostedFilter& h) { h.host.Abort().AtCall(1); });
+    EXPECT_EQ(first.err, PF_Interrupt_CANCEL);
+    // Checks from the bands on: the drawing ends and the mix is skipped.
+    const Rendered late = RenderAt(id, Clock{2400}, [](HostedFilter& h) {
+      h.SetSlider(0x7B0017, 3000);
+      h.host.Abort().FromCall(4);
+    });
+    EXPECT_NE(late.err, 0);
   }
 }
 
