@@ -281,6 +281,11 @@ TEST(RainRenderer, DamagedValuesRenderClean) {
   EXPECT_TRUE(SameBits(Render(s, source), Render(zero, source)));
   s.seed = kInf;
   Render(s, source);
+  // A count above the valid range's is cut to it.
+  Settings most, beyond;
+  most.amount = 32000;
+  beyond.amount = 4e9f;
+  EXPECT_TRUE(SameBits(Render(most, source), Render(beyond, source)));
   s.seed = 7;
   s.travel = kInf;
   EXPECT_TRUE(SameBits(Render(s, source), PixelsOf(source)));

@@ -221,7 +221,7 @@ TEST(SnowRenderer, FlakesAtTheEyeAreSkipped) {
   for (float seed : {0.0f, 1.0f, 77.0f, 31999.0f}) {
     Settings s;
     s.perspective = 0;
-    s.amount = 400;
+    s.amount = 32000;  // the most flakes, 80,000
     s.seed = seed;
     s.motionBlur = true;
     s.streak = 3;
@@ -230,6 +230,11 @@ TEST(SnowRenderer, FlakesAtTheEyeAreSkipped) {
       ASSERT_TRUE(std::isfinite(q.a) && std::isfinite(q.r) && q.a >= 0 && q.a <= (kInteger ? kWhite : 1.0));
     }
   }
+  // A count above the valid range's is cut to it.
+  Settings most, beyond;
+  most.amount = 32000;
+  beyond.amount = 4e9f;
+  EXPECT_TRUE(SameBits(Render(most, source), Render(beyond, source)));
   Settings s;
   s.seed = kNaN;
   Settings zero;
