@@ -133,6 +133,8 @@
 #include "filters/transition/distortionwipes/SpherizeWipeFilter.h"
 #include "filters/particle/bubbles/BubblesObsoleteFilter.h"
 #include "filters/particle/hair/HairObsoleteFilter.h"
+#include "filters/particle/rain/RainFilter.h"
+#include "filters/particle/snow/SnowFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -266,6 +268,8 @@ const int32_t kFilters[] = {
     SpherizeWipeFilterNS::kFilterID,
     BubblesFilterObsNS::kFilterID,
     HairFilterObsNS::kFilterID,
+    RainFilterNS::kFilterID,
+    SnowFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -384,15 +388,38 @@ double Within(Input& in, double low, double high) {
   return low + (high - low) * u;
 }
 
+// The parameters that set how many things a render draws or steps through, capped at a small
+// part of their valid range so that one input renders within about a second on the 16 x 16
+// source; the filters' own tests cover the full ranges.
+struct CountCap {
+  const char* name;
+  double most;
+};
+constexpr CountCap kCountCaps[] = {
+    {"Rain Amount", 1000},    {"Snow Amount", 1000},      {"Bubble Amount", 500},
+    {"Birth Rate", 10},       {"Longevity (secs)", 10},
+};
+
+double CappedHigh(const PF_ParamDef& def, double high) {
+  for (const CountCap& cap : kCountCaps)
+    if (std::strncmp(def.name, cap.name, sizeof(def.name)) == 0) return std::min(high, cap.most);
+  return high;
+}
+
 // Without a time the value is static; with one it is a key frame there.
 void SetParameter(testhost::ParamStore& params, int index, Input& in, std::optional<int32_t> time = {}) {
   PF_ParamDef def = params.Declared(index);
   switch (def.param_type) {
-    case PF_Param_FIX_SLIDER:
-      params.SetFixed(index, Within(in, testhost::FromFixed(def.u.fd.valid_min), testhost::FromFixed(def.u.fd.valid_max)),
+    case PF_Param_FIX_SLIDER: {
+      const double low = testhost::FromFixed(def.u.fd.valid_min);
+      params.SetFixed(index, Within(in, low, std::max(low, CappedHigh(def, testhost::FromFixed(def.u.fd.valid_max)))),
                       time);
       break;
-    case PF_Param_FLOAT_SLIDER: def.u.fs_d.value = Within(in, def.u.fs_d.valid_min, def.u.fs_d.valid_max); params.SetRecord(index, def, time); break;
+    }
+    case PF_Param_FLOAT_SLIDER:
+      def.u.fs_d.value = Within(in, def.u.fs_d.valid_min, std::max(double(def.u.fs_d.valid_min), CappedHigh(def, def.u.fs_d.valid_max)));
+      params.SetRecord(index, def, time);
+      break;
     case PF_Param_ANGLE: params.SetFixed(index, Within(in, -36000.0, 36000.0), time); break;
     case PF_Param_POPUP:
       def.u.pd.value = int32_t(in.Take<uint8_t>()) + 1;  // 1-based: items 0 to 255
@@ -416,8 +443,10 @@ bool Settable(PF_ParamType type) {
 }
 
 // When the render happens, from one byte taken after everything else (so an input made before
-// it renders at 0 on a layer starting the composition): bit 0 renders at 2 s, where filters
-// that walk back through earlier frames (the glue's stroke history) have a span to walk;
+// it renders at 0 on a layer starting the composition): bit 0 renders at a later frame, taken
+// from the byte after it, any of the frames from one step to 3 s (72 frames at 24 a second),
+// where filters that walk back through earlier frames (the glue's stroke history) or integrate
+// from time zero have a span to walk;
 // bits 1 and 2 start the layer 0 to 3 s into the composition; bit 3 keys every parameter
 // again at the render time with the bytes that follow, its first value becoming a key at 0.
 struct When {
@@ -428,10 +457,13 @@ struct When {
 
 constexpr int32_t kTicksPerSecond = 2400;
 
+constexpr int32_t kFrameStep = 100;
+constexpr int32_t kLastFrame = 3 * kTicksPerSecond / kFrameStep;
+
 When TakeWhen(Input& in) {
   const uint8_t bits = in.Take<uint8_t>();
   When w;
-  w.time = (bits & 1) != 0 ? 2 * kTicksPerSecond : 0;
+  if ((bits & 1) != 0) w.time = (1 + int32_t(in.Take<uint8_t>()) % kLastFrame) * kFrameStep;
   w.layerOffset = int32_t((bits >> 1) & 3) * kTicksPerSecond;
   w.animated = (bits & 8) != 0 && w.time != 0;
   return w;
@@ -523,6 +555,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const When when = TakeWhen(in);
     testhost::EffectSettings& settings = effect.Settings();
     settings.mTimeScale = kTicksPerSecond;
+    settings.mTimeStep = kFrameStep;
     settings.mCurrentTime = when.time;
     settings.mLayerOffset = when.layerOffset;
     settings.mTotalTime = std::max(settings.mTotalTime, when.time + settings.mTimeStep);

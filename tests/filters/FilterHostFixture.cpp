@@ -6,6 +6,7 @@
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/image/common/ImageFamily.h"
 #include "filters/light/common/LightFamily.h"
+#include "filters/particle/common/ParticleFamily.h"
 #include "filters/threed/common/ThreeDFamily.h"
 #include "filters/transition/common/BaseWipeFilter.h"
 #include "filters/transition/common/ChooserWipeFilter.h"
@@ -72,8 +73,10 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const bool lightHistory = lightfamily::FindIdentity(int32_t(filterId)) != nullptr;
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
+  const bool weatherHistory = filterId == uint32_t(particlefamily::kRainID) || filterId == uint32_t(particlefamily::kSnowID);
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
-      !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId))
+      !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
+      !weatherHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

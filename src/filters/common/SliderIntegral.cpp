@@ -18,9 +18,14 @@ StepClock LayerClock(KRVFilterShell& shell) {
 
 bool IntegrateSliders(KRVFilterShell& shell, const StepClock& clock, std::span<const uint32_t> ids,
                       std::span<float> sums) {
+  return IntegrateSlidersTo(shell, clock, clock.now, FractionSample::kAtZeroBeforeStart, ids, sums);
+}
+
+bool IntegrateSlidersTo(KRVFilterShell& shell, const StepClock& clock, int32_t end, FractionSample where,
+                        std::span<const uint32_t> ids, std::span<float> sums) {
   FilterShell* owner = shell.Owner();
   PF_InData* in = owner != nullptr ? owner->GetInData() : nullptr;
-  return IntegrateRawSliders(clock, sums, [&](int32_t time, std::span<int32_t> raw) {
+  return IntegrateRawSlidersTo(clock, end, where, sums, [&](int32_t time, std::span<int32_t> raw) {
     for (size_t i = 0; i < raw.size(); ++i)
       raw[i] = i < ids.size() ? int32_t(shell.Get_RawFix_Slider(in, int(ids[i]), time, clock.step, clock.scale)) : 0;
   });

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 class KRVFilterShell;
 struct PF_InData;
@@ -23,39 +24,60 @@ struct StepClock {
   int32_t scale = 0;  // units per second
 };
 
+// Where the fractional step's sample is read while no whole step lies below the end.
+enum class FractionSample : uint8_t {
+  kAtZeroBeforeStart,  // at time 0 (every caller but one)
+  kAtWholeStep,        // at whole × step even then
+};
+
 // Sums into `sums` (one per slider, set to 0 first) the raw values `readAt(time, raw)` gives
-// at the steps from time 0 up to clock.now; `raw` holds one value per slider. Answers false,
-// reading nothing, when the step or the scale is 0. At most eight sliders; sums past the
-// eighth stay 0.
+// at the host times 0, step, 2 × step, … below `end`, plus the fraction of the step that `end`
+// has entered, weighted by the value at that step's start; `raw` holds one value per slider.
+// n = end ÷ step in double; the count of whole steps is floor(n) taken in single precision;
+// the samples are added in single precision and the fractional one in double, rounded to
+// single. Answers false, reading nothing, when the step or the scale is 0. At most eight
+// sliders; sums past the eighth stay 0.
 template <class ReadAt>
-bool IntegrateRawSliders(const StepClock& clock, std::span<float> sums, ReadAt&& readAt) {
+bool IntegrateRawSlidersTo(const StepClock& clock, int32_t end, FractionSample where, std::span<float> sums,
+                           ReadAt&& readAt) {
   for (float& s : sums) s = 0.0f;
   if (clock.step == 0 || clock.scale == 0) return false;
   constexpr size_t kMaxSliders = 8;
   int32_t raw[kMaxSliders] = {};
   const size_t count = sums.size() < kMaxSliders ? sums.size() : kMaxSliders;
   const std::span<int32_t> values(raw, count);
-  const double n = double(clock.now) / double(clock.step);
-  const double whole = std::floor(n);
+  const double n = double(end) / double(clock.step);
+  const float whole = float(std::floor(n));
   const int64_t steps = int64_t(whole);
   for (int64_t k = 0; k < steps; ++k) {
     readAt(int32_t(k * int64_t(clock.step)), values);
     for (size_t i = 0; i < count; ++i) sums[i] += float(raw[i]);
   }
-  const double fraction = n - whole;
+  const double fraction = n - double(whole);
   if (fraction > 0.0) {
-    readAt(steps >= 0 ? int32_t(steps * int64_t(clock.step)) : 0, values);
+    const bool atZero = steps <= 0 && where == FractionSample::kAtZeroBeforeStart;
+    readAt(atZero ? 0 : int32_t(steps * int64_t(clock.step)), values);
     for (size_t i = 0; i < count; ++i) sums[i] = float(double(sums[i]) + fraction * double(raw[i]));
   }
   return true;
+}
+
+// The sums up to the clock's current time, the fractional sample at time 0 before time 0.
+template <class ReadAt>
+bool IntegrateRawSliders(const StepClock& clock, std::span<float> sums, ReadAt&& readAt) {
+  return IntegrateRawSlidersTo(clock, clock.now, FractionSample::kAtZeroBeforeStart, sums,
+                               std::forward<ReadAt>(readAt));
 }
 
 // The layer's clock of the current render: the current time, the local time step (the step of
 // both fields when rendering fields) and the time scale.
 StepClock LayerClock(KRVFilterShell& shell);
 
-// The sums of the sliders `ids` read through the shell's legacy reader.
+// The sums of the sliders `ids` read through the shell's legacy reader (raw 16.16 values), up
+// to the clock's current time, or up to `end` with the fractional sample where `where` says.
 bool IntegrateSliders(KRVFilterShell& shell, const StepClock& clock, std::span<const uint32_t> ids,
                       std::span<float> sums);
+bool IntegrateSlidersTo(KRVFilterShell& shell, const StepClock& clock, int32_t end, FractionSample where,
+                        std::span<const uint32_t> ids, std::span<float> sums);
 
 }  // namespace familytime

@@ -68,4 +68,33 @@ TEST(SliderIntegral, SumsInSinglePrecision) {
   EXPECT_EQ(sums[0], float(1 << 24));
 }
 
+TEST(SliderIntegral, AnEndOfItsOwnAndTheFractionAtTheWholeStep) {
+  using familytime::FractionSample;
+  using familytime::IntegrateRawSlidersTo;
+  struct Case {
+    int32_t end;
+    FractionSample where;
+    double sum0;
+    std::vector<int32_t> times;
+  };
+  const Case cases[] = {
+      // The end, not the clock's time, bounds the sum.
+      {250, FractionSample::kAtZeroBeforeStart, 2 * 65536.0 + 100 + 0.5 * (65536 + 200), {0, 100, 200}},
+      {250, FractionSample::kAtWholeStep, 2 * 65536.0 + 100 + 0.5 * (65536 + 200), {0, 100, 200}},
+      // Before time 0: the sample at time 0, or at whole × step where asked.
+      {-50, FractionSample::kAtZeroBeforeStart, 0.5 * 65536, {0}},
+      {-50, FractionSample::kAtWholeStep, 0.5 * (65536 - 100), {-100}},
+      {-250, FractionSample::kAtWholeStep, 0.5 * (65536 - 300), {-300}},
+      {0, FractionSample::kAtWholeStep, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    Reader reader;
+    float sums[1] = {7};
+    ASSERT_TRUE(IntegrateRawSlidersTo(StepClock{9999, 100, 3000}, c.end, c.where, sums, reader));
+    EXPECT_NEAR(sums[0], c.sum0, 1e-3);
+    EXPECT_EQ(reader.times, c.times);
+  }
+}
+
 }  // namespace

@@ -127,6 +127,41 @@ Identity Member(int32_t id, const char* name, int nameString, int params, int32_
   return identity;
 }
 
+// The weather members: their EZ-mode lists (every own parameter but the overlay checkbox),
+// the storage numbers of their controls 1 to 11 and their handles about the layer centre.
+const std::vector<int32_t>& EZRain() {
+  static const std::vector<int32_t> s = List(std::vector<Run>{
+      {0x7B0017, 0x7B0018}, One(0x7B0021), One(0x7B0022), One(0x7B0019), One(0x7B0023), One(0x7B001B),
+      One(0x7B001F), One(0x7B001A), One(0x7B001E), One(0x7A0070), One(0x84001B)});
+  return s;
+}
+const std::vector<int32_t>& EZSnow() {
+  static const std::vector<int32_t> s = List(std::vector<Run>{
+      {0x7B0017, 0x7B0018}, One(0x7B0020), {0x7B001C, 0x7B001D}, One(0x7B0019), One(0x7B001F), One(0x7B001A),
+      One(0x7B001B), One(0x7B001E), One(0x7A0070), One(0x84001B)});
+  return s;
+}
+constexpr int32_t kRainHistory[] = {0, 0x840013, 0, 1, 2, 3, 0, 4, 0, 6, 0, 5};
+constexpr int32_t kSnowHistory[] = {0, 0x840013, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7};
+constexpr Widget kRainWidgets[] = {XY(0x7B0017, kOverlayColorRed, 0.0f, -1), XY(0x7B0018, kOverlayColorGreen, 30.0f, -1),
+                                   XY(0x7B0021, kOverlayColorBlue, -30.0f, -1)};
+constexpr Widget kSnowWidgets[] = {XY(0x7B0017, kOverlayColorRed, 15.0f, -1), XY(0x7B0018, kOverlayColorGreen, -15.0f, -1),
+                                   XY(0x7B0019, kOverlayColorBlue, 45.0f, -1),
+                                   XY(0x7B001F, kOverlayColorYellow, -45.0f, -1)};
+
+Identity WeatherMember(int32_t id, const char* name, int nameString, std::span<const int32_t> ez,
+                       std::span<const int32_t> history, std::span<const Widget> widgets) {
+  Identity identity = Member(id, name, nameString, 82, 0x6, 0x1000);
+  identity.readsVersion1SequenceData = false;
+  identity.needsTransparentDest = false;
+  identity.ezModeControls = ez;
+  identity.fieldRenderDefault = 1;
+  identity.fieldRenderPopupContent = 2;
+  identity.historicalIDs = history;
+  identity.widgets = widgets;
+  return identity;
+}
+
 std::vector<Identity> MakeIdentities() {
   std::vector<Identity> rows;
 
@@ -211,11 +246,23 @@ const std::vector<Identity>& Rows() {
   return sRows;
 }
 
+const std::vector<Identity>& WeatherRows() {
+  static const std::vector<Identity> sRows = {
+      WeatherMember(kRainID, "KRV Rain", 274, EZRain(), kRainHistory, kRainWidgets),
+      WeatherMember(kSnowID, "KRV Snow", 275, EZSnow(), kSnowHistory, kSnowWidgets)};
+  return sRows;
+}
+
 }  // namespace
 
 std::span<const Identity> Identities() { return Rows(); }
 
-const Identity* FindIdentity(int32_t id) { return familyrows::Find<Identity>(Rows(), id); }
+std::span<const Identity> WeatherIdentities() { return WeatherRows(); }
+
+const Identity* FindIdentity(int32_t id) {
+  const Identity* lit = familyrows::Find<Identity>(Rows(), id);
+  return lit != nullptr ? lit : familyrows::Find<Identity>(WeatherRows(), id);
+}
 
 FamilyIdentity FamilyIdentityOf(const Identity& identity) {
   FamilyIdentity family{};

@@ -26,6 +26,8 @@ inline constexpr int32_t kDaridarID = 205;
 inline constexpr int32_t kDaridarObsID = 300;
 inline constexpr int32_t kVaraObsID = 303;
 inline constexpr int32_t kVoZizevidObsID = 305;
+inline constexpr int32_t kRainID = 283;
+inline constexpr int32_t kSnowID = 284;
 
 // The light group's "Position", which most trackers may drive.
 inline constexpr uint32_t kLightPositionID = 0x840006;
@@ -90,7 +92,9 @@ struct Identity {
 
 // The eight classes, in identifier order.
 std::span<const Identity> Identities();
-// The identity of a class; null outside the family.
+// The weather members on the same frame ("KRV Rain", "KRV Snow"), in identifier order.
+std::span<const Identity> WeatherIdentities();
+// The identity of a class or weather member; null outside the family.
 const Identity* FindIdentity(int32_t id);
 
 // The frame's answers of an identity.
