@@ -16,14 +16,12 @@ RainParams::RainParams(Host* host, const PixWorld& destination) : BaseGenericXYP
 
 RainParams::~RainParams() = default;
 
+#if !defined(KRV_BUILD_FLOAT)
 namespace {
 
+// The integer builds draw with the stored colour at their own full scale.
 Pix DrawColour(Pix32 stored, float opacity) {
-#if defined(KRV_BUILD_FLOAT)
-  (void)stored;
-  (void)opacity;
-  return Pix{};
-#elif defined(KRV_BUILD_8BIT)
+#if defined(KRV_BUILD_8BIT)
   return Pix32{{uint8_t(weatherblend::IntegerOpacity(opacity, 255)), stored.red, stored.green, stored.blue}};
 #else
   return Pix64{{uint16_t(weatherblend::IntegerOpacity(opacity, 32768)), PixelConvert::EightToSixteen(stored.red),
@@ -32,6 +30,7 @@ Pix DrawColour(Pix32 stored, float opacity) {
 }
 
 }  // namespace
+#endif
 
 RainRenderer::RainRenderer(Host* host, BaseKeyFrame& keyFrame, const PixWorld& source, const PixWorld& destination,
                            RainParams& params)
