@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "CliFixture.h"
 #include "ImageFiles.h"
@@ -53,18 +54,22 @@ TEST(KrvhostBuiltModules, ListsTheTablesRowsAndServesWhatTheModuleAnswers)
     }
 }
 
-// One test per depth, so the three run side by side and each stays well inside its time limit as
-// filters are added.
-class KrvhostBuiltModulesDepth : public ::testing::TestWithParam<const char*> {};
+// One test per depth and quarter of the served filters, so they run side by side and each stays
+// well inside its time limit on a loaded machine as filters are added.
+constexpr int kServedShards = 4;
+class KrvhostBuiltModulesDepth : public ::testing::TestWithParam<std::tuple<std::string, int>> {};
 
 TEST_P(KrvhostBuiltModulesDepth, EveryServedFilterRendersAtItsDefaults)
 {
-    const std::string depth = GetParam();
+    const std::string& depth = std::get<0>(GetParam());
+    const int shard = std::get<1>(GetParam());
     TempFolder temp;
     const RunResult list = RunKrvhost(temp, {"list", "--served", "--json", "--modules", KRVHOST_BUILT_MODULES});
     ASSERT_EQ(list.mExit, 0) << list.mErr;
     const JsonValue listed = Document(list);
-    for (const JsonValue& row : listed["result"].mArray) {
+    const std::vector<JsonValue>& rows = listed["result"].mArray;
+    for (std::size_t i = std::size_t(shard); i < rows.size(); i += kServedShards) {
+        const JsonValue& row = rows[i];
         const std::string out = temp / "out.png";
         const RunResult run = RunKrvhost(temp, {"render", row["name"].mString, "-o", out, "--size", "320x180", "--strict",
                                                 "--depth", depth, "--json", "--modules", KRVHOST_BUILT_MODULES});
@@ -78,10 +83,13 @@ TEST_P(KrvhostBuiltModulesDepth, EveryServedFilterRendersAtItsDefaults)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDepth, KrvhostBuiltModulesDepth, ::testing::Values("8", "16", "float"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "float" ? std::string("Float")
-                                                                       : "Bits" + std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(EachDepth, KrvhostBuiltModulesDepth,
+                         ::testing::Combine(::testing::Values(std::string("8"), std::string("16"), std::string("float")),
+                                            ::testing::Range(0, kServedShards)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+                             const std::string& depth = std::get<0>(info.param);
+                             return (depth == "float" ? std::string("Float") : "Bits" + depth) + "_Quarter" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 TEST(KrvhostBuiltModules, DemoWritesOneFullHdFilePerServedFilter)
