@@ -16,7 +16,6 @@
 #include "shell/common/HostIdentification.h"
 #include "shell/curve/FreehandCurveControl.h"
 #include "shell/curve/FreehandCurveFactory.h"
-#include "shell/registry/AERegistry.h"
 #include "shell/sequence/SequenceHandles.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
@@ -24,8 +23,6 @@
 namespace ParticleWorldFilterNS {
 
 namespace {
-
-TAEFilterRegistrar<ParticleWorldFilter> sRegistrar(kFilterID);
 
 std::vector<int> sHostIndexToControlIndexMap;
 

@@ -2,8 +2,10 @@
 
 #include "filters/common/FamilyParamTable.h"
 #include "filters/particle/common/WeatherFilter.h"
+#include "filters/particle/vevazidiradev/ParticleWorldFilter.h"
 #include "filters/particle/vevazidiradev/ParticleWorldParamIds.h"
 #include "shell/common/HostIdentification.h"
+#include "shell/registry/AERegistry.h"
 
 namespace ParticleWorldFilterNS {
 
@@ -149,6 +151,9 @@ constexpr int32_t kHistory[64] = {
     0,  19,       20, 21, 0,  0,  16, 17, 18, 0,  0,  0,  0,  0,  0,  0,  15, 0,  0,  0,  0,  0,
     0,  0,        0,  28, 0,  0,  0,  0,  0,  0,  0,  0,  0,  22, 23, 24, 25, 26, 0,  27,
 };
+
+// The table is what every user of the class links, so it registers the class.
+TAEFilterRegistrar<ParticleWorldFilter> sRegistrar(kFilterID);
 
 constexpr ValueRange kAngle{-35999, 35999}, kDial{-360, 360}, kUnit{-1, 1};
 
