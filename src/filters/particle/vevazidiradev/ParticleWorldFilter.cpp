@@ -11,7 +11,6 @@
 #include "image/PixelConvert.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
-#include "params/ValidCount.h"
 #include "pixelops/maputil/PixMapMix.h"
 #include "shell/common/HostIdentification.h"
 #include "shell/curve/FreehandCurveControl.h"
@@ -187,8 +186,8 @@ void ReadOptionParameters(BaseKeyFrame& key, PWOptionsData& o) {
   o.motionPathColor = colour(kMotionPathColorID);
   o.gridColor = colour(kGridColorID);
   o.fogColor = colour(kFogColorID);
-  o.motionPathFrames = ValidCount(key, kMotionPathFramesID);
-  o.gridDivisions = ValidCount(key, kDivisionsID);
+  o.motionPathFrames = RoundedCount(value(kMotionPathFramesID), 2, 200, 30);
+  o.gridDivisions = RoundedCount(value(kDivisionsID), 2, 64, 16);
   o.viewAxis = item(kViewAxisID);
   o.gridSize = value(kGridSizeID);
   o.compositeWithOriginal = on(kCompositeID);
