@@ -329,6 +329,10 @@ TEST_F(ParticleWorldOptionsTest, ADamagedValueReadsAsTheValueItIsLimitedTo) {
     };
     ExpectSameFields(frames.Read(with(c.damaged)), frames.Read(with(c.stands)));
   }
+  // An "Opacity Map" item past the list reads as "Custom".
+  for (uint32_t item : {10u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+    ExpectSameFields(frames.Read([item](KeyFrame& key) { key.SetParamValue(kOpacityMapID, ParameterValue::FromBits(item)); }),
+                     frames.Read([](KeyFrame& key) { key.SetParamValue(kOpacityMapID, ParameterValue::FromBits(9)); }));
   // A direction component that is not a number takes its slider's default; the others stay.
   const PWOptionsData o = frames.Read([](KeyFrame& key) {
     key.SetParamValue(kGravityXID, ParameterValue::FromFloat(0.5f));

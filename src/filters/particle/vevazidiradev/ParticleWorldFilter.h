@@ -30,10 +30,11 @@ void ReadOptionParameters(BaseKeyFrame& keyFrame, PWOptionsData& options);
 
 // The opacity curve of "Opacity Map" item `item`: the preset curve of items below "Custom";
 // for "Custom" the drawn curve (all 1.0 without data) where the host keeps one, else curve 16.
-// `drawn` copies the drawn curve into its argument; null: the filter has no curve control.
+// `drawn` copies the drawn curve into its argument. An item past the list (a damaged project)
+// reads as "Custom".
 template <class CopyDrawn>
 void ChooseOpacityCurve(uint32_t item, bool customCurves, CopyDrawn&& drawn, GraphData& curve) {
-  if (item != kOpacityCustom) {
+  if (item < kOpacityCustom) {
     curve.Init(PWOpacityMapToPresetCurves(item));
   } else if (customCurves) {
     for (float& v : curve.mData) v = 1.0f;
