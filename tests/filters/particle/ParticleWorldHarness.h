@@ -1,0 +1,119 @@
+// "KRV Vevazidi Radev" through the test host with the option record of each render kept for the
+// test: a class that records what InitOptionsData left, registered in place of the filter for
+// the life of a Watch.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "filters/FilterHostFixture.h"
+#include "filters/particle/vevazidiradev/ParticleWorldFilter.h"
+#include "shell/registry/AERegistry.h"
+#include "testhost/LayerSource.h"
+
+namespace particleworldtest {
+
+using namespace ParticleWorldFilterNS;
+
+struct Seen {
+  PWOptionsData options;
+  bool fromLegacy = false;
+  bool reached = false;
+};
+inline Seen gSeen;
+
+class WatchedWorld : public ParticleWorldFilter {
+ public:
+  PF_Err Render(const PixWorld& source, const PixWorld& dest) override {
+    const PF_Err err = ParticleWorldFilter::Render(source, dest);
+    gSeen.options = Options();
+    gSeen.fromLegacy = OptionsFromLegacyData();
+    gSeen.reached = true;
+    return err;
+  }
+};
+inline FilterShell* CreateWatched() { return new WatchedWorld(); }
+
+// The watched class serves the filter's identifier while it lives.
+class Watch {
+ public:
+  Watch() {
+    {
+      filtertest::HostedFilter first{uint32_t(kFilterID)};  // registers the suite's classes
+      EXPECT_EQ(first.dispatcher.Setup(), 0);
+      first.Finish();
+    }
+    mReal = AERegistry::sAEFilterMap().at(kFilterID);
+    AERegistry::RegisterFilter(kFilterID, &CreateWatched, mReal.callbacks);
+  }
+  ~Watch() { AERegistry::RegisterFilter(kFilterID, mReal.create, mReal.callbacks); }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+ private:
+  AEFilterFunctions mReal{};
+};
+
+inline testhost::LayerSource SmallLayer() {
+  testhost::LayerSource layer;
+  layer.mWidth = 8;
+  layer.mHeight = 6;
+  layer.mPixel = [](int32_t, int32_t x, int32_t y) { return PF_PixelFloat{1.0f, float(x) / 8, float(y) / 6, 0.5f}; };
+  return layer;
+}
+
+// One render of a watched instance; what its InitOptionsData left.
+inline Seen RenderOnce(filtertest::HostedFilter& hosted) {
+  gSeen = Seen{};
+  testhost::OwnedWorld out;
+  EXPECT_EQ(hosted.Render(out), 0);
+  out.Release();
+  EXPECT_TRUE(gSeen.reached);
+  return gSeen;
+}
+
+// Field for field, bit for bit (padding aside).
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+inline void ExpectSameFields(const PWOptionsData& a, const PWOptionsData& b) {
+#define KRV_SAME(field) EXPECT_TRUE(Same(a.field, b.field)) << #field
+  KRV_SAME(opacityCurve);
+  KRV_SAME(useCustomColors);
+  KRV_SAME(customColors);
+  KRV_SAME(horizonOn);
+  KRV_SAME(positionOn);
+  KRV_SAME(motionPathOn);
+  KRV_SAME(gridOn);
+  KRV_SAME(axisBoxOn);
+  KRV_SAME(viewAxis);
+  KRV_SAME(horizonColor);
+  KRV_SAME(positionColor);
+  KRV_SAME(motionPathColor);
+  KRV_SAME(gridColor);
+  KRV_SAME(motionPathFrames);
+  KRV_SAME(gridDivisions);
+  KRV_SAME(gridSize);
+  KRV_SAME(compositeWithOriginal);
+  KRV_SAME(motionBlur);
+  KRV_SAME(renderParticles);
+  KRV_SAME(renderAnimation);
+  KRV_SAME(depthCue);
+  KRV_SAME(fogColor);
+  KRV_SAME(depth);
+  KRV_SAME(floorInteraction);
+  KRV_SAME(bounceAmount);
+  KRV_SAME(bounceRandom);
+  KRV_SAME(bounceSpread);
+  KRV_SAME(delayParticleRelease);
+  KRV_SAME(gravityDirection);
+  KRV_SAME(lightDirection);
+  KRV_SAME(axisDirection);
+  KRV_SAME(rotDistribution);
+#undef KRV_SAME
+}
+
+}  // namespace particleworldtest
