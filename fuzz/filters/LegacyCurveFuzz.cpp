@@ -9,6 +9,7 @@
 #include "image/BuildPixel.h"
 #include "shell/entry/Dispatch.h"
 #include "shell/host/JobQueueHooks.h"
+#include "shell/render/RenderEntry.h"
 #include "shell/sequence/SequenceRecord.h"
 #include "shell/sequence/SequenceRegistry.h"
 #include "testhost/Dispatcher.h"
@@ -48,7 +49,9 @@ int RunCase(const uint8_t* data, size_t size, uint32_t filterId,
     return PF_PixelFloat{float((x * 3 + y) % 16) / 15.0f, float(x) / 15.0f, float(y) / 15.0f, float((x + y) % 5) / 4.0f};
   };
 
-  InstallJobQueue();  // as loading the module does
+  // As loading the module does: without the render entry no render reaches the filter.
+  InstallJobQueue();
+  InstallRenderEntryHooks();
   testhost::LoadedModule module(&KrvMultifilterEntry, &KrvMain);
   testhost::Host host(testhost::HostProfile::AfterEffects());
   host.SetRequireBalancedSuites(true);
@@ -69,6 +72,7 @@ int RunCase(const uint8_t* data, size_t size, uint32_t filterId,
     testhost::OwnedWorld out;
     if (dispatcher.Render(0, &out) == 0) {
       const PF_LayerDef& world = out.World();
+      Check(world.width == kSize && world.height == kSize);
       for (int32_t y = 0; y < world.height; ++y) {
         const auto* row = reinterpret_cast<const Pix*>(static_cast<const char*>(world.data) + ptrdiff_t(y) * world.rowbytes);
         for (int32_t x = 0; x < world.width; ++x)
