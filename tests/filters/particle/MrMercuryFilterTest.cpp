@@ -19,7 +19,6 @@
 #include "filters/color/ColorTestSupport.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/distort/DistortTrackerCheck.h"
-#include "filters/particle/MrMercuryRenderStage.h"
 #include "filters/particle/ParticleFilterHarness.h"
 #include "filters/particle/mrmercury/MrMercuryFilter.h"
 #include "filters/stylize/StylizeSupervisionChecks.h"
@@ -308,13 +307,13 @@ class WatchedMercury : public MrMercuryFilter {
 };
 FilterShell* CreateWatched() { return new WatchedMercury(); }
 
-using mercurytest::Stage;
+using particletest::Stage;
 using particletest::Rendered;
 
 // One render of the watched filter; the source a smooth picture of the stage's size.
 Rendered RenderWith(const Stage& stage, const Setting& set) {
   gSeen = Seen{};
-  return mercurytest::RenderWatched(kFilterID, &CreateWatched, stage, set, gAbort);
+  return particletest::RenderWatched(kFilterID, &CreateWatched, stage, set, gAbort);
 }
 
 bool Written(float word) { return word != kUnwrittenWord; }

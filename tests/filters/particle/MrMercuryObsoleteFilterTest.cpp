@@ -19,7 +19,6 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
 #include "filters/distort/DistortDescriptionCheck.h"
-#include "filters/particle/MrMercuryRenderStage.h"
 #include "filters/particle/ParticleFilterHarness.h"
 #include "filters/particle/mrmercury/MrMercuryFilter.h"
 #include "filters/particle/mrmercury/MrMercuryObsoleteFilter.h"
@@ -301,11 +300,11 @@ using particletest::Covered;
 using particletest::Rendered;
 using particletest::SameBits;
 
-using mercurytest::Stage;
+using particletest::Stage;
 
 Rendered RenderWith(const Stage& stage, const Setting& set) {
   gSeen = Seen{};
-  return mercurytest::RenderWatched(kFilterID, &CreateWatched, stage, set, gAbort);
+  return particletest::RenderWatched(kFilterID, &CreateWatched, stage, set, gAbort);
 }
 
 bool Written(float word) { return word != cur::kUnwrittenWord; }
