@@ -73,7 +73,8 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const bool lightHistory = lightfamily::FindIdentity(int32_t(filterId)) != nullptr;
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
-  const bool weatherHistory = filterId == uint32_t(particlefamily::kRainID) || filterId == uint32_t(particlefamily::kSnowID) ||
+  const particlefamily::Identity* particle = particlefamily::FindIdentity(int32_t(filterId));
+  const bool weatherHistory = (particle != nullptr && !particle->historicalIDs.empty()) ||
                               filterId == 281u;  // "KRV Vevazidi Radev"
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&

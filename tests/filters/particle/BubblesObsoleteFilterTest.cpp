@@ -16,6 +16,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/distort/DistortDescriptionCheck.h"
 #include "filters/particle/ParticleFilterHarness.h"
+#include "filters/particle/bubbles/BubbleMotion.h"
 #include "filters/particle/bubbles/BubblesFilter.h"
 #include "filters/particle/bubbles/BubblesObsoleteFilter.h"
 #include "image/BuildPixel.h"
@@ -276,6 +277,35 @@ TEST_F(BubblesObsoleteFilterTest, DriftRisesByTheIntegratedSpeed) {
   const Rendered faster = RenderAt(kScale, [](HostedFilter& h) { h.SetSlider(kDriftSpeedID, -2.5); });
   EXPECT_NEAR(faster.params.mDriftDistance, 320.0, 1e-3);
   EXPECT_EQ(RenderAt(0, Plain).params.mDriftDistance, 0.0f);
+}
+
+// On screen each bubble rises by the field's 128 units times its depth factor F = 2 / (1 + 2 t3),
+// wrapped round the field of twice the frame's height (96 units here), and it does not move
+// sideways.
+TEST_F(BubblesObsoleteFilterTest, OnScreenTheRiseIsScaledByDepth) {
+  auto still = [](HostedFilter& h) {
+    h.SetSlider(kWobbleAmplitudeID, 0);
+    h.SetSlider(kBubbleAmountID, 40);
+  };
+  const Rendered start = RenderAt(0, still), second = RenderAt(kScale, still);
+  ASSERT_TRUE(start.drew && second.drew);
+  ASSERT_NEAR(second.params.mDriftDistance, -128.0, 1e-3);
+  BubblesFilterNS::BubbleField before(start.params, kW, kH), after(second.params, kW, kH);
+  const double fieldH = 2.0 * kH / double(second.params.mScaleY);
+  BubblesFilterNS::PlacedBubble b0, b1;
+  int bubbles = 0;
+  while (before.Next(b0)) {
+    ASSERT_TRUE(after.Next(b1));
+    ++bubbles;
+    ASSERT_EQ(b0.draws[2], b1.draws[2]);
+    const double depth = 2.0 / (1.0 + 2.0 * double(b0.draws[2]));
+    EXPECT_FLOAT_EQ(b1.x, b0.x) << bubbles;
+    // The rise in field units, less the 128 units, is a whole number of field heights.
+    const double turns = ((double(b1.y) - double(b0.y)) / depth + 128.0) / fieldH;
+    EXPECT_NEAR(turns, std::round(turns), 1e-4) << bubbles;
+    EXPECT_LE(std::abs(std::round(turns)), 2.0) << bubbles;
+  }
+  EXPECT_EQ(bubbles, 40);
 }
 
 TEST_F(BubblesObsoleteFilterTest, AFrameIsTheSameWhateverWasRenderedBefore) {

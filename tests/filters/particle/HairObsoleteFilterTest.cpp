@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "filters/particle/ParticleFilterHarness.h"
 #include "filters/particle/hair/HairFilter.h"
 #include "filters/particle/hair/HairObsoleteFilter.h"
+#include "filters/particle/hair/HairRenderer.h"
+#include "image/PixWorld.h"
 #include "params/ParamDescription.h"
 #include "params/ParamDescriptionSlots.h"
 #include "tracker/AEMotionTrackerFilter.h"
@@ -217,6 +220,168 @@ TEST_F(HairObsoleteFilterTest, OneAndSixteenWorkersGiveTheSameBits) {
     EXPECT_GT(Covered(one), 0);
     EXPECT_TRUE(SameBits(one, sixteen));
   }
+}
+
+// ---- the renderer, watched through the inspection hook ----
+
+struct Seen {
+  int calls = 0;
+  HairFilterNS::HairSettings settings;
+  bool hairfallIsHairSource = false;
+  bool weightIsHairSource = false;
+  std::vector<Pix> reference;  // HairRenderer run by the test on the same key frame
+};
+Seen gSeen;
+testhost::AbortScript* gAbort = nullptr;
+
+class WatchedHair : public HairFilter {
+ protected:
+  void InspectRenderer(const HairFilterNS::HairRenderer& renderer, const PixWorld& hairSource,
+                       const PixWorld* hairfall, const KRVLightParams& light) override {
+    ++gSeen.calls;
+    const HairFilterNS::HairSettings& s = renderer.Settings();
+    gSeen.settings = s;
+    gSeen.hairfallIsHairSource = s.mHairfallSource == &hairSource;
+    gSeen.weightIsHairSource = s.mWeightSource == &hairSource;
+    // The renderer in its legacy model on the same key frame, into a clear image.
+    PixWorld out(hairSource.GetWidth(), hairSource.GetHeight());
+    KRVLightParams copy = light;
+    {
+      HairFilterNS::HairRenderer again(GetHost(), KeyFrameForRender(), hairSource, out, hairfall, &hairSource,
+                                       s.mUnitScaleX, s.mUnitScaleY, s.mAspectScaleX, s.mAspectScaleY, &copy, true,
+                                       s.mDownsampleX, s.mDownsampleY);
+      again.Render();
+    }
+    gSeen.reference.clear();
+    for (int y = 0; y < out.GetHeight(); ++y) {
+      const PixLine line = out.Line(y);
+      gSeen.reference.insert(gSeen.reference.end(), line.pixels, line.pixels + line.width);
+    }
+  }
+};
+FilterShell* CreateWatched() { return new WatchedHair(); }
+
+Rendered Watch(const Setting& set) {
+  gSeen = Seen{};
+  particletest::Stage stage;
+  stage.width = kW;
+  stage.height = kH;
+  return particletest::RenderWatched(kFilterID, &CreateWatched, stage, set, gAbort);
+}
+
+// The old controls reach the legacy model unscaled; the current set's controls that this class
+// lacks reach it as their defaults.
+TEST_F(HairObsoleteFilterTest, TheRendererReceivesTheOldValuesAndTheCurrentDefaults) {
+  ASSERT_EQ(Watch([](HostedFilter&) {}).err, 0);
+  ASSERT_EQ(gSeen.calls, 1);
+  const HairFilterNS::HairSettings& d = gSeen.settings;
+  EXPECT_TRUE(d.mLegacy);
+  EXPECT_FLOAT_EQ(d.mDensity, 200);
+  EXPECT_FLOAT_EQ(d.mLength, 25) << "not multiplied by 3";
+  EXPECT_FLOAT_EQ(d.mThickness, 1);
+  EXPECT_EQ(d.mHairfallChannel, HairFilterNS::kHairLuminance);
+  EXPECT_FLOAT_EQ(d.mSpreading, 60);
+  EXPECT_FLOAT_EQ(d.mWeight, 0.25f);
+  EXPECT_EQ(d.mHairColorBytes.red, 81);
+  EXPECT_EQ(d.mHairColorBytes.green, 57);
+  EXPECT_EQ(d.mHairColorBytes.blue, 22);
+  EXPECT_FLOAT_EQ(d.mColorInheritance, 0.25f);
+  EXPECT_FLOAT_EQ(d.mOpacity, 0.75f);
+  EXPECT_FLOAT_EQ(d.mHairfallRandomness, 0.015625f);
+  EXPECT_FLOAT_EQ(d.mLengthRandomness, 0.015625f);
+  EXPECT_FLOAT_EQ(d.mLegacyAmbient, 0.0625f);
+  EXPECT_FLOAT_EQ(d.mLegacyDiffuse, 0.5f);
+  EXPECT_FLOAT_EQ(d.mLegacySpecular, 0.5f);
+  EXPECT_FLOAT_EQ(d.mLegacyShininess, 16.0f);
+  // The defaults of the current set: no rotation, the u² bend, gravity down the image, no
+  // weight map, no curl, the roots moved by up to a grid step, seed 16743.
+  EXPECT_EQ(d.mRotation, 0.0f);
+  EXPECT_EQ(d.mGrowthStyle, HairFilterNS::kLightDroopy);
+  EXPECT_NEAR(d.mGravityAngle, 0.0, 1e-6);
+  EXPECT_FALSE(d.mUseWeightMap);
+  EXPECT_EQ(d.mCurlStrength, 0.0f);
+  EXPECT_FLOAT_EQ(d.mPositionRandomness, 1.0f);
+  EXPECT_EQ(d.mSeed, 16743);
+  EXPECT_TRUE(gSeen.hairfallIsHairSource);
+  EXPECT_TRUE(gSeen.weightIsHairSource);
+
+  ASSERT_EQ(Watch([](HostedFilter& h) {
+              h.SetSlider(old::kDensity, 300);
+              h.SetSlider(old::kLength, 10);
+              h.SetSlider(old::kOpacity, 0.5);
+              h.SetSlider(old::kHairfallRandomness, 0);
+              h.SetSlider(old::kSpreading, -20);
+              h.SetSlider(old::kRoughness, 0.25);
+              h.SetPopup(old::kHairfallChannel, 0);
+            }).err,
+            0);
+  const HairFilterNS::HairSettings& c = gSeen.settings;
+  EXPECT_FLOAT_EQ(c.mDensity, 300);
+  EXPECT_FLOAT_EQ(c.mLength, 10);
+  EXPECT_FLOAT_EQ(c.mOpacity, 0.5f);
+  EXPECT_FLOAT_EQ(c.mHairfallRandomness, 0.0001f) << "0 counts as 0.0001";
+  EXPECT_FLOAT_EQ(c.mLengthRandomness, 0.0001f);
+  EXPECT_FLOAT_EQ(c.mSpreading, 20);
+  EXPECT_FLOAT_EQ(c.mLegacyShininess, 4.0f);
+  EXPECT_EQ(c.mHairfallChannel, 0);
+}
+
+// The filter's strands are HairRenderer's in its legacy model on the same key frame, with and
+// without a hairfall layer.
+TEST_F(HairObsoleteFilterTest, TheStrandsAreTheLegacyRenderersOnTheSameKeyFrame) {
+  const Setting settings[] = {
+      ShortHair,
+      [](HostedFilter& h) {
+        ShortHair(h);
+        h.SetSlider(old::kWeight, -0.5);
+        h.SetSlider(old::kThickness, 2.5);
+        h.effect.Settings().mQuality = PF_Quality_HI;
+      },
+      [](HostedFilter& h) {
+        ShortHair(h);
+        testhost::LayerSource ramp = particletest::GradientLayer(kW, kH);
+        ramp.mPixel = [](int32_t, int32_t x, int32_t y) {
+          return PF_PixelFloat{1.0f, float((x * 7 + y * 3) % 17) / 16.0f, 0.5f, 0.25f};
+        };
+        h.effect.Params().BindLayer(h.IndexOf(kHairfallLayerID), std::make_shared<testhost::LayerSource>(ramp));
+      },
+  };
+  for (size_t i = 0; i < std::size(settings); ++i) {
+    SCOPED_TRACE(i);
+    const Rendered r = Watch(settings[i]);
+    ASSERT_EQ(r.err, 0);
+    ASSERT_EQ(gSeen.calls, 1);
+    EXPECT_EQ(gSeen.hairfallIsHairSource, i != 2);
+    EXPECT_GT(Covered(r), kW * kH / 8);
+    ASSERT_EQ(gSeen.reference.size(), r.pixels.size());
+    EXPECT_EQ(0, std::memcmp(gSeen.reference.data(), r.pixels.data(), r.pixels.size() * sizeof(Pix)));
+  }
+}
+
+// A hairfall layer of wild values (not a number, both infinities, large) grows strands without
+// a fault; the sanitizer build checks the conversions.
+TEST_F(HairObsoleteFilterTest, AWildHairfallLayer) {
+  testhost::LayerSource wild = particletest::GradientLayer(kW, kH);
+  wild.mPixel = [](int32_t, int32_t x, int32_t y) {
+    const float v[] = {std::nanf(""), HUGE_VALF, -HUGE_VALF, 1e30f};
+    return PF_PixelFloat{x % 5 == 0 ? v[y % 4] : 1.0f, v[x % 4], v[(x + y) % 4], v[y % 4]};
+  };
+  testhost::LayerSource nan = wild;
+  nan.mPixel = [](int32_t, int32_t, int32_t) {
+    const float n = std::nanf("");
+    return PF_PixelFloat{n, n, n, n};
+  };
+  for (const testhost::LayerSource& layer : {wild, nan})
+    for (int channel : {0, 3, 4, 6}) {
+      SCOPED_TRACE(channel);
+      const Rendered r = Watch([&](HostedFilter& h) {
+        ShortHair(h);
+        h.SetPopup(old::kHairfallChannel, channel);
+        h.effect.Params().BindLayer(h.IndexOf(kHairfallLayerID), std::make_shared<testhost::LayerSource>(layer));
+      });
+      EXPECT_EQ(r.err, 0);
+      EXPECT_EQ(gSeen.calls, 1);
+    }
 }
 
 }  // namespace

@@ -307,60 +307,13 @@ class WatchedMercury : public MrMercuryFilter {
 };
 FilterShell* CreateWatched() { return new WatchedMercury(); }
 
-struct Rendered {
-  PF_Err err = 0;
-  std::vector<Pix> pixels;
-};
-
-struct Stage {
-  int width = 64, height = 48;
-  uint32_t timeScale = 3000;
-  int32_t step = 100;
-  int32_t time = 3000;
-  PF_RationalScale downsample{1, 1};
-};
+using particletest::Stage;
+using particletest::Rendered;
 
 // One render of the watched filter; the source a smooth picture of the stage's size.
 Rendered RenderWith(const Stage& stage, const Setting& set) {
-  {
-    // The registry is filled by the first call into the module.
-    HostedFilter first(kFilterID);
-    first.Finish();
-  }
-  const AEFilterFunctions real = AERegistry::sAEFilterMap().at(kFilterID);
-  AERegistry::RegisterFilter(kFilterID, &CreateWatched, real.callbacks);
   gSeen = Seen{};
-  Rendered r;
-  {
-    HostedFilter hosted(kFilterID);
-    testhost::LayerSource layer;
-    layer.mWidth = stage.width;
-    layer.mHeight = stage.height;
-    const int w = std::max(stage.width, 1), h = std::max(stage.height, 1);
-    layer.mPixel = [w, h](int32_t, int32_t x, int32_t y) {
-      return PF_PixelFloat{1.0f, float(x) / float(w), float(y) / float(h), 0.5f};
-    };
-    hosted.BindSource(layer);
-    EXPECT_EQ(hosted.dispatcher.Setup(), 0);
-    testhost::EffectSettings& s = hosted.effect.Settings();
-    s.mTimeScale = stage.timeScale;
-    s.mTimeStep = stage.step;
-    s.mLocalTimeStep = stage.step;
-    s.mTotalTime = std::max(20 * 3000, stage.time + 10 * stage.step);
-    s.mCurrentTime = stage.time;
-    s.mDownsampleX = s.mDownsampleY = stage.downsample;
-    set(hosted);
-    gAbort = &hosted.host.Abort();
-    testhost::OwnedWorld out;
-    r.err = hosted.dispatcher.Render(s.mCurrentTime, &out);
-    r.pixels = colortest::PixelsOf(out);
-    out.Release();
-    hosted.host.Abort().WatchStop(nullptr);
-    gAbort = nullptr;
-    hosted.Finish();
-  }
-  AERegistry::RegisterFilter(kFilterID, real.create, real.callbacks);
-  return r;
+  return particletest::RenderWatched(kFilterID, &CreateWatched, stage, set, gAbort);
 }
 
 bool Written(float word) { return word != kUnwrittenWord; }
@@ -370,11 +323,7 @@ bool Written(const int32_t& word) {
   std::memcpy(&f, &word, sizeof f);
   return Written(f);
 }
-int Covered(const Rendered& r) {
-  int n = 0;
-  for (const Pix& p : r.pixels) n += p.alpha != 0;
-  return n;
-}
+using particletest::Covered;
 
 TEST_F(MrMercuryFilterTest, TheBirthTableAtTheDefaults) {
   Stage full;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -78,6 +79,52 @@ inline Rendered RenderFilter(uint32_t filterId, const Setting& set, const testho
   r.pixels = ReadPixels(out.World());
   out.Release();
   hosted.Finish();
+  return r;
+}
+
+// A frame through the test host with the registry's factory swapped for a watched subclass
+// while it renders: the layer's size, the times and the downsampling.
+struct Stage {
+  int width = 64, height = 48;
+  uint32_t timeScale = 3000;
+  int32_t step = 100;
+  int32_t time = 3000;
+  PF_RationalScale downsample{1, 1};
+};
+
+// `abort` points at the host's stop script during the render, else null.
+inline Rendered RenderWatched(int32_t filterId, FilterShell* (*create)(), const Stage& stage,
+                                            const Setting& set, testhost::AbortScript*& abort) {
+  {
+    // The registry is filled by the first call into the module.
+    filtertest::HostedFilter first{uint32_t(filterId)};
+    first.Finish();
+  }
+  const AEFilterFunctions real = AERegistry::sAEFilterMap().at(filterId);
+  AERegistry::RegisterFilter(filterId, create, real.callbacks);
+  Rendered r;
+  {
+    filtertest::HostedFilter hosted{uint32_t(filterId)};
+    hosted.BindSource(GradientLayer(std::max(stage.width, 0), std::max(stage.height, 0)));
+    EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+    testhost::EffectSettings& s = hosted.effect.Settings();
+    s.mTimeScale = stage.timeScale;
+    s.mTimeStep = stage.step;
+    s.mLocalTimeStep = stage.step;
+    s.mTotalTime = std::max(20 * 3000, stage.time + 10 * stage.step);
+    s.mCurrentTime = stage.time;
+    s.mDownsampleX = s.mDownsampleY = stage.downsample;
+    set(hosted);
+    abort = &hosted.host.Abort();
+    testhost::OwnedWorld out;
+    r.err = hosted.dispatcher.Render(s.mCurrentTime, &out);
+    r.pixels = ReadPixels(out.World());
+    out.Release();
+    hosted.host.Abort().WatchStop(nullptr);
+    abort = nullptr;
+    hosted.Finish();
+  }
+  AERegistry::RegisterFilter(filterId, real.create, real.callbacks);
   return r;
 }
 

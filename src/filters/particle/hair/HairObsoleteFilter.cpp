@@ -168,7 +168,8 @@ PF_Err HairFilter::Render(const PixWorld& source, const PixWorld& dest) {
     const PixWorld* hairfall = hairfallLayer ? &hairfallLayer->World() : &work;
     cur::HairRenderer renderer(GetHost(), KeyFrameForRender(), work, dest, hairfall, &work, scales.mScaleX,
                                scales.mScaleY, scales.mInvPixelAspect, scales.mFieldAspectY, &light, true,
-                          scales.mDownsampleX, scales.mDownsampleY);
+                               scales.mDownsampleX, scales.mDownsampleY);
+    InspectRenderer(renderer, work, hairfall, light);
     if (renderer.Render()) return StoppedRender(dest);
   }
   if (StopRequested()) return StoppedRender(dest);

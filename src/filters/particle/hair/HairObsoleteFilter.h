@@ -10,6 +10,10 @@
 
 #include "filters/particle/common/ParticleFilter.h"
 
+namespace HairFilterNS {
+class HairRenderer;
+}
+
 namespace HairFilterObsNS {
 
 inline constexpr int32_t kFilterID = particlefamily::kVaraObsID;
@@ -33,6 +37,14 @@ class HairFilter : public ParticleFilter {
 
   // Always 0: this class paints no mask strokes.
   int32_t MaskPathCount() const { return mMaskPathCount; }
+
+ protected:
+  // Called with the renderer before it grows the strands, and with the hair source, the
+  // hairfall image and the light it was built with; a test looks at its settings here.
+  virtual void InspectRenderer(const HairFilterNS::HairRenderer& renderer, const PixWorld& hairSource,
+                               const PixWorld* hairfall, const KRVLightParams& light) {
+    (void)renderer, (void)hairSource, (void)hairfall, (void)light;
+  }
 
  private:
   int32_t mMaskPathCount = 0;
