@@ -66,6 +66,21 @@ struct ConvexOutline {
   }
 };
 
+// The edge test of one pixel at (px, py): false when an edge distance exceeds 1 or the
+// positive distances add up to 1 or more; otherwise `uncovered` is that sum (0 inside), the
+// part of the pixel the outline leaves uncovered.
+template <int N>
+inline bool EdgeCoverage(const EdgeLine (&e)[N], float px, float py, float& uncovered) {
+  float sum = 0.0f;
+  for (int k = 0; k < N; ++k) {
+    const float d = e[k].nx * px + e[k].ny * py + e[k].c;
+    if (d > 1.0f) return false;
+    if (d > 0.0f) sum += d;
+  }
+  uncovered = sum;
+  return sum < 1.0f;
+}
+
 // Fills the polygon of N = 3 or 4 corners with a one-pixel fringe: a pixel is left alone as
 // soon as the first or second edge distance exceeds 1 or a later one reaches 1; otherwise the
 // sum of its positive distances is the part left uncovered.
