@@ -135,6 +135,7 @@
 #include "filters/particle/hair/HairObsoleteFilter.h"
 #include "filters/particle/rain/RainFilter.h"
 #include "filters/particle/snow/SnowFilter.h"
+#include "filters/particle/zizivaruri/PixelPollyFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -270,6 +271,7 @@ const int32_t kFilters[] = {
     HairFilterObsNS::kFilterID,
     RainFilterNS::kFilterID,
     SnowFilterNS::kFilterID,
+    PixelPollyFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();

@@ -442,3 +442,43 @@ TEST(PixelPollyRenderer, GridSpacingOneOnAFullHDLayerFinishes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PixelPollyRenderer, DamagedValuesRenderClean) {
+  const PixWorld layer = Layer(48, 36);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int object : {kPolygon, kTexturedPolygon, kSquare, kTexturedSquare}) {
+    SCOPED_TRACE(object);
+    Settings s;
+    s.object = object;
+    Settings zero = s;
+    zero.seed = 0;
+    s.seed = kNaN;  // the seed 0
+    EXPECT_TRUE(SameBits(RenderPieces(s, layer, 2).pixels, RenderPieces(zero, layer, 2).pixels));
+    // Motion that is not a number, or endless, moves every piece off the frame: nothing drawn.
+    for (float Settings::*field : {&Settings::scatter, &Settings::gravity}) {
+      for (float v : {kNaN, inf, -inf}) {
+        Settings d;
+        d.object = object;
+        d.*field = v;
+        for (const Pix& p : RenderPieces(d, layer, 2).pixels) ASSERT_EQ(p.alpha, 0) << v;
+      }
+    }
+    // A turn that is not a number draws nothing; a huge one draws finite pixels.
+    for (float v : {kNaN, inf, 1e30f, -3e38f}) {
+      Settings d;
+      d.object = object;
+      d.rotation = v;
+      for (int quality : {1, 2})
+        for (const Pix& p : RenderPieces(d, layer, quality).pixels) ASSERT_FALSE(std::isnan(double(p.red))) << v;
+    }
+    Settings centre;
+    centre.object = object;
+    centre.centreX = kNaN;
+    centre.speedRandomness = kNaN;
+    RenderPieces(centre, layer, 2);
+  }
+}
+
+}  // namespace

@@ -91,6 +91,10 @@ std::span<const AEParamInfo> sParamArray() {
   return sTable;
 }
 
+int32_t ElapsedTime(int32_t now, int32_t scale, float shift) {
+  return TruncateToInt32(double(float(now) - float(scale) * shift));
+}
+
 PollyMotion MotionOf(float scatterSum, float gravitySum, float rotationSum, float dt) {
   PollyMotion motion;
   motion.scatter = dt * (scatterSum + scatterSum);
@@ -132,10 +136,8 @@ PF_Err PixelPollyFilter::Render(const PixWorld& source, const PixWorld& dest) {
   PixelPollyParams params(GetHost(), dest);
   const familytime::StepClock clock = familytime::LayerClock(*this);
   if (clock.scale == 0 || clock.step == 0) return 0;
-  // The layer's own time less the shift, in single precision; a shift that is not a number
-  // gives 0, and the source passes through.
-  const float shift = GetParamFloat(kShiftStartTimeID);
-  const int32_t elapsed = TruncateToInt32(double(float(clock.now) - float(clock.scale) * shift));
+  // A shift that is not a number gives 0, and the source passes through.
+  const int32_t elapsed = ElapsedTime(clock.now, clock.scale, GetParamFloat(kShiftStartTimeID));
   if (elapsed <= 0) {
     source.CopyTo(dest);
     return 0;

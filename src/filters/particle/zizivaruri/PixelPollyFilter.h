@@ -26,6 +26,10 @@ struct PollyMotion {
   float rotation = 0.0f;  // R × dt, degrees
 };
 
+// The host time since the shifted start: trunc(now − scale × shift) in single precision,
+// saturated; a shift that is not a number gives 0.
+int32_t ElapsedTime(int32_t now, int32_t scale, float shift);
+
 // The frame's motion from the integrated slider values (sums of the samples, not raw) and the
 // step's length dt in seconds.
 PollyMotion MotionOf(float scatterSum, float gravitySum, float rotationSum, float dt);
