@@ -18,10 +18,8 @@ constexpr FX_D_2DPoint kTriangles[2][3] = {{{1, 1}, {-1, 1}, {0, -1}}, {{0, 1}, 
 constexpr FX_D_2DPoint kFlatSquare[4] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
 constexpr FX_D_2DPoint kTexturedSquareShape[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
 
-// The turned corner size × e (z 0) about (x, y, z).
 FX_D_Point Turned(const FX_3D_Matrix& m, const FX_D_2DPoint& e, float size, float x, float y, float z) {
-  const double ex = double(size) * e.x, ey = double(size) * e.y;
-  return FX_D_Point{m.m0 * ex + m.m3 * ey + x, m.m1 * ex + m.m4 * ey + y, m.m2 * ex + m.m5 * ey + z};
+  return PieceCorner(m, e, size, x, y, z);
 }
 
 // The brightness of a textured piece: the cube of its shade plus a half.
@@ -31,6 +29,25 @@ float Brightness(const FX_D_Point& light, const FX_3D_Matrix& m) {
 }
 
 }  // namespace
+
+FX_D_Point PieceCorner(const FX_3D_Matrix& m, const FX_D_2DPoint& e, float size, float x, float y, float z) {
+  const double ex = double(size) * e.x, ey = double(size) * e.y;
+  return FX_D_Point{m.m0 * ex + m.m3 * ey + x, m.m1 * ex + m.m4 * ey + y, m.m2 * ex + m.m5 * ey + z};
+}
+
+std::span<const FX_D_2DPoint> PieceShape(int32_t objectType, int32_t flip) {
+  switch (objectType) {
+    case kPolygon:
+    case kTexturedPolygon:
+      return kTriangles[flip != 0];
+    case kSquare:
+      return kFlatSquare;
+    case kTexturedSquare:
+      return kTexturedSquareShape;
+    default:
+      return {};
+  }
+}
 
 float SampleHalfSize(float scale, double m8) {
   const float t = std::fabs(float(double(scale) * m8));

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "draw/raster/DrawTypes.h"
 #include "filters/particle/zizivaruri/PixelPollyParams.h"
@@ -23,10 +25,16 @@ inline constexpr FX_D_Point kPollyLight{0.70709997415542603, 0.70709997415542603
 // depth component m8: 0.25 + 0.25 ÷ |scale × m8|, at most the value at 0.00782.
 float SampleHalfSize(float scale, double m8);
 
+// The corners of a piece in units of its size, by "Object" and flip (none for other
+// objects); y grows downward.
+std::span<const FX_D_2DPoint> PieceShape(int32_t objectType, int32_t flip);
+// The turned corner size × e about (x, y, z), in layer units.
+FX_D_Point PieceCorner(const FX_3D_Matrix& m, const FX_D_2DPoint& e, float size, float x, float y, float z);
+
 class PixelPollyPass : public BaseGenericXYPass {
  public:
   // The last argument, the process's group count, is not used. Makes the area resampler at
-  // best quality.
+  // best quality for textured pieces.
   PixelPollyPass(Host* host, const PixWorld& source, const PixWorld& destination, const PixelPollyParams& params,
                  int);
   ~PixelPollyPass() override;
@@ -60,8 +68,21 @@ class PixelPollyPass : public BaseGenericXYPass {
   void FillFlat(const FX_D_2DPoint (&shape)[N], float size, float x, float y, const FX_3D_Matrix& m,
                 const Pix& colour, ShortRect& block) const;
 
+  // What every block needs of a piece, worked out once per frame: its turn and on-screen
+  // size, and the rows its box spans (empty when its corners are not finite), so a block
+  // passes over the pieces that cannot reach it.
+  struct Placed {
+    FX_3D_Matrix m;
+    float size = 0.0f;
+    int64_t top = 0, bottom = -1;
+  };
+  Placed Place(const PollyPiece& piece) const;
+  // One piece by "Object", clipped to the block.
+  void DrawPiece(const PollyPiece& piece, const Placed& placed, ShortRect& block) const;
+
   const PixelPollyParams& mParams;
   std::unique_ptr<AreaResample> mResample;
+  std::vector<Placed> mPlaced;
 };
 
 }  // namespace PixelPollyFilterNS
