@@ -240,7 +240,7 @@ void Textured(Bench& b, const std::vector<P2>& corners, P2 centre, const FX_3D_M
                         brightness, b.all);
 }
 
-// The nearest source pixel the Part's inverse turn reaches from pixel (col, row), or clear.
+// The nearest source pixel the piece's inverse turn reaches from pixel (col, row), or clear.
 Px NearestThroughTurn(const PixWorld& source, const FX_3D_Matrix& m, double scale, P2 centre, P2 home, int col,
                       int row) {
   const double u = (col - centre.x) / scale, v = (row - centre.y) / scale;
