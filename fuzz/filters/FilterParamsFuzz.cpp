@@ -137,6 +137,7 @@
 #include "filters/particle/snow/SnowFilter.h"
 #include "filters/particle/vevazidiradev/ParticleWorldFilter.h"
 #include "filters/particle/mrmercury/MrMercuryObsoleteFilter.h"
+#include "filters/particle/zizivaruri/PixelPollyFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -274,6 +275,7 @@ const int32_t kFilters[] = {
     SnowFilterNS::kFilterID,
     ParticleWorldFilterNS::kFilterID,
     MrMercuryFilterObsNS::kFilterID,
+    PixelPollyFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();

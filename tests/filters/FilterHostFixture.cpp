@@ -74,11 +74,12 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   const particlefamily::Identity* particle = particlefamily::FindIdentity(int32_t(filterId));
-  const bool weatherHistory = (particle != nullptr && !particle->historicalIDs.empty()) ||
-                              filterId == 281u;  // "KRV Vevazidi Radev"
+  const bool weatherHistory = particle != nullptr && !particle->historicalIDs.empty();
+  // Filters outside the family tables whose identity keeps earlier storage numbers.
+  const bool ownHistory = filterId == 281u || filterId == 282u;  // "KRV Vevazidi Radev", "KRV Ziziv Aruri"
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
-      !weatherHistory)
+      !weatherHistory && !ownHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

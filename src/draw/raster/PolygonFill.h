@@ -3,6 +3,7 @@
 // without a coverage buffer. Pixels are sampled at their integer positions.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -66,6 +67,49 @@ struct ConvexOutline {
   }
 };
 
+// The edge test of one pixel at (px, py): false when an edge distance exceeds 1 or the
+// positive distances add up to 1 or more; otherwise `uncovered` is that sum (0 inside), the
+// part of the pixel the outline leaves uncovered.
+template <int N>
+inline bool EdgeCoverage(const EdgeLine (&e)[N], float px, float py, float& uncovered) {
+  float sum = 0.0f;
+  for (int k = 0; k < N; ++k) {
+    const float d = e[k].nx * px + e[k].ny * py + e[k].c;
+    if (d > 1.0f) return false;
+    if (d > 0.0f) sum += d;
+  }
+  uncovered = sum;
+  return sum < 1.0f;
+}
+
+// Narrows the columns first..last of one row to those where no edge distance can exceed 1:
+// `rowTerm[k]` is edge k's ny × row. The bounds are widened past the float rounding of the
+// distances, so every column left out would fail the edge test anyway; the columns kept are
+// still tested one by one.
+template <int N>
+inline void NarrowToRow(const EdgeLine (&e)[N], const float (&rowTerm)[N], int64_t& first, int64_t& last) {
+  double lo = double(first), hi = double(last);
+  const double reach = std::max(std::fabs(lo), std::fabs(hi)) + 1.0;
+  for (int k = 0; k < N; ++k) {
+    const double nx = e[k].nx, rest = double(rowTerm[k]) + double(e[k].c);
+    const double slack = 8.0 * double(FLT_EPSILON) * (std::fabs(nx) * reach + std::fabs(rest) + 2.0);
+    if (nx == 0.0) {
+      if (rest > 1.0 + slack) hi = lo - 1.0;
+      continue;
+    }
+    // Where the distance reaches 1 + slack.
+    const double bound = (1.0 + slack - rest) / nx;
+    if (nx > 0.0) hi = std::min(hi, std::floor(bound) + 1.0);
+    else lo = std::max(lo, std::ceil(bound) - 1.0);
+  }
+  if (!(lo <= hi)) {
+    last = first - 1;
+    return;
+  }
+  first = int64_t(lo);
+  last = int64_t(hi);
+}
+
 // Fills the polygon of N = 3 or 4 corners with a one-pixel fringe: a pixel is left alone as
 // soon as the first or second edge distance exceeds 1 or a later one reaches 1; otherwise the
 // sum of its positive distances is the part left uncovered.
@@ -80,8 +124,10 @@ void FillConvexPolygon(FX_D_2DPoint pts[N], const P& colour, const DrawSurface<P
     const float py = float(i);
     float rowTerm[N];
     for (int k = 0; k < N; ++k) rowTerm[k] = e[k].ny * py;
+    int64_t first = c0, last = c1;
+    NarrowToRow<N>(outline.e, rowTerm, first, last);
     P* row = &s.At(0, i);
-    for (int64_t j = c0; j <= c1; ++j) {
+    for (int64_t j = first; j <= last; ++j) {
       const float px = float(j);
       const float d0 = e[0].nx * px + rowTerm[0] + e[0].c;
       if (d0 > 1.0f) continue;

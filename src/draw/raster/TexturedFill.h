@@ -34,6 +34,22 @@ inline P NearestSourcePixel(const ImageView& source, float u, float v) {
   return source.PixelRow<P>(long(cv))[long(cu)];
 }
 
+// A card's light level (0.5 neutral) as a shading amount out of 255: positive lightens by
+// trunc((light − 0.5) × 194), negative darkens by trunc((0.5 − light) × 194).
+inline int LightAmount(float light) {
+  if (light > 0.5f) return int(TruncSat((double(light) - 0.5) * 194.0));
+  if (light < 0.5f) return -int(TruncSat((0.5 - double(light)) * 194.0));
+  return 0;
+}
+
+// The colour shaded by a light amount of LightAmount.
+template <typename P>
+inline P Lit(const P& colour, int amount) {
+  if (amount > 0) return FX_Lighten(colour, amount);
+  if (amount < 0) return FX_Darken(colour, -amount);
+  return colour;
+}
+
 // Fills the N-cornered polygon (corners in order around the outline) with the card's pixels;
 // sample(u, v, footprint) gives the source colour at a source position.
 template <typename P, int N, typename Sample>
@@ -45,38 +61,26 @@ void FillTextured(bool over, const CardMapping& card, FX_D_2DPoint pts[N], const
     return;
   ConvexOutline<N> outline;
   if (!outline.Prepare(pts, s)) return;
-  const EdgeLine* e = outline.e;
   const int64_t c0 = outline.c0, c1 = outline.c1, r0 = outline.r0, r1 = outline.r1;
   const float product = float(double(card.scale) * m.m8);
   const float footprint = 0.5f + 0.25f / std::max(0.00782f, std::fabs(product));
 
   const float inverseScale = 1.0f / card.scale;
   const double inverseM8 = 1.0 / m.m8;
-  int lightAmount = 0;
-  if (card.light > 0.5f) lightAmount = int(TruncSat((double(card.light) - 0.5) * 194.0));
-  else if (card.light < 0.5f) lightAmount = -int(TruncSat((0.5 - double(card.light)) * 194.0));
+  const int lightAmount = LightAmount(card.light);
 
   for (int64_t i = r0; i <= r1; ++i) {
     const float py = float(i);
     const float sy = float((double(i) - card.origin.y) * double(inverseScale));
     P* row = &s.At(0, i);
     for (int64_t j = c0; j <= c1; ++j) {
-      const float px = float(j);
       float sum = 0.0f;
-      bool skip = false;
-      for (int k = 0; k < N && !skip; ++k) {
-        const float d = e[k].nx * px + e[k].ny * py + e[k].c;
-        skip = d > 1.0f;
-        if (d > 0.0f) sum += d;
-      }
-      if (skip || !(sum < 1.0f)) continue;
+      if (!EdgeCoverage(outline.e, float(j), py, sum)) continue;
       const float sx = float((double(j) - card.origin.x) * double(inverseScale));
       const float sz = float(-(m.m6 * sx + m.m7 * sy) * inverseM8);
       const float u = float(double(float(m.m0 * sx + m.m1 * sy + m.m2 * sz)) + card.sourceCentre.x);
       const float v = float(double(float(m.m3 * sx + m.m4 * sy + m.m5 * sz)) + card.sourceCentre.y);
-      P c = sample(u, v, footprint);
-      if (lightAmount > 0) c = FX_Lighten(c, lightAmount);
-      else if (lightAmount < 0) c = FX_Darken(c, -lightAmount);
+      P c = Lit(sample(u, v, footprint), lightAmount);
       double alpha = double(c.alpha) * double(card.opacity);
       if (sum > 0.0f) alpha *= 1.0 - double(sum);
       c = WithAlpha(c, alpha);

@@ -54,4 +54,20 @@ inline double LargestAlphaWeightedDifference(const std::vector<long>& a, const s
     return largest;
 }
 
+// How many pixels of two renders' levels differ by more than `threshold` (alpha-weighted, as
+// LargestAlphaWeightedDifference); `largest` gets the largest difference.
+inline long PixelsBeyond(const std::vector<long>& a, const std::vector<long>& b, double threshold, double& largest)
+{
+    long beyond = 0;
+    largest = 0;
+    for (std::size_t p = 0; p + 4 <= a.size() && p + 4 <= b.size(); p += 4) {
+        const std::vector<long> pa(a.begin() + long(p), a.begin() + long(p) + 4);
+        const std::vector<long> pb(b.begin() + long(p), b.begin() + long(p) + 4);
+        const double d = LargestAlphaWeightedDifference(pa, pb);
+        largest = std::max(largest, d);
+        beyond += d > threshold;
+    }
+    return beyond;
+}
+
 } // namespace krvhost_test

@@ -45,15 +45,8 @@ TEST_F(KrvhostWeather, EachDepthDrawsTheSameWeatherAtOneSecond)
         for (const char* depth : {"8", "16"}) {
             const std::vector<long> levels = RenderLevels(mTemp, c.filter, in, c.settings, depth, atOneSecond);
             ASSERT_EQ(levels.size(), reference.size()) << depth;
-            long beyond = 0;
             double largest = 0;
-            for (std::size_t p = 0; p < levels.size(); p += 4) {
-                const std::vector<long> a(levels.begin() + long(p), levels.begin() + long(p) + 4);
-                const std::vector<long> b(reference.begin() + long(p), reference.begin() + long(p) + 4);
-                const double d = LargestAlphaWeightedDifference(a, b);
-                largest = std::max(largest, d);
-                beyond += d > 3.0;
-            }
+            const long beyond = PixelsBeyond(levels, reference, 3.0, largest);
             const long allowed = std::string(depth) == "8" ? c.eightBitBeyond : 1;
             EXPECT_LE(beyond, long(levels.size() / 4) * allowed / 100) << depth << ", largest " << largest;
             EXPECT_LE(largest, 32.0) << depth;
