@@ -11,6 +11,7 @@
 #include "filters/transition/common/BaseWipeFilter.h"
 #include "filters/transition/common/ChooserWipeFilter.h"
 #include "filters/stylize/common/StylizeFamily.h"
+#include "filters/time/common/TimeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
 #include "params/ParamDescriptionSlots.h"
@@ -74,9 +75,10 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   const bool weatherHistory = filterId == uint32_t(particlefamily::kRainID) || filterId == uint32_t(particlefamily::kSnowID);
+  const bool timeHistory = timefamily::FindIdentity(int32_t(filterId)) != nullptr;
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
-      !weatherHistory)
+      !weatherHistory && !timeHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));
