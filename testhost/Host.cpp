@@ -107,6 +107,27 @@ void Host::RunCheckoutHook(Effect& effect, PF_ParamIndex index, int32_t time)
     }
 }
 
+void Host::RecordParamCheckouts(bool on)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRecordCheckouts = on;
+    mParamCheckouts.clear();
+}
+
+void Host::RecordParamCheckout(const ParamCheckout& checkout)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mRecordCheckouts) {
+        mParamCheckouts.push_back(checkout);
+    }
+}
+
+std::vector<Host::ParamCheckout> Host::ParamCheckouts() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mParamCheckouts;
+}
+
 void Host::SetBackgroundColor(PF_App_Color colour)
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aesdk/pf_callbacks.h"
 #include "aesdk/pf_suites.h"
@@ -64,6 +65,21 @@ public:
     using CheckoutHook = std::function<void(Effect& effect, PF_ParamIndex index, int32_t time)>;
     void SetCheckoutHook(CheckoutHook hook);
     void RunCheckoutHook(Effect& effect, PF_ParamIndex index, int32_t time);
+
+    // The parameter checkouts of checkout_param as the module asked for them: the time and
+    // the checkout time step (the span of the host's motion blur; 0 for none) in the effect's
+    // units, and the size of the layer handed over (0 x 0 for no layer). Recorded only while
+    // switched on; switching on clears the record.
+    struct ParamCheckout {
+        PF_ParamIndex index;
+        int32_t time;
+        int32_t timeStep;
+        int32_t width;
+        int32_t height;
+    };
+    void RecordParamCheckouts(bool on);
+    void RecordParamCheckout(const ParamCheckout& checkout);
+    std::vector<ParamCheckout> ParamCheckouts() const;
 
     // Report suites acquired and not released within a command (off by default: some of
     // the suite's code keeps what it acquires).
@@ -119,6 +135,8 @@ private:
     std::deque<std::unique_ptr<Effect>> mEffects;
     std::map<uint32_t, PF_Handle> mGlobalData;
     CheckoutHook mCheckoutHook;
+    bool mRecordCheckouts = false;
+    std::vector<ParamCheckout> mParamCheckouts;
     PF_App_Color mBackground{0, 0, 0};
     std::optional<PF_PixelFloat> mPickerAnswer;
     std::string mPickerTitle;

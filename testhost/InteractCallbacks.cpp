@@ -27,7 +27,6 @@ int32_t ToEffectTime(const Effect& effect, int32_t time, uint32_t scale)
 PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, int32_t whatTime, int32_t timeStep,
                      uint32_t timeScale, PF_ParamDef* param)
 {
-    (void)timeStep;
     CommandFrame* frame = nullptr;
     Effect* effect = EnterEffectCallback(ref, "checkout_param", &frame);
     if (effect == nullptr) {
@@ -60,6 +59,9 @@ PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, int32_t whatTime, int3
     if (frame != nullptr) {
         ++frame->mCounts.mCheckouts;
     }
+    const bool layer = param->param_type == PF_Param_LAYER && param->u.ld.data != nullptr;
+    effect->GetHost().RecordParamCheckout({index, time, ToEffectTime(*effect, timeStep, timeScale),
+                                           layer ? param->u.ld.width : 0, layer ? param->u.ld.height : 0});
     effect->GetHost().RunCheckoutHook(*effect, index, time);
     return PF_Err_NONE;
 }

@@ -138,6 +138,8 @@
 #include "filters/particle/vevazidiradev/ParticleWorldFilter.h"
 #include "filters/particle/mrmercury/MrMercuryObsoleteFilter.h"
 #include "filters/particle/zizivaruri/PixelPollyFilter.h"
+#include "filters/time/forcemotionblur/ForceMotionBlurFilter.h"
+#include "filters/time/widetime/WideTimeFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -276,6 +278,8 @@ const int32_t kFilters[] = {
     ParticleWorldFilterNS::kFilterID,
     MrMercuryFilterObsNS::kFilterID,
     PixelPollyFilterNS::kFilterID,
+    WideTimeFilterNS::kFilterID,
+    ForceMotionBlurFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -387,6 +391,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVevazidiRadev = ParticleWorldFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVoZizevidObs = MrMercuryFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRuvoZize = WideTimeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDedirOridizIzad = ForceMotionBlurFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

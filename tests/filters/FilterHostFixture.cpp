@@ -11,6 +11,7 @@
 #include "filters/transition/common/BaseWipeFilter.h"
 #include "filters/transition/common/ChooserWipeFilter.h"
 #include "filters/stylize/common/StylizeFamily.h"
+#include "filters/time/common/TimeFamily.h"
 #include "image/BuildPixel.h"
 #include "shell/host/JobQueueHooks.h"
 #include "params/ParamDescriptionSlots.h"
@@ -75,11 +76,12 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   const particlefamily::Identity* particle = particlefamily::FindIdentity(int32_t(filterId));
   const bool weatherHistory = particle != nullptr && !particle->historicalIDs.empty();
+  const bool timeHistory = timefamily::FindIdentity(int32_t(filterId)) != nullptr;
   // Filters outside the family tables whose identity keeps earlier storage numbers.
   const bool ownHistory = filterId == 281u || filterId == 282u;  // "KRV Vevazidi Radev", "KRV Ziziv Aruri"
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
-      !weatherHistory && !ownHistory)
+      !weatherHistory && !timeHistory && !ownHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

@@ -14,6 +14,7 @@ ParamDescriptor MakeDescriptor(const DescriptorRow& row, bool limited) {
     case kParamTypeExpandPopup:
     case kParamTypeExpandCheckbox:
     case kParamTypePreviewPopup:
+    case kParamTypeHostMotionBlurPopup:
     case kParamTypeMaskPath:
     case kParamTypeGroupStart:
     case kParamTypeGroupEnd:

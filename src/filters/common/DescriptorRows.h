@@ -26,6 +26,8 @@ inline constexpr uint8_t kParamTypeExpandPopup = 49;
 inline constexpr uint8_t kParamTypeExpandCheckbox = 34;
 // A popup choosing a preview of what an effect does.
 inline constexpr uint8_t kParamTypePreviewPopup = 48;
+// A popup declared only where the host has motion blur of its own.
+inline constexpr uint8_t kParamTypeHostMotionBlurPopup = 51;
 // A mask path of the layer, and the start and end of a group of rows.
 inline constexpr uint8_t kParamTypeMaskPath = 22;
 inline constexpr uint8_t kParamTypeGroupStart = 23;
@@ -80,6 +82,13 @@ constexpr DescriptorRow PopupRow(uint32_t id, uint32_t item) {
 constexpr DescriptorRow PreviewPopupRow(uint32_t id, uint32_t item) {
   DescriptorRow row = PopupRow(id, item);
   row.type = kParamTypePreviewPopup;
+  return row;
+}
+
+// Hosts without motion blur of their own do not declare this popup; renders read its default.
+constexpr DescriptorRow HostMotionBlurPopupRow(uint32_t id, uint32_t item) {
+  DescriptorRow row = PopupRow(id, item);
+  row.type = kParamTypeHostMotionBlurPopup;
   return row;
 }
 
