@@ -105,7 +105,9 @@ PF_Err ChooserWipeFilter::RenderWipeRoad(const PixWorld& source, const PixWorld&
     if (StopRequested()) return PF_Interrupt_CANCEL;
     if (!StopRequested()) MixTowardSource(source, dest, MixWithOriginalAmount(), MixKind::kAlphaAware, byMap);
     if (StopRequested()) return PF_Interrupt_CANCEL;
-  } else if (!StopRequested()) {
+  } else if (ProgressReport(0, 0, false) == 0) {
+    // A stop seen here only skips the mix: it is not recorded, so the preview follows and the
+    // render answers what it had.
     MixTowardSource(source, dest, MixWithOriginalAmount(), MixKind::kAlphaAware, byMap);
   }
   if (automatic) PreviewEaseCurve(dest);
