@@ -117,6 +117,8 @@
 #include "filters/stylize/zururiviva/ZururivivaFilter.h"
 #include "filters/transition/blurdissolve/BlurDissolveFilter.h"
 #include "filters/transition/gridwipe/GridWipeFilter.h"
+#include "filters/transition/imagewipe/ImageWipeFilter.h"
+#include "filters/transition/jaws/JawsFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
@@ -270,6 +272,8 @@ const int32_t kFilters[] = {
     HairFilterObsNS::kFilterID,
     RainFilterNS::kFilterID,
     SnowFilterNS::kFilterID,
+    JawsFilterNS::kFilterID,
+    ImageWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -379,6 +383,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpherizeWipe = SpherizeWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaridarObs = BubblesFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedJaws = JawsFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedImageWipe = ImageWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

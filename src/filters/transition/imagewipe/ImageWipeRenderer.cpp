@@ -10,6 +10,8 @@
 #include "host/Host.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
+#include "pixelops/channel/UprightRows.h"
+#include "pixelops/floatmap/Float32MapChannels.h"
 
 namespace ImageWipeFilterNS {
 
@@ -74,13 +76,27 @@ ImageWipeRenderer::ImageWipeRenderer(Host* host, BaseKeyFrame& keyFrame, const P
 
 ImageWipeRenderer::~ImageWipeRenderer() = default;
 
+bool ImageWipeRenderer::MapFilledInRows() const {
+  if (mUseWeightMap || mRadius != 0.0f) return false;
+  float probe = 0.0f;
+  return Float32MapChannels::Value(Pix{}, GradientMapChannel(mChannel), Float32MapChannels::kNormalised, probe);
+}
+
 void ImageWipeRenderer::MakeGradientMap() {
+  mFillRows = false;
   if (mUseWeightMap) {
     mGradientMap = std::make_unique<Float32Map>(GetHost(), mWeightMap);
   } else {
     const PixWorld& image = mGradientImage != nullptr ? *mGradientImage : *mSource;
-    mGradientMap = std::make_unique<Float32Map>(image, GradientMapChannel(mChannel), false, Float32MapThreshold{}, 0,
-                                                true);
+    mGradientView = UprightPixels(image);
+    if (MapFilledInRows() && mGradientView.HasPixels()) {
+      mGradientMap = std::make_unique<Float32Map>(0, 0, 0, 0, false, false);
+      mGradientMap->Init(int(mGradientView.height), int(mGradientView.width), 0, 0, false, false, false);
+      mFillRows = true;
+    } else {
+      mGradientMap = std::make_unique<Float32Map>(image, GradientMapChannel(mChannel), false, Float32MapThreshold{},
+                                                  0, true);
+    }
   }
   Host* host = GetHost();
   if (host != nullptr && host->ProgressReport(0, 0, true)) return;
@@ -96,28 +112,34 @@ void ImageWipeRenderer::Render() {
   if (wiperows::DrawEnds(*mSource, *mDestination, mCopyOnly, mDone)) return;
   KRVRenderProcess process(GetHost(), this, false);
   MakeGradientMap();
-  mSource->CopyTo(*mDestination);
+  // Each row copies its source row before it wipes it: the copy of the whole source first.
   process.Process();
 }
 
 void ImageWipeRenderer::RenderLine(uint32_t line) {
+  const PixLine in = mSource->Line(int(line));
   const PixLine out = mDestination->Line(int(line));
-  const Float32Map* map = mGradientMap.get();
-  if (out.pixels == nullptr || map == nullptr || map->Rows() <= 0 || map->Columns() <= 0) return;
+  if (in.pixels == nullptr || out.pixels == nullptr) return;
+  const int32_t width = std::min(in.width, out.width);
+  std::memcpy(out.pixels, in.pixels, size_t(width) * sizeof(Pix));
+  Float32Map* map = mGradientMap.get();
+  if (map == nullptr || map->Rows() <= 0 || map->Columns() <= 0) return;
   // The gradient has the destination's size; a map of another size repeats its last row and
   // column.
-  const float* g = map->Row(std::min(int(line), map->Rows() - 1));
-  const int32_t width = std::min(out.width, map->Columns());
+  const int row = std::min(int(line), map->Rows() - 1);
+  if (mFillRows) map->MakeChannelMapNormalizedRows(mGradientView, GradientMapChannel(mChannel), row, row + 1);
+  const float* g = map->Row(row);
+  const int32_t mapped = std::min(width, map->Columns());
   const GradientBand band = mBand;
   Pix* dst = out.pixels;
   if (mInverse) {
-    for (int32_t i = 0; i < width; ++i) dst[i].alpha = wipealpha::ScaleAlpha(dst[i].alpha, GradientShare(band, 1.0f - g[i]));
+    for (int32_t i = 0; i < mapped; ++i) dst[i].alpha = wipealpha::ScaleAlpha(dst[i].alpha, GradientShare(band, 1.0f - g[i]));
   } else {
-    for (int32_t i = 0; i < width; ++i) dst[i].alpha = wipealpha::ScaleAlpha(dst[i].alpha, GradientShare(band, g[i]));
+    for (int32_t i = 0; i < mapped; ++i) dst[i].alpha = wipealpha::ScaleAlpha(dst[i].alpha, GradientShare(band, g[i]));
   }
-  const float last = g[width - 1];
-  for (int32_t i = width; i < out.width; ++i)
-    dst[i].alpha = wipealpha::ScaleAlpha(dst[i].alpha, GradientShare(band, mInverse ? 1.0f - last : last));
+  const float last = g[mapped - 1];
+  const float share = GradientShare(band, mInverse ? 1.0f - last : last);
+  for (int32_t i = mapped; i < width; ++i) dst[i].alpha = wipealpha::ScaleAlpha(dst[i].alpha, share);
 }
 
 }  // namespace ImageWipeFilterNS

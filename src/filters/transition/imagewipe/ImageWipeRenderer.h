@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "filters/transition/imagewipe/ImageWipeIds.h"
+#include "image/ImageView.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 #include "pixelops/floatmap/Float32Map.h"
 
@@ -55,7 +56,13 @@ class ImageWipeRenderer : public BaseKRVDistortionRenderer {
   bool UsesWeightMap() const { return mUseWeightMap; }
 
  private:
+  // The unblurred map of an image channel is filled row by row inside the line jobs, each
+  // row just before it is used (the same values as a whole map made first).
+  bool MapFilledInRows() const;
+
   bool mCopyOnly = false;
+  bool mFillRows = false;
+  ImageView mGradientView;
   bool mDone = false;
   const PixWorld* mGradientImage;
   std::unique_ptr<Float32Map> mGradientMap;
