@@ -13,6 +13,7 @@
 #include "filters/transition/imagewipe/ImageWipeIds.h"
 #include "filters/transition/imagewipe/ImageWipeRenderer.h"
 #include "image/queue/GlobalBankQueue.h"
+#include "support/AlphaFactorReference.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
@@ -49,12 +50,7 @@ void BM_ImageWipeAgainstTransformMultiply(benchmark::State& state) {
     ImageWipeRenderer renderer(&host, keys, &source, &wiped, &source, nullptr);
     renderer.Render();
   }
-  cv::Mat factors(kH, kW, CV_32FC4);
-  for (int y = 0; y < kH; ++y) {
-    const Pix* row = wiped.Line(y).pixels;
-    auto* out = factors.ptr<cv::Vec4f>(y);
-    for (int x = 0; x < kW; ++x) out[x] = cv::Vec4f(row[x].alpha, 1.0f, 1.0f, 1.0f);
-  }
+  const cv::Mat factors = krvbench::AlphaFactors(wiped);
   const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   // Alpha, red, green, blue in memory.
   const cv::Matx14f weights(0.0f, 0.3038961f, 0.5298701f, 0.1662338f);
@@ -63,20 +59,11 @@ void BM_ImageWipeAgainstTransformMultiply(benchmark::State& state) {
     krvbench::CompareInterleaved(
         "image_wipe_p50_float_t16_vs_opencv_transform_multiply_bands", [&timer] { return timer.RenderOnce(); },
         [&] {
-          cv::parallel_for_(cv::Range(0, kBands), [&](const cv::Range& bands) {
-            for (int b = bands.start; b < bands.end; ++b) {
-              const cv::Range rows(kH * b / kBands, kH * (b + 1) / kBands);
-              cv::Mat p = plane.rowRange(rows);
-              cv::transform(in.rowRange(rows), p, weights);
-            }
+          krvbench::InRowBands(kH, kBands, [&](const cv::Range& rows) {
+            cv::Mat p = plane.rowRange(rows);
+            cv::transform(in.rowRange(rows), p, weights);
           });
-          cv::parallel_for_(cv::Range(0, kBands), [&](const cv::Range& bands) {
-            for (int b = bands.start; b < bands.end; ++b) {
-              const cv::Range rows(kH * b / kBands, kH * (b + 1) / kBands);
-              cv::Mat o = out.rowRange(rows);
-              cv::multiply(in.rowRange(rows), factors.rowRange(rows), o);
-            }
-          });
+          krvbench::MultiplyInBands(in, factors, out, kBands);
         },
         9);
   }
