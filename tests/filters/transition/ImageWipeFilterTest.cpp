@@ -264,6 +264,27 @@ TEST_F(ImageWipe, TheChoosersWeightsAsTheGradient) {
   EXPECT_GT(partial, 0);
   const Rendered c = render(kChooserMixes, false), d = render(kChooserMixes, true);
   EXPECT_FALSE(transitiontest::SamePixels(c.pixels, d.pixels));
+  // "Inside Rectangle": the weights are 1 inside and 0 outside. As the gradient, the outside
+  // is gone and the final mix does not bring it back; mixing by the weights restores it.
+  auto inside = [](int apply) {
+    return RenderWith([=](HostedFilter& h) {
+      PctDone(h, 0.5);
+      h.SetPopup(kChooserID, 1);
+      h.SetPopup(kShapeID, 1);
+      h.SetPopup(kApplyPixelChooserID, apply);
+    });
+  };
+  const Rendered asGradient = inside(kChooserIsGradient), asMix = inside(kChooserMixes);
+  int gone = 0, restored = 0;
+  for (size_t i = 0; i < asGradient.pixels.size(); ++i) {
+    EXPECT_TRUE(Alpha(asGradient.pixels[i]) == 0.0 || Alpha(asGradient.pixels[i]) == 1.0) << i;
+    if (Alpha(asGradient.pixels[i]) == 0.0) {
+      ++gone;
+      restored += Alpha(asMix.pixels[i]) == 1.0;
+    }
+  }
+  EXPECT_GT(gone, 0);
+  EXPECT_GT(restored, 0);
 }
 
 TEST_F(ImageWipe, OverlaysAndSupervision) {
