@@ -15,6 +15,7 @@
 #include "filters/transition/gridwipe/GridWipeIds.h"
 #include "filters/transition/gridwipe/GridWipeRenderer.h"
 #include "image/queue/GlobalBankQueue.h"
+#include "support/AlphaFactorReference.h"
 #include "support/BenchHost.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
@@ -47,12 +48,7 @@ void BM_GridWipeAgainstMultiply(benchmark::State& state) {
     GridWipeRenderer renderer(&host, keys, &source, &wiped, nullptr);
     renderer.Render();
   }
-  cv::Mat factors(kH, kW, CV_32FC4);
-  for (int y = 0; y < kH; ++y) {
-    const Pix* row = wiped.Line(y).pixels;
-    auto* out = factors.ptr<cv::Vec4f>(y);
-    for (int x = 0; x < kW; ++x) out[x] = cv::Vec4f(row[x].alpha, 1.0f, 1.0f, 1.0f);
-  }
+  const cv::Mat factors = krvbench::AlphaFactors(wiped);
   const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
   cv::Mat out(kH, kW, CV_32FC4);
   krvbench::FilterRenderTimer timer(GridWipeFilterNS::kFilterID, source,
@@ -69,13 +65,7 @@ void BM_GridWipeAgainstMultiply(benchmark::State& state) {
     krvbench::CompareInterleaved(
         "grid_wipe_radial_p50_float_t16_vs_opencv_multiply_bands", [&timer] { return timer.RenderOnce(); },
         [&] {
-          cv::parallel_for_(cv::Range(0, kBands), [&](const cv::Range& bands) {
-            for (int b = bands.start; b < bands.end; ++b) {
-              const cv::Range rows(kH * b / kBands, kH * (b + 1) / kBands);
-              cv::Mat o = out.rowRange(rows);
-              cv::multiply(in.rowRange(rows), factors.rowRange(rows), o);
-            }
-          });
+          krvbench::MultiplyInBands(in, factors, out, kBands);
         },
         9);
   }

@@ -117,6 +117,8 @@
 #include "filters/stylize/zururiviva/ZururivivaFilter.h"
 #include "filters/transition/blurdissolve/BlurDissolveFilter.h"
 #include "filters/transition/gridwipe/GridWipeFilter.h"
+#include "filters/transition/imagewipe/ImageWipeFilter.h"
+#include "filters/transition/jaws/JawsFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
@@ -280,6 +282,8 @@ const int32_t kFilters[] = {
     PixelPollyFilterNS::kFilterID,
     WideTimeFilterNS::kFilterID,
     ForceMotionBlurFilterNS::kFilterID,
+    JawsFilterNS::kFilterID,
+    ImageWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -393,6 +397,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVoZizevidObs = MrMercuryFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRuvoZize = WideTimeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDedirOridizIzad = ForceMotionBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedJaws = JawsFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedImageWipe = ImageWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -48,9 +48,15 @@ bool IsWipeWithHistory(uint32_t filterId) {
   const auto* wipe = dynamic_cast<const BaseWipeFilter*>(filter.get());
   using ChooserWipeFrame = FamilyIdentityFrame<FamilyFilter, chooserwipe::Identity>;
   const auto* chooserWipe = dynamic_cast<const ChooserWipeFrame*>(filter.get());
-  const bool answer = (wipe != nullptr && !wipe->Identity().historicalIDs.empty()) ||
-                      (chooserWipe != nullptr && dynamic_cast<const ChooserWipeFilter*>(filter.get()) == nullptr &&
-                       !chooserWipe->Identity().historicalIDs.empty());
+  // A pixel-chooser wipe that keeps only the preset header's earlier number stores its
+  // controls under their own identifiers.
+  bool controlsWithHistory = false;
+  if (chooserWipe != nullptr) {
+    const std::span<const int32_t> ids = chooserWipe->Identity().historicalIDs;
+    const bool member = dynamic_cast<const ChooserWipeFilter*>(filter.get()) != nullptr;
+    for (size_t i = member ? 2 : 0; i < ids.size(); ++i) controlsWithHistory |= ids[i] > 0;
+  }
+  const bool answer = (wipe != nullptr && !wipe->Identity().historicalIDs.empty()) || controlsWithHistory;
   if (filter != nullptr) sAnswers[filterId] = answer;
   return answer;
 }

@@ -3,6 +3,7 @@
 #include "filters/common/SharedParamIds.h"
 #include "filters/transition/common/TransitionIdentity.h"
 #include "filters/transition/common/TransitionParamIds.h"
+#include "filters/transition/common/TransitionTableRows.h"
 #include "params/KeyFrame.h"
 #include "shell/sequence/SequenceDataAccess.h"
 
@@ -15,6 +16,22 @@ FamilyIdentity FamilyIdentityOf(const Identity& identity) {
                                               identity.historicalIDs);
 }
 
+std::vector<AEParamInfo> BuildTable(const char* title, std::span<const AEParamInfo> middle,
+                                    std::span<const AEParamInfo> tail, pixelchooser::PCVariant variant) {
+  static constexpr AEParamInfo lead[] = {
+      familytable::ShowOverlayControlsRow(0x2),
+      familytable::OwnRow(kAnimationID, "Animation", 2, kAutoPctDoneItems),
+  };
+  familytable::TableLayout layout;
+  layout.presetTitle = title;
+  const std::vector<AEParamInfo> own =
+      transitionrows::Joined({lead, transitionrows::kTuningRows, middle, transitionrows::kDropShadowRows, tail});
+  layout.ownRows = own;
+  layout.trackerRows = false;
+  layout.chooser = variant;
+  return familytable::BuildParamTable(layout);
+}
+
 }  // namespace chooserwipe
 
 ChooserWipeFilter::ChooserWipeFilter(const chooserwipe::Identity& identity, std::span<const AEParamInfo> table)
@@ -24,6 +41,19 @@ ChooserWipeFilter::~ChooserWipeFilter() = default;
 
 bool ChooserWipeFilter::HasMotionTracker() const { return UsesNewPCScheme() && SequenceDataEnabledForHost(); }
 
+void ChooserWipeFilter::DescribeMemberRows(ParamDescription& map,
+                                           std::span<const familydescriptors::DescriptorRow> rows) {
+  using namespace familydescriptors;
+  static constexpr DescriptorRow kShared[] = {
+      Replacing(CheckboxRow(familyparams::kShowOverlayControlsID, true)),
+      Replacing(SliderRow(kPercentDoneID, {0, 1}, {0, 1}, 0, kParamTypePercentSlider)),
+      Replacing(PopupRow(kAnimationID, 1)),
+      Replacing(SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0)),
+  };
+  Describe(map, kShared, ValuesLimitedToSliderRange());
+  Describe(map, rows, ValuesLimitedToSliderRange());
+}
+
 void ChooserWipeFilter::DescribeSharedGroups(ParamDescription& map) {
   WipeHelper::InitParameterMap(map, 0);
   AEPixelChooserFilter::InitParameterMap(map, Identity().chooserOptions);
@@ -32,11 +62,20 @@ void ChooserWipeFilter::DescribeSharedGroups(ParamDescription& map) {
 PF_Err ChooserWipeFilter::HandleUserChangedSupervisorParameter() {
   AEPixelChooserFilter::HandleUserChangedSupervisorParameter(false);
   if (const PF_Err err = PrepareToUpdateContextualControls(); err != 0) return err;
+  EnableWipeControls();
+  return 0;
+}
+
+void ChooserWipeFilter::EnableWipeControls() {
   const bool automatic = GetParameterPopup(kAnimationID) == kAnimationAuto;
   EnableParameter(long(kPercentDoneID), "Percent Done", !automatic, true);
   EnableEaseControls(automatic, false);
   EnableDropShadowControls(IsParameterChecked(DropShadowHelper::kShadowOn));
-  return 0;
+}
+
+int ChooserWipeFilter::GetPCSpecialControlNumber() {
+  if (Identity().centerID == 0) return AEPixelChooserFilter::GetPCSpecialControlNumber();
+  return int(GetControlNumber(Identity().centerID));
 }
 
 PF_Err ChooserWipeFilter::RenderWipeRoad(const PixWorld& source, const PixWorld& dest,
@@ -66,7 +105,9 @@ PF_Err ChooserWipeFilter::RenderWipeRoad(const PixWorld& source, const PixWorld&
     if (StopRequested()) return PF_Interrupt_CANCEL;
     if (!StopRequested()) MixTowardSource(source, dest, MixWithOriginalAmount(), MixKind::kAlphaAware, byMap);
     if (StopRequested()) return PF_Interrupt_CANCEL;
-  } else if (!StopRequested()) {
+  } else if (ProgressReport(0, 0, false) == 0) {
+    // A stop seen here only skips the mix: it is not recorded, so the preview follows and the
+    // render answers what it had.
     MixTowardSource(source, dest, MixWithOriginalAmount(), MixKind::kAlphaAware, byMap);
   }
   if (automatic) PreviewEaseCurve(dest);

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "chooser/PixelChooserDescriptors.h"
+#include "filters/common/DescriptorRows.h"
 #include "filters/common/FamilyFilter.h"
 #include "filters/common/FamilyIdentityFrame.h"
 #include "filters/transition/common/TransitionIdentity.h"
@@ -55,6 +58,12 @@ struct RoadOptions {
 
 FamilyIdentity FamilyIdentityOf(const Identity& identity);
 
+// A member's static table: the input layer and the preset header titled `title`, "Show
+// Overlay Controls" and "Animation", the "Animation Tuning" run, `middle`, the drop-shadow
+// run, `tail` and the chooser's rows of `variant`.
+std::vector<AEParamInfo> BuildTable(const char* title, std::span<const AEParamInfo> middle,
+                                    std::span<const AEParamInfo> tail, pixelchooser::PCVariant variant);
+
 }  // namespace chooserwipe
 
 class ChooserWipeFilter : public FamilyIdentityFrame<FamilyFilter, chooserwipe::Identity>, public WipeHelper {
@@ -69,7 +78,8 @@ class ChooserWipeFilter : public FamilyIdentityFrame<FamilyFilter, chooserwipe::
   bool HasSplitScreenAuto() override { return false; }
   void HasAVXGeometrics(bool& first, bool& second) override { first = second = false; }
   bool HasAVXDropShadow() override { return false; }
-  int GetPCSpecialControlNumber() override { return int(GetControlNumber(Identity().centerID)); }
+  // The control of the member's centre; a member without one answers as the chooser does.
+  int GetPCSpecialControlNumber() override;
 
   // The member's own descriptions; its constructor calls it before DescribeSharedGroups.
   void InitParameterMap(ParamDescription& map, unsigned flags) override = 0;
@@ -82,6 +92,13 @@ class ChooserWipeFilter : public FamilyIdentityFrame<FamilyFilter, chooserwipe::
 
  protected:
   std::span<const TrackerTarget> ExtraTrackerTargets() const override { return Identity().trackerTargets; }
+  // The supervision after the chooser's rules: "Percent Done" unless automatic, the tuning
+  // group when automatic and the shadow's controls by "Drop Shadow On".
+  void EnableWipeControls();
+  // The rows every member describes alike ("Show Overlay Controls" on, "Percent Done" as a
+  // fraction, "Animation" on "Pct. Done", "Mix with Original"), then the member's own, each
+  // replacing what was described before.
+  void DescribeMemberRows(ParamDescription& map, std::span<const familydescriptors::DescriptorRow> rows);
   // The transition's groups, then the tracker's and the chooser's with the member's word.
   void DescribeSharedGroups(ParamDescription& map);
 

@@ -7,7 +7,6 @@
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/transition/common/TransitionParamIds.h"
-#include "filters/transition/common/TransitionTableRows.h"
 #include "filters/transition/gridwipe/GridWipeIds.h"
 #include "filters/transition/gridwipe/GridWipeRenderer.h"
 #include "params/ParamDescription.h"
@@ -26,11 +25,7 @@ using namespace transitionparams;
 
 constexpr uint32_t kShadowOnID = DropShadowHelper::kShadowOn;
 
-// Rows 2 to 26, around the tuning and drop-shadow runs.
-constexpr AEParamInfo kLeadRows[] = {
-    familytable::ShowOverlayControlsRow(0x2),
-    OwnRow(kAnimationID, "Animation", 2, kAutoPctDoneItems),
-};
+// The rows between the tuning and drop-shadow runs, and after them.
 constexpr AEParamInfo kMiddleRows[] = {
     OwnRow(kPercentDoneID, "Percent Done", 2, nullptr, 0x800),
     OwnRow(kCenterID, "Center", 2),
@@ -44,17 +39,14 @@ constexpr AEParamInfo kMixRows[] = {
     OwnRow(familyparams::kMixWithOriginalID, "Mix with Original", 1),
 };
 
-// Each replaces what the identifier was described with before, in this order.
+// The member's own descriptions beside the shared ones, each replacing what the identifier
+// was described with before.
 constexpr DescriptorRow kDescriptors[] = {
-    Replacing(CheckboxRow(familyparams::kShowOverlayControlsID, true)),
     Replacing(PointRow(kCenterID, 0.5f, 0.5f)),
-    Replacing(SliderRow(kPercentDoneID, {0, 1}, {0, 1}, 0, kParamTypePercentSlider)),
     Replacing(Limited(SliderRow(kTilesID, {0.01f, 100}, {1, 20}, 10), {0.01f, 50})),
     Replacing(SliderRow(kBorderID, {30, 200}, {40, 100}, 75)),
     Replacing(PopupRow(kTransitionTypeID, kRadial)),
     Replacing(AngleRow(kRotationID, {-35999, 35999}, {-360, 360}, 45)),
-    Replacing(SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0)),
-    Replacing(PopupRow(kAnimationID, 1)),
     Replacing(CheckboxRow(kReverseTransitionID, false)),
 };
 
@@ -78,16 +70,8 @@ const int32_t kGridWipeEZModeControls[25] = {
     0x8e008f, 0x8e0090, 0x8e0091, 0x8e0092, 0x8e0093, 0x8e00af, -1};
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = [] {
-    familytable::TableLayout layout;
-    layout.presetTitle = kIdentity.displayName;
-    static const std::vector<AEParamInfo> sOwnRows = transitionrows::Joined(
-        {kLeadRows, transitionrows::kTuningRows, kMiddleRows, transitionrows::kDropShadowRows, kMixRows});
-    layout.ownRows = sOwnRows;
-    layout.trackerRows = false;
-    layout.chooser = pixelchooser::PCVariant::C;
-    return familytable::BuildParamTable(layout);
-  }();
+  static const std::vector<AEParamInfo> sTable =
+      chooserwipe::BuildTable(kIdentity.displayName, kMiddleRows, kMixRows, pixelchooser::PCVariant::C);
   return sTable;
 }
 
@@ -99,7 +83,7 @@ GridWipeFilter::GridWipeFilter() : ChooserWipeFilter(kIdentity, sParamArray()) {
 GridWipeFilter::~GridWipeFilter() = default;
 
 void GridWipeFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  Describe(map, kDescriptors, ValuesLimitedToSliderRange());
+  DescribeMemberRows(map, kDescriptors);
 }
 
 void GridWipeFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "filters/transition/common/TransitionParamIds.h"
+#include "filters/transition/common/WipeAlpha.h"
+#include "filters/transition/common/WipeRows.h"
 #include "filters/transition/gridwipe/GridWipeIds.h"
 #include "image/render/KRVRenderProcess.h"
 #include "params/BaseKeyFrame.h"
@@ -32,16 +34,6 @@ inline float TileOffset(float q, float tile, float halfTile) {
   float o = q - j * tile;
   if (o < 0.0f) o += tile;
   return std::fabs(o - halfTile);
-}
-
-template <class Channel>
-inline Channel ScaleAlpha(Channel alpha, float share) {
-  if constexpr (BuildTraits::kIsInteger) {
-    const float scaled = float(alpha) * share + 0.5f;
-    return Channel(std::min(scaled, float(BuildTraits::kWhite)));
-  } else {
-    return alpha * share;
-  }
 }
 
 }  // namespace
@@ -138,26 +130,12 @@ GridWipeRenderer::GridWipeRenderer(Host* host, BaseKeyFrame& keyFrame, const Pix
   s.reverse = keyFrame.GetParamValue(kReverseTransitionID).Int() != 0;
   mGeometry = MakeGridGeometry(LimitGridSettings(s), mDstWidth, mDstHeight, mInverseScaleX, mInverseScaleY);
   if (mGeometry.copyOnly || mGeometry.cleared) return;
-  // Each column's x summed column by column, and its turned parts dx c and dx s.
-  const size_t width = size_t(std::max(mDstWidth, 0));
-  mColumnCosine.resize(width);
-  mColumnSine.resize(width);
-  float x = 0.0f;
-  for (size_t i = 0; i < width; ++i) {
-    const double dx = double(x - mGeometry.cx);
-    mColumnCosine[i] = dx * mGeometry.cosine;
-    mColumnSine[i] = dx * mGeometry.sine;
-    x += mInverseScaleX;
-  }
+  mColumns.Make(mDstWidth, mGeometry.cx, mGeometry.cosine, mGeometry.sine, mInverseScaleX);
 }
 
 void GridWipeRenderer::Render() {
   if (mSource == nullptr || mDestination == nullptr) return;
-  if (mGeometry.copyOnly || mGeometry.cleared) {
-    mSource->CopyTo(*mDestination);
-    if (mGeometry.cleared) mDestination->SetAlpha(0);
-    return;
-  }
+  if (wiperows::DrawEnds(*mSource, *mDestination, mGeometry.copyOnly, mGeometry.cleared)) return;
   KRVRenderProcess process(GetHost(), this, false);
   process.Process();
 }
@@ -211,7 +189,7 @@ void GridWipeRenderer::RenderLine(uint32_t line) {
   const PixLine in = mSource->Line(int(line));
   const PixLine out = mDestination->Line(int(line));
   if (in.pixels == nullptr || out.pixels == nullptr) return;
-  const int32_t width = std::min({in.width, out.width, int32_t(mColumnCosine.size())});
+  const int32_t width = std::min({in.width, out.width, int32_t(mColumns.cosine.size())});
   const GridGeometry& g = mGeometry;
   const float dy = float(line) * mInverseScaleY - g.cy;
   const double dySine = double(dy) * g.sine, dyCosine = double(dy) * g.cosine;
@@ -219,8 +197,8 @@ void GridWipeRenderer::RenderLine(uint32_t line) {
   float u[kRun], v[kRun], f[kRun];
   for (int32_t first = 0; first < width; first += kRun) {
     const int32_t n = std::min(kRun, width - first);
-    const double* dxCosine = mColumnCosine.data() + first;
-    const double* dxSine = mColumnSine.data() + first;
+    const double* dxCosine = mColumns.cosine.data() + first;
+    const double* dxSine = mColumns.sine.data() + first;
     for (int32_t i = 0; i < n; ++i) {
       u[i] = float(dxCosine[i] - dySine);
       v[i] = float(dxSine[i] + dyCosine);
@@ -237,7 +215,7 @@ void GridWipeRenderer::RenderLine(uint32_t line) {
     const Pix* src = in.pixels + first;
     Pix* dst = out.pixels + first;
     std::memcpy(dst, src, size_t(n) * sizeof(Pix));
-    for (int32_t i = 0; i < n; ++i) dst[i].alpha = ScaleAlpha(src[i].alpha, f[i]);
+    for (int32_t i = 0; i < n; ++i) dst[i].alpha = wipealpha::ScaleAlpha(src[i].alpha, f[i]);
   }
 }
 

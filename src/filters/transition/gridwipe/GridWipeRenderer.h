@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/transition/common/WipeRows.h"
 #include "image/render/BaseKRVDistortionRenderer.h"
 
 class ChannelProcessMap;
@@ -65,8 +66,7 @@ class GridWipeRenderer : public BaseKRVDistortionRenderer {
 
  private:
   GridGeometry mGeometry;
-  // Per column, (x − cx) cos θ and (x − cx) sin θ, x in parameter units summed column by column.
-  std::vector<double> mColumnCosine, mColumnSine;
+  wiperows::TurnedColumns mColumns;
 };
 
 }  // namespace GridWipeFilterNS
