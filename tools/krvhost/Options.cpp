@@ -118,14 +118,14 @@ std::vector<CommandSpec> BuildTable()
          {{"-o", "FILE", false, "the preset file to write (.kvs, .kva or .kvp)"}, kSet, kKey, kShot, kFps, kDepth,
           kQuiet, kJson, kModules, kHelp},
          "krvhost preset save \"Channel Blur\" --set \"Red Horizontal=20\" -o soft.kvs\n"},
-        {"demo", "krvhost demo [-o DIR] [--no-sheets]",
-         "Renders every filter this build serves at its defaults on the built-in 1920x1080 picture in\n"
+        {"demo", "krvhost demo [-o DIR] [--size WxH] [--no-sheets]",
+         "Renders every filter this build serves at its defaults on the built-in picture (1920x1080) in\n"
          "the float module into DIR/<display name>.png, with its contact sheet in the three depths into\n"
          "DIR/<display name>_sheet.png where it has one, and prints the folder and the files. The option\n"
          "lines of a filter's sheet file (such as --layer) apply to its default render too.",
          0, 0,
          {{"-o", "DIR", false, "the folder to write (default: demo)"},
-          {"--no-sheets", nullptr, false, "write the renders only, without the contact sheets"}, kQuiet, kJson,
+          kSize, {"--no-sheets", nullptr, false, "write the renders only, without the contact sheets"}, kQuiet, kJson,
           kModules, kHelp},
          "krvhost demo -o build/demo\n"},
     };

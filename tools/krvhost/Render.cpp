@@ -435,9 +435,12 @@ void RunDemo(const ParsedArgs& args, Report& report)
     }
     const Manifest manifest = LoadManifest(folder);
     const std::vector<ServedFilter> served = ProbeServed(folder);
+    const std::optional<Size> pictureSize =
+        args.Has("--size") ? std::optional<Size>(ParseSize(args.Get("--size"))) : std::nullopt;
     for (const ServedFilter& filter : served) {
         RenderPlan plan;
         plan.mFolder = folder;
+        if (pictureSize) plan.mPictureSize = *pictureSize;
         plan.mFilter = *manifest.Find(filter.mId);
         plan.mFrames = {0};
         // An obsolete twin shares its current filter's display name and sheet: its own file

@@ -214,7 +214,9 @@ void RunExample(const std::string& source, const std::string& line)
             FAIL() << "refused as usage: " << failure.mMessage;
         }
         MakeInputs(scratch, env, words[0], args);
-        const bool onPicture = (words[0] == "render" || words[0] == "sheet") && args.mPositional.size() < 2;
+        // The demo's full-size pictures are the demo test's; the examples only show that they run.
+        const bool onPicture =
+            ((words[0] == "render" || words[0] == "sheet") && args.mPositional.size() < 2) || words[0] == "demo";
         if (onPicture && !args.Has("--size")) {
             words.insert(words.end(), {"--size", "192x108"});
         }
