@@ -173,6 +173,7 @@ AEGP_PluginID Host::RegisterPlugin()
 void Host::CheckLeaks()
 {
     mHandles.ReportLeaks();
+    mLayerRenders.Clear();
     mWorlds.ReportLeaks();
 }
 

@@ -21,6 +21,7 @@
 #include "testhost/HandleTable.h"
 #include "testhost/HostLog.h"
 #include "testhost/HostProfile.h"
+#include "testhost/LayerRenderCache.h"
 #include "testhost/ModuleLoader.h"
 #include "testhost/Problems.h"
 #include "testhost/Scene.h"
@@ -40,6 +41,8 @@ public:
     ProblemLog& Problems() { return mProblems; }
     HandleTable& Handles() { return mHandles; }
     WorldAllocator& Worlds() { return mWorlds; }
+    // The layer renders kept between checkouts (off unless turned on).
+    LayerRenderCache& LayerRenders() { return mLayerRenders; }
     SuiteRegistry& Suites() { return mSuites; }
     AbortScript& Abort() { return mAbort; }
     HostLog& Log() { return mLog; }
@@ -123,6 +126,7 @@ private:
     ProblemLog mProblems;
     HandleTable mHandles;
     WorldAllocator mWorlds;
+    LayerRenderCache mLayerRenders{mWorlds};
     SuiteRegistry mSuites;
     AbortScript mAbort;
     HostLog mLog;

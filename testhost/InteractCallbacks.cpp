@@ -5,7 +5,6 @@
 #include "testhost/Callbacks.h"
 #include "testhost/Host.h"
 #include "testhost/LayerSource.h"
-#include "testhost/LayerWorlds.h"
 #include "testhost/ThreadGate.h"
 
 namespace testhost {
@@ -47,9 +46,9 @@ PF_Err CheckoutParam(PF_ProgPtr ref, PF_ParamIndex index, int32_t whatTime, int3
         param->u.ld.dephault = dephault;
         if (auto layer = effect->Params().Layer(index)) {
             Host& host = effect->GetHost();
-            const PF_Err err = MakeLayerWorld(host.Worlds(), host.Profile().mWorldFormat, *layer,
-                                              time, {0, 0, layer->mWidth, layer->mHeight},
-                                              &param->u.ld);
+            const PF_Err err = host.LayerRenders().Checkout(host.Profile().mWorldFormat, layer, time,
+                                                            {0, 0, layer->mWidth, layer->mHeight},
+                                                            &param->u.ld);
             if (err != PF_Err_NONE) {
                 return err;
             }
@@ -76,7 +75,8 @@ PF_Err CheckinParam(PF_ProgPtr ref, PF_ParamDef* param)
     if (param == nullptr) {
         return BadArgument(*effect, "checkin_param without a record");
     }
-    if (param->param_type == PF_Param_LAYER && param->u.ld.data != nullptr) {
+    if (param->param_type == PF_Param_LAYER && param->u.ld.data != nullptr &&
+        !effect->GetHost().LayerRenders().Checkin(&param->u.ld)) {
         WorldAllocator& worlds = effect->GetHost().Worlds();
         if (!worlds.Owns(param->u.ld.data)) {
             effect->GetHost().Problems().Report(Problem::BadCheckin,

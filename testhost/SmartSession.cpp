@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "testhost/Host.h"
-#include "testhost/LayerWorlds.h"
 
 namespace testhost {
 
@@ -19,6 +18,14 @@ PF_LRect Intersect(const PF_LRect& a, const PF_LRect& b)
     PF_LRect result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                     std::min(a.bottom, b.bottom)};
     return IsEmpty(result) ? PF_LRect{0, 0, 0, 0} : result;
+}
+
+// A layer world back to the host: to its kept renders, or released.
+void GiveBack(Host& host, PF_LayerDef* world)
+{
+    if (!host.LayerRenders().Checkin(world)) {
+        host.Worlds().Release(world);
+    }
 }
 
 } // namespace
@@ -44,7 +51,7 @@ PF_Err SmartSession::CheckoutLayer(PF_ParamIndex index, int32_t checkoutId,
     }
     Checkout& checkout = mCheckouts[checkoutId];
     if (checkout.mHasPixels) {
-        mEffect.GetHost().Worlds().Release(&checkout.mPixels);
+        GiveBack(mEffect.GetHost(), &checkout.mPixels);
     }
     checkout = Checkout{};
     checkout.mIndex = index;
@@ -84,9 +91,8 @@ PF_Err SmartSession::LayerPixels(int32_t checkoutId, PF_LayerDef** pixels)
             return PF_Err_NONE;
         }
         Host& host = mEffect.GetHost();
-        const PF_Err err = MakeLayerWorld(host.Worlds(), host.Profile().mWorldFormat, *layer,
-                                          checkout.mTime, checkout.mResult.result_rect,
-                                          &checkout.mPixels);
+        const PF_Err err = host.LayerRenders().Checkout(host.Profile().mWorldFormat, layer, checkout.mTime,
+                                                        checkout.mResult.result_rect, &checkout.mPixels);
         if (err != PF_Err_NONE) {
             return err;
         }
@@ -103,7 +109,7 @@ PF_Err SmartSession::ReleasePixels(int32_t checkoutId)
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     if (found->second.mHasPixels) {
-        mEffect.GetHost().Worlds().Release(&found->second.mPixels);
+        GiveBack(mEffect.GetHost(), &found->second.mPixels);
         found->second.mHasPixels = false;
     }
     return PF_Err_NONE;
@@ -128,7 +134,7 @@ void SmartSession::Finish()
 {
     for (auto& [id, checkout] : mCheckouts) {
         if (checkout.mHasPixels) {
-            mEffect.GetHost().Worlds().Release(&checkout.mPixels);
+            GiveBack(mEffect.GetHost(), &checkout.mPixels);
         }
     }
     mCheckouts.clear();

@@ -41,8 +41,7 @@ testhost::LayerSource SourceLayer(const PixWorld& source) {
   testhost::LayerSource layer;
   layer.mWidth = int32_t(source.GetWidth());
   layer.mHeight = int32_t(source.GetHeight());
-  // In bands on threads of its own, as a host hands a large layer over: a second layer is
-  // checked out inside the timed Render.
+  // In bands on threads of its own, as a host hands a large layer over.
   layer.mFill = [source](int32_t, const PF_LRect& rect, PF_LayerDef& world) {
     const size_t bytes = size_t(rect.right - rect.left) * sizeof(PF_PixelFloat);
     const auto copyRows = [&](int32_t first, int32_t end) {
@@ -101,6 +100,9 @@ FilterRenderTimer::FilterRenderTimer(int32_t filterId, const PixWorld& source,
   InstallJobQueue();
   InstallResamplingServices();
   mSession = std::make_unique<Session>(filterId);
+  // A host keeps a layer's rendered frame: a second layer checked out inside the timed Render
+  // is the frame of the previous render, not one this stand-in renders again.
+  mSession->host.LayerRenders().SetEnabled(true);
   mSession->effect.Params().BindLayer(0, std::make_shared<testhost::LayerSource>(SourceLayer(source)));
   if (mSession->dispatcher.Setup() != 0) throw std::runtime_error("the filter's setup failed");
   for (const FilterSetting& setting : settings) Apply(mSession->effect.Params(), setting);

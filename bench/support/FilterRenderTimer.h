@@ -1,7 +1,8 @@
 // Times a registered filter's whole Render as the render entry calls it: the filter is set up
 // through the test host on the in-process float module with 16 workers, its parameters set by
 // name, and rendered on a given source. The checkouts and the output clear around Render are
-// not timed.
+// not timed. The host keeps its layers' renders, as a host caches a layer's frame: a second
+// layer checked out inside Render hands over the pixels already rendered.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,10 @@
 #include "image/PixWorld.h"
 
+#include <cstring>
+
 #include "image/ImageView.h"
 #include "image/PixWorldServices.h"
+#include "image/XIImageNative.h"
 
 PixWorldServices& GetPixWorldServices() {
   static PixWorldServices services;
@@ -15,6 +18,23 @@ EffectOptions* NewOptions() {
   auto create = GetPixWorldServices().createEffectOptions;
   return create ? create() : nullptr;
 }
+
+// New storage made transparent. Storage the suite has just allocated comes zeroed, and
+// transparent is all zero bits: only the alpha flag a fill would set is set then, and the
+// pages are first touched by whoever writes them.
+void ClearNewStorage(const PixWorld& world) {
+  static const bool transparentIsZero = [] {
+    const Pix transparent = Pix::Transparent, zero{};
+    return std::memcmp(&transparent, &zero, sizeof(Pix)) == 0;
+  }();
+  const auto* native = dynamic_cast<const XIImageNative*>(world.GetImage());
+  if (transparentIsZero && native != nullptr && native->LastAllocMadeZeroedStorage()) {
+    world.SetUseAlpha(true);
+    return;
+  }
+  world.Fill(world.Box(), Pix::Transparent);
+}
+
 }  // namespace
 
 PixWorld::PixWorld() : mEffectOptions(NewOptions()) {}
@@ -28,11 +48,11 @@ PixWorld::PixWorld(const XIImage* image) : XGWorld(image), mEffectOptions(NewOpt
 PixWorld::PixWorld(const ShortRect& r) : PixWorld(ToToolboxRect(r)) {}
 
 PixWorld::PixWorld(const Rect& r) : XGWorld(&r), mEffectOptions(NewOptions()) {
-  if (GetBaseAddress()) Fill(Box(), Pix::Transparent);
+  if (GetBaseAddress()) ClearNewStorage(*this);
 }
 
 PixWorld::PixWorld(int width, int height) : XGWorld(width, height), mEffectOptions(NewOptions()) {
-  if (GetBaseAddress()) Fill(Box(), Pix::Transparent);
+  if (GetBaseAddress()) ClearNewStorage(*this);
 }
 
 PixWorld::~PixWorld() {
@@ -68,7 +88,7 @@ bool PixWorld::Size(const ShortRect& r, bool throwOnFailure, bool) {
     if (throwOnFailure) PixWorldServices::ThrowMemoryError(kImageMemFullErr);
     return result;
   }
-  Fill(Box(), Pix::Transparent);
+  ClearNewStorage(*this);
   return result;
 }
 

@@ -35,6 +35,7 @@ void XIImageNative::ReleaseStorage() {
   }
   mBaseAddress = nullptr;
   mOwnsStorage = false;
+  mNewZeroedStorage = false;
   mBounds = Rect{0, 0, 0, 0};
   mBitsPerPixel = 0;
   mRowBytes = 0;
@@ -66,6 +67,7 @@ int XIImageNative::MakePix(long depth, long width, long height) {
   mNative = record;
   mBaseAddress = block;
   mOwnsStorage = true;
+  mNewZeroedStorage = true;
   mRowBytes = rowBytes;
   mBitsPerPixel = depth;
   mWidth = width;
@@ -110,8 +112,10 @@ long XIImageNative::RemoveRef() {
 
 long XIImageNative::Alloc(long depth, long width, long height) {
   long rows = height < 0 ? -height : height;
-  if (mBaseAddress && mOwnsStorage && mBitsPerPixel == depth && GetWidth() == width && GetHeight() == rows)
+  if (mBaseAddress && mOwnsStorage && mBitsPerPixel == depth && GetWidth() == width && GetHeight() == rows) {
+    mNewZeroedStorage = false;  // the storage kept holds what was written to it
     return 0;
+  }
   mAllocStatus = MakePix(depth, width, height);
   return static_cast<int16_t>(mAllocStatus);
 }

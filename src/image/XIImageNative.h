@@ -58,6 +58,9 @@ class XIImageNative : public XIImageAlloc {
   long Alloc(long depth, long width, long height) override;
   void Cache() override { RectNormalize(&mBounds); }
   void DeInterlace(bool) override {}
+  // Whether the last MakePix or Alloc made new storage, which comes zeroed from the system:
+  // asked straight after it, before anything writes the pixels.
+  bool LastAllocMadeZeroedStorage() const { return mNewZeroedStorage; }
 
   const Rect& GetBounds() const { return mBounds; }
 
@@ -77,6 +80,7 @@ class XIImageNative : public XIImageAlloc {
   long mColorSpace = kColorSpaceAlphaFirst;
   long mWhiteLevel = 0;
   int mAllocStatus = 0;
+  bool mNewZeroedStorage = false;  // MakePix's block, until an Alloc keeps the storage
 };
 
 // Frees a storage block; the release callback of the native image record.

@@ -98,6 +98,31 @@ TEST(PixWorld, SizeClearsAndReusesStorage) {
   EXPECT_EQ(w.Box(), (ShortRect{0, 0, 9, 2}));
 }
 
+// Whether the storage is kept (the same size) or made anew, and whatever was written before,
+// every pixel comes out transparent and the alpha flag set, as a fill leaves them.
+TEST(PixWorld, NewAndKeptStorageComeOutTransparentEverywhere) {
+  const auto everyPixelTransparent = [](const PixWorld& w) {
+    for (int y = 0; y < w.GetHeight(); ++y)
+      for (int x = 0; x < w.GetWidth(); ++x)
+        if (!SamePixel(At(w, x, y), Pix::Transparent)) return false;
+    return true;
+  };
+  for (const unsigned width : {7u, 9u}) {  // 7: the storage is kept; 9: made anew
+    PixWorld w(7, 5);
+    EXPECT_TRUE(everyPixelTransparent(w));
+    EXPECT_TRUE(w.GetUseAlpha());
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) Set(w, x, y, Px(1, 0.5, 0.25, 1));
+    w.SetUseAlpha(false);
+    EXPECT_TRUE(w.Size(width, 5u, true));
+    EXPECT_TRUE(everyPixelTransparent(w)) << width;
+    EXPECT_TRUE(w.GetUseAlpha()) << width;
+  }
+  PixWorld fromRect(ShortRect{0, 0, 6, 3});
+  EXPECT_TRUE(everyPixelTransparent(fromRect));
+  EXPECT_TRUE(fromRect.GetUseAlpha());
+}
+
 TEST(PixWorld, SizeFailureThrowsOrReportsAsAsked) {
   PixWorld w(4, 4);
   EXPECT_FALSE(w.Size(ShortRect{0, 0, 0, 4}, false));

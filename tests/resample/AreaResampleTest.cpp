@@ -234,3 +234,36 @@ TEST(AreaResample, SourceWithoutPixelsOfThisDepthSamplesTransparent) {
 }
 
 }  // namespace
+
+// Rows kept as opaque are summed without weighting: the same bits as the weighted sums for
+// footprints of every size inside and across the edges, on rows wholly opaque (with colours
+// below 0, above 1, negative zeros, infinities and not a number) and on rows that hold a
+// single pixel of another alpha.
+TEST(AreaResample, KeptRowOpacityGivesTheWeightedSumsBits) {
+  constexpr int kW = 61, kH = 47;
+  PixWorld source(kW, kH);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> colour(-0.25, 1.25);
+  const double odd[] = {-0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Pix p = MakePixel(1, colour(rng), colour(rng), colour(rng));
+      if (!BuildTraits::kIsInteger && (x * 7 + y * 3) % 97 == 0) p.green = decltype(p.green)(odd[(x + y) % 4]);
+      source.Line(y).pixels[x] = p;
+    }
+  // Rows 10, 20 and 30 each hold one pixel that is not opaque.
+  const double alphas[] = {0.5, 0.0, 0.999};
+  for (int i = 0; i < 3; ++i) source.Line(10 * (i + 1)).pixels[7 + 13 * i].alpha = MakePixel(alphas[i], 0, 0, 0).alpha;
+  AreaResample weighted(nullptr, source, true), kept(nullptr, source, true);
+  kept.KeepRowOpacity();
+  std::uniform_real_distribution<float> position(-4.0f, float(kW) + 4.0f), half(0.0f, 9.0f);
+  for (int i = 0; i < 4000; ++i) {
+    const float x = position(rng), y = position(rng) * float(kH) / float(kW), hw = half(rng), hh = half(rng);
+    const Pix want = Sample(weighted, x, y, hw, hh), got = Sample(kept, x, y, hw, hh);
+    ASSERT_EQ(std::memcmp(&want, &got, sizeof(Pix)), 0) << x << "," << y << " half " << hw << " x " << hh;
+  }
+  EXPECT_TRUE(kept.RowsOpaque(0, 9));
+  EXPECT_FALSE(kept.RowsOpaque(9, 10));
+  EXPECT_FALSE(weighted.RowsOpaque(0, 9));  // not asked to keep them
+}

@@ -34,6 +34,28 @@ inline void Over(const Pix& t, Pix& d, Weight h) {
 
 }  // namespace
 
+#if defined(KRV_BUILD_FLOAT)
+void CompositeRowByScaledAlpha(const Pix* top, float scale, const Pix* bottom, Pix* out, int count) {
+  const __m128 w = _mm_set1_ps(scale);
+  for (int x = 0; x < count; ++x) {
+    // Over an opaque bottom by a weight inside (0, 1), the colours mix and the alpha stays
+    // the bottom's; the other cases take the pixel over with the faded top.
+    const float h = top[x].alpha * scale;
+    if (h > 0.0f && h < 1.0f && bottom[x].alpha == 1.0f) {
+      const __m128 t = _mm_loadu_ps(&top[x].alpha), d = _mm_loadu_ps(&bottom[x].alpha);
+      const __m128 weight = _mm_mul_ps(_mm_shuffle_ps(t, t, 0), w);
+      _mm_storeu_ps(&out[x].alpha, _mm_blend_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(t, d), weight)), d, 1));
+      continue;
+    }
+    Pix t = top[x];
+    t.alpha = h;
+    Pix d = bottom[x];
+    Over(t, d, h);
+    out[x] = d;
+  }
+}
+#endif
+
 void CompositeRowByAlpha(const Pix* top, const Pix* bottom, Pix* out, int count) {
   for (int x = 0; x < count; ++x) {
 #if defined(KRV_BUILD_FLOAT)

@@ -27,6 +27,11 @@ CompositeType CompositeTypeFor(float opacity, bool copy, bool hasMask);
 // count pixels of a top row over a bottom row by the top's alpha into out (which may be
 // either row): the rows of kCompositeAlpha.
 void CompositeRowByAlpha(const Pix* top, const Pix* bottom, Pix* out, int count);
+#if defined(KRV_BUILD_FLOAT)
+// The same with every top alpha first times scale, as a copy of the top row faded by
+// CopyAndScaleAlpha would hold it, in one pass.
+void CompositeRowByScaledAlpha(const Pix* top, float scale, const Pix* bottom, Pix* out, int count);
+#endif
 
 // Where a composite lands, in the images' own pixel coordinates: destination rows
 // [top, bottom) and columns [left, right); the top image's pixel for (top, left) is at

@@ -10,6 +10,7 @@
 #include "pixelops/composite/CompositePixMaps.h"
 #include "pixelops/maputil/PixMapAlpha.h"
 #include "pixelops/maputil/PixMapMix.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "pixelops/mix/ChannelProcessMap.h"
 #include "pixelops/rgbmix/FloatPixel.h"
 #include "pixelops/rgbmix/InFrontPixel.h"
@@ -224,12 +225,37 @@ void RGBMix::PerChannelRow(const Pix* background, const Pix* layer, const Pix* b
                           WholeOpacity(mBlock.blueOpacity)};
   const int alphaOpacity = WholeOpacity(mBlock.alphaOpacity);
 #endif
+#if defined(KRV_BUILD_FLOAT)
+  // In front of an opaque background without a colour adjustment, a layer pixel that is not
+  // transparent mixes the background's colours toward the blend by the channels' weights
+  // (the blend itself at weight 1), on the four lanes at once with the one-pixel form's
+  // operations; the alpha lane keeps that form's scalar value.
+  const __m128 lanesOpacity = _mm_setr_ps(0.0f, opacity[0], opacity[1], opacity[2]);
+  const __m128 one = _mm_set1_ps(1.0f), per256 = _mm_set1_ps(1.0f / 256.0f);
+  for (int x = 0; x < count; ++x) {
+    const float at = layer[x].alpha;
+    if (!pipe && background[x].alpha == 1.0f && at != 0.0f) {
+      const __m128 b = _mm_loadu_ps(&background[x].alpha), blended = _mm_loadu_ps(&blend[x].alpha);
+      const __m128 w = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(at), lanesOpacity), per256);
+      const __m128 mixed = _mm_add_ps(b, _mm_mul_ps(_mm_sub_ps(blended, b), w));
+      const __m128 colours = _mm_blendv_ps(mixed, blended, _mm_cmpeq_ps(w, one));
+      const float alpha = 1.0f + (1.0f - (1.0f - 1.0f) * (1.0f - at) - 1.0f) * alphaOpacity / 256.0f;
+      _mm_storeu_ps(&out[x].alpha, _mm_blend_ps(colours, _mm_set_ss(alpha), 1));
+      continue;
+    }
+    const Pix b = background[x], t = layer[x], blended = blend[x];
+    Pix o;
+    InFrontPixel::PerChannel(o, blended, t, b, opacity, alphaOpacity, pipe);
+    out[x] = o;
+  }
+#else
   for (int x = 0; x < count; ++x) {
     const Pix b = background[x], t = layer[x], blended = blend[x];
     Pix o;
     InFrontPixel::PerChannel(o, blended, t, b, opacity, alphaOpacity, pipe);
     out[x] = o;
   }
+#endif
 }
 
 // The layer's weight is its alpha times the red opacity.
@@ -305,6 +331,22 @@ void RGBMix::CompositeRow(const Pix* background, const Pix* layer, Pix* out, int
     }
     InFrontRow(background + x0, layer + x0, blended, out + x0, n);
   }
+}
+
+bool RGBMix::RenderRows(Host* host) {
+  const PixWorld& background = *mBackground;
+  const PixWorld& layer = *mLayer;
+  const PixWorld& destination = *mDestination;
+  const long width = WidthOf(&destination), rows = RowsOf(&destination);
+  if (width <= 0 || rows <= 0 || WidthOf(&background) != width || RowsOf(&background) != rows ||
+      WidthOf(&layer) != width || RowsOf(&layer) != rows || !PrepareRows())
+    return false;
+  RowJobs::RunRows(host, rows, [&](long first, long end) {
+    for (long y = first; y < end; ++y)
+      CompositeRow(background.Line(int(y)).pixels, layer.Line(int(y)).pixels, destination.Line(int(y)).pixels,
+                   int(width));
+  });
+  return true;
 }
 
 void RGBMix::RenderMixBackRow(int y) const {

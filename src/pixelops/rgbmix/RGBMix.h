@@ -13,6 +13,7 @@
 #include "pixelops/rgbmix/MixChooser.h"
 
 class ChannelProcessMap;
+class Host;
 class PixMapApply;
 
 // Lays a layer over a background in one blend mode or a mix of two, with opacities per
@@ -65,6 +66,10 @@ class RGBMix : public SimpleMPRenderer {
   // background and the layer, into out (which may be either row). After PrepareRows answered
   // true; re-entrant.
   void CompositeRow(const Pix* background, const Pix* layer, Pix* out, int count) const;
+  // Render without a matte through CompositeRow, in groups of rows on the job queue: no
+  // scratch image, no copy of the layer. False, with nothing written, where PrepareRows
+  // answers false or the three images are not of one size; Render does the work then.
+  bool RenderRows(Host* host);
 
   void SetSeed(int seed) { mSeed = seed; }
   void SetLayerIsOwnCopy(bool own) { mLayerIsOwnCopy = own; }

@@ -9,6 +9,7 @@
 
 #include "image/ImageView.h"
 #include "pixelops/floatmap/Float32MapChannels.h"
+#include "pixelops/maputil/PixelMix.h"
 
 namespace {
 
@@ -75,6 +76,50 @@ ThresholdPass::~ThresholdPass() = default;
 
 namespace {
 
+#if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
+// A ramp on the four lanes, each lane's edges and flags its own: every branch of
+// ThresholdRamp::Apply is computed and the lanes pick theirs with the same comparisons in the
+// same order, so the bits are those of Apply.
+struct RampLanes {
+  __m128 low, high, scale, allHigh, invert;
+
+  __m128 Apply(__m128 m) const {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    // min(0, m) and max(1, m) in this operand order give std::min(m, 0) and std::max(m, 1),
+    // signed zeros included.
+    __m128 t = _mm_mul_ps(_mm_sub_ps(m, low), scale);
+    t = _mm_blendv_ps(t, _mm_max_ps(one, m), _mm_cmpge_ps(m, high));
+    t = _mm_blendv_ps(t, _mm_min_ps(zero, m), _mm_cmple_ps(m, low));
+    t = _mm_blendv_ps(t, one, allHigh);
+    return _mm_blendv_ps(t, _mm_sub_ps(one, t), invert);
+  }
+};
+
+__m128 LaneMask(bool on) { return _mm_castsi128_ps(_mm_set1_epi32(on ? -1 : 0)); }
+
+// The single-ramp modes: one measure of each pixel, its level written to R = G = B. Four
+// measures go through the ramp at once, without a branch per pixel.
+template <typename Level, typename Measure>
+void MeasureRow(const Pix* in, Pix* out, long width, const Level& level, Measure measure) {
+  const ThresholdRamp& r = level.ramp;
+  const RampLanes ramp{_mm_set1_ps(r.mLow), _mm_set1_ps(r.mHigh), _mm_set1_ps(r.mScale), LaneMask(r.AllHigh()),
+                       LaneMask(level.invert)};
+  long x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128 t =
+        ramp.Apply(_mm_setr_ps(measure(in[x]), measure(in[x + 1]), measure(in[x + 2]), measure(in[x + 3])));
+    const __m128 levels[4] = {_mm_shuffle_ps(t, t, 0x00), _mm_shuffle_ps(t, t, 0x55), _mm_shuffle_ps(t, t, 0xAA),
+                              _mm_shuffle_ps(t, t, 0xFF)};
+    for (int i = 0; i < 4; ++i)
+      _mm_storeu_ps(&out[x + i].alpha, _mm_blend_ps(levels[i], _mm_loadu_ps(&in[x + i].alpha), 1));
+  }
+  for (; x < width; ++x) {
+    Pix o = in[x];
+    o.red = o.green = o.blue = level(measure(o));
+    out[x] = o;
+  }
+}
+#else
 // The single-ramp modes: one measure of each pixel, its level written to R = G = B.
 template <typename Level, typename Measure>
 void MeasureRow(const Pix* in, Pix* out, long width, const Level& level, Measure measure) {
@@ -84,6 +129,7 @@ void MeasureRow(const Pix* in, Pix* out, long width, const Level& level, Measure
     out[x] = o;
   }
 }
+#endif
 
 }  // namespace
 
@@ -96,11 +142,24 @@ ThresholdPass::RampLevel ThresholdPass::LevelOf(Ramp which) const {
 }
 
 // The mode is chosen once per row and each loop computes only its own measure.
+void ThresholdPass::MixBackToward(float amount) {
+  // MixPixMapsAlphaAware's rules: no amount, or a weight outside 0 .. 1, mixes nothing.
+  const float f = PixelMix::ResultWeight(amount);
+  mMixBack = amount != 0.0f && f >= 0.0f && f <= 1.0f;
+  mMixWeight = f;
+}
+
 void ThresholdPass::RenderLine(uint32_t line, int32_t) {
   const Pix* in;
   Pix* out;
   long width;
   if (!Rows(*mSource, *mDestination, line, in, out, width)) return;
+  ThresholdRow(in, out, width);
+  if (mMixBack)
+    for (long x = 0; x < width; ++x) PixelMix::MixAlphaAware(in[x], out[x], mMixWeight);
+}
+
+void ThresholdPass::ThresholdRow(const Pix* in, Pix* out, long width) const {
   const int32_t mode = mParams->mMode;
   const RampLevel single = LevelOf(kSingle);
   switch (mode) {
@@ -164,32 +223,20 @@ void ThresholdPass::RenderLine(uint32_t line, int32_t) {
 }
 
 #if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
-// ThresholdRamp::Apply on red, green and blue at once, one ramp per lane, alpha kept. Every
-// branch's value is computed and the lanes pick theirs, with the same comparisons in the same
-// order, so the bits are those of Apply.
+// ThresholdRamp::Apply on red, green and blue at once, one ramp per lane, alpha kept.
 void ThresholdPass::EachChannelRow(const Pix* in, Pix* out, long width) const {
   const ThresholdRamp& r = mRamps[kRedRamp];
   const ThresholdRamp& g = mRamps[kGreenRamp];
   const ThresholdRamp& b = mRamps[kBlueRamp];
-  const __m128 low = _mm_set_ps(b.mLow, g.mLow, r.mLow, 0.0f);
-  const __m128 high = _mm_set_ps(b.mHigh, g.mHigh, r.mHigh, 0.0f);
-  const __m128 scale = _mm_set_ps(b.mScale, g.mScale, r.mScale, 1.0f);
   auto mask = [](bool red, bool green, bool blue) {
     return _mm_castsi128_ps(_mm_set_epi32(blue ? -1 : 0, green ? -1 : 0, red ? -1 : 0, 0));
   };
-  const __m128 allHigh = mask(r.AllHigh(), g.AllHigh(), b.AllHigh());
-  const __m128 invert = mask(mInverts[kRedRamp], mInverts[kGreenRamp], mInverts[kBlueRamp]);
-  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const RampLanes ramp{_mm_set_ps(b.mLow, g.mLow, r.mLow, 0.0f), _mm_set_ps(b.mHigh, g.mHigh, r.mHigh, 0.0f),
+                       _mm_set_ps(b.mScale, g.mScale, r.mScale, 1.0f), mask(r.AllHigh(), g.AllHigh(), b.AllHigh()),
+                       mask(mInverts[kRedRamp], mInverts[kGreenRamp], mInverts[kBlueRamp])};
   for (long x = 0; x < width; ++x) {
     const __m128 m = _mm_loadu_ps(&in[x].alpha);
-    // min(0, m) and max(1, m) in this operand order give std::min(m, 0) and std::max(m, 1),
-    // signed zeros included.
-    __m128 t = _mm_mul_ps(_mm_sub_ps(m, low), scale);
-    t = _mm_blendv_ps(t, _mm_max_ps(one, m), _mm_cmpge_ps(m, high));
-    t = _mm_blendv_ps(t, _mm_min_ps(zero, m), _mm_cmple_ps(m, low));
-    t = _mm_blendv_ps(t, one, allHigh);
-    t = _mm_blendv_ps(t, _mm_sub_ps(one, t), invert);
-    _mm_storeu_ps(&out[x].alpha, _mm_blend_ps(t, m, 1));
+    _mm_storeu_ps(&out[x].alpha, _mm_blend_ps(ramp.Apply(m), m, 1));
   }
 }
 #endif
@@ -199,5 +246,13 @@ Threshold::~Threshold() = default;
 void Threshold::Render(Host* host, const PixWorld& source, const PixWorld& destination, ThresholdParams& params) {
   GenericXYProcess process(host, &source, &destination, false, 0);
   ThresholdPass pass(host, source, destination, params, 0);
+  process.Process(pass, kModeRows);
+}
+
+void Threshold::RenderMixedBack(Host* host, const PixWorld& source, const PixWorld& destination,
+                                ThresholdParams& params, float amount) {
+  GenericXYProcess process(host, &source, &destination, false, 0);
+  ThresholdPass pass(host, source, destination, params, 0);
+  pass.MixBackToward(amount);
   process.Process(pass, kModeRows);
 }

@@ -46,6 +46,10 @@ class ThresholdPass : public BaseGenericXYPass {
   ~ThresholdPass() override;
 
   void RenderLine(uint32_t line, int32_t group) override;
+  // Each row, once thresholded, mixed back toward the source row as MixPixMapsAlphaAware
+  // mixes by amount (0 .. 256, 256 the source): the two passes in one. Source and destination
+  // must then be different images.
+  void MixBackToward(float amount);
 
   const ThresholdRamp& GetRamp(Ramp which) const { return mRamps[which]; }
 
@@ -68,6 +72,7 @@ class ThresholdPass : public BaseGenericXYPass {
 #endif
   };
   RampLevel LevelOf(Ramp which) const;
+  void ThresholdRow(const Pix* in, Pix* out, long width) const;
 #if defined(KRV_BUILD_FLOAT) && defined(__SSE4_1__)
   void EachChannelRow(const Pix* in, Pix* out, long width) const;
 #endif
@@ -75,6 +80,8 @@ class ThresholdPass : public BaseGenericXYPass {
   ThresholdParams* mParams;
   ThresholdRamp mRamps[4];
   bool mInverts[4];
+  bool mMixBack = false;
+  float mMixWeight = 1.0f;  // the thresholded row's share when mixing back
 #if !defined(KRV_BUILD_FLOAT)
   std::vector<Channel> mTables[4];  // empty unless the mode reads them
 #endif
@@ -85,4 +92,8 @@ class Threshold {
   virtual ~Threshold();
   // Thresholds source into destination (they may be one image), row by row on the queue.
   static void Render(Host* host, const PixWorld& source, const PixWorld& destination, ThresholdParams& params);
+  // Render followed by MixPixMapsAlphaAware(source, destination, amount), in one pass over
+  // two different images.
+  static void RenderMixedBack(Host* host, const PixWorld& source, const PixWorld& destination,
+                              ThresholdParams& params, float amount);
 };

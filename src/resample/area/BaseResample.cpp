@@ -51,6 +51,28 @@ BaseResample::BaseResample(Host* host, const PixWorld* source, const PixWorld* s
   mAlphaProbe = std::make_unique<AlphaProbe>(mRows.data(), width, height);
 }
 
+void BaseResample::KeepRowOpacity() {
+  if (!mRowOpacity) mRowOpacity = std::make_unique<std::atomic<uint8_t>[]>(mRows.size());
+}
+
+bool BaseResample::RowsOpaque(int32_t r0, int32_t r1) const {
+  constexpr uint8_t kUnknown = 0, kOpaque = 1, kNotOpaque = 2;
+  if (!mRowOpacity || r0 < 0 || r1 >= int32_t(mRows.size())) return false;
+  for (int32_t r = r0; r <= r1; ++r) {
+    std::atomic<uint8_t>& state = mRowOpacity[size_t(r)];
+    uint8_t known = state.load(std::memory_order_relaxed);
+    if (known == kUnknown) {
+      const Pix* row = mRows[size_t(r)];
+      bool opaque = true;
+      for (int32_t x = 0; x < mPixelWidth; ++x) opaque &= row[x].alpha == BuildTraits::kWhite;
+      known = opaque ? kOpaque : kNotOpaque;
+      state.store(known, std::memory_order_relaxed);
+    }
+    if (known != kOpaque) return false;
+  }
+  return true;
+}
+
 BaseResample::~BaseResample() = default;
 
 void BaseResample::ComputeFirstRightVSpan(Fixed24Point a, Fixed24Point b) {
@@ -135,6 +157,7 @@ namespace {
 
 using smallfootprint::Lanes;
 using smallfootprint::Weighted;
+using smallfootprint::WeightedWhole;
 
 // The coverage (in pixels) of cell `cell` by the closed span [s, e]: the overlap of the span
 // with the cell, 0 for a cell past the end.
@@ -146,18 +169,29 @@ inline float CellCoverage(int32_t cell, int32_t s, int32_t e) {
 // The sums of kRows rows of cells [c0, c1] from rows[0]: wFirst and wLast weight the end
 // cells, the cells between are covered whole (a weight of exactly 1). Each row keeps its own
 // chain of additions, in the order of one row alone, while the chains overlap.
-template <int kRows>
+// With kOpaque every pixel of the rows has alpha exactly 1, whose weighted form for a cell
+// covered whole is the pixel itself: the sums are the same bits without the weighting.
+template <int kRows, bool kOpaque>
 inline void RowCells(const PixFloat* const* rows, int32_t c0, int32_t c1, float wFirst, float wLast, Lanes* sums) {
   for (int k = 0; k < kRows; ++k) sums[k] = Lanes{0.0f, 0.0f, 0.0f, 0.0f} + Weighted(rows[k][c0], wFirst);
   if (c1 == c0) return;
   for (int32_t c = c0 + 1; c < c1; ++c)
-    for (int k = 0; k < kRows; ++k) sums[k] += Weighted(rows[k][c], 1.0f);
+    for (int k = 0; k < kRows; ++k) {
+      if constexpr (kOpaque) {
+        Lanes v;
+        std::memcpy(&v, &rows[k][c], sizeof v);
+        sums[k] += v;
+      } else {
+        sums[k] += WeightedWhole(rows[k][c]);
+      }
+    }
   for (int k = 0; k < kRows; ++k) sums[k] += Weighted(rows[k][c1], wLast);
 }
 
 }  // namespace
 
-Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+template <bool kOpaque>
+Pix BaseResample::MixInsideRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
   const int32_t c0 = x0 >> 8, c1 = x1 >> 8, r0 = y0 >> 8, r1 = y1 >> 8;
   // Every row has the same column weights and so the same area, summed left to right.
   const float wFirst = CellCoverage(c0, x0, x1), wLast = CellCoverage(c1, x0, x1);
@@ -180,21 +214,24 @@ Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) cons
   };
   int32_t r = r0;
   for (; r + 3 <= r1; r += 4) {
-    RowCells<4>(rows + r, c0, c1, wFirst, wLast, sums);
+    RowCells<4, kOpaque>(rows + r, c0, c1, wFirst, wLast, sums);
     add(r, 4);
   }
   if (r + 1 <= r1) {
-    RowCells<2>(rows + r, c0, c1, wFirst, wLast, sums);
+    RowCells<2, kOpaque>(rows + r, c0, c1, wFirst, wLast, sums);
     add(r, 2);
     r += 2;
   }
   if (r == r1) {
-    RowCells<1>(rows + r, c0, c1, wFirst, wLast, sums);
+    RowCells<1, kOpaque>(rows + r, c0, c1, wFirst, wLast, sums);
     add(r, 1);
   }
   // The area is summed in the order of the alpha sums, so an opaque footprint gives alpha
   // exactly 1.
   return smallfootprint::Finish(total, area);
+}
+Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+  return RowsOpaque(y0 >> 8, y1 >> 8) ? MixInsideRows<true>(x0, x1, y0, y1) : MixInsideRows<false>(x0, x1, y0, y1);
 }
 #else
 Pix BaseResample::MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {

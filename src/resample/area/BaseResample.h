@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -119,6 +120,16 @@ class BaseResample : public HostDependent {
                                             int32_t fullLeft, int32_t fullRight, int32_t fullTop,
                                             int32_t fullBottom) const;
 
+  // For a source that does not change while this resampler samples it: whether each source
+  // row is wholly opaque is then found once and kept, and the float build sums the cells of
+  // footprints over opaque rows without weighting each by its alpha (the same bits, fewer
+  // operations). Call before sampling starts.
+  void KeepRowOpacity();
+  // Whether every pixel of rows r0 .. r1 has alpha exactly full, once KeepRowOpacity was
+  // called (false before, and for rows outside the source). Each row is looked at once, by
+  // whichever thread asks first.
+  bool RowsOpaque(int32_t r0, int32_t r1) const;
+
   const PixWorld* GetSource() const { return mSource; }
   const PixWorld* GetSecondImage() const { return mSecondImage; }
   const Pix* Row(int32_t y) const { return mRows[y]; }
@@ -145,6 +156,10 @@ class BaseResample : public HostDependent {
   void AccumulateArea(int32_t x, uint32_t w, int32_t y, uint32_t h, WeightedPixel& sum) const;
   // The direct path of a footprint wholly inside the source, and the edge-aware walk.
   Pix MixInside(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+#if defined(KRV_BUILD_FLOAT)
+  template <bool kOpaque>
+  Pix MixInsideRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+#endif
   Pix MixEdge(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
   float AlphaFraction(int32_t row, int32_t column) const;
 
@@ -170,6 +185,7 @@ class BaseResample : public HostDependent {
   int32_t mSpanBottom = 0;
   int32_t mSpanTop = 0;
   std::unique_ptr<AlphaProbe> mAlphaProbe;
+  mutable std::unique_ptr<std::atomic<uint8_t>[]> mRowOpacity;  // per row: 0 not looked at, 1 opaque, 2 not
   uint32_t mWideLimit = 0;
   uint32_t mSubsampleUnit = 0;
   bool mOpaque = false;

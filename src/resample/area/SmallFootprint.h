@@ -73,6 +73,19 @@ inline Lanes Weighted(const PixFloat& p, float w) {
 #endif
 }
 
+// Weighted(p, 1) without the multiplication by 1, which changes no bit: the pixel of a cell
+// the footprint covers whole.
+inline Lanes WeightedWhole(const PixFloat& p) {
+#if defined(__SSE4_1__)
+  const __m128 v = _mm_loadu_ps(&p.alpha);
+  const __m128 alpha = _mm_shuffle_ps(v, v, 0);
+  const __m128 keep = _mm_cmpneq_ps(alpha, _mm_setzero_ps());
+  return reinterpret_cast<Lanes>(_mm_and_ps(_mm_mul_ps(v, _mm_blend_ps(alpha, _mm_set1_ps(1.0f), 1)), keep));
+#else
+  return Weighted(p, 1.0f);
+#endif
+}
+
 // The pixel of the sums (a, a·r, a·g, a·b) over the footprint's area, as FinishWeightedPixel
 // forms it, without leaving the registers.
 inline PixFloat Finish(Lanes total, float area) {

@@ -17,25 +17,10 @@ using namespace MixTest;
 
 namespace {
 
-// Wider than the rows' chunks, with opaque and transparent columns among soft ones.
 constexpr int kW = 301, kH = 5;
 
-struct Layers {
-  PixWorld source{kW, kH}, layer{kW, kH};
-  Layers() {
-    Fill(source, [](int x, int y) {
-      Pix p = Noise(uint32_t(x * 37 + y * 5 + 2), 0.2);
-      if (x % 7 == 0) p.alpha = BuildTraits::kWhite;
-      if (x % 11 == 0) p.alpha = 0;
-      return p;
-    });
-    Fill(layer, [](int x, int y) {
-      Pix p = Noise(uint32_t(x * 3 + y * 101 + 9), 0.0);
-      if (x % 5 == 0) p.alpha = BuildTraits::kWhite;
-      if (x % 13 == 0) p.alpha = 0;
-      return p;
-    });
-  }
+struct Layers : SoftLayers {
+  Layers() : SoftLayers(kW, kH) {}
 };
 
 bool SameRows(const PixWorld& a, const PixWorld& b, std::string& where) {
@@ -121,19 +106,10 @@ TEST(LayeredCompositeRows, RefusedWhereTheWholeImageIsNeeded) {
 // The in-front compositing of a row against the pixel function: every case of top and
 // bottom alpha, the values beyond 0..1 and not a number in the float build.
 TEST(LayeredCompositeRows, InFrontRowsEqualThePixelComposite) {
-  std::vector<double> alphas = {1.0, 0.999, 0.5, 0.25, 0.0};
-  if (kFloat) alphas.insert(alphas.end(), {1.5, -0.5, std::numeric_limits<double>::quiet_NaN()});
+  const std::vector<double> alphas = EdgeAlphas();
   const int w = int(alphas.size() * alphas.size());
   PixWorld source(w, 1), layer(w, 1), out(w, 1);
-  for (size_t i = 0; i < alphas.size(); ++i)
-    for (size_t j = 0; j < alphas.size(); ++j) {
-      const int x = int(i * alphas.size() + j);
-      Pix b = Noise(uint32_t(x * 7 + 1)), t = Noise(uint32_t(x * 13 + 5));
-      b.alpha = Make(alphas[i], 0, 0, 0).alpha;
-      t.alpha = Make(alphas[j], 0, 0, 0).alpha;
-      Ref(source, x, 0) = b;
-      Ref(layer, x, 0) = t;
-    }
+  PairAlphas(alphas, source, layer);
   LayeredComposite(source, layer, out, Block(0, 100.0f, kLayeredAlphaComposite)).Render(nullptr);
   for (int x = 0; x < w; ++x) {
     Pix want;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "image/BuildPixel.h"
 #include "image/DepthTestSupport.h"
@@ -50,6 +52,48 @@ template <typename F>
 void Fill(const PixWorld& w, F f) {
   for (int y = 0; y < w.GetHeight(); ++y)
     for (int x = 0; x < w.GetWidth(); ++x) Ref(w, x, y) = f(x, y);
+}
+
+// A source and a layer wider than the rows' chunks, with opaque and transparent columns
+// among soft ones.
+struct SoftLayers {
+  PixWorld source, layer;
+  SoftLayers(int w, int h) : source(w, h), layer(w, h) {
+    Fill(source, [](int x, int y) {
+      Pix p = Noise(uint32_t(x * 37 + y * 5 + 2), 0.2);
+      if (x % 7 == 0) p.alpha = BuildTraits::kWhite;
+      if (x % 11 == 0) p.alpha = 0;
+      return p;
+    });
+    Fill(layer, [](int x, int y) {
+      Pix p = Noise(uint32_t(x * 3 + y * 101 + 9), 0.0);
+      if (x % 5 == 0) p.alpha = BuildTraits::kWhite;
+      if (x % 13 == 0) p.alpha = 0;
+      return p;
+    });
+  }
+};
+
+// Alphas every in-front case meets: opaque, nearly so, soft, transparent, and in the float
+// build beyond 0..1 and not a number.
+inline std::vector<double> EdgeAlphas() {
+  std::vector<double> alphas = {1.0, 0.999, 0.5, 0.25, 0.0};
+  if (kFloat) alphas.insert(alphas.end(), {1.5, -0.5, std::numeric_limits<double>::quiet_NaN()});
+  return alphas;
+}
+
+// One-row bottom and top images holding every pair of the alphas (bottom alpha i, top alpha
+// j at column i * count + j) on noise colours.
+inline void PairAlphas(const std::vector<double>& alphas, const PixWorld& bottom, const PixWorld& top) {
+  for (size_t i = 0; i < alphas.size(); ++i)
+    for (size_t j = 0; j < alphas.size(); ++j) {
+      const int x = int(i * alphas.size() + j);
+      Pix b = Noise(uint32_t(x * 7 + 1)), t = Noise(uint32_t(x * 13 + 5));
+      b.alpha = Make(alphas[i], 0, 0, 0).alpha;
+      t.alpha = Make(alphas[j], 0, 0, 0).alpha;
+      Ref(bottom, x, 0) = b;
+      Ref(top, x, 0) = t;
+    }
 }
 
 inline bool SameWorld(const PixWorld& a, const PixWorld& b) {

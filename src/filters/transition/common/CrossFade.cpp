@@ -11,6 +11,9 @@ namespace effectdissolve {
 
 namespace {
 
+// Pixels faded at a time before they are laid over the reveal.
+constexpr long kFadeSpan = 256;
+
 bool SameSize(const PixWorld& a, const PixWorld& b) {
   return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
 }
@@ -50,9 +53,23 @@ bool FadeSourceOverReveal(Host* host, const PixWorld& source, const PixWorld& re
   const long width = long(target.GetWidth());
   RowJobs::RunRows(host, long(target.GetHeight()), [&](long first, long end) {
     for (long y = first; y < end; ++y) {
+      const Pix* from = source.Line(int(y)).pixels;
+      const Pix* under = reveal.Line(int(y)).pixels;
       Pix* out = target.Line(int(y)).pixels;
-      FadeRow(source.Line(int(y)).pixels, out, width, percent);
-      CompositeRowByAlpha(out, reveal.Line(int(y)).pixels, out, int(width));
+#if defined(KRV_BUILD_FLOAT)
+      if (percent < 100.0f) {
+        CompositeRowByScaledAlpha(from, percent * 0.01f, under, out, int(width));
+        continue;
+      }
+#endif
+      // The faded source goes through a small buffer that stays in the nearest cache, so
+      // the target is written once, not written, read and written again.
+      Pix faded[kFadeSpan];
+      for (long x = 0; x < width; x += kFadeSpan) {
+        const long count = std::min(kFadeSpan, width - x);
+        FadeRow(from + x, faded, count, percent);
+        CompositeRowByAlpha(faded, under + x, out + x, int(count));
+      }
     }
   });
   return true;

@@ -77,6 +77,8 @@ float EffectDissolveFilter::SettledParam(uint32_t id, float min, float max, floa
   return Settled(GetParamFloat(id), min, max, dephault);
 }
 
+bool EffectDissolveFilter::LaysFilterApplyMode() { return ModeOfItem(GetOption(kFilterApplyModeID)) != kApplyNormal; }
+
 void EffectDissolveFilter::ComposeFilterApplyMode(const PixWorld& input, const PixWorld& output, float strength) {
   const PixelApplyMode mode = ModeOfItem(GetOption(kFilterApplyModeID));
   if (mode == kApplyNormal) return;

@@ -115,6 +115,8 @@ class EffectDissolveFilter : public FamilyIdentityFrame<FamilyFilter, effectdiss
   // "Filter Apply Mode" (0x840027) laid over input into output with "Filter Apply Mix" ramped
   // by strength; "Normal" lays nothing.
   void ComposeFilterApplyMode(const PixWorld& input, const PixWorld& output, float strength);
+  // Whether ComposeFilterApplyMode lays anything ("Filter Apply Mode" other than "Normal").
+  bool LaysFilterApplyMode();
 
  private:
   // Render's steps; a working image refused throws LException, which Render hands on as the

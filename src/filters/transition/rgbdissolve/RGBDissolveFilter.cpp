@@ -174,9 +174,12 @@ PF_Err RGBDissolveFilter::Render(const PixWorld &source, const PixWorld &dest) {
   const float g = RemapPctDone(p, kGreenFirstID, mReverseEaseCurves, true);
   const float b = RemapPctDone(p, kBlueFirstID, mReverseEaseCurves, true);
   try {
-    RGBMix mix(source, source, *reveal, dest, ChannelMixBlock(r, g, b, p), 0,
-               nullptr);
-    mix.Render(nullptr);
+    // The rows at once where they suffice, without the mixer's scratch copy of the layer.
+    CompositeDataBlock block = ChannelMixBlock(r, g, b, p);
+    block.noScratch = 1;
+    RGBMix mix(source, source, *reveal, dest, block, 0, nullptr);
+    if (!mix.RenderRows(GetHost()))
+      mix.Render(nullptr);
   } catch (const LException &e) {
     throw int(e.GetErrorCode());
   }

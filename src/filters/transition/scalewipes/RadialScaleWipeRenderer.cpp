@@ -139,6 +139,8 @@ bool RadialScaleWipeRenderer::Render() {
     case RingFrame::kRows:
       break;
   }
+  // The source is read only while the rows are drawn.
+  if (mResampler != nullptr) mResampler->KeepRowOpacity();
   KRVRenderProcess process(GetHost(), this, false);
   return process.Process();
 }

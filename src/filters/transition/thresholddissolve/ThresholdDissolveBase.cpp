@@ -41,10 +41,16 @@ bool ThresholdDissolveBase::RenderFilter(const FilterStep& step) {
   }
   ThresholdParams params;
   FillThresholdParams(params);
+  const float mixBack = WholeAmountInBuild(256.0f * k);
+  if (mPixelChooserMap == nullptr && !LaysFilterApplyMode() && &input != &output) {
+    // Nothing to lay between the threshold and the plain mix back: one pass does both.
+    Threshold::RenderMixedBack(GetHost(), input, output, params, mixBack);
+    return GetErrorStatus() != 0;
+  }
   Threshold::Render(GetHost(), input, output, params);
   if (GetErrorStatus() != 0) return true;
 
   ComposeFilterApplyMode(input, output, s);
-  if (!StopRequested()) MixTowardSource(input, output, WholeAmountInBuild(256.0f * k), MixKind::kAlphaAware, true);
+  if (!StopRequested()) MixTowardSource(input, output, mixBack, MixKind::kAlphaAware, true);
   return false;
 }
