@@ -136,6 +136,8 @@
 #include "filters/particle/rain/RainFilter.h"
 #include "filters/particle/snow/SnowFilter.h"
 #include "filters/particle/mrmercury/MrMercuryObsoleteFilter.h"
+#include "filters/transition/difference/BlendWipeFilter.h"
+#include "filters/transition/difference/LimitBlendFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -272,6 +274,8 @@ const int32_t kFilters[] = {
     RainFilterNS::kFilterID,
     SnowFilterNS::kFilterID,
     MrMercuryFilterObsNS::kFilterID,
+    LimitBlendFilterNS::kFilterID,
+    BlendWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -382,6 +386,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDaridarObs = BubblesFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVoZizevidObs = MrMercuryFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDifferenceBlend = LimitBlendFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDifferenceWipe = BlendWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
