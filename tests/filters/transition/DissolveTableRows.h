@@ -1,5 +1,5 @@
 // A dissolve table's rows against their transcription: identifier, name, flags, count,
-// items, and the default only the layer to reveal carries (-1).
+// items, and the default only the layers to reveal carry (-1).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,8 +39,10 @@ inline void ExpectRows(std::span<const AEParamInfo> table, const std::vector<Row
     } else {
       EXPECT_STREQ(table[i].mText, rows[i].items);
     }
-    EXPECT_EQ(table[i].mHasDefault, rows[i].id == 0x71003f ? 1 : 0);
-    EXPECT_EQ(table[i].mDefault, rows[i].id == 0x71003f ? 0xFFFFFFFFu : 0u);
+    // The layers to reveal (and the difference filters' layer) default to none.
+    const bool layer = rows[i].id == 0x71003f || rows[i].id == 0x790038;
+    EXPECT_EQ(table[i].mHasDefault, layer ? 1 : 0);
+    EXPECT_EQ(table[i].mDefault, layer ? 0xFFFFFFFFu : 0u);
   }
 }
 

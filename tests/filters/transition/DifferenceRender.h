@@ -1,0 +1,82 @@
+// One render of "KRV Difference Blend" or "KRV Difference Wipe" through the test host: the
+// source and, where given, the second layer (0x790038) bound, the settings applied, the
+// output's pixels read back; pictures as images for running the limiter directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "DifferenceReference.h"
+#include "DissolvePixels.h"
+#include "DissolveRender.h"
+#include "filters/FilterHostFixture.h"
+#include "filters/color/ColorTestSupport.h"
+#include "image/PixWorld.h"
+
+namespace differencetest {
+
+inline constexpr uint32_t kSecondLayerID = 0x790038;
+
+inline dissolvetest::Rendered Render(int32_t id, const colortest::Picture& source, const colortest::Picture* second,
+                                     const dissolvetest::Setting& set) {
+  filtertest::HostedFilter hosted{uint32_t(id)};
+  hosted.BindSource(colortest::LayerOf(source));
+  EXPECT_EQ(hosted.dispatcher.Setup(), 0);
+  if (second != nullptr)
+    hosted.effect.Params().BindLayer(hosted.IndexOf(kSecondLayerID),
+                                     std::make_shared<testhost::LayerSource>(colortest::LayerOf(*second)));
+  set(hosted);
+  testhost::OwnedWorld out;
+  dissolvetest::Rendered r;
+  r.err = hosted.Render(out);
+  r.pixels = colortest::PixelsOf(out);
+  r.width = int(out.World().width);
+  out.Release();
+  hosted.Finish();
+  return r;
+}
+
+// The upper picture limited against the lower one by the direct evaluation.
+inline std::vector<Channels> Expected(const colortest::Picture& lower, const colortest::Picture& upper, double limit,
+                                      double slope, bool combined) {
+  std::vector<Channels> out;
+  for (size_t i = 0; i < lower.pixels.size(); ++i)
+    out.push_back(Limited(Of(lower.pixels[i]), Of(upper.pixels[i]), limit, slope, combined));
+  return out;
+}
+
+inline void ExpectNear(const std::vector<Pix>& got, const std::vector<Channels>& want, double tol) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Channels g = Of(got[i]);
+    EXPECT_NEAR(g.a, want[i].a, tol);
+    EXPECT_NEAR(g.r, want[i].r, tol);
+    EXPECT_NEAR(g.g, want[i].g, tol);
+    EXPECT_NEAR(g.b, want[i].b, tol);
+  }
+}
+
+inline bool SameBits(const std::vector<Pix>& a, const std::vector<Pix>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Pix)) == 0;
+}
+
+// Pictures that differ from each other by every amount: an opaque ramp and a varied one with
+// some transparency.
+inline colortest::Picture Lower(int w, int h) {
+  return colortest::MakePicture(w, h, [=](int x, int y) {
+    return dissolvetest::MakePix(1, double((x * 7 + y * 3) % 11) / 10.3, double(y) / (h + 1.7), 0.93 - 0.021 * x);
+  });
+}
+inline colortest::Picture Upper(int w, int h) {
+  return colortest::MakePicture(w, h, [=](int x, int y) {
+    const double a = x % 4 == 0 ? 0.0 : x % 4 == 1 ? 0.5 : 1.0;
+    return dissolvetest::MakePix(a, double((x * 5 + y) % 13) / 12.4, double((y * 3) % 7) / 6.3, 0.21 + 0.027 * x);
+  });
+}
+
+}  // namespace differencetest
