@@ -35,16 +35,11 @@ using dissolvetest::Setting;
 using filtertest::HostedFilter;
 
 constexpr bool kInteger = BuildTraits::kIsInteger;
-const double kTol = kInteger ? 1.0 / dissolvetest::kWhite + 1e-9 : 2e-6;
-constexpr int kW = 23, kH = 9;
+using differencetest::kH;
+using differencetest::kTol;
+using differencetest::kW;
 
-class DifferenceBlend : public filtertest::FilterHostTest {
- protected:
-  void TearDown() override {
-    MPSetProcessorsForTesting(0);
-    FilterHostTest::TearDown();
-  }
-};
+using DifferenceBlend = differencetest::DifferenceTest;
 
 Rendered RenderWith(const Picture& source, const Picture* blend, const Setting& set) {
   return differencetest::Render(lb::kFilterID, source, blend, set);
@@ -248,16 +243,8 @@ TEST_F(DifferenceBlend, DamagedValuesAndLayers) {
       }
     }
   const Picture wide = Upper(40, 3), one = Upper(1, 1);
-  const float inf = std::numeric_limits<float>::infinity();
-  const Picture wild = colortest::MakePicture(kW, kH, [&](int x, int y) {
-    Pix p = dissolvetest::MakePix(1, 0.5, 0.5, 0.5);
-    if constexpr (!kInteger) {
-      const float v[] = {std::nanf(""), inf, -inf, 1e30f};
-      p.red = v[x % 4];
-      p.alpha = v[(x + y) % 4];
-    }
-    return p;
-  });
+
+  const Picture wild = differencetest::WildPicture(kW, kH);
   for (const Picture* layer : {&wide, &one, &wild})
     for (int mode : {0, 1}) {
       const Rendered r = RenderWith(source, layer, [&](HostedFilter& h) { h.SetPopup(lb::kBlendModeID, mode); });
@@ -269,15 +256,13 @@ TEST_F(DifferenceBlend, DamagedValuesAndLayers) {
 TEST_F(DifferenceBlend, OneAndSixteenWorkersGiveTheSameBits) {
   const Picture source = Lower(61, 77), blend = Upper(61, 77);
   for (int mode : {0, 1}) {
-    auto render = [&](unsigned workers) {
-      MPSetProcessorsForTesting(workers);
+    SCOPED_TRACE(mode);
+    differencetest::ExpectSameOnWorkers([&] {
       return RenderWith(source, &blend, [&](HostedFilter& h) {
         h.SetPopup(lb::kBlendModeID, mode);
         h.SetSlider(lb::kBlendLimitID, 30);
       });
-    };
-    const Rendered one = render(1), many = render(16);
-    EXPECT_TRUE(differencetest::SameBits(one.pixels, many.pixels)) << mode;
+    });
   }
 }
 

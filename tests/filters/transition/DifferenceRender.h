@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "DifferenceReference.h"
 #include "DissolvePixels.h"
 #include "DissolveRender.h"
+#include "compat/Multiprocessing.h"
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
 #include "image/PixWorld.h"
@@ -20,6 +24,19 @@
 namespace differencetest {
 
 inline constexpr uint32_t kSecondLayerID = 0x790038;
+
+// One level in the integer builds (the direct evaluation is not rounded), float's own error.
+inline const double kTol = BuildTraits::kIsInteger ? 1.0 / dissolvetest::kWhite + 1e-9 : 2e-6;
+inline constexpr int kW = 23, kH = 9;
+
+// The tests of both filters; the worker count is put back after each.
+class DifferenceTest : public filtertest::FilterHostTest {
+ protected:
+  void TearDown() override {
+    MPSetProcessorsForTesting(0);
+    FilterHostTest::TearDown();
+  }
+};
 
 inline dissolvetest::Rendered Render(int32_t id, const colortest::Picture& source, const colortest::Picture* second,
                                      const dissolvetest::Setting& set) {
@@ -77,6 +94,31 @@ inline colortest::Picture Upper(int w, int h) {
     const double a = x % 4 == 0 ? 0.0 : x % 4 == 1 ? 0.5 : 1.0;
     return dissolvetest::MakePix(a, double((x * 5 + y) % 13) / 12.4, double((y * 3) % 7) / 6.3, 0.21 + 0.027 * x);
   });
+}
+
+// A grey picture whose float pixels carry not-a-number, both infinities and 1e30 in one colour
+// channel and in alpha (a plain grey in the integer builds).
+inline colortest::Picture WildPicture(int w, int h) {
+  return colortest::MakePicture(w, h, [](int x, int y) {
+    Pix p = dissolvetest::MakePix(1, 0.5, 0.5, 0.5);
+    if constexpr (!BuildTraits::kIsInteger) {
+      const float inf = std::numeric_limits<float>::infinity();
+      const float v[] = {std::nanf(""), inf, -inf, 1e30f};
+      p.green = v[x % 4];
+      p.alpha = v[(x + y) % 4];
+    }
+    return p;
+  });
+}
+
+// The same picture with 1 and with 16 workers, bit for bit.
+inline void ExpectSameOnWorkers(const std::function<dissolvetest::Rendered()>& render) {
+  MPSetProcessorsForTesting(1);
+  const dissolvetest::Rendered one = render();
+  MPSetProcessorsForTesting(16);
+  const dissolvetest::Rendered many = render();
+  MPSetProcessorsForTesting(0);
+  EXPECT_TRUE(SameBits(one.pixels, many.pixels));
 }
 
 }  // namespace differencetest

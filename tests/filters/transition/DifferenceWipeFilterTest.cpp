@@ -36,16 +36,11 @@ using dissolvetest::Setting;
 using filtertest::HostedFilter;
 
 constexpr bool kInteger = BuildTraits::kIsInteger;
-const double kTol = kInteger ? 1.0 / dissolvetest::kWhite + 1e-9 : 2e-6;
-constexpr int kW = 23, kH = 9;
+using differencetest::kH;
+using differencetest::kTol;
+using differencetest::kW;
 
-class DifferenceWipe : public filtertest::FilterHostTest {
- protected:
-  void TearDown() override {
-    MPSetProcessorsForTesting(0);
-    FilterHostTest::TearDown();
-  }
-};
+using DifferenceWipe = differencetest::DifferenceTest;
 
 Rendered RenderWith(const Picture& source, const Picture* incoming, const Setting& set) {
   return differencetest::Render(bw::kFilterID, source, incoming, set);
@@ -55,22 +50,16 @@ TEST_F(DifferenceWipe, TableRowForRow) {
   const std::span<const AEParamInfo> table = bw::sParamArray();
   ASSERT_EQ(table.size(), 16u);
   EXPECT_STREQ(table[1].mName, "KRV Difference Wipe");
-  const std::vector<dissolvetest::Row> rows = {
+  const std::vector<dissolvetest::Row> rows = dissolvetest::Joined({
       {0x84002e, "Show Overlay Controls", 0x2, 0, ""},
       {0x710038, "Animation", 0x20, 2, "Auto|Pct. Done"},
-      {0x7100b0, "Animation Tuning", 0x20, 2, nullptr},
-      {0x7100af, "View Ease Curve", 0x20, 2, ""},
-      {0x7100ab, "Hold In", 0x2, 1, nullptr},
-      {0x7100ac, "Hold Out", 0x2, 1, nullptr},
-      {0x7100ad, "Ease In", 0x2, 1, nullptr},
-      {0x7100ae, "Ease Out", 0x2, 1, nullptr},
-      {0x7100b1, "", 0x20, 2, nullptr},
+  }, dissolvetest::kTuningRows, {
       {0x710039, "Percent Done", 0x800, 2, nullptr},
       {0x790038, "Layer to Reveal", 0x20, 0, nullptr},
       {0x790036, "Mix Back Slope", 0x20, 2, nullptr},
       {0x790037, "Blend Mode", 0x20, 2, "RGB Independent|RGB Combined"},
       {0x790039, "Blend Order", 0x20, 2, "Incoming on Top|Outgoing on Top"},
-  };
+  });
   dissolvetest::ExpectRows(table.subspan(2), rows);
 }
 
@@ -215,17 +204,8 @@ TEST_F(DifferenceWipe, DamagedValuesAndLayers) {
                                      kTol);
         }
       }
-  const float inf = std::numeric_limits<float>::infinity();
   const Picture wide = Upper(40, 3), one = Upper(1, 1);
-  const Picture wild = colortest::MakePicture(kW, kH, [&](int x, int y) {
-    Pix p = dissolvetest::MakePix(1, 0.5, 0.5, 0.5);
-    if constexpr (!kInteger) {
-      const float v[] = {std::nanf(""), inf, -inf, 1e30f};
-      p.green = v[x % 4];
-      p.alpha = v[(x + y) % 4];
-    }
-    return p;
-  });
+  const Picture wild = differencetest::WildPicture(kW, kH);
   for (const Picture* layer : {&wide, &one, &wild})
     for (int order : {0, 1}) {
       const Rendered r = RenderWith(outgoing, layer, [&](HostedFilter& h) { h.SetPopup(bw::kBlendOrderID, order); });
@@ -236,15 +216,13 @@ TEST_F(DifferenceWipe, DamagedValuesAndLayers) {
 TEST_F(DifferenceWipe, OneAndSixteenWorkersGiveTheSameBits) {
   const Picture outgoing = Lower(61, 77), incoming = Upper(61, 77);
   for (int order : {0, 1}) {
-    auto render = [&](unsigned workers) {
-      MPSetProcessorsForTesting(workers);
+    SCOPED_TRACE(order);
+    differencetest::ExpectSameOnWorkers([&] {
       return RenderWith(outgoing, &incoming, [&](HostedFilter& h) {
         PctDone(h, 40);
         h.SetPopup(bw::kBlendOrderID, order);
       });
-    };
-    const Rendered one = render(1), many = render(16);
-    EXPECT_TRUE(differencetest::SameBits(one.pixels, many.pixels)) << order;
+    });
   }
 }
 

@@ -25,6 +25,24 @@ inline constexpr const char* kModes =
     "Difference X 4|Add|Subtract|Overlay|Soft Light|Hard Light|Hue|Saturation|Color|Lightness|Boost Expo 1|"
     "Boost Expo 2|Boost Eq Power +|Boost Eq Power -|Boost Bias|50 50 Mix";
 
+// The "Animation Tuning" group, from its start to its end.
+inline const std::vector<Row> kTuningRows = {
+    {0x7100b0, "Animation Tuning", 0x20, 2, nullptr},
+    {0x7100af, "View Ease Curve", 0x20, 2, ""},
+    {0x7100ab, "Hold In", 0x2, 1, nullptr},
+    {0x7100ac, "Hold Out", 0x2, 1, nullptr},
+    {0x7100ad, "Ease In", 0x2, 1, nullptr},
+    {0x7100ae, "Ease Out", 0x2, 1, nullptr},
+    {0x7100b1, "", 0x20, 2, nullptr},
+};
+
+// Runs of rows one after the other.
+inline std::vector<Row> Joined(std::vector<Row> head, const std::vector<Row>& middle, const std::vector<Row>& tail) {
+  head.insert(head.end(), middle.begin(), middle.end());
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
 // The first rows.size() rows of table.
 inline void ExpectRows(std::span<const AEParamInfo> table, const std::vector<Row>& rows) {
   ASSERT_GE(table.size(), rows.size());
