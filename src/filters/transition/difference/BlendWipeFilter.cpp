@@ -130,9 +130,8 @@ PF_Err BlendWipeFilter::Render(const PixWorld& source, const PixWorld& dest) {
   if (!(slope > LimitBlendFilterNS::kLeastSlope)) slope = LimitBlendFilterNS::kLeastSlope;
   const LimitMode mode = GetOption(kBlendModeID) == 1 ? kLimitRGBCombined : kLimitRGBIndependent;
   const bool outgoingOnTop = GetOption(kBlendOrderID) == 1;
-  (outgoingOnTop ? source : incoming).CopyTo(dest);
-  MixPixMapsThresholdDeviationSlope(outgoingOnTop ? incoming : source, dest, WipeLimit(p, outgoingOnTop), slope, mode,
-                                    host);
+  MixPixMapsThresholdDeviationSlope(outgoingOnTop ? incoming : source, outgoingOnTop ? source : incoming, dest,
+                                    WipeLimit(p, outgoingOnTop), slope, mode, host);
   return PF_Err(GetErrorStatus());
 }
 

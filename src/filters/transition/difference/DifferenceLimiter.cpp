@@ -53,15 +53,15 @@ DifferenceLimits DifferenceLimitsOf(float limit, float slope, LimitMode mode) {
 }
 
 MixPixMapsTDSRenderer::MixPixMapsTDSRenderer(const PixWorld& a, const PixWorld& b, float limit, float slope,
-                                             LimitMode mode, Host* host)
-    : SimpleMPRenderer(&a, &b, host, false), mCombined(mode == kLimitRGBCombined) {
+                                             LimitMode mode, Host* host, const PixWorld* upper)
+    : SimpleMPRenderer(&a, &b, host, false), mUpper(upper != nullptr ? upper : &b), mCombined(mode == kLimitRGBCombined) {
   const DifferenceLimits limits = DifferenceLimitsOf(limit, slope, mode);
   mLimit = limits.inner;
   mOuter = limits.outer;
   // Only what both images hold.
-  const bool readable = a.GetBaseAddress() != nullptr;
-  mWidth = readable ? std::min<int32_t>(mWidth, int32_t(a.GetWidth())) : 0;
-  mHeight = readable ? std::min<int32_t>(mHeight, int32_t(a.GetHeight())) : 0;
+  const bool readable = a.GetBaseAddress() != nullptr && mUpper->GetBaseAddress() != nullptr;
+  mWidth = readable ? std::min({mWidth, int32_t(a.GetWidth()), int32_t(mUpper->GetWidth())}) : 0;
+  mHeight = readable ? std::min({mHeight, int32_t(a.GetHeight()), int32_t(mUpper->GetHeight())}) : 0;
 }
 
 bool MixPixMapsTDSRenderer::Render() {
@@ -74,13 +74,14 @@ void MixPixMapsTDSRenderer::RenderLine(uint32_t line) {
   const int y = int(line);
   if (y < 0 || y >= mHeight) return;
   const Pix* a = mSource->Line(y).pixels;
+  const Pix* upper = mUpper->Line(y).pixels;
   Pix* b = mDestination->Line(y).pixels;
   const float L = mLimit, O = mOuter;
   for (int x = 0; x < mWidth; ++x) {
-    Pix& q = b[x];
+    Pix q = upper[x];
     const Pix& p = a[x];
     if (q.alpha == 0) {
-      q = p;
+      b[x] = p;
       continue;
     }
     const float ac[3] = {Fraction(p.red), Fraction(p.green), Fraction(p.blue)};
@@ -89,7 +90,7 @@ void MixPixMapsTDSRenderer::RenderLine(uint32_t line) {
       const float d = std::fabs(bc[0] - ac[0]) + std::fabs(bc[1] - ac[1]) + std::fabs(bc[2] - ac[2]);
       if (!(d <= L)) {
         if (d >= O) {
-          q = p;
+          b[x] = p;
           continue;
         }
         // L < d < O here (or a value that is not a number).
@@ -116,15 +117,21 @@ void MixPixMapsTDSRenderer::RenderLine(uint32_t line) {
     q.green = Level(bc[1]);
     q.blue = Level(bc[2]);
     q.alpha = p.alpha;
+    b[x] = q;
   }
 }
 
 void MixPixMapsThresholdDeviationSlope(const PixWorld& a, const PixWorld& b, float limit, float slope, LimitMode mode,
                                        Host* host) {
+  MixPixMapsThresholdDeviationSlope(a, b, b, limit, slope, mode, host);
+}
+
+void MixPixMapsThresholdDeviationSlope(const PixWorld& a, const PixWorld& upper, const PixWorld& out, float limit,
+                                       float slope, LimitMode mode, Host* host) {
   if (!(limit >= kLeastDifferenceLimit)) {
-    a.CopyTo(b);
+    a.CopyTo(out);
     return;
   }
-  MixPixMapsTDSRenderer renderer(a, b, StretchedDifferenceLimit(limit), slope, mode, host);
+  MixPixMapsTDSRenderer renderer(a, out, StretchedDifferenceLimit(limit), slope, mode, host, &upper);
   renderer.Render();
 }

@@ -34,15 +34,18 @@ struct DifferenceLimits {
 // outer limit has the angle slope × 90°; slope 1 or more falls back at once.
 DifferenceLimits DifferenceLimitsOf(float limit, float slope, LimitMode mode);
 
-// The limiter's lines: B changed in place, A read; both of one size.
+// The limiter's lines: B changed in place, A read; both of one size. With an upper image apart,
+// B is written from it instead (the same pixels as limiting a copy of it in place).
 class MixPixMapsTDSRenderer : public SimpleMPRenderer {
  public:
-  MixPixMapsTDSRenderer(const PixWorld& a, const PixWorld& b, float limit, float slope, LimitMode mode, Host* host);
+  MixPixMapsTDSRenderer(const PixWorld& a, const PixWorld& b, float limit, float slope, LimitMode mode, Host* host,
+                        const PixWorld* upper = nullptr);
   void RenderLine(uint32_t line) override;
   using SimpleMPRenderer::RenderLine;
   // Every line of B; true when the render was stopped.
   bool Render();
 
+  const PixWorld* mUpper;  // B's pixels before the limiter
   float mLimit;  // L, a fraction of white
   float mOuter;  // O ≥ L
   bool mCombined;
@@ -52,3 +55,7 @@ class MixPixMapsTDSRenderer : public SimpleMPRenderer {
 // kLeastDifferenceLimit (or not a number) copies A into B.
 void MixPixMapsThresholdDeviationSlope(const PixWorld& a, const PixWorld& b, float limit, float slope, LimitMode mode,
                                        Host* host);
+// The same with B's pixels read from `upper` and the result written to `out` (which may be
+// `upper`): no copy of the upper image first.
+void MixPixMapsThresholdDeviationSlope(const PixWorld& a, const PixWorld& upper, const PixWorld& out, float limit,
+                                       float slope, LimitMode mode, Host* host);

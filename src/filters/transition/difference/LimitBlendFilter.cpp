@@ -142,12 +142,14 @@ PF_Err LimitBlendFilter::Render(const PixWorld& source, const PixWorld& dest) {
     source.CopyTo(dest);
     return PF_Err(GetErrorStatus());
   }
+  // The upper image limited against the lower one straight into dest (the pixels of limiting
+  // a copy of it in place).
   const PixWorld& blend = layer.World();
-  (sourceOnTop ? source : blend).CopyTo(dest);
+  const PixWorld& above = sourceOnTop ? source : blend;
   const PixWorld& below = sourceOnTop ? blend : source;
   // Not a number counts as the least slope too.
   if (!(slope > kLeastSlope)) slope = kLeastSlope;
-  MixPixMapsThresholdDeviationSlope(below, dest, limit, slope, mode, GetHost());
+  MixPixMapsThresholdDeviationSlope(below, above, dest, limit, slope, mode, GetHost());
 
   // "Normal" leaves the limited image as it is, whatever "Apply Mix".
   const PixelApplyMode applyMode = ConvertCompositeApplyMode(CompositeApplyMode(int(GetOption(applymode::kApplyModeID))));
