@@ -10,6 +10,8 @@
 #include "filters/transition/difference/LimitBlendFilter.h"
 #include "support/CompareInterleaved.h"
 #include "support/FilterRenderTimer.h"
+#include "support/OpenCvView.h"
+#include "support/RowBands.h"
 #include "support/UhdRgbaImage.h"
 
 namespace {
@@ -24,16 +26,12 @@ void BM_DifferenceBlendAgainstAbsdiff(benchmark::State& state) {
   krvbench::FillOpaqueRandomImage(blend);
   krvbench::FilterRenderTimer timer(LimitBlendFilterNS::kFilterID, source, {});
   timer.BindLayer("Blend Layer", blend);
-  const cv::Mat in(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes()));
-  const cv::Mat second(kH, kW, CV_32FC4, blend.GetBaseAddress(), size_t(blend.GetRowBytes()));
+  const cv::Mat in = krvbench::AsMat(source), second = krvbench::AsMat(blend);
   cv::Mat out(kH, kW, CV_32FC4);
   const auto reference = [&] {
-    cv::parallel_for_(cv::Range(0, kBands), [&](const cv::Range& bands) {
-      for (int b = bands.start; b < bands.end; ++b) {
-        const cv::Range rows(kH * b / kBands, kH * (b + 1) / kBands);
-        cv::Mat o = out.rowRange(rows);
-        cv::absdiff(in.rowRange(rows), second.rowRange(rows), o);
-      }
+    krvbench::ForRowBands(kH, kBands, [&](const cv::Range& rows) {
+      cv::Mat o = out.rowRange(rows);
+      cv::absdiff(in.rowRange(rows), second.rowRange(rows), o);
     });
   };
   for (auto _ : state) {
