@@ -22,6 +22,7 @@
 #include "pixelops/blend/PixMapApply.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
+#include "ui/OverlayColors.h"
 
 namespace {
 
@@ -120,6 +121,13 @@ TEST_F(DifferenceBlend, AnswersAndDescriptions) {
   EXPECT_EQ(map.Find(0x790038)->mDefaultValue.Bits(), 0xFFFFFFFFu);
   EXPECT_EQ(map.Find(0x84002e)->mDefaultValue.Bits(), 1u);
   EXPECT_TRUE(map.Find(0x9b0001).has_value()) << "the Compare group is described";
+  // The handles of "Blend Limit" and "Mix Back Slope", only with "Show Overlay Controls".
+  const std::vector<differencetest::Handle> handles = differencetest::Handles(hosted);
+  ASSERT_EQ(handles.size(), 2u);
+  differencetest::ExpectHandle(handles[0], lb::kBlendLimitID, kOverlayColorRed, 15.0f);
+  differencetest::ExpectHandle(handles[1], lb::kMixBackSlopeID, kOverlayColorBlue, -15.0f);
+  hosted.SetCheckbox(0x84002e, false);
+  EXPECT_TRUE(differencetest::Handles(hosted).empty());
   hosted.Finish();
   distorttest::ExpectTrackerDrives(lb::kFilterID, "None|PixelChooser", {0, 0x610005});
 }

@@ -20,6 +20,7 @@
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
 #include "image/PixWorld.h"
+#include "ui/ContainerOverlay.h"
 
 namespace differencetest {
 
@@ -119,6 +120,38 @@ inline void ExpectSameOnWorkers(const std::function<dissolvetest::Rendered()>& r
   const dissolvetest::Rendered many = render();
   MPSetProcessorsForTesting(0);
   EXPECT_TRUE(SameBits(one.pixels, many.pixels));
+}
+
+// The handles a filter registers: parameter, colour, angle and centre of each.
+struct Handle {
+  int param;
+  Pix32 colour;
+  float angle;
+  int centre;
+};
+class HandleRecorder : public ContainerOverlay {
+ public:
+  using ContainerOverlay::ContainerOverlay;
+  void AddXYMasterOverlay(int param, Pix32 colour, float angle, int centre, Vector2) override {
+    handles.push_back({param, colour, angle, centre});
+  }
+  std::vector<Handle> handles;
+};
+inline std::vector<Handle> Handles(filtertest::HostedFilter& hosted) {
+  std::vector<Handle> handles;
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    HandleRecorder recorder(nullptr, shell);
+    shell.RegisterGenericWidgets(nullptr, recorder);
+    handles = recorder.handles;
+  });
+  return handles;
+}
+inline void ExpectHandle(const Handle& h, uint32_t param, Pix32 colour, float angle) {
+  EXPECT_EQ(h.param, int(param));
+  EXPECT_TRUE(h.colour.alpha == colour.alpha && h.colour.red == colour.red && h.colour.green == colour.green &&
+              h.colour.blue == colour.blue);
+  EXPECT_EQ(h.angle, angle);
+  EXPECT_EQ(h.centre, -1);
 }
 
 }  // namespace differencetest

@@ -20,6 +20,7 @@
 #include "params/ParamDescription.h"
 #include "shell/FilterShell.h"
 #include "shell/registry/AERegistry.h"
+#include "ui/OverlayColors.h"
 
 using namespace transitionparams;
 
@@ -100,7 +101,14 @@ TEST_F(DifferenceWipe, AnswersDescriptionsAndSupervision) {
     EXPECT_EQ(hosted.Enabled(kPercentDoneID), animation == 1);
     EXPECT_EQ(hosted.Enabled(kHoldInID), animation == 0);
     EXPECT_TRUE(hosted.Enabled(bw::kLayerToRevealID));
+    // "Percent Done"'s handle only in "Pct. Done"; "Mix Back Slope"'s always.
+    const std::vector<differencetest::Handle> handles = differencetest::Handles(hosted);
+    ASSERT_EQ(handles.size(), animation == 1 ? 2u : 1u);
+    if (animation == 1) differencetest::ExpectHandle(handles[0], kPercentDoneID, kOverlayColorRed, 0.0f);
+    differencetest::ExpectHandle(handles.back(), bw::kMixBackSlopeID, kOverlayColorBlue, -15.0f);
   }
+  hosted.SetCheckbox(0x84002e, false);
+  EXPECT_TRUE(differencetest::Handles(hosted).empty());
   hosted.Finish();
 }
 
