@@ -142,6 +142,8 @@
 #include "filters/particle/zizivaruri/PixelPollyFilter.h"
 #include "filters/time/forcemotionblur/ForceMotionBlurFilter.h"
 #include "filters/time/widetime/WideTimeFilter.h"
+#include "filters/transition/difference/BlendWipeFilter.h"
+#include "filters/transition/difference/LimitBlendFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -284,6 +286,8 @@ const int32_t kFilters[] = {
     ForceMotionBlurFilterNS::kFilterID,
     JawsFilterNS::kFilterID,
     ImageWipeFilterNS::kFilterID,
+    LimitBlendFilterNS::kFilterID,
+    BlendWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -399,6 +403,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDedirOridizIzad = ForceMotionBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedJaws = JawsFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedImageWipe = ImageWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDifferenceBlend = LimitBlendFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDifferenceWipe = BlendWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

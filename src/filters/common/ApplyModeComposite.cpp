@@ -1,5 +1,6 @@
 #include "filters/common/ApplyModeComposite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "image/BuildPixel.h"
@@ -15,6 +16,16 @@ float ApplyMixWeight(float applyMix, MixWeight form) {
   float weight = applyMix * 2.56f;
   if constexpr (BuildTraits::kIsInteger) weight = std::trunc(weight);
   return weight;
+}
+
+ApplyAmount ApplyMixShare(float applyMix) {
+  const float share = float(double(applyMix) * 2.56 * 0.00390625);
+  if (!(share > 0.0f)) return ApplyAmount(0);
+  if constexpr (BuildTraits::kIsInteger) {
+    return ApplyAmount(std::lround(double(std::min(share, 1.0f)) * double(kApplyAmountFull)));
+  } else {
+    return std::min(share, 1.0f);
+  }
 }
 
 void ComposeApplyMode(const PixWorld& source, const PixWorld& dest, int applyModeItem, float applyMix,

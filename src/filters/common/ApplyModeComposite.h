@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pixelops/blend/ApplyPixelLine.h"
 #include "pixelops/blend/PixelApplyMode.h"
 
 class PixWorld;
@@ -30,6 +31,11 @@ enum class MixWeight {
 
 // The weight of "Apply Mix" in 256ths.
 float ApplyMixWeight(float applyMix, MixWeight form);
+
+// "Apply Mix" (0 to 100) as PixMapApply's share of the mode, × 2.56 / 256 in double precision:
+// at most full, 0 for a share that is not positive; whole steps of the build's amount in the
+// integer builds.
+ApplyAmount ApplyMixShare(float applyMix);
 
 // Lays dest (the filter's result) over source into dest in the "Apply Mode" item's mode,
 // weighted by "Apply Mix". "Normal" lays nothing: the weight has no effect there.

@@ -93,16 +93,10 @@ TEST_F(SuperDissolve, TableRowForRow) {
     EXPECT_EQ(table[i].mNumber, 2);
   }
   EXPECT_STREQ(table[1].mName, "KRV Super Dissolve");
-  const std::vector<dissolvetest::Row> rows = {
+  const std::vector<dissolvetest::Row> rows = dissolvetest::Joined({
       {0x84002e, "Show Overlay Controls", 0x2, 0, ""},
       {0x710038, "Animation", 0x20, 2, "Auto|Pct. Done"},
-      {0x7100b0, "Animation Tuning", 0x20, 2, nullptr},
-      {0x7100af, "View Ease Curve", 0x20, 2, ""},
-      {0x7100ab, "Hold In", 0x2, 1, nullptr},
-      {0x7100ac, "Hold Out", 0x2, 1, nullptr},
-      {0x7100ad, "Ease In", 0x2, 1, nullptr},
-      {0x7100ae, "Ease Out", 0x2, 1, nullptr},
-      {0x7100b1, "", 0x20, 2, nullptr},
+  }, dissolvetest::kTuningRows, {
       {0x710039, "Percent Done", 0x800, 2, nullptr},
       {0x71003f, "Layer to Reveal", 0x20, 0, nullptr},
       {0x7100bf, "Apply Mode", 0x20, 27, dissolvetest::kModes},
@@ -113,7 +107,7 @@ TEST_F(SuperDissolve, TableRowForRow) {
       {0x7100c5, "Gamma", 0x20, 1, nullptr},
       {0x7100c6, "Output Black", 0x20, 1, nullptr},
       {0x7100c7, "Output White", 0x20, 1, nullptr},
-  };
+  });
   dissolvetest::ExpectRows(table.subspan(2), rows);
 }
 

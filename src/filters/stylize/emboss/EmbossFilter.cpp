@@ -76,17 +76,6 @@ constexpr DescriptorRow kDescriptors[] = {
 
 TAEFilterRegistrar<EmbossFilter> sRegistrar(kFilterID);
 
-// "Apply Mix" as the composite's share of full, in the build's amount units.
-ApplyAmount ApplyMixAmount(float applyMix) {
-  const float share = float(double(applyMix) * 2.56 * 0.00390625);
-  if (!(share > 0.0f)) return ApplyAmount(0);
-  if constexpr (BuildTraits::kIsInteger) {
-    return ApplyAmount(std::lround(double(std::min(share, 1.0f)) * double(kApplyAmountFull)));
-  } else {
-    return std::min(share, 1.0f);
-  }
-}
-
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
@@ -141,7 +130,7 @@ PF_Err EmbossFilter::Render(const PixWorld& source, const PixWorld& dest) {
       renderer.Render();
     }
     const PixelApplyMode mode = ConvertCompositeApplyMode(CompositeApplyMode(GetOption(applymode::kApplyModeID)));
-    const ApplyAmount amount = ApplyMixAmount(GetFloatParam(applymode::kApplyMixID));
+    const ApplyAmount amount = applymode::ApplyMixShare(GetFloatParam(applymode::kApplyMixID));
     // "Normal", or no share of the mode, leaves the embossed picture as it is.
     if (mode != kApplyNormal && amount > ApplyAmount(0)) {
       PixMapApply composite(source, dest, mode, amount, kApplyAmountFull, 0);

@@ -100,12 +100,25 @@ std::vector<AEParamInfo> BuildTable() {
   return familytable::BuildParamTable(table);
 }
 
+// The frame keeps a reference to its identity: it lives as long as the module.
+const effectdissolve::Identity &IdentityRow();
+
 TAEFilterRegistrar<RGBDissolveFilter> sRegistrar(kFilterID);
 
 } // namespace
 
 const int32_t kRGBDissolveCheckOutParams[1] = {-1};
 const int32_t kRGBDissolveEZModeControls[1] = {-1};
+
+namespace {
+const effectdissolve::Identity &IdentityRow() {
+  static const effectdissolve::Identity sRow = plaindissolve::IdentityOf(kFilterID, kDisplayName,
+                                                    315, 26,
+                                                    kRGBDissolveEZModeControls,
+                                                    kRGBDissolveCheckOutParams);
+  return sRow;
+}
+} // namespace
 
 std::span<const AEParamInfo> sParamArray() {
   static const std::vector<AEParamInfo> sTable = BuildTable();
@@ -138,11 +151,7 @@ CompositeDataBlock ChannelMixBlock(float r, float g, float b, float p) {
 }
 
 RGBDissolveFilter::RGBDissolveFilter()
-    : PlainDissolveFilter(plaindissolve::IdentityOf(kFilterID, kDisplayName,
-                                                    315, 26,
-                                                    kRGBDissolveEZModeControls,
-                                                    kRGBDissolveCheckOutParams),
-                          sParamArray()) {
+    : PlainDissolveFilter(IdentityRow(), sParamArray()) {
   RGBDissolveFilter::InitParameterMap(GetParamDescription(), 0);
   WipeHelper::InitParameterMap(GetParamDescription(), 0);
 }

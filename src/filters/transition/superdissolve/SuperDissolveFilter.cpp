@@ -59,6 +59,9 @@ constexpr DissolveTableLayout kLayout{.displayName = kDisplayName,
                                       .extrasGroup = false,
                                       .chooser = std::nullopt};
 
+// The frame keeps a reference to its identity: it lives as long as the module.
+const effectdissolve::Identity &IdentityRow();
+
 TAEFilterRegistrar<SuperDissolveFilter> sRegistrar(kFilterID);
 
 PixelApplyMode ModeOfItem(unsigned item) {
@@ -69,6 +72,15 @@ PixelApplyMode ModeOfItem(unsigned item) {
 
 const int32_t kSuperDissolveCheckOutParams[1] = {-1};
 const int32_t kSuperDissolveEZModeControls[1] = {-1};
+
+namespace {
+const effectdissolve::Identity &IdentityRow() {
+  static const effectdissolve::Identity sRow = plaindissolve::IdentityOf(kFilterID, kDisplayName, 314, 21,
+                                    kSuperDissolveEZModeControls,
+                                    kSuperDissolveCheckOutParams);
+  return sRow;
+}
+} // namespace
 
 std::span<const AEParamInfo> sParamArray() { return DissolveTable<kLayout>(); }
 
@@ -101,11 +113,7 @@ LayeredCompositeDataBlock BlendBlock(const BlendSettings &s, float t) {
 }
 
 SuperDissolveFilter::SuperDissolveFilter()
-    : PlainDissolveFilter(
-          plaindissolve::IdentityOf(kFilterID, kDisplayName, 314, 21,
-                                    kSuperDissolveEZModeControls,
-                                    kSuperDissolveCheckOutParams),
-          sParamArray()) {
+    : PlainDissolveFilter(IdentityRow(), sParamArray()) {
   SuperDissolveFilter::InitParameterMap(GetParamDescription(), 0);
   WipeHelper::InitParameterMap(GetParamDescription(), 0);
 }
