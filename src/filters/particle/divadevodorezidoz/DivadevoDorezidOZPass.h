@@ -1,0 +1,64 @@
+// The band pass of "KRV Divadevo Dorezid OZ": every band walks every batch of the snapshot,
+// re-creates its particles (DivadevoDorezidOZEngine.h) and draws the ones that reach its
+// rows. Lit particles shade each output row with that row's own light, seeded from the row,
+// so the noise does not depend on how the rows were split among the jobs.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "filters/particle/divadevodorezidoz/DivadevoDorezidOZParams.h"
+#include "image/render/GenericXYProcess.h"
+
+class AreaResample;
+class Host;
+class KRVLight;
+class PixWorld;
+class PixWorldAccessor;
+
+namespace KRVDivadevoDorezidOZFilterNS {
+
+// The per-row lights of one band, made when its first lit particle is drawn.
+struct BandLights {
+  std::vector<KRVLight> lights;  // row band.top + i at i
+  std::vector<KRVLight*> table;
+};
+
+class DivadevoDorezidOZPass : public BaseGenericXYPass {
+ public:
+  DivadevoDorezidOZPass(Host* host, const PixWorld& source, const PixWorld& destination,
+                        const DivadevoDorezidOZParams& params, int groupCount);
+  ~DivadevoDorezidOZPass() override;
+
+  void RenderBlock(ShortRect& band, int32_t index) override;
+
+  // A particle's colour by the colour map: the source pixel at (x, y) (transparent outside)
+  // in place of the birth colour, the death colour or both, mixed by t and faded.
+  static PixFloat FX_BirthAndDeath(int colourMap, int x, int y, const PixWorld& source, float fade, PixFloat birth,
+                                   PixFloat death, float t);
+
+  // Draws one particle into the destination, clipped to the band; `lights` are the band's
+  // per-row lights.
+  void RenderParticle(ShortRect& band, int index, PixWorldAccessor& raster, float resolutionScale,
+                      const ParticleRec& particle, BandLights& lights);
+
+  // Whether a band ended early because the host asked to stop.
+  bool Stopped() const { return mStopped.load(std::memory_order_relaxed); }
+
+  const DivadevoDorezidOZParams& Params() const { return *mParams; }
+  AreaResample* Resampler() const { return mResampler.get(); }
+  KRVLight* Light() const { return mLight.get(); }
+
+ private:
+  bool StopAsked() const;
+  KRVLight* const* RowLights(const ShortRect& band, BandLights& lights) const;
+
+  std::unique_ptr<KRVLight> mLight;
+  std::unique_ptr<AreaResample> mResampler;
+  std::unique_ptr<PixWorldAccessor> mRaster;
+  const DivadevoDorezidOZParams* mParams;
+  mutable std::atomic<bool> mStopped{false};
+};
+
+}  // namespace KRVDivadevoDorezidOZFilterNS
