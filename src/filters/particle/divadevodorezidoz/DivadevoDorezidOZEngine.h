@@ -56,10 +56,12 @@ struct Generator {
   float Signed() { return 2.0f * float(Next()) / 32767.0f - 1.0f; }
 };
 
-// Sine and cosine of an angle in 512ths of a turn, in single precision.
-inline constexpr float kPiOver256 = 0.012271846f;
-inline float Sin512(double a) { return std::sin(float(a) * kPiOver256); }
-inline float Cos512(double a) { return std::sin(float(a + 128.0) * kPiOver256); }
+// Sine and cosine of an angle in 512ths of a turn. Taken in double precision: a single-
+// precision sine of a far travel (a pole of the air resistance, a twirl's growing angle) is off
+// by more than a thousandth of a pixel.
+inline constexpr double kPiOver256 = 0.012271846303085129;
+inline double Sin512(double a) { return std::sin(a * kPiOver256); }
+inline double Cos512(double a) { return std::sin((a + 128.0) * kPiOver256); }
 
 // The noise table of a direction: 256 draws plus 8192 from the direction's seed, smoothed
 // four times.
@@ -304,7 +306,7 @@ WalkStats WalkBatch(const DivadevoDorezidOZParams& p, const EngineFrame& f, int3
                                     b.deathColour, float(double(u) + dt / double(f.life)))
                            : batchColour;
     if (b.opacityMap == kOscillate) {
-      c.alpha *= Sin512((Dc * 3.0 * double(u) + phase)) * 0.5f + 0.5f;
+      c.alpha *= float(Sin512(Dc * 3.0 * double(u) + phase) * 0.5 + 0.5);
       if (c.alpha == 0.0f) continue;
     }
     if (turned) Dc = (double(b.direction) * (k - dt) + double(b.previousDirection) * dt) / k;

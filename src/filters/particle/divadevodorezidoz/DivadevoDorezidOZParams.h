@@ -12,6 +12,7 @@
 #include "platform/pixels/PixelTypes.h"
 
 class FilterShell;
+class Host;
 class PixWorld;
 
 namespace KRVDivadevoDorezidOZFilterNS {
@@ -65,6 +66,8 @@ struct ParticleRec {
 class DivadevoDorezidOZParams : public BaseGenericXYParams {
  public:
   DivadevoDorezidOZParams(FilterShell& shell, const PixWorld& image);
+  // The geometry of the host's downsampling and aspects (all 1 without a host), no batches.
+  explicit DivadevoDorezidOZParams(Host* host);
   ~DivadevoDorezidOZParams() override;
 
   std::unique_ptr<EmissionBatch[]> mBatches;

@@ -30,6 +30,8 @@ PixFloat ColourOf(int packed) {
 DivadevoDorezidOZParams::DivadevoDorezidOZParams(FilterShell& shell, const PixWorld& image)
     : BaseGenericXYParams(shell.GetHost(), &image) {}
 
+DivadevoDorezidOZParams::DivadevoDorezidOZParams(Host* host) : BaseGenericXYParams(host, nullptr) {}
+
 DivadevoDorezidOZParams::~DivadevoDorezidOZParams() = default;
 
 void DivadevoDorezidOZFilter::InitParamRecordList(DivadevoDorezidOZParams& p, const PixWorld&, const PixWorld& dest) {
