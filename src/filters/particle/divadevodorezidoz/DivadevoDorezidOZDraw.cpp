@@ -74,6 +74,50 @@ struct LensRow {
 
 }  // namespace
 
+bool DivadevoDorezidOZPass::LensBlock(ShortRect& band, PixWorldAccessor& raster, float resolutionScale,
+                                      const ParticleRec& p, SDrawTexSphereParams& b) const {
+  const float s = p.sizeFactor * p.size;
+  LensRow row;
+  switch (p.kind) {
+    case kLensConvex: row = {0, -1.0f, 0, 0.75f, 0}; break;
+    case kLensConcave: row = {1, 1.0f, 0, 0.75f, 0}; break;
+    case kLensFade: row = {1, 1.0f, 0, 0.75f, 3}; break;
+    case kLensDarkenFade: row = {1, 1.0f, 2, 1.0f, 3}; break;
+    case kLensBubble: row = {1, 1.0f, 0, 0.75f, 1}; break;
+    default:
+      // "Light Style" and "Opacity Shape" outside their items draw nothing.
+      if (p.lightStyle < 0 || p.lightStyle > 3 || p.opacityShape < 0 || p.opacityShape > 4) return false;
+      row = {p.kind == kAdvancedSphere ? 3 : 1, 1.0f, p.lightStyle, p.lightIntensity, p.opacityShape};
+      break;
+  }
+  const DivadevoDorezidOZParams& q = *mParams;
+  b.clip = &band;
+  b.texture = const_cast<PixWorld*>(mSource);
+  b.destination = const_cast<PixWorld*>(mDestination);
+  b.resampler = mResampler.get();
+  b.accessor = &raster;
+  b.over = true;
+  b.radius = resolutionScale * s;
+  b.x = p.x / q.mScaleX;
+  b.y = p.y / q.mScaleY;
+  b.textureMode = row.textureMode;
+  b.bulge = row.bulge;
+  b.upright = false;
+  b.shadingMode = row.shading;
+  b.shadingAmount = row.strength;
+  b.alphaProfile = row.profile;
+  b.opacity = p.colour.alpha;
+  b.smooth = q.mHighQuality;
+  b.scaleX = q.mScaleX, b.scaleY = q.mScaleY;
+  b.unitX = q.mInverseScaleX, b.unitY = q.mInverseScaleY;
+  b.lookBlend = 0.0f, b.lookX = 0.0f, b.lookY = 0.0f;
+  b.light = mLight.get();
+  PixFloat flat{{1.0f, 0.0f, 0.0f, 0.0f}};
+  if (p.kind == kAdvancedSphere) flat = PixFloat{{1.0f, p.colour.red, p.colour.green, p.colour.blue}};
+  b.colour = FloatPixel::To(flat);
+  return true;
+}
+
 void DivadevoDorezidOZPass::RenderParticle(ShortRect& band, int, PixWorldAccessor& raster, float resolutionScale,
                                            const ParticleRec& p, BandLights& lights) {
   const PixWorld& dest = *mDestination;
@@ -185,46 +229,9 @@ void DivadevoDorezidOZPass::RenderParticle(ShortRect& band, int, PixWorldAccesso
     case kLensBubble:
     case kAdvancedSphere:
     case kAdvancedLens: {
-      LensRow row;
-      switch (p.kind) {
-        case kLensConvex: row = {0, -1.0f, 0, 0.75f, 0}; break;
-        case kLensConcave: row = {1, 1.0f, 0, 0.75f, 0}; break;
-        case kLensFade: row = {1, 1.0f, 0, 0.75f, 3}; break;
-        case kLensDarkenFade: row = {1, 1.0f, 2, 1.0f, 3}; break;
-        case kLensBubble: row = {1, 1.0f, 0, 0.75f, 1}; break;
-        default:
-          // "Light Style" and "Opacity Shape" outside their items draw nothing.
-          if (p.lightStyle < 0 || p.lightStyle > 3 || p.opacityShape < 0 || p.opacityShape > 4) return;
-          row = {p.kind == kAdvancedSphere ? 3 : 1, 1.0f, p.lightStyle, p.lightIntensity, p.opacityShape};
-          break;
-      }
-      const DivadevoDorezidOZParams& q = *mParams;
       SDrawTexSphereParams b;
-      b.clip = &band;
-      b.texture = const_cast<PixWorld*>(mSource);
-      b.destination = const_cast<PixWorld*>(mDestination);
-      b.resampler = mResampler.get();
-      b.accessor = &raster;
-      b.over = true;
-      b.radius = resolutionScale * s;
-      b.x = p.x / q.mScaleX;
-      b.y = p.y / q.mScaleY;
-      b.textureMode = row.textureMode;
-      b.bulge = row.bulge;
-      b.upright = false;
-      b.shadingMode = row.shading;
-      b.shadingAmount = row.strength;
-      b.alphaProfile = row.profile;
-      b.opacity = p.colour.alpha;
-      b.smooth = q.mHighQuality;
-      b.scaleX = q.mScaleX, b.scaleY = q.mScaleY;
-      b.unitX = q.mInverseScaleX, b.unitY = q.mInverseScaleY;
-      b.lookBlend = 0.0f, b.lookX = 0.0f, b.lookY = 0.0f;
-      b.light = mLight.get();
-      PixFloat flat{{1.0f, 0.0f, 0.0f, 0.0f}};
-      if (p.kind == kAdvancedSphere) flat = PixFloat{{1.0f, p.colour.red, p.colour.green, p.colour.blue}};
-      b.colour = FloatPixel::To(flat);
-      if (row.shading == 3) b.rowLights = RowLights(band, lights);
+      if (!LensBlock(band, raster, resolutionScale, p, b)) return;
+      if (b.shadingMode == 3) b.rowLights = RowLights(band, lights);
       SDrawTexSphere(b);
       return;
     }

@@ -16,6 +16,7 @@ class Host;
 class KRVLight;
 class PixWorld;
 class PixWorldAccessor;
+struct SDrawTexSphereParams;
 
 namespace KRVDivadevoDorezidOZFilterNS {
 
@@ -42,6 +43,11 @@ class DivadevoDorezidOZPass : public BaseGenericXYPass {
   // per-row lights.
   void RenderParticle(ShortRect& band, int index, PixWorldAccessor& raster, float resolutionScale,
                       const ParticleRec& particle, BandLights& lights);
+
+  // The textured sphere's block of a lens or advanced kind, without the row lights; false when
+  // the particle draws nothing.
+  bool LensBlock(ShortRect& band, PixWorldAccessor& raster, float resolutionScale, const ParticleRec& particle,
+                 SDrawTexSphereParams& block) const;
 
   // Whether a band ended early because the host asked to stop.
   bool Stopped() const { return mStopped.load(std::memory_order_relaxed); }
