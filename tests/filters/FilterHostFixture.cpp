@@ -74,9 +74,10 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   const bool weatherHistory = filterId == uint32_t(particlefamily::kRainID) || filterId == uint32_t(particlefamily::kSnowID);
+  const bool divadevoHistory = filterId == 280u;  // "KRV Divadevo Dorezid OZ"
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
-      !weatherHistory)
+      !weatherHistory && !divadevoHistory)
     return id;
   StParamDescriptionSelection keep;
   const std::unique_ptr<FilterShell> filter(InstantiateFilter(int32_t(filterId), false));

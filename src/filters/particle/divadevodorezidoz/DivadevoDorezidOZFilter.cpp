@@ -215,7 +215,9 @@ PF_Err DivadevoDorezidOZFilter::InitParamObjects() {
 }
 
 PF_Err DivadevoDorezidOZFilter::HandleUserChangedSupervisorParameter() {
-  return SuperviseControls([this] {
+  // Without an effect (or without the parameter utilities) nothing is supervised: 0.
+  if (mInData == nullptr || mInData->effect_ref == nullptr) return 0;
+  SuperviseControls([this] {
     const int kind = GetParameterPopup(kParticleObjectsID);
     const int style = GetParameterPopup(kLightStyleID);
     const bool rename = UseUnusedNamingConvention();
@@ -232,6 +234,7 @@ PF_Err DivadevoDorezidOZFilter::HandleUserChangedSupervisorParameter() {
     EnableParameter(long(kBirthColorID), "Birth Color", coloured && (map == 0 || map == 2), rename);
     EnableParameter(long(kDeathColorID), "Death Color", coloured && (map == 0 || map == 1), rename);
   });
+  return 0;
 }
 
 void DivadevoDorezidOZFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {

@@ -56,6 +56,24 @@ std::span<const AEParamInfo> sParamArray();
 // frame.
 float ShutterFraction(uint32_t motionBlur, float hostShutter, float shutterAngle);
 
+// What the record list reads at the current time.
+struct RecordClock {
+  int32_t step = 0;        // the local time step, doubled for fields
+  int32_t current = 0;
+  int32_t timeScale = 0;
+  float hostShutter = 0.0f;
+  uint32_t motionBlur = 0;
+  float shutterAngle = 0.0f;
+  float longevity = 0.0f;  // seconds
+  float prestart = 0.0f;   // seconds
+};
+// InitParamRecordList's timing: prints the render's times, fills the snapshot's times, its
+// shutter and its life (seconds, then steps) and gives the life in steps; false when no batch
+// is to be made.
+bool FillTiming(const RecordClock& clock, DivadevoDorezidOZParams& params, float& steps);
+// The batch slots for a life of `steps`, all empty; an array that cannot be had throws 4.
+int64_t AllocateBatches(DivadevoDorezidOZParams& params, float steps);
+
 class DivadevoDorezidOZFilter : public FamilyFrame<AEMotionTrackerFilter>,
                                 public KRVFilterShell,
                                 public SupportsAudioReactor {

@@ -34,49 +34,66 @@ DivadevoDorezidOZParams::DivadevoDorezidOZParams(Host* host) : BaseGenericXYPara
 
 DivadevoDorezidOZParams::~DivadevoDorezidOZParams() = default;
 
-void DivadevoDorezidOZFilter::InitParamRecordList(DivadevoDorezidOZParams& p, const PixWorld&, const PixWorld& dest) {
-  PF_InData* in = GetInData();
-  if (in == nullptr) return;
-  const int32_t S = int32_t(GetLocalTimeStep(true));
-  const int32_t C = in->current_time;
-  const int32_t T = in->time_scale;
-  const float H = weatherframe::HostShutterFraction(in);
+bool FillTiming(const RecordClock& c, DivadevoDorezidOZParams& p, float& steps) {
+  const int32_t S = c.step, C = c.current, T = c.timeScale;
   const int32_t R = S != 0 ? TruncateToInt32(double(S) * std::trunc(double(C) / double(S))) : 0;
   const float f = S != 0 ? float(double(C - R) / double(S)) : 0.0f;
   std::printf("TimeNow  %6d RandTime  %6d TScale  %6d TStep  %6d\n", C, R, T, S);
   std::fflush(stdout);
-  const float shutter = ShutterFraction(GetOption(kMotionBlurID), H, GetParamFloat(kShutterAngleID));
+  const float shutter = ShutterFraction(c.motionBlur, c.hostShutter, c.shutterAngle);
 
-  const float L = GetParamFloat(kLongevityID);
+  const float L = c.longevity;
   p.mLife = L;
-  // A life that is not a number or infinite (a damaged key frame) gives no batch.
-  if (L == 0.0f || S == 0 || !std::isfinite(L)) return;
+  // A life or a prestart that is not a number or infinite (a damaged key frame) gives no batch.
+  if (L == 0.0f || S == 0 || !std::isfinite(L)) return false;
   const double F = double(T) / double(S);
-  if (F == 0.0) return;
-  const float P = GetParamFloat(kPrestartID);
-  if (!std::isfinite(P)) return;
+  if (F == 0.0) return false;
+  const float P = c.prestart;
+  if (!std::isfinite(P)) return false;
   const float Q = float(P * F) * float(S);
   const int32_t E = TruncateToInt32(double(float(C) + Q));
-  if (E == 0) return;
+  if (E == 0) return false;
   p.mEmitterTime = E;
   p.mBatchRandomTime = TruncateToInt32(double(Q + float(R)));
   p.mTimeScale = T;
   p.mStep = S;
   p.mShutterFraction = shutter;
   p.mSubStep = f;
+  steps = float(double(L) * F);
+  p.mLife = steps;
+  return steps >= 0.0f && std::isfinite(steps);
+}
+
+int64_t AllocateBatches(DivadevoDorezidOZParams& p, float steps) {
+  // The count in 64 bits: a life in the millions of steps must not wrap.
+  const int64_t slots = int64_t(std::trunc(double(steps))) + 1;
+  if (slots > kMostBatches) throw int(kOutOfMemory);
+  p.mBatches.reset(new (std::nothrow) EmissionBatch[size_t(slots)]);
+  if (p.mBatches == nullptr) throw int(kOutOfMemory);
+  return slots;
+}
+
+void DivadevoDorezidOZFilter::InitParamRecordList(DivadevoDorezidOZParams& p, const PixWorld&, const PixWorld& dest) {
+  PF_InData* in = GetInData();
+  if (in == nullptr) return;
+  RecordClock clock;
+  clock.step = int32_t(GetLocalTimeStep(true));
+  clock.current = in->current_time;
+  clock.timeScale = in->time_scale;
+  clock.hostShutter = weatherframe::HostShutterFraction(in);
+  clock.motionBlur = GetOption(kMotionBlurID);
+  clock.shutterAngle = GetParamFloat(kShutterAngleID);
+  clock.longevity = GetParamFloat(kLongevityID);
+  clock.prestart = GetParamFloat(kPrestartID);
+  float N = 0.0f;
+  if (!FillTiming(clock, p, N)) return;
+  const int32_t S = p.mStep, T = p.mTimeScale, E = p.mEmitterTime;
+  const float f = p.mSubStep;
 
   const bool image = dest.GetBaseAddress() != nullptr;
   const double w = image ? double(dest.GetWidth()) : 0.0, h = image ? double(dest.GetHeight()) : 0.0;
   const double D = std::sqrt(w * w + h * h);
-
-  const float N = float(double(L) * F);
-  p.mLife = N;
-  if (!(N >= 0.0f) || !std::isfinite(N)) return;
-  // The count in 64 bits: a life in the millions of steps must not wrap.
-  const int64_t slots = int64_t(std::trunc(double(N))) + 1;
-  if (slots > kMostBatches) throw int(kOutOfMemory);
-  p.mBatches.reset(new (std::nothrow) EmissionBatch[size_t(slots)]);
-  if (p.mBatches == nullptr) throw int(kOutOfMemory);
+  const int64_t slots = AllocateBatches(p, N);
   if (N <= 1.0f) return;
 
   const int positionControl = int(GetControlNumber(kPositionID));
