@@ -1,6 +1,7 @@
 // The renderer of "KRV Divadevo Dorezid OZ" on the job queue: the same frame whatever the
 // banding (one group, 48 groups, one-row bands on 8 and 33 rows, 1 and 16 workers), lit
-// kinds with noisy lights included, in both qualities; the seed's rounding; and a stop.
+// kinds with noisy lights included, in both qualities, with the particles made once and shared
+// by the bands or made by every band; the seed's rounding; and a stop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,7 +69,8 @@ void Fill(DivadevoDorezidOZParams& p, int kind, int system, int w, int h) {
   }
 }
 
-std::vector<Pix> RenderWith(int kind, int system, int w, int h, int groups, bool hq, int32_t seedBits = 0) {
+std::vector<Pix> RenderWith(int kind, int system, int w, int h, int groups, bool hq, int32_t seedBits = 0,
+                            bool share = true) {
   TapHost host;
   host.quality = hq ? 2 : 1;
   KeyFrame key(&host);
@@ -78,7 +80,7 @@ std::vector<Pix> RenderWith(int kind, int system, int w, int h, int groups, bool
   DivadevoDorezidOZParams p(&host);
   Fill(p, kind, system, w, h);
   DivadevoDorezidOZRenderer renderer(&host, key, *source, dest, p);
-  EXPECT_FALSE(renderer.Render(groups));
+  EXPECT_FALSE(renderer.Render(groups, share));
   return Pixels(dest);
 }
 
@@ -100,6 +102,9 @@ TEST(DivadevoDorezidOZRendererTest, TheFrameDoesNotDependOnTheBanding) {
         EXPECT_GT(covered, 0);
         EXPECT_TRUE(SameBits(one, RenderWith(c.kind, c.system, 64, h, 48, hq)));
         EXPECT_TRUE(SameBits(one, RenderWith(c.kind, c.system, 64, h, h, hq)));  // one row each
+        // Every band making the particles itself, as above the shared list's size.
+        EXPECT_TRUE(SameBits(one, RenderWith(c.kind, c.system, 64, h, 1, hq, 0, false)));
+        EXPECT_TRUE(SameBits(one, RenderWith(c.kind, c.system, 64, h, 48, hq, 0, false)));
       }
     }
   }

@@ -1,5 +1,8 @@
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZPass.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZEngine.h"
 #include "host/Host.h"
 #include "image/PixWorld.h"
@@ -65,24 +68,81 @@ KRVLight* const* DivadevoDorezidOZPass::RowLights(const ShortRect& band, BandLig
   return lights.table.data();
 }
 
+int32_t WalkedBatches(const DivadevoDorezidOZParams& p, const EngineFrame& f) {
+  int32_t n = 0;
+  while (n < p.mBatchCount && f.life > float(n + 1)) ++n;
+  return n;
+}
+
+namespace {
+
+// The frame of a pass's destination; false when nothing is drawn.
+bool FrameOf(const DivadevoDorezidOZParams& p, const PixWorld& source, const PixWorld& dest, EngineFrame& frame) {
+  if (dest.GetBaseAddress() == nullptr) return false;
+  const bool image = source.GetBaseAddress() != nullptr;
+  return MakeEngineFrame(p, dest.GetWidth(), dest.GetHeight(), image ? source.GetWidth() : 0,
+                         image ? source.GetHeight() : 0, frame);
+}
+
+// The rows a line particle can write: its ends and one pixel each side.
+bool LineMissesBand(const ParticleRec& r, const ShortRect& band) {
+  if (r.kind != kPixel && r.kind != kAntialiasedPixel) return false;
+  const float lo = std::fmin(r.y, r.trailY), hi = std::fmax(r.y, r.trailY);
+  return hi + 2.0f < float(band.top) || lo - 2.0f >= float(band.bottom);
+}
+
+}  // namespace
+
+DivadevoDorezidOZListPass::DivadevoDorezidOZListPass(Host* host, const PixWorld& source, const PixWorld& destination,
+                                                     const DivadevoDorezidOZParams& params, ParticleLists& lists)
+    : BaseGenericXYPass(&source, &destination, host), mParams(&params), mLists(&lists) {}
+
+DivadevoDorezidOZListPass::~DivadevoDorezidOZListPass() = default;
+
+void DivadevoDorezidOZListPass::RenderBlock(ShortRect& band, int32_t) {
+  const DivadevoDorezidOZParams& p = *mParams;
+  EngineFrame frame;
+  if (!FrameOf(p, *mSource, *mDestination, frame) || band.bottom <= band.top) return;
+  const int64_t n = std::min<int64_t>(WalkedBatches(p, frame), int64_t(mLists->size()));
+  const int64_t rows = mDestination->GetHeight();
+  const int64_t first = int64_t(band.top) * n / rows, end = int64_t(band.bottom) * n / rows;
+  const PixWorld& from = *mSource;
+  auto sample = [&from](int map, int x, int y, float fade, PixFloat birth, PixFloat death, float t) {
+    return DivadevoDorezidOZPass::FX_BirthAndDeath(map, x, y, from, fade, birth, death, t);
+  };
+  for (int64_t i = first + 1; i <= end; ++i) {
+    if (mStopped.load(std::memory_order_relaxed)) return;
+    if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) {
+      mStopped.store(true, std::memory_order_relaxed);
+      return;
+    }
+    std::vector<ParticleRec>& list = (*mLists)[size_t(i - 1)];
+    WalkBatch(p, frame, int32_t(i), sample, [&list](const ParticleRec& r) { list.push_back(r); });
+  }
+}
+
 void DivadevoDorezidOZPass::RenderBlock(ShortRect& band, int32_t index) {
   const DivadevoDorezidOZParams& p = *mParams;
-  const PixWorld& dest = *mDestination;
-  if (dest.GetBaseAddress() == nullptr || band.bottom <= band.top || Stopped()) return;
-  const bool source = mSource->GetBaseAddress() != nullptr;
   EngineFrame frame;
-  if (!MakeEngineFrame(p, dest.GetWidth(), dest.GetHeight(), source ? mSource->GetWidth() : 0,
-                       source ? mSource->GetHeight() : 0, frame))
-    return;
+  if (band.bottom <= band.top || Stopped() || !FrameOf(p, *mSource, *mDestination, frame)) return;
   BandLights lights;
+  if (mLists != nullptr) {
+    for (const std::vector<ParticleRec>& list : *mLists) {
+      if (StopAsked()) return;
+      for (const ParticleRec& particle : list)
+        if (!LineMissesBand(particle, band)) RenderParticle(band, index, *mRaster, frame.resolutionScale, particle, lights);
+    }
+    return;
+  }
   const PixWorld& from = *mSource;
   auto sample = [&from](int map, int x, int y, float fade, PixFloat birth, PixFloat death, float t) {
     return FX_BirthAndDeath(map, x, y, from, fade, birth, death, t);
   };
   auto draw = [&](const ParticleRec& particle) {
-    RenderParticle(band, index, *mRaster, frame.resolutionScale, particle, lights);
+    if (!LineMissesBand(particle, band)) RenderParticle(band, index, *mRaster, frame.resolutionScale, particle, lights);
   };
-  for (int32_t i = 1; frame.life > float(i) && i <= p.mBatchCount; ++i) {
+  const int32_t n = WalkedBatches(p, frame);
+  for (int32_t i = 1; i <= n; ++i) {
     if (StopAsked()) return;
     WalkBatch(p, frame, i, sample, draw);
   }

@@ -21,9 +21,32 @@ struct SDrawTexSphereParams;
 namespace KRVDivadevoDorezidOZFilterNS {
 
 // The per-row lights of one band, made when its first lit particle is drawn.
+struct EngineFrame;
+
 struct BandLights {
   std::vector<KRVLight> lights;  // row band.top + i at i
   std::vector<KRVLight*> table;
+};
+
+// The particles of a render, made once: batch i's in order at entry i - 1.
+using ParticleLists = std::vector<std::vector<ParticleRec>>;
+
+// Makes the particle lists on the job queue: the band of rows [top, bottom) of an H-row
+// destination makes the lists of the batches from top × n / H to bottom × n / H of the n
+// batches the bands walk, so the bands together make each list once.
+class DivadevoDorezidOZListPass : public BaseGenericXYPass {
+ public:
+  DivadevoDorezidOZListPass(Host* host, const PixWorld& source, const PixWorld& destination,
+                            const DivadevoDorezidOZParams& params, ParticleLists& lists);
+  ~DivadevoDorezidOZListPass() override;
+
+  void RenderBlock(ShortRect& band, int32_t index) override;
+  bool Stopped() const { return mStopped.load(std::memory_order_relaxed); }
+
+ private:
+  const DivadevoDorezidOZParams* mParams;
+  ParticleLists* mLists;
+  std::atomic<bool> mStopped{false};
 };
 
 class DivadevoDorezidOZPass : public BaseGenericXYPass {
@@ -33,6 +56,9 @@ class DivadevoDorezidOZPass : public BaseGenericXYPass {
   ~DivadevoDorezidOZPass() override;
 
   void RenderBlock(ShortRect& band, int32_t index) override;
+
+  // Draws from lists made once per render (null: every band makes the particles itself).
+  void UseLists(const ParticleLists* lists) { mLists = lists; }
 
   // A particle's colour by the colour map: the source pixel at (x, y) (transparent outside)
   // in place of the birth colour, the death colour or both, mixed by t and faded.
@@ -64,7 +90,11 @@ class DivadevoDorezidOZPass : public BaseGenericXYPass {
   std::unique_ptr<AreaResample> mResampler;
   std::unique_ptr<PixWorldAccessor> mRaster;
   const DivadevoDorezidOZParams* mParams;
+  const ParticleLists* mLists = nullptr;
   mutable std::atomic<bool> mStopped{false};
 };
+
+// The batches the bands walk: ages 1, 2, ... below the life, within the batch count.
+int32_t WalkedBatches(const DivadevoDorezidOZParams& params, const EngineFrame& frame);
 
 }  // namespace KRVDivadevoDorezidOZFilterNS

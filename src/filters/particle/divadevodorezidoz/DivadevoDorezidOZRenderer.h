@@ -2,6 +2,8 @@
 // band pass over the destination on the job queue.
 #pragma once
 
+#include <cstdint>
+
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZParams.h"
 #include "image/render/BaseRenderer.h"
 
@@ -18,9 +20,14 @@ class DivadevoDorezidOZRenderer : public BaseRenderer {
                             DivadevoDorezidOZParams& params);
   ~DivadevoDorezidOZRenderer() override;
 
-  // Draws every batch in bands of rows (`groups` 0: one per processor). True when the host
-  // asked to stop.
-  bool Render(int groups = 0);
+  // Particles at most made once per render and shared by the bands; more are made again by
+  // every band, which keeps the memory small.
+  static constexpr int64_t kMostSharedParticles = 1500000;
+
+  // Draws every batch in bands of rows (`groups` 0: one per processor, or two per processor
+  // when the bands share one list of the particles). True when the host asked to stop.
+  // `shareParticles` false makes every band make the particles itself.
+  bool Render(int groups = 0, bool shareParticles = true);
 
  private:
   const PixWorld& mSource;
