@@ -135,6 +135,7 @@
 #include "filters/particle/hair/HairObsoleteFilter.h"
 #include "filters/particle/rain/RainFilter.h"
 #include "filters/particle/snow/SnowFilter.h"
+#include "filters/particle/divadevodorezidoz/DivadevoDorezidOZFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -270,6 +271,7 @@ const int32_t kFilters[] = {
     HairFilterObsNS::kFilterID,
     RainFilterNS::kFilterID,
     SnowFilterNS::kFilterID,
+    KRVDivadevoDorezidOZFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -379,6 +381,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedSpherizeWipe = SpherizeWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDaridarObs = BubblesFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDivadevoDorezidOZ = KRVDivadevoDorezidOZFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

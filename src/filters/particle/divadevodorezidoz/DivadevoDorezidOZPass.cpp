@@ -84,14 +84,36 @@ bool FrameOf(const DivadevoDorezidOZParams& p, const PixWorld& source, const Pix
                          image ? source.GetHeight() : 0, frame);
 }
 
-// The rows a line particle can write: its ends and one pixel each side.
+// The rows a particle can write: a line's ends and a pixel each side (with a pixel to spare);
+// every row for the other kinds.
+void ReachOf(const ParticleRec& r, float& top, float& bottom) {
+  if (r.kind != kPixel && r.kind != kAntialiasedPixel) {
+    top = -INFINITY, bottom = INFINITY;
+    return;
+  }
+  top = std::fmin(r.y, r.trailY) - 2.0f;
+  bottom = std::fmax(r.y, r.trailY) + 2.0f;
+}
+
+bool MissesBand(float top, float bottom, const ShortRect& band) {
+  return bottom < float(band.top) || top >= float(band.bottom);
+}
+
 bool LineMissesBand(const ParticleRec& r, const ShortRect& band) {
-  if (r.kind != kPixel && r.kind != kAntialiasedPixel) return false;
-  const float lo = std::fmin(r.y, r.trailY), hi = std::fmax(r.y, r.trailY);
-  return hi + 2.0f < float(band.top) || lo - 2.0f >= float(band.bottom);
+  float top, bottom;
+  ReachOf(r, top, bottom);
+  return MissesBand(top, bottom, band);
 }
 
 }  // namespace
+
+void ParticleList::Add(const ParticleRec& particle) {
+  float t, b;
+  ReachOf(particle, t, b);
+  particles.push_back(particle);
+  top.push_back(t);
+  bottom.push_back(b);
+}
 
 DivadevoDorezidOZListPass::DivadevoDorezidOZListPass(Host* host, const PixWorld& source, const PixWorld& destination,
                                                      const DivadevoDorezidOZParams& params, ParticleLists& lists)
@@ -116,8 +138,8 @@ void DivadevoDorezidOZListPass::RenderBlock(ShortRect& band, int32_t) {
       mStopped.store(true, std::memory_order_relaxed);
       return;
     }
-    std::vector<ParticleRec>& list = (*mLists)[size_t(i - 1)];
-    WalkBatch(p, frame, int32_t(i), sample, [&list](const ParticleRec& r) { list.push_back(r); });
+    ParticleList& list = (*mLists)[size_t(i - 1)];
+    WalkBatch(p, frame, int32_t(i), sample, [&list](const ParticleRec& r) { list.Add(r); });
   }
 }
 
@@ -127,10 +149,14 @@ void DivadevoDorezidOZPass::RenderBlock(ShortRect& band, int32_t index) {
   if (band.bottom <= band.top || Stopped() || !FrameOf(p, *mSource, *mDestination, frame)) return;
   BandLights lights;
   if (mLists != nullptr) {
-    for (const std::vector<ParticleRec>& list : *mLists) {
+    for (const ParticleList& list : *mLists) {
       if (StopAsked()) return;
-      for (const ParticleRec& particle : list)
-        if (!LineMissesBand(particle, band)) RenderParticle(band, index, *mRaster, frame.resolutionScale, particle, lights);
+      const size_t n = list.particles.size();
+      const float* top = list.top.data();
+      const float* bottom = list.bottom.data();
+      for (size_t j = 0; j < n; ++j)
+        if (!MissesBand(top[j], bottom[j], band))
+          RenderParticle(band, index, *mRaster, frame.resolutionScale, list.particles[j], lights);
     }
     return;
   }

@@ -28,8 +28,16 @@ struct BandLights {
   std::vector<KRVLight*> table;
 };
 
-// The particles of a render, made once: batch i's in order at entry i - 1.
-using ParticleLists = std::vector<std::vector<ParticleRec>>;
+// The particles of one batch in order, with the rows each can reach (a line's ends and a pixel
+// each side; every row for the other kinds), so that a band passes by the lines it misses
+// without reading their records.
+struct ParticleList {
+  std::vector<ParticleRec> particles;
+  std::vector<float> top, bottom;
+  void Add(const ParticleRec& particle);
+};
+// The particles of a render, made once: batch i's at entry i - 1.
+using ParticleLists = std::vector<ParticleList>;
 
 // Makes the particle lists on the job queue: the band of rows [top, bottom) of an H-row
 // destination makes the lists of the batches from top × n / H to bottom × n / H of the n
