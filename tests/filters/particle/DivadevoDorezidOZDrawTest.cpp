@@ -99,10 +99,14 @@ void Reference(const ParticleRec& p, const PixWorld& src, const PixWorld& d, Sho
   const float s = p.sizeFactor * p.size;
   const FX_3D_Matrix r = RotationOf(p);
   switch (p.kind) {
+    // The lines with the particle's unrounded alpha (the float build: the colour's own).
     case kPixel:
-      FX_SComp_Line_FadeUnder({int(p.x), int(p.y), int(p.trailX), int(p.trailY)}, d, d, &band, c);
+      FX_SComp_Line_Fade({int(p.x), int(p.y), int(p.trailX), int(p.trailY)}, d, &band, c,
+                         p.colour.alpha * float(BuildTraits::kWhite), false);
       break;
-    case kAntialiasedPixel: FX_SLineAAComp({p.x, p.y, p.trailX, p.trailY}, d, d, &band, c); break;
+    case kAntialiasedPixel:
+      FX_SLineAAComp({p.x, p.y, p.trailX, p.trailY}, d, &band, c, p.colour.alpha * float(BuildTraits::kWhite), true);
+      break;
     case kStar: FX_DrawStar(p.x, p.y, 4 * s, c, d, band, true); break;
     case kDrop: {
       const int x1 = int(256 * p.x), y1 = int(256 * p.y), x2 = int(256 * p.trailX), y2 = int(256 * p.trailY);
@@ -220,6 +224,22 @@ TEST(DivadevoDorezidOZDrawTest, EachKindsFootprintIsItsPrimitivesWithTheKindsArg
     }
   }
 }
+
+#if defined(KRV_BUILD_FLOAT)
+// In the float build the lines are exactly the primitives with the colour's own alpha.
+TEST(DivadevoDorezidOZDrawTest, FloatLinesAreThePlainPrimitives) {
+  for (int kind : {kPixel, kAntialiasedPixel}) {
+    Bench b(false);
+    ShortRect band{0, 0, kH, kW};
+    const ParticleRec p = Particle(kind);
+    b.Draw(p, band);
+    const Pix c = FloatPixel::To(p.colour);
+    if (kind == kPixel) FX_SComp_Line_FadeUnder({int(p.x), int(p.y), int(p.trailX), int(p.trailY)}, b.ref, b.ref, &band, c);
+    else FX_SLineAAComp({p.x, p.y, p.trailX, p.trailY}, b.ref, b.ref, &band, c);
+    EXPECT_TRUE(Same(b.dest, b.ref)) << kind;
+  }
+}
+#endif
 
 TEST(DivadevoDorezidOZDrawTest, LensBlocksFieldByField) {
   struct Want {

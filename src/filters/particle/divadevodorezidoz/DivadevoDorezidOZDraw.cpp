@@ -130,13 +130,15 @@ void DivadevoDorezidOZPass::RenderParticle(ShortRect& band, int, PixWorldAccesso
   };
 
   switch (p.kind) {
+    // The lines take the particle's alpha unrounded, so the integer builds round each pixel's
+    // weighted alpha once (the float build draws exactly as with the colour's own alpha).
     case kPixel: {
       const FX_L_2DLine line{TruncateToInt32(x), TruncateToInt32(y), TruncateToInt32(tx), TruncateToInt32(ty)};
-      FX_SComp_Line_FadeUnder(line, dest, dest, &band, c);
+      FX_SComp_Line_Fade(line, dest, &band, c, p.colour.alpha * float(BuildTraits::kWhite), false);
       return;
     }
     case kAntialiasedPixel:
-      FX_SLineAAComp(FX_D_2DLine{x, y, tx, ty}, dest, dest, &band, c);
+      FX_SLineAAComp(FX_D_2DLine{x, y, tx, ty}, dest, &band, c, p.colour.alpha * float(BuildTraits::kWhite), true);
       return;
     case kStar:
       FX_DrawStar(p.x, p.y, 4.0f * s, c, dest, band, true);
