@@ -360,6 +360,26 @@ TEST(DivadevoDorezidOZDrawTest, UnturnedCubyShowsItsFrontFaceLightenedBy192) {
   EXPECT_EQ(b.dest.Line(22).pixels[40].alpha, 0);
 }
 
+TEST(DivadevoDorezidOZDrawTest, FlatKindsShowBothSidesAndSolidsOnlyTheirFront) {
+  for (int kind : {k3DPolygon, k3DSquares}) {
+    Bench b(false);
+    ParticleRec p = Particle(kind);
+    p.rotationX = 0, p.rotationY = 180, p.rotationZ = 0, p.travelTime = 0;  // its back to the viewer
+    b.Draw(p, ShortRect{0, 0, kH, kW});
+    EXPECT_GT(Covered(b.dest), 10) << kind;
+  }
+  // Turned half round, the tetrahedron shows other faces than unturned: its back faces are
+  // left out, and so is every face of an unturned one with a normal away from the viewer.
+  Bench front(false), back(false);
+  ParticleRec p = Particle(kTetraHedrons);
+  p.rotationX = p.rotationY = p.rotationZ = 0, p.travelTime = 0;
+  front.Draw(p, ShortRect{0, 0, kH, kW});
+  p.rotationY = 180;
+  back.Draw(p, ShortRect{0, 0, kH, kW});
+  EXPECT_GT(Covered(front.dest), 0);
+  EXPECT_FALSE(Same(front.dest, back.dest));
+}
+
 TEST(DivadevoDorezidOZDrawTest, KindsThatDrawNothing) {
   struct Case {
     const char* what;

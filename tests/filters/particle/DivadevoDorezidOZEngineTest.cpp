@@ -506,6 +506,51 @@ TEST(DivadevoDorezidOZEngineTest, OscillateModulatesAlphaByDirectionAndPhase) {
   EXPECT_EQ(n, w.recs.size());
 }
 
+TEST(DivadevoDorezidOZEngineTest, APointEmitterSamplesItsColourOnceAtItsCentre) {
+  for (int map : {1, 2, 3}) {
+    for (bool radius : {false, true}) {
+      EmissionBatch b = DefaultBatch();
+      b.colourMap = map;
+      if (!radius) b.radiusX = b.radiusY = 0;
+      b.positionX = 20.7, b.positionY = 11.2;
+      const auto holder = Snapshot(b, 5, false);
+      EngineFrame f;
+      ASSERT_TRUE(MakeEngineFrame(*holder, kWidth, kHeight, kWidth, kHeight, f));
+      int calls = 0, atCentre = 0;
+      int64_t emitted = 0;
+      WalkBatch(*holder, f, 5,
+                [&](int, int x, int y, float, PixFloat c, PixFloat, float) {
+                  ++calls;
+                  atCentre += x == 20 && y == 11;
+                  return c;
+                },
+                [&](const ParticleRec&) { ++emitted; });
+      if (radius) {
+        EXPECT_EQ(calls, 1 + emitted) << map;  // the batch's colour, then one per particle
+      } else {
+        EXPECT_EQ(calls, 1) << map;
+        EXPECT_EQ(atCentre, 1) << map;
+      }
+    }
+  }
+}
+
+TEST(DivadevoDorezidOZEngineTest, DirectionalSystemsTurnWithinAStepOnlyInHighQuality) {
+  for (int system : {kDirectional, kDirectionalNormalized, kBiDirectional, kBiDirectionalNormalized}) {
+    for (bool hq : {false, true}) {
+      EmissionBatch b = DefaultBatch();
+      b.animationSystem = system;
+      const Walked still = Walk(Snapshot(b, 5, hq), 5);
+      b.previousDirection = b.direction + 64;
+      const Walked turned = Walk(Snapshot(b, 5, hq), 5);
+      ASSERT_EQ(still.recs.size(), turned.recs.size());
+      bool same = true;
+      for (size_t n = 0; n < still.recs.size(); ++n) same = same && still.recs[n].x == turned.recs[n].x;
+      EXPECT_EQ(same, !hq) << system;
+    }
+  }
+}
+
 // FX_BirthAndDeath: the four colour maps over a 4 × 2 source whose pixel (1, 0) is
 // transparent, inside and outside the source.
 TEST(DivadevoDorezidOZEngineTest, BirthAndDeathColourMaps) {

@@ -149,6 +149,17 @@ TEST(DivadevoDorezidOZRendererTest, SeedMovesEveryParticle) {
   EXPECT_FALSE(SameBits(a, b));
 }
 
+TEST(DivadevoDorezidOZRendererTest, ALayerOfNoSizeDrawsNothing) {
+  TapHost host;
+  KeyFrame key(&host);
+  PixWorld source(0, 0), dest(0, 0);
+  DivadevoDorezidOZParams p(&host);
+  Fill(p, kAdvancedSphere, kExplosive, 0, 0);
+  DivadevoDorezidOZRenderer renderer(&host, key, source, dest, p);
+  EXPECT_FALSE(renderer.Render(4));
+  EXPECT_FALSE(renderer.Render(4, false));
+}
+
 TEST(DivadevoDorezidOZRendererTest, AStopEndsTheBands) {
   TapHost host;
   host.stopFrom = 0;
