@@ -54,7 +54,7 @@ struct RefCounts {
 std::vector<Ref> Reference(const DivadevoDorezidOZParams& p, int i, double width, double height, RefCounts& counts) {
   std::vector<Ref> out;
   const EmissionBatch& b = p.mBatches[size_t(i - 1)];
-  const double F = double(p.mTimeScale) / p.mStep, k = 30.0 / F, N = p.mLife;
+  const double F = double(p.mTimeScale) / p.mStep, k = 30.0 / F;
   const double D = std::sqrt(width * width + height * height);
   const double w = i + double(p.mSubStep);
   const bool hq = p.mHighQuality;
