@@ -3,7 +3,6 @@
 // × size in pixels.
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "draw/raster/DrawCompositing.h"
 #include "draw/raster/Drawing.h"
