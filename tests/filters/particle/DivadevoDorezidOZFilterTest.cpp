@@ -22,7 +22,11 @@
 #include "filters/stylize/StylizeSupervisionChecks.h"
 #include "image/BuildPixel.h"
 #include "params/ParamDescription.h"
+#include "shell/host/StCallHost.h"
 #include "shell/registry/AERegistry.h"
+#include "tracker/AEMotionTrackerFilter.h"
+#include "tracker/MTParamGroup.h"
+#include "tracker/MotionTrackerAE.h"
 #include "ui/ContainerOverlay.h"
 #include "ui/OverlayColors.h"
 
@@ -619,6 +623,57 @@ TEST_F(DivadevoDorezidOZFilterTest, OddLayersRender) {
     EXPECT_EQ(r.err, 0);
     EXPECT_EQ(r.pixels.size(), size_t(w * h));
   }
+}
+
+// Tracked records written straight into the tracker data of the call, along a path that
+// moves with the record, and the tracker applied to "Position" or not.
+void TrackAlongAPath(HostedFilter& hosted, int applyItem) {
+  filtertest::InCall(hosted, [&](FilterShell& shell) {
+    auto& filter = dynamic_cast<AEMotionTrackerFilter&>(shell);
+    StCallHost host(filter);
+    ASSERT_EQ(filter.DoInitKeyFrame(), 0);
+    filter.InitTrimSettings();
+    filter.RestoreMTSequenceData(true);
+    MotionTrackerAE* data = filter.GetTrackerSequenceData();
+    ASSERT_NE(data, nullptr);
+    data->ExpandTrackerArray(data->mNumParts);
+    data->AddApplyParamGroup(0, MTParamGroup{kPositionID, kPositionID + 1});
+    for (int record = 0; record <= 47; ++record) {
+      MotionTrackData* r = data->GetDataBlock(0, record);
+      ASSERT_NE(r, nullptr) << record;
+      const Vector2 at{0.3f + 0.005f * float(record), 0.2f + 0.01f * float(record)};
+      r->mAccumulatedMotion = Vector2{0.0f, 0.0f};
+      r->mPosition = at;
+      r->mUserPosition = at;
+      r->SetTime(float(record) / 24.0f);
+      r->SetTargetTime(0.0f);
+      r->mTracked = true;
+    }
+  });
+  hosted.SetPopup(AEMotionTrackerFilter::kApplyID, applyItem);
+}
+
+TEST_F(DivadevoDorezidOZFilterTest, ATrackerAppliedToPositionMovesTheEmitterAtEachBirth) {
+  const Rendered none = RenderAt(4800, [](HostedFilter& h) { TrackAlongAPath(h, 0); });
+  ASSERT_EQ(none.seen.count, 47);
+  for (const EmissionBatch& b : none.seen.batches) {
+    EXPECT_DOUBLE_EQ(b.positionX, 32.0);
+    EXPECT_DOUBLE_EQ(b.positionY, 24.0);
+  }
+  const Rendered tracked = RenderAt(4800, [](HostedFilter& h) { TrackAlongAPath(h, 1); });
+  ASSERT_EQ(tracked.seen.count, 47);
+  // Born later, nearer the path's end: every step of age moves the emitter back along it.
+  int moved = 0;
+  for (size_t i = 1; i < tracked.seen.batches.size(); ++i) {
+    const EmissionBatch& younger = tracked.seen.batches[i - 1];
+    const EmissionBatch& older = tracked.seen.batches[i];
+    moved += younger.positionX != older.positionX || younger.positionY != older.positionY;
+  }
+  EXPECT_GT(moved, 40);
+  // Two seconds of the path apart: 0.47 of the layer's width, 0.235 of its height.
+  EXPECT_GT(std::fabs(tracked.seen.batches.front().positionX - tracked.seen.batches.back().positionX), 20.0);
+  EXPECT_GT(std::fabs(tracked.seen.batches.front().positionY - tracked.seen.batches.back().positionY), 8.0);
+  EXPECT_FALSE(SamePixels(none.pixels, tracked.pixels));
 }
 
 TEST_F(DivadevoDorezidOZFilterTest, StopsBeforeAnythingIsDrawn) {
