@@ -144,6 +144,7 @@
 #include "filters/time/widetime/WideTimeFilter.h"
 #include "filters/transition/difference/BlendWipeFilter.h"
 #include "filters/transition/difference/LimitBlendFilter.h"
+#include "filters/particle/divadevodorezidoz/DivadevoDorezidOZFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -288,6 +289,7 @@ const int32_t kFilters[] = {
     ImageWipeFilterNS::kFilterID,
     LimitBlendFilterNS::kFilterID,
     BlendWipeFilterNS::kFilterID,
+    KRVDivadevoDorezidOZFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -405,6 +407,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedImageWipe = ImageWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDifferenceBlend = LimitBlendFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDifferenceWipe = BlendWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDivadevoDorezidOZ = KRVDivadevoDorezidOZFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -83,8 +83,9 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const particlefamily::Identity* particle = particlefamily::FindIdentity(int32_t(filterId));
   const bool weatherHistory = particle != nullptr && !particle->historicalIDs.empty();
   const bool timeHistory = timefamily::FindIdentity(int32_t(filterId)) != nullptr;
-  // Filters outside the family tables whose identity keeps earlier storage numbers.
-  const bool ownHistory = filterId == 281u || filterId == 282u;  // "KRV Vevazidi Radev", "KRV Ziziv Aruri"
+  // Filters outside the family tables whose identity keeps earlier storage numbers: "KRV Divadevo
+  // Dorezid OZ", "KRV Vevazidi Radev" and "KRV Ziziv Aruri".
+  const bool ownHistory = filterId == 280u || filterId == 281u || filterId == 282u;
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
       !weatherHistory && !timeHistory && !ownHistory)

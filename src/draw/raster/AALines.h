@@ -123,8 +123,11 @@ int AALine(FX_D_2DLine line, const P& colour, float alpha, float half, const Dra
   bool xMajor;
   const StepWalk walk = AALineWalk(line, xMajor);
   const int64_t lo = xMajor ? s.left : s.top, hi = xMajor ? s.right : s.bottom;
+  // A step writes its pixel and one neighbour across the line: the steps whose minor
+  // coordinate lies one past the surface on either side still count.
+  const int64_t minorLo = (xMajor ? s.top : s.left) - 1, minorHi = (xMajor ? s.bottom : s.right) + 1;
   PixelBatch<P> batch(over);
-  walk.Run(lo, hi, [&](int64_t major, int64_t minor, int64_t, int64_t) {
+  walk.RunWithin(lo, hi, minorLo, minorHi, [&](int64_t major, int64_t minor, int64_t, int64_t) {
     const int64_t c = xMajor ? major : minor, r = xMajor ? minor : major;
     const float t = distance(c, r);
     if (s.Contains(c, r)) {
@@ -234,7 +237,8 @@ int FX_SComp_Line_Fade(const FX_L_2DLine& l, const P& colour, float alpha, float
   const float perStep = 1.0f / float(n);
   bool xMajor;
   const StepWalk walk = MakeStepWalk(x1, y1, x2, y2, false, 1, xMajor);
-  walk.Run(xMajor ? s.left : s.top, xMajor ? s.right : s.bottom, [&](int64_t major, int64_t minor, int64_t j, int64_t moves) {
+  walk.RunWithin(xMajor ? s.left : s.top, xMajor ? s.right : s.bottom, xMajor ? s.top : s.left,
+                 xMajor ? s.bottom : s.right, [&](int64_t major, int64_t minor, int64_t j, int64_t moves) {
     const int64_t c = xMajor ? major : minor, r = xMajor ? minor : major;
     if (!s.Contains(c, r)) return;
     const float left = float(n - j - moves);

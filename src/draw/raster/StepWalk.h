@@ -31,6 +31,52 @@ struct StepWalk {
     return int64_t(std::min<__int128>(j, q + 1));
   }
 
+  // The first pixel j (0 .. steps) before which at least m minor moves are made: in closed
+  // form, then settled by a step or two against MovesBefore.
+  int64_t FirstWithMoves(int64_t m) const {
+    if (m <= 0) return 0;
+    __int128 j = m;  // at most one move a step
+    if (b > 0) {
+      // MovesBefore(j) >= m once d0 + (j - 1) b >= (m - 1) a.
+      const __int128 need = __int128(m - 1) * a - d0;
+      const __int128 k = need <= 0 ? 0 : (need + b - 1) / b;
+      j = std::max<__int128>(j, k + 1);
+    } else if (MovesBefore(steps) < m) {
+      return steps;
+    }
+    int64_t r = int64_t(std::min<__int128>(j, steps));
+    while (r > 0 && MovesBefore(r - 1) >= m) --r;
+    while (r < steps && MovesBefore(r) < m) ++r;
+    return r;
+  }
+
+  // As Run, limited further to the pixels whose minor coordinate lies in [minorLo, minorHi):
+  // the same visits in the same order, without walking the steps outside a band.
+  template <typename Visit>
+  void RunWithin(int64_t lo, int64_t hi, int64_t minorLo, int64_t minorHi, Visit&& visit) const {
+    if (minorLo >= minorHi) return;
+    if (minorStep == 0 || steps <= 0) {
+      if (minor0 < minorLo || minor0 >= minorHi) return;
+      Run(lo, hi, visit);
+      return;
+    }
+    // The moves m whose minor coordinate minor0 + minorStep * m lies in the window.
+    const int64_t mLo = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+    const int64_t mHi = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+    if (mHi <= 0) return;
+    const int64_t jFirst = mLo <= 0 ? 0 : FirstWithMoves(mLo);
+    // Pixel j carries MovesBefore(j) moves; the window ends at the first with mHi of them.
+    const int64_t jEnd = FirstWithMoves(mHi);
+    if (jFirst >= jEnd) return;
+    int64_t a, b;
+    if (majorStep > 0) {
+      a = major0 + jFirst, b = major0 + jEnd;
+    } else {
+      a = major0 - jEnd + 1, b = major0 - jFirst + 1;
+    }
+    Run(std::max(lo, a), std::min(hi, b), visit);
+  }
+
   // Calls visit(major, minor, j, moves) for every pixel j whose major coordinate lies in
   // [lo, hi), in walk order.
   template <typename Visit>
