@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "filters/particle/common/WeatherBlend.h"
 #include "host/Host.h"
 #include "image/PixWorld.h"
+#include "pixelops/blend/StdRand.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "platform/math/Saturate.h"
 
 namespace RainFilterNS {
@@ -18,6 +21,9 @@ float Wrap50(float v) { return v >= 0.0f ? std::fmod(v, 50.0f) : 50.0f - std::fm
 int64_t FloorOf(float v) { return TruncateToInt32(std::floor(double(v))); }
 
 constexpr double kBoxPerDraw = 50.0 / 32768.0;
+
+// The bytes of destination rows a band draws at a time: half of a core's second-level cache.
+constexpr int64_t kStripBytes = 512 * 1024;
 
 }  // namespace
 
@@ -65,14 +71,28 @@ Streak PlaceDrop(const RainParams& p, const RainView& view, const int32_t r[5]) 
   return s;
 }
 
+StreakBox BoxOf(float c, float x1, float y1, float x2, float y2, const ShortRect& rect) {
+  const float ex = x1 - x2, ey = y1 - y2;
+  const float len = std::sqrt(ex * ex + ey * ey);
+  if (!(len > 0.0f)) return StreakBox{0, -1, 0, -1};
+  const float margin = c >= 1.0f ? float(TruncateToInt32(double(c + 1.0f))) : 2.0f;
+  StreakBox box;
+  box.j0 = std::max<int64_t>(FloorOf(std::min(x1, x2) - margin), rect.left);
+  box.j1 = std::min<int64_t>(FloorOf(std::max(x1, x2) + margin) + 1, int64_t(rect.right) - 1);
+  box.i0 = std::max<int64_t>(FloorOf(std::min(y1, y2) - margin), rect.top);
+  box.i1 = std::min<int64_t>(FloorOf(std::max(y1, y2) + margin) + 1, int64_t(rect.bottom) - 1);
+  return box;
+}
+
 RainPass::RainPass(Host* host, const PixWorld& source, const PixWorld& destination, const RainParams& params,
                    bool copyRows)
-    : BaseGenericXYPass(&source, &destination, host), mParams(&params), mCopyRows(copyRows) {}
+    : BaseGenericXYPass(&source, &destination, host), mParams(&params), mCopyRows(copyRows) {
+  PlaceDrops();
+}
 
 RainPass::~RainPass() = default;
 
-void RainPass::RenderBlock(ShortRect& rect, int32_t) {
-  if (mCopyRows) mSource->CopyRowsTo(*mDestination, rect.top, rect.bottom);
+void RainPass::PlaceDrops() {
   const RainParams& p = *mParams;
   const bool image = mDestination->GetBaseAddress() != nullptr;
   const int32_t w = image ? mDestination->GetWidth() : 0;
@@ -80,28 +100,98 @@ void RainPass::RenderBlock(ShortRect& rect, int32_t) {
   const float count = DrawableDrops(p.mDropCount);
   if (!(count >= 1.0f) || w <= 0 || h <= 0) return;
   const RainView view = ViewOf(p, w, h);
-  uint32_t state = uint32_t(p.mSeed) + 1024u;
-  for (int64_t i = 1; float(i) <= count; ++i) {
-    int32_t r[5];
-    for (int32_t& v : r) {
-      state = state * 1103515245u + 12345u;
-      v = int32_t((state >> 16) & 0x7FFF);
+  const ShortRect frame{0, 0, ClampToInt16(h), ClampToInt16(w)};
+  // Drops 1 to `drops` are drawn (the count is at most kMostDrops). Each group of them starts
+  // the generator where the walk from the seed reaches its first drop.
+  const auto drops = long(count);
+  std::vector<Placed> all(static_cast<size_t>(drops));
+  std::vector<char> meets(static_cast<size_t>(drops), 0);
+  RowJobs::RunRows(mHost, drops, [&](long first, long end) {
+    StdRand random(uint32_t(p.mSeed) + 1024u);
+    random.Skip(uint64_t(first) * 5u);
+    for (long n = first; n < end; ++n) {
+      int32_t r[5];
+      for (int32_t& v : r) v = int32_t(random.Raw());
+      const Streak s = PlaceDrop(p, view, r);
+      if (!s.drawn) continue;
+      const StreakBox box = BoxOf(s.width, s.headX, s.headY, s.tailX, s.tailY, frame);
+      if (box.Empty()) continue;
+      all[size_t(n)] = Placed{n + 1, s, box.i0, box.i1};
+      meets[size_t(n)] = 1;
     }
-    const Streak s = PlaceDrop(p, view, r);
-    if (s.drawn) SubDrawDroppy(s.width, s.headX, s.headY, s.tailX, s.tailY, s.inFront, p.mDrawColor, rect);
-    if ((i & kRainPollMask) == 0 && mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
+  });
+  for (size_t n = 0; n < all.size(); ++n)
+    if (meets[n]) mPlaced.push_back(all[n]);
+}
+
+void RainPass::RenderBlock(ShortRect& rect, int32_t) {
+  const RainParams& p = *mParams;
+  const float count = DrawableDrops(p.mDropCount);
+  // The drops meeting the band, in their order; the stop checks fall on the same drop numbers
+  // whether or not a drop meets the frame.
+  std::vector<const Placed*> band;
+  size_t next = 0;
+  bool stopped = false;
+  for (int64_t i = 1; float(i) <= count; ++i) {
+    if (next < mPlaced.size() && mPlaced[next].number == i) {
+      const Placed& drop = mPlaced[next++];
+      if (drop.bottom >= rect.top && drop.top < rect.bottom) band.push_back(&drop);
+    }
+    if ((i & kRainPollMask) == 0 && mHost != nullptr && mHost->ProgressReport(0, 0, true)) {
+      stopped = true;
+      break;
+    }
   }
+  // Strips of rows small enough to stay in the cache from their copy to their last drop.
+  const int64_t rowBytes = std::max<int64_t>(mDestination->GetRowBytes(), 1);
+  const int64_t strip = std::clamp<int64_t>(kStripBytes / rowBytes, 1, 1024);
+  for (int64_t top = rect.top; top < rect.bottom; top += strip) {
+    const ShortRect rows{int16_t(top), rect.left, int16_t(std::min<int64_t>(top + strip, rect.bottom)), rect.right};
+    if (mCopyRows) mSource->CopyRowsTo(*mDestination, rows.top, rows.bottom);
+    if (stopped) continue;
+    for (const Placed* drop : band) {
+      if (drop->bottom < rows.top || drop->top >= rows.bottom) continue;
+      const Streak& s = drop->streak;
+      SubDrawDroppy(s.width, s.headX, s.headY, s.tailX, s.tailY, s.inFront, p.mDrawColor, rows);
+    }
+  }
+}
+
+RainPass::Spans::Spans(float u_, float d_, int64_t j0_, int64_t j1_) : u(u_), d(d_), j0(j0_), j1(j1_) {
+  reach = std::fabs(double(u)) * double(std::max(j0 < 0 ? -j0 : j0, j1 < 0 ? -j1 : j1));
+  inverse = 1.0 / double(u);
+}
+
+void RainPass::Spans::Of(float mi, int64_t& first, int64_t& last) const {
+  first = j0;
+  last = j1;
+  // The columns where |u·j + mi + d| < 1 as the row's float arithmetic finds it: the exact
+  // interval widened far beyond the three roundings' error (each below 2^-24 of the terms'
+  // sizes), so that every column it leaves out tests false.
+  const double base = double(mi) + double(d);
+  const double slack = 1.0 + 1e-5 * (reach + std::fabs(double(mi)) + std::fabs(double(d)));
+  double a = (-slack - base) * inverse, b = (slack - base) * inverse;
+  if (a > b) std::swap(a, b);
+  if (!(a > double(j0))) a = double(j0);
+  if (!(b < double(j1))) b = double(j1);
+  if (!(a <= b)) {  // no column, or a line whose distance is not a number
+    if (std::isnan(a) || std::isnan(b)) return;
+    last = first - 1;
+    return;
+  }
+  first = int64_t(std::floor(a));
+  last = int64_t(std::ceil(b));
 }
 
 void RainPass::SubDrawDroppy(float c, float x1, float y1, float x2, float y2, bool inFront, const Pix& colour,
                              const ShortRect& rect) const {
+  const StreakBox box = BoxOf(c, x1, y1, x2, y2, rect);
+  if (box.Empty()) return;
   const float ex = x1 - x2, ey = y1 - y2;
   const float len = std::sqrt(ex * ex + ey * ey);
-  if (!(len > 0.0f)) return;
-  float invC = 1.0f, margin = 2.0f;
+  float invC = 1.0f;
   if (c >= 1.0f) {
     invC = 1.0f / c;
-    margin = float(TruncateToInt32(double(c + 1.0f)));
   } else {
     c = 1.0f;
   }
@@ -109,13 +199,22 @@ void RainPass::SubDrawDroppy(float c, float x1, float y1, float x2, float y2, bo
   const float u = (y2 - y1) / cl;
   const float m = (x1 - x2) / cl;
   const float d = -(m * y1 + u * x1);
-  // The streak's box, widened by the margin, where it meets the band.
-  const int64_t j0 = std::max<int64_t>(FloorOf(std::min(x1, x2) - margin), rect.left);
-  const int64_t j1 = std::min<int64_t>(FloorOf(std::max(x1, x2) + margin) + 1, int64_t(rect.right) - 1);
-  const int64_t i0 = std::max<int64_t>(FloorOf(std::min(y1, y2) - margin), rect.top);
-  const int64_t i1 = std::min<int64_t>(FloorOf(std::max(y1, y2) + margin) + 1, int64_t(rect.bottom) - 1);
-  if (j0 > j1 || i0 > i1) return;
+  const Spans spans(u, d, box.j0, box.j1);
   const float opacity = float(colour.alpha);
+  if (mParams->mAlphaOnly) {
+    Blend(spans, box.i0, box.i1, y1, y2, invC, m, [&](Pix& px, float k) { weatherblend::AlphaOnly(px, k); });
+  } else if (inFront) {
+    Blend(spans, box.i0, box.i1, y1, y2, invC, m,
+          [&](Pix& px, float k) { weatherblend::Over(px, weatherblend::Weight(k, opacity, &px), colour); });
+  } else {
+    Blend(spans, box.i0, box.i1, y1, y2, invC, m,
+          [&](Pix& px, float k) { weatherblend::Under(px, weatherblend::Weight(k, opacity, &px), colour); });
+  }
+}
+
+template <class Land>
+void RainPass::Blend(const Spans& spans, int64_t i0, int64_t i1, float y1, float y2, float invC, float m,
+                     Land land) const {
   for (int64_t i = i0; i <= i1; ++i) {
     const float fi = float(i);
     // The ends taper over one width below the head's row and above the tail's; a row past
@@ -125,22 +224,17 @@ void RainPass::SubDrawDroppy(float c, float x1, float y1, float x2, float y2, bo
     const float tailTaper = aboveTail ? 1.0f - (y2 - fi) * invC : 1.0f;
     if (headTaper <= 0.0f || tailTaper <= 0.0f) continue;
     const float mi = m * fi;
+    int64_t first, last;
+    spans.Of(mi, first, last);
     Pix* row = mDestination->Line(int(i)).pixels;
-    for (int64_t j = j0; j <= j1; ++j) {
-      const float q = std::fabs(u * float(j) + mi + d);
+    for (int64_t j = first; j <= last; ++j) {
+      const float q = std::fabs(spans.u * float(j) + mi + spans.d);
       if (!(q < 1.0f)) continue;
       float k = 1.0f - q;
       if (belowHead) k *= headTaper;
       if (aboveTail) k *= tailTaper;
       if (!(k > 0.0f)) continue;
-      Pix& px = row[j];
-      if (mParams->mAlphaOnly) {
-        weatherblend::AlphaOnly(px, k);
-      } else if (inFront) {
-        weatherblend::Over(px, weatherblend::Weight(k, opacity, &px), colour);
-      } else {
-        weatherblend::Under(px, weatherblend::Weight(k, opacity, &px), colour);
-      }
+      land(row[j], k);
     }
   }
 }
