@@ -25,6 +25,26 @@ constexpr double kBoxPerDraw = 50.0 / 32768.0;
 // The bytes of destination rows a band draws at a time: half of a core's second-level cache.
 constexpr int64_t kStripBytes = 512 * 1024;
 
+// The rows and columns a streak's box (widened by its margin) covers inside `rect`; empty when
+// the streak has no length or the box misses the rectangle.
+struct StreakBox {
+  int64_t i0, i1, j0, j1;
+  bool Empty() const { return j0 > j1 || i0 > i1; }
+};
+
+StreakBox BoxOf(float c, float x1, float y1, float x2, float y2, const ShortRect& rect) {
+  const float ex = x1 - x2, ey = y1 - y2;
+  const float len = std::sqrt(ex * ex + ey * ey);
+  if (!(len > 0.0f)) return StreakBox{0, -1, 0, -1};
+  const float margin = c >= 1.0f ? float(TruncateToInt32(double(c + 1.0f))) : 2.0f;
+  StreakBox box;
+  box.j0 = std::max<int64_t>(FloorOf(std::min(x1, x2) - margin), rect.left);
+  box.j1 = std::min<int64_t>(FloorOf(std::max(x1, x2) + margin) + 1, int64_t(rect.right) - 1);
+  box.i0 = std::max<int64_t>(FloorOf(std::min(y1, y2) - margin), rect.top);
+  box.i1 = std::min<int64_t>(FloorOf(std::max(y1, y2) + margin) + 1, int64_t(rect.bottom) - 1);
+  return box;
+}
+
 }  // namespace
 
 float DrawableDrops(float count) {
@@ -71,19 +91,6 @@ Streak PlaceDrop(const RainParams& p, const RainView& view, const int32_t r[5]) 
   return s;
 }
 
-StreakBox BoxOf(float c, float x1, float y1, float x2, float y2, const ShortRect& rect) {
-  const float ex = x1 - x2, ey = y1 - y2;
-  const float len = std::sqrt(ex * ex + ey * ey);
-  if (!(len > 0.0f)) return StreakBox{0, -1, 0, -1};
-  const float margin = c >= 1.0f ? float(TruncateToInt32(double(c + 1.0f))) : 2.0f;
-  StreakBox box;
-  box.j0 = std::max<int64_t>(FloorOf(std::min(x1, x2) - margin), rect.left);
-  box.j1 = std::min<int64_t>(FloorOf(std::max(x1, x2) + margin) + 1, int64_t(rect.right) - 1);
-  box.i0 = std::max<int64_t>(FloorOf(std::min(y1, y2) - margin), rect.top);
-  box.i1 = std::min<int64_t>(FloorOf(std::max(y1, y2) + margin) + 1, int64_t(rect.bottom) - 1);
-  return box;
-}
-
 RainPass::RainPass(Host* host, const PixWorld& source, const PixWorld& destination, const RainParams& params,
                    bool copyRows)
     : BaseGenericXYPass(&source, &destination, host), mParams(&params), mCopyRows(copyRows) {
@@ -114,10 +121,9 @@ void RainPass::PlaceDrops() {
       for (int32_t& v : r) v = int32_t(random.Raw());
       const Streak s = PlaceDrop(p, view, r);
       if (!s.drawn) continue;
-      const StreakBox box = BoxOf(s.width, s.headX, s.headY, s.tailX, s.tailY, frame);
-      if (box.Empty()) continue;
-      all[size_t(n)] = Placed{n + 1, s, box.i0, box.i1};
-      meets[size_t(n)] = 1;
+      Placed& drop = all[size_t(n)];
+      drop.number = n + 1;
+      meets[size_t(n)] = LayOut(s.width, s.headX, s.headY, s.tailX, s.tailY, s.inFront, frame, drop.line) ? 1 : 0;
     }
   });
   for (size_t n = 0; n < all.size(); ++n)
@@ -129,13 +135,13 @@ void RainPass::RenderBlock(ShortRect& rect, int32_t) {
   const float count = DrawableDrops(p.mDropCount);
   // The drops meeting the band, in their order; the stop checks fall on the same drop numbers
   // whether or not a drop meets the frame.
-  std::vector<const Placed*> band;
+  std::vector<const Layout*> band;
   size_t next = 0;
   bool stopped = false;
   for (int64_t i = 1; float(i) <= count; ++i) {
     if (next < mPlaced.size() && mPlaced[next].number == i) {
-      const Placed& drop = mPlaced[next++];
-      if (drop.bottom >= rect.top && drop.top < rect.bottom) band.push_back(&drop);
+      const Layout& line = mPlaced[next++].line;
+      if (line.i1 >= rect.top && line.i0 < rect.bottom) band.push_back(&line);
     }
     if ((i & kRainPollMask) == 0 && mHost != nullptr && mHost->ProgressReport(0, 0, true)) {
       stopped = true;
@@ -143,78 +149,82 @@ void RainPass::RenderBlock(ShortRect& rect, int32_t) {
     }
   }
   // Strips of rows small enough to stay in the cache from their copy to their last drop.
-  const int64_t rowBytes = std::max<int64_t>(mDestination->GetRowBytes(), 1);
-  const int64_t strip = std::clamp<int64_t>(kStripBytes / rowBytes, 1, 1024);
+  auto* base = static_cast<uint8_t*>(mDestination->GetBaseAddress());
+  const long rowBytes = mDestination->GetRowBytes();
+  const int64_t strip = std::clamp<int64_t>(kStripBytes / std::max(rowBytes, 1L), 1, 1024);
   for (int64_t top = rect.top; top < rect.bottom; top += strip) {
     const ShortRect rows{int16_t(top), rect.left, int16_t(std::min<int64_t>(top + strip, rect.bottom)), rect.right};
     if (mCopyRows) mSource->CopyRowsTo(*mDestination, rows.top, rows.bottom);
-    if (stopped) continue;
-    for (const Placed* drop : band) {
-      if (drop->bottom < rows.top || drop->top >= rows.bottom) continue;
-      const Streak& s = drop->streak;
-      SubDrawDroppy(s.width, s.headX, s.headY, s.tailX, s.tailY, s.inFront, p.mDrawColor, rows);
-    }
+    if (stopped || base == nullptr) continue;
+    for (const Layout* line : band)
+      if (line->i1 >= rows.top && line->i0 < rows.bottom) Draw(*line, p.mDrawColor, rows, base, rowBytes);
   }
 }
 
-RainPass::Spans::Spans(float u_, float d_, int64_t j0_, int64_t j1_) : u(u_), d(d_), j0(j0_), j1(j1_) {
-  reach = std::fabs(double(u)) * double(std::max(j0 < 0 ? -j0 : j0, j1 < 0 ? -j1 : j1));
-  inverse = 1.0 / double(u);
-}
-
-void RainPass::Spans::Of(float mi, int64_t& first, int64_t& last) const {
-  first = j0;
-  last = j1;
-  // The columns where |u·j + mi + d| < 1 as the row's float arithmetic finds it: the exact
-  // interval widened far beyond the three roundings' error (each below 2^-24 of the terms'
-  // sizes), so that every column it leaves out tests false.
-  const double base = double(mi) + double(d);
-  const double slack = 1.0 + 1e-5 * (reach + std::fabs(double(mi)) + std::fabs(double(d)));
-  double a = (-slack - base) * inverse, b = (slack - base) * inverse;
-  if (a > b) std::swap(a, b);
-  if (!(a > double(j0))) a = double(j0);
-  if (!(b < double(j1))) b = double(j1);
-  if (!(a <= b)) {  // no column, or a line whose distance is not a number
-    if (std::isnan(a) || std::isnan(b)) return;
-    last = first - 1;
-    return;
-  }
-  first = int64_t(std::floor(a));
-  last = int64_t(std::ceil(b));
-}
-
-void RainPass::SubDrawDroppy(float c, float x1, float y1, float x2, float y2, bool inFront, const Pix& colour,
-                             const ShortRect& rect) const {
+bool RainPass::LayOut(float c, float x1, float y1, float x2, float y2, bool inFront, const ShortRect& rect,
+                      Layout& out) {
   const StreakBox box = BoxOf(c, x1, y1, x2, y2, rect);
-  if (box.Empty()) return;
+  if (box.Empty()) return false;
   const float ex = x1 - x2, ey = y1 - y2;
   const float len = std::sqrt(ex * ex + ey * ey);
-  float invC = 1.0f;
+  out.invC = 1.0f;
   if (c >= 1.0f) {
-    invC = 1.0f / c;
+    out.invC = 1.0f / c;
   } else {
     c = 1.0f;
   }
   const float cl = c * len;
-  const float u = (y2 - y1) / cl;
-  const float m = (x1 - x2) / cl;
-  const float d = -(m * y1 + u * x1);
-  const Spans spans(u, d, box.j0, box.j1);
+  out.c = c;
+  out.u = (y2 - y1) / cl;
+  out.m = (x1 - x2) / cl;
+  out.d = -(out.m * y1 + out.u * x1);
+  out.y1 = y1;
+  out.y2 = y2;
+  out.i0 = box.i0;
+  out.i1 = box.i1;
+  out.j0 = box.j0;
+  out.j1 = box.j1;
+  out.inFront = inFront;
+  // The columns where |u·j + m·i + d| < 1 as a row's float arithmetic finds it: the exact
+  // interval about the line, widened far beyond the roundings' error (each below 2^-24 of the
+  // terms' sizes), so that every column left out tests false.
+  const double u = out.u, m = out.m, d = out.d;
+  const auto farthest = [](int64_t a, int64_t b) { return double(std::max(a < 0 ? -a : a, b < 0 ? -b : b)); };
+  const double terms = std::fabs(u) * farthest(box.j0, box.j1) + std::fabs(m) * farthest(box.i0, box.i1) + std::fabs(d);
+  out.halfSpan = (1.0 + 1e-5 * terms) / std::fabs(u) + 2.0;
+  out.centre0 = -d / u;
+  out.centreStep = -m / u;
+  out.spans = std::isfinite(out.halfSpan) && std::isfinite(out.centre0) && std::isfinite(out.centreStep);
+  return true;
+}
+
+void RainPass::SubDrawDroppy(float c, float x1, float y1, float x2, float y2, bool inFront, const Pix& colour,
+                             const ShortRect& rect) const {
+  Layout line;
+  auto* base = static_cast<uint8_t*>(mDestination->GetBaseAddress());
+  if (base != nullptr && LayOut(c, x1, y1, x2, y2, inFront, rect, line))
+    Draw(line, colour, rect, base, mDestination->GetRowBytes());
+}
+
+void RainPass::Draw(const Layout& line, const Pix& colour, const ShortRect& rect, uint8_t* base,
+                    long rowBytes) const {
+  const int64_t i0 = std::max<int64_t>(line.i0, rect.top), i1 = std::min<int64_t>(line.i1, int64_t(rect.bottom) - 1);
+  if (i0 > i1) return;
   const float opacity = float(colour.alpha);
   if (mParams->mAlphaOnly) {
-    Blend(spans, box.i0, box.i1, y1, y2, invC, m, [&](Pix& px, float k) { weatherblend::AlphaOnly(px, k); });
-  } else if (inFront) {
-    Blend(spans, box.i0, box.i1, y1, y2, invC, m,
+    Blend(line, i0, i1, base, rowBytes, [&](Pix& px, float k) { weatherblend::AlphaOnly(px, k); });
+  } else if (line.inFront) {
+    Blend(line, i0, i1, base, rowBytes,
           [&](Pix& px, float k) { weatherblend::Over(px, weatherblend::Weight(k, opacity, &px), colour); });
   } else {
-    Blend(spans, box.i0, box.i1, y1, y2, invC, m,
+    Blend(line, i0, i1, base, rowBytes,
           [&](Pix& px, float k) { weatherblend::Under(px, weatherblend::Weight(k, opacity, &px), colour); });
   }
 }
 
 template <class Land>
-void RainPass::Blend(const Spans& spans, int64_t i0, int64_t i1, float y1, float y2, float invC, float m,
-                     Land land) const {
+void RainPass::Blend(const Layout& line, int64_t i0, int64_t i1, uint8_t* base, long rowBytes, Land land) const {
+  const float u = line.u, m = line.m, d = line.d, y1 = line.y1, y2 = line.y2, invC = line.invC;
   for (int64_t i = i0; i <= i1; ++i) {
     const float fi = float(i);
     // The ends taper over one width below the head's row and above the tail's; a row past
@@ -223,12 +233,17 @@ void RainPass::Blend(const Spans& spans, int64_t i0, int64_t i1, float y1, float
     const float headTaper = belowHead ? 1.0f - (fi - y1) * invC : 1.0f;
     const float tailTaper = aboveTail ? 1.0f - (y2 - fi) * invC : 1.0f;
     if (headTaper <= 0.0f || tailTaper <= 0.0f) continue;
+    int64_t first = line.j0, last = line.j1;
+    if (line.spans) {
+      const double centre = line.centre0 + double(i) * line.centreStep;
+      const double a = std::floor(centre - line.halfSpan), b = std::ceil(centre + line.halfSpan);
+      if (a > double(first)) first = a > double(last) ? last + 1 : int64_t(a);
+      if (b < double(last)) last = b < double(first) ? first - 1 : int64_t(b);
+    }
     const float mi = m * fi;
-    int64_t first, last;
-    spans.Of(mi, first, last);
-    Pix* row = mDestination->Line(int(i)).pixels;
+    Pix* row = reinterpret_cast<Pix*>(base + i * rowBytes);
     for (int64_t j = first; j <= last; ++j) {
-      const float q = std::fabs(spans.u * float(j) + mi + spans.d);
+      const float q = std::fabs(u * float(j) + mi + d);
       if (!(q < 1.0f)) continue;
       float k = 1.0f - q;
       if (belowHead) k *= headTaper;

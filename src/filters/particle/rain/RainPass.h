@@ -36,14 +36,6 @@ struct Streak {
 // The drop with the draws r[0..4] (0 to 32767 each) in the view.
 Streak PlaceDrop(const RainParams& params, const RainView& view, const int32_t r[5]);
 
-// The rows and columns a streak's box (widened by its margin) covers inside `rect`; empty when
-// the streak has no length or the box misses the rectangle.
-struct StreakBox {
-  int64_t i0, i1, j0, j1;
-  bool Empty() const { return j0 > j1 || i0 > i1; }
-};
-StreakBox BoxOf(float c, float x1, float y1, float x2, float y2, const ShortRect& rect);
-
 class RainPass : public BaseGenericXYPass {
  public:
   // `copyRows`: each band first copies its rows of the source into the destination. The drops
@@ -60,25 +52,29 @@ class RainPass : public BaseGenericXYPass {
                      const ShortRect& rect) const;
 
  private:
-  // The columns of a streak's box a row may touch: those whose distance from the streak's
-  // line, as the row computes it, can be below one width.
-  struct Spans {
-    Spans(float u, float d, int64_t j0, int64_t j1);
-    void Of(float mi, int64_t& first, int64_t& last) const;
-    float u, d;
-    int64_t j0, j1;
-    double reach;    // |u| times the farthest column
-    double inverse;  // 1 / u
+  // What drawing a streak needs, worked out once: its line, its tapers, its box in the frame it
+  // was laid out for, and where each row's columns near the line start and end.
+  struct Layout {
+    float c, invC;   // the width (at least 1) and its inverse
+    float u, m, d;   // the distance in widths from the line at (j, i): |u·j + m·i + d|
+    float y1, y2;    // the head's and the tail's rows
+    int64_t i0, i1, j0, j1;
+    bool inFront;
+    bool spans;      // whether the columns below are known (the line is finite and not level)
+    double centre0, centreStep, halfSpan;  // row i's columns lie within centre0 + i·centreStep ± halfSpan
   };
-  // The rows i0 to i1 of one streak, each pixel landed by `land(pixel, coverage)`.
+  // The layout of a streak in `rect`; false when it draws nothing there.
+  static bool LayOut(float c, float x1, float y1, float x2, float y2, bool inFront, const ShortRect& rect,
+                     Layout& out);
+  // The streak's rows within `rect`.
+  void Draw(const Layout& line, const Pix& colour, const ShortRect& rect, uint8_t* base, long rowBytes) const;
   template <class Land>
-  void Blend(const Spans& spans, int64_t i0, int64_t i1, float y1, float y2, float invC, float m, Land land) const;
+  void Blend(const Layout& line, int64_t i0, int64_t i1, uint8_t* base, long rowBytes, Land land) const;
 
-  // A drop whose box meets the frame: its number in the sequence, its streak and its rows.
+  // A drop whose box meets the frame: its number in the sequence and its layout in the frame.
   struct Placed {
     int64_t number;
-    Streak streak;
-    int64_t top, bottom;  // the box's first and last row in the frame
+    Layout line;
   };
   void PlaceDrops();
 
