@@ -951,6 +951,11 @@ TEST(HairRenderer, OneAndSixteenWorkersDrawTheSamePixels) {
       const std::vector<Pix> one = RenderPixels(k, src, quality, 1, &light, c.hostLights);
       const std::vector<Pix> many = RenderPixels(k, src, quality, 16, &light, c.hostLights);
       EXPECT_TRUE(SameBits(one, many));
+      // Strands too many to hold once: every block grows the whole grid itself.
+      HairPass::SetMostGrownSegments(0);
+      const std::vector<Pix> regrown = RenderPixels(k, src, quality, 16, &light, c.hostLights);
+      HairPass::SetMostGrownSegments(HairPass::kMostGrownSegments);
+      EXPECT_TRUE(SameBits(one, regrown));
       int drawn = 0;
       for (const Pix& p : one) drawn += p.alpha != 0;
       EXPECT_GT(drawn, 500);

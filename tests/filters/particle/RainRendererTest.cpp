@@ -11,6 +11,7 @@
 
 #include "compat/Multiprocessing.h"
 #include "draw/raster/TestLights.h"
+#include "filters/particle/common/WeatherBlend.h"
 #include "filters/particle/WeatherReference.h"
 #include "filters/particle/rain/RainPass.h"
 #include "filters/particle/rain/RainRenderer.h"
@@ -354,6 +355,79 @@ TEST(RainRenderer, AStopEndsTheBands) {
   MPSetProcessorsForTesting(0);
   EXPECT_GE(host.polls.load(), 1);
   EXPECT_FALSE(SameBits(PixelsOf(dest), Render(s, source)));
+}
+
+}  // namespace
+
+namespace {
+
+// The drawer visits only the columns near each row's stretch of the streak. Every pixel of the
+// streak's whole box, tested as the drawer's float arithmetic tests it, must come out the same:
+// steep, shallow, level and upright streaks, thin and wide ones, ends far outside the frame.
+TEST(RainRenderer, TheDrawnColumnsMissNoPixelOfTheBox) {
+  struct Case {
+    float c, x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {2.0f, 150.3f, 180.7f, 140.1f, 20.2f},      // steep, falling left
+      {3.7f, 280.5f, 140.75f, 20.5f, 60.25f},     // shallow
+      {2.5f, 10.0f, 100.5f, 290.0f, 100.5f},      // level: the distance is the same along a row
+      {1.5f, 77.5f, 190.0f, 77.5f, 5.0f},         // upright
+      {0.4f, 33.3f, 150.9f, 60.1f, 11.4f},        // thinner than a pixel
+      {30.0f, 160.0f, 170.0f, 120.0f, 30.0f},     // wide
+      {2.2f, -4400.0f, 2500.0f, 4390.0f, -2300.0f},  // long, both ends far outside
+      {2.0f, 151.0f, 99.0f, 150.0f, 98.99999f},   // nearly level
+      {1.0f, 5000.0f, 100.0f, -5000.0f, 100.2f},  // a hair off level, far across
+  };
+  constexpr int kWide = 300, kTall = 200;
+  const Pix colour = ToPix({0.6, 0.9, 0.2, 0.4});
+  const float opacity = float(colour.alpha);
+  for (const Case& t : cases) {
+    for (const ShortRect band : {ShortRect{0, 0, kTall, kWide}, ShortRect{37, 0, 101, kWide}}) {
+      SCOPED_TRACE(testing::Message() << t.x1 << "," << t.y1 << " to " << t.x2 << "," << t.y2 << " width " << t.c
+                                      << ", band from row " << band.top);
+      const PixWorld source = Source(kWide, kTall);
+      PixWorld dest(kWide, kTall);
+      source.CopyTo(dest);
+      TapHost host;
+      ValuesKeyFrame k = KeyFrameOf(Settings{});
+      RainParams params(&host, dest);
+      { RainRenderer fill(&host, k, source, dest, params); }
+      RainPass pass(&host, source, dest, params, false);
+      pass.SubDrawDroppy(t.c, t.x1, t.y1, t.x2, t.y2, true, colour, band);
+
+      // Every pixel of the box, widened by the margin, inside the band.
+      std::vector<Pix> want = PixelsOf(source);
+      const float len = std::sqrt((t.x1 - t.x2) * (t.x1 - t.x2) + (t.y1 - t.y2) * (t.y1 - t.y2));
+      const float c = t.c >= 1.0f ? t.c : 1.0f, invC = 1.0f / c;
+      const float margin = t.c >= 1.0f ? std::trunc(t.c + 1.0f) : 2.0f;
+      const float u = (t.y2 - t.y1) / (c * len), m = (t.x1 - t.x2) / (c * len), d = -(m * t.y1 + u * t.x1);
+      const int x0 = std::max(int(std::floor(std::min(t.x1, t.x2) - margin)), int(band.left));
+      const int xEnd = std::min(int(std::floor(std::max(t.x1, t.x2) + margin)) + 1, band.right - 1);
+      const int y0 = std::max(int(std::floor(std::min(t.y1, t.y2) - margin)), int(band.top));
+      const int yEnd = std::min(int(std::floor(std::max(t.y1, t.y2) + margin)) + 1, band.bottom - 1);
+      int touched = 0;
+      for (int y = y0; y <= yEnd; ++y) {
+        const float fy = float(y);
+        for (int x = x0; x <= xEnd; ++x) {
+          const float mi = m * fy;
+          const float q = std::fabs(u * float(x) + mi + d);
+          if (!(q < 1.0f)) continue;
+          // The ends taper over one width past the head's and the tail's rows.
+          const float headTaper = fy > t.y1 ? 1.0f - (fy - t.y1) * invC : 1.0f;
+          const float tailTaper = fy < t.y2 ? 1.0f - (t.y2 - fy) * invC : 1.0f;
+          if (headTaper <= 0.0f || tailTaper <= 0.0f) continue;
+          const float cover = (1.0f - q) * headTaper * tailTaper;
+          if (!(cover > 0.0f)) continue;
+          Pix& p = want[size_t(y) * kWide + size_t(x)];
+          weatherblend::Over(p, weatherblend::Weight(cover, opacity, &p), colour);
+          ++touched;
+        }
+      }
+      EXPECT_GT(touched, 0);
+      EXPECT_TRUE(SameBits(PixelsOf(dest), want));
+    }
+  }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "draw/raster/StepWalk.h"
 #include "filters/particle/ballaction/BallShading.h"
 #include "host/Host.h"
+#include "image/queue/BankQueue.h"
 #include "lighting/AELights.h"
 #include "lighting/KRVLight.h"
+#include "pixelops/maputil/RowJobs.h"
 
 namespace HairFilterNS {
 
@@ -19,6 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kCullMargin = 0.0001f;
 // Segments grown between two questions to the host whether to stop, besides every 16th row.
 constexpr int64_t kSegmentsPerPoll = int64_t(1) << 16;
+// The most kept segments a frame holds once for all its blocks (48 bytes each).
+std::atomic<size_t> sMostGrownSegments{HairPass::kMostGrownSegments};
 
 // n / d rounded to the nearest integer, d > 0.
 [[maybe_unused]] int64_t RoundedDivide(int64_t n, int64_t d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
@@ -70,6 +74,19 @@ inline void Composite(Pix& q, const PixFloat& p, float alpha) {
 #endif
 }
 
+// The built-in light of a pass's job, when the current model lights with it.
+std::optional<KRVLight> BuiltInLight(const HairSettings& s) {
+  std::optional<KRVLight> light;
+  if (!s.mLegacy && s.mHostLights == nullptr && s.mLightParams != nullptr && s.mLightParams->mLightOn)
+    light.emplace(*s.mLightParams);
+  return light;
+}
+
+// Whether a segment's box meets a block's, grown by the drawer's reach.
+bool Meets(double x1, double y1, double x2, double y2, double left, double right, double top, double bottom) {
+  return std::max(x1, x2) >= left && std::min(x1, x2) < right && std::max(y1, y2) >= top && std::min(y1, y2) < bottom;
+}
+
 }  // namespace
 
 HairModel ModelOf(const HairSettings& s) {
@@ -104,9 +121,121 @@ HairPass::HairPass(Host* host, const PixWorld& source, const PixWorld& destinati
   mCullTop = float(TruncateToInt32(double(0.0f - t)));
   mCullRight = float(TruncateToInt32(double(w + t))) + kCullMargin;
   mCullBottom = float(TruncateToInt32(double(h + t))) + kCullMargin;
+  GrowOnce();
+}
+
+void HairPass::GrowOnce() {
+  const HairSettings& s = *mSettings;
+  if (mDestination->GetBaseAddress() == nullptr || s.mRows <= 0 || s.mColumns <= 0) return;
+  struct Group {
+    std::vector<GrownStrand> strands;
+    std::vector<GrownSegment> segments;
+  };
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
+  const std::vector<RowJobs::RowGroup> rows = RowJobs::SplitRows(s.mRows, processors, 1);
+  std::vector<Group> groups(rows.size());
+  std::atomic<size_t> held{0};
+  std::atomic<bool> tooMany{false};
+  const size_t most = sMostGrownSegments.load();
+  RowJobs::RunGroups(mHost, int(rows.size()), [&](int g) {
+    Group& out = groups[size_t(g)];
+    std::optional<KRVLight> light = BuiltInLight(s);
+    int64_t grown = 0;
+    struct Visitor {
+      HairPass& pass;
+      std::optional<KRVLight>& light;
+      Group& out;
+      std::atomic<size_t>& held;
+      std::atomic<bool>& tooMany;
+      size_t most;
+      int64_t& grown;
+      void Strand(const HairStrand& st) {
+        if (light) light->SeedForRow(st.index);
+        out.strands.push_back(GrownStrand{0.0, 0.0, out.segments.size(), 0});
+      }
+      bool Segment(const HairStrand& st, const HairSegment& seg) {
+        if (++grown % kSegmentsPerPoll == 0 && (tooMany.load(std::memory_order_relaxed) || pass.StopAsked()))
+          return false;
+        if (!pass.Kept(seg)) return true;
+        // Every kept segment is shaded, one noise step each, as a block drawing it would.
+        GrownStrand& strand = out.strands.back();
+        const double lo = std::min(seg.x1, seg.x2), hi = std::max(seg.x1, seg.x2);
+        strand.left = strand.count == 0 ? lo : std::min(strand.left, lo);
+        strand.right = strand.count == 0 ? hi : std::max(strand.right, hi);
+        ++strand.count;
+        out.segments.push_back(
+            GrownSegment{seg.x1, seg.y1, seg.x2, seg.y2, pass.ShadeLevels(st, seg, light ? &*light : nullptr)});
+        if (held.fetch_add(1, std::memory_order_relaxed) + 1 > most) {
+          tooMany.store(true, std::memory_order_relaxed);
+          return false;
+        }
+        return true;
+      }
+    } visitor{*this, light, out, held, tooMany, most, grown};
+    GrowStrandRows(s, mModel, *mSource, visitor, [&] { return tooMany.load(std::memory_order_relaxed) || StopAsked(); },
+                   int32_t(rows[size_t(g)].first), int32_t(rows[size_t(g)].end));
+  });
+  if (tooMany.load() || Stopped()) return;
+  size_t strands = 0;
+  for (const Group& g : groups) strands += g.strands.size();
+  mGrownStrands.reserve(strands);
+  mGrownSegments.reserve(held.load());
+  for (Group& g : groups) {
+    const size_t base = mGrownSegments.size();
+    for (GrownStrand strand : g.strands) {
+      if (strand.count == 0) continue;
+      strand.first += base;
+      mGrownStrands.push_back(strand);
+    }
+    mGrownSegments.insert(mGrownSegments.end(), g.segments.begin(), g.segments.end());
+    std::vector<GrownSegment>().swap(g.segments);
+  }
+  mGrown = true;
+}
+
+void HairPass::DrawGrown(const ShortRect& clip, double left, double right, double top, double bottom) {
+  const HairSettings& s = *mSettings;
+  auto* base = static_cast<uint8_t*>(mDestination->GetBaseAddress());
+  const long rowBytes = mDestination->GetRowBytes();
+  const double w = s.mHighQuality ? double(s.mThickness) : 0.0;
+  // The destination is far larger than the caches and the strands cross it in every
+  // direction: fetch the rows of a segment a few ahead while this one is drawn.
+  auto prefetch = [&](const GrownSegment& seg) {
+    const double x0 = std::max(std::min(seg.x1, seg.x2) - w, double(clip.left));
+    const double x1 = std::min(std::max(seg.x1, seg.x2) + w, double(clip.right) - 1.0);
+    const double y0 = std::max(std::min(seg.y1, seg.y2) - w, double(clip.top));
+    const double y1 = std::min(std::max(seg.y1, seg.y2) + w, double(clip.bottom) - 1.0);
+    if (!(x0 <= x1 && y0 <= y1) || y1 - y0 > 64.0) return;
+    const auto first = long(x0), last = long(x1);
+    for (long y = long(y0); y <= long(y1); ++y) {
+      const uint8_t* row = base + y * rowBytes;
+      __builtin_prefetch(row + first * long(sizeof(Pix)), 1);
+      __builtin_prefetch(row + last * long(sizeof(Pix)), 1);
+    }
+  };
+  constexpr size_t kAhead = 3;
+  int64_t scanned = 0;
+  for (const GrownStrand& strand : mGrownStrands) {
+    if (strand.right < left || strand.left >= right) continue;
+    for (size_t i = strand.first; i < strand.first + strand.count; ++i) {
+      if (++scanned % kSegmentsPerPoll == 0 && StopAsked()) return;
+      if (i + kAhead < mGrownSegments.size()) prefetch(mGrownSegments[i + kAhead]);
+      const GrownSegment& seg = mGrownSegments[i];
+      const bool meets = Meets(seg.x1, seg.y1, seg.x2, seg.y2, left, right, top, bottom);
+      if (!meets) continue;
+      if (s.mHighQuality) {
+        const FX_D_2DLine line{seg.x1, seg.y1, seg.x2, seg.y2};
+        FX_SLineDAAComp(clip, line, s.mThickness, seg.colour);
+      } else {
+        MidPointLine(clip, float(seg.x1), float(seg.y1), float(seg.x2), float(seg.y2), RoundedLevels(seg.colour));
+      }
+    }
+  }
 }
 
 HairPass::~HairPass() = default;
+
+void HairPass::SetMostGrownSegments(size_t count) { sMostGrownSegments.store(count); }
 
 bool HairPass::Kept(const HairSegment& seg) const {
   auto inside = [&](double xd, double yd) {
@@ -175,13 +304,16 @@ PixFloat HairPass::ShadeLevels(const HairStrand& strand, const HairSegment& seg,
 void HairPass::RenderBlock(ShortRect& block, int32_t) {
   const HairSettings& s = *mSettings;
   if (block.right <= block.left || block.bottom <= block.top || mDestination->GetBaseAddress() == nullptr) return;
-  std::optional<KRVLight> light;
-  if (!s.mLegacy && s.mHostLights == nullptr && s.mLightParams != nullptr && s.mLightParams->mLightOn)
-    light.emplace(*s.mLightParams);
   const ShortRect clip = block;
   const double reach = s.mHighQuality ? double(s.mThickness) + 1.0 : 1.0;
   const double left = double(clip.left) - reach, right = double(clip.right) + reach;
   const double top = double(clip.top) - reach, bottom = double(clip.bottom) + reach;
+  if (Stopped()) return;
+  if (mGrown) {
+    DrawGrown(clip, left, right, top, bottom);
+    return;
+  }
+  std::optional<KRVLight> light = BuiltInLight(s);
   int64_t grown = 0;
 
   struct Visitor {
@@ -197,8 +329,7 @@ void HairPass::RenderBlock(ShortRect& block, int32_t) {
     bool Segment(const HairStrand& st, const HairSegment& seg) {
       if (++grown % kSegmentsPerPoll == 0 && pass.StopAsked()) return false;
       if (!pass.Kept(seg)) return true;
-      const bool meets = std::max(seg.x1, seg.x2) >= left && std::min(seg.x1, seg.x2) < right &&
-                         std::max(seg.y1, seg.y2) >= top && std::min(seg.y1, seg.y2) < bottom;
+      const bool meets = Meets(seg.x1, seg.y1, seg.x2, seg.y2, left, right, top, bottom);
       if (!meets) {
         // Shading takes one noise step: every block keeps the strand's sequence alike.
         if (light) light->NextNoiseBits();
@@ -231,28 +362,31 @@ void HairPass::FX_SLineDAAComp(const ShortRect& clip, const FX_D_2DLine& line, f
   const int32_t by1 = std::min(TruncateToInt32(double(std::max(y1, y2) + w)), int32_t(clip.bottom) - 1);
   const float alphaP = float(colour.alpha);
   const float invW = 1.0f / w;
+  auto* base = static_cast<uint8_t*>(mDestination->GetBaseAddress());
+  const long rowBytes = mDestination->GetRowBytes();
+  const double invA = 1.0 / double(a), invUx = 1.0 / double(ux);
   for (int32_t y = by0; y <= by1; ++y) {
-    Pix* row = mDestination->Line(y).pixels;
+    Pix* row = reinterpret_cast<Pix*>(base + long(y) * rowBytes);
     const float fy = float(y);
     // The columns where the distance and both ends' feathers can stay below the width, from
     // their linear forms in x, a pixel wider on each side than rounding can move them; the
     // test below decides every pixel.
     double lo = bx0, hi = bx1;
-    auto within = [&](double slope, double offset, double low, double high) {
+    auto within = [&](double slope, double inverse, double offset, double low, double high) {
       // low < slope·x + offset < high
       if (std::fabs(slope) < 1e-6) {
         if (!(offset > low - 1e-3 && offset < high + 1e-3)) hi = lo - 1;
         return;
       }
-      double x0 = (low - offset) / slope, x1 = (high - offset) / slope;
+      double x0 = (low - offset) * inverse, x1 = (high - offset) * inverse;
       if (x0 > x1) std::swap(x0, x1);
       lo = std::max(lo, std::floor(x0) - 1);
       hi = std::min(hi, std::ceil(x1) + 1);
     };
     const double rowD = double(b) * fy + double(c);
-    within(a, rowD, -w, w);
+    within(a, invA, rowD, -w, w);
     const double rowT = double(fy - y1) * uy - double(x1) * ux;
-    within(ux, rowT, double(f - w), double(len - f + w));
+    within(ux, invUx, rowT, double(f - w), double(len - f + w));
     if (hi < lo) continue;
     for (int32_t x = int32_t(lo); x <= int32_t(hi); ++x) {
       const float fx = float(x);

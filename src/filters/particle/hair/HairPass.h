@@ -1,18 +1,23 @@
-// The column-block pass of the hair renderer. Every block restarts the generator at the seed
-// and grows every strand of the grid (GrowStrands), keeps the segments that reach the
-// destination and shades and draws those that reach the block, clipped to it. The built-in
-// light's noise follows the strand, so a frame does not depend on how it was split.
+// The column-block pass of the hair renderer. The strands of the grid are grown once (in groups
+// of grid rows, each starting the generator where the walk from the seed reaches it), the
+// segments that reach the destination kept and shaded; each block draws those that reach it,
+// clipped to it. A frame whose kept segments would be too many to hold has every block grow
+// the whole grid itself instead, with the same result. The built-in light's noise follows the
+// strand, so a frame does not depend on how it was split.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "filters/color/common/ColourParameter.h"
 #include "filters/particle/hair/HairSettings.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
 #include "image/render/GenericXYProcess.h"
+#include "pixelops/blend/StdRand.h"
 #include "pixelops/floatmap/Float32Map.h"
 #include "platform/math/Saturate.h"
 
@@ -102,8 +107,11 @@ inline Pix RoundedLevels(const PixFloat& v) {
 // Grows every strand of the grid in drawing order. `visit.Strand(strand)` comes before the
 // strand's segments, `visit.Segment(strand, segment)` for each; `stop()` is asked before every
 // 16th grid row and answers whether to end. Answers false when stopped.
+// GrowStrandRows does the same for the grid rows firstRow to endRow − 1 alone, its generator
+// starting where the walk from the seed reaches the first of them.
 template <class Visit, class Stop>
-bool GrowStrands(const HairSettings& s, const HairModel& model, const PixWorld& source, Visit& visit, Stop&& stop) {
+bool GrowStrandRows(const HairSettings& s, const HairModel& model, const PixWorld& source, Visit& visit, Stop&& stop,
+                    int32_t firstRow, int32_t endRow) {
   const int32_t width = int32_t(source.GetWidth()), height = int32_t(source.GetHeight());
   if (source.GetBaseAddress() == nullptr || width <= 0 || height <= 0) return true;
   const Float32Map* hm = s.mHairfallMap;
@@ -115,10 +123,14 @@ bool GrowStrands(const HairSettings& s, const HairModel& model, const PixWorld& 
   const BuildTraits::Channel hair[3] = {colorfamily::ColourByteOfBuild(s.mHairColorBytes.red),
                                         colorfamily::ColourByteOfBuild(s.mHairColorBytes.green),
                                         colorfamily::ColourByteOfBuild(s.mHairColorBytes.blue)};
-  uint32_t rs = uint32_t(s.mSeed);
+  firstRow = std::max(firstRow, 0);
+  endRow = std::min(endRow, s.mRows);
+  StdRand start(uint32_t(s.mSeed));
+  if (firstRow > 0 && s.mColumns > 0) start.Skip(uint64_t(firstRow) * uint64_t(s.mColumns) * 6u);
+  uint32_t rs = start.seed;
   HairStrand st;
   HairSegment seg;
-  for (int32_t k = 0; k < s.mRows; ++k) {
+  for (int32_t k = firstRow; k < endRow; ++k) {
     if (k % 16 == 0 && stop()) return false;
     const float y = float(k) * s.mStepY;
     const int32_t iy = TruncateToInt32(double(y));
@@ -237,6 +249,11 @@ bool GrowStrands(const HairSettings& s, const HairModel& model, const PixWorld& 
   return true;
 }
 
+template <class Visit, class Stop>
+bool GrowStrands(const HairSettings& s, const HairModel& model, const PixWorld& source, Visit& visit, Stop&& stop) {
+  return GrowStrandRows(s, model, source, visit, stop, 0, s.mRows);
+}
+
 class HairPass : public BaseGenericXYPass {
  public:
   HairPass(Host* host, const PixWorld& source, const PixWorld& destination, const HairSettings& settings);
@@ -262,16 +279,38 @@ class HairPass : public BaseGenericXYPass {
   // the thickness in high quality.
   bool Kept(const HairSegment& segment) const;
 
+  // The most kept segments a frame holds once for all its blocks (48 bytes each); beyond them
+  // every block grows the grid itself. Tests lower it to compare the two ways.
+  static constexpr size_t kMostGrownSegments = size_t(1) << 20;
+  static void SetMostGrownSegments(size_t count);
+
   const HairModel& Model() const { return mModel; }
   bool Stopped() const { return mStopped.load(std::memory_order_relaxed); }
 
  private:
   bool StopAsked() const;
+  // Grows, culls and shades every strand once for all blocks, on the job queue, unless the
+  // kept segments would outgrow the limit above: then each block grows them itself.
+  void GrowOnce();
+  // A block's share of the segments grown once.
+  void DrawGrown(const ShortRect& clip, double left, double right, double top, double bottom);
+  // A kept segment and its shaded colour; a strand's kept segments and their columns' extent.
+  struct GrownSegment {
+    double x1, y1, x2, y2;
+    PixFloat colour;
+  };
+  struct GrownStrand {
+    double left, right;  // the least and the greatest x of its kept segments' ends
+    size_t first, count;
+  };
 
   const HairSettings* mSettings;
   HairModel mModel;
   float mCullLeft = 0, mCullTop = 0, mCullRight = 0, mCullBottom = 0;
   mutable std::atomic<bool> mStopped{false};
+  bool mGrown = false;
+  std::vector<GrownStrand> mGrownStrands;
+  std::vector<GrownSegment> mGrownSegments;
 };
 
 }  // namespace HairFilterNS

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "filters/particle/rain/RainParams.h"
 #include "image/render/GenericXYProcess.h"
@@ -37,7 +38,8 @@ Streak PlaceDrop(const RainParams& params, const RainView& view, const int32_t r
 
 class RainPass : public BaseGenericXYPass {
  public:
-  // `copyRows`: each band first copies its rows of the source into the destination.
+  // `copyRows`: each band first copies its rows of the source into the destination. The drops
+  // are placed here, once for all bands, on the job queue.
   RainPass(Host* host, const PixWorld& source, const PixWorld& destination, const RainParams& params,
            bool copyRows);
   ~RainPass() override;
@@ -50,8 +52,35 @@ class RainPass : public BaseGenericXYPass {
                      const ShortRect& rect) const;
 
  private:
+  // What drawing a streak needs, worked out once: its line, its tapers, its box in the frame it
+  // was laid out for, and where each row's columns near the line start and end.
+  struct Layout {
+    float c, invC;   // the width (at least 1) and its inverse
+    float u, m, d;   // the distance in widths from the line at (j, i): |u·j + m·i + d|
+    float y1, y2;    // the head's and the tail's rows
+    int64_t i0, i1, j0, j1;
+    bool inFront;
+    bool spans;      // whether the columns below are known (the line is finite and not level)
+    double centre0, centreStep, halfSpan;  // row i's columns lie within centre0 + i·centreStep ± halfSpan
+  };
+  // The layout of a streak in `rect`; false when it draws nothing there.
+  static bool LayOut(float c, float x1, float y1, float x2, float y2, bool inFront, const ShortRect& rect,
+                     Layout& out);
+  // The streak's rows within `rect`.
+  void Draw(const Layout& line, const Pix& colour, const ShortRect& rect, uint8_t* base, long rowBytes) const;
+  template <class Land>
+  void Blend(const Layout& line, int64_t i0, int64_t i1, uint8_t* base, long rowBytes, Land land) const;
+
+  // A drop whose box meets the frame: its number in the sequence and its layout in the frame.
+  struct Placed {
+    int64_t number;
+    Layout line;
+  };
+  void PlaceDrops();
+
   const RainParams* mParams;
   bool mCopyRows;
+  std::vector<Placed> mPlaced;  // in the sequence's order
 };
 
 }  // namespace RainFilterNS

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "filters/particle/snow/SnowParams.h"
 #include "image/render/GenericXYProcess.h"
@@ -18,6 +19,7 @@ float DrawableFlakes(float count);
 
 class SnowPass : public BaseGenericXYPass {
  public:
+  // The flakes are placed here, once for all bands, on the job queue.
   SnowPass(Host* host, const PixWorld& source, const PixWorld& destination, const SnowParams& params, bool copyRows);
   ~SnowPass() override;
 
@@ -28,8 +30,20 @@ class SnowPass : public BaseGenericXYPass {
   void DrawFlakeS(float r, float x, float y, bool inFront, float alpha, const ShortRect& rect) const;
 
  private:
+  // A flake that meets the frame: its number in the sequence, where it is drawn (from p0 to p1
+  // in `copies` steps with motion blur, else at p0), its radius, side and opacity per copy.
+  struct Placed {
+    int64_t number;
+    float p0x, p0y, p1x, p1y;
+    float radius, copies, share;
+    bool inFront, blurred;
+  };
+  void PlaceFlakes();
+  void DrawPlaced(const Placed& flake, const ShortRect& rect) const;
+
   const SnowParams* mParams;
   bool mCopyRows;
+  std::vector<Placed> mPlaced;  // in the sequence's order
 };
 
 }  // namespace SnowFilterNS
