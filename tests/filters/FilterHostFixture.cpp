@@ -74,7 +74,7 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const imagefamily::Identity* image = imagefamily::FindIdentity(int32_t(filterId));
   const bool imageHistory = image != nullptr && !image->historicalIDs.empty();
   const bool weatherHistory = filterId == uint32_t(particlefamily::kRainID) || filterId == uint32_t(particlefamily::kSnowID);
-  const bool shatterHistory = filterId == 282;  // "KRV Ziziv Aruri"
+  const bool shatterHistory = filterId == 282 || filterId == 285;  // "KRV Ziziv Aruri", "KRV Diro Viver"
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
       !weatherHistory && !shatterHistory)
