@@ -136,6 +136,7 @@
 #include "filters/particle/rain/RainFilter.h"
 #include "filters/particle/snow/SnowFilter.h"
 #include "filters/particle/zizivaruri/PixelPollyFilter.h"
+#include "filters/particle/diroviver/StarBurstFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -272,6 +273,7 @@ const int32_t kFilters[] = {
     RainFilterNS::kFilterID,
     SnowFilterNS::kFilterID,
     PixelPollyFilterNS::kFilterID,
+    StarBurstFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
