@@ -56,6 +56,13 @@ void Under(UnitPixel& d, const UnitPixel& s) {
   d = {a, (d.a * d.r + k * s.r) / a, (d.a * d.g + k * s.g) / a, (d.a * d.b + k * s.b) / a};
 }
 
+// fmod(v, 65536) of a v ≥ 0, exactly: v ÷ 65536 and its floor times 65536 are exact, and so
+// is the difference (at most twice apart), without the library's general loop.
+inline float CycleRemainder(float v) {
+  if (!(v < 1.0e30f)) return std::fmod(v, kCycle);  // infinite or not a number, or beyond the fast way
+  return v - std::floor(v * (1.0f / kCycle)) * kCycle;
+}
+
 // An index held within [0, count − 1] in float before it becomes an integer.
 int64_t ClampedIndex(float v, int64_t count) {
   if (!(v > 0.0f)) return 0;  // also a NaN
@@ -132,7 +139,7 @@ void StarBurstPass::RenderBlock(ShortRect& block, int32_t) {
       if (colour.a == 0.0f) continue;
       const float dx = float(s1 - s2), dy = float(s3 - s4), dz = float(s5 - s6);
       const float f = dz * zs + phi;
-      const float K = f >= 0.0f ? std::fmod(f, kCycle) : kCycle - std::fmod(-f, kCycle);
+      const float K = f >= 0.0f ? CycleRemainder(f) : kCycle - CycleRemainder(-f);
       if (K < kFadeLength) colour.a = colour.a * K * 15.0f / 65536.0f;
       else if (K + kFadeLength > kCycle) colour.a = colour.a * (kCycle - K) * 15.0f / 65536.0f;
       const float q = 2.0f * (K - kLayerPlane);
