@@ -411,3 +411,42 @@ TEST(DiroViverRenderer, RadiiBeyondTheirBoundsAreNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DiroViverRenderer, LinkAllWithNoDepthScatterHasNoScatterAtAll) {
+  // "X Scatter" and "Y Scatter" are ignored under "Link All": "Depth Scatter" 0 puts every
+  // sphere on its cell whatever they hold.
+  const PixWorld layer = Layer(64, 48);
+  Settings still;
+  still.depth = 0;
+  still.x = still.y = 0;
+  Settings held = still;
+  held.x = 5;
+  held.y = -5;
+  EXPECT_TRUE(SameBits(Render(still, layer).pixels, Render(held, layer).pixels));
+  held.linking = kFullyIndependent;
+  EXPECT_FALSE(SameBits(Render(still, layer).pixels, Render(held, layer).pixels));
+}
+
+TEST(DiroViverRenderer, OneSecondOfSpeedOneIsHalfTheRestingScale) {
+  // Half a cycle on: K = 21845.33 − 32768 + 65536, so q = 65536 and the scale 65536 ÷ 131072.
+  // Without scatter the spheres are then half as far from the source position and their
+  // radius T × 0.5 + 1 = 2.
+  const PixWorld layer = Layer(64, 48);
+  Settings s;
+  s.depth = 0;
+  s.travel = 32768;
+  const Rendered got = Render(s, layer);
+  // The cell at (4, 4) now sits at (32 + (4 − 32) / 2, 24 + (4 − 24) / 2) = (18, 14).
+  EXPECT_GT(got.pixels[size_t(14 * 64 + 18)].alpha, 0);
+  EXPECT_EQ(got.pixels[size_t(4 * 64 + 4)].alpha, 0);
+  // Faded by the cycle's end: from about 0.53 s to 0.67 s of travel the spheres thin out and
+  // vanish. At 0.6 s K = 2184.5, alpha × K × 15 ÷ 65536 = 0.5, and the scale is 2.5: the cell
+  // at (28, 20) sits at (22, 14).
+  Settings fading = s;
+  fading.travel = 0.6f * 32768;
+  EXPECT_NEAR(Unit(Render(fading, layer).pixels[size_t(14 * 64 + 22)]).a, 0.5, kInteger ? 2.0 / kWhite : 1e-3);
+}
+
+}  // namespace
