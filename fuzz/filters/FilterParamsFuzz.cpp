@@ -145,6 +145,7 @@
 #include "filters/transition/difference/BlendWipeFilter.h"
 #include "filters/transition/difference/LimitBlendFilter.h"
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZFilter.h"
+#include "filters/particle/diroviver/StarBurstFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -290,6 +291,7 @@ const int32_t kFilters[] = {
     LimitBlendFilterNS::kFilterID,
     BlendWipeFilterNS::kFilterID,
     KRVDivadevoDorezidOZFilterNS::kFilterID,
+    StarBurstFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();

@@ -84,8 +84,8 @@ uint32_t HostedFilter::StoredID(uint32_t id) const {
   const bool weatherHistory = particle != nullptr && !particle->historicalIDs.empty();
   const bool timeHistory = timefamily::FindIdentity(int32_t(filterId)) != nullptr;
   // Filters outside the family tables whose identity keeps earlier storage numbers: "KRV Divadevo
-  // Dorezid OZ", "KRV Vevazidi Radev" and "KRV Ziziv Aruri".
-  const bool ownHistory = filterId == 280u || filterId == 281u || filterId == 282u;
+  // Dorezid OZ", "KRV Vevazidi Radev", "KRV Ziziv Aruri" and "KRV Diro Viver".
+  const bool ownHistory = filterId == 280u || filterId == 281u || filterId == 282u || filterId == 285u;
   if (blurfamily::FindHistoricalIDMap(int32_t(filterId)) == nullptr && !distortHistory && !perspectiveHistory &&
       !stylizeHistory && !lightHistory && !imageHistory && !IsWipeWithHistory(filterId) &&
       !weatherHistory && !timeHistory && !ownHistory)

@@ -54,6 +54,25 @@ inline double LargestAlphaWeightedDifference(const std::vector<long>& a, const s
     return largest;
 }
 
+// `filter` at its settings ("Name=value") in `depth` with `threads` workers (--threads), under
+// --strict, written as TIFF in the module's depth; its samples, empty when the run failed.
+inline std::vector<float> RenderWithWorkers(const TempFolder& temp, const std::string& filter, const std::string& depth,
+                                            const std::string& threads, const std::vector<std::string>& settings,
+                                            const std::vector<std::string>& extraArgs)
+{
+    const std::string out = temp / ("workers_" + depth + "_" + threads + ".tif");
+    std::vector<std::string> args = {"render", filter, "-o", out, "--depth", depth, "--strict", "--threads", threads,
+                                     "--modules", KRVHOST_BUILT_MODULES};
+    for (const std::string& setting : settings) {
+        args.push_back("--set");
+        args.push_back(setting);
+    }
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    const RunResult run = RunKrvhost(temp, args);
+    EXPECT_EQ(run.mExit, 0) << filter << " " << depth << ": " << run.mErr;
+    return ReadTestImage(out).mPixels;
+}
+
 // How many pixels of two renders' levels differ by more than `threshold` (alpha-weighted, as
 // LargestAlphaWeightedDifference); `largest` gets the largest difference.
 inline long PixelsBeyond(const std::vector<long>& a, const std::vector<long>& b, double threshold, double& largest)

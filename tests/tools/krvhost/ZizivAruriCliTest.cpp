@@ -48,19 +48,9 @@ TEST_F(KrvhostZizivAruri, EachDepthShattersTheSameAtOneSecond)
 TEST_F(KrvhostZizivAruri, WorkersAgree)
 {
     for (const char* depth : {"float", "8"}) {
-        std::vector<std::vector<float>> renders;
-        for (const char* threads : {"1", "16"}) {
-            const std::string out = mTemp / (std::string("workers_") + depth + "_" + threads + ".tif");
-            std::vector<std::string> args = {"render", "KRV Ziziv Aruri", "-o", out, "--depth", depth, "--strict",
-                                             "--threads", threads, "--set", "Grid Spacing=5", "--modules",
-                                             KRVHOST_BUILT_MODULES};
-            args.insert(args.end(), kAtOneSecond.begin(), kAtOneSecond.end());
-            const RunResult run = RunKrvhost(mTemp, args);
-            ASSERT_EQ(run.mExit, 0) << run.mErr;
-            renders.push_back(ReadTestImage(out).mPixels);
-        }
-        ASSERT_FALSE(renders[0].empty());
-        EXPECT_EQ(renders[0], renders[1]) << depth;
+        const std::vector<float> one = RenderWithWorkers(mTemp, "KRV Ziziv Aruri", depth, "1", {"Grid Spacing=5"}, kAtOneSecond);
+        ASSERT_FALSE(one.empty());
+        EXPECT_EQ(one, RenderWithWorkers(mTemp, "KRV Ziziv Aruri", depth, "16", {"Grid Spacing=5"}, kAtOneSecond)) << depth;
     }
 }
 

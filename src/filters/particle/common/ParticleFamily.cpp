@@ -149,9 +149,20 @@ constexpr Widget kSnowWidgets[] = {XY(0x7B0017, kOverlayColorRed, 15.0f, -1), XY
                                    XY(0x7B0019, kOverlayColorBlue, 45.0f, -1),
                                    XY(0x7B001F, kOverlayColorYellow, -45.0f, -1)};
 
+// Diro Viver's: every own parameter but the overlay checkbox and "Apply PixelChooser", its
+// storage numbers of controls 1 to 15 and its handles about "Source Position".
+const std::vector<int32_t>& EZDiroViver() {
+  static const std::vector<int32_t> s = {0x7B0074, 0x7B0076, 0x7B0079, 0x7B0077, 0x7B0078, 0x84001B, 0x7B0075,
+                                         0x7B0018, 0x7B007A, 0x7B007B, 0x7B0019, 0x7B007C, 0x7B007E, -1};
+  return s;
+}
+constexpr int32_t kDiroViverHistory[] = {0, 0x840013, 0, 0, 0, 0, 0, 1, 0, 0, 2, 3, 4, 5, 0, 6};
+constexpr Widget kDiroViverWidgets[] = {XY(0x7B0018, kOverlayColorRed, 15.0f, 0x7B007C),
+                                        XY(0x7B0019, kOverlayColorBlue, -15.0f, 0x7B007C)};
+
 Identity WeatherMember(int32_t id, const char* name, int nameString, std::span<const int32_t> ez,
-                       std::span<const int32_t> history, std::span<const Widget> widgets) {
-  Identity identity = Member(id, name, nameString, 82, 0x6, 0x1000);
+                       std::span<const int32_t> history, std::span<const Widget> widgets, int params = 82) {
+  Identity identity = Member(id, name, nameString, params, 0x6, 0x1000);
   identity.readsVersion1SequenceData = false;
   identity.needsTransparentDest = false;
   identity.ezModeControls = ez;
@@ -159,6 +170,15 @@ Identity WeatherMember(int32_t id, const char* name, int nameString, std::span<c
   identity.fieldRenderPopupContent = 2;
   identity.historicalIDs = history;
   identity.widgets = widgets;
+  return identity;
+}
+
+// Diro Viver draws on a transparent frame and answers two real-time layers.
+Identity DiroViverMember() {
+  Identity identity = WeatherMember(kDiroViverID, "KRV Diro Viver", 276, EZDiroViver(), kDiroViverHistory,
+                                    kDiroViverWidgets, 84);
+  identity.needsTransparentDest = true;
+  identity.rtLayers = 2;
   return identity;
 }
 
@@ -249,7 +269,7 @@ const std::vector<Identity>& Rows() {
 const std::vector<Identity>& WeatherRows() {
   static const std::vector<Identity> sRows = {
       WeatherMember(kRainID, "KRV Rain", 274, EZRain(), kRainHistory, kRainWidgets),
-      WeatherMember(kSnowID, "KRV Snow", 275, EZSnow(), kSnowHistory, kSnowWidgets)};
+      WeatherMember(kSnowID, "KRV Snow", 275, EZSnow(), kSnowHistory, kSnowWidgets), DiroViverMember()};
   return sRows;
 }
 

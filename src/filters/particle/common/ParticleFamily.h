@@ -28,6 +28,7 @@ inline constexpr int32_t kVaraObsID = 303;
 inline constexpr int32_t kVoZizevidObsID = 305;
 inline constexpr int32_t kRainID = 283;
 inline constexpr int32_t kSnowID = 284;
+inline constexpr int32_t kDiroViverID = 285;
 
 // The light group's "Position", which most trackers may drive.
 inline constexpr uint32_t kLightPositionID = 0x840006;
@@ -92,7 +93,8 @@ struct Identity {
 
 // The eight classes, in identifier order.
 std::span<const Identity> Identities();
-// The weather members on the same frame ("KRV Rain", "KRV Snow"), in identifier order.
+// The weather members on the same frame ("KRV Rain", "KRV Snow", "KRV Diro Viver"), in
+// identifier order.
 std::span<const Identity> WeatherIdentities();
 // The identity of a class or weather member; null outside the family.
 const Identity* FindIdentity(int32_t id);

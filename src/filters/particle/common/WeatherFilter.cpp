@@ -47,7 +47,7 @@ PF_Err WeatherFilter::HandleUserChangedSupervisorParameter() {
   });
 }
 
-WeatherFilter::Start WeatherFilter::BeginRender(const PixWorld& source, const PixWorld& dest) {
+WeatherFilter::Start WeatherFilter::BeginRender(const PixWorld& source, const PixWorld& dest, bool copyOnZeroStep) {
   Start start;
   if (StopRequested()) {
     start.result = kStopped;
@@ -63,7 +63,7 @@ WeatherFilter::Start WeatherFilter::BeginRender(const PixWorld& source, const Pi
   }
   start.clock = familytime::LayerClock(*this);
   if (start.clock.step == 0 || start.clock.scale == 0) {
-    source.CopyTo(dest);
+    if (copyOnZeroStep) source.CopyTo(dest);
     start.result = 0;
     return start;
   }

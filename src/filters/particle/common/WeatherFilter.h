@@ -60,8 +60,9 @@ class WeatherFilter : public ParticleFilter {
   };
   // Render's steps before the member draws: the stop check (the stop answer), the chooser's
   // weight map (a view mode already drawn returns the error status), the second stop check,
-  // and the layer's clock; a zero step or scale copies the source and returns 0.
-  Start BeginRender(const PixWorld& source, const PixWorld& dest);
+  // and the layer's clock; a zero step or scale returns 0, having copied the source unless
+  // `copyOnZeroStep` is false.
+  Start BeginRender(const PixWorld& source, const PixWorld& dest, bool copyOnZeroStep = true);
   // Render's end: without a stop, dest mixed toward the source by the chooser's weight map (or
   // by "Mix with Original", which these members leave at its default 0); the error status.
   PF_Err FinishRender(const PixWorld& source, const PixWorld& dest);
