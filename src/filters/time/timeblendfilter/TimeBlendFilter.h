@@ -9,6 +9,7 @@
 #include <span>
 
 #include "filters/time/common/TimeBlendFrame.h"
+#include "image/PixWorld.h"
 
 namespace TimeBlendFilterNS {
 

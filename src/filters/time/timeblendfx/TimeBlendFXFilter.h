@@ -8,6 +8,7 @@
 #include <span>
 
 #include "filters/time/common/TimeBlendFrame.h"
+#include "image/PixWorld.h"
 #include "sync/XSyncMutex.h"
 
 namespace TimeBlendFXFilterNS {
