@@ -137,6 +137,8 @@
 #include "filters/particle/snow/SnowFilter.h"
 #include "filters/time/forcemotionblur/ForceMotionBlurFilter.h"
 #include "filters/time/widetime/WideTimeFilter.h"
+#include "filters/time/timeblendfilter/TimeBlendFilter.h"
+#include "filters/time/timeblendfx/TimeBlendFXFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -274,6 +276,8 @@ const int32_t kFilters[] = {
     SnowFilterNS::kFilterID,
     WideTimeFilterNS::kFilterID,
     ForceMotionBlurFilterNS::kFilterID,
+    TimeBlendFilterNS::kFilterID,
+    TimeBlendFXFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -385,6 +389,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRuvoZize = WideTimeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDedirOridizIzad = ForceMotionBlurFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZavoZoder = TimeBlendFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZavoZoderFX = TimeBlendFXFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
@@ -464,6 +470,12 @@ struct When {
 constexpr int32_t kTicksPerSecond = 2400;
 
 constexpr int32_t kFrameStep = 100;
+
+// The filters that transfer a frame into a buffer from their second render on: they render
+// the frame before first.
+bool RendersTheFrameBefore(int32_t filterId) {
+  return filterId == TimeBlendFilterNS::kFilterID || filterId == TimeBlendFXFilterNS::kFilterID;
+}
 constexpr int32_t kLastFrame = 3 * kTicksPerSecond / kFrameStep;
 
 When TakeWhen(Input& in) {
@@ -579,6 +591,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stopAt != 0) host.Abort().AtCall(stopAt);
     std::atomic<bool> patienceOut{false};
     host.Abort().WatchStop(&patienceOut);
+    if (RendersTheFrameBefore(filterId)) {
+      testhost::OwnedWorld before;
+      dispatcher.Render(when.time - kFrameStep, &before);
+      before.Release();
+    }
     testhost::OwnedWorld out;
     PF_Err err;
     {

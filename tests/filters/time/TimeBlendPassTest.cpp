@@ -40,10 +40,10 @@ Pix Level(const Px& v) {
 Px Units(const Pix& p) { return {double(p.alpha), double(p.red), double(p.green), double(p.blue)}; }
 
 // The cases in order, s and b in the build's units, in double (float build) or in whole
-// numbers truncated as the integer builds divide.
+// numbers, each quotient rounded half away from 0 as the integer builds divide.
 Px Model(int mode, const Px& s, const Px& b, double p) {
   const double F = kFull;
-  auto div = [](double a, double d) { return kInteger ? std::trunc(a / d) : a / d; };
+  auto div = [](double a, double d) { return kInteger ? std::round(a / d) : a / d; };
   const double k = kInteger ? div(b[0] * std::floor(p * F + 0.5), F) : p * b[0];
   Px r{};
   if (mode == 1) {

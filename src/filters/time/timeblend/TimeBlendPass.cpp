@@ -43,9 +43,13 @@ struct Weighting {
 };
 #else
 // The same cases on the build's integer channels, full scale F: the weight is the whole
-// number nearest p x F, k = b.A x weight / F, and 1 is F. Sums in 64 bits, divisions truncate.
+// number nearest p x F, k = b.A x weight / F, and 1 is F. Sums in 64 bits; each quotient is
+// rounded to the nearest whole number (halves away from 0), so that a trail blended frame after
+// frame does not drift the way truncated quotients would.
 constexpr int64_t kFull = kBuildWhiteLevel;
 using Channel = BuildTraits::Channel;
+
+int64_t Div(int64_t n, int64_t d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
 
 Channel Put(int64_t v) { return Channel(std::clamp<int64_t>(v, 0, kFull)); }
 
@@ -63,11 +67,11 @@ Pix Under(const Pix& s, const Pix& b, int64_t k) {
   if (sa == 0) return Make(k, b.red, b.green, b.blue);
   if (sa == kFull || k == 0) return s;
   if (k == kFull) {
-    auto c = [sa](int64_t sc, int64_t bc) { return bc + (sc - bc) * sa / kFull; };
+    auto c = [sa](int64_t sc, int64_t bc) { return bc + Div((sc - bc) * sa, kFull); };
     return Make(kFull, c(s.red, b.red), c(s.green, b.green), c(s.blue, b.blue));
   }
-  const int64_t u = (kFull - sa) * k / kFull, a = sa + u;
-  auto c = [u, sa, a](int64_t sc, int64_t bc) { return (u * bc + sa * sc) / a; };
+  const int64_t u = Div((kFull - sa) * k, kFull), a = sa + u;
+  auto c = [u, sa, a](int64_t sc, int64_t bc) { return Div(u * bc + sa * sc, a); };
   return Make(a, c(s.red, b.red), c(s.green, b.green), c(s.blue, b.blue));
 }
 
@@ -77,11 +81,11 @@ Pix Over(const Pix& s, const Pix& b, int64_t k) {
   if (k == kFull) return Make(kFull, b.red, b.green, b.blue);
   if (sa == 0) return Make(k, b.red, b.green, b.blue);
   if (sa == kFull) {
-    auto c = [k](int64_t sc, int64_t bc) { return sc + (bc - sc) * k / kFull; };
+    auto c = [k](int64_t sc, int64_t bc) { return sc + Div((bc - sc) * k, kFull); };
     return Make(kFull, c(s.red, b.red), c(s.green, b.green), c(s.blue, b.blue));
   }
-  const int64_t u = (kFull - k) * sa / kFull, a = k + u;
-  auto c = [u, k, a](int64_t sc, int64_t bc) { return (u * sc + k * bc) / a; };
+  const int64_t u = Div((kFull - k) * sa, kFull), a = k + u;
+  auto c = [u, k, a](int64_t sc, int64_t bc) { return Div(u * sc + k * bc, a); };
   return Make(a, c(s.red, b.red), c(s.green, b.green), c(s.blue, b.blue));
 }
 
@@ -89,7 +93,7 @@ struct Weighting {
   int64_t weight;
   // p is limited to 0 ... 1, so the product rounds within the channel's range.
   explicit Weighting(float p) : weight(int64_t(double(p) * double(kFull) + 0.5)) {}
-  int64_t K(const Pix& b) const { return int64_t(b.alpha) * weight / kFull; }
+  int64_t K(const Pix& b) const { return Div(int64_t(b.alpha) * weight, kFull); }
 };
 #endif
 
