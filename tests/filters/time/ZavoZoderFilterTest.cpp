@@ -178,6 +178,15 @@ TEST_F(ZavoZoderFilterTest, TransfersAndDamagedOpacity) {
   }
 }
 
+TEST_F(ZavoZoderFilterTest, OnePixelLayersInEveryTransfer) {
+  for (int transfer : {timeblend::kBlendWithOriginal, timeblend::kCompositeUnder, timeblend::kCompositeOver}) {
+    Instance one(FrameLayer(1, 1));
+    one.hosted.SetPopup(kBufferTransferID, transfer);
+    for (int32_t f = 0; f < 3; ++f) EXPECT_EQ(one.Frame(f).size(), 1u) << transfer;
+    one.hosted.Finish();
+  }
+}
+
 TEST_F(ZavoZoderFilterTest, WithoutTheInstancesRecordCommandsAnswer512) {
   Instance one;
   one.Frame(0);
