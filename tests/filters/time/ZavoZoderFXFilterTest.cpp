@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -115,6 +116,32 @@ TEST_F(ZavoZoderFXFilterTest, CopyFeedsPasteAndOtherSizesRestart) {
   EXPECT_EQ(small.dispatcher.Teardown(), 0);
   EXPECT_EQ(paste.dispatcher.Teardown(), 0);
   hosted.Finish();
+}
+
+TEST_F(ZavoZoderFXFilterTest, PremiereCS3ShowsTheAlertAndLeavesTheBuffer) {
+  for (const uint32_t filter : {uint32_t(timefamily::kZavoZoderID), uint32_t(kFilterID)}) {
+    for (const int16_t minor : {4, 5}) {  // 12.4 is CS3, 12.5 CS4
+      SCOPED_TRACE(testing::Message() << filter << " 12." << minor);
+      gBlendBufferManager.mBuffer.reset();
+      HostedFilter hosted(filter, testhost::HostProfile::Premiere(12, minor));
+      hosted.BindSource(Solid(0.6f));
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      testhost::OwnedWorld out;
+      EXPECT_EQ(hosted.dispatcher.Render(100, &out), 0);
+      const std::vector<Pix> pixels = colortest::PixelsOf(out);
+      out.Release();
+      size_t source = 0;
+      for (const Pix& p : pixels) source += std::fabs(p.red / kFull - 0.6) <= kSlack;
+      if (minor == 4) {
+        EXPECT_LT(source, pixels.size()) << "the alert is drawn";
+        EXPECT_EQ(gBlendBufferManager.mBuffer, nullptr);
+      } else {
+        EXPECT_EQ(source, pixels.size());
+        if (filter == kFilterID) EXPECT_NE(gBlendBufferManager.mBuffer, nullptr);
+      }
+      hosted.Finish();
+    }
+  }
 }
 
 TEST_F(ZavoZoderFXFilterTest, CopyGreysTheTransferControls) {
