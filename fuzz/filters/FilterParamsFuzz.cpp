@@ -2,7 +2,8 @@
 // value anywhere in its valid range (popups on any item 0 to 255, checkboxes any word, any
 // colour bytes), a 16 x 16 float source whose samples may leave 0..1 or be NaN or infinite, and
 // each layer parameter bound to nothing, a second fuzzed layer of 16 x 16 or 9 x 5, or the source;
-// the effect renders once at high or draft quality, at 0 or 2 s, possibly stopped by the user. No render may
+// the effect renders once at high or draft quality, at 0 or 2 s (the filters that keep a buffer
+// render the frame before first), possibly stopped by the user. No render may
 // crash, read or write outside its images, convert a non-finite float to an integer, or leave a
 // suite, handle or world behind.
 #include <algorithm>
