@@ -121,8 +121,11 @@ TEST(TimeBlendPass, EveryCaseOfBothModesAgainstTheModel) {
       const Px want = Model(mode, Units(s), Units(b), double(float(c.p)));
       const Px got = Units(out);
       for (size_t i = 0; i < 4; ++i) {
-        if constexpr (kInteger) EXPECT_EQ(got[i], want[i]) << i;
-        else EXPECT_NEAR(got[i], want[i], 2e-7 * std::max(1.0, std::fabs(want[i]))) << i;
+        if constexpr (kInteger) {
+          EXPECT_EQ(got[i], want[i]) << i;
+        } else {
+          EXPECT_NEAR(got[i], want[i], 2e-7 * std::max(1.0, std::fabs(want[i]))) << i;
+        }
       }
       EXPECT_EQ(Units(buffer), got) << "the buffer holds the output";
     }

@@ -137,7 +137,9 @@ TEST_F(ZavoZoderFXFilterTest, PremiereCS3ShowsTheAlertAndLeavesTheBuffer) {
         EXPECT_EQ(gBlendBufferManager.mBuffer, nullptr);
       } else {
         EXPECT_EQ(source, pixels.size());
-        if (filter == kFilterID) EXPECT_NE(gBlendBufferManager.mBuffer, nullptr);
+        if (filter == kFilterID) {
+          EXPECT_NE(gBlendBufferManager.mBuffer, nullptr);
+        }
       }
       hosted.Finish();
     }

@@ -47,8 +47,11 @@ struct Instance {
   std::vector<Pix> Frame(int32_t frame, PF_Err* err = nullptr) {
     testhost::OwnedWorld out;
     const PF_Err e = hosted.dispatcher.Render(frame * 100, &out);
-    if (err != nullptr) *err = e;
-    else EXPECT_EQ(e, 0) << frame;
+    if (err != nullptr) {
+      *err = e;
+    } else {
+      EXPECT_EQ(e, 0) << frame;
+    }
     std::vector<Pix> pixels = e == 0 ? colortest::PixelsOf(out) : std::vector<Pix>{};
     out.Release();
     return pixels;
