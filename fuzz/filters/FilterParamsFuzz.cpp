@@ -2,7 +2,8 @@
 // value anywhere in its valid range (popups on any item 0 to 255, checkboxes any word, any
 // colour bytes), a 16 x 16 float source whose samples may leave 0..1 or be NaN or infinite, and
 // each layer parameter bound to nothing, a second fuzzed layer of 16 x 16 or 9 x 5, or the source;
-// the effect renders once at high or draft quality, at 0 or 2 s, possibly stopped by the user. No render may
+// the effect renders once at high or draft quality, at 0 or 2 s (the filters that keep a buffer
+// render the frame before first), possibly stopped by the user. No render may
 // crash, read or write outside its images, convert a non-finite float to an integer, or leave a
 // suite, handle or world behind.
 #include <algorithm>
@@ -146,6 +147,8 @@
 #include "filters/transition/difference/LimitBlendFilter.h"
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZFilter.h"
 #include "filters/particle/diroviver/StarBurstFilter.h"
+#include "filters/time/timeblendfilter/TimeBlendFilter.h"
+#include "filters/time/timeblendfx/TimeBlendFXFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -292,6 +295,8 @@ const int32_t kFilters[] = {
     BlendWipeFilterNS::kFilterID,
     KRVDivadevoDorezidOZFilterNS::kFilterID,
     StarBurstFilterNS::kFilterID,
+    TimeBlendFilterNS::kFilterID,
+    TimeBlendFXFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -410,6 +415,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDifferenceBlend = LimitBlendFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDifferenceWipe = BlendWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedDivadevoDorezidOZ = KRVDivadevoDorezidOZFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZavoZoder = TimeBlendFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedZavoZoderFX = TimeBlendFXFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
@@ -489,6 +496,12 @@ struct When {
 constexpr int32_t kTicksPerSecond = 2400;
 
 constexpr int32_t kFrameStep = 100;
+
+// The filters that transfer a frame into a buffer from their second render on: they render
+// the frame before first.
+bool RendersTheFrameBefore(int32_t filterId) {
+  return filterId == TimeBlendFilterNS::kFilterID || filterId == TimeBlendFXFilterNS::kFilterID;
+}
 constexpr int32_t kLastFrame = 3 * kTicksPerSecond / kFrameStep;
 
 When TakeWhen(Input& in) {
@@ -604,6 +617,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stopAt != 0) host.Abort().AtCall(stopAt);
     std::atomic<bool> patienceOut{false};
     host.Abort().WatchStop(&patienceOut);
+    if (RendersTheFrameBefore(filterId)) {
+      testhost::OwnedWorld before;
+      dispatcher.Render(when.time - kFrameStep, &before);
+      before.Release();
+    }
     testhost::OwnedWorld out;
     PF_Err err;
     {

@@ -1,12 +1,9 @@
 #include "filters/time/common/TimeBlurFilter.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 
-#include "filters/common/FamilyParamTable.h"
-#include "filters/common/FamilyRows.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/time/timeblur/KRVTimeBlurParams.h"
 #include "filters/time/timeblur/KRVTimeBlurRenderer.h"
@@ -20,28 +17,11 @@ namespace {
 
 constexpr int kInputLayer = 0;
 
-const timefamily::Identity& IdentityOf(int32_t filterId) {
-  return familyrows::Require(timefamily::FindIdentity(filterId));
-}
-
 }  // namespace
 
-TimeBlurFilter::TimeBlurFilter(int32_t filterId, std::span<const AEParamInfo> table)
-    : FamilyIdentityFrame(true, timefamily::FamilyIdentityOf(IdentityOf(filterId)), table, IdentityOf(filterId)) {}
+TimeBlurFilter::TimeBlurFilter(int32_t filterId, std::span<const AEParamInfo> table) : TimeFamilyFilter(filterId, table) {}
 
 TimeBlurFilter::~TimeBlurFilter() = default;
-
-std::vector<AEParamInfo> TimeBlurFilter::BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows) {
-  const timefamily::Identity& identity = IdentityOf(filterId);
-  familytable::TableLayout layout;
-  layout.presetTitle = identity.displayName;
-  layout.showOverlayFlags = 0x02;
-  layout.ownRows = ownRows;
-  layout.chooser = pixelchooser::PCVariant::A;
-  std::vector<AEParamInfo> table = familytable::BuildParamTable(layout);
-  assert(int(table.size()) == identity.paramCount && "the table's rows are the filter's parameters");
-  return table;
-}
 
 void TimeBlurFilter::RegisterGenericWidgets(PF_EventExtra*, ContainerOverlay& container) {
   if (!IsParameterChecked(familyparams::kShowOverlayControlsID)) return;
@@ -72,21 +52,6 @@ float TimeBlurFilter::CheckoutFrames(int32_t time, long step) {
     }
   }
   return frames;
-}
-
-int32_t TimeBlurFilter::Now() const {
-  const PF_InData* in = GetInData();
-  return in != nullptr ? int32_t(in->current_time) : 0;
-}
-
-uint32_t TimeBlurFilter::TimeScale() const {
-  const PF_InData* in = GetInData();
-  return in != nullptr ? uint32_t(in->time_scale) : 0;
-}
-
-int32_t TimeBlurFilter::HostShutter() const {
-  const PF_InData* in = GetInData();
-  return in != nullptr ? int32_t(in->shutter_angle) : 0;
 }
 
 PF_Err TimeBlurFilter::PassSourceForCompensate(const PixWorld& source, const PixWorld& dest) {

@@ -6,18 +6,13 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
-#include "filters/common/FamilyFilter.h"
-#include "filters/common/FamilyIdentityFrame.h"
-#include "filters/time/common/TimeFamily.h"
+#include "filters/time/common/TimeFamilyFilter.h"
 
 class ShellLayer;
 
-class TimeBlurFilter : public FamilyIdentityFrame<FamilyFilter, timefamily::Identity> {
+class TimeBlurFilter : public TimeFamilyFilter {
  public:
-  // The host's answer to a stopped render.
-  static constexpr PF_Err kStopped = PF_Interrupt_CANCEL;
   // The fixed English message of "Compensate" without the host's motion blur.
   static constexpr const char* kCompensateMessage =
       "Motionblur must be enabled for this layer in order to compensate the geometric motionblur";
@@ -25,23 +20,12 @@ class TimeBlurFilter : public FamilyIdentityFrame<FamilyFilter, timefamily::Iden
   TimeBlurFilter(int32_t filterId, std::span<const AEParamInfo> table);
   ~TimeBlurFilter() override;
 
-  PF_OutFlags2 GetOutFlags2() const override { return timefamily::kOutFlags2; }
-  bool HasMotionTracker() const override { return true; }
-  bool HasSplitScreenAuto() override { return false; }
-  void HasAVXPreGeometrics(bool& first, bool& second) override {
-    if (Identity().preGeometrics) FamilyIdentityFrame::HasAVXPreGeometrics(first, second);
-    else AnswerGeometrics(false, first, second);
-  }
   // The two handles, only with "Show Overlay Controls" on.
   void RegisterGenericWidgets(PF_EventExtra* event, ContainerOverlay& container) override;
 
   // Whether a checked-out frame has dest's width and height. A failed checkout (the shell's
   // error status) is thrown as that code, a missing layer as 4.
   bool SanityCheckLayer(ShellLayer* layer, const PixWorld& dest);
-
-  // The static table of filter `filterId`: input layer, preset header, "Show Overlay
-  // Controls", the own rows, the tracker's rows and the chooser's of variant A.
-  static std::vector<AEParamInfo> BuildTable(int32_t filterId, std::span<const AEParamInfo> ownRows);
 
   // The time in frames that the layer checkout turns back into `time` host units (it asks
   // for ceil(frames x step)): t / step in single precision, moved to the neighbouring float
@@ -56,12 +40,6 @@ class TimeBlurFilter : public FamilyIdentityFrame<FamilyFilter, timefamily::Iden
   };
 
  protected:
-  // The host's current time, time scale and shutter (16.16 fraction of a frame); 0 without
-  // the host's record.
-  int32_t Now() const;
-  uint32_t TimeScale() const;
-  int32_t HostShutter() const;
-
   // "Compensate" without the host's motion blur: the message to the host and the source
   // passed through. Answers 0.
   PF_Err PassSourceForCompensate(const PixWorld& source, const PixWorld& dest);

@@ -15,8 +15,12 @@ inline constexpr int kThumbnailID = 9000;
 inline constexpr int32_t kOutFlags2 = 0x1000;
 // Wide time input and the host's shutter angle.
 inline constexpr int32_t kTimeBlurOutFlags = 0x80002;
+// The output changes without a parameter change.
+inline constexpr int32_t kNonParamVaryOutFlags = 0x4;
 
 inline constexpr int32_t kDedirOridizIzadID = 290;
+inline constexpr int32_t kZavoZoderID = 291;
+inline constexpr int32_t kZavoZoderFXID = 292;
 inline constexpr int32_t kRuvoZizeID = 293;
 
 // The time filters' own parameters.
@@ -27,6 +31,10 @@ inline constexpr uint32_t kGeometricMotionBlurID = 0x940008;
 inline constexpr uint32_t kMotionblurLevelsID = 0x940009;
 inline constexpr uint32_t kOverrideHostShutterID = 0x94000A;
 inline constexpr uint32_t kShutterAngleID = 0x7A0070;
+inline constexpr uint32_t kBufferTransferID = 0x940001;
+inline constexpr uint32_t kBufferOpacityID = 0x940002;
+inline constexpr uint32_t kClearBufferID = 0x940003;
+inline constexpr uint32_t kInstanceID = 0x940004;
 
 // "Geometric Motion Blur" items as they reach the key frame.
 enum GeometricMotionBlur : uint32_t { kCompensate = 0, kSwitchedOff = 1, kPreferenceSettings = 2 };
@@ -37,14 +45,17 @@ struct Identity {
   int nameString;           // entry of the filter-name string list
   int paramCount;           // rows of the table, input layer included
   int32_t outFlags;
+  int32_t outFlags2;
+  bool showOverlayRow;      // "Show Overlay Controls" before the own rows
   bool preGeometrics;       // false: both pre-geometrics answers false; true: the shell's
   std::span<const int32_t> ezModeControls;    // ends with -1; empty: none
   std::span<const int32_t> checkOutControls;  // ends with -1
   // By control number, entry 0 unused; an entry above 0 is stored instead of the identifier.
   std::span<const int32_t> historicalIDs;
-  // The two sliders the composition-window handles edit: red at 15 degrees, blue at -15.
-  uint32_t redHandleID;
-  uint32_t blueHandleID;
+  // The two sliders the composition-window handles edit: red at 15 degrees, blue at -15;
+  // 0: no handles.
+  uint32_t redHandleID = 0;
+  uint32_t blueHandleID = 0;
   int fieldRenderDefault = 0;
   int fieldRenderPopupContent = 3;
   int rtLayers = 1;

@@ -48,7 +48,7 @@ TAEFilterRegistrar<WideTimeFilter> sRegistrar(kFilterID);
 }  // namespace
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = TimeBlurFilter::BuildTable(kFilterID, kOwnRows);
+  static const std::vector<AEParamInfo> sTable = TimeFamilyFilter::BuildTable(kFilterID, kOwnRows);
   return sTable;
 }
 
