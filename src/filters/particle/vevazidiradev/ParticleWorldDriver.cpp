@@ -11,6 +11,7 @@
 #include "filters/particle/vevazidiradev/ParticleWorldFilter.h"
 #include "filters/particle/vevazidiradev/ParticleWorldParams.h"
 #include "filters/particle/vevazidiradev/ParticleWorldRenderer.h"
+#include "filters/particle/vevazidiradev/ParticleWorldVectors.h"
 #include "image/PixWorld.h"
 #include "params/KeyFrame.h"
 #include "platform/math/Saturate.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr FX_D_Point kUpHint{0.0001, -1.0, 0.00001};
 constexpr PixFloat kOpaqueBlack{{1.0f, 0.0f, 0.0f, 0.0f}};
-
-FX_D_Point Cross(const FX_D_Point& a, const FX_D_Point& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-FX_D_Point NormalisedOrOnes(const FX_D_Point& a) {
-  const double l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-  return l == 0.0 ? FX_D_Point{1, 1, 1} : FX_D_Point{a.x / l, a.y / l, a.z / l};
-}
 
 // Colours as Get_Color hands them: bytes alpha, red, green, blue in memory.
 PixFloat ColourOf(int packed) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filters/particle/vevazidiradev/ParticleWorldParamIds.h"
+#include "filters/particle/vevazidiradev/ParticleWorldVectors.h"
 #include "platform/math/Saturate.h"
 
 namespace ParticleWorldFilterNS {
@@ -12,20 +13,6 @@ namespace {
 
 constexpr double kDeg = 0.017453292519943295;
 constexpr double kPi = 3.141592653589793;
-
-FX_D_Point operator+(const FX_D_Point& a, const FX_D_Point& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-FX_D_Point operator-(const FX_D_Point& a, const FX_D_Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-FX_D_Point operator*(const FX_D_Point& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double Dot(const FX_D_Point& a, const FX_D_Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-FX_D_Point Cross(const FX_D_Point& a, const FX_D_Point& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-// The unit vector along a, or (1, 1, 1) for a zero vector.
-FX_D_Point NormalisedOrOnes(const FX_D_Point& a) {
-  const double l = std::sqrt(Dot(a, a));
-  return l == 0.0 ? FX_D_Point{1, 1, 1} : a * (1.0 / l);
-}
-bool Finite(const FX_D_Point& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
 // The common finish: positions along m from the birth point, plus gravity.
 void Finish(RasterParticle& p, const FX_D_Point& m) {

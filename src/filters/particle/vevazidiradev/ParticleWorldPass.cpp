@@ -5,6 +5,7 @@
 
 #include "filters/particle/vevazidiradev/ParticleWorldMotion.h"
 #include "filters/particle/vevazidiradev/ParticleWorldParamIds.h"
+#include "filters/particle/vevazidiradev/ParticleWorldVectors.h"
 #include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
@@ -20,7 +21,7 @@ std::atomic<ParticleObserver> gObserver{nullptr};
 
 constexpr PixFloat kTransparent{{0.0f, 0.0f, 0.0f, 0.0f}};
 
-FX_D_Point Scaled(const FX_D_Point& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+FX_D_Point Scaled(const FX_D_Point& a, double k) { return a * k; }
 
 // Samples 0 to 255 of the curve at 255 × x, the nearest end outside.
 float CurveAt(const GraphData& curve, double x) {
