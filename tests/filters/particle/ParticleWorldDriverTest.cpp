@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "ParticleWorldHarness.h"
+#include "ParticleWorldLegacyBytes.h"
+#include "filters/common/LegacyCurveRecordBytes.h"
 #include "draw/raster/Drawing.h"
 #include "filters/particle/vevazidiradev/ParticleWorldMotion.h"
 #include "filters/particle/vevazidiradev/ParticleWorldPass.h"
@@ -119,6 +121,22 @@ TEST_F(ParticleWorldDriverTest, EachLiveRecordMakesItsCheckouts) {
     off.Render();
     const int64_t idle = off.Checkouts();
     EXPECT_EQ(live - idle, 30 * c.perRecord) << c.quality;
+  }
+}
+
+TEST_F(ParticleWorldDriverTest, AnOlderRecordsColoursSaveTheirCheckouts) {
+  // With the custom colours from an older record, a live record reads six parameters less.
+  Hosted on(Clock{.quality = PF_Quality_LO}), off(Clock{.quality = PF_Quality_LO});
+  for (Hosted* t : {&on, &off}) ASSERT_EQ(legacyrecordtest::Load(t->hosted, StandardRecord(1456).Bytes()), 0);
+  off.hosted.SetSlider(kBirthRateID, 0);
+  const Seen seen = on.Render();
+  EXPECT_TRUE(seen.fromLegacy);
+  const int64_t live = on.Checkouts();
+  off.Render();
+  EXPECT_EQ(live - off.Checkouts(), 30 * 28);
+  for (const PWEmissionRec& e : seen.handed.records) {
+    EXPECT_EQ(e.useCustomColors, 1);
+    EXPECT_EQ(e.customColors[2].red, 0.4f);
   }
 }
 
@@ -404,6 +422,44 @@ TEST_F(ParticleWorldDriverTest, Guides) {
       for (int32_t x = 0; x < 64; ++x)
         ASSERT_TRUE(Same(s.At(x, y), want.Line(y).pixels[x]))
             << x << "," << y << ": " << float(s.At(x, y).alpha) << " against " << float(want.Line(y).pixels[x].alpha);
+  }
+  {
+    // "Floor": the grid about (Producer X, Floor, Producer Z) across y, whatever "View Axis" says.
+    Hosted t;
+    OnlyGuide(t.hosted, kGridOnID);
+    t.hosted.SetPopup(kGridPopupID, kGridFloor);
+    t.hosted.SetPopup(kViewAxisID, 2);
+    t.hosted.SetSlider(kProducerXID, 0.25);
+    t.hosted.SetSlider(kProducerZID, 0.5);
+    t.hosted.SetSlider(kXRotationID, 25);
+    const Seen s = t.Render();
+    EXPECT_EQ(s.options.viewAxis, 1);
+    CameraRec cam = s.handed.camera;
+    CamTransfer now = s.handed.now;
+    cam.now = &now;
+    const PixWorld want(64, 48);
+    const FX_D_Point centre{0.25, testhost::FromFixed(testhost::ToFixed(0.2)), 0.5};
+    DrawGrid(unsigned(s.options.gridDivisions), s.options.gridSize, PWGridViewAxis(1), s.options.gridColor, want, centre,
+             &cam);
+    for (int32_t y = 0; y < 48; ++y)
+      for (int32_t x = 0; x < 64; ++x) ASSERT_TRUE(Same(s.At(x, y), want.Line(y).pixels[x])) << x << "," << y;
+  }
+  {
+    // The motion path: n frames ahead and n behind of a producer keyed across the layer.
+    Hosted t;
+    OnlyGuide(t.hosted, kMotionPathOnID);
+    t.hosted.SetSlider(kMotionPathFramesID, 10);
+    const int index = t.hosted.IndexOf(kProducerXID);
+    t.hosted.effect.Params().SetFixed(index, -5, 0);
+    t.hosted.effect.Params().SetFixed(index, 5, 10 * 3000);
+    const Seen s = t.Render();
+    int32_t left = 64, right = -1;
+    for (int32_t y = 0; y < 48; ++y)
+      for (int32_t x = 0; x < 64; ++x)
+        if (s.At(x, y).alpha != 0) left = std::min(left, x), right = std::max(right, x);
+    // 1/30 of a layer width a frame: ±10 frames reach ±21.3 pixels from the centre.
+    EXPECT_NEAR(left, 32 - 21.3, 2.0);
+    EXPECT_NEAR(right, 32 + 21.3, 2.0);
   }
   {
     // The horizon crosses at the projected y = 0 plane: the middle row with no rotation.
