@@ -134,6 +134,11 @@ ParticleWorldPass::ParticleWorldPass(Host* host, const PixWorld& source, const P
     : BaseGenericXYPass(&source, &dest, host), mParams(&params) {
   if (params.mHighQuality != 0) mResample = std::make_unique<AreaResample>(host, *mSource, true);
   mRaster = RasterOf(*mSource);
+  // The same for every block, so it is set once here, before the blocks run.
+  const float w = float(mRaster.width), h = float(mRaster.height), d = std::sqrt(w * w + h * h);
+  if (d > 0.0f)
+    mResolutionScale = std::sqrt(w * w / (params.mDownsampleX * params.mDownsampleX) +
+                                 h * h / (params.mDownsampleY * params.mDownsampleY)) / d;
 }
 
 ParticleWorldPass::~ParticleWorldPass() = default;
@@ -148,9 +153,6 @@ void ParticleWorldPass::RenderBlock(ShortRect& rect, int32_t) {
   const float w = float(mRaster.width), h = float(mRaster.height);
   const float d = std::sqrt(w * w + h * h);
   const double sizeScale = d / 30.0f;
-  mResolutionScale = d > 0.0f ? std::sqrt(w * w / (P.mDownsampleX * P.mDownsampleX) +
-                                          h * h / (P.mDownsampleY * P.mDownsampleY)) / d
-                              : 1.0f;
   RasterParticle p = *P.mTemplate;
   if (P.mTimeStep == 0) return;
   const double fps = double(P.mTimeScale) / double(P.mTimeStep);
