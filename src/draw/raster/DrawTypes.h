@@ -59,6 +59,12 @@ struct CameraRec {
   float height = 0.0f;
   float centreX = 0.0f;               // width / 2
   float centreY = 0.0f;               // height / 2
+  // Read by the particle drawing, not by the guides.
+  float diagonal = 0.0f;              // sqrt(width² + height²)
+  double depth = 0.0;                 // the depth cue's depth
+  int32_t depthCue = 0;               // 0 none, 1 fade, 2 fog
+  FX_D_Point upHint;                  // the up direction the axis basis is built against
+  double motionSamples = 0.0;         // motion-blur samples of a particle, 0 for none
 };
 
 // Rotation from three angles in degrees (about x, then y, then z).

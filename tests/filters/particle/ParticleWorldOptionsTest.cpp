@@ -114,6 +114,7 @@ TEST_F(ParticleWorldOptionsTest, CountsRoundHalfAwayFromZeroAndFractionsArePerce
   t.hosted.SetSlider(kGridSizeID, 1.25);
   t.hosted.SetSlider(kDepthID, 7.5);
   t.hosted.SetPopup(kViewAxisID, 2);
+  t.hosted.SetPopup(kGridPopupID, kGridWorld);  // the floor grid would set the axis to Y
   t.hosted.SetPopup(kDepthCueID, 2);
   t.hosted.SetPopup(kFloorInteractionID, 3);
   t.hosted.SetPopup(kRenderAnimationID, 1);

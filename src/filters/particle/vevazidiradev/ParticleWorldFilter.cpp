@@ -239,8 +239,7 @@ void ParticleWorldFilter::InitOptionsData() {
 
 PF_Err ParticleWorldFilter::Render(const PixWorld& source, const PixWorld& dest) {
   InitOptionsData();
-  // The particles and the guides are drawn here once the render driver lands; until then the
-  // option record is refreshed and checked and the source is mixed in.
+  RenderParticles(source, dest);
   if (StopRequested()) return PF_Err(GetErrorStatus());
   float amount = KeyFrameForRender().GetParamValue(kMixWithOriginalID).Float() / 100.0f * 256.0f;
 #if !defined(KRV_BUILD_FLOAT)

@@ -23,6 +23,10 @@
 class BaseKeyFrame;
 
 namespace ParticleWorldFilterNS {
+class ParticleWorldParams;
+}
+
+namespace ParticleWorldFilterNS {
 
 // The option record's parameter fields from a render's key frame: every field but the opacity
 // curve, each integer limited before it is converted. Not yet validated.
@@ -43,6 +47,11 @@ void ChooseOpacityCurve(uint32_t item, bool customCurves, CopyDrawn&& drawn, Gra
     curve.Init(kDefaultOpacityCurve);
   }
 }
+
+// The two directions across the direction axis d: the normalised cross products with the up
+// hint for an interior d, else fixed axes by which components are exactly ±1 (a later axis
+// overriding an earlier one), or zeros.
+void AxisBasis(const FX_D_Point& d, FX_D_Point& u, FX_D_Point& v);
 
 using ParticleWorldBase = FamilyIdentityFrame<FamilyFrame<FilterShell>, particlefamily::Identity>;
 
@@ -71,11 +80,21 @@ class ParticleWorldFilter : public ParticleWorldBase, public KRVFilterShell, pub
 
   // Refreshes mOptions (and mOptionsFromLegacyData) for this render, then validates it.
   void InitOptionsData();
+  // The particles of this render, then the guides.
+  void RenderParticles(const PixWorld& source, const PixWorld& dest);
+  // The camera at host time `time` into `transfer`.
+  void SetCamera(int32_t time, int32_t step, int32_t scale, CamTransfer* transfer);
+  // The grid, horizon, motion path, producer marker and axis box at simulation time `time`.
+  void DrawVisualizationWidgets(const PixWorld& dest, int32_t time, int32_t step, int32_t scale, double fraction);
 
   const PWOptionsData& Options() const { return mOptions; }
   bool OptionsFromLegacyData() const { return mOptionsFromLegacyData; }
 
  protected:
+  // Called with what the pass is about to get (the records, the clock, the template); a test
+  // looks at them here.
+  virtual void InspectRender(const ParticleWorldParams& params) { (void)params; }
+
   PWOptionsData mOptions;
   bool mOptionsFromLegacyData = false;
   CamTransfer mCamTransferNow;
