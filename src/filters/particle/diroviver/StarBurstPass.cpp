@@ -77,7 +77,7 @@ UnitPixel ToUnit(const Pix& p) {
     constexpr float k = 1.0f / float(kBuildWhiteLevel);
     return {float(p.alpha) * k, float(p.red) * k, float(p.green) * k, float(p.blue) * k};
   } else {
-    return {p.alpha, p.red, p.green, p.blue};
+    return {float(p.alpha), float(p.red), float(p.green), float(p.blue)};
   }
 }
 
