@@ -121,6 +121,7 @@
 #include "filters/transition/jaws/JawsFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
+#include "filters/transition/rainwipe/RainWipeFilter.h"
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
 #include "filters/transition/scalewipes/RectangularScaleWipeFilter.h"
 #include "filters/transition/scalewipes/ScaleWipeFilter.h"
@@ -274,6 +275,7 @@ const int32_t kFilters[] = {
     SnowFilterNS::kFilterID,
     JawsFilterNS::kFilterID,
     ImageWipeFilterNS::kFilterID,
+    RainWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -385,6 +387,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedVaraObs = HairFilterObsNS::sParamArray();
 [[maybe_unused]] const auto kLinkedJaws = JawsFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedImageWipe = ImageWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRainWipe = RainWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
