@@ -181,8 +181,9 @@ PF_Err RainWipeFilter::Render(const PixWorld& source, const PixWorld& dest) {
     source.CopyTo(dest);
     return PF_Err(GetErrorStatus());
   }
-  SetParam(kRainAmountID, WipeRainAmount(b, GetParamFloat(kOnsetRateID), GetParamFloat(kRainAmountID),
-                                         GetParamFloat(kDropSizeID)));
+  const float amount =
+      WipeRainAmount(b, GetParamFloat(kOnsetRateID), GetParamFloat(kRainAmountID), GetParamFloat(kDropSizeID));
+  SetParam(kRainAmountID, amount);
   RainParams params(GetHost(), dest);
   const familytime::StepClock clock = familytime::LayerClock(*this);
   if (clock.step == 0 || clock.scale == 0) {
@@ -196,6 +197,7 @@ PF_Err RainWipeFilter::Render(const PixWorld& source, const PixWorld& dest) {
   familytime::IntegrateSliders(*this, clock, kIntegrated, sum);
   params.mTravel = Travel(sum[0], clock);
   params.mAlphaOnly = true;
+  mLastRain = RainHandedOver{true, amount, params.mTravel, params.mStreakLength};
   InitForDropShadow(dest);
   const PixWorld& target = *RenderTarget();
   {

@@ -42,6 +42,17 @@ class RainWipeFilter : public BaseWipeFilter, public KRVFilterShell {
   using BaseWipeFilter::HandleUserChangedSupervisorParameter;
   int GetMTApplyParam(unsigned) override { return 0; }
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override;
+
+  // What the last render handed the rain (nothing when it drew none): the amount written into
+  // "Rain Amount", the fall distance and the streak length.
+  struct RainHandedOver {
+    bool drawn = false;
+    float amount = 0.0f, travel = 0.0f, streak = 0.0f;
+  };
+  const RainHandedOver& LastRain() const { return mLastRain; }
+
+ private:
+  RainHandedOver mLastRain;
 };
 
 }  // namespace RainWipeFilterNS
