@@ -349,17 +349,9 @@ TEST_F(RainWipe, OverlaysAndSupervision) {
   PctDone(hosted, 50);
   auto calls = colortest::RegisteredWidgets(hosted);
   ASSERT_EQ(calls.size(), 3u);
-  struct Want {
-    uint32_t param;
-    Pix32 colour;
-    float angle;
-  } want[] = {{kPercentDoneID, kOverlayColorRed, 0}, {kRainSpeedID, kOverlayColorGreen, 30}, {kRainAngleID, kOverlayColorBlue, -30}};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(calls[i].param, int(want[i].param)) << i;
-    EXPECT_TRUE(colortest::Same32(calls[i].colour, want[i].colour)) << i;
-    EXPECT_EQ(calls[i].angle, want[i].angle) << i;
-    EXPECT_EQ(calls[i].centre, -1) << i;
-  }
+  transitiontest::ExpectHandles(calls, {{kPercentDoneID, kOverlayColorRed, 0, -1},
+                                        {kRainSpeedID, kOverlayColorGreen, 30, -1},
+                                        {kRainAngleID, kOverlayColorBlue, -30, -1}});
   hosted.SetPopup(kAnimationID, kAutoWipeIn);
   EXPECT_EQ(colortest::RegisteredWidgets(hosted).size(), 2u);
   hosted.SetCheckbox(kShowOverlaysID, false);
