@@ -122,6 +122,7 @@
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "filters/transition/rainwipe/RainWipeFilter.h"
+#include "filters/transition/twister/TwisterFilter.h"
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
 #include "filters/transition/scalewipes/RectangularScaleWipeFilter.h"
 #include "filters/transition/scalewipes/ScaleWipeFilter.h"
@@ -276,6 +277,7 @@ const int32_t kFilters[] = {
     JawsFilterNS::kFilterID,
     ImageWipeFilterNS::kFilterID,
     RainWipeFilterNS::kFilterID,
+    TwisterFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -388,6 +390,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedJaws = JawsFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedImageWipe = ImageWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRainWipe = RainWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedTwister = TwisterFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -11,7 +11,6 @@
 #include "filters/particle/rain/RainFilter.h"
 #include "filters/particle/rain/RainRenderer.h"
 #include "filters/transition/common/TransitionParamIds.h"
-#include "filters/transition/common/TransitionTableRows.h"
 #include "filters/transition/rainwipe/RainWipeIds.h"
 #include "params/ParamDescription.h"
 #include "pixelops/maputil/PixMapAlpha.h"
@@ -107,15 +106,7 @@ const int32_t kRainEZModeControls[31] = {
     0x8e008f, 0x8e0090, 0x8e0091, 0x8e0092, 0x8e0093, 0x8e00af, 0x7100b7, 0x7100b8, -1};
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = [] {
-    familytable::TableLayout layout;
-    layout.presetTitle = kIdentity.displayName;
-    const std::vector<AEParamInfo> own = transitionrows::Joined(
-        {kLeadRows, transitionrows::kTuningRows, kMiddleRows, transitionrows::kDropShadowRows});
-    layout.ownRows = own;
-    layout.trackerRows = false;
-    return familytable::BuildParamTable(layout);
-  }();
+  static const std::vector<AEParamInfo> sTable = wipebase::BuildWipeTable(kIdentity.displayName, kLeadRows, kMiddleRows);
   return sTable;
 }
 
