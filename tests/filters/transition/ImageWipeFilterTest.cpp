@@ -131,7 +131,9 @@ TEST_F(ImageWipe, TableDescriptionsAndHostStorage) {
     EXPECT_EQ(shell.MapControlIDForHostStorage(11), 1);
     distorttest::ExpectDescription(map, 0x710039, 39, unit, unit, 0);
     for (short c = 2; c < 58; ++c) {
-      if (c < 11 || c > 17) EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      if (c < 11 || c > 17) {
+        EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      }
     }
     EXPECT_EQ(shell.MapControlID(58), 0);
   });

@@ -101,7 +101,9 @@ TEST_F(Jaws, TableDescriptionsAndHostStorage) {
     EXPECT_EQ(shell.MapControlIDForHostStorage(11), 1);
     distorttest::ExpectDescription(map, 0x710039, 39, unit, unit, 0);
     for (short c = 2; c < 56; ++c) {
-      if (c < 11 || c > 16) EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      if (c < 11 || c > 16) {
+        EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      }
     }
     EXPECT_EQ(shell.MapControlID(56), 0);
   });

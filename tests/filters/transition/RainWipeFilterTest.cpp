@@ -311,7 +311,9 @@ TEST_F(RainWipe, TheClockMovesTheRain) {
     double sum = 0;
     for (int k = 0; k < frame; ++k) sum += std::min(1.0 + k / 24.0, 2.0);
     EXPECT_NEAR(travel, sum * 80.0 / 24, 2e-3) << frame;
-    if (frame > 20) EXPECT_LE(travel - before, 2 * 80.0 / 24 + 1e-3) << frame;
+    if (frame > 20) {
+      EXPECT_LE(travel - before, 2 * 80.0 / 24 + 1e-3) << frame;
+    }
     before = travel;
   }
   // "On" with "Shutter Angle" 0 keeps 0.00001 of a frame's fall; the host's half shutter halves it.

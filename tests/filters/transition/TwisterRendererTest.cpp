@@ -165,7 +165,9 @@ TEST(TwisterRenderer, SamplesWhereTheTwistTurnsEachCrossSection) {
           ++checked;
           worst = std::max({worst, std::fabs(p[1] - Level(r.x / 100)), std::fabs(p[2] - Level(r.y / 100))});
         }
-      if (quality == 1) EXPECT_GT(checked, 0) << s.percent << " " << s.axis;
+      if (quality == 1) {
+        EXPECT_GT(checked, 0) << s.percent << " " << s.axis;
+      }
       checkedAt[quality - 1] += checked;
       EXPECT_LE(worst, tolerance) << s.percent << " " << s.axis << " quality " << quality;
       (void)transparent;
