@@ -17,12 +17,7 @@ namespace {
 
 class KrvhostChooserWipes : public KrvhostDistortFixture {
 protected:
-    JsonValue Listed(const char* filter)
-    {
-        const RunResult run = RunKrvhost(mTemp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
-        EXPECT_EQ(run.mExit, 0) << run.mErr;
-        return Document(run)["result"]["params"];
-    }
+    JsonValue Listed(const char* filter) { return ListedParams(mTemp, filter); }
 
     // The largest alpha difference of the integer depths from float, and how many pixels the
     // float render took away.

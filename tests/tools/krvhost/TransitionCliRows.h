@@ -14,6 +14,14 @@
 
 namespace krvhost_test {
 
+// The parameters `info --json` lists for `filter`.
+inline JsonValue ListedParams(const TempFolder& temp, const char* filter)
+{
+    const RunResult run = RunKrvhost(temp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
+    EXPECT_EQ(run.mExit, 0) << run.mErr;
+    return Document(run)["result"]["params"];
+}
+
 // Each row of `rows` as `params` lists it: identifier (as stored), name, kind, default,
 // ranges and precision, items and whether it is supervised.
 inline void ExpectListedRows(const JsonValue& params, const std::vector<InfoRow>& rows)

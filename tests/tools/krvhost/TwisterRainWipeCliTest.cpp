@@ -17,12 +17,7 @@ namespace {
 
 class KrvhostTwisterRainWipe : public KrvhostDistortFixture {
 protected:
-    JsonValue Listed(const char* filter)
-    {
-        const RunResult run = RunKrvhost(mTemp, {"info", filter, "--json", "--modules", KRVHOST_BUILT_MODULES});
-        EXPECT_EQ(run.mExit, 0) << run.mErr;
-        return Document(run)["result"]["params"];
-    }
+    JsonValue Listed(const char* filter) { return ListedParams(mTemp, filter); }
 };
 
 const std::vector<double> kNone;
