@@ -122,6 +122,8 @@
 #include "filters/transition/jaws/JawsFilter.h"
 #include "filters/particle/drizzle/DrizzleFilter.h"
 #include "filters/transition/lightwipe/LightWipeFilter.h"
+#include "filters/transition/rainwipe/RainWipeFilter.h"
+#include "filters/transition/twister/TwisterFilter.h"
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
 #include "filters/transition/scalewipes/RectangularScaleWipeFilter.h"
 #include "filters/transition/scalewipes/ScaleWipeFilter.h"
@@ -297,6 +299,8 @@ const int32_t kFilters[] = {
     StarBurstFilterNS::kFilterID,
     TimeBlendFilterNS::kFilterID,
     TimeBlendFXFilterNS::kFilterID,
+    RainWipeFilterNS::kFilterID,
+    TwisterFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -417,6 +421,8 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedDivadevoDorezidOZ = KRVDivadevoDorezidOZFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZavoZoder = TimeBlendFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedZavoZoderFX = TimeBlendFXFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedRainWipe = RainWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedTwister = TwisterFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

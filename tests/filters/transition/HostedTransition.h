@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,30 @@ inline int GreenPixels(const Rendered& r) {
 // Whether two renders are the same to the bit.
 inline bool SamePixels(const std::vector<Pix>& a, const std::vector<Pix>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Pix)) == 0;
+}
+
+// One handle a transition registers: its parameter, colour, angle and the point it hangs on.
+struct Handle {
+  uint32_t param;
+  Pix32 colour;
+  float angle;
+  int centre;
+};
+
+// The first handles of `calls` are `want`, in order, all drag handles (no dial).
+inline void ExpectHandles(const std::vector<colortest::RecordingContainer::Call>& calls,
+                          std::initializer_list<Handle> want) {
+  ASSERT_GE(calls.size(), want.size());
+  size_t i = 0;
+  for (const Handle& h : want) {
+    SCOPED_TRACE(testing::Message() << "handle " << i);
+    EXPECT_EQ(calls[i].param, int(h.param));
+    EXPECT_TRUE(colortest::Same32(calls[i].colour, h.colour));
+    EXPECT_EQ(calls[i].angle, h.angle);
+    EXPECT_EQ(calls[i].centre, h.centre);
+    EXPECT_FALSE(calls[i].dial);
+    ++i;
+  }
 }
 
 // The constant answers a transition gives the host.

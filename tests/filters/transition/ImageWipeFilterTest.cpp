@@ -131,7 +131,9 @@ TEST_F(ImageWipe, TableDescriptionsAndHostStorage) {
     EXPECT_EQ(shell.MapControlIDForHostStorage(11), 1);
     distorttest::ExpectDescription(map, 0x710039, 39, unit, unit, 0);
     for (short c = 2; c < 58; ++c) {
-      if (c < 11 || c > 17) EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      if (c < 11 || c > 17) {
+        EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      }
     }
     EXPECT_EQ(shell.MapControlID(58), 0);
   });
@@ -293,19 +295,9 @@ TEST_F(ImageWipe, OverlaysAndSupervision) {
   PctDone(hosted, 0.5);
   auto calls = colortest::RegisteredWidgets(hosted);
   ASSERT_EQ(calls.size(), 3u);
-  struct Want {
-    uint32_t param;
-    Pix32 colour;
-    float angle;
-  } want[] = {{kPercentDoneID, kOverlayColorRed, 0},
-              {kBorderSoftnessID, kOverlayColorGreen, 30},
-              {kGradientSoftnessID, kOverlayColorBlue, -30}};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(calls[i].param, int(want[i].param)) << i;
-    EXPECT_TRUE(colortest::Same32(calls[i].colour, want[i].colour)) << i;
-    EXPECT_EQ(calls[i].angle, want[i].angle) << i;
-    EXPECT_EQ(calls[i].centre, -1) << i;
-  }
+  transitiontest::ExpectHandles(calls, {{kPercentDoneID, kOverlayColorRed, 0, -1},
+                                        {kBorderSoftnessID, kOverlayColorGreen, 30, -1},
+                                        {kGradientSoftnessID, kOverlayColorBlue, -30, -1}});
   hosted.SetPopup(kAnimationID, 0);
   EXPECT_EQ(colortest::RegisteredWidgets(hosted).size(), 2u);
   hosted.SetCheckbox(kShowOverlaysID, false);

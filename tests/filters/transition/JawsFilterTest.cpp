@@ -101,7 +101,9 @@ TEST_F(Jaws, TableDescriptionsAndHostStorage) {
     EXPECT_EQ(shell.MapControlIDForHostStorage(11), 1);
     distorttest::ExpectDescription(map, 0x710039, 39, unit, unit, 0);
     for (short c = 2; c < 56; ++c) {
-      if (c < 11 || c > 16) EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      if (c < 11 || c > 16) {
+        EXPECT_EQ(shell.MapControlIDForHostStorage(c), int(table[size_t(c)].mParamID)) << c;
+      }
     }
     EXPECT_EQ(shell.MapControlID(56), 0);
   });
@@ -219,18 +221,10 @@ TEST_F(Jaws, OverlaysAndSupervision) {
   PctDone(hosted, 0.5);
   auto calls = colortest::RegisteredWidgets(hosted);
   ASSERT_EQ(calls.size(), 4u);
-  struct Want {
-    uint32_t param;
-    Pix32 colour;
-    float angle;
-  } want[] = {{kPercentDoneID, kOverlayColorRed, 15},
-              {kHeightID, kOverlayColorGreen, -15},
-              {kWidthID, kOverlayColorBlue, 45}};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(calls[i].param, int(want[i].param)) << i;
-    EXPECT_TRUE(colortest::Same32(calls[i].colour, want[i].colour)) << i;
-    EXPECT_EQ(calls[i].angle, want[i].angle) << i;
-  }
+  const int c = int(kCenterID);
+  transitiontest::ExpectHandles(calls, {{kPercentDoneID, kOverlayColorRed, 15, c},
+                                        {kHeightID, kOverlayColorGreen, -15, c},
+                                        {kWidthID, kOverlayColorBlue, 45, c}});
   EXPECT_TRUE(calls[3].dial);
   EXPECT_EQ(calls[3].param, int(kRotationID));
   EXPECT_TRUE(colortest::Same32(calls[3].colour, kOverlayColorYellow));

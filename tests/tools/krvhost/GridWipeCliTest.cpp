@@ -11,6 +11,7 @@
 #include "DepthRenders.h"
 #include "DistortCliFixture.h"
 #include "DistortCliRows.h"
+#include "TransitionCliRows.h"
 
 namespace krvhost_test {
 namespace {
@@ -18,15 +19,6 @@ namespace {
 class KrvhostGridWipe : public KrvhostDistortFixture {};
 
 constexpr const char* kName = "KRV Grid Wipe";
-
-// The largest alpha difference of two renders' levels.
-double LargestAlphaDifference(const std::vector<long>& a, const std::vector<long>& b)
-{
-    if (a.size() != b.size()) return INFINITY;
-    double largest = 0;
-    for (std::size_t i = 3; i < a.size(); i += 4) largest = std::max(largest, std::fabs(double(a[i] - b[i])));
-    return largest;
-}
 
 TEST_F(KrvhostGridWipe, InfoListsTheRowsAsPublished)
 {
@@ -61,33 +53,7 @@ TEST_F(KrvhostGridWipe, InfoListsTheRowsAsPublished)
     EXPECT_EQ(params.mArray[1]["id"].mNumber, double(0x840013));
     EXPECT_EQ(params.mArray[11]["id"].mNumber, double(0x710039));
     EXPECT_EQ(params.mArray[11]["name"].mString, "Percent Done");
-    for (const InfoRow& r : rows) {
-        SCOPED_TRACE(std::to_string(r.index) + " " + r.name);
-        const JsonValue& p = params.mArray[std::size_t(r.index)];
-        EXPECT_EQ(p["id"].mNumber, r.id);
-        EXPECT_EQ(p["name"].mString, r.name);
-        EXPECT_EQ(p["kind"].mString, r.kind);
-        const std::string kind = r.kind;
-        if (kind == "point") {
-            ASSERT_EQ(p["default_percent"].mArray.size(), 2u);
-            for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(p["default_percent"].mArray[i].mNumber, r.dephault[i], 1e-3);
-        } else if (kind == "checkbox") {
-            EXPECT_EQ(p["default"].mBool, r.dephault.at(0) != 0);
-        } else if (!r.dephault.empty()) {
-            EXPECT_NEAR(p["default"].mNumber, r.dephault[0], 1e-4);
-        }
-        if (!r.valid.empty()) {
-            EXPECT_NEAR(p["valid"].mArray.at(0).mNumber, r.valid[0], 1e-4);
-            EXPECT_NEAR(p["valid"].mArray.at(1).mNumber, r.valid[1], 1e-4);
-            EXPECT_NEAR(p["slider"].mArray.at(0).mNumber, r.slider[0], 1e-4);
-            EXPECT_NEAR(p["slider"].mArray.at(1).mNumber, r.slider[1], 1e-4);
-            EXPECT_EQ(p["precision"].mNumber, r.precision);
-        }
-        std::vector<std::string> items;
-        for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
-        EXPECT_EQ(items, r.items);
-        EXPECT_EQ(HasInfoFlag(p, "supervised"), r.supervised);
-    }
+    ExpectListedRows(params, rows);
     EXPECT_EQ(params.mArray[27]["name"].mString, "PixelChooser");
     EXPECT_EQ(params.mArray[33]["name"].mString, "Shape");
 }
@@ -104,8 +70,8 @@ TEST_F(KrvhostGridWipe, EachDepthWipesAlike)
             renders.push_back(RenderLevels(mTemp, kName, mTemp / "in.png", s, depth, {}));
             ASSERT_EQ(renders.back().size(), mPicture.size()) << depth;
         }
-        EXPECT_LE(LargestAlphaDifference(renders[0], renders[2]), 1.0);
-        EXPECT_LE(LargestAlphaDifference(renders[1], renders[2]), 1.0);
+        EXPECT_LE(LargestLevelDifference(renders[0], renders[2]), 1.0);
+        EXPECT_LE(LargestLevelDifference(renders[1], renders[2]), 1.0);
         long wiped = 0;
         for (std::size_t i = 3; i < renders[2].size(); i += 4) wiped += renders[2][i] < 255;
         EXPECT_GT(wiped, long(mPicture.size() / 4 / 20)) << "the wipe takes away part of the layer";
@@ -130,7 +96,7 @@ TEST_F(KrvhostGridWipe, AutoFollowsTheShot)
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], std::lround(mPicture[i] * 255.0f)) << i;
     const std::vector<long> keyed =
         RenderLevels(mTemp, kName, mTemp / "in.png", {"Animation=Pct. Done", "Percent Done=0.4"}, "float", {});
-    EXPECT_LE(LargestAlphaDifference(levels(mTemp / "auto.0003.png"), keyed), 1.0);
+    EXPECT_LE(LargestLevelDifference(levels(mTemp / "auto.0003.png"), keyed), 1.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filters/transition/common/TransitionParamIds.h"
+#include "filters/transition/common/TransitionTableRows.h"
 #include "filters/transition/common/WipeGroup.h"
 #include "params/KeyFrame.h"
 #include "params/ParamDescription.h"
@@ -27,6 +28,17 @@ FamilyIdentity FamilyIdentityOf(const Identity& identity) {
   family.supervisedControls = identity.supervisedControls;
   family.trackerDrivesChooser = false;
   return family;
+}
+
+std::vector<AEParamInfo> BuildWipeTable(const char* title, std::span<const AEParamInfo> lead,
+                                        std::span<const AEParamInfo> middle) {
+  familytable::TableLayout layout;
+  layout.presetTitle = title;
+  const std::vector<AEParamInfo> own =
+      transitionrows::Joined({lead, transitionrows::kTuningRows, middle, transitionrows::kDropShadowRows});
+  layout.ownRows = own;
+  layout.trackerRows = false;
+  return familytable::BuildParamTable(layout);
 }
 
 }  // namespace wipebase

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "filters/common/FamilyFrame.h"
 #include "filters/common/FamilyIdentityFrame.h"
@@ -47,6 +48,11 @@ struct Identity {
 };
 
 FamilyIdentity FamilyIdentityOf(const Identity& identity);
+
+// A wipe's static table: the input layer, the preset header titled `title`, then `lead`, the
+// "Animation Tuning" run, `middle` and the drop-shadow run.
+std::vector<AEParamInfo> BuildWipeTable(const char* title, std::span<const AEParamInfo> lead,
+                                        std::span<const AEParamInfo> middle);
 
 // The flags of SetPercentDoneKeyFrame.
 struct PercentDoneFlags {

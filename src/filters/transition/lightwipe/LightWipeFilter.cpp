@@ -7,7 +7,6 @@
 #include "filters/common/FamilyParamTable.h"
 #include "filters/common/SharedParamIds.h"
 #include "filters/transition/common/TransitionParamIds.h"
-#include "filters/transition/common/TransitionTableRows.h"
 #include "filters/transition/lightwipe/LightWipeIds.h"
 #include "filters/transition/lightwipe/LightWipeRenderer.h"
 #include "host/Host.h"
@@ -95,15 +94,7 @@ const int32_t kLightWipeEZModeControls[26] = {
     0x8e00ae, 0x8e008f, 0x8e0090, 0x8e0091, 0x8e0092, 0x8e0093, 0x8e00af, -1};
 
 std::span<const AEParamInfo> sParamArray() {
-  static const std::vector<AEParamInfo> sTable = [] {
-    familytable::TableLayout layout;
-    layout.presetTitle = "KRV Light Wipe";
-    static const std::vector<AEParamInfo> sOwnRows = transitionrows::Joined(
-        {kLeadRows, transitionrows::kTuningRows, kMiddleRows, transitionrows::kDropShadowRows});
-    layout.ownRows = sOwnRows;
-    layout.trackerRows = false;
-    return familytable::BuildParamTable(layout);
-  }();
+  static const std::vector<AEParamInfo> sTable = wipebase::BuildWipeTable("KRV Light Wipe", kLeadRows, kMiddleRows);
   return sTable;
 }
 
