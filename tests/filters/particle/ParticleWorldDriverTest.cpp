@@ -1,8 +1,8 @@
 // The render driver and the pass of "KRV Vevazidi Radev" through the test host: the emission
 // records (count, sub-frame mode, checkouts per record), the clock with prestart, the cameras,
 // the axis basis, the light fix, the particle counts per record, the first particles of a seed,
-// the colour lookups, the guides as pixels, every block seeing the same particles, and damaged
-// key frames and clocks.
+// the colour lookups, the guides as pixels, every block seeing the same particles on any worker
+// count, and damaged key frames and clocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "draw/raster/Drawing.h"
 #include "filters/particle/vevazidiradev/ParticleWorldMotion.h"
 #include "filters/particle/vevazidiradev/ParticleWorldPass.h"
+#include "compat/Multiprocessing.h"
 #include "image/PixWorld.h"
 #include "image/PixelConvert.h"
 #include "image/PixelTraits.h"
@@ -367,6 +368,32 @@ TEST_F(ParticleWorldDriverTest, EveryBlockSeesTheSameParticles) {
   }
   // Youngest records first, and within a record the particle indices in order.
   for (size_t i = 1; i < first.size(); ++i) EXPECT_LE(first[i - 1]->p.lifeFraction, first[i]->p.lifeFraction);
+}
+
+// The worker count changes how the rows are split, never what is drawn: each block's list of
+// particles and the output's pixels (guides included) are the same on one worker and on sixteen.
+TEST_F(ParticleWorldDriverTest, OneAndSixteenWorkersSeeAndDrawTheSame) {
+  auto render = [](int workers) {
+    MPSetProcessorsForTesting(workers);
+    Hosted t(Clock{}, 64, 200);
+    t.hosted.SetSlider(kBirthRateID, 0.5);
+    t.hosted.SetCheckbox(kGridOnID, true);
+    t.hosted.SetPopup(kGridPopupID, kGridWorld);
+    Seen seen = t.Render();
+    MPSetProcessorsForTesting(0);
+    return seen;
+  };
+  const Seen one = render(1);
+  const Seen sixteen = render(16);
+  ASSERT_FALSE(one.drawn.empty());
+  const std::vector<RasterParticle> oneTop = TopBlock(one), sixteenTop = TopBlock(sixteen);
+  ASSERT_EQ(oneTop.size(), sixteenTop.size());
+  for (size_t i = 0; i < oneTop.size(); ++i) {
+    ASSERT_TRUE(Same(oneTop[i].pos, sixteenTop[i].pos)) << i;
+    ASSERT_TRUE(Same(oneTop[i].color, sixteenTop[i].color)) << i;
+  }
+  ASSERT_EQ(one.pixels.size(), sixteen.pixels.size());
+  EXPECT_EQ(std::memcmp(one.pixels.data(), sixteen.pixels.data(), one.pixels.size() * sizeof(Pix)), 0);
 }
 
 // ---- guides ----
