@@ -38,6 +38,16 @@ constexpr int32_t kObjectFlags[23] = {0x200, 0x200, 0x100, 0,     0x100, 0x100, 
 int32_t SystemFlags(int32_t system) { return system >= 0 && system < 15 ? kSystemFlags[system] : 0; }
 int32_t ObjectFlags(int32_t kind) { return kind >= 0 && kind < 23 ? kObjectFlags[kind] : 0; }
 
+int32_t MotionSampleCount(double distance, int32_t samples) {
+  if (double(samples) <= distance) return samples;
+  return std::max(TruncateToInt32((distance + double(samples)) / 2.0), int32_t(3));
+}
+
+double MotionSampleWeight(int32_t k, int32_t n) {
+  const double g = double(k) / double(n);
+  return 0.1 + 0.5 * (g <= 0.5 ? g : 1.0 - g);
+}
+
 void SetParticleObserver(ParticleObserver observer) { gObserver.store(observer); }
 
 PWRasterInfo RasterOf(const PixWorld& image) {

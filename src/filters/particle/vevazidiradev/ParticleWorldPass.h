@@ -40,6 +40,28 @@ PixFloat PPIntColG(const PixFloat (&colors)[5], double x);
 // The shape's rotation by its random angles at t, times the camera's rotation.
 FX_3D_Matrix SetPolyRot(const RasterParticle& p, double t);
 
+// What DrawParticle has prepared for the six turning shapes ("Polygon", "Square", "Textured
+// Polygon", "Textured Square", "TetraHedron", "Cuby"), drawn in ParticleWorldShapes.cpp.
+struct PWShapeInput {
+  double xn = 0.0, yn = 0.0;  // the current screen point, pixels
+  double xp = 0.0, yp = 0.0;  // the earlier screen point
+  double r = 0.0;             // the projected size, pixels
+  double s = 0.0;             // sizeFactor · r
+  bool near = false;          // composited over the tile's pixels (true) or under them
+  PixFloat color{};           // the working colour, after the depth cue
+  FX_D_Point light;           // the option record's light direction, unchanged
+  FX_3D_Matrix rotation;      // SetPolyRot at age · extraAngle / 90
+  bool moving = false;        // samples asked and the screen points differ
+  int32_t samples = 0;        // the camera's motion samples, truncated
+};
+
+// Motion-blur samples along a streak `distance` pixels long when `samples` are asked: `samples`
+// when the streak is at least that long, else trunc((distance + samples) / 2), at least 3.
+int32_t MotionSampleCount(double distance, int32_t samples);
+// The alpha factor of sample k of n: 0.1 + 0.5 · v, v rising from 0 to 0.5 mid-streak and
+// falling again.
+double MotionSampleWeight(int32_t k, int32_t n);
+
 // Receives every particle the pass would draw, with the block it is drawn in; called from the
 // worker tasks. None: nothing is told.
 using ParticleObserver = void (*)(const RasterParticle& particle, const ShortRect& block);
@@ -59,6 +81,16 @@ class ParticleWorldPass : public BaseGenericXYPass {
   int CalcParticle(const ShortRect& rect, RasterParticle& p);
   // Draws one particle into the block.
   void DrawParticle(const ShortRect& rect, const RasterParticle& p);
+
+  // The turning shapes, still or sampled along the streak (ParticleWorldShapes.cpp).
+  void DrawRotatingShape(const ShortRect& tile, const RasterParticle& p, const PWShapeInput& in);
+  // The lit solids, back faces skipped, faces unsorted.
+  void FX_DrawCube_PW(uint8_t over, double size, double x, double y, const FX_3D_Matrix& rotation,
+                      const FX_D_Point& light, const PixFloat& colour, const PixWorld& destination,
+                      const ShortRect& tile);
+  void FX_DrawTetraH_PW(bool over, double size, double x, double y, const FX_3D_Matrix& rotation,
+                        const FX_D_Point& light, const PixFloat& colour, const PixWorld& destination,
+                        const ShortRect& tile);
 
  private:
   PWRasterInfo mRaster;
