@@ -35,7 +35,7 @@ void TextureBinding::Retrieve() {
   RetrieveTarget(GL_TEXTURE_2D, GL_TEXTURE_BINDING_2D, enabled2d, texture2d, magFilter2d, minFilter2d);
   RetrieveTarget(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_BINDING_RECTANGLE_ARB, enabledRect, textureRect, magFilterRect,
                  minFilterRect);
-  envMode = glquery::GetInt(GL_TEXTURE_ENV_MODE);
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
   glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
 }
 

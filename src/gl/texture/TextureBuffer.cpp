@@ -180,6 +180,10 @@ void TextureBuffer::Finalize() {
 
 void TextureBuffer::LoadSubTexture(const XIImage* image, const Region& source, const Region& destination,
                                    unsigned format, unsigned type) {
+  // The upload goes into this buffer's texture whatever is bound; the binding comes back.
+  if (mTexture == 0) Initialize();
+  SavedBinding saved(mKey.target);
+  glBindTexture(mKey.target, mTexture);
   UploadScope scope;
   glTexSubImage2D(mKey.target, 0, destination.x, destination.y, static_cast<GLsizei>(source.width),
                   static_cast<GLsizei>(source.height), format, type, image->GetBaseAddress());
