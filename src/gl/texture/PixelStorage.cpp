@@ -26,25 +26,19 @@ ImageRows RowsOf(const XIImage* image) {
 void SetStore(GLenum name, std::int32_t value) { glPixelStorei(name, value); }
 }  // namespace
 
-template <class Names>
-PixelRows<Names>::PixelRows(const XIImage* image, std::int32_t skipPixels, std::int32_t skipRows)
+PixelRows::PixelRows(const XIImage* image, std::int32_t skipPixels, std::int32_t skipRows)
     : alignment(4), rowLength(RowsOf(image).rowLength), imageHeight(RowsOf(image).imageHeight),
       skipPixels(skipPixels), skipRows(skipRows) {}
 
-template <class Names>
-void PixelRows<Names>::Retrieve() {
+void PixelRows::RetrieveFrom(const unsigned (&names)[5]) {
   std::int32_t* fields[5] = {&alignment, &rowLength, &imageHeight, &skipPixels, &skipRows};
-  for (int i = 0; i < 5; ++i) *fields[i] = glquery::GetInt(Names::kNames[i]);
+  for (int i = 0; i < 5; ++i) *fields[i] = glquery::GetInt(names[i]);
 }
 
-template <class Names>
-void PixelRows<Names>::Apply() const {
+void PixelRows::ApplyTo(const unsigned (&names)[5]) const {
   const std::int32_t fields[5] = {alignment, rowLength, imageHeight, skipPixels, skipRows};
-  for (int i = 0; i < 5; ++i) SetStore(Names::kNames[i], fields[i]);
+  for (int i = 0; i < 5; ++i) SetStore(names[i], fields[i]);
 }
-
-template class PixelRows<PackNames>;
-template class PixelRows<UnpackNames>;
 
 void PixelStore::Retrieve() {
   alignment = glquery::GetInt(GL_UNPACK_ALIGNMENT);

@@ -14,18 +14,8 @@ class XIImage;
 // and the first is applied again at the end.
 namespace OGL_KRV6_AE {
 
-// The five GL names of one direction of pixel storage.
-struct PackNames {
-  static constexpr unsigned kNames[5] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_IMAGE_HEIGHT,
-                                          GL_PACK_SKIP_PIXELS, GL_PACK_SKIP_ROWS};
-};
-struct UnpackNames {
-  static constexpr unsigned kNames[5] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_IMAGE_HEIGHT,
-                                          GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS};
-};
-
-// Alignment, row length, image height, skip pixels and skip rows of one direction.
-template <class Names>
+// Alignment, row length, image height, skip pixels and skip rows of one direction of pixel
+// storage; PixelPack and PixelUnpack name the GL values.
 class KRV_GL_EXPORT PixelRows {
  public:
   PixelRows(std::int32_t alignment, std::int32_t rowLength, std::int32_t imageHeight, std::int32_t skipPixels,
@@ -36,26 +26,35 @@ class KRV_GL_EXPORT PixelRows {
   // pixel, else 0 (GL's default).
   PixelRows(const XIImage* image, std::int32_t skipPixels, std::int32_t skipRows);
 
-  void Retrieve();
-  void Apply() const;
-
   std::int32_t alignment, rowLength, imageHeight, skipPixels, skipRows;
+
+ protected:
+  // The five values in field order.
+  void RetrieveFrom(const unsigned (&names)[5]);
+  void ApplyTo(const unsigned (&names)[5]) const;
 };
 
 // GL_PACK_ALIGNMENT, _ROW_LENGTH, _IMAGE_HEIGHT, _SKIP_PIXELS, _SKIP_ROWS.
-class KRV_GL_EXPORT PixelPack : public PixelRows<PackNames> {
+class KRV_GL_EXPORT PixelPack : public PixelRows {
  public:
   using PixelRows::PixelRows;
+  void Retrieve() { RetrieveFrom(kNames); }
+  void Apply() const { ApplyTo(kNames); }
+
+  static constexpr unsigned kNames[5] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_IMAGE_HEIGHT,
+                                         GL_PACK_SKIP_PIXELS, GL_PACK_SKIP_ROWS};
 };
 
 // The same for GL_UNPACK_*.
-class KRV_GL_EXPORT PixelUnpack : public PixelRows<UnpackNames> {
+class KRV_GL_EXPORT PixelUnpack : public PixelRows {
  public:
   using PixelRows::PixelRows;
-};
+  void Retrieve() { RetrieveFrom(kNames); }
+  void Apply() const { ApplyTo(kNames); }
 
-extern template class PixelRows<PackNames>;
-extern template class PixelRows<UnpackNames>;
+  static constexpr unsigned kNames[5] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_IMAGE_HEIGHT,
+                                         GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS};
+};
 
 // GL_UNPACK_ALIGNMENT, _ROW_LENGTH, _SKIP_PIXELS, _SKIP_ROWS.
 class KRV_GL_EXPORT PixelStore {
