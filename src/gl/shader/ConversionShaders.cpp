@@ -1,4 +1,4 @@
-// The conversion and processing pieces of the conversion programs.
+// The conversion and processing shaders of the conversion programs.
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -34,7 +34,7 @@ using vec2i = vec<int, 2>;
 KRV_GL_EXPORT extern GLSL::Shader sSupportShader;
 KRV_GL_EXPORT extern const char* const sSupportShaderSource;
 
-// A GLSL program of up to 16 listed shader pieces and the support shader, with a table of its
+// A GLSL program of up to 16 listed shaders and the support shader, with a table of its
 // active uniforms by name. Runs on the GL worker.
 class KRV_GL_EXPORT EffectProgram : public Resource {
  public:
