@@ -132,9 +132,26 @@ void GlassWipeTransitionPass::RenderLine(uint32_t line, int32_t group) {
   const BlobRIP& shader = mJobs->ForRow(group, y);
   const float* row = map->Row(y);
   const float* above = map->Row(y > 0 ? y - 1 : 0);
-  for (int32_t x = 0; x < mapped; ++x)
+  // Away from the border the shader copies either image: whole runs are copied here.
+  int32_t x = 0;
+  while (x < mapped) {
+    int32_t end = x;
+    while (end < mapped && !(row[end] >= BlobRIP::kLeastTransitionHeight)) ++end;
+    if (end > x) {
+      std::memcpy(out + x, source + x, size_t(end - x) * sizeof(Pix));
+      x = end;
+      continue;
+    }
+    while (end < mapped && row[end] >= 1.0f) ++end;
+    if (end > x) {
+      std::memcpy(out + x, revealed + x, size_t(end - x) * sizeof(Pix));
+      x = end;
+      continue;
+    }
     shader.BlobRIPTransitionRender(&row[x], &row[x > 0 ? x - 1 : 0], &above[x], x, y, &source[x], &revealed[x],
                                    &out[x], kNormalDepth);
+    ++x;
+  }
 }
 
 }  // namespace GlassWipeFilterNS
