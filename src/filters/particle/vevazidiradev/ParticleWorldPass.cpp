@@ -9,6 +9,7 @@
 #include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
+#include "image/PixWorldAccessor.h"
 #include "image/PixelConvert.h"
 #include "platform/math/Saturate.h"
 #include "resample/area/AreaResample.h"
@@ -144,6 +145,7 @@ ParticleWorldPass::ParticleWorldPass(Host* host, const PixWorld& source, const P
     : BaseGenericXYPass(&source, &dest, host), mParams(&params) {
   if (params.mHighQuality != 0) mResample = std::make_unique<AreaResample>(host, *mSource, true);
   mRaster = RasterOf(*mSource);
+  mAccessor = std::make_unique<PixWorldAccessor>(*mSource);
   // The same for every block, so it is set once here, before the blocks run.
   const float w = float(mRaster.width), h = float(mRaster.height), d = std::sqrt(w * w + h * h);
   if (d > 0.0f)
@@ -152,10 +154,6 @@ ParticleWorldPass::ParticleWorldPass(Host* host, const PixWorld& source, const P
 }
 
 ParticleWorldPass::~ParticleWorldPass() = default;
-
-void ParticleWorldPass::DrawParticle(const ShortRect& rect, const RasterParticle& p) {
-  if (const ParticleObserver observe = gObserver.load()) observe(p, rect);
-}
 
 void ParticleWorldPass::RenderBlock(ShortRect& rect, int32_t) {
   const ParticleWorldParams& P = *mParams;
@@ -343,6 +341,7 @@ int ParticleWorldPass::CalcParticle(const ShortRect& rect, RasterParticle& p) {
   } else if (!CalcPostAnimation(p, o)) {
     return 0;
   }
+  if (const ParticleObserver observe = gObserver.load()) observe(p, rect);
   DrawParticle(rect, p);
   return 1;
 }

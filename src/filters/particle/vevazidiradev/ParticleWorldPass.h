@@ -13,6 +13,8 @@
 #include "image/render/GenericXYProcess.h"
 
 class AreaResample;
+class PixWorldAccessor;
+struct SDrawTexSphereParams;
 
 namespace ParticleWorldFilterNS {
 
@@ -79,8 +81,21 @@ class ParticleWorldPass : public BaseGenericXYPass {
   void CalcFrame(const ShortRect& rect, RasterParticle& p);
   // Moves one particle and draws it; 1 when drawn, 0 when cut.
   int CalcParticle(const ShortRect& rect, RasterParticle& p);
-  // Draws one particle into the block.
-  void DrawParticle(const ShortRect& rect, const RasterParticle& p);
+  // Draws one particle into the block (ParticleWorldDraw.cpp): 0 when it is culled (behind
+  // either camera, wider than the layer's diagonal, faded out), 1 otherwise.
+  int DrawParticle(const ShortRect& rect, const RasterParticle& p);
+  // The lens block of lens kind `kind` (18 to 22) at screen point (xn, yn), radius s before
+  // the resolution scale; false for other kinds.
+  bool LensBlock(ShortRect& tile, int32_t kind, double xn, double yn, double s, bool near, float opacity,
+                 SDrawTexSphereParams& block) const;
+  // The motion streaks from `now` to `earlier` in world space, half-width size / 50, their
+  // corners through the camera now and before: a band, and a triangle from the current point.
+  void FX_DrawMotionSqr3D(bool over, const FX_D_Point& now, const FX_D_Point& earlier, double size,
+                          const CameraRec* camera, const PixFloat& colour, const PixWorld& destination,
+                          ShortRect& tile);
+  void FX_DrawMotionPlgn(bool over, const FX_D_Point& now, const FX_D_Point& earlier, double size,
+                         const CameraRec* camera, const PixFloat& colour, const PixWorld& destination,
+                         ShortRect& tile);
 
   // The turning shapes, still or sampled along the streak (ParticleWorldShapes.cpp).
   void DrawRotatingShape(const ShortRect& tile, const RasterParticle& p, const PWShapeInput& in);
@@ -95,6 +110,7 @@ class ParticleWorldPass : public BaseGenericXYPass {
  private:
   PWRasterInfo mRaster;
   std::unique_ptr<AreaResample> mResample;
+  std::unique_ptr<PixWorldAccessor> mAccessor;  // bilinear reads of the source for the lenses
   const ParticleWorldParams* mParams;
   float mResolutionScale = 1.0f;
 };
