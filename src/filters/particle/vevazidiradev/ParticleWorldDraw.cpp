@@ -102,20 +102,66 @@ void DrawStretchedDisc(bool darken, float R, double xn, double yn, double xp, do
 
 }  // namespace
 
-int ParticleWorldPass::DrawParticle(const ShortRect& rect, const RasterParticle& p) {
-  if (p.camera == nullptr || p.camera->now == nullptr || p.camera->before == nullptr) return 0;
+namespace {
+
+// The particle through both cameras: the screen points, the depth w and the projected size r;
+// false when it lies behind either camera or is wider on screen than the layer's diagonal.
+struct Projected {
+  double xn, yn, xp, yp, w, r;
+};
+bool Project(const RasterParticle& p, Projected& out) {
+  if (p.camera == nullptr || p.camera->now == nullptr || p.camera->before == nullptr) return false;
   const CameraRec& cam = *p.camera;
   const CamTransfer& now = *cam.now;
   const CamTransfer& before = *cam.before;
-
-  // Projection: the earlier position first; either behind the camera culls.
+  // The earlier position first; either behind the camera culls.
   const CameraPoint cp = Turned(before, p.prevPos);
-  if (!(cp.depth > 0.0)) return 0;
+  if (!(cp.depth > 0.0)) return false;
   const CameraPoint cn = Turned(now, p.pos);
   const double w = cn.depth;
-  if (!(w > 0.0)) return 0;
+  if (!(w > 0.0)) return false;
   const double f = now.c13 / w, r = f * p.sizePixels;
-  if (!(2.0 * r <= double(cam.diagonal))) return 0;
+  if (!(2.0 * r <= double(cam.diagonal))) return false;
+  const FX_D_2DPoint n = OnScreen(now, cam, cn), e = OnScreen(before, cam, cp);
+  out = Projected{n.x, n.y, e.x, e.y, w, r};
+  return true;
+}
+
+}  // namespace
+
+bool ParticleWorldPass::RowsReached(const RasterParticle& p, double& top, double& bottom) {
+  Projected q;
+  if (!Project(p, q)) return false;
+  const double s = p.sizeFactor * q.r;
+  double margin;
+  switch (p.objectKind) {
+    case kPixel:
+    case kAntialiasedPixel: margin = 2.0; break;
+    case kStar: margin = 4.0 * s + 2.0; break;
+    case kShadedSphere:
+    case kFadedSphere:
+    case kDarkenFadedSphere:
+    case kBubble: margin = s + 2.0; break;
+    default:
+      if (p.objectKind >= kMotionPolygon && p.objectKind <= kLensBubble && p.objectKind != 17) {
+        // The streaks, turning shapes and lenses: any row.
+        top = -HUGE_VAL;
+        bottom = HUGE_VAL;
+        return true;
+      }
+      return false;
+  }
+  top = std::min(q.yn, q.yp) - margin;
+  bottom = std::max(q.yn, q.yp) + margin;
+  return !std::isnan(top) && !std::isnan(bottom);
+}
+
+int ParticleWorldPass::DrawParticle(const ShortRect& rect, const RasterParticle& p) {
+  Projected q;
+  if (!Project(p, q)) return 0;
+  const CameraRec& cam = *p.camera;
+  const CamTransfer& now = *cam.now;
+  const double w = q.w, r = q.r;
 
   PixFloat colour = p.color;
   if (cam.depthCue == 1 || cam.depthCue == 2) {
@@ -140,8 +186,7 @@ int ParticleWorldPass::DrawParticle(const ShortRect& rect, const RasterParticle&
     }
   }
 
-  const FX_D_2DPoint n = OnScreen(now, cam, cn), e = OnScreen(before, cam, cp);
-  const double xn = n.x, yn = n.y, xp = e.x, yp = e.y;
+  const double xn = q.xn, yn = q.yn, xp = q.xp, yp = q.yp;
   const bool near = w < now.c12;
   const int32_t S = TruncateToInt32(cam.motionSamples);
   const bool moving = S != 0 && (xn != xp || yn != yp);

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "filters/particle/vevazidiradev/ParticleWorldParams.h"
 #include "filters/particle/vevazidiradev/RasterParticle.h"
 #include "image/render/GenericXYProcess.h"
+#include "image/render/SharedRowStrips.h"
 
 class AreaResample;
 class PixWorldAccessor;
@@ -69,21 +71,63 @@ double MotionSampleWeight(int32_t k, int32_t n);
 using ParticleObserver = void (*)(const RasterParticle& particle, const ShortRect& block);
 void SetParticleObserver(ParticleObserver observer);
 
+// The particles of a run of emission records made once and drawn from there: the jobs first
+// take the records one by one from a shared count and keep each one's survivors in order, then
+// take row strips from a shared count and draw every kept particle, record by record, into
+// each. Each strip sees the particles in the order a block that made them itself would.
+struct PWSharedLists {
+  struct Kept {
+    std::vector<RasterParticle> particles;
+    std::vector<double> top, bottom;  // the rows each may reach
+  };
+  std::vector<Kept> records;  // slot firstSlot + k at k
+  int64_t firstSlot = 0;
+  std::atomic<int64_t> nextRecord{0};
+  bool drawing = false;
+  SharedRowStrips strips;
+
+  // Before the making jobs start: slots [first, end).
+  void Make(int64_t first, int64_t end) {
+    records.assign(size_t(end - first), {});
+    firstSlot = first;
+    nextRecord.store(0, std::memory_order_relaxed);
+    drawing = false;
+  }
+  // Before the drawing jobs start.
+  void Draw(int32_t height, int32_t jobs) {
+    strips.Share(height, jobs);
+    drawing = true;
+  }
+};
+
 class ParticleWorldPass : public BaseGenericXYPass {
  public:
   ParticleWorldPass(Host* host, const PixWorld& source, const PixWorld& dest, const ParticleWorldParams& params,
                     int groups);
   ~ParticleWorldPass() override;
 
+  // Without shared lists every block makes every record's particles and draws them; with them,
+  // the blocks make or draw the lists by their phase.
   void RenderBlock(ShortRect& rect, int32_t group) override;
+  void UseShared(PWSharedLists* shared) { mShared = shared; }
 
+  // The emission record slots the render walks.
+  int64_t RecordSlots() const;
+  // At least as many candidates as record `slot` makes (0 for a record that makes none).
+  double CandidateBound(int64_t slot) const;
+  // The particles of record `slot`, p carrying the record's values in; drawn into the block, or
+  // kept in `keep` in order.
+  void MakeRecord(int64_t slot, const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep);
   // The particles of one emission record.
-  void CalcFrame(const ShortRect& rect, RasterParticle& p);
-  // Moves one particle and draws it; 1 when drawn, 0 when cut.
-  int CalcParticle(const ShortRect& rect, RasterParticle& p);
+  void CalcFrame(const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep = nullptr);
+  // Moves one particle and draws it (or keeps it); 1 when drawn, 0 when cut.
+  int CalcParticle(const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep = nullptr);
   // Draws one particle into the block (ParticleWorldDraw.cpp): 0 when it is culled (behind
   // either camera, wider than the layer's diagonal, faded out), 1 otherwise.
   int DrawParticle(const ShortRect& rect, const RasterParticle& p);
+  // The rows a particle's drawing may reach, [top, bottom] (every row for the kinds that do
+  // not say); false when it draws nothing anywhere.
+  static bool RowsReached(const RasterParticle& p, double& top, double& bottom);
   // The lens block of lens kind `kind` (18 to 22) at screen point (xn, yn), radius s before
   // the resolution scale; false for other kinds.
   bool LensBlock(ShortRect& tile, int32_t kind, double xn, double yn, double s, bool near, float opacity,
@@ -108,6 +152,12 @@ class ParticleWorldPass : public BaseGenericXYPass {
                         const ShortRect& tile);
 
  private:
+  bool RecordClock(double& frameScale, double& shutterSpan) const;
+  void SharedBlock(const ShortRect& rect);
+  // Tells the observer, then draws.
+  void Draw(const ShortRect& rect, const RasterParticle& p);
+
+  PWSharedLists* mShared = nullptr;
   PWRasterInfo mRaster;
   std::unique_ptr<AreaResample> mResample;
   std::unique_ptr<PixWorldAccessor> mAccessor;  // bilinear reads of the source for the lenses
