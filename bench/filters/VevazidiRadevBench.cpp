@@ -17,7 +17,7 @@
 #include "filters/particle/vevazidiradev/ParticleWorldFilter.h"
 #include "filters/particle/vevazidiradev/ParticleWorldParamIds.h"
 #include "filters/particle/vevazidiradev/ParticleWorldPass.h"
-#include "support/CompareInterleaved.h"
+#include "support/OpenCvLinesComparison.h"
 #include "support/FilterRenderTimer.h"
 #include "support/UhdRgbaImage.h"
 
@@ -68,17 +68,9 @@ void AgainstOpenCvLines(benchmark::State& state) {
   SetParticleObserver(nullptr);
   const std::vector<std::pair<cv::Point, cv::Point>> segments = gSegments;
   state.counters["segments"] = double(segments.size());
-  cv::Mat lines(kH, kW, CV_8UC4, cv::Scalar(0, 0, 0, 0));
-  for (auto _ : state) {
-    krvbench::CompareInterleaved(
-        "vevazidi_radev_80k_aa_pixels_float_t16_vs_opencv_line_aa", [&] { return timer.RenderOnce(); },
-        [&] {
-          cv::setNumThreads(1);
-          lines.setTo(cv::Scalar(0, 0, 0, 0));
-          for (const auto& s : segments) cv::line(lines, s.first, s.second, cv::Scalar(0, 240, 240, 190), 1, cv::LINE_AA, 8);
-        },
-        5);
-  }
+  for (auto _ : state)
+    krvbench::CompareWithOpenCvLines("vevazidi_radev_80k_aa_pixels_float_t16_vs_opencv_line_aa",
+                                     [&] { return timer.RenderOnce(); }, segments, kW, kH);
 }
 
 const auto* const kRegistered = benchmark::RegisterBenchmark("vevazidi_radev_vs_line_aa", AgainstOpenCvLines)
