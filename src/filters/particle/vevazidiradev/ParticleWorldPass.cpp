@@ -172,6 +172,27 @@ int64_t ParticleWorldPass::RecordSlots() const {
   return slots;
 }
 
+void PWKeptParticle::From(const RasterParticle& p) {
+  pos = p.pos, prevPos = p.prevPos, birthPos = p.birthPos, randomRot = p.randomRot;
+  sizeFactor = p.sizeFactor, extraAngle = p.extraAngle, age = p.age, agePrev = p.agePrev;
+  color = p.color;
+}
+
+void PWKeptParticle::Into(RasterParticle& p) const {
+  p.pos = pos, p.prevPos = prevPos, p.birthPos = birthPos, p.randomRot = randomRot;
+  p.sizeFactor = sizeFactor, p.extraAngle = extraAngle, p.age = age, p.agePrev = agePrev;
+  p.color = color;
+}
+
+void PWKeptRecord::Keep(const RasterParticle& p) {
+  if (particles.empty()) base = p;
+  double t = -HUGE_VAL, b = -HUGE_VAL;
+  if (!ParticleWorldPass::RowsReached(p, t, b)) t = b = -HUGE_VAL;  // drawn nowhere
+  particles.emplace_back().From(p);
+  top.push_back(t);
+  bottom.push_back(b);
+}
+
 double ParticleWorldPass::CandidateBound(int64_t slot) const {
   const ParticleWorldParams& P = *mParams;
   double frameScale, shutterSpan;
@@ -191,13 +212,7 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
          k = shared.nextRecord.fetch_add(1, std::memory_order_relaxed)) {
       if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
       RasterParticle p = *mParams->mTemplate;
-      PWSharedLists::Kept& kept = shared.records[size_t(k)];
-      MakeRecord(shared.firstSlot + k, rect, p, &kept.particles);
-      kept.top.resize(kept.particles.size());
-      kept.bottom.resize(kept.particles.size());
-      for (size_t i = 0; i < kept.particles.size(); ++i) {
-        if (!RowsReached(kept.particles[i], kept.top[i], kept.bottom[i])) kept.top[i] = kept.bottom[i] = -HUGE_VAL;
-      }
+      MakeRecord(shared.firstSlot + k, rect, p, &shared.records[size_t(k)]);
     }
     return;
   }
@@ -209,10 +224,14 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
     strip.top = int16_t(top);
     strip.bottom = int16_t(bottom);
     const double first = double(top), last = double(bottom) - 1.0;
-    for (const PWSharedLists::Kept& record : shared.records) {
+    RasterParticle p;
+    for (const PWKeptRecord& record : shared.records) {
+      if (record.particles.empty()) continue;
+      p = record.base;
       for (size_t i = 0; i < record.particles.size(); ++i) {
         if (!watched && (record.bottom[i] < first || record.top[i] > last)) continue;
-        Draw(strip, record.particles[i]);
+        record.particles[i].Into(p);
+        Draw(strip, p);
       }
     }
     return true;
@@ -233,7 +252,7 @@ void ParticleWorldPass::RenderBlock(ShortRect& rect, int32_t) {
 }
 
 void ParticleWorldPass::MakeRecord(int64_t slot, const ShortRect& rect, RasterParticle& p,
-                                   std::vector<RasterParticle>* keep) {
+                                   PWKeptRecord* keep) {
   const ParticleWorldParams& P = *mParams;
   const PWOptionsData& o = *P.mOptions;
   double frameScale, shutterSpan;
@@ -321,7 +340,7 @@ void ParticleWorldPass::MakeRecord(int64_t slot, const ShortRect& rect, RasterPa
   CalcFrame(rect, p, keep);
 }
 
-void ParticleWorldPass::CalcFrame(const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep) {
+void ParticleWorldPass::CalcFrame(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep) {
   if (!(p.particleCount > 0.0)) return;
   const ParticleWorldParams& P = *mParams;
   const PWOptionsData& o = *P.mOptions;
@@ -403,7 +422,7 @@ void ParticleWorldPass::CalcFrame(const ShortRect& rect, RasterParticle& p, std:
   }
 }
 
-int ParticleWorldPass::CalcParticle(const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep) {
+int ParticleWorldPass::CalcParticle(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep) {
   const PWOptionsData& o = *mParams->mOptions;
   if (!CalcAnimation(p)) return 0;
   if (p.skipFloorPhysics != 0) {
@@ -412,7 +431,7 @@ int ParticleWorldPass::CalcParticle(const ShortRect& rect, RasterParticle& p, st
     return 0;
   }
   if (keep != nullptr) {
-    keep->push_back(p);
+    keep->Keep(p);
     return 1;
   }
   Draw(rect, p);

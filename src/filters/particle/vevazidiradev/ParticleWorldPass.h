@@ -71,16 +71,32 @@ double MotionSampleWeight(int32_t k, int32_t n);
 using ParticleObserver = void (*)(const RasterParticle& particle, const ShortRect& block);
 void SetParticleObserver(ParticleObserver observer);
 
+// What drawing reads of a particle beyond its record's values (RasterParticle), kept per
+// particle in the shared lists.
+struct PWKeptParticle {
+  FX_D_Point pos, prevPos, birthPos, randomRot;
+  double sizeFactor = 0.0, extraAngle = 0.0, age = 0.0, agePrev = 0.0;
+  PixFloat color{};
+  void From(const RasterParticle& p);
+  void Into(RasterParticle& p) const;
+};
+
+// The particles of one emission record as kept: the record's values once, each particle's own
+// drawing values, and the rows each may reach.
+struct PWKeptRecord {
+  RasterParticle base;
+  std::vector<PWKeptParticle> particles;
+  std::vector<double> top, bottom;
+  void Keep(const RasterParticle& p);
+};
+
 // The particles of a run of emission records made once and drawn from there: the jobs first
 // take the records one by one from a shared count and keep each one's survivors in order, then
 // take row strips from a shared count and draw every kept particle, record by record, into
-// each. Each strip sees the particles in the order a block that made them itself would.
+// each. Each strip sees the particles in the order a block that made them itself would, with
+// the values drawing reads.
 struct PWSharedLists {
-  struct Kept {
-    std::vector<RasterParticle> particles;
-    std::vector<double> top, bottom;  // the rows each may reach
-  };
-  std::vector<Kept> records;  // slot firstSlot + k at k
+  std::vector<PWKeptRecord> records;  // slot firstSlot + k at k
   int64_t firstSlot = 0;
   std::atomic<int64_t> nextRecord{0};
   bool drawing = false;
@@ -117,11 +133,11 @@ class ParticleWorldPass : public BaseGenericXYPass {
   double CandidateBound(int64_t slot) const;
   // The particles of record `slot`, p carrying the record's values in; drawn into the block, or
   // kept in `keep` in order.
-  void MakeRecord(int64_t slot, const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep);
+  void MakeRecord(int64_t slot, const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep);
   // The particles of one emission record.
-  void CalcFrame(const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep = nullptr);
+  void CalcFrame(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep = nullptr);
   // Moves one particle and draws it (or keeps it); 1 when drawn, 0 when cut.
-  int CalcParticle(const ShortRect& rect, RasterParticle& p, std::vector<RasterParticle>* keep = nullptr);
+  int CalcParticle(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep = nullptr);
   // Draws one particle into the block (ParticleWorldDraw.cpp): 0 when it is culled (behind
   // either camera, wider than the layer's diagonal, faded out), 1 otherwise.
   int DrawParticle(const ShortRect& rect, const RasterParticle& p);
