@@ -13,7 +13,7 @@
 
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZEngine.h"
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZFilter.h"
-#include "support/CompareInterleaved.h"
+#include "support/OpenCvLinesComparison.h"
 #include "support/FilterRenderTimer.h"
 #include "support/UhdRgbaImage.h"
 
@@ -71,17 +71,9 @@ void AgainstOpenCvLines(benchmark::State& state) {
                                      {"Radius Y", 30}});
   timer.SetRenderTime(4800);
   const std::vector<std::pair<cv::Point, cv::Point>> segments = Segments();
-  cv::Mat lines(kH, kW, CV_8UC4, cv::Scalar(0, 0, 0, 0));
-  for (auto _ : state) {
-    krvbench::CompareInterleaved(
-        "divadevo_dorezid_oz_236k_aa_pixels_float_t16_vs_opencv_line_aa", [&] { return timer.RenderOnce(); },
-        [&] {
-          cv::setNumThreads(1);
-          lines.setTo(cv::Scalar(0, 0, 0, 0));
-          for (const auto& s : segments) cv::line(lines, s.first, s.second, cv::Scalar(0, 240, 240, 190), 1, cv::LINE_AA, 8);
-        },
-        5);
-  }
+  for (auto _ : state)
+    krvbench::CompareWithOpenCvLines("divadevo_dorezid_oz_236k_aa_pixels_float_t16_vs_opencv_line_aa",
+                                     [&] { return timer.RenderOnce(); }, segments, kW, kH);
 }
 
 const auto* const kRegistered = benchmark::RegisterBenchmark("divadevo_dorezid_oz_vs_line_aa", AgainstOpenCvLines)

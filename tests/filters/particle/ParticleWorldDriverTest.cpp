@@ -19,6 +19,7 @@
 #include "draw/raster/Drawing.h"
 #include "filters/particle/vevazidiradev/ParticleWorldMotion.h"
 #include "filters/particle/vevazidiradev/ParticleWorldPass.h"
+#include "filters/particle/vevazidiradev/ParticleWorldRenderer.h"
 #include "compat/Multiprocessing.h"
 #include "image/PixWorld.h"
 #include "image/PixelConvert.h"
@@ -394,6 +395,39 @@ TEST_F(ParticleWorldDriverTest, OneAndSixteenWorkersSeeAndDrawTheSame) {
   }
   ASSERT_EQ(one.pixels.size(), sixteen.pixels.size());
   EXPECT_EQ(std::memcmp(one.pixels.data(), sixteen.pixels.data(), one.pixels.size() * sizeof(Pix)), 0);
+}
+
+// The particles are made once per render and drawn in shared row strips, in runs of records
+// when there are many; the pixels are those of every block making its own particles, in each
+// kind, on one worker and on sixteen.
+TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
+  auto render = [](int kind, double most, int workers) {
+    ParticleWorldRenderer::SetMostSharedCandidatesForTesting(most);
+    MPSetProcessorsForTesting(workers);
+    Hosted t(Clock{}, 64, 200);
+    t.hosted.SetSlider(kBirthRateID, 0.5);
+    t.hosted.SetPopup(kParticleObjectsID, kind);
+    t.hosted.SetPopup(kMotionBlurID, 0);  // on
+    t.hosted.SetPopup(kGridPopupID, kGridOff);
+    Seen seen = t.Render();
+    MPSetProcessorsForTesting(0);
+    ParticleWorldRenderer::SetMostSharedCandidatesForTesting(0.0);
+    return seen.pixels;
+  };
+  // One record may make 0.5 × 256 candidates: 1 shares nothing, 300 makes runs of two records.
+  for (int kind : {0, 1, 2, 4, 5, 7, 10, 19, 16}) {
+    const std::vector<Pix> own = render(kind, 1.0, 16);
+    bool drawn = false;
+    for (const Pix& px : own) drawn = drawn || px.alpha != 0;
+    if (kind != 16) EXPECT_TRUE(drawn) << kind;  // the turning shapes are drawn elsewhere
+    for (double most : {300.0, 1e9})
+      for (int workers : {1, 16}) {
+        const std::vector<Pix> shared = render(kind, most, workers);
+        ASSERT_EQ(shared.size(), own.size());
+        EXPECT_EQ(std::memcmp(shared.data(), own.data(), own.size() * sizeof(Pix)), 0)
+            << "kind " << kind << ", runs of " << most << " candidates, " << workers << " workers";
+      }
+  }
 }
 
 // ---- guides ----

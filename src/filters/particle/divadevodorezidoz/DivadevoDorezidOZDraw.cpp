@@ -9,6 +9,7 @@
 #include "draw/raster/Guides.h"
 #include "draw/raster/TexSphereParams.h"
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZEngine.h"
+#include "filters/particle/common/ParticleLensRows.h"
 #include "filters/particle/divadevodorezidoz/DivadevoDorezidOZPass.h"
 #include "image/PixWorld.h"
 #include "image/PixWorldAccessor.h"
@@ -63,13 +64,7 @@ Pix Shaded(const Pix& c, double z) {
 int32_t Fixed8(double v) { return TruncateToInt32(256.0 * v); }
 
 // The lens and advanced kinds as the textured sphere's modes.
-struct LensRow {
-  int textureMode;
-  float bulge;
-  int shading;
-  float strength;
-  int profile;
-};
+using LensRow = ParticleLensRow;
 
 }  // namespace
 
@@ -78,11 +73,11 @@ bool DivadevoDorezidOZPass::LensBlock(ShortRect& band, PixWorldAccessor& raster,
   const float s = p.sizeFactor * p.size;
   LensRow row;
   switch (p.kind) {
-    case kLensConvex: row = {0, -1.0f, 0, 0.75f, 0}; break;
-    case kLensConcave: row = {1, 1.0f, 0, 0.75f, 0}; break;
-    case kLensFade: row = {1, 1.0f, 0, 0.75f, 3}; break;
-    case kLensDarkenFade: row = {1, 1.0f, 2, 1.0f, 3}; break;
-    case kLensBubble: row = {1, 1.0f, 0, 0.75f, 1}; break;
+    case kLensConvex:
+    case kLensConcave:
+    case kLensFade:
+    case kLensDarkenFade:
+    case kLensBubble: row = kParticleLensRows[p.kind - kLensConvex]; break;
     default:
       // "Light Style" and "Opacity Shape" outside their items draw nothing.
       if (p.lightStyle < 0 || p.lightStyle > 3 || p.opacityShape < 0 || p.opacityShape > 4) return false;
@@ -99,12 +94,7 @@ bool DivadevoDorezidOZPass::LensBlock(ShortRect& band, PixWorldAccessor& raster,
   b.radius = resolutionScale * s;
   b.x = p.x / q.mScaleX;
   b.y = p.y / q.mScaleY;
-  b.textureMode = row.textureMode;
-  b.bulge = row.bulge;
-  b.upright = false;
-  b.shadingMode = row.shading;
-  b.shadingAmount = row.strength;
-  b.alphaProfile = row.profile;
+  ApplyLensRow(row, b);
   b.opacity = p.colour.alpha;
   b.smooth = q.mHighQuality;
   b.scaleX = q.mScaleX, b.scaleY = q.mScaleY;

@@ -9,6 +9,7 @@
 #include "host/Host.h"
 #include "image/BuildPixel.h"
 #include "image/PixWorld.h"
+#include "image/PixWorldAccessor.h"
 #include "image/PixelConvert.h"
 #include "platform/math/Saturate.h"
 #include "resample/area/AreaResample.h"
@@ -144,6 +145,7 @@ ParticleWorldPass::ParticleWorldPass(Host* host, const PixWorld& source, const P
     : BaseGenericXYPass(&source, &dest, host), mParams(&params) {
   if (params.mHighQuality != 0) mResample = std::make_unique<AreaResample>(host, *mSource, true);
   mRaster = RasterOf(*mSource);
+  mAccessor = std::make_unique<PixWorldAccessor>(*mSource);
   // The same for every block, so it is set once here, before the blocks run.
   const float w = float(mRaster.width), h = float(mRaster.height), d = std::sqrt(w * w + h * h);
   if (d > 0.0f)
@@ -153,107 +155,192 @@ ParticleWorldPass::ParticleWorldPass(Host* host, const PixWorld& source, const P
 
 ParticleWorldPass::~ParticleWorldPass() = default;
 
-void ParticleWorldPass::DrawParticle(const ShortRect& rect, const RasterParticle& p) {
-  if (const ParticleObserver observe = gObserver.load()) observe(p, rect);
+bool ParticleWorldPass::RecordClock(double& frameScale, double& shutterSpan) const {
+  const ParticleWorldParams& P = *mParams;
+  if (P.mTimeStep == 0) return false;
+  const double fps = double(P.mTimeScale) / double(P.mTimeStep);
+  if (fps == 0.0) return false;
+  frameScale = 30.0 / fps;
+  shutterSpan = double(P.mShutter) * 1.41;
+  return true;
+}
+
+int64_t ParticleWorldPass::RecordSlots() const {
+  const ParticleWorldParams& P = *mParams;
+  int64_t slots = 0;
+  for (int64_t i = P.mStartIndex; double(i) < double(P.mLongevityFrames) && slots < P.mEmissionCount; ++i) ++slots;
+  return slots;
+}
+
+void PWKeptParticle::From(const RasterParticle& p) {
+  pos = p.pos, prevPos = p.prevPos, birthPos = p.birthPos, randomRot = p.randomRot;
+  sizeFactor = p.sizeFactor, extraAngle = p.extraAngle, age = p.age, agePrev = p.agePrev;
+  color = p.color;
+}
+
+void PWKeptParticle::Into(RasterParticle& p) const {
+  p.pos = pos, p.prevPos = prevPos, p.birthPos = birthPos, p.randomRot = randomRot;
+  p.sizeFactor = sizeFactor, p.extraAngle = extraAngle, p.age = age, p.agePrev = agePrev;
+  p.color = color;
+}
+
+void PWKeptRecord::Keep(const RasterParticle& p) {
+  if (particles.empty()) base = p;
+  double t = -HUGE_VAL, b = -HUGE_VAL;
+  if (!ParticleWorldPass::RowsReached(p, t, b)) t = b = -HUGE_VAL;  // drawn nowhere
+  particles.emplace_back().From(p);
+  top.push_back(t);
+  bottom.push_back(b);
+}
+
+double ParticleWorldPass::CandidateBound(int64_t slot) const {
+  const ParticleWorldParams& P = *mParams;
+  double frameScale, shutterSpan;
+  if (slot < 0 || slot >= P.mEmissionCount || !RecordClock(frameScale, shutterSpan)) return 0.0;
+  const PWEmissionRec& e = P.mEmissions[size_t(slot)];
+  if (e.skip != 0 || !(e.birthRate > 0.0f)) return 0.0;
+  const double bound = std::min(double(e.birthRate), 10000.0 * 256.0) * std::max(1.0, double(P.mDownsampleX)) *
+                       std::fabs(frameScale);
+  return std::isfinite(bound) ? std::ceil(bound) : 1e300;
+}
+
+void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
+  PWSharedLists& shared = *mShared;
+  if (!shared.drawing) {
+    const int64_t records = int64_t(shared.records.size());
+    for (int64_t k = shared.nextRecord.fetch_add(1, std::memory_order_relaxed); k < records;
+         k = shared.nextRecord.fetch_add(1, std::memory_order_relaxed)) {
+      if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
+      RasterParticle p = *mParams->mTemplate;
+      MakeRecord(shared.firstSlot + k, rect, p, &shared.records[size_t(k)]);
+    }
+    return;
+  }
+  // A watching test sees every particle in every strip, as the blocks that make their own do.
+  const bool watched = gObserver.load() != nullptr;
+  shared.strips.Take([&](int32_t top, int32_t bottom) {
+    if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return false;
+    ShortRect strip = rect;
+    strip.top = int16_t(top);
+    strip.bottom = int16_t(bottom);
+    const double first = double(top), last = double(bottom) - 1.0;
+    RasterParticle p;
+    for (const PWKeptRecord& record : shared.records) {
+      if (record.particles.empty()) continue;
+      p = record.base;
+      for (size_t i = 0; i < record.particles.size(); ++i) {
+        if (!watched && (record.bottom[i] < first || record.top[i] > last)) continue;
+        record.particles[i].Into(p);
+        Draw(strip, p);
+      }
+    }
+    return true;
+  });
 }
 
 void ParticleWorldPass::RenderBlock(ShortRect& rect, int32_t) {
-  const ParticleWorldParams& P = *mParams;
-  const PWOptionsData& o = *P.mOptions;
-  const float w = float(mRaster.width), h = float(mRaster.height);
-  const float d = std::sqrt(w * w + h * h);
-  const double sizeScale = d / 30.0f;
-  RasterParticle p = *P.mTemplate;
-  if (P.mTimeStep == 0) return;
-  const double fps = double(P.mTimeScale) / double(P.mTimeStep);
-  if (fps == 0.0) return;
-  const double frameScale = 30.0 / fps;
-  const double shutterSpan = double(P.mShutter) * 1.41;
-  const bool high = P.mHighQuality != 0;
-  for (int64_t i = P.mStartIndex; double(i) < double(P.mLongevityFrames); ++i) {
-    const int64_t slot = i - P.mStartIndex;
-    if (slot >= P.mEmissionCount) break;
+  if (mShared != nullptr) {
+    SharedBlock(rect);
+    return;
+  }
+  RasterParticle p = *mParams->mTemplate;
+  const int64_t slots = RecordSlots();
+  for (int64_t slot = 0; slot < slots; ++slot) {
     if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
-    const PWEmissionRec& e = P.mEmissions[size_t(slot)];
-    if (e.skip != 0) continue;
-    const double t = std::trunc(double(P.mSimTime) - double(P.mTimeStep) * (double(i) + P.mFrameFraction));
-    if (P.mStartIndex == 0 ? t < 0.0 : t < -double(P.mTimeStep)) continue;
-    if (e.birthRate == 0.0f) continue;
-    p.radius = e.radius;
-    p.producer = e.producer;
-    p.producerPrev = e.producerPrev;
-    p.animSystem = e.animSystem;
-    p.objectKind = e.objectKind;
-    p.extra = e.extra;
-    p.gravity = e.gravity;
-    p.velocityNow = e.velocity;
-    p.extraAngleNow = e.extraAngle;
-    p.maxOpacity = e.maxOpacity;
-    p.birthColor = e.birthColor;
-    p.deathColor = e.deathColor;
-    p.colorMap = e.colorMap;
-    p.floor = e.floor;
-    p.sizeRandomization = e.sizeRandomization;
-    p.useCustomColors = e.useCustomColors;
-    std::copy(std::begin(e.customColors), std::end(e.customColors), std::begin(p.customColors));
-    int32_t flags = SystemFlags(e.animSystem) | ObjectFlags(e.objectKind);
-    p.skipFloorPhysics = (flags & kFlagIceOnly) != 0 ? o.floorInteraction != kFloorIce : o.floorInteraction == kFloorIgnored;
-    double factor = (flags & kFlagPixel) != 0 ? double(P.mDownsampleX) : 1.0;
-    if ((flags & kFlagSparse) != 0) factor *= 0.125;
-    if (high) {
-      if ((flags & kFlagProducerMotion) != 0) p.producerPrev2 = e.producerPrev2;
-      if ((flags & kFlagExtraAngleAcross) != 0) {
-        p.extraAnglePrev = e.extraAnglePrev;
-        p.extraAngleAnimated = e.extraAnglePrev != e.extraAngle ? 1 : 0;
-      } else {
-        p.extraAngleAnimated = 0;
-      }
-      p.velocityPrev = e.velocityPrev;
-    }
-    const double a = double(i) + P.mFrameFraction;
-    double age = frameScale * a;
-    if (o.delayParticleRelease > 0.0f) {
-      age -= double(P.mLongevityFrames) * o.delayParticleRelease;
-      if (age <= 0.0) age = 0.0;
-    }
-    const double agePrev = age - shutterSpan > 0.0 ? age - shutterSpan : 0.0;
-    p.ageBase = p.age = age;
-    p.agePrev = agePrev;
-    double g = e.gravity;
-    if ((flags & kFlagRising) != 0) g = -g;
-    p.gravity = g;
-    p.gravityNow = Scaled(o.gravityDirection, age * age * g);
-    p.gravityPrev = Scaled(o.gravityDirection, agePrev * agePrev * g);
-    const double lifeFraction = a / double(P.mLongevityFrames);
-    const double size = e.birthSize + (e.deathSize - e.birthSize) * lifeFraction;
-    const float opacity = CurveAt(o.opacityCurve, lifeFraction);
-    if (!high) flags |= kFlagNoOwnColour;
-    p.emissionColor = FX_BirthAndDeath(p.colorMap, p.producer, mRaster, opacity * e.maxOpacity, p.birthColor,
-                                       p.deathColor, float(lifeFraction));
-    if (p.useCustomColors != 0) {
-      const float alpha = p.emissionColor.alpha;
-      p.emissionColor = PPIntColG(p.customColors, lifeFraction);
-      p.emissionColor.alpha = alpha;
-    }
-    p.maxSizePixels = std::max(e.deathSize, e.birthSize) * sizeScale;
-    p.sizePixels = double(float(size * sizeScale));
-    p.size = size;
-    p.rotates = (flags & kFlagRotates) != 0 ? 1 : 0;
-    // A damaged birth rate counts no more than its valid range allows.
-    const double count = std::min(double(e.birthRate), 10000.0 * 256.0) * factor * frameScale;
-    if (!(count >= 1.0)) continue;
-    p.particleCount = count;
-    p.emissionSeed = uint32_t(P.mAlignedSimTime) - uint32_t(i) * uint32_t(P.mTimeStep) + uint32_t(P.mRandomSeed);
-    p.lifeFraction = lifeFraction;
-    p.flags = flags;
-    p.shutterSpan = shutterSpan;
-    p.velocity = p.velocityNow;
-    p.extraAngle = p.extraAngleNow;
-    CalcFrame(rect, p);
+    MakeRecord(slot, rect, p, nullptr);
   }
 }
 
-void ParticleWorldPass::CalcFrame(const ShortRect& rect, RasterParticle& p) {
+void ParticleWorldPass::MakeRecord(int64_t slot, const ShortRect& rect, RasterParticle& p,
+                                   PWKeptRecord* keep) {
+  const ParticleWorldParams& P = *mParams;
+  const PWOptionsData& o = *P.mOptions;
+  double frameScale, shutterSpan;
+  if (!RecordClock(frameScale, shutterSpan)) return;
+  const float w = float(mRaster.width), h = float(mRaster.height);
+  const float d = std::sqrt(w * w + h * h);
+  const double sizeScale = d / 30.0f;
+  const bool high = P.mHighQuality != 0;
+  const int64_t i = slot + P.mStartIndex;
+  const PWEmissionRec& e = P.mEmissions[size_t(slot)];
+  if (e.skip != 0) return;
+  const double t = std::trunc(double(P.mSimTime) - double(P.mTimeStep) * (double(i) + P.mFrameFraction));
+  if (P.mStartIndex == 0 ? t < 0.0 : t < -double(P.mTimeStep)) return;
+  if (e.birthRate == 0.0f) return;
+  p.radius = e.radius;
+  p.producer = e.producer;
+  p.producerPrev = e.producerPrev;
+  p.animSystem = e.animSystem;
+  p.objectKind = e.objectKind;
+  p.extra = e.extra;
+  p.gravity = e.gravity;
+  p.velocityNow = e.velocity;
+  p.extraAngleNow = e.extraAngle;
+  p.maxOpacity = e.maxOpacity;
+  p.birthColor = e.birthColor;
+  p.deathColor = e.deathColor;
+  p.colorMap = e.colorMap;
+  p.floor = e.floor;
+  p.sizeRandomization = e.sizeRandomization;
+  p.useCustomColors = e.useCustomColors;
+  std::copy(std::begin(e.customColors), std::end(e.customColors), std::begin(p.customColors));
+  int32_t flags = SystemFlags(e.animSystem) | ObjectFlags(e.objectKind);
+  p.skipFloorPhysics = (flags & kFlagIceOnly) != 0 ? o.floorInteraction != kFloorIce : o.floorInteraction == kFloorIgnored;
+  double factor = (flags & kFlagPixel) != 0 ? double(P.mDownsampleX) : 1.0;
+  if ((flags & kFlagSparse) != 0) factor *= 0.125;
+  if (high) {
+    if ((flags & kFlagProducerMotion) != 0) p.producerPrev2 = e.producerPrev2;
+    if ((flags & kFlagExtraAngleAcross) != 0) {
+      p.extraAnglePrev = e.extraAnglePrev;
+      p.extraAngleAnimated = e.extraAnglePrev != e.extraAngle ? 1 : 0;
+    } else {
+      p.extraAngleAnimated = 0;
+    }
+    p.velocityPrev = e.velocityPrev;
+  }
+  const double a = double(i) + P.mFrameFraction;
+  double age = frameScale * a;
+  if (o.delayParticleRelease > 0.0f) {
+    age -= double(P.mLongevityFrames) * o.delayParticleRelease;
+    if (age <= 0.0) age = 0.0;
+  }
+  const double agePrev = age - shutterSpan > 0.0 ? age - shutterSpan : 0.0;
+  p.ageBase = p.age = age;
+  p.agePrev = agePrev;
+  double g = e.gravity;
+  if ((flags & kFlagRising) != 0) g = -g;
+  p.gravity = g;
+  p.gravityNow = Scaled(o.gravityDirection, age * age * g);
+  p.gravityPrev = Scaled(o.gravityDirection, agePrev * agePrev * g);
+  const double lifeFraction = a / double(P.mLongevityFrames);
+  const double size = e.birthSize + (e.deathSize - e.birthSize) * lifeFraction;
+  const float opacity = CurveAt(o.opacityCurve, lifeFraction);
+  if (!high) flags |= kFlagNoOwnColour;
+  p.emissionColor = FX_BirthAndDeath(p.colorMap, p.producer, mRaster, opacity * e.maxOpacity, p.birthColor,
+                                     p.deathColor, float(lifeFraction));
+  if (p.useCustomColors != 0) {
+    const float alpha = p.emissionColor.alpha;
+    p.emissionColor = PPIntColG(p.customColors, lifeFraction);
+    p.emissionColor.alpha = alpha;
+  }
+  p.maxSizePixels = std::max(e.deathSize, e.birthSize) * sizeScale;
+  p.sizePixels = double(float(size * sizeScale));
+  p.size = size;
+  p.rotates = (flags & kFlagRotates) != 0 ? 1 : 0;
+  // A damaged birth rate counts no more than its valid range allows.
+  const double count = std::min(double(e.birthRate), 10000.0 * 256.0) * factor * frameScale;
+  if (!(count >= 1.0)) return;
+  p.particleCount = count;
+  p.emissionSeed = uint32_t(P.mAlignedSimTime) - uint32_t(i) * uint32_t(P.mTimeStep) + uint32_t(P.mRandomSeed);
+  p.lifeFraction = lifeFraction;
+  p.flags = flags;
+  p.shutterSpan = shutterSpan;
+  p.velocity = p.velocityNow;
+  p.extraAngle = p.extraAngleNow;
+  CalcFrame(rect, p, keep);
+}
+
+void ParticleWorldPass::CalcFrame(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep) {
   if (!(p.particleCount > 0.0)) return;
   const ParticleWorldParams& P = *mParams;
   const PWOptionsData& o = *P.mOptions;
@@ -331,11 +418,11 @@ void ParticleWorldPass::CalcFrame(const ShortRect& rect, RasterParticle& p) {
     }
     p.color = colour;
     p.randomState = random.state;
-    CalcParticle(rect, p);
+    CalcParticle(rect, p, keep);
   }
 }
 
-int ParticleWorldPass::CalcParticle(const ShortRect& rect, RasterParticle& p) {
+int ParticleWorldPass::CalcParticle(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep) {
   const PWOptionsData& o = *mParams->mOptions;
   if (!CalcAnimation(p)) return 0;
   if (p.skipFloorPhysics != 0) {
@@ -343,8 +430,17 @@ int ParticleWorldPass::CalcParticle(const ShortRect& rect, RasterParticle& p) {
   } else if (!CalcPostAnimation(p, o)) {
     return 0;
   }
-  DrawParticle(rect, p);
+  if (keep != nullptr) {
+    keep->Keep(p);
+    return 1;
+  }
+  Draw(rect, p);
   return 1;
+}
+
+void ParticleWorldPass::Draw(const ShortRect& rect, const RasterParticle& p) {
+  if (const ParticleObserver observe = gObserver.load()) observe(p, rect);
+  DrawParticle(rect, p);
 }
 
 }  // namespace ParticleWorldFilterNS

@@ -7,12 +7,16 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "filters/particle/vevazidiradev/ParticleWorldParams.h"
 #include "filters/particle/vevazidiradev/RasterParticle.h"
 #include "image/render/GenericXYProcess.h"
+#include "image/render/SharedRowStrips.h"
 
 class AreaResample;
+class PixWorldAccessor;
+struct SDrawTexSphereParams;
 
 namespace ParticleWorldFilterNS {
 
@@ -67,20 +71,91 @@ double MotionSampleWeight(int32_t k, int32_t n);
 using ParticleObserver = void (*)(const RasterParticle& particle, const ShortRect& block);
 void SetParticleObserver(ParticleObserver observer);
 
+// What drawing reads of a particle beyond its record's values (RasterParticle), kept per
+// particle in the shared lists.
+struct PWKeptParticle {
+  FX_D_Point pos, prevPos, birthPos, randomRot;
+  double sizeFactor = 0.0, extraAngle = 0.0, age = 0.0, agePrev = 0.0;
+  PixFloat color{};
+  void From(const RasterParticle& p);
+  void Into(RasterParticle& p) const;
+};
+
+// The particles of one emission record as kept: the record's values once, each particle's own
+// drawing values, and the rows each may reach.
+struct PWKeptRecord {
+  RasterParticle base;
+  std::vector<PWKeptParticle> particles;
+  std::vector<double> top, bottom;
+  void Keep(const RasterParticle& p);
+};
+
+// The particles of a run of emission records made once and drawn from there: the jobs first
+// take the records one by one from a shared count and keep each one's survivors in order, then
+// take row strips from a shared count and draw every kept particle, record by record, into
+// each. Each strip sees the particles in the order a block that made them itself would, with
+// the values drawing reads.
+struct PWSharedLists {
+  std::vector<PWKeptRecord> records;  // slot firstSlot + k at k
+  int64_t firstSlot = 0;
+  std::atomic<int64_t> nextRecord{0};
+  bool drawing = false;
+  SharedRowStrips strips;
+
+  // Before the making jobs start: slots [first, end).
+  void Make(int64_t first, int64_t end) {
+    records.assign(size_t(end - first), {});
+    firstSlot = first;
+    nextRecord.store(0, std::memory_order_relaxed);
+    drawing = false;
+  }
+  // Before the drawing jobs start.
+  void Draw(int32_t height, int32_t jobs) {
+    strips.Share(height, jobs);
+    drawing = true;
+  }
+};
+
 class ParticleWorldPass : public BaseGenericXYPass {
  public:
   ParticleWorldPass(Host* host, const PixWorld& source, const PixWorld& dest, const ParticleWorldParams& params,
                     int groups);
   ~ParticleWorldPass() override;
 
+  // Without shared lists every block makes every record's particles and draws them; with them,
+  // the blocks make or draw the lists by their phase.
   void RenderBlock(ShortRect& rect, int32_t group) override;
+  void UseShared(PWSharedLists* shared) { mShared = shared; }
 
+  // The emission record slots the render walks.
+  int64_t RecordSlots() const;
+  // At least as many candidates as record `slot` makes (0 for a record that makes none).
+  double CandidateBound(int64_t slot) const;
+  // The particles of record `slot`, p carrying the record's values in; drawn into the block, or
+  // kept in `keep` in order.
+  void MakeRecord(int64_t slot, const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep);
   // The particles of one emission record.
-  void CalcFrame(const ShortRect& rect, RasterParticle& p);
-  // Moves one particle and draws it; 1 when drawn, 0 when cut.
-  int CalcParticle(const ShortRect& rect, RasterParticle& p);
-  // Draws one particle into the block.
-  void DrawParticle(const ShortRect& rect, const RasterParticle& p);
+  void CalcFrame(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep = nullptr);
+  // Moves one particle and draws it (or keeps it); 1 when drawn, 0 when cut.
+  int CalcParticle(const ShortRect& rect, RasterParticle& p, PWKeptRecord* keep = nullptr);
+  // Draws one particle into the block (ParticleWorldDraw.cpp): 0 when it is culled (behind
+  // either camera, wider than the layer's diagonal, faded out), 1 otherwise.
+  int DrawParticle(const ShortRect& rect, const RasterParticle& p);
+  // The rows a particle's drawing may reach, [top, bottom] (every row for the kinds that do
+  // not say); false when it draws nothing anywhere.
+  static bool RowsReached(const RasterParticle& p, double& top, double& bottom);
+  // The lens block of lens kind `kind` (18 to 22) at screen point (xn, yn), radius s before
+  // the resolution scale; false for other kinds.
+  bool LensBlock(ShortRect& tile, int32_t kind, double xn, double yn, double s, bool near, float opacity,
+                 SDrawTexSphereParams& block) const;
+  // The motion streaks from `now` to `earlier` in world space, half-width size / 50, their
+  // corners through the camera now and before: a band, and a triangle from the current point.
+  void FX_DrawMotionSqr3D(bool over, const FX_D_Point& now, const FX_D_Point& earlier, double size,
+                          const CameraRec* camera, const PixFloat& colour, const PixWorld& destination,
+                          ShortRect& tile);
+  void FX_DrawMotionPlgn(bool over, const FX_D_Point& now, const FX_D_Point& earlier, double size,
+                         const CameraRec* camera, const PixFloat& colour, const PixWorld& destination,
+                         ShortRect& tile);
 
   // The turning shapes, still or sampled along the streak (ParticleWorldShapes.cpp).
   void DrawRotatingShape(const ShortRect& tile, const RasterParticle& p, const PWShapeInput& in);
@@ -93,8 +168,15 @@ class ParticleWorldPass : public BaseGenericXYPass {
                         const ShortRect& tile);
 
  private:
+  bool RecordClock(double& frameScale, double& shutterSpan) const;
+  void SharedBlock(const ShortRect& rect);
+  // Tells the observer, then draws.
+  void Draw(const ShortRect& rect, const RasterParticle& p);
+
+  PWSharedLists* mShared = nullptr;
   PWRasterInfo mRaster;
   std::unique_ptr<AreaResample> mResample;
+  std::unique_ptr<PixWorldAccessor> mAccessor;  // bilinear reads of the source for the lenses
   const ParticleWorldParams* mParams;
   float mResolutionScale = 1.0f;
 };
