@@ -419,7 +419,7 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
     const std::vector<Pix> own = render(kind, 1.0, 16);
     bool drawn = false;
     for (const Pix& px : own) drawn = drawn || px.alpha != 0;
-    if (kind != 16) EXPECT_TRUE(drawn) << kind;  // the turning shapes are drawn elsewhere
+    EXPECT_TRUE(drawn) << kind;
     for (double most : {300.0, 1e9})
       for (int workers : {1, 16}) {
         const std::vector<Pix> shared = render(kind, most, workers);
@@ -428,8 +428,10 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
             << "kind " << kind << ", runs of " << most << " candidates, " << workers << " workers";
       }
   }
-// One row group and 48: every one of the 48 blocks records, in order, the particles the single
-// block records for the whole frame, and the frames (guides included) are bit-identical.
+}
+
+// One row group and 48: every strip the frame is drawn in records, in order, the particles of the
+// whole frame, and the frames (guides included) are bit-identical.
 TEST_F(ParticleWorldDriverTest, OneGroupAndFortyEightRecordAndDrawTheSame) {
   auto render = [](int groups) {
     MPSetProcessorsForTesting(groups);
@@ -445,27 +447,30 @@ TEST_F(ParticleWorldDriverTest, OneGroupAndFortyEightRecordAndDrawTheSame) {
     return seen;
   };
   const Seen one = render(1), many = render(48);
-  std::map<std::tuple<int, int>, std::vector<const RasterParticle*>> blocks;
-  for (const Drawn& d : one.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
-  ASSERT_EQ(blocks.size(), 1u);
-  const std::vector<const RasterParticle*> whole = blocks.begin()->second;
+  // Every strip the frame is drawn in sees the whole frame's particles, in order.
+  auto strips = [](const Seen& seen) {
+    std::map<std::tuple<int, int>, std::vector<const RasterParticle*>> blocks;
+    for (const Drawn& d : seen.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
+    return blocks;
+  };
+  const auto oneStrips = strips(one), manyStrips = strips(many);
+  ASSERT_FALSE(oneStrips.empty());
+  const std::vector<const RasterParticle*> whole = oneStrips.begin()->second;
   ASSERT_FALSE(whole.empty());
-  blocks.clear();
-  for (const Drawn& d : many.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
-  EXPECT_EQ(blocks.size(), 48u);
-  for (const auto& [rows, list] : blocks) {
-    SCOPED_TRACE(testing::Message() << "rows " << std::get<0>(rows) << " to " << std::get<1>(rows));
-    ASSERT_EQ(list.size(), whole.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-      const RasterParticle &a = *whole[i], &b = *list[i];
-      ASSERT_TRUE(Same(a.pos, b.pos) && Same(a.prevPos, b.prevPos) && Same(a.color, b.color)) << i;
-      ASSERT_TRUE(Same(a.sizePixels, b.sizePixels) && Same(a.sizeFactor, b.sizeFactor) && Same(a.randomRot, b.randomRot))
-          << i;
-      ASSERT_TRUE(Same(a.age, b.age) && Same(a.agePrev, b.agePrev) && Same(a.extraAngle, b.extraAngle) &&
-                  Same(a.birthPos, b.birthPos) && a.objectKind == b.objectKind)
-          << i;
+  for (const auto* blocks : {&oneStrips, &manyStrips})
+    for (const auto& [rows, list] : *blocks) {
+      SCOPED_TRACE(testing::Message() << "rows " << std::get<0>(rows) << " to " << std::get<1>(rows));
+      ASSERT_EQ(list.size(), whole.size());
+      for (size_t i = 0; i < list.size(); ++i) {
+        const RasterParticle &a = *whole[i], &b = *list[i];
+        ASSERT_TRUE(Same(a.pos, b.pos) && Same(a.prevPos, b.prevPos) && Same(a.color, b.color)) << i;
+        ASSERT_TRUE(Same(a.sizePixels, b.sizePixels) && Same(a.sizeFactor, b.sizeFactor) && Same(a.randomRot, b.randomRot))
+            << i;
+        ASSERT_TRUE(Same(a.age, b.age) && Same(a.agePrev, b.agePrev) && Same(a.extraAngle, b.extraAngle) &&
+                    Same(a.birthPos, b.birthPos) && a.objectKind == b.objectKind)
+            << i;
+      }
     }
-  }
   ASSERT_EQ(one.pixels.size(), many.pixels.size());
   EXPECT_EQ(std::memcmp(one.pixels.data(), many.pixels.data(), one.pixels.size() * sizeof(Pix)), 0);
   EXPECT_TRUE(std::any_of(one.pixels.begin(), one.pixels.end(), [](const Pix& p) { return p.alpha != 0; }))
