@@ -13,9 +13,12 @@
 
 namespace krvbench {
 
+// `renderTime` is the host time the filter renders at.
 inline void CompareWithParallelCopy(const std::string& name, int32_t filterId, const PixWorld& source,
-                                    const std::vector<FilterSetting>& settings, int threads = 16) {
+                                    const std::vector<FilterSetting>& settings, int threads = 16,
+                                    int32_t renderTime = 0) {
   FilterRenderTimer timer(filterId, source, settings);
+  timer.SetRenderTime(renderTime);
   timer.RenderOnce();  // warms the queue and the buffers
   const double ours = timer.BestMilliseconds(7);
   struct Copy {

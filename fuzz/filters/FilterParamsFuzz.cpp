@@ -124,6 +124,7 @@
 #include "filters/transition/lightwipe/LightWipeFilter.h"
 #include "filters/transition/rainwipe/RainWipeFilter.h"
 #include "filters/transition/twister/TwisterFilter.h"
+#include "filters/transition/glasswipe/GlassWipeFilter.h"
 #include "filters/transition/scalewipes/RadialScaleWipeFilter.h"
 #include "filters/transition/scalewipes/RectangularScaleWipeFilter.h"
 #include "filters/transition/scalewipes/ScaleWipeFilter.h"
@@ -301,6 +302,7 @@ const int32_t kFilters[] = {
     TimeBlendFXFilterNS::kFilterID,
     RainWipeFilterNS::kFilterID,
     TwisterFilterNS::kFilterID,
+    GlassWipeFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -423,6 +425,7 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZavoZoderFX = TimeBlendFXFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRainWipe = RainWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTwister = TwisterFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGlassWipe = GlassWipeFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

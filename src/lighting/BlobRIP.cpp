@@ -19,7 +19,6 @@ using blobrip::CutOutEdge;
 const Pix kOutsideOpaque = Pix::Black;
 
 // A wipe's progress below this shows the outgoing image untouched.
-constexpr float kLeastProgress = 1.0f / 32768.0f;
 
 // The older shaders' scale of a zero normal.
 constexpr double kCompatibilityZeroScale = 100000.0;
@@ -249,7 +248,7 @@ void BlobRIP::BlobRIPTransitionRender(const float* h0, const float* h1, const fl
                                       const Pix* outgoing, const Pix* incoming, Pix* out, float zN) const {
   const float progress = *h0;
   // A progress that is not a number has not started.
-  if (!(progress >= kLeastProgress)) {
+  if (!(progress >= kLeastTransitionHeight)) {
     *out = *outgoing;
     return;
   }

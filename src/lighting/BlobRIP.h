@@ -55,7 +55,10 @@ class BlobRIP {
   void BlobRIPRenderDuruzududoCompatibility(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
                                             const Pix* sourcePixel, Pix* out, float zN, float kH, float kS, float m,
                                             float kD, bool square, float fx, float fy) const;
-  // A wipe: h0 is the progress at the pixel; both images refracted alike and mixed by it.
+  // A wipe: h0 is the progress at the pixel; both images refracted alike and mixed by it. A
+  // progress below kLeastTransitionHeight (or not a number) copies the outgoing pixel, one of 1
+  // or more the incoming pixel; neither steps the light's noise.
+  static constexpr float kLeastTransitionHeight = 1.0f / 32768.0f;
   void BlobRIPTransitionRender(const float* h0, const float* h1, const float* h2, int32_t x, int32_t y,
                                const Pix* outgoing, const Pix* incoming, Pix* out, float zN) const;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compat/gl/SystemVersion.h"
+#include "gl/GLDriverStrings.h"
 #include "gl/GLWorkerSupport.h"
 #include "gl/draw/Hardware.h"
 
@@ -22,20 +23,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Feeds the driver strings for one test and returns to the driver afterwards.
-class FedStrings {
- public:
-  explicit FedStrings(std::map<unsigned, std::string> strings) : mStrings(std::move(strings)) {
-    hardwaretest::SetDriverStrings([this](unsigned name) -> const char* {
-      const auto it = mStrings.find(name);
-      return it == mStrings.end() ? nullptr : it->second.c_str();
-    });
-  }
-  ~FedStrings() { hardwaretest::SetDriverStrings({}); }
-
- private:
-  std::map<unsigned, std::string> mStrings;
-};
+using gltest::FedStrings;
 
 FedStrings Renderer(const std::string& renderer, const std::string& version = "2.1 NVIDIA-1.6.36") {
   return FedStrings({{GL_RENDERER, renderer}, {GL_VERSION, version}, {GL_VENDOR, "Vendor"},

@@ -179,7 +179,11 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
     AddMasks(args, session.Effect().Masks());
 
     session.Setup();
-    ApplyParameters(session, args, plan.mTimeline, report);
+    // A loaded state is an opened project: --set and --key are changes made to it afterwards,
+    // so the supervised ones reach the filter with its stored sequence data in place (an older
+    // record converts on such a change). A fresh layer takes them before its sequence setup.
+    const bool fromState = args.Has("--load-state");
+    if (!fromState) ApplyParameters(session, args, plan.mTimeline, report);
     std::vector<std::unique_ptr<LayerServer>> layers;
     for (const std::string& text : args.All("--layer")) {
         Assignment assignment;
@@ -210,6 +214,7 @@ void Render(const RenderPlan& plan, const ParsedArgs& args, Report& report)
         } catch (Failure& failure) {
             throw Failure{kExitInput, failure.mMessage};
         }
+        ApplyParameters(session, args, plan.mTimeline, report);
     } else {
         session.Check(session.Dispatcher().SequenceSetup(), "sequence setup");
         session.MarkSequenceSetUp();

@@ -13,6 +13,7 @@
 #include "gl/state/MatrixState.h"
 #include "gl/state/RasterState.h"
 #include "gl/state/Scopes.h"
+#include "gl/state/TextureBinding.h"
 
 namespace OGL_KRV6_AE {
 
@@ -53,12 +54,11 @@ void SetDefault() {
   CullFace::Default.Apply();
   LightModel::Default.Apply();
   Material::Default.Apply();
-  // Texture units beyond the first join with the texture classes.
-  glActiveTexture(GL_TEXTURE0);
-  glDisable(GL_TEXTURE_1D);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_3D);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  for (int unit = 0; unit < TextureUnitCount(); ++unit) {
+    ActivateTextureUnit(GL_TEXTURE0 + unit);
+    TextureBinding::Disable();
+  }
+  ActivateTextureUnit(GL_TEXTURE0);
   TextureMatrix::Identity.Apply();
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -42,7 +42,7 @@ void State::Apply() const {
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(mModel.m);
   glMatrixMode(mModel.mode);
-  // The texture-unit snapshot is applied here once it exists.
+  mUnits.Apply();
   if (mPushed) {
     Pop();
     Push();
@@ -50,8 +50,7 @@ void State::Apply() const {
 }
 
 void State::RetrieveTextures() {
-  // The texture-unit snapshot for mUnits units is retrieved here once it exists.
-  (void)mUnits;
+  mUnits.Retrieve();
 }
 
 void State::ApplyProgram() const { glentry::UseProgram(static_cast<GLuint>(mProgram)); }

@@ -6,19 +6,20 @@
 
 #include "gl/GLExport.h"
 #include "gl/state/MatrixState.h"
+#include "gl/state/TextureBinding.h"
 
 namespace OGL_KRV6_AE {
 
 // A snapshot of the GL state the toolkit changes: every server attribute group but the
 // texture group, every client attribute, the model-view and projection matrices with the
-// matrix mode, the framebuffer binding and the current program. Keeps at most one attribute
+// matrix mode, the first texture units (TextureUnits), the framebuffer binding and the current
+// program. Keeps at most one attribute
 // push outstanding, released by Pop or the destructor.
 //
 // Use: construct, Retrieve, run the work, Apply, let the destructor pop.
 class KRV_GL_EXPORT State {
  public:
-  // units: the texture units to save. Texture units are not saved yet: the texture-unit
-  // snapshot joins with the texture classes.
+  // units: the texture units to save (at most 4).
   explicit State(int units);
   ~State();
   State(const State&) = delete;
@@ -45,7 +46,7 @@ class KRV_GL_EXPORT State {
   mutable bool mPushed = false;
   ModelMatrix mModel{false};
   ProjectionMatrix mProjection{false};
-  int mUnits;
+  TextureUnits mUnits;
   std::int32_t mFramebuffer = 0;
   std::int32_t mProgram = 0;
 };

@@ -146,8 +146,9 @@ void Float32Map::MakeChannelMapNormalizedRows(const ImageView& view, Float32MapC
   FillRows(view, channel, kFillNormalised, Float32MapThreshold{}, first, end);
 }
 
-void Float32Map::Fill(const PixWorld& image, Float32MapChannel channel, int form, Float32MapThreshold threshold) {
-  FillRows(UprightPixels(image), channel, form, threshold, 0, mRows);
+void Float32Map::MakeChannelMapBinaryRows(const ImageView& view, Float32MapChannel channel,
+                                          Float32MapThreshold threshold, long first, long end) {
+  FillRows(view, channel, kFillBinary, threshold, first, end);
 }
 
 // The plain map runs in strips on the module's job queue.
@@ -162,9 +163,11 @@ void Float32Map::MakeChannelMapNormalized(const PixWorld& image, Float32MapChann
   renderer.RenderMakeChannelMap(image, channel, true);
 }
 
+// And the thresholded one.
 void Float32Map::MakeChannelMapBinary(const PixWorld& image, Float32MapChannel channel,
                                       Float32MapThreshold threshold) {
-  Fill(image, channel, kFillBinary, threshold);
+  Float32MapMPRenderer renderer(nullptr, *this);
+  renderer.RenderMakeChannelMapBinary(image, channel, threshold);
 }
 
 // ---- extraction ----

@@ -117,6 +117,9 @@ class Float32Map {
   void MakeChannelMapRows(const ImageView& view, Float32MapChannel channel, long first, long end);
   // The same rows of the normalised map (the strips of MakeChannelMapNormalized).
   void MakeChannelMapNormalizedRows(const ImageView& view, Float32MapChannel channel, long first, long end);
+  // The same rows of the thresholded map (the strips of MakeChannelMapBinary).
+  void MakeChannelMapBinaryRows(const ImageView& view, Float32MapChannel channel, Float32MapThreshold threshold,
+                                long first, long end);
   // value = channel (as a fraction of full) × scale; with a limit only its rows and columns.
   void ExtractRed(const PixWorld& image, float scale, const ShortRect* limit);
   void ExtractGreen(const PixWorld& image, float scale, const ShortRect* limit);
@@ -151,7 +154,6 @@ class Float32Map {
   // not apply.
   bool SweepBlurredChannelMap(const PixWorld& image, Float32MapChannel channel, bool normalised,
                               const Float32MapBlur& blur);
-  void Fill(const PixWorld& image, Float32MapChannel channel, int form, Float32MapThreshold threshold);
   void FillRows(const ImageView& view, Float32MapChannel channel, int form, Float32MapThreshold threshold,
                 long first, long end);
   void Extract(const PixWorld& image, float scale, const ShortRect* limit, Float32MapChannel channel);

@@ -49,13 +49,28 @@ bool Float32MapMPRenderer::RenderMakeChannelMap(const PixWorld& image, Float32Ma
   mSource = &image;
   mChannel = channel;
   mNormalised = normalised;
+  mBinary = false;
+  mView = UprightPixels(image);
+  if (!mView.HasPixels()) return false;
+  return Run(kChannelMap, false);
+}
+
+bool Float32MapMPRenderer::RenderMakeChannelMapBinary(const PixWorld& image, Float32MapChannel channel,
+                                                      Float32MapThreshold threshold) {
+  mSource = &image;
+  mChannel = channel;
+  mNormalised = false;
+  mBinary = true;
+  mThreshold = threshold;
   mView = UprightPixels(image);
   if (!mView.HasPixels()) return false;
   return Run(kChannelMap, false);
 }
 
 void Float32MapMPRenderer::MakeChannelMapMpStrip(const LongRect& strip) {
-  if (mNormalised)
+  if (mBinary)
+    mFirst.MakeChannelMapBinaryRows(mView, mChannel, mThreshold, strip.top, strip.bottom);
+  else if (mNormalised)
     mFirst.MakeChannelMapNormalizedRows(mView, mChannel, strip.top, strip.bottom);
   else
     mFirst.MakeChannelMapRows(mView, mChannel, strip.top, strip.bottom);

@@ -53,6 +53,9 @@ class Float32MapMPRenderer : public SimpleMPRenderer {
   // A from the image's channel (the part both share), on the channel's own scale or, when
   // normalised, as fractions of full (MakeChannelMapNormalized's values).
   virtual bool RenderMakeChannelMap(const PixWorld& image, Float32MapChannel channel, bool normalised = false);
+  // A from the image's channel thresholded: 1 where the channel value is at least the
+  // threshold, else 0 (MakeChannelMapBinary's values).
+  bool RenderMakeChannelMapBinary(const PixWorld& image, Float32MapChannel channel, Float32MapThreshold threshold);
   // A into the process map's cells over the part both share (integer builds: 16.16 fixed
   // point, saturated); written rows become active over the written columns.
   virtual bool RenderConvertToProcessMap(ProcessMap& map);
@@ -80,6 +83,8 @@ class Float32MapMPRenderer : public SimpleMPRenderer {
   ImageView mView;  // of mSource, rows from the top
   Float32MapChannel mChannel = kFloatMapRed;
   bool mNormalised = false;
+  bool mBinary = false;
+  Float32MapThreshold mThreshold{};
   ProcessMap* mProcessMap = nullptr;
 };
 

@@ -438,6 +438,48 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
             << " workers";
       }
   }
+// One row group and 48: every one of the 48 blocks records, in order, the particles the single
+// block records for the whole frame, and the frames (guides included) are bit-identical.
+TEST_F(ParticleWorldDriverTest, OneGroupAndFortyEightRecordAndDrawTheSame) {
+  auto render = [](int groups) {
+    MPSetProcessorsForTesting(groups);
+    Hosted t(Clock{}, 64, 480);  // 10 rows a group
+    t.hosted.SetSlider(kBirthRateID, 0.5);
+    t.hosted.SetPopup(kParticleObjectsID, 16);  // "Cuby": turning angles and spin recorded too
+    t.hosted.SetCheckbox(kGridOnID, true);
+    t.hosted.SetCheckbox(kAxisBoxOnID, true);
+    t.hosted.SetPopup(kGridPopupID, kGridWorld);
+    t.hosted.SetSlider(kXRotationID, 20);
+    Seen seen = t.Render();
+    MPSetProcessorsForTesting(0);
+    return seen;
+  };
+  const Seen one = render(1), many = render(48);
+  std::map<std::tuple<int, int>, std::vector<const RasterParticle*>> blocks;
+  for (const Drawn& d : one.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
+  ASSERT_EQ(blocks.size(), 1u);
+  const std::vector<const RasterParticle*> whole = blocks.begin()->second;
+  ASSERT_FALSE(whole.empty());
+  blocks.clear();
+  for (const Drawn& d : many.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
+  EXPECT_EQ(blocks.size(), 48u);
+  for (const auto& [rows, list] : blocks) {
+    SCOPED_TRACE(testing::Message() << "rows " << std::get<0>(rows) << " to " << std::get<1>(rows));
+    ASSERT_EQ(list.size(), whole.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      const RasterParticle &a = *whole[i], &b = *list[i];
+      ASSERT_TRUE(Same(a.pos, b.pos) && Same(a.prevPos, b.prevPos) && Same(a.color, b.color)) << i;
+      ASSERT_TRUE(Same(a.sizePixels, b.sizePixels) && Same(a.sizeFactor, b.sizeFactor) && Same(a.randomRot, b.randomRot))
+          << i;
+      ASSERT_TRUE(Same(a.age, b.age) && Same(a.agePrev, b.agePrev) && Same(a.extraAngle, b.extraAngle) &&
+                  Same(a.birthPos, b.birthPos) && a.objectKind == b.objectKind)
+          << i;
+    }
+  }
+  ASSERT_EQ(one.pixels.size(), many.pixels.size());
+  EXPECT_EQ(std::memcmp(one.pixels.data(), many.pixels.data(), one.pixels.size() * sizeof(Pix)), 0);
+  EXPECT_TRUE(std::any_of(one.pixels.begin(), one.pixels.end(), [](const Pix& p) { return p.alpha != 0; }))
+      << "the guides are there";
 }
 
 // ---- guides ----
@@ -554,6 +596,33 @@ TEST_F(ParticleWorldDriverTest, Guides) {
 }
 
 // ---- damage ----
+
+// A layer without columns: the shell renders nothing into an output without pixels, and the
+// filter's own render, handed a source and an output of no columns, draws no particles and no
+// guides, hands the pass no records and still runs the mix, all without a fault.
+TEST_F(ParticleWorldDriverTest, ALayerOfZeroWidthDrawsNothing) {
+  {
+    Hosted t(Clock{}, 0, 48);
+    gSeen = Seen{};
+    testhost::OwnedWorld out;
+    EXPECT_EQ(t.hosted.Render(out), 0);
+    EXPECT_EQ(out.World().width, 0);
+    out.Release();
+    EXPECT_FALSE(gSeen.reached) << "nothing to render";
+  }
+  for (int32_t mix : {0, 50, 100}) {
+    SCOPED_TRACE(mix);
+    Hosted t;
+    gNoColumns = true;
+    t.hosted.SetSlider(kMixWithOriginalID, mix);
+    t.hosted.SetCheckbox(kCompositeID, true);
+    const Seen s = t.Render();
+    EXPECT_TRUE(s.drawn.empty());
+    EXPECT_FALSE(s.handed.reached) << "no emission records";
+    EXPECT_TRUE(Empty(s, 0, 0, 64, 48)) << "the host's output untouched";
+    EXPECT_EQ(t.hosted.host.Problems().Total(), 0u) << t.hosted.host.Problems().Describe();
+  }
+}
 
 TEST_F(ParticleWorldDriverTest, DamagedKeyFramesAndClocksRenderClean) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();

@@ -59,12 +59,16 @@ inline void RecordParticle(const RasterParticle& p, const ShortRect& block) {
 }
 // Something a test does to the render's key frame before the filter reads it.
 inline std::function<void(BaseKeyFrame&)> gDamage;
+// The render handed a source and an output of no columns, the host's rows kept, in place of
+// the host's (the shell itself renders nothing into an output without pixels).
+inline bool gNoColumns = false;
 
 class WatchedWorld : public ParticleWorldFilter {
  public:
   PF_Err Render(const PixWorld& source, const PixWorld& dest) override {
     if (gDamage) gDamage(KeyFrameForRender());
-    const PF_Err err = ParticleWorldFilter::Render(source, dest);
+    const PixWorld noSource(0, int(source.GetHeight())), noDest(0, int(dest.GetHeight()));
+    const PF_Err err = gNoColumns ? ParticleWorldFilter::Render(noSource, noDest) : ParticleWorldFilter::Render(source, dest);
     gSeen.options = Options();
     gSeen.fromLegacy = OptionsFromLegacyData();
     gSeen.reached = true;
@@ -107,6 +111,7 @@ class Watch {
     AERegistry::RegisterFilter(kFilterID, mReal.create, mReal.callbacks);
     SetParticleObserver(nullptr);
     gDamage = nullptr;
+    gNoColumns = false;
   }
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;

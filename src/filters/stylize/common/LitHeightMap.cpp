@@ -33,13 +33,6 @@ FilterShell* ShellOf(Host* host) {
   return host != nullptr && host->IsAEHost() ? static_cast<AEHost*>(host)->GetShell() : nullptr;
 }
 
-// The blur is asked for radii it can walk: no blur on an axis whose radius is not a number or
-// negative, and no more than covers the map many times over.
-float UsableRadius(float radius, int extent) {
-  if (!(radius > 0.0f)) return 0.0f;
-  return std::min(radius, 4.0f * float(std::max(extent, 1)));
-}
-
 float Weight(MapCell cell) {
   if constexpr (BuildTraits::kIsInteger)
     return float(cell) / 1024.0f;
@@ -80,6 +73,11 @@ std::unique_ptr<Float32Map> UnroundedHeights(const PixWorld& bump, Float32MapCha
 }
 
 }  // namespace
+
+float UsableRadius(float radius, int extent) {
+  if (!(radius > 0.0f)) return 0.0f;
+  return std::min(radius, 4.0f * float(std::max(extent, 1)));
+}
 
 Float32MapChannel MapChannelOf(int32_t popupValue) {
   return popupValue >= 0 && popupValue < kPopupItems ? kPopupChannels[popupValue] : kFloatMapLuminance;

@@ -28,6 +28,11 @@ namespace litheightmap {
 // included, takes the luma without alpha.
 Float32MapChannel MapChannelOf(int32_t popupValue);
 
+// A blur radius the blur can walk over an extent of that many cells: 0 (no blur on that axis)
+// for a radius that is not a number or not positive, and no more than covers the extent four
+// times over.
+float UsableRadius(float radius, int extent);
+
 // The key frame's "Smoothness" as the blur base of the current and the older forms.
 inline constexpr float kSmoothnessScale = 0.75f;
 inline constexpr float kCompatibilitySmoothnessScale = 0.5625f;
