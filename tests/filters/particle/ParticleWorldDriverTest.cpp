@@ -401,31 +401,41 @@ TEST_F(ParticleWorldDriverTest, OneAndSixteenWorkersSeeAndDrawTheSame) {
 // when there are many; the pixels are those of every block making its own particles, in each
 // kind, on one worker and on sixteen.
 TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
-  auto render = [](int kind, double most, int workers) {
+  auto render = [](int kind, double most, int workers, double size) {
     ParticleWorldRenderer::SetMostSharedCandidatesForTesting(most);
     MPSetProcessorsForTesting(workers);
     Hosted t(Clock{}, 64, 200);
     t.hosted.SetSlider(kBirthRateID, 0.5);
+    t.hosted.SetSlider(kBirthSizeID, size);
+    t.hosted.SetSlider(kDeathSizeID, size);
     t.hosted.SetPopup(kParticleObjectsID, kind);
     t.hosted.SetPopup(kMotionBlurID, 0);  // on
     t.hosted.SetPopup(kGridPopupID, kGridOff);
+    SetParticleObserver(nullptr);  // a watched render draws every particle in every strip
     Seen seen = t.Render();
     MPSetProcessorsForTesting(0);
     ParticleWorldRenderer::SetMostSharedCandidatesForTesting(0.0);
     return seen.pixels;
   };
   // One record may make 0.5 × 256 candidates: 1 shares nothing, 300 makes runs of two records.
-  for (int kind : {0, 1, 2, 4, 5, 7, 10, 19, 16}) {
-    const std::vector<Pix> own = render(kind, 1.0, 16);
+  // Large shapes reach far past their streaks' ends.
+  struct Case {
+    int kind;
+    double size;
+  };
+  for (const Case c : {Case{0, 0.25}, Case{1, 0.25}, Case{2, 0.25}, Case{2, 2.0}, Case{4, 3.0}, Case{5, 0.25},
+                       Case{5, 3.0}, Case{6, 3.0}, Case{7, 3.0}, Case{10, 0.25}, Case{19, 2.0}, Case{16, 0.25}}) {
+    const std::vector<Pix> own = render(c.kind, 1.0, 16, c.size);
     bool drawn = false;
     for (const Pix& px : own) drawn = drawn || px.alpha != 0;
-    EXPECT_TRUE(drawn) << kind;
+    EXPECT_TRUE(drawn) << c.kind;
     for (double most : {300.0, 1e9})
       for (int workers : {1, 16}) {
-        const std::vector<Pix> shared = render(kind, most, workers);
+        const std::vector<Pix> shared = render(c.kind, most, workers, c.size);
         ASSERT_EQ(shared.size(), own.size());
         EXPECT_EQ(std::memcmp(shared.data(), own.data(), own.size() * sizeof(Pix)), 0)
-            << "kind " << kind << ", runs of " << most << " candidates, " << workers << " workers";
+            << "kind " << c.kind << " size " << c.size << ", runs of " << most << " candidates, " << workers
+            << " workers";
       }
   }
 }

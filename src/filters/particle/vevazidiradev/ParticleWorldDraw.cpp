@@ -139,9 +139,10 @@ bool ParticleWorldPass::RowsReached(const RasterParticle& p, double& top, double
     case kAntialiasedPixel: margin = 2.0; break;
     case kStar: margin = 4.0 * s + 2.0; break;
     case kShadedSphere:
-    case kFadedSphere:
-    case kDarkenFadedSphere:
     case kBubble: margin = s + 2.0; break;
+    // The stretched ellipse passes its streak's ends by up to √2 · R.
+    case kFadedSphere:
+    case kDarkenFadedSphere: margin = 1.5 * s + 2.0; break;
     default:
       if (p.objectKind >= kMotionPolygon && p.objectKind <= kLensBubble && p.objectKind != 17) {
         // The streaks, turning shapes and lenses: any row.

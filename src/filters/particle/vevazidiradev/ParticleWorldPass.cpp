@@ -193,6 +193,32 @@ void PWKeptRecord::Keep(const RasterParticle& p) {
   bottom.push_back(b);
 }
 
+void PWSharedLists::Draw(int32_t rows, int32_t jobs) {
+  height = std::max(rows, 0);
+  const int64_t wanted = int64_t(std::max(jobs, 1)) * 16;
+  stripRows = int32_t(std::max<int64_t>((int64_t(height) + wanted - 1) / wanted, 8));
+  const int64_t strips = (int64_t(height) + stripRows - 1) / stripRows;
+  // A strip costs about a setup per particle that meets it and a step per row it meets there.
+  std::vector<double> cost(size_t(strips), 0.0);
+  for (const PWKeptRecord& record : records) {
+    for (size_t i = 0; i < record.particles.size(); ++i) {
+      const double t = std::max(record.top[i], 0.0), b = std::min(record.bottom[i], double(height) - 1.0);
+      if (!(t <= b)) continue;
+      if (record.top[i] == -HUGE_VAL) continue;  // every row: the same in every strip
+      const int64_t first = int64_t(t) / stripRows, last = int64_t(b) / stripRows;
+      for (int64_t k = first; k <= last && k < strips; ++k) {
+        const double lo = std::max(t, double(k * stripRows)), hi = std::min(b, double((k + 1) * stripRows - 1));
+        cost[size_t(k)] += 1.0 + (hi - lo);
+      }
+    }
+  }
+  order.resize(size_t(strips));
+  for (int64_t k = 0; k < strips; ++k) order[size_t(k)] = int32_t(k);
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return cost[size_t(a)] > cost[size_t(b)]; });
+  nextStrip.store(0, std::memory_order_relaxed);
+  drawing = true;
+}
+
 double ParticleWorldPass::CandidateBound(int64_t slot) const {
   const ParticleWorldParams& P = *mParams;
   double frameScale, shutterSpan;
@@ -218,7 +244,7 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
   }
   // A watching test sees every particle in every strip, as the blocks that make their own do.
   const bool watched = gObserver.load() != nullptr;
-  shared.strips.Take([&](int32_t top, int32_t bottom) {
+  shared.TakeStrips([&](int32_t top, int32_t bottom) {
     if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return false;
     ShortRect strip = rect;
     strip.top = int16_t(top);

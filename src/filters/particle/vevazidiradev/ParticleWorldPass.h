@@ -4,6 +4,7 @@
 // DrawParticle, clipped to the block. Blocks share nothing but what they read.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,6 @@
 #include "filters/particle/vevazidiradev/ParticleWorldParams.h"
 #include "filters/particle/vevazidiradev/RasterParticle.h"
 #include "image/render/GenericXYProcess.h"
-#include "image/render/SharedRowStrips.h"
 
 class AreaResample;
 class PixWorldAccessor;
@@ -92,15 +92,17 @@ struct PWKeptRecord {
 
 // The particles of a run of emission records made once and drawn from there: the jobs first
 // take the records one by one from a shared count and keep each one's survivors in order, then
-// take row strips from a shared count and draw every kept particle, record by record, into
-// each. Each strip sees the particles in the order a block that made them itself would, with
-// the values drawing reads.
+// take row strips from a shared count, the strips with the most to draw first, and draw every
+// kept particle that may reach a strip, record by record, into it. Each strip sees the
+// particles in the order a block that made them itself would, with the values drawing reads.
 struct PWSharedLists {
   std::vector<PWKeptRecord> records;  // slot firstSlot + k at k
   int64_t firstSlot = 0;
   std::atomic<int64_t> nextRecord{0};
   bool drawing = false;
-  SharedRowStrips strips;
+  int32_t height = 0, stripRows = 0;
+  std::vector<int32_t> order;  // strip indices, the costliest first
+  std::atomic<int32_t> nextStrip{0};
 
   // Before the making jobs start: slots [first, end).
   void Make(int64_t first, int64_t end) {
@@ -109,10 +111,18 @@ struct PWSharedLists {
     nextRecord.store(0, std::memory_order_relaxed);
     drawing = false;
   }
-  // Before the drawing jobs start.
-  void Draw(int32_t height, int32_t jobs) {
-    strips.Share(height, jobs);
-    drawing = true;
+  // Before the drawing jobs start: some sixteen strips a job, none shorter than eight rows,
+  // ordered by the rows of particles each may meet.
+  void Draw(int32_t rows, int32_t jobs);
+  // rows(top, bottom) for each strip taken, until none is left or rows returns false.
+  template <class Rows>
+  void TakeStrips(Rows&& rows) {
+    for (;;) {
+      const int32_t k = nextStrip.fetch_add(1, std::memory_order_relaxed);
+      if (k >= int32_t(order.size())) return;
+      const int64_t top = int64_t(order[size_t(k)]) * stripRows;
+      if (!rows(int32_t(top), int32_t(std::min<int64_t>(top + stripRows, height)))) return;
+    }
   }
 };
 
