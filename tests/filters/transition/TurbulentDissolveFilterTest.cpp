@@ -49,20 +49,12 @@ std::vector<Call>& Calls() {
   return calls;
 }
 const PixWorld* gReveal = nullptr;
-// Whether the probe hands the step a call whose time scale is 0 (a damaged call; the test
-// host refuses its own callbacks at that scale before a step is reached).
-bool gZeroScale = false;
 
 class Probed : public TurbulentDissolveFilter {
  protected:
   bool RenderFilter(const effectdissolve::FilterStep& step) override {
     gReveal = step.inputIsReveal ? &step.input : nullptr;
-    PF_InData* in = GetInData();
-    const auto scale = in->time_scale;
-    if (gZeroScale) in->time_scale = 0;
-    const bool done = TurbulentDissolveFilter::RenderFilter(step);
-    in->time_scale = scale;
-    return done;
+    return TurbulentDissolveFilter::RenderFilter(step);
   }
   void RunTurbulence(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output,
                      spot::SpotTurbulenceParams& params) override {
@@ -83,7 +75,6 @@ class TurbulentDissolve : public filtertest::FilterHostTest {
     Calls().clear();
   }
   void TearDown() override {
-    gZeroScale = false;
     MPSetProcessorsForTesting(0);
     FilterHostTest::TearDown();
   }
@@ -227,27 +218,29 @@ TEST_F(TurbulentDissolve, TheKeyFrameOfEachStep) {
   }
 }
 
-TEST_F(TurbulentDissolve, TheTimeHandedOverIsInSecondsAndZeroWithoutAScale) {
+TEST_F(TurbulentDissolve, TheTimeHandedOverIsInSeconds) {
   const Picture source = Detail(8, 6);
-  struct Case {
-    int32_t time;
-    uint32_t scale;
-    float seconds;
-  };
-  for (const Case& c : {Case{3600, 2400, 1.5f}, Case{100, 2400, 100.0f / 2400}, Case{-1200, 2400, -0.5f},
-                        Case{4800, 0, 0.0f}}) {
-    SCOPED_TRACE(c.scale);
+  for (int32_t time : {3600, 100, -1200}) {
+    SCOPED_TRACE(time);
     Calls().clear();
-    gZeroScale = c.scale == 0;
     const auto r = Render(source, nullptr, [&](HostedFilter& h) {
       PctDone(h, 30);
       h.SetPopup(kFilterImageID, kSourceLayer);
-      h.dispatcher.SetTime(c.time);
+      h.dispatcher.SetTime(time);
     });
     EXPECT_EQ(r.err, 0);
     ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_FLOAT_EQ(Calls()[0].time, c.seconds);
+    EXPECT_FLOAT_EQ(Calls()[0].time, float(time / 2400.0));
   }
+  // A call without a time scale (the test host refuses its own callbacks at that scale before
+  // a step is reached) stands at time 0.
+  PF_InData in{};
+  in.current_time = 4800;
+  in.time_scale = 0;
+  EXPECT_EQ(CallSeconds(&in), 0.0f);
+  EXPECT_EQ(CallSeconds(nullptr), 0.0f);
+  in.time_scale = 600;
+  EXPECT_EQ(CallSeconds(&in), 8.0f);
 }
 
 // At half way the dissolved picture takes the whole vortex field: the output is "KRV Vavi
@@ -314,7 +307,6 @@ TEST_F(TurbulentDissolve, DamagedValuesAndOddLayersRenderDefinedImages) {
       },
   };
   for (int size : {1, 7}) {
-    gZeroScale = size == 1;
     const Picture source = Detail(std::max(size, 2), std::max(size, 2));
     const Picture one = colortest::MakePicture(1, 1, [](int, int) { return MakePix(0.5, 0.2, 0.6, 0.9); });
     const Picture reveal = Detail(size + 5, size + 3, 0.5);  // another size than the source

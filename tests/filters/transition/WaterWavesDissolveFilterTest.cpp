@@ -311,7 +311,7 @@ TEST_F(WaterWavesDissolve, DamagedValuesAndOddLayersRenderDefinedImages) {
         SetDamagedPopup(h, kViewTextureID, 255);
         SetDamagedPopup(h, kSpotFocusID, 255);
         SetDamagedPopup(h, kEdgeTreatmentID, 255);
-        h.SetSlider(kWavelengthID, 0);
+        h.SetSlider(kWavelengthID, 0);  // divided every wave by zero before it was limited
         h.SetSlider(kAccelerationID, 0);
       },
       [](HostedFilter& h) {

@@ -4,9 +4,7 @@
 #include "filters/common/SharedParamIds.h"
 #include "filters/stylize/glow/GlowParams.h"
 #include "filters/stylize/glow/GlowRenderer.h"
-#include "filters/transition/common/FilteredDissolveSupport.h"
 #include "filters/transition/common/TransitionParamIds.h"
-#include "filters/transition/thresholddissolve/ThresholdDissolveBase.h"
 #include "image/PixWorld.h"
 #include "params/ParamDescription.h"
 #include "shell/registry/AERegistry.h"
@@ -24,8 +22,6 @@ constexpr const char* kDisplayName = "KRV Glow Dissolve";
 
 // In the order they are described; an earlier description of an identifier wins.
 constexpr DescriptorRow kDescriptors[] = {
-    CheckboxRow(familyparams::kShowOverlayControlsID, true),
-    WithReservedFlag(PopupRow(kAnimationID, 1)),
     SliderRow(kEaseInID, {-100, 100}, {-100, 100}, 20),
     SliderRow(kEaseOutID, {-100, 100}, {-100, 100}, 20),
     WithReservedFlag(PopupRow(kFilterImageID, kOnDissolve)),
@@ -47,15 +43,8 @@ constexpr DescriptorRow kDescriptors[] = {
     SliderRow(GlowFilterNS::kMidpointID, {0, 100}, {0, 100}, 50, kParamTypePercentSlider),
     ColourRow(kColorAID, Pix32::White),
     ColourRow(kColorBID, Pix32::Black),
-    SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0),
     // No control: the glow leaves the chooser's map to the mix back.
     PopupRow(kApplyPixelChooserID, kChooserBlend),
-    PopupRow(kFilterApplyModeID, 0),
-    PopupRow(kDissolveApplyModeID, 0),
-    SliderRow(kDissolveApplyMixID, {0, 100}, {0, 100}, 100),
-    CheckboxRow(kBoostContrastID, true),
-    GroupRow(kExtrasGroupID, kParamTypeGroupStart),
-    GroupRow(kExtrasGroupEndID, kParamTypeGroupEnd),
 };
 
 constexpr uint32_t kSupervised[] = {kAnimationID, kDissolveApplyModeID, kGlowColorsID, kGlowOperationID};
@@ -66,43 +55,29 @@ constexpr Identity kIdentity{kFilterID,
                              67,
                              true,
                              StrengthScale::kDoubled,
-                             kFilteredEZModeControls,
-                             kFilteredCheckOutControls,
+                             filtereddissolve::kEZModeControls,
+                             filtereddissolve::kCheckOutControls,
                              kSupervised,
                              {}};
 
-// What "A & B Colors" enables, with their names.
-struct NamedControl {
-  uint32_t id;
-  const char* name;
-};
-constexpr NamedControl kABControls[] = {
-    {kGlowBasedOnID, "Glow Based On"}, {kColorLoopingID, "Color Looping"}, {kColorLoopsID, "Color Loops"},
-    {kColorPhaseID, "Color Phase"},    {GlowFilterNS::kMidpointID, "A & B Midpoint"},   {kColorAID, "Color A"},
-    {kColorBID, "Color B"},
-};
+// What "A & B Colors" enables.
+constexpr uint32_t kABControls[] = {kGlowBasedOnID, kColorLoopingID, kColorLoopsID, kColorPhaseID,
+                                    GlowFilterNS::kMidpointID, kColorAID, kColorBID};
 
 TAEFilterRegistrar<GlowDissolveFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-GlowDissolveFilter::GlowDissolveFilter() : EffectDissolveFilter(kIdentity, sParamArray()) {
-  InitParameterMap(GetParamDescription(), 0);
-  DescribeSharedGroups(GetParamDescription());
-}
+GlowDissolveFilter::GlowDissolveFilter() : FilteredDissolveFilter(kIdentity, sParamArray(), kDescriptors) {}
 
 GlowDissolveFilter::~GlowDissolveFilter() = default;
 
-void GlowDissolveFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  Describe(map, kDescriptors, ValuesLimitedToSliderRange());
-}
-
-void GlowDissolveFilter::EnableOwnControls() {
+void GlowDissolveFilter::EnableFilterControls() {
   // "Operation Mix" is the identifier of the road's "Filter Apply Mix", which the road enabled
   // by a "Filter Apply Mode" this filter has no control for: these rules decide it.
   const bool ab = GetParameterPopup(kGlowColorsID) == kABColors;
-  for (const NamedControl& c : kABControls) EnableParameter(long(c.id), c.name, ab, true);
-  EnableParameter(long(kOperationMixID), "Operation Mix", GetParameterPopup(kGlowOperationID) != 0, true);
+  for (uint32_t id : kABControls) EnableRow(id, ab);
+  EnableRow(kOperationMixID, GetParameterPopup(kGlowOperationID) != 0);
 }
 
 void GlowDissolveFilter::RunGlow(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output,
@@ -114,12 +89,11 @@ void GlowDissolveFilter::RunGlow(BaseKeyFrame& keyFrame, const PixWorld& input, 
 bool GlowDissolveFilter::RenderFilter(const FilterStep& step) {
   const PixWorld& input = step.input;
   const PixWorld& output = step.output;
-  const float s = AcceleratedStrength(*this, step.strength);
-  if (MakePixChooserMap(input, output, false, nullptr, false, false)) return true;
+  const float s = AcceleratedStrength(step.strength);
+  if (ChooserDrewView(input, output)) return true;
 
   // The share of the input the step keeps: all of it at strength 0, so no glow is computed.
-  const float b =
-      thresholddissolve::OriginalShare(SettledParam(familyparams::kMixWithOriginalID, 0, 100, 0), s);
+  const float b = 1.0f - (1.0f - MixWithOriginal()) * s;
   if (b > 0.9999f) {
     input.CopyTo(output);
     return false;

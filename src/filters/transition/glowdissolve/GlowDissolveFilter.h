@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "filters/transition/common/EffectDissolveFilter.h"
+#include "filters/transition/common/FilteredDissolveFilter.h"
 #include "filters/transition/glowdissolve/GlowDissolveTable.h"
 
 class BaseKeyFrame;
@@ -13,16 +13,14 @@ class ChannelProcessMap;
 
 namespace GlowDissolveFilterNS {
 
-class GlowDissolveFilter : public EffectDissolveFilter {
+class GlowDissolveFilter : public FilteredDissolveFilter {
  public:
   GlowDissolveFilter();
   ~GlowDissolveFilter() override;
 
-  void InitParameterMap(ParamDescription& map, unsigned flags) override;
-
  protected:
   bool RenderFilter(const effectdissolve::FilterStep& step) override;
-  void EnableOwnControls() override;
+  void EnableFilterControls() override;
   // Glows input into output by the settings of keyFrame.
   virtual void RunGlow(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output, ChannelProcessMap* map);
 };

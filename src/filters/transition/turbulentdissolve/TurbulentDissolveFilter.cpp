@@ -5,7 +5,6 @@
 #include "filters/spots/turbulence/SpotTurbulenceParamIds.h"
 #include "filters/spots/turbulence/SpotTurbulenceParams.h"
 #include "filters/spots/turbulence/SpotTurbulenceRenderer.h"
-#include "filters/transition/common/FilteredDissolveSupport.h"
 #include "filters/transition/common/TransitionParamIds.h"
 #include "params/ParamDescription.h"
 #include "shell/registry/AERegistry.h"
@@ -27,8 +26,6 @@ constexpr const char* kDisplayName = "KRV Dazazived Overazuv";
 // In the order they are described; an earlier description of an identifier wins. The first
 // three sliders reach further where the host keeps values inside the slider range.
 constexpr DescriptorRow kDescriptors[] = {
-    CheckboxRow(familyparams::kShowOverlayControlsID, true),
-    WithReservedFlag(PopupRow(kAnimationID, 1)),
     WithReservedFlag(PopupRow(kFilterImageID, kOnDissolve)),
     PopupRow(kFilterAnimationID, kAnimateAmplitude),
     Limited(SliderRow(kComplexityID, {0, 1000}, {1, 100}, 60), {1, 300}),
@@ -41,9 +38,6 @@ constexpr DescriptorRow kDescriptors[] = {
     CheckboxRow(kIndependentSeedsID, true),
     CheckboxRow(kReverseDirectionID, false),
     CheckboxRow(kInvertSpotID, false),
-    PopupRow(kDissolveApplyModeID, 0),
-    SliderRow(kDissolveApplyMixID, {0, 100}, {0, 100}, 100),
-    CheckboxRow(kBoostContrastID, true),
 };
 
 constexpr uint32_t kSupervised[] = {kAnimationID, kDissolveApplyModeID, kFilterImageID};
@@ -54,8 +48,8 @@ constexpr Identity kIdentity{kFilterID,
                              58,
                              true,
                              StrengthScale::kDoubled,
-                             kFilteredEZModeControls,
-                             kFilteredCheckOutControls,
+                             filtereddissolve::kEZModeControls,
+                             filtereddissolve::kCheckOutControls,
                              kSupervised,
                              {}};
 
@@ -70,15 +64,14 @@ TAEFilterRegistrar<TurbulentDissolveFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-TurbulentDissolveFilter::TurbulentDissolveFilter() : EffectDissolveFilter(kIdentity, sParamArray()) {
-  InitParameterMap(GetParamDescription(), 0);
-  DescribeSharedGroups(GetParamDescription());
+TurbulentDissolveFilter::TurbulentDissolveFilter() : FilteredDissolveFilter(kIdentity, sParamArray(), kDescriptors) {
+  KRVSpotShapeUI::InitParameterMap(GetParamDescription(), WholePicture(), 0);
 }
 
 TurbulentDissolveFilter::~TurbulentDissolveFilter() = default;
 
-void TurbulentDissolveFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  Describe(map, kDescriptors, ValuesLimitedToSliderRange());
+void TurbulentDissolveFilter::InitParameterMap(ParamDescription& map, unsigned flags) {
+  FilteredDissolveFilter::InitParameterMap(map, flags);
   KRVSpotShapeUI::InitParameterMap(map, WholePicture(), 0);
 }
 
@@ -90,15 +83,15 @@ void TurbulentDissolveFilter::CaptureRoadValues(RoadPoint point) {
       Settled(GetFloatParam(kVortexSizeID), kVortexSizeRange.low, kVortexSizeRange.high, kVortexSizeRange.dephault);
 }
 
-void TurbulentDissolveFilter::EnableOwnControls() {
+void TurbulentDissolveFilter::EnableFilterControls() {
   const bool layers = GetParameterPopup(kFilterImageID) != kOnDissolve;
-  EnableParameter(long(kIndependentSeedsID), "", layers, true);
-  EnableParameter(long(kReverseDirectionID), "", layers, true);
+  EnableRow(kIndependentSeedsID, layers);
+  EnableRow(kReverseDirectionID, layers);
 }
 
-float TurbulentDissolveFilter::CallSeconds() {
-  const PF_InData* in = GetInData();
-  return in != nullptr ? AETimeToAbsoluteTime(long(in->current_time)) : 0.0f;
+float CallSeconds(const PF_InData* in) {
+  if (in == nullptr || in->time_scale == 0) return 0.0f;
+  return float(double(in->current_time) / double(in->time_scale));
 }
 
 void TurbulentDissolveFilter::RunTurbulence(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output,
@@ -108,8 +101,8 @@ void TurbulentDissolveFilter::RunTurbulence(BaseKeyFrame& keyFrame, const PixWor
 }
 
 bool TurbulentDissolveFilter::RenderFilter(const FilterStep& step) {
-  const float s = AcceleratedStrength(*this, step.strength);
-  if (MakePixChooserMap(step.input, step.output, false, nullptr, false, false)) return true;
+  const float s = AcceleratedStrength(step.strength);
+  if (ChooserDrewView(step.input, step.output)) return true;
 
   // The seed and direction written for the incoming layer stay for the rest of the render;
   // the outgoing layer, rendered first, keeps the user's.
@@ -125,7 +118,7 @@ bool TurbulentDissolveFilter::RenderFilter(const FilterStep& step) {
 
   SpotTurbulenceParams params(GetHost(), step.output);
   params.mWeightMap = mPixelChooserMap.get();
-  params.mTime = CallSeconds();
+  params.mTime = CallSeconds(GetInData());
   RunTurbulence(KeyFrameForRender(), step.input, step.output, params);
   return GetErrorStatus() != 0;
 }

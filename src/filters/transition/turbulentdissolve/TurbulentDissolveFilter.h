@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filters/transition/common/EffectDissolveFilter.h"
+#include "filters/transition/common/FilteredDissolveFilter.h"
 #include "filters/transition/turbulentdissolve/TurbulentDissolveTable.h"
 
 class BaseKeyFrame;
@@ -23,23 +23,24 @@ inline constexpr uint32_t kReverseDirectionID = 0x710112;  // "Reverse Direction
 // "Filter Animation" items: what the strength scales.
 enum FilterAnimation : unsigned { kAnimateAmplitude = 0, kAnimateSize = 1, kAnimateBoth = 2 };
 
-class TurbulentDissolveFilter : public EffectDissolveFilter {
+// The call's time in seconds: current time over time scale; 0 without a call or a scale.
+float CallSeconds(const PF_InData* in);
+
+class TurbulentDissolveFilter : public FilteredDissolveFilter {
  public:
   TurbulentDissolveFilter();
   ~TurbulentDissolveFilter() override;
 
+  // The frame's descriptions, then the spot's without a shape.
   void InitParameterMap(ParamDescription& map, unsigned flags) override;
 
  protected:
   bool RenderFilter(const effectdissolve::FilterStep& step) override;
   void CaptureRoadValues(RoadPoint point) override;
-  void EnableOwnControls() override;
+  void EnableFilterControls() override;
   // Swirls input into output by the settings of keyFrame.
   virtual void RunTurbulence(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output,
                              SpotTurbulenceFilterNS::SpotTurbulenceParams& params);
-  // The call's time in seconds; 0 without a time scale.
-  float CallSeconds();
-
   // "Distortion Amplitude" and "Vortex Size" as the render began, before any step scaled them.
   float mBaseAmplitude = 0.0f;
   float mBaseVortexSize = 0.0f;

@@ -6,7 +6,6 @@
 #include "filters/blur/vectorblur/VectorBlurRenderer.h"
 #include "filters/common/DescriptorRows.h"
 #include "filters/common/SharedParamIds.h"
-#include "filters/transition/common/FilteredDissolveSupport.h"
 #include "filters/transition/common/TransitionParamIds.h"
 #include "image/PixWorld.h"
 #include "params/ParamDescription.h"
@@ -27,8 +26,6 @@ constexpr const char* kDisplayName = "KRV Vector Blur Dissolve";
 
 // In the order they are described; an earlier description of an identifier wins.
 constexpr DescriptorRow kDescriptors[] = {
-    CheckboxRow(familyparams::kShowOverlayControlsID, true),
-    WithReservedFlag(PopupRow(kAnimationID, 1)),
     SliderRow(kEaseInID, {-100, 100}, {-100, 100}, 20),
     SliderRow(kEaseOutID, {-100, 100}, {-100, 100}, 20),
     WithReservedFlag(PopupRow(kFilterImageID, kOnDissolve)),
@@ -42,14 +39,6 @@ constexpr DescriptorRow kDescriptors[] = {
     SliderRow(kMapSoftnessID, {0, 1000}, {4, 50}, 15),
     CheckboxRow(kReverseBlurID, false),
     CheckboxRow(kReverseAngleID, false),
-    PopupRow(kFilterApplyModeID, 0),
-    SliderRow(kFilterApplyMixID, {0, 100}, {0, 100}, 100),
-    SliderRow(familyparams::kMixWithOriginalID, {0, 100}, {0, 100}, 0),
-    PopupRow(kDissolveApplyModeID, 0),
-    SliderRow(kDissolveApplyMixID, {0, 100}, {0, 100}, 100),
-    CheckboxRow(kBoostContrastID, true),
-    GroupRow(kExtrasGroupID, kParamTypeGroupStart),
-    GroupRow(kExtrasGroupEndID, kParamTypeGroupEnd),
 };
 
 constexpr uint32_t kSupervised[] = {kAnimationID,  kFilterApplyModeID, kDissolveApplyModeID,
@@ -62,7 +51,7 @@ constexpr Identity kIdentity{kFilterID,
                              true,
                              StrengthScale::kLinear,
                              kVectorBlurEZModeControls,
-                             kFilteredCheckOutControls,
+                             filtereddissolve::kCheckOutControls,
                              kSupervised,
                              {}};
 
@@ -78,18 +67,11 @@ const int32_t kVectorBlurEZModeControls[25] = {0x710038, 0x710039, 0x7100B0, 0x7
                                                0x7100BC, 0x8F0010, 0x8F0011, 0x8F0015, 0x8F000F, 0x8F0012, 0x8F0013,
                                                0x8F0014, 0x74,     0x7100BD, -1};
 
-VectorBlurDissolveFilter::VectorBlurDissolveFilter() : EffectDissolveFilter(kIdentity, sParamArray()) {
-  InitParameterMap(GetParamDescription(), 0);
-  DescribeSharedGroups(GetParamDescription());
-}
+VectorBlurDissolveFilter::VectorBlurDissolveFilter() : FilteredDissolveFilter(kIdentity, sParamArray(), kDescriptors) {}
 
 VectorBlurDissolveFilter::~VectorBlurDissolveFilter() = default;
 
-void VectorBlurDissolveFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  Describe(map, kDescriptors, ValuesLimitedToSliderRange());
-}
-
-void VectorBlurDissolveFilter::EnableOwnControls() {
+void VectorBlurDissolveFilter::EnableFilterControls() {
   const bool naming = UseUnusedNamingConvention();
   const unsigned type = GetParameterPopup(kVectorTypeID);
   if (TakesAngle(type)) {
@@ -101,8 +83,8 @@ void VectorBlurDissolveFilter::EnableOwnControls() {
   EnableParameter(long(kTextureID), fromMap ? "Increase Texture" : "Decrease Texture", true, true);
   const unsigned filterImage = GetParameterPopup(kFilterImageID);
   const bool onReveal = filterImage == kOnReveal || filterImage == kOnSourceAndReveal;
-  EnableParameter(long(kReverseBlurID), "", onReveal, true);
-  EnableParameter(long(kReverseAngleID), "", onReveal && TakesAngle(type), true);
+  EnableRow(kReverseBlurID, onReveal);
+  EnableRow(kReverseAngleID, onReveal && TakesAngle(type));
 }
 
 void VectorBlurDissolveFilter::RunBlur(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output,
@@ -114,10 +96,10 @@ void VectorBlurDissolveFilter::RunBlur(BaseKeyFrame& keyFrame, const PixWorld& i
 bool VectorBlurDissolveFilter::RenderFilter(const FilterStep& step) {
   const PixWorld& input = step.input;
   const PixWorld& output = step.output;
-  const float s = AcceleratedStrength(*this, step.strength);
-  if (MakePixChooserMap(input, output, false, nullptr, false, false) || GetErrorStatus() != 0) return true;
+  const float s = AcceleratedStrength(step.strength);
+  if (ChooserDrewView(input, output) || GetErrorStatus() != 0) return true;
 
-  const float b = SettledParam(familyparams::kMixWithOriginalID, 0, 100, 0) / 100.0f;
+  const float b = MixWithOriginal();
   // From the controls every step, so that nothing compounds within a render.
   float length = SettledParam(kBlurLengthID, -500, 500, 30);
   if (step.inputIsReveal && GetOption(kReverseBlurID) != 0) length = -length;
@@ -141,9 +123,8 @@ bool VectorBlurDissolveFilter::RenderFilter(const FilterStep& step) {
     const ProcessTimer timer("VB Render");
     RunBlur(KeyFrameForRender(), input, output, params);
   }
-  if (!StopRequested()) ComposeFilterApplyMode(input, output, s);
-  if (!StopRequested())
-    MixTowardSource(input, output, WholeAmountInBuild(256.0f * b), MixKind::kAlphaAware, true);
+  // An abort skips the apply mode; the frame asks again before the mix back.
+  if (!StopRequested()) ApplyModeAndMixBack(input, output, s, b);
   return false;
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "filters/transition/common/EffectDissolveFilter.h"
+#include "filters/transition/common/FilteredDissolveFilter.h"
 #include "filters/transition/vectorblurdissolve/VectorBlurDissolveTable.h"
 
 class BaseKeyFrame;
@@ -22,16 +22,14 @@ inline constexpr uint32_t kReverseAngleID = 0x710114;  // "Reverse Angle on Reve
 
 extern const int32_t kVectorBlurEZModeControls[25];
 
-class VectorBlurDissolveFilter : public EffectDissolveFilter {
+class VectorBlurDissolveFilter : public FilteredDissolveFilter {
  public:
   VectorBlurDissolveFilter();
   ~VectorBlurDissolveFilter() override;
 
-  void InitParameterMap(ParamDescription& map, unsigned flags) override;
-
  protected:
   bool RenderFilter(const effectdissolve::FilterStep& step) override;
-  void EnableOwnControls() override;
+  void EnableFilterControls() override;
   // Blurs input into output by the settings of keyFrame along the map of params.
   virtual void RunBlur(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output,
                        VectorBlurFilterNS::VectorBlurParams& params);

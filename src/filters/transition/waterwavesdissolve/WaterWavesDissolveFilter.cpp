@@ -5,7 +5,6 @@
 #include "filters/distort/common/DistortFamily.h"
 #include "filters/distort/waterwaves/WaterWavesParamIds.h"
 #include "filters/distort/waterwaves/WaterWavesRenderer.h"
-#include "filters/transition/common/FilteredDissolveSupport.h"
 #include "filters/transition/common/TransitionParamIds.h"
 #include "params/ParamDescription.h"
 #include "shell/registry/AERegistry.h"
@@ -24,8 +23,6 @@ constexpr Pix32 kOpaqueBlack{{255, 0, 0, 0}};
 
 // In the order they are described; an earlier description of an identifier wins.
 constexpr DescriptorRow kDescriptors[] = {
-    CheckboxRow(familyparams::kShowOverlayControlsID, true),
-    WithReservedFlag(PopupRow(kAnimationID, 1)),
     SliderRow(kEaseInID, {-100, 100}, {-100, 100}, 30),
     SliderRow(kEaseOutID, {-100, 100}, {-100, 100}, 30),
     WithReservedFlag(PopupRow(kFilterImageID, kOnDissolve)),
@@ -54,11 +51,6 @@ constexpr DescriptorRow kDescriptors[] = {
     // No controls: the wave's alpha and the light alone stay off.
     CheckboxRow(kAlphaFromWaveID, false),
     CheckboxRow(kLightOnlyID, false),
-    PopupRow(kDissolveApplyModeID, 0),
-    SliderRow(kDissolveApplyMixID, {0, 100}, {0, 100}, 100),
-    CheckboxRow(kBoostContrastID, true),
-    GroupRow(kExtrasGroupID, kParamTypeGroupStart),
-    GroupRow(kExtrasGroupEndID, kParamTypeGroupEnd),
 };
 
 constexpr uint32_t kSupervised[] = {kAnimationID, kDissolveApplyModeID, kSpotFocusID};
@@ -70,8 +62,8 @@ constexpr Identity kIdentity{kFilterID,
                              72,
                              true,
                              StrengthScale::kLinear,
-                             kFilteredEZModeControls,
-                             kFilteredCheckOutControls,
+                             filtereddissolve::kEZModeControls,
+                             filtereddissolve::kCheckOutControls,
                              kSupervised,
                              kTargets};
 
@@ -79,16 +71,9 @@ TAEFilterRegistrar<WaterWavesDissolveFilter> sRegistrar(kFilterID);
 
 }  // namespace
 
-WaterWavesDissolveFilter::WaterWavesDissolveFilter() : EffectDissolveFilter(kIdentity, sParamArray()) {
-  InitParameterMap(GetParamDescription(), 0);
-  DescribeSharedGroups(GetParamDescription());
-}
+WaterWavesDissolveFilter::WaterWavesDissolveFilter() : FilteredDissolveFilter(kIdentity, sParamArray(), kDescriptors) {}
 
 WaterWavesDissolveFilter::~WaterWavesDissolveFilter() = default;
-
-void WaterWavesDissolveFilter::InitParameterMap(ParamDescription& map, unsigned) {
-  Describe(map, kDescriptors, ValuesLimitedToSliderRange());
-}
 
 bool WaterWavesDissolveFilter::ViewsTexture() {
   const unsigned item = GetOption(kViewTextureID);
@@ -97,8 +82,8 @@ bool WaterWavesDissolveFilter::ViewsTexture() {
 
 bool WaterWavesDissolveFilter::TakesShortcuts() { return ViewsTexture(); }
 
-void WaterWavesDissolveFilter::EnableOwnControls() {
-  EnableParameter(long(kManualFocusID), "Manual Focus", GetParameterPopup(kSpotFocusID) == kFocusManual, true);
+void WaterWavesDissolveFilter::EnableFilterControls() {
+  EnableRow(kManualFocusID, GetParameterPopup(kSpotFocusID) == kFocusManual);
 }
 
 void WaterWavesDissolveFilter::RunWaves(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output,
@@ -109,11 +94,11 @@ void WaterWavesDissolveFilter::RunWaves(BaseKeyFrame& keyFrame, const PixWorld& 
 
 bool WaterWavesDissolveFilter::RenderFilter(const FilterStep& step) {
   const bool texture = ViewsTexture();
-  const float s = texture ? 1.0f : AcceleratedStrength(*this, step.strength);
+  const float s = texture ? 1.0f : AcceleratedStrength(step.strength);
   // From the controls every step, so that the amounts never compound within a render.
   SetParam(kAmplitudeID, s * SettledParam(kAmplitudeID, -10000, 10000, 30));
   SetParam(kSpotIntensityID, s * SettledParam(kSpotIntensityID, 0, 2000, 100));
-  if (MakePixChooserMap(step.input, step.output, false, nullptr, false, false) || GetErrorStatus() != 0) return true;
+  if (ChooserDrewView(step.input, step.output) || GetErrorStatus() != 0) return true;
   RunWaves(KeyFrameForRender(), step.input, step.output, mPixelChooserMap.get());
   return texture;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filters/transition/common/EffectDissolveFilter.h"
+#include "filters/transition/common/FilteredDissolveFilter.h"
 #include "filters/transition/waterwavesdissolve/WaterWavesDissolveTable.h"
 
 class BaseKeyFrame;
@@ -14,18 +14,16 @@ class ChannelProcessMap;
 
 namespace WaterWavesDissolveFilterNS {
 
-class WaterWavesDissolveFilter : public EffectDissolveFilter {
+class WaterWavesDissolveFilter : public FilteredDissolveFilter {
  public:
   WaterWavesDissolveFilter();
   ~WaterWavesDissolveFilter() override;
-
-  void InitParameterMap(ParamDescription& map, unsigned flags) override;
 
  protected:
   bool RenderFilter(const effectdissolve::FilterStep& step) override;
   // The copies at exactly 0 and 100 percent only while the texture is viewed.
   bool TakesShortcuts() override;
-  void EnableOwnControls() override;
+  void EnableFilterControls() override;
   // Waves input into output by the settings of keyFrame.
   virtual void RunWaves(BaseKeyFrame& keyFrame, const PixWorld& input, const PixWorld& output, ChannelProcessMap* map);
 
