@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "filters/blur/vectorblur/VectorBlurFilter.h"
+#include "VectorBlurLineKernel.h"
 #include "support/FilterRenderTimer.h"
 #include "support/Ratio.h"
 
 namespace {
 
 constexpr int kW = 3840, kH = 2160;
-constexpr int kSamples = 22;
-constexpr int kStep256 = 232;  // truncate(20 / 22 * 256)
 
 PixWorld RandomOpaqueImage() {
   PixWorld image(kW, kH);
@@ -31,18 +30,6 @@ PixWorld RandomOpaqueImage() {
     for (int x = 0; x < kW; ++x) row[x] = PixFloat{{1.0f, unit(random), unit(random), unit(random)}};
   }
   return image;
-}
-
-// The samples' bilinear weights gathered per pixel offset from -10 to 10.
-cv::Mat LineKernel() {
-  cv::Mat kernel = cv::Mat::zeros(1, 21, CV_32F);
-  for (int k = 0; k < kSamples; ++k) {
-    const int position = -10 * 256 + k * kStep256;
-    const int whole = position >> 8, fraction = position & 0xFF;
-    kernel.at<float>(0, whole + 10) += float(256 - fraction) / 256.0f / kSamples;
-    if (fraction != 0) kernel.at<float>(0, whole + 11) += float(fraction) / 256.0f / kSamples;
-  }
-  return kernel;
 }
 
 }  // namespace
@@ -61,7 +48,7 @@ int main(int argc, char** argv) {
   const double ours = timer.BestMilliseconds(5);
   struct Call {
     cv::Mat in, out, kernel;
-  } call{cv::Mat(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes())), cv::Mat(), LineKernel()};
+  } call{cv::Mat(kH, kW, CV_32FC4, source.GetBaseAddress(), size_t(source.GetRowBytes())), cv::Mat(), vectorblurline::LineKernel()};
   auto run = [](void* c) {
     auto* call = static_cast<Call*>(c);
     cv::filter2D(call->in, call->out, -1, call->kernel, cv::Point(10, 0), 0.0, cv::BORDER_CONSTANT);

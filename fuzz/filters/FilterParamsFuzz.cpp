@@ -152,6 +152,10 @@
 #include "filters/particle/diroviver/StarBurstFilter.h"
 #include "filters/time/timeblendfilter/TimeBlendFilter.h"
 #include "filters/time/timeblendfx/TimeBlendFXFilter.h"
+#include "filters/transition/turbulentdissolve/TurbulentDissolveFilter.h"
+#include "filters/transition/glowdissolve/GlowDissolveFilter.h"
+#include "filters/transition/waterwavesdissolve/WaterWavesDissolveFilter.h"
+#include "filters/transition/vectorblurdissolve/VectorBlurDissolveFilter.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -303,6 +307,10 @@ const int32_t kFilters[] = {
     RainWipeFilterNS::kFilterID,
     TwisterFilterNS::kFilterID,
     GlassWipeFilterNS::kFilterID,
+    TurbulentDissolveFilterNS::kFilterID,
+    GlowDissolveFilterNS::kFilterID,
+    WaterWavesDissolveFilterNS::kFilterID,
+    VectorBlurDissolveFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -426,6 +434,10 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedRainWipe = RainWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTwister = TwisterFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedGlassWipe = GlassWipeFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedDazazivedOverazuv = TurbulentDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedGlowDissolve = GlowDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedWaterWavesDissolve = WaterWavesDissolveFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedVectorBlurDissolve = VectorBlurDissolveFilterNS::sParamArray();
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -1,5 +1,6 @@
 #include "filters/distort/waterwaves/WaterWavesRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "filters/common/ChooserWeight.h"
@@ -54,6 +55,13 @@ PixFloat ColourParam(BaseKeyFrame& key, uint32_t id) {
 
 // A float parameter rounded to a whole number within [low, high], limited before the
 // conversion (which a value beyond the integer range leaves undefined); a NaN counts as 0.
+// "Average Wavelength" inside its valid range 2 .. 1000: a damaged 0 would divide by zero in
+// every wave; not a number reads as the default 20.
+float WavelengthWithin(float value) {
+  if (std::isnan(value)) return 20.0f;
+  return std::clamp(value, 2.0f, 1000.0f);
+}
+
 int32_t RoundedWithin(float value, float low, float high) {
   if (std::isnan(value)) return 0;
   return static_cast<int32_t>(roundf(value < low ? low : (value > high ? high : value)));
@@ -165,7 +173,7 @@ WaterWavesRenderer::WaterWavesRenderer(Host* host, BaseKeyFrame& keyFrame, const
   mSpeed = value(kSpeedID) / 100.0f * size * kPixelsPerFrame * 640.0f;
   mDirection = static_cast<float>((90.0 - static_cast<double>(value(kDirectionID))) * static_cast<double>(kPi180));
   mDirectionSpread = kPi180 * value(kDirectionSpreadID);
-  mWavelength = value(kWavelengthID) / 200.0f * size * kPixelsPerFrame * 640.0f;
+  mWavelength = WavelengthWithin(value(kWavelengthID)) / 200.0f * size * kPixelsPerFrame * 640.0f;
   mWavelengthSpread = value(kWavelengthSpreadID) / 100.0f * mWavelength;
 
   // 2. Half sizes, inscribed and circumscribed radii.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/transition/common/EffectDissolveTiming.h"
 #include "filters/transition/common/TransitionParamIds.h"
 #include "params/KeyFrame.h"
 #include "shell/FilterShell.h"
@@ -94,7 +95,9 @@ void WipeHelper::HandleLegacyUserChangedSupervisorParameter(PF_ParamDef* defs, c
 }
 
 float WipeHelper::ApplyFilterAcceleration(float t, float limit) {
-  const float a = float(double(mWipeFilter->GetParamFloat(kFilterAccelerationID)) * 0.01);
+  // A damaged value reads as the nearest end of 1..10000, not a number as the default 100.
+  const float percent = effectdissolve::Settled(mWipeFilter->GetParamFloat(kFilterAccelerationID), 1, 10000, 100);
+  const float a = float(double(percent) * 0.01);
   float shaped = t;
   if (a >= 1.0f) {
     shaped = a * t;
