@@ -111,8 +111,10 @@ void TiledBuffer::Finalize() {
 
 void TiledBuffer::Viewport() const {
   if (!mCurrent.valid || mTarget == nullptr) return;
-  glViewport(0, 0, GLsizei(mTileSize.width), GLsizei(mTileSize.height));
-  glScissor(0, 0, GLsizei(mTileSize.width), GLsizei(mTileSize.height));
+  // The current tile's size: a tile cut at the image's edge maps onto as many pixels as the
+  // read-back takes.
+  glViewport(0, 0, GLsizei(mCurrent.width), GLsizei(mCurrent.height));
+  glScissor(0, 0, GLsizei(mCurrent.width), GLsizei(mCurrent.height));
 }
 
 void TiledBuffer::Orthogonal(double nearPlane, double farPlane) const {
