@@ -30,6 +30,23 @@ bool SameRegion(const Region& a, const Region& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.valid == b.valid;
 }
 
+// A pooled buffer can be larger than the area loaded at its origin. Linear filtering near the
+// area's far edges then mixes in the texels beyond it, which hold whatever the buffer held
+// before: the column and the row past the area repeat its last column and row instead.
+void RepeatFarEdges(TextureBuffer* buffer, std::uint32_t w, std::uint32_t h) {
+  if (buffer == nullptr || w == 0 || h == 0) return;
+  const bool wider = std::uint32_t(buffer->Width()) > w, higher = std::uint32_t(buffer->Height()) > h;
+  if (!wider && !higher) return;
+  State state(2);
+  state.Retrieve();
+  if (buffer->Select()) {
+    const GLenum target = buffer->Key().target;
+    if (wider) glCopyTexSubImage2D(target, 0, GLint(w), 0, GLint(w) - 1, 0, 1, GLsizei(h));
+    if (higher) glCopyTexSubImage2D(target, 0, 0, GLint(h), 0, GLint(h) - 1, GLsizei(wider ? w + 1 : w), 1);
+  }
+  state.Apply();
+}
+
 Region WholeImage(const XIImage* image) {
   return Region(std::uint32_t(image->GetWidth()), std::uint32_t(image->GetHeight()));
 }
@@ -83,6 +100,7 @@ void SubImageTexture::Load() const {
     else
       self->ClearTexture(Color::Transparent);
     if (mMask != nullptr) self->MaskTexture(mMask, InRowOrder(mMask, mRegion), at);
+    RepeatFarEdges(mBuffer, mRegion.width, mRegion.height);
     mLoaded = true;
   }
   SetTransform(float(mRegion.width), float(mRegion.height), 0, 0);
