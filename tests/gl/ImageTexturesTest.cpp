@@ -307,3 +307,37 @@ TEST(GLImageTextures, CopyTextureStretchesATargetOverTheImageFromAnyThread) {
   EXPECT_EQ(fromThread.mPixels, onWorker.mPixels);
   gltest::RunOnWorker([&] { delete source; });
 }
+
+TEST(GLImageTextures, WriteTextureDrawsTheAreaOverTheRegionAndReloadsOnlyOnAChange) {
+  gltest::RunOnWorker([] {
+    gltest::PixelImage image = Distinct(40, 30, true);
+    SubImageTexture texture(&image);
+    gltest::DrawTarget out(40, 30, false);
+    RasterProjection(40, 30);
+    glDisable(GL_BLEND);
+    const Region region(10, 5, 12, 8);
+    WriteTexture(texture, region);
+    EXPECT_TRUE(texture.IsLoaded());
+    const auto pixels = out.Read();
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const Rgba& p = pixels[std::size_t(y) * 40 + x];
+        const bool inside = x >= 10 && x < 22 && y >= 5 && y < 13;
+        if (!inside) {
+          ASSERT_EQ(p, (Rgba{0, 0, 0, 0})) << x << "," << y;
+          continue;
+        }
+        // The image's own area at the region: pixel (x, y) shows the image's (x, y).
+        ASSERT_NEAR(p[0] * 255, x, 0.5) << x << "," << y;
+        ASSERT_NEAR(p[1] * 255, y, 0.5) << x << "," << y;
+      }
+    // The same area again is not reloaded: a change to the image's pixels does not show.
+    for (auto& byte : image.mPixels) byte = 0;
+    WriteTexture(texture, region);
+    EXPECT_EQ(out.Read(), pixels);
+    // Another area loads again, now from the changed pixels.
+    WriteTexture(texture, Region(10, 5, 12, 9));
+    EXPECT_EQ(out.Read()[std::size_t(6) * 40 + 12][3], 0.0f);
+    SetDefault();
+  });
+}
