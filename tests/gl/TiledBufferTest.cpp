@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "gl/draw/Formats.h"
 #include "gl/draw/Primitives.h"
 #include "gl/draw/TiledBuffer.h"
+#include "gl/shader/Conversion.h"
 #include "gl/texture/RenderedTexture.h"
 #include "gl/texture/TextureBuffer.h"
 
@@ -195,5 +197,70 @@ TEST(GLTiledBuffer, AcquireRenderHandsOverTheTargetAndGoesOnWithACopy) {
     delete handed;
     while (tiles.Next()) {
     }
+  });
+}
+
+TEST(GLTiledBuffer, PerspectivesScaleNormalisedCoordinatesOverTheImage) {
+  gltest::RunOnWorker([] {
+    gltest::PixelImage out(200, 100, 32, 32, 255, true);
+    TiledBuffer tiles(&out);
+    tiles.Rewind(128, 64);
+    ASSERT_TRUE(tiles.Next());
+    ASSERT_TRUE(tiles.Next());  // the second tile: x from 128 to 200
+    auto window = [] (double x, double y, double z) {
+      GLdouble p[16];
+      GLint viewport[4];
+      glGetDoublev(GL_PROJECTION_MATRIX, p);
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      double clip[4];
+      for (int i = 0; i < 4; ++i) clip[i] = p[i] * x + p[4 + i] * y + p[8 + i] * z + p[12 + i];
+      return std::array<double, 2>{viewport[0] + (clip[0] / clip[3] + 1) / 2 * viewport[2],
+                                   viewport[1] + (clip[1] / clip[3] + 1) / 2 * viewport[3]};
+    };
+    // Field of view 90 and aspect 2: the frustum's right edge at depth 1 is x = 2, normalised 1.
+    // The normalised origin lands on the image's origin, the edge at half the image's width,
+    // seen from the second tile, which starts at x = 128.
+    tiles.Perspective(90.0, 2.0, 1.0, 10.0);
+    auto w = window(2, 1, -1);
+    EXPECT_NEAR(w[0], 100 - 128, 1e-3);
+    EXPECT_NEAR(w[1], 50, 1e-3);
+    w = window(0, 0, -5);
+    EXPECT_NEAR(w[0], -128, 1e-3);
+    EXPECT_NEAR(w[1], 0, 1e-3);
+    // The frustum form: its corner (r, t) at the near plane lands at half the image's size.
+    tiles.Perspective(-1.0f, 3.0f, -1.0f, 1.0f, 2.0f, 20.0f);
+    w = window(3, 1, -2);
+    EXPECT_NEAR(w[0], 100 - 128, 1e-3);
+    EXPECT_NEAR(w[1], 50, 1e-3);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    while (tiles.Next()) {
+    }
+  });
+}
+
+TEST(GLTiledBuffer, PostProcessingRunsOnTheReadBack) {
+  gltest::RunOnWorker([] {
+    gltest::PixelImage source(60, 40, 32, 32, 255, true);
+    for (long y = 0; y < 40; ++y)
+      for (long x = 0; x < 60; ++x) {
+        source.At<std::uint8_t>(x, y, 0) = 255;
+        source.At<std::uint8_t>(x, y, 1) = std::uint8_t(4 * x);
+        source.At<std::uint8_t>(x, y, 2) = std::uint8_t(5 * y);
+        source.At<std::uint8_t>(x, y, 3) = 30;
+      }
+    gltest::PixelImage out(60, 40, 32, 32, 255, true);
+    TiledBuffer tiles(&out);
+    tiles.SetPostProcessing(&Conversion::sInvertColor);
+    EXPECT_EQ(tiles.Target()->ReadProcessing(), &Conversion::sInvertColor);
+    CopyThrough(tiles, source);
+    for (long y = 0; y < 40; ++y)
+      for (long x = 0; x < 60; ++x) {
+        ASSERT_EQ(out.At<std::uint8_t>(x, y, 0), 255) << x << "," << y;
+        ASSERT_NEAR(out.At<std::uint8_t>(x, y, 1), 255 - 4 * x, 1) << x << "," << y;
+        ASSERT_NEAR(out.At<std::uint8_t>(x, y, 2), 255 - 5 * y, 1) << x << "," << y;
+        ASSERT_NEAR(out.At<std::uint8_t>(x, y, 3), 225, 1) << x << "," << y;
+      }
   });
 }
