@@ -61,7 +61,15 @@ TEST(GLTiledBuffer, TilesGoRowByRowFromTheBottomCutToTheImage) {
     // An image of no height gives no tiles.
     gltest::TestImage flat(100, 0, 32);
     TiledBuffer none(&flat);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
     EXPECT_FALSE(none.Next());
+    // No snapshot was taken, so none is put back: the projection stays the identity.
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    EXPECT_EQ(projection[0], 1.0);
+    EXPECT_EQ(projection[15], 1.0);
   });
 }
 

@@ -66,13 +66,19 @@ bool TiledBuffer::Next() {
   if (mPending.empty()) {
     Deselect();
     Finalize();
-    mSnapshot.Apply();
-    mSnapshot.Pop();
+    // Only a snapshot that was taken goes back: an image without tiles never took one, and
+    // an empty snapshot would load zero matrices.
+    if (mSnapshotTaken) {
+      mSnapshot.Apply();
+      mSnapshot.Pop();
+      mSnapshotTaken = false;
+    }
     return false;
   }
   if (!mCurrent.valid) {
     Select();
     mSnapshot.Retrieve();
+    mSnapshotTaken = true;
   }
   mCurrent = mPending.front();
   mPending.pop_front();

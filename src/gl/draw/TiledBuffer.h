@@ -65,6 +65,7 @@ class KRV_GL_EXPORT TiledBuffer : public Context {
   Region mTileSize;
   bool mFlipped = false;
   State mSnapshot{2};
+  bool mSnapshotTaken = false;
 };
 
 // Every pixel of the image transparent black (all bytes zero).
