@@ -272,3 +272,27 @@ TEST(GLTiledBuffer, PostProcessingRunsOnTheReadBack) {
       }
   });
 }
+
+TEST(GLTiledBuffer, AFlippedBufferWritesAndReadsBackTheSourceUpright) {
+  gltest::RunOnWorker([] {
+    gltest::PixelImage source(150, 90, 32, 32, 255, true);
+    for (long y = 0; y < 90; ++y)
+      for (long x = 0; x < 150; ++x) {
+        source.At<std::uint8_t>(x, y, 0) = 255;
+        source.At<std::uint8_t>(x, y, 1) = std::uint8_t(x);
+        source.At<std::uint8_t>(x, y, 2) = std::uint8_t(y);
+      }
+    gltest::PixelImage out(150, 90, 32, 32, 255, true);
+    TiledBuffer tiles(&out);
+    tiles.Rewind(64, 40);
+    while (tiles.Next()) {
+      tiles.RS3dPerspective(-1, 1, -1, 1, 1, 10);
+      tiles.Write(&source, 0, 0);
+    }
+    for (long y = 0; y < 90; ++y)
+      for (long x = 0; x < 150; ++x) {
+        ASSERT_EQ(out.At<std::uint8_t>(x, y, 1), x) << x << "," << y;
+        ASSERT_EQ(out.At<std::uint8_t>(x, y, 2), y) << x << "," << y;
+      }
+  });
+}
