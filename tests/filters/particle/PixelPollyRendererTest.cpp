@@ -387,6 +387,51 @@ TEST(PixelPollyRenderer, AnyWorkerCountAndAnySplitGiveTheSameBits) {
   }
 }
 
+// A frame several tiles wide: the blocks draw each piece tile by tile, only where its box
+// reaches; the same pixels come from drawing every piece whole, in the list's order, through
+// the drawing members.
+TEST(PixelPollyRenderer, TiledBlocksGiveEachPieceDrawnWholeInListOrder) {
+  const PixWorld layer = Layer(700, 120, 650);
+  for (int object : {kPolygon, kTexturedPolygon, kSquare, kTexturedSquare}) {
+    for (int quality : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "object " << object << " quality " << quality);
+      Settings s;
+      s.object = object;
+      s.grid = 6;
+      s.scatter = 0.05f;  // most pieces stay in the frame, overlapping their neighbours
+      s.gravity = 0.01f;
+      const Drawn drawn = RenderPieces(s, layer, quality, 16);
+      ASSERT_GT(drawn.pieces.size(), 500u);
+      TapHost host;
+      host.quality = quality;
+      PixWorld dest(700, 120);
+      PixelPollyParams params(&host, dest);
+      params.mObjectType = object;
+      params.mGridSpacing = s.grid;
+      params.mHighQuality = quality == 2;
+      PixelPollyPass pass(&host, layer, dest, params, 0);
+      ShortRect all{0, 0, 120, 700};
+      const float W = 700, g = s.grid;
+      for (const PollyPiece& q : drawn.pieces) {
+        const FX_3D_Matrix m = JE_Set_Rot(q.rotX, q.rotY, q.rotZ);
+        float size = float(double(W) / (double(W) - q.z) * double(g));
+        const float x = float(q.x), y = float(q.y), ez = float(-q.z);
+        if (object == kTexturedPolygon) pass.FX_Draw3PPolytx(q.flip, kPollyLight, size, x, y, ez, m, g, q.homeX, q.homeY, all);
+        if (object == kTexturedSquare) pass.FX_Draw4Polytx(kPollyLight, size, x, y, ez, m, g, q.homeX, q.homeY, all);
+        if (object != kPolygon && object != kSquare) continue;
+        if (!(size > 0)) size = 0.01f;
+        const int col = int(q.homeX), row = int(q.homeY);
+        Pix colour = layer.Line(row).pixels[col];
+        const float O = float(kPollyLight.x) * float(m.m6) + float(kPollyLight.y) * float(m.m7);
+        if (O > 0) colour = FXDraw::FX_Lighten(colour, int(128.0f * (O * O * O * O * O)));
+        if (object == kPolygon) pass.FX_Draw3Poly(q.flip, size, x, y, ez, m, colour, all);
+        else pass.FX_Draw4Poly(size, x, y, ez, m, colour, all);
+      }
+      EXPECT_TRUE(SameBits(drawn.pixels, PixelsOf(dest)));
+    }
+  }
+}
+
 TEST(PixelPollyRenderer, ZeroMotionTilesTheLayerWithoutGapsOrOverlaps) {
   // Unturned textured pieces at their homes show the layer itself: every pixel lies inside
   // (or on the edge of) a piece, and where fringes overlap they bring the same colour.

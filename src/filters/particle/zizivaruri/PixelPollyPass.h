@@ -1,5 +1,5 @@
-// The row-block pass of the shatter renderer and its drawing: every block draws every piece
-// of the list, clipped to itself. Flat pieces are filled with one colour, textured ones show
+// The row-block pass of the shatter renderer and its drawing: every block draws, in list
+// order, every piece of the list whose box meets it, clipped to itself. Flat pieces are filled with one colour, textured ones show
 // the layer around the piece's home through the inverse of the piece's turn. All share one
 // anti-aliased fill (signed distances to the edges) and straight-alpha "over".
 #pragma once
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/raster/DrawTypes.h"
+#include "draw/raster/PolygonFill.h"
 #include "filters/particle/zizivaruri/PixelPollyParams.h"
 #include "image/BuildPixel.h"
 #include "image/render/GenericXYProcess.h"
@@ -68,21 +69,25 @@ class PixelPollyPass : public BaseGenericXYPass {
   void FillFlat(const FX_D_2DPoint (&shape)[N], float size, float x, float y, const FX_3D_Matrix& m,
                 const Pix& colour, ShortRect& block) const;
 
-  // What every block needs of a piece, worked out once per frame: its turn and on-screen
-  // size, and the rows its box spans (empty when its corners are not finite), so a block
-  // passes over the pieces that cannot reach it.
+  // What every block needs of a piece, worked out once per frame (on the job queue): the
+  // pixels its box spans within the image (empty when its corners are not finite or it
+  // draws nothing), its on-screen size, and for flat pieces the colour. Flat pieces keep
+  // their prepared outline in mTriangles or mSquares, textured ones their turn in mTurns.
   struct Placed {
-    FX_3D_Matrix m;
+    int32_t top = 0, bottom = -1, left = 0, right = -1;  // inclusive
     float size = 0.0f;
-    int64_t top = 0, bottom = -1;
+    Pix colour{};
   };
-  Placed Place(const PollyPiece& piece) const;
-  // One piece by "Object", clipped to the block.
-  void DrawPiece(const PollyPiece& piece, const Placed& placed, ShortRect& block) const;
+  void Place(int64_t index);
+  // One piece by "Object", clipped to the tile.
+  void DrawPiece(int64_t index, ShortRect& tile) const;
 
   const PixelPollyParams& mParams;
   std::unique_ptr<AreaResample> mResample;
   std::vector<Placed> mPlaced;
+  std::vector<FX_3D_Matrix> mTurns;
+  std::vector<FXDraw::ConvexOutline<3>> mTriangles;
+  std::vector<FXDraw::ConvexOutline<4>> mSquares;
 };
 
 }  // namespace PixelPollyFilterNS
