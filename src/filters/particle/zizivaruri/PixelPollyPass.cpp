@@ -7,7 +7,6 @@
 #include "draw/raster/DrawCompositing.h"
 #include "draw/raster/WorldSurface.h"
 #include "image/PixWorld.h"
-#include "pixelops/maputil/RowJobs.h"
 #include "platform/math/Saturate.h"
 #include "resample/area/AreaResample.h"
 
@@ -30,29 +29,28 @@ PixelPollyPass::PixelPollyPass(Host* host, const PixWorld& source, const PixWorl
   // Only the textured pieces sample the source.
   const bool textured = params.mObjectType == kTexturedPolygon || params.mObjectType == kTexturedSquare;
   if (params.mHighQuality && textured) mResample = std::make_unique<AreaResample>(host, *mSource, true);
-  const size_t count = size_t(std::max<int64_t>(params.mPieceCount, 0));
-  mPlaced.resize(count);
-  if (textured) mTurns.resize(count);
-  if (params.mObjectType == kPolygon) mTriangles.resize(count);
-  if (params.mObjectType == kSquare) mSquares.resize(count);
-  // Each piece is placed on its own, so the pieces are shared out over the job queue.
-  if (count > 0)
-    RowJobs::RunRows(host, long(count), [this](long first, long end) {
-      for (long i = first; i < end; ++i) Place(i);
-    });
 }
 
-void PixelPollyPass::Place(int64_t index) {
+PixelPollyPass::~PixelPollyPass() = default;
+
+float PixelPollyPass::SizeOf(const PollyPiece& piece) const {
   const PixelPollyParams& p = mParams;
-  const PollyPiece& piece = p.mPieces[size_t(index)];
   const bool image = mDestination->GetBaseAddress() != nullptr;
   const float W = (image ? float(mDestination->GetWidth()) : 0.0f) * p.mInverseScaleX;
-  Placed& placed = mPlaced[size_t(index)];
+  const float size = float(double(W) / (double(W) - piece.z) * double(p.mGridSpacing));
+  return IsFlat(p.mObjectType) && !(size > 0.0f) ? 0.01f : size;
+}
+
+void PixelPollyPass::Place(int64_t index, const ShortRect& block, Reaching& reaching) const {
+  const PixelPollyParams& p = mParams;
+  const PollyPiece& piece = p.mPieces[size_t(index)];
+  const std::span<const FX_D_2DPoint> shape = PieceShape(p.mObjectType, piece.flip);
+  if (shape.empty()) return;
+  Placed placed;
+  placed.index = index;
+  placed.size = SizeOf(piece);
   const FX_3D_Matrix m = JE_Set_Rot(piece.rotX, piece.rotY, piece.rotZ);
-  placed.size = float(double(W) / (double(W) - piece.z) * double(p.mGridSpacing));
   const bool flat = IsFlat(p.mObjectType);
-  if (flat && !(placed.size > 0.0f)) placed.size = 0.01f;
-  if (!flat && !mTurns.empty()) mTurns[size_t(index)] = m;
   if (flat) {
     // The colour of the piece's home, lit by the turn toward the light; a home outside the
     // source draws nothing.
@@ -66,64 +64,63 @@ void PixelPollyPass::Place(int64_t index) {
     if (O > 0.0f) placed.colour = FXDraw::FX_Lighten(placed.colour, TruncateToInt32(double(128.0f * (O * O * O * O * O))));
   }
   // The fill's corners in pixels and its box: the corners' extremes truncated, one pixel
-  // beyond, kept to the image.
-  const std::span<const FX_D_2DPoint> shape = PieceShape(p.mObjectType, piece.flip);
-  if (shape.empty()) return;
+  // beyond, kept to the block.
   FX_D_2DPoint pts[4];
   for (size_t k = 0; k < shape.size(); ++k) {
     const FX_D_Point c = PieceCorner(m, shape[k], placed.size, float(piece.x), float(piece.y), 0.0f);
     pts[k] = FX_D_2DPoint{c.x * p.mScaleX, c.y * p.mScaleY};
   }
+  const FXDraw::DrawSurface<Pix> s = FXDraw::SurfaceOf(*mDestination, &block);
+  FXDraw::ConvexOutline<3> triangle;
+  FXDraw::ConvexOutline<4> square;
   int64_t c0 = 0, c1 = -1, r0 = 0, r1 = -1;
   auto outline = [&](auto& o) {
-    if (!o.PrepareUnclipped(pts)) return false;
-    c0 = o.c0, c1 = o.c1, r0 = o.r0, r1 = o.r1;
+    if (s.Empty() || !o.PrepareUnclipped(pts)) return false;
+    auto box = o;  // the outline stays unclipped, for the tiles to clip
+    if (!box.Clip(s)) return false;
+    c0 = box.c0, c1 = box.c1, r0 = box.r0, r1 = box.r1;
     return true;
   };
-  bool finite = false;
-  if (shape.size() == 3) {
-    FXDraw::ConvexOutline<3> o;
-    finite = outline(o);
-    if (!mTriangles.empty()) mTriangles[size_t(index)] = o;
-  } else {
-    FXDraw::ConvexOutline<4> o;
-    finite = outline(o);
-    if (!mSquares.empty()) mSquares[size_t(index)] = o;
-  }
-  const int64_t width = image ? int64_t(mDestination->GetWidth()) : 0;
-  const int64_t height = image ? int64_t(mDestination->GetHeight()) : 0;
-  if (!finite || !FXDraw::IntersectSpan(c0, c1, 0, width) || !FXDraw::IntersectSpan(r0, r1, 0, height)) return;
+  if (shape.size() == 3 ? !outline(triangle) : !outline(square)) return;
   placed.left = int32_t(c0), placed.right = int32_t(c1), placed.top = int32_t(r0), placed.bottom = int32_t(r1);
+  reaching.placed.push_back(placed);
+  if (!flat) reaching.turns.push_back(m);
+  else if (shape.size() == 3) reaching.triangles.push_back(triangle);
+  else reaching.squares.push_back(square);
 }
 
-PixelPollyPass::~PixelPollyPass() = default;
-
 void PixelPollyPass::RenderBlock(ShortRect& block, int32_t) {
-  // The pieces whose box meets the block, in list order; then the block band by band and
-  // each band tile by tile, each tile taking those of the pieces that reach it, in that
-  // order: every pixel sees the same pieces in the same order as when they are drawn whole,
-  // while the tile's pixels stay in the cache.
-  std::vector<int64_t> reaching;
-  for (size_t i = 0; i < mPlaced.size(); ++i) {
-    const Placed& placed = mPlaced[i];
-    if (placed.bottom >= block.top && placed.top < block.bottom && placed.right >= block.left &&
-        placed.left < block.right)
-      reaching.push_back(int64_t(i));
+  const PixelPollyParams& p = mParams;
+  // The pieces that draw inside the block, in list order, placed by the block itself: a
+  // first look keeps those whose centre lies within reach of the block's rows (no corner is
+  // further from the centre than size × √2); then the block band by band and each band tile
+  // by tile, each tile taking those of the pieces whose box reaches it, in that order. Every
+  // pixel sees the same pieces in the same order as when they are drawn whole, while the
+  // tile's pixels stay in the cache.
+  Reaching reaching;
+  const double ys = p.mScaleY;
+  for (int64_t i = 0; i < p.mPieceCount; ++i) {
+    const PollyPiece& piece = p.mPieces[size_t(i)];
+    const double reach = std::fabs(double(SizeOf(piece))) * 1.4143 * std::fabs(ys) + 2.0;
+    const double y = double(float(piece.y)) * ys;
+    if (std::isfinite(reach) && std::isfinite(y) && (y + reach < double(block.top) || y - reach >= double(block.bottom)))
+      continue;
+    Place(i, block, reaching);
   }
-  if (reaching.empty() || block.right <= block.left) return;
+  if (reaching.placed.empty() || block.right <= block.left) return;
   const int64_t tiles = (int64_t(block.right) - block.left + kTileColumns - 1) / kTileColumns;
-  std::vector<std::vector<int64_t>> inTile(static_cast<size_t>(tiles));
+  std::vector<std::vector<uint32_t>> inTile(static_cast<size_t>(tiles));
+  const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
   for (int32_t top = block.top; top < block.bottom; top += kBandRows) {
     const int32_t bottom = std::min<int32_t>(top + kBandRows, block.bottom);
-    for (std::vector<int64_t>& list : inTile) list.clear();
-    for (int64_t i : reaching) {
-      const Placed& placed = mPlaced[size_t(i)];
+    for (std::vector<uint32_t>& list : inTile) list.clear();
+    for (size_t k = 0; k < reaching.placed.size(); ++k) {
+      const Placed& placed = reaching.placed[k];
       if (placed.bottom < top || placed.top >= bottom) continue;
       const int64_t first = std::max<int64_t>(0, (int64_t(placed.left) - block.left) / kTileColumns);
       const int64_t last = std::min<int64_t>(tiles - 1, (int64_t(placed.right) - block.left) / kTileColumns);
-      for (int64_t t = first; t <= last; ++t) inTile[size_t(t)].push_back(i);
+      for (int64_t t = first; t <= last; ++t) inTile[size_t(t)].push_back(uint32_t(k));
     }
-    const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
     // The next tile's pixels are fetched while this one is drawn.
     auto prefetch = [&](int64_t t) {
       if (t >= tiles || !dest.Holds(PixelTraits<Pix>::kBitsPerPixel)) return;
@@ -142,33 +139,32 @@ void PixelPollyPass::RenderBlock(ShortRect& block, int32_t) {
       tile.bottom = int16_t(bottom);
       tile.left = int16_t(block.left + t * kTileColumns);
       tile.right = int16_t(std::min<int64_t>(block.left + (t + 1) * kTileColumns, block.right));
-      for (int64_t i : inTile[size_t(t)]) DrawPiece(i, tile);
+      for (uint32_t k : inTile[size_t(t)]) DrawPiece(reaching, k, tile);
     }
   }
 }
 
-void PixelPollyPass::DrawPiece(int64_t index, ShortRect& tile) const {
+void PixelPollyPass::DrawPiece(const Reaching& reaching, size_t at, ShortRect& tile) const {
   const PixelPollyParams& p = mParams;
-  const PollyPiece& piece = p.mPieces[size_t(index)];
-  const Placed& placed = mPlaced[size_t(index)];
+  const Placed& placed = reaching.placed[at];
+  const PollyPiece& piece = p.mPieces[size_t(placed.index)];
   const float g = p.mGridSpacing;
   const float ez = float(-piece.z);
   const float x = float(piece.x), y = float(piece.y);
   switch (p.mObjectType) {
     case kTexturedPolygon:
-      FX_Draw3PPolytx(piece.flip, kPollyLight, placed.size, x, y, ez, mTurns[size_t(index)], g, piece.homeX,
-                      piece.homeY, tile);
+      FX_Draw3PPolytx(piece.flip, kPollyLight, placed.size, x, y, ez, reaching.turns[at], g, piece.homeX, piece.homeY,
+                      tile);
       break;
     case kTexturedSquare:
-      FX_Draw4Polytx(kPollyLight, placed.size, x, y, ez, mTurns[size_t(index)], g, piece.homeX, piece.homeY, tile);
+      FX_Draw4Polytx(kPollyLight, placed.size, x, y, ez, reaching.turns[at], g, piece.homeX, piece.homeY, tile);
       break;
     case kPolygon:
-      FXDraw::FillOutline<Pix, 3>(mTriangles[size_t(index)], placed.colour, FXDraw::SurfaceOf(*mDestination, &tile),
+      FXDraw::FillOutline<Pix, 3>(reaching.triangles[at], placed.colour, FXDraw::SurfaceOf(*mDestination, &tile),
                                   true);
       break;
     case kSquare:
-      FXDraw::FillOutline<Pix, 4>(mSquares[size_t(index)], placed.colour, FXDraw::SurfaceOf(*mDestination, &tile),
-                                  true);
+      FXDraw::FillOutline<Pix, 4>(reaching.squares[at], placed.colour, FXDraw::SurfaceOf(*mDestination, &tile), true);
       break;
     default:
       break;

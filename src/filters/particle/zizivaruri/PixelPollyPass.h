@@ -69,25 +69,31 @@ class PixelPollyPass : public BaseGenericXYPass {
   void FillFlat(const FX_D_2DPoint (&shape)[N], float size, float x, float y, const FX_3D_Matrix& m,
                 const Pix& colour, ShortRect& block) const;
 
-  // What every block needs of a piece, worked out once per frame (on the job queue): the
-  // pixels its box spans within the image (empty when its corners are not finite or it
-  // draws nothing), its on-screen size, and for flat pieces the colour. Flat pieces keep
-  // their prepared outline in mTriangles or mSquares, textured ones their turn in mTurns.
+  // What a block needs of the pieces that reach it, in list order, worked out by the block:
+  // each piece's index, the pixels its box spans within the block, its on-screen size and,
+  // for flat pieces, its colour; flat pieces keep their prepared outline (in `triangles` or
+  // `squares`), textured ones their turn (in `turns`), at the same place.
   struct Placed {
+    int64_t index = 0;
     int32_t top = 0, bottom = -1, left = 0, right = -1;  // inclusive
     float size = 0.0f;
     Pix colour{};
   };
-  void Place(int64_t index);
-  // One piece by "Object", clipped to the tile.
-  void DrawPiece(int64_t index, ShortRect& tile) const;
+  struct Reaching {
+    std::vector<Placed> placed;
+    std::vector<FX_3D_Matrix> turns;
+    std::vector<FXDraw::ConvexOutline<3>> triangles;
+    std::vector<FXDraw::ConvexOutline<4>> squares;
+  };
+  // The piece's on-screen size, as drawn.
+  float SizeOf(const PollyPiece& piece) const;
+  // Adds the piece to `reaching` when it draws something inside the block.
+  void Place(int64_t index, const ShortRect& block, Reaching& reaching) const;
+  // One placed piece by "Object", clipped to the tile.
+  void DrawPiece(const Reaching& reaching, size_t at, ShortRect& tile) const;
 
   const PixelPollyParams& mParams;
   std::unique_ptr<AreaResample> mResample;
-  std::vector<Placed> mPlaced;
-  std::vector<FX_3D_Matrix> mTurns;
-  std::vector<FXDraw::ConvexOutline<3>> mTriangles;
-  std::vector<FXDraw::ConvexOutline<4>> mSquares;
 };
 
 }  // namespace PixelPollyFilterNS
