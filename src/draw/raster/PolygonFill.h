@@ -94,46 +94,50 @@ inline bool EdgeCoverage(const EdgeLine (&e)[N], float px, float py, float& unco
   return sum < 1.0f;
 }
 
-// Narrows the columns first..last of one row by the edge distances d = nx px + ny py + c
-// (`rowTerm[k]` is edge k's ny × row), past the float rounding of the distances: `inside`
-// false keeps every column where no distance can exceed 1 (a column left out would fail the
-// edge test anyway; those kept are still tested one by one); `inside` true keeps only columns
-// where every distance is surely below 0 (each would pass with nothing uncovered).
+// The columns of one row an outline's fill visits, by the edge distances d = nx px + ny py + c
+// (`rowTerm[k]` is edge k's ny × row; `inverse[k]` is 1 ÷ nx, or 0 where nx is 0), bounded
+// past the float rounding of the distances: first..last (from the box's columns) keeps every
+// column where no distance can exceed 1, so a column left out would fail the edge test
+// anyway, and those kept are tested one by one; inFirst..inLast (empty when inFirst > inLast)
+// keeps only columns where every distance is surely below 0, each of which would pass with
+// nothing uncovered.
 template <int N>
-inline void ColumnsOfRow(const EdgeLine (&e)[N], const float (&rowTerm)[N], bool inside, int64_t& first,
-                         int64_t& last) {
-  double lo = double(first), hi = double(last);
+inline void SpansOfRow(const EdgeLine (&e)[N], const double (&inverse)[N], const float (&rowTerm)[N],
+                       int64_t& first, int64_t& last, int64_t& inFirst, int64_t& inLast) {
+  double lo = double(first), hi = double(last), inLo = lo, inHi = hi;
   const double reach = std::max(std::fabs(lo), std::fabs(hi)) + 1.0;
-  const double step = inside ? -1.0 : 1.0;
   for (int k = 0; k < N; ++k) {
     const double nx = e[k].nx, rest = double(rowTerm[k]) + double(e[k].c);
     const double slack = 8.0 * double(FLT_EPSILON) *
                          (std::fabs(nx) * reach + std::fabs(double(rowTerm[k])) + std::fabs(double(e[k].c)) + 2.0);
-    const double level = inside ? -slack : 1.0 + slack;
     if (nx == 0.0) {
-      if (!(rest <= level)) hi = lo - 1.0;
+      if (!(rest <= 1.0 + slack)) hi = lo - 1.0;
+      if (!(rest <= -slack)) inHi = inLo - 1.0;
       continue;
     }
-    // Where the distance reaches the level, one column further out (or in).
-    const double bound = (level - rest) / nx;
-    if (!std::isfinite(bound)) {
-      if (inside) hi = lo - 1.0;
-      continue;
+    // Where the distance reaches 1 + slack, one column further out, and where it reaches
+    // -slack, one column further in (the product with the inverse is off by far less than
+    // a column wherever the bound lies inside the box).
+    const double outer = (1.0 + slack - rest) * inverse[k], inner = (-slack - rest) * inverse[k];
+    if (std::isfinite(outer)) {
+      if (nx > 0.0) hi = std::min(hi, std::floor(outer) + 1.0);
+      else lo = std::max(lo, std::ceil(outer) - 1.0);
     }
-    if (nx > 0.0) hi = std::min(hi, std::floor(bound) + step);
-    else lo = std::max(lo, std::ceil(bound) - step);
+    if (!std::isfinite(inner)) inHi = inLo - 1.0;
+    else if (nx > 0.0) inHi = std::min(inHi, std::floor(inner) - 1.0);
+    else inLo = std::max(inLo, std::ceil(inner) + 1.0);
   }
   if (!(lo <= hi)) {
     last = first - 1;
+    inFirst = first, inLast = first - 1;
     return;
   }
+  inLo = std::max(inLo, lo);
+  inHi = std::min(inHi, hi);
   first = int64_t(lo);
   last = int64_t(hi);
-}
-
-template <int N>
-inline void NarrowToRow(const EdgeLine (&e)[N], const float (&rowTerm)[N], int64_t& first, int64_t& last) {
-  ColumnsOfRow<N>(e, rowTerm, false, first, last);
+  if (inLo <= inHi) inFirst = int64_t(inLo), inLast = int64_t(inHi);
+  else inFirst = last + 1, inLast = last;
 }
 
 // Fills a prepared outline with a one-pixel fringe inside the surface's rectangle: a pixel is
@@ -147,17 +151,16 @@ void FillOutline(ConvexOutline<N> outline, const P& colour, const DrawSurface<P>
   const EdgeLine* e = outline.e;
   const int64_t c0 = outline.c0, c1 = outline.c1, r0 = outline.r0, r1 = outline.r1;
   const bool replaces = over && ReplacesBottom(static_cast<const B&>(colour));
+  double inverse[N];
+  for (int k = 0; k < N; ++k) inverse[k] = e[k].nx != 0.0f ? 1.0 / double(e[k].nx) : 0.0;
 
   for (int64_t i = r0; i <= r1; ++i) {
     const float py = float(i);
     float rowTerm[N];
     for (int k = 0; k < N; ++k) rowTerm[k] = e[k].ny * py;
-    int64_t first = c0, last = c1;
-    NarrowToRow<N>(outline.e, rowTerm, first, last);
+    int64_t first = c0, last = c1, inFirst = 0, inLast = -1;
+    SpansOfRow<N>(outline.e, inverse, rowTerm, first, last, inFirst, inLast);
     if (first > last) continue;
-    int64_t inFirst = first, inLast = last;
-    ColumnsOfRow<N>(outline.e, rowTerm, true, inFirst, inLast);
-    if (inFirst > inLast) inFirst = last + 1, inLast = last;
     P* row = &s.At(0, i);
     // The fringe: each pixel tested.
     auto edge = [&](int64_t from, int64_t to) {

@@ -147,17 +147,22 @@ void PixelPollyPass::RenderBlock(ShortRect& block, int32_t) {
 void PixelPollyPass::DrawPiece(const Reaching& reaching, size_t at, ShortRect& tile) const {
   const PixelPollyParams& p = mParams;
   const Placed& placed = reaching.placed[at];
-  const PollyPiece& piece = p.mPieces[size_t(placed.index)];
+  // Flat pieces need only what the block placed; textured ones read the piece again.
+  auto textured = [&](auto draw) {
+    const PollyPiece& piece = p.mPieces[size_t(placed.index)];
+    draw(piece, float(piece.x), float(piece.y), float(-piece.z), reaching.turns[at]);
+  };
   const float g = p.mGridSpacing;
-  const float ez = float(-piece.z);
-  const float x = float(piece.x), y = float(piece.y);
   switch (p.mObjectType) {
     case kTexturedPolygon:
-      FX_Draw3PPolytx(piece.flip, kPollyLight, placed.size, x, y, ez, reaching.turns[at], g, piece.homeX, piece.homeY,
-                      tile);
+      textured([&](const PollyPiece& q, float x, float y, float ez, const FX_3D_Matrix& m) {
+        FX_Draw3PPolytx(q.flip, kPollyLight, placed.size, x, y, ez, m, g, q.homeX, q.homeY, tile);
+      });
       break;
     case kTexturedSquare:
-      FX_Draw4Polytx(kPollyLight, placed.size, x, y, ez, reaching.turns[at], g, piece.homeX, piece.homeY, tile);
+      textured([&](const PollyPiece& q, float x, float y, float ez, const FX_3D_Matrix& m) {
+        FX_Draw4Polytx(kPollyLight, placed.size, x, y, ez, m, g, q.homeX, q.homeY, tile);
+      });
       break;
     case kPolygon:
       FXDraw::FillOutline<Pix, 3>(reaching.triangles[at], placed.colour, FXDraw::SurfaceOf(*mDestination, &tile),
