@@ -9,7 +9,7 @@
 namespace PixelPollyFilterNS {
 
 // Orders the pieces by z, smallest first, keeping the order of equal depths (0 and -0 are
-// equal): the order of a stable sort by z, in four passes over the list at most, however
+// equal): the order of a stable sort by z, in six passes over the list at most, however
 // long it is.
 void SortByDepth(std::vector<PollyPiece>& pieces);
 
