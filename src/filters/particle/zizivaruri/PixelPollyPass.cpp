@@ -121,25 +121,40 @@ void PixelPollyPass::RenderBlock(ShortRect& block, int32_t) {
       const int64_t last = std::min<int64_t>(tiles - 1, (int64_t(placed.right) - block.left) / kTileColumns);
       for (int64_t t = first; t <= last; ++t) inTile[size_t(t)].push_back(uint32_t(k));
     }
-    // The next tile's pixels are fetched while this one is drawn.
-    auto prefetch = [&](int64_t t) {
-      if (t >= tiles || !dest.Holds(PixelTraits<Pix>::kBitsPerPixel)) return;
+    // The next tile's pixels are fetched while this one is drawn, a few lines before each
+    // piece, so the fetches spread over the tile's drawing.
+    const bool holds = dest.Holds(PixelTraits<Pix>::kBitsPerPixel);
+    const int32_t lastRow = std::min<int32_t>(bottom, int32_t(holds ? dest.height : 0));
+    int64_t fetchTile = 0, fetchBytes = 0, fetchOffset = 0;
+    int32_t fetchRow = lastRow;
+    auto fetchNext = [&](int64_t t) {
+      fetchTile = t, fetchRow = t < tiles ? top : lastRow, fetchOffset = 0;
       const int64_t left = block.left + t * kTileColumns;
-      const int64_t bytes = (std::min<int64_t>(left + kTileColumns, block.right) - left) * int64_t(sizeof(Pix));
-      for (int32_t r = top; r < bottom && r < dest.height; ++r) {
-        const char* from = reinterpret_cast<const char*>(dest.PixelRow<Pix>(long(r)) + left);
-        for (int64_t b = 0; b < bytes; b += 64) __builtin_prefetch(from + b, 1);
+      fetchBytes = (std::min<int64_t>(left + kTileColumns, block.right) - left) * int64_t(sizeof(Pix));
+    };
+    auto fetch = [&](int lines) {
+      for (; lines > 0 && fetchRow < lastRow; --lines) {
+        const char* row = reinterpret_cast<const char*>(dest.PixelRow<Pix>(long(fetchRow)) + block.left +
+                                                        fetchTile * kTileColumns);
+        __builtin_prefetch(row + fetchOffset, 1);
+        fetchOffset += 64;
+        if (fetchOffset >= fetchBytes) fetchOffset = 0, ++fetchRow;
       }
     };
-    prefetch(0);
+    fetchNext(0);
+    fetch(1 << 30);
     for (int64_t t = 0; t < tiles; ++t) {
-      prefetch(t + 1);
+      fetchNext(t + 1);
       ShortRect tile = block;
       tile.top = int16_t(top);
       tile.bottom = int16_t(bottom);
       tile.left = int16_t(block.left + t * kTileColumns);
       tile.right = int16_t(std::min<int64_t>(block.left + (t + 1) * kTileColumns, block.right));
-      for (uint32_t k : inTile[size_t(t)]) DrawPiece(reaching, k, tile);
+      for (uint32_t k : inTile[size_t(t)]) {
+        fetch(32);
+        DrawPiece(reaching, k, tile);
+      }
+      fetch(1 << 30);
     }
   }
 }
