@@ -1,7 +1,8 @@
 // The row-block pass of the shatter renderer and its drawing: every block draws, in list
-// order, every piece of the list whose box meets it, clipped to itself. Flat pieces are filled with one colour, textured ones show
-// the layer around the piece's home through the inverse of the piece's turn. All share one
-// anti-aliased fill (signed distances to the edges) and straight-alpha "over".
+// order, every piece of the list whose box meets it, clipped to itself. Flat pieces are
+// filled with one colour, textured ones show the layer around the piece's home through the
+// inverse of the piece's turn. All share one anti-aliased fill (signed distances to the
+// edges) and straight-alpha "over".
 #pragma once
 
 #include <cstdint>
