@@ -11,11 +11,14 @@
 
 namespace FXDraw {
 
+// Whether top over any bottom is the top itself.
+inline bool ReplacesBottom(const PixFloatBase& top) { return top.alpha == 1.0f; }
+
 // The bottom becomes top over bottom.
 inline void CompositePixels(PixFloatBase& bottom, const PixFloatBase& top) {
   const float a = top.alpha, b = bottom.alpha;
   if (a == 0.0f) return;
-  if (a == 1.0f || b == 0.0f) {
+  if (ReplacesBottom(top) || b == 0.0f) {
     bottom = top;
     return;
   }
@@ -36,6 +39,9 @@ inline void CompositePixelsPrecise(PixFloatBase& bottom, const PixFloatBase& top
 
 namespace detail {
 
+template <typename B>
+inline constexpr int64_t kFullAlpha = sizeof(B{}.alpha) == 1 ? 255 : 32768;
+
 // The integer forms share their shortcuts; they differ in how the bottom's remaining weight r
 // is rounded and, in the 8-bit build, in dividing through a 16-bit reciprocal. Alphas past
 // full scale count as full, so no weight goes negative.
@@ -43,7 +49,7 @@ template <typename B, bool kPrecise>
 inline void CompositeInteger(B& bottom, const B& top) {
   using C = decltype(B{}.alpha);
   constexpr bool k8Bit = sizeof(C) == 1;
-  constexpr int64_t kFull = k8Bit ? 255 : 32768;
+  constexpr int64_t kFull = kFullAlpha<B>;
   constexpr int kShift = k8Bit ? 8 : 15;
   const int64_t a = top.alpha, b = bottom.alpha;
   if (a == 0) return;
@@ -77,6 +83,9 @@ inline void CompositeInteger(B& bottom, const B& top) {
 }
 
 }  // namespace detail
+
+inline bool ReplacesBottom(const Pix32Base& top) { return int64_t(top.alpha) >= detail::kFullAlpha<Pix32Base>; }
+inline bool ReplacesBottom(const Pix64Base& top) { return int64_t(top.alpha) >= detail::kFullAlpha<Pix64Base>; }
 
 inline void CompositePixels(Pix32Base& bottom, const Pix32Base& top) {
   detail::CompositeInteger<Pix32Base, false>(bottom, top);

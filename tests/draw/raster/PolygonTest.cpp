@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "DrawTestSupport.h"
 #include "draw/raster/LogoShape.h"
+#include "draw/raster/PolygonFill.h"
+#include "draw/raster/WorldSurface.h"
 
 using namespace drawtest;
 
@@ -167,6 +170,69 @@ TEST(PolygonFill, BruteForceRuleGivesTheSamePixels) {
     Fill(p, colour, ours, clip, over);
     ReferenceFill(p, colour, ref, clip, over);
     ASSERT_EQ(CountDifferent(ours, ref), 0) << "shape " << k;
+  }
+}
+
+// Shapes as a shatter draws them: wide ones far from the origin, slivers, edges a hair off
+// the axes, opaque colours (their inside is copied, not composited) and translucent ones over
+// a background. The whole fill keeps to the rule of each pixel.
+TEST(PolygonFill, WideShapesFarOutMatchTheBruteForceRule) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> unit(0, 1);
+  constexpr int kW = 2600, kH = 48;
+  PixWorld ours(kW, kH), ref(kW, kH);
+  const Pix back = Colour(0.5, 0.1, 0.2, 0.3);
+  for (int k = 0; k < 240; ++k) {
+    const int n = 3 + k % 2;
+    const double cx = 1800 + 790 * unit(rng), cy = 24 + 30 * (unit(rng) - 0.5), rad = 1 + 40 * unit(rng);
+    std::vector<FX_D_2DPoint> p;
+    const double turn = k % 5 == 0 ? 1e-6 * (unit(rng) - 0.5) : 6.283 * unit(rng);  // near the axes
+    for (int c = 0; c < n; ++c) {
+      const double a = turn + 6.283 * c / n + (k % 3 == 0 ? 0.0 : 0.4 * unit(rng));
+      const double squash = k % 7 == 0 ? 0.02 : 1.0;  // slivers
+      p.push_back({cx + rad * std::cos(a), cy + rad * squash * std::sin(a)});
+    }
+    const Pix colour = Colour(k % 2 == 0 ? 1.0 : 0.1 + 0.9 * unit(rng), 0.9, 0.5, 0.1);
+    const bool over = k % 4 != 3;
+    FillWorld(ours, back);
+    FillWorld(ref, back);
+    Fill(p, colour, ours, Whole(ours), over);
+    ReferenceFill(p, colour, ref, Whole(ref), over);
+    ASSERT_EQ(CountDifferent(ours, ref), 0) << "shape " << k;
+  }
+}
+
+// One outline prepared once and filled in tiles of any size gives the pixels of one fill:
+// a pixel's value does not depend on the rectangle it is drawn in.
+TEST(PolygonFill, AnOutlineFilledTileByTileGivesTheWholeFill) {
+  const std::vector<std::vector<FX_D_2DPoint>> shapes = {
+      {{3.3, 40.2}, {61.7, 2.1}, {70.4, 44.9}},
+      {{10.5, 5.5}, {60.25, 7.75}, {55.1, 41.3}, {8.9, 38.6}},
+      {{33, -20}, {90, 30}, {-10, 55}}};
+  for (const auto& shape : shapes) {
+    for (int tileW : {1, 7, 32}) {
+      for (int tileH : {1, 5, 16}) {
+        SCOPED_TRACE(testing::Message() << shape.size() << " corners, tiles " << tileW << "x" << tileH);
+        PixWorld whole(72, 48), tiled(72, 48);
+        const Pix back = Colour(0.5, 0.1, 0.2, 0.3), colour = Colour(0.75, 0.9, 0.5, 0.1);
+        FillWorld(whole, back);
+        FillWorld(tiled, back);
+        Fill(shape, colour, whole, Whole(whole), true);
+        auto tiles = [&](auto outline) {
+          std::vector<FX_D_2DPoint> pts = shape;
+          ASSERT_TRUE(outline.PrepareUnclipped(pts.data()));
+          for (int top = 0; top < 48; top += tileH)
+            for (int left = 0; left < 72; left += tileW) {
+              const ShortRect tile{int16_t(top), int16_t(left), int16_t(std::min(top + tileH, 48)),
+                                   int16_t(std::min(left + tileW, 72))};
+              FXDraw::FillOutline(outline, colour, FXDraw::SurfaceOf(tiled, &tile), true);
+            }
+        };
+        if (shape.size() == 3) tiles(FXDraw::ConvexOutline<3>{});
+        else tiles(FXDraw::ConvexOutline<4>{});
+        EXPECT_EQ(CountDifferent(whole, tiled), 0);
+      }
+    }
   }
 }
 

@@ -5,13 +5,16 @@
 // from any worker count and any split into row blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "compat/Multiprocessing.h"
 #include "draw/raster/TestLights.h"
 #include "filters/particle/WeatherReference.h"
+#include "filters/particle/zizivaruri/PixelPollyDepthOrder.h"
 #include "filters/particle/zizivaruri/PixelPollyPass.h"
 #include "filters/particle/zizivaruri/PixelPollyRenderer.h"
 #include "image/render/GenericXYProcess.h"
@@ -372,6 +375,52 @@ TEST(PixelPollyRenderer, BestQualitySortsByDepthStablyAndDraftKeepsTheScan) {
   EXPECT_TRUE(InScanOrder(RenderPieces(s, layer, 2).pieces));
 }
 
+// The depth order against the standard library's stable sort by z: equal depths, -0 and 0,
+// negative, tiny, huge and endless depths, short and long lists.
+TEST(PixelPollyRenderer, TheDepthOrderIsAStableSortByDepth) {
+  std::mt19937 rng(3);
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<double>> cases = {{}, {1}, {2, 1}, {0.0, -0.0, 0.0, -0.0}, {-0.0, 1e-300, -1e-300, 0.0},
+                                            {inf, -inf, 5, -5, 1e300, -1e300, 5}};
+  for (size_t n : {100u, 70000u}) {
+    std::vector<double> z(n);
+    for (double& v : z) v = double(int(rng() % 41) - 20) * (rng() % 3 == 0 ? 0.5 : 37.125);  // many equal
+    cases.push_back(z);
+    for (double& v : z) v = std::ldexp(double(rng()) - 2147483648.0, int(rng() % 200) - 100);
+    cases.push_back(z);
+  }
+  for (const std::vector<double>& z : cases) {
+    SCOPED_TRACE(z.size());
+    std::vector<PollyPiece> pieces(z.size());
+    for (size_t i = 0; i < z.size(); ++i) {
+      pieces[i].z = z[i];
+      pieces[i].flip = int32_t(i);  // marks the place in the list
+    }
+    std::vector<PollyPiece> want = pieces;
+    std::stable_sort(want.begin(), want.end(), [](const PollyPiece& a, const PollyPiece& b) { return a.z < b.z; });
+    SortByDepth(pieces);
+    ASSERT_EQ(pieces.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(pieces[i].flip, want[i].flip) << i;
+  }
+}
+
+// Skipping draws lands where making them does, for any count (the scan's groups of rows
+// start from skipped states).
+TEST(PixelPollyRenderer, SkippingDrawsEqualsMakingThem) {
+  for (uint32_t seed : {0u, 1031u, 0xFFFFFFFFu}) {
+    for (uint64_t draws : {0ull, 1ull, 2ull, 3ull, 14ull, 1000ull, 14ull * 12345ull}) {
+      PollyRandom made{seed}, skipped{seed};
+      for (uint64_t i = 0; i < draws; ++i) made.Next();
+      skipped.Skip(draws);
+      EXPECT_EQ(made.state, skipped.state) << seed << " " << draws;
+    }
+    // The generator's period is 2^32: skipping it returns to the start.
+    PollyRandom whole{seed};
+    whole.Skip(uint64_t(1) << 32);
+    EXPECT_EQ(whole.state, seed);
+  }
+}
+
 TEST(PixelPollyRenderer, AnyWorkerCountAndAnySplitGiveTheSameBits) {
   const PixWorld layer = Layer(64, 48, 40);
   for (int object : {kPolygon, kTexturedPolygon, kSquare, kTexturedSquare}) {
@@ -383,6 +432,51 @@ TEST(PixelPollyRenderer, AnyWorkerCountAndAnySplitGiveTheSameBits) {
       const std::vector<Pix> one = RenderPieces(s, layer, quality, 1).pixels;
       EXPECT_TRUE(SameBits(one, RenderPieces(s, layer, quality, 16).pixels));
       for (int groups : {1, 48}) EXPECT_TRUE(SameBits(one, RenderPieces(s, layer, quality, 16, groups).pixels)) << groups;
+    }
+  }
+}
+
+// A frame several tiles wide: the blocks draw each piece tile by tile, only where its box
+// reaches; the same pixels come from drawing every piece whole, in the list's order, through
+// the drawing members.
+TEST(PixelPollyRenderer, TiledBlocksGiveEachPieceDrawnWholeInListOrder) {
+  const PixWorld layer = Layer(700, 120, 650);
+  for (int object : {kPolygon, kTexturedPolygon, kSquare, kTexturedSquare}) {
+    for (int quality : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "object " << object << " quality " << quality);
+      Settings s;
+      s.object = object;
+      s.grid = 6;
+      s.scatter = 0.05f;  // most pieces stay in the frame, overlapping their neighbours
+      s.gravity = 0.01f;
+      const Drawn drawn = RenderPieces(s, layer, quality, 16);
+      ASSERT_GT(drawn.pieces.size(), 500u);
+      TapHost host;
+      host.quality = quality;
+      PixWorld dest(700, 120);
+      PixelPollyParams params(&host, dest);
+      params.mObjectType = object;
+      params.mGridSpacing = s.grid;
+      params.mHighQuality = quality == 2;
+      PixelPollyPass pass(&host, layer, dest, params, 0);
+      ShortRect all{0, 0, 120, 700};
+      const float W = 700, g = s.grid;
+      for (const PollyPiece& q : drawn.pieces) {
+        const FX_3D_Matrix m = JE_Set_Rot(q.rotX, q.rotY, q.rotZ);
+        float size = float(double(W) / (double(W) - q.z) * double(g));
+        const float x = float(q.x), y = float(q.y), ez = float(-q.z);
+        if (object == kTexturedPolygon) pass.FX_Draw3PPolytx(q.flip, kPollyLight, size, x, y, ez, m, g, q.homeX, q.homeY, all);
+        if (object == kTexturedSquare) pass.FX_Draw4Polytx(kPollyLight, size, x, y, ez, m, g, q.homeX, q.homeY, all);
+        if (object != kPolygon && object != kSquare) continue;
+        if (!(size > 0)) size = 0.01f;
+        const int col = int(q.homeX), row = int(q.homeY);
+        Pix colour = layer.Line(row).pixels[col];
+        const float O = float(kPollyLight.x) * float(m.m6) + float(kPollyLight.y) * float(m.m7);
+        if (O > 0) colour = FXDraw::FX_Lighten(colour, int(128.0f * (O * O * O * O * O)));
+        if (object == kPolygon) pass.FX_Draw3Poly(q.flip, size, x, y, ez, m, colour, all);
+        else pass.FX_Draw4Poly(size, x, y, ez, m, colour, all);
+      }
+      EXPECT_TRUE(SameBits(drawn.pixels, PixelsOf(dest)));
     }
   }
 }

@@ -1,7 +1,8 @@
-// The row-block pass of the shatter renderer and its drawing: every block draws every piece
-// of the list, clipped to itself. Flat pieces are filled with one colour, textured ones show
-// the layer around the piece's home through the inverse of the piece's turn. All share one
-// anti-aliased fill (signed distances to the edges) and straight-alpha "over".
+// The row-block pass of the shatter renderer and its drawing: every block draws, in list
+// order, every piece of the list whose box meets it, clipped to itself. Flat pieces are
+// filled with one colour, textured ones show the layer around the piece's home through the
+// inverse of the piece's turn. All share one anti-aliased fill (signed distances to the
+// edges) and straight-alpha "over".
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "draw/raster/DrawTypes.h"
+#include "draw/raster/PolygonFill.h"
 #include "filters/particle/zizivaruri/PixelPollyParams.h"
 #include "image/BuildPixel.h"
 #include "image/render/GenericXYProcess.h"
@@ -68,21 +70,31 @@ class PixelPollyPass : public BaseGenericXYPass {
   void FillFlat(const FX_D_2DPoint (&shape)[N], float size, float x, float y, const FX_3D_Matrix& m,
                 const Pix& colour, ShortRect& block) const;
 
-  // What every block needs of a piece, worked out once per frame: its turn and on-screen
-  // size, and the rows its box spans (empty when its corners are not finite), so a block
-  // passes over the pieces that cannot reach it.
+  // What a block needs of the pieces that reach it, in list order, worked out by the block:
+  // each piece's index, the pixels its box spans within the block, its on-screen size and,
+  // for flat pieces, its colour; flat pieces keep their prepared outline (in `triangles` or
+  // `squares`), textured ones their turn (in `turns`), at the same place.
   struct Placed {
-    FX_3D_Matrix m;
+    int64_t index = 0;
+    int32_t top = 0, bottom = -1, left = 0, right = -1;  // inclusive
     float size = 0.0f;
-    int64_t top = 0, bottom = -1;
+    Pix colour{};
   };
-  Placed Place(const PollyPiece& piece) const;
-  // One piece by "Object", clipped to the block.
-  void DrawPiece(const PollyPiece& piece, const Placed& placed, ShortRect& block) const;
+  struct Reaching {
+    std::vector<Placed> placed;
+    std::vector<FX_3D_Matrix> turns;
+    std::vector<FXDraw::ConvexOutline<3>> triangles;
+    std::vector<FXDraw::ConvexOutline<4>> squares;
+  };
+  // The piece's on-screen size, as drawn.
+  float SizeOf(const PollyPiece& piece) const;
+  // Adds the piece to `reaching` when it draws something inside the block.
+  void Place(int64_t index, const ShortRect& block, Reaching& reaching) const;
+  // One placed piece by "Object", clipped to the tile.
+  void DrawPiece(const Reaching& reaching, size_t at, ShortRect& tile) const;
 
   const PixelPollyParams& mParams;
   std::unique_ptr<AreaResample> mResample;
-  std::vector<Placed> mPlaced;
 };
 
 }  // namespace PixelPollyFilterNS

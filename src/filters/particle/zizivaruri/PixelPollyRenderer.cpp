@@ -5,11 +5,14 @@
 
 #include "aesdk/aesdk.h"
 #include "draw/raster/WorldSurface.h"
+#include "filters/particle/zizivaruri/PixelPollyDepthOrder.h"
 #include "filters/particle/zizivaruri/PixelPollyPass.h"
 #include "host/Host.h"
 #include "image/PixWorld.h"
+#include "image/queue/BankQueue.h"
 #include "image/render/GenericXYProcess.h"
 #include "params/KeyFrame.h"
+#include "pixelops/maputil/RowJobs.h"
 #include "platform/math/Saturate.h"
 
 namespace PixelPollyFilterNS {
@@ -111,7 +114,6 @@ int64_t PixelPollyRenderer::ComputeParticleList() {
   const int64_t columns = StepsBelow(xEnd, s), rows = StepsBelow(yEnd, rowStep);
   if (double(columns) * double(rows) > kMostCells) throw int(PF_Err_OUT_OF_MEMORY);
   const int64_t cells = columns * rows;
-  p.mPieces.reserve(size_t(std::min<int64_t>(cells, int64_t(1) << 20)));
 
   const float hw = W * 0.5f, hh = H * 0.5f;
   const float r = std::sqrt(hw * hw + hh * hh);
@@ -120,51 +122,75 @@ int64_t PixelPollyRenderer::ComputeParticleList() {
   const float A = p.mRotation / 32768.0f;
   const float sr = p.mSpeedRandomness, dr = p.mDirectionRandomness;
   const float v = (sr + 0.5f) * 0.5f * D;
-  PollyRandom random{uint32_t(p.mSeed) + 1024u};
   using R = PollyRandom;
 
-  for (int64_t row = 0; row < rows; ++row) {
-    const float y = float(double(row) * double(rowStep));
-    for (int64_t column = 0; column < columns; ++column) {
-      const float x = float(double(column) * double(s));
-      const int64_t qx = int64_t(65536.0 * double(x)), qy = int64_t(65536.0 * double(y));
-      uint32_t d[15];
-      for (int k = 1; k <= 14; ++k) d[k] = random.Next();
-      if (!CellVisible(x, y, qx, qy, textured)) continue;
+  // The rows of cells one after the other from `random`, each kept piece appended.
+  auto scan = [&](int64_t firstRow, int64_t endRow, PollyRandom random, std::vector<PollyPiece>& out) {
+    for (int64_t row = firstRow; row < endRow; ++row) {
+      const float y = float(double(row) * double(rowStep));
+      for (int64_t column = 0; column < columns; ++column) {
+        const float x = float(double(column) * double(s));
+        const int64_t qx = int64_t(65536.0 * double(x)), qy = int64_t(65536.0 * double(y));
+        uint32_t d[15];
+        for (int k = 1; k <= 14; ++k) d[k] = random.Next();
+        if (!CellVisible(x, y, qx, qy, textured)) continue;
 
-      double bx = double(R::Hi(d[1]) - R::Hi(d[2])) * dr + (double(float(qx)) - p.mCenterX) * (1.0 - dr) / hw;
-      double by = double(R::Hi(d[3]) - R::Hi(d[4])) * dr + (double(float(qy)) - p.mCenterY) * (1.0 - dr) / hw;
-      double bz = double(R::Hi(d[5]) - R::Hi(d[6]));
-      const int32_t spread = (int32_t(d[13] >> 16) - int32_t(d[14] >> 16)) & 0x7FFF;
-      const float f = float(spread) * sr / 32768.0f + (1.001f - sr);
-      const double L = std::sqrt(bx * bx + by * by + bz * bz) / double(f);
-      if (L != 0.0) {
-        bx /= L;
-        by /= L;
-        bz /= L;
+        double bx = double(R::Hi(d[1]) - R::Hi(d[2])) * dr + (double(float(qx)) - p.mCenterX) * (1.0 - dr) / hw;
+        double by = double(R::Hi(d[3]) - R::Hi(d[4])) * dr + (double(float(qy)) - p.mCenterY) * (1.0 - dr) / hw;
+        double bz = double(R::Hi(d[5]) - R::Hi(d[6]));
+        const int32_t spread = (int32_t(d[13] >> 16) - int32_t(d[14] >> 16)) & 0x7FFF;
+        const float f = float(spread) * sr / 32768.0f + (1.001f - sr);
+        const double L = std::sqrt(bx * bx + by * by + bz * bz) / double(f);
+        if (L != 0.0) {
+          bx /= L;
+          by /= L;
+          bz /= L;
+        }
+        const double z = -double(v) * bz;
+        if (double(W) - z <= 1.0) continue;
+        const double perspective = double(W) / (double(W) - z);
+        const double size = double(g) * perspective;
+        if (!(size > 0.0)) continue;
+        const double reach = std::min(size, 320.0);
+        const double X = ((double(v) * bx + x) - hw) * perspective + hw;
+        const double Y = ((double(v) * by + y) - hh + F) * perspective + hh;
+        if (!(X >= -reach && X <= double(W) + reach && Y >= -reach && Y <= double(H) + reach)) continue;
+
+        PollyPiece piece;
+        piece.x = X;
+        piece.y = Y;
+        piece.z = z;
+        piece.rotX = float(R::Hi(d[7]) - R::Hi(d[8])) * A;
+        piece.rotY = float(R::Hi(d[9]) - R::Hi(d[10])) * A;
+        piece.rotZ = float(R::Hi(d[11]) - R::Hi(d[12])) * A;
+        piece.homeX = float(double(qx) / 65536.0);
+        piece.homeY = float(double(qy) / 65536.0);
+        piece.flip = TruncateToInt32(double(x / g + y / (2.0f * g))) & 1;
+        out.push_back(piece);
       }
-      const double z = -double(v) * bz;
-      if (double(W) - z <= 1.0) continue;
-      const double perspective = double(W) / (double(W) - z);
-      const double size = double(g) * perspective;
-      if (!(size > 0.0)) continue;
-      const double reach = std::min(size, 320.0);
-      const double X = ((double(v) * bx + x) - hw) * perspective + hw;
-      const double Y = ((double(v) * by + y) - hh + F) * perspective + hh;
-      if (!(X >= -reach && X <= double(W) + reach && Y >= -reach && Y <= double(H) + reach)) continue;
-
-      PollyPiece piece;
-      piece.x = X;
-      piece.y = Y;
-      piece.z = z;
-      piece.rotX = float(R::Hi(d[7]) - R::Hi(d[8])) * A;
-      piece.rotY = float(R::Hi(d[9]) - R::Hi(d[10])) * A;
-      piece.rotZ = float(R::Hi(d[11]) - R::Hi(d[12])) * A;
-      piece.homeX = float(double(qx) / 65536.0);
-      piece.homeY = float(double(qy) / 65536.0);
-      piece.flip = TruncateToInt32(double(x / g + y / (2.0f * g))) & 1;
-      p.mPieces.push_back(piece);
     }
+  };
+
+  // Groups of rows scanned on the job queue, each from the generator's state at its first
+  // cell (14 draws a cell before it), then joined in row order: the list of one scan.
+  const int processors = int(std::min<unsigned long>(BankQueue::CountProcessors(), RowJobs::kMaxGroups));
+  const std::vector<RowJobs::RowGroup> groups = RowJobs::SplitRows(long(rows), processors, 1);
+  std::vector<std::vector<PollyPiece>> found(groups.size());
+  const uint32_t seed = uint32_t(p.mSeed) + 1024u;
+  RowJobs::RunGroups(GetHost(), int(groups.size()), [&](int group) {
+    const RowJobs::RowGroup& rowsOf = groups[size_t(group)];
+    PollyRandom random{seed};
+    random.Skip(uint64_t(rowsOf.first) * uint64_t(columns) * 14u);
+    std::vector<PollyPiece>& out = found[size_t(group)];
+    out.reserve(size_t(std::min<int64_t>((rowsOf.end - rowsOf.first) * columns, int64_t(1) << 16)));
+    scan(rowsOf.first, rowsOf.end, random, out);
+  });
+  size_t total = 0;
+  for (const std::vector<PollyPiece>& list : found) total += list.size();
+  p.mPieces.reserve(total);
+  for (std::vector<PollyPiece>& list : found) {
+    p.mPieces.insert(p.mPieces.end(), list.begin(), list.end());
+    std::vector<PollyPiece>().swap(list);
   }
   p.mPieceCount = int64_t(p.mPieces.size());
   return cells;
@@ -175,8 +201,7 @@ void PixelPollyRenderer::Render() {
   PixelPollyParams& p = mParams;
   if (p.mPieceCount <= 0) return;
   if (p.mDepthSort)
-    std::stable_sort(p.mPieces.begin(), p.mPieces.end(),
-                     [](const PollyPiece& a, const PollyPiece& b) { return a.z < b.z; });
+    SortByDepth(p.mPieces);
   Host* host = GetHost();
   GenericXYProcess process(host, &mSource, &mDestination, false, p.mGroups);
   PixelPollyPass pass(host, mSource, mDestination, p, process.GetGroupCount());

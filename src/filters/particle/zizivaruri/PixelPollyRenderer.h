@@ -27,6 +27,20 @@ struct PollyRandom {
   }
   // A draw's 15-bit value.
   static int32_t Hi(uint32_t r) { return int32_t((r >> 16) & 0x7FFF); }
+  // The state after `draws` more draws, without making them.
+  void Skip(uint64_t draws) {
+    // The step is x → a x + c; squaring the step doubles the draws it makes.
+    uint32_t a = 1103515245u, c = 12345u, totalA = 1u, totalC = 0u;
+    for (; draws != 0; draws >>= 1) {
+      if (draws & 1u) {
+        totalA *= a;
+        totalC = totalC * a + c;
+      }
+      c = c * (a + 1u);
+      a *= a;
+    }
+    state = state * totalA + totalC;
+  }
 };
 
 class PixelPollyRenderer : public BaseRenderer {
