@@ -151,6 +151,9 @@
 #include "filters/particle/diroviver/StarBurstFilter.h"
 #include "filters/time/timeblendfilter/TimeBlendFilter.h"
 #include "filters/time/timeblendfx/TimeBlendFXFilter.h"
+#include "filters/transition/tonerdissolve/TonerDissolveFilter.h"
+#include "filters/transition/spiralblurdissolve/SpiralBlurDissolveFilter.h"
+#include "shell/registry/AERegistry.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -301,6 +304,8 @@ const int32_t kFilters[] = {
     TimeBlendFXFilterNS::kFilterID,
     RainWipeFilterNS::kFilterID,
     TwisterFilterNS::kFilterID,
+    TonerDissolveFilterNS::kFilterID,
+    SpiralBlurDissolveFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -423,6 +428,9 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZavoZoderFX = TimeBlendFXFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRainWipe = RainWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTwister = TwisterFilterNS::sParamArray();
+[[maybe_unused]] const auto kLinkedTonerDissolve = &TAEFilterRegistrar<TonerDissolveFilterNS::TonerDissolveFilter>::CreateFilter;
+[[maybe_unused]] const auto kLinkedSpiralBlurDissolve =
+    &TAEFilterRegistrar<SpiralBlurDissolveFilterNS::SpiralBlurDissolveFilter>::CreateFilter;
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
