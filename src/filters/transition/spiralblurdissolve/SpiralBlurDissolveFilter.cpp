@@ -137,6 +137,9 @@ bool SpiralBlurDissolveFilter::RenderFilter(const FilterStep& step) {
                                    filtereddissolve::GuardedStrength(step.pathProgress));
   SetParam(kCenterAID, centre.x);
   SetParam(kCenterAID + 1, centre.y);
+  // The blur reads these from the key frame, where a damaged project may hold anything.
+  SetParam(kFalloffID, SettledParam(kFalloffID, 0, 100, 50));
+  SetParam(SpiralBlurNS::kGainID, SettledParam(SpiralBlurNS::kGainID, 1, 200, 1));
   RunSpiralBlur(keyFrame, work, output);
 
   ApplyModeAndMixBack(input, output, s, MixWithOriginal());
