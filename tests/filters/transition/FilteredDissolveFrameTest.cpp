@@ -279,6 +279,87 @@ TEST_F(FilteredDissolveFrame, TheFramesAnswers) {
   EXPECT_EQ(f->MapControlID(53), 0);
 }
 
+// The cross-fade against its arithmetic in double precision, the recorder's step leaving its
+// images as they are: opaque S and R, or S alone.
+TEST_F(FilteredDissolveFrame, TheCrossFadeAgainstItsArithmetic) {
+  const double tolerance = BuildTraits::kIsInteger ? 1.0 / dissolvetest::kWhite + 1e-9 : 1e-5;
+  const Picture source = Uniform(kSourcePix), reveal = Uniform(kRevealPix);
+  const double sR = dissolvetest::R(kSourcePix), rR = dissolvetest::R(kRevealPix);
+  struct Case {
+    int mode;
+    double pct, delay;
+    int applyMode;
+    double mix;
+    bool withReveal;
+    double sourceShare;  // with the reveal: the colour's share of S; without: the alpha
+  };
+  const Case cases[] = {
+      // "Off", "Normal": half and half over R, S at half alpha alone; the delay changes nothing.
+      {kOffMode, 50, 0, 0, 100, true, 0.5},
+      {kOffMode, 50, 0, 0, 100, false, 0.5},
+      {kOffMode, 50, -100, 0, 100, false, 0.5},
+      {kOffMode, 30, 100, 0, 100, false, 0.7},
+      // A delay of -100 in "Source and Reveal": the dissolve runs only from 0.4999 to 0.5001
+      // (the host keeps the percentage in 16.16, so just outside that window).
+      {kSourceAndReveal, 49.98, -100, 0, 100, true, 1},
+      {kSourceAndReveal, 50.02, -100, 0, 100, true, 0},
+      {kSourceAndReveal, 49.98, -100, 0, 100, false, 1},
+      {kSourceAndReveal, 50.02, -100, 0, 100, false, 0},
+      // "Hard Light" at mix 100 keeps S opaque to the middle, half at 0.75, gone at the end.
+      {kOffMode, 30, 0, 16, 100, false, 1},
+      {kOffMode, 50, 0, 16, 100, false, 1},
+      {kOffMode, 75, 0, 16, 100, false, 0.5},
+      {kOffMode, 99, 0, 16, 100, false, 0.02},
+      // At mix 50 halfway between: at 0.25, 0.75 + 0.5 (1 - 0.75).
+      {kOffMode, 25, 0, 16, 50, false, 0.875},
+      // "Normal" ignores the mix and the boost.
+      {kOffMode, 25, 0, 0, 0, false, 0.75},
+      {kOffMode, 25, 0, 0, 100, false, 0.75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.pct << " delay " << c.delay << " apply "
+                                    << c.applyMode << " mix " << c.mix << (c.withReveal ? " with R" : ""));
+    const dissolvetest::Rendered r =
+        dissolvetest::RenderTransition(457, source, c.withReveal ? &reveal : nullptr, [&](HostedFilter& h) {
+          dissolvetest::PctDone(h, c.pct);
+          h.SetPopup(kFilterImageID, c.mode);
+          h.SetSlider(kFilterDelayID, c.delay);
+          h.SetPopup(kDissolveApplyModeID, c.applyMode);
+          h.SetSlider(kDissolveApplyMixID, c.mix);
+        });
+    ASSERT_EQ(r.err, 0);
+    const Pix& p = r.pixels[0];
+    if (c.withReveal) {
+      EXPECT_NEAR(dissolvetest::A(p), 1.0, tolerance);
+      EXPECT_NEAR(dissolvetest::R(p), c.sourceShare * sR + (1 - c.sourceShare) * rR, 2 * tolerance);
+    } else {
+      EXPECT_NEAR(dissolvetest::A(p), c.sourceShare, tolerance);
+      if (c.sourceShare > 0) EXPECT_EQ(p.red, kSourcePix.red);
+    }
+  }
+}
+
+// The reveal's apply mix ramps in over t_d from 0.05 to 0.5: "Multiply" of R onto opaque S
+// darkens by the ramp's share of the mix, none at 0.05, half at 0.275.
+TEST_F(FilteredDissolveFrame, TheRevealsApplyMixRamps) {
+  const double tolerance = BuildTraits::kIsInteger ? 1.01 / dissolvetest::kWhite : 1e-5;
+  const Picture source = Uniform(kSourcePix), reveal = Uniform(kRevealPix);
+  const double s = dissolvetest::G(kSourcePix), rv = dissolvetest::G(kRevealPix);
+  for (double pct : {5.0, 27.5, 50.0}) {
+    const dissolvetest::Rendered r = dissolvetest::RenderTransition(457, source, &reveal, [&](HostedFilter& h) {
+      dissolvetest::PctDone(h, pct);
+      h.SetPopup(kFilterImageID, kOffMode);
+      h.SetPopup(kDissolveApplyModeID, 3);  // "Multiply"
+    });
+    const double t = pct / 100;
+    const double ramp = t <= 0.05 ? 0 : std::min((t - 0.05) / 0.45, 1.0);
+    double weight = ramp * 256;
+    if (BuildTraits::kIsInteger) weight = std::trunc(weight);
+    // S stays opaque up to the middle, so the blend is S times R by the weight.
+    EXPECT_NEAR(dissolvetest::G(r.pixels[0]), s + weight / 256 * (s * rv - s), tolerance) << pct;
+  }
+}
+
 // Guarded strengths: what is not a finite number counts as 0.
 TEST(FilteredDissolveGuard, StrengthsThatAreNotFiniteCountAsZero) {
   const float inf = std::numeric_limits<float>::infinity();
