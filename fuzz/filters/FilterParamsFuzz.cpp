@@ -428,9 +428,16 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedZavoZoderFX = TimeBlendFXFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedRainWipe = RainWipeFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedTwister = TwisterFilterNS::sParamArray();
-[[maybe_unused]] const auto kLinkedTonerDissolve = &TAEFilterRegistrar<TonerDissolveFilterNS::TonerDissolveFilter>::CreateFilter;
-[[maybe_unused]] const auto kLinkedSpiralBlurDissolve =
-    &TAEFilterRegistrar<SpiralBlurDissolveFilterNS::SpiralBlurDissolveFilter>::CreateFilter;
+// (Their tables live apart from their classes: registering links the classes.)
+[[maybe_unused]] const bool kLinkedTonerDissolve =
+    (AERegistry::RegisterFilter(TonerDissolveFilterNS::kFilterID,
+                                &TAEFilterRegistrar<TonerDissolveFilterNS::TonerDissolveFilter>::CreateFilter, nullptr),
+     true);
+[[maybe_unused]] const bool kLinkedSpiralBlurDissolve =
+    (AERegistry::RegisterFilter(SpiralBlurDissolveFilterNS::kFilterID,
+                                &TAEFilterRegistrar<SpiralBlurDissolveFilterNS::SpiralBlurDissolveFilter>::CreateFilter,
+                                nullptr),
+     true);
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.
