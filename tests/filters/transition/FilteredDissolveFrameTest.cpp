@@ -360,6 +360,35 @@ TEST_F(FilteredDissolveFrame, TheRevealsApplyMixRamps) {
   }
 }
 
+// The "Percent Done" widget in the middle, overlay red, only with "Show Overlay Controls" on and
+// "Animation" at "Pct. Done"; the members add none of their own.
+TEST_F(FilteredDissolveFrame, ThePercentDoneWidget) {
+  for (int32_t id : {457, 458}) {
+    AERegistry::UnregisterFilter(id);
+    if (auto saved = mSaved.find(id); saved != mSaved.end())
+      AERegistry::RegisterFilter(id, saved->second.create, saved->second.callbacks);
+    HostedFilter hosted{uint32_t(id)};
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    struct Case {
+      bool show;
+      int animation;
+      size_t widgets;
+    };
+    for (const Case c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
+      hosted.SetCheckbox(0x84002E, c.show);
+      hosted.SetPopup(kAnimationID, c.animation);
+      const std::vector<colortest::RecordingContainer::Call> calls = colortest::RegisteredWidgets(hosted);
+      ASSERT_EQ(calls.size(), c.widgets) << id << " " << c.show << " " << c.animation;
+      if (c.widgets == 0) continue;
+      EXPECT_EQ(calls[0].param, int(kPercentDoneID));
+      EXPECT_TRUE(colortest::Same32(calls[0].colour, Pix32{{255, 230, 32, 32}}));
+      EXPECT_EQ(calls[0].angle, 0.0f);
+      EXPECT_EQ(calls[0].centre, -1);
+    }
+    hosted.Finish();
+  }
+}
+
 // Guarded strengths: what is not a finite number counts as 0.
 TEST(FilteredDissolveGuard, StrengthsThatAreNotFiniteCountAsZero) {
   const float inf = std::numeric_limits<float>::infinity();
