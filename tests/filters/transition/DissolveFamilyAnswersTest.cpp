@@ -143,7 +143,14 @@ TEST_F(DissolveFamily, EveryFiltersConstantAnswers) {
       EXPECT_EQ(ez[row.ez.size()], -1);
     }
     // "Drop Shadow On" has no control and reads off: no drop shadow is ever drawn.
-    for (short c = 0; c < row.params; ++c) EXPECT_NE(uint32_t(f->MapControlID(c)), 0x8E00ADu) << c;
+    // Nor has a "Compare" control (0x9B0001 to 0x9B0007) any but Difference Blend's table.
+    bool compareRow = false;
+    for (short c = 0; c < row.params; ++c) {
+      const uint32_t id = uint32_t(f->MapControlID(c));
+      EXPECT_NE(id, 0x8E00ADu) << c;
+      compareRow = compareRow || (id >= 0x9B0001u && id <= 0x9B0007u);
+    }
+    EXPECT_EQ(compareRow, row.id == 323);
     EXPECT_EQ(f->MapControlID(short(row.params)), 0);
     const auto map = GetCurrentParamInfoPtr(unsigned(row.id));
     if (map != nullptr && map->Find(0x8E00AD).has_value()) EXPECT_EQ(map->Find(0x8E00AD)->mDefaultValue.Bits(), 0u);

@@ -216,6 +216,19 @@ TEST_F(FilteredDissolveFrame, TheEndsTakeNoStepAndTheDelayShapesTheFilterProgres
     EXPECT_TRUE(Calls().empty()) << pct;
     for (const Pix& p : r.pixels) ASSERT_TRUE(colortest::Same(p, pct == 0 ? kSourcePix : kRevealPix));
   }
+  // In the chooser's "View Chosen Pixels" the ends render too.
+  for (double pct : {0.0, 100.0}) {
+    Calls().clear();
+    const Picture source = Uniform(kSourcePix), reveal = Uniform(kRevealPix);
+    ASSERT_EQ(dissolvetest::RenderTransition(457, source, &reveal,
+                                             [pct](HostedFilter& h) {
+                                               dissolvetest::PctDone(h, pct);
+                                               h.SetPopup(0x610021, 2);
+                                             })
+                  .err,
+              0);
+    EXPECT_FALSE(Calls().empty()) << pct;
+  }
   // +50 in "Source and Reveal": t_f = (m - 0.24995) / 0.5001.
   struct Case {
     double pct, tf;

@@ -4,6 +4,7 @@
 // against the spiral blur run directly with those values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -223,6 +224,15 @@ TEST_F(SpiralBlurDissolve, TheFrameIsTheSpiralBlurRunDirectly) {
   ExpectCall(Calls()[0], 20, 144, 0.54, 0.46);
   EXPECT_TRUE(transitiontest::SamePixels(r.pixels, Reference().pixels));
   EXPECT_FALSE(transitiontest::SamePixels(r.pixels, Source().pixels));
+  // The mix back is the user's mix alone, not scaled by the strength: half and half at 50.
+  Reference() = {true, {}};
+  const dissolvetest::Rendered half = Render(step(50), false);
+  const Picture source = Source();
+  double worst = 0;
+  for (size_t i = 0; i < half.pixels.size(); ++i)
+    worst = std::max(worst, std::fabs(dissolvetest::G(half.pixels[i]) -
+                                      0.5 * (dissolvetest::G(Reference().pixels[i]) + dissolvetest::G(source.pixels[i]))));
+  EXPECT_LE(worst * 255, BuildTraits::kIsInteger ? 1.01 : 1e-3);
   Reference() = {};
   EXPECT_TRUE(transitiontest::SamePixels(Render(step(100), false).pixels, Source().pixels));
 }
