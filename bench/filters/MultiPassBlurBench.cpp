@@ -30,10 +30,13 @@
 #include "support/Ratio.h"
 #include "support/UhdRgbaImage.h"
 #include "support/OpenCvView.h"
+#include "WarpPerTapReference.h"
 
 namespace {
 
 using krvbench::AsMat;
+using krvbench::TurnAndScale;
+using krvbench::WarpPerTap;
 
 constexpr int kW = 3840, kH = 2160;
 constexpr int kThreads = 16;
@@ -42,43 +45,6 @@ PixWorld RandomImage() {
   PixWorld image(kW, kH);
   krvbench::FillRandomImage(image);
   return image;
-}
-
-// The destination-to-source map of one tap: 2 x 3, for cv::WARP_INVERSE_MAP.
-using TapMap = std::function<cv::Mat(int n, int i, const std::array<double, 2>& steps)>;
-
-// The plan's passes, each tap warped from the image before and added with its weight 1/n.
-struct WarpPerTap {
-  WarpPerTap(blurfamily::SamplePlan p, std::array<double, 2> e, TapMap m) : plan(p), extents(e), map(std::move(m)) {}
-
-  blurfamily::SamplePlan plan;
-  std::array<double, 2> extents;
-  TapMap map;
-  cv::Mat a, b, tap;
-
-  void Run(const cv::Mat& source) {
-    source.copyTo(a);
-    b.create(source.size(), source.type());
-    std::array<double, 2> steps = extents;
-    for (size_t kind = 0; kind < blurfamily::kPassKinds.size(); ++kind) {
-      const int n = blurfamily::kPassKinds[kind];
-      for (int pass = 0; pass < plan.passes[kind]; ++pass) {
-        for (double& s : steps) s /= n;
-        b.setTo(cv::Scalar::all(0));
-        for (int i = 0; i < n; ++i) {
-          cv::warpAffine(a, tap, map(n, i, steps), a.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-          cv::scaleAdd(tap, 1.0 / n, b, b);
-        }
-        cv::swap(a, b);
-      }
-    }
-  }
-};
-
-// Turn by beta and scale by k about the centre (cx, cy), as the spiral taps do.
-cv::Mat TurnAndScale(double beta, double k, double cx, double cy) {
-  const double c = k * std::cos(beta), s = k * std::sin(beta);
-  return (cv::Mat_<double>(2, 3) << c, s, cx - c * cx - s * cy, -s, c, cy + s * cx - c * cy);
 }
 
 // Times a filter's whole render against the reference on the same image.

@@ -156,6 +156,9 @@
 #include "filters/transition/glowdissolve/GlowDissolveFilter.h"
 #include "filters/transition/waterwavesdissolve/WaterWavesDissolveFilter.h"
 #include "filters/transition/vectorblurdissolve/VectorBlurDissolveFilter.h"
+#include "filters/transition/tonerdissolve/TonerDissolveFilter.h"
+#include "filters/transition/spiralblurdissolve/SpiralBlurDissolveFilter.h"
+#include "shell/registry/AERegistry.h"
 #include "fuzz/support/HostFuzzSupport.h"
 #include "resample/ResamplingServices.h"
 #include "shell/entry/Dispatch.h"
@@ -311,6 +314,8 @@ const int32_t kFilters[] = {
     GlowDissolveFilterNS::kFilterID,
     WaterWavesDissolveFilterNS::kFilterID,
     VectorBlurDissolveFilterNS::kFilterID,
+    TonerDissolveFilterNS::kFilterID,
+    SpiralBlurDissolveFilterNS::kFilterID,
 };
 [[maybe_unused]] const auto kLinked = ChannelBlurFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedBlur = KRVBlurFilterNS::sParamArray();
@@ -438,6 +443,16 @@ const int32_t kFilters[] = {
 [[maybe_unused]] const auto kLinkedGlowDissolve = GlowDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedWaterWavesDissolve = WaterWavesDissolveFilterNS::sParamArray();
 [[maybe_unused]] const auto kLinkedVectorBlurDissolve = VectorBlurDissolveFilterNS::sParamArray();
+// (Their tables live apart from their classes: registering links the classes.)
+[[maybe_unused]] const bool kLinkedTonerDissolve =
+    (AERegistry::RegisterFilter(TonerDissolveFilterNS::kFilterID,
+                                &TAEFilterRegistrar<TonerDissolveFilterNS::TonerDissolveFilter>::CreateFilter, nullptr),
+     true);
+[[maybe_unused]] const bool kLinkedSpiralBlurDissolve =
+    (AERegistry::RegisterFilter(SpiralBlurDissolveFilterNS::kFilterID,
+                                &TAEFilterRegistrar<SpiralBlurDissolveFilterNS::SpiralBlurDissolveFilter>::CreateFilter,
+                                nullptr),
+     true);
 
 constexpr int32_t kSize = 16;
 // The mask-path group of the filters that paint strokes along the layer's masks.

@@ -216,6 +216,19 @@ TEST_F(FilteredDissolveFrame, TheEndsTakeNoStepAndTheDelayShapesTheFilterProgres
     EXPECT_TRUE(Calls().empty()) << pct;
     for (const Pix& p : r.pixels) ASSERT_TRUE(colortest::Same(p, pct == 0 ? kSourcePix : kRevealPix));
   }
+  // In the chooser's "View Chosen Pixels" the ends render too.
+  for (double pct : {0.0, 100.0}) {
+    Calls().clear();
+    const Picture source = Uniform(kSourcePix), reveal = Uniform(kRevealPix);
+    ASSERT_EQ(dissolvetest::RenderTransition(457, source, &reveal,
+                                             [pct](HostedFilter& h) {
+                                               dissolvetest::PctDone(h, pct);
+                                               h.SetPopup(0x610021, 2);
+                                             })
+                  .err,
+              0);
+    EXPECT_FALSE(Calls().empty()) << pct;
+  }
   // +50 in "Source and Reveal": t_f = (m - 0.24995) / 0.5001.
   struct Case {
     double pct, tf;
@@ -277,6 +290,116 @@ TEST_F(FilteredDissolveFrame, TheFramesAnswers) {
   EXPECT_FALSE(f->HasMotionTracker());
   for (unsigned tracker = 0; tracker < 4; ++tracker) EXPECT_EQ(f->GetMTApplyParam(tracker), 0) << tracker;
   EXPECT_EQ(f->MapControlID(53), 0);
+}
+
+// The cross-fade against its arithmetic in double precision, the recorder's step leaving its
+// images as they are: opaque S and R, or S alone.
+TEST_F(FilteredDissolveFrame, TheCrossFadeAgainstItsArithmetic) {
+  const double tolerance = BuildTraits::kIsInteger ? 1.0 / dissolvetest::kWhite + 1e-9 : 1e-5;
+  const Picture source = Uniform(kSourcePix), reveal = Uniform(kRevealPix);
+  const double sR = dissolvetest::R(kSourcePix), rR = dissolvetest::R(kRevealPix);
+  struct Case {
+    int mode;
+    double pct, delay;
+    int applyMode;
+    double mix;
+    bool withReveal;
+    double sourceShare;  // with the reveal: the colour's share of S; without: the alpha
+  };
+  const Case cases[] = {
+      // "Off", "Normal": half and half over R, S at half alpha alone; the delay changes nothing.
+      {kOffMode, 50, 0, 0, 100, true, 0.5},
+      {kOffMode, 50, 0, 0, 100, false, 0.5},
+      {kOffMode, 50, -100, 0, 100, false, 0.5},
+      {kOffMode, 30, 100, 0, 100, false, 0.7},
+      // A delay of -100 in "Source and Reveal": the dissolve runs only from 0.4999 to 0.5001
+      // (the host keeps the percentage in 16.16, so just outside that window).
+      {kSourceAndReveal, 49.98, -100, 0, 100, true, 1},
+      {kSourceAndReveal, 50.02, -100, 0, 100, true, 0},
+      {kSourceAndReveal, 49.98, -100, 0, 100, false, 1},
+      {kSourceAndReveal, 50.02, -100, 0, 100, false, 0},
+      // "Hard Light" at mix 100 keeps S opaque to the middle, half at 0.75, gone at the end.
+      {kOffMode, 30, 0, 16, 100, false, 1},
+      {kOffMode, 50, 0, 16, 100, false, 1},
+      {kOffMode, 75, 0, 16, 100, false, 0.5},
+      {kOffMode, 99, 0, 16, 100, false, 0.02},
+      // At mix 50 halfway between: at 0.25, 0.75 + 0.5 (1 - 0.75).
+      {kOffMode, 25, 0, 16, 50, false, 0.875},
+      // "Normal" ignores the mix and the boost.
+      {kOffMode, 25, 0, 0, 0, false, 0.75},
+      {kOffMode, 25, 0, 0, 100, false, 0.75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.pct << " delay " << c.delay << " apply "
+                                    << c.applyMode << " mix " << c.mix << (c.withReveal ? " with R" : ""));
+    const dissolvetest::Rendered r =
+        dissolvetest::RenderTransition(457, source, c.withReveal ? &reveal : nullptr, [&](HostedFilter& h) {
+          dissolvetest::PctDone(h, c.pct);
+          h.SetPopup(kFilterImageID, c.mode);
+          h.SetSlider(kFilterDelayID, c.delay);
+          h.SetPopup(kDissolveApplyModeID, c.applyMode);
+          h.SetSlider(kDissolveApplyMixID, c.mix);
+        });
+    ASSERT_EQ(r.err, 0);
+    const Pix& p = r.pixels[0];
+    if (c.withReveal) {
+      EXPECT_NEAR(dissolvetest::A(p), 1.0, tolerance);
+      EXPECT_NEAR(dissolvetest::R(p), c.sourceShare * sR + (1 - c.sourceShare) * rR, 2 * tolerance);
+    } else {
+      EXPECT_NEAR(dissolvetest::A(p), c.sourceShare, tolerance);
+      if (c.sourceShare > 0) EXPECT_EQ(p.red, kSourcePix.red);
+    }
+  }
+}
+
+// The reveal's apply mix ramps in over t_d from 0.05 to 0.5: "Multiply" of R onto opaque S
+// darkens by the ramp's share of the mix, none at 0.05, half at 0.275.
+TEST_F(FilteredDissolveFrame, TheRevealsApplyMixRamps) {
+  const double tolerance = BuildTraits::kIsInteger ? 1.01 / dissolvetest::kWhite : 1e-5;
+  const Picture source = Uniform(kSourcePix), reveal = Uniform(kRevealPix);
+  const double s = dissolvetest::G(kSourcePix), rv = dissolvetest::G(kRevealPix);
+  for (double pct : {5.0, 27.5, 50.0}) {
+    const dissolvetest::Rendered r = dissolvetest::RenderTransition(457, source, &reveal, [&](HostedFilter& h) {
+      dissolvetest::PctDone(h, pct);
+      h.SetPopup(kFilterImageID, kOffMode);
+      h.SetPopup(kDissolveApplyModeID, 3);  // "Multiply"
+    });
+    const double t = pct / 100;
+    const double ramp = t <= 0.05 ? 0 : std::min((t - 0.05) / 0.45, 1.0);
+    double weight = ramp * 256;
+    if (BuildTraits::kIsInteger) weight = std::trunc(weight);
+    // S stays opaque up to the middle, so the blend is S times R by the weight.
+    EXPECT_NEAR(dissolvetest::G(r.pixels[0]), s + weight / 256 * (s * rv - s), tolerance) << pct;
+  }
+}
+
+// The "Percent Done" widget in the middle, overlay red, only with "Show Overlay Controls" on and
+// "Animation" at "Pct. Done"; the members add none of their own.
+TEST_F(FilteredDissolveFrame, ThePercentDoneWidget) {
+  for (int32_t id : {457, 458}) {
+    AERegistry::UnregisterFilter(id);
+    if (auto saved = mSaved.find(id); saved != mSaved.end())
+      AERegistry::RegisterFilter(id, saved->second.create, saved->second.callbacks);
+    HostedFilter hosted{uint32_t(id)};
+    ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+    struct Case {
+      bool show;
+      int animation;
+      size_t widgets;
+    };
+    for (const Case c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 1, 0}}) {
+      hosted.SetCheckbox(0x84002E, c.show);
+      hosted.SetPopup(kAnimationID, c.animation);
+      const std::vector<colortest::RecordingContainer::Call> calls = colortest::RegisteredWidgets(hosted);
+      ASSERT_EQ(calls.size(), c.widgets) << id << " " << c.show << " " << c.animation;
+      if (c.widgets == 0) continue;
+      EXPECT_EQ(calls[0].param, int(kPercentDoneID));
+      EXPECT_TRUE(colortest::Same32(calls[0].colour, Pix32{{255, 230, 32, 32}}));
+      EXPECT_EQ(calls[0].angle, 0.0f);
+      EXPECT_EQ(calls[0].centre, -1);
+    }
+    hosted.Finish();
+  }
 }
 
 // Guarded strengths: what is not a finite number counts as 0.
