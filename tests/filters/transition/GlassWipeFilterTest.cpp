@@ -265,6 +265,31 @@ TEST_F(GlassWipe, StopsAnswer517) {
   for (int64_t n = 2; n <= 3; ++n) EXPECT_EQ(RenderWith(wipe, n).err, PF_Interrupt_CANCEL) << n;
 }
 
+// Worlds that cannot be had end the render with out of memory or fall back to the layer; the
+// layers checked out are given back on every path (Finish checks the host's balance).
+TEST_F(GlassWipe, FailedAllocationsReleaseTheLayers) {
+  bool failed = false;
+  for (int successes = 0; successes < 8; ++successes) {
+    for (double percent : {50.0, 100.0}) {
+      HostedFilter hosted(kFilterID);
+      hosted.BindSource(Picture());
+      ASSERT_EQ(hosted.dispatcher.Setup(), 0);
+      PctDone(hosted, percent);
+      Bind(hosted, kRevealLayerID, Solid(kW, kH, kRevealColour));
+      Bind(hosted, kGradientLayerID, Solid(kW, kH, PF_PixelFloat{1, 0.7f, 0.7f, 0.7f}));
+      hosted.host.Worlds().FailAllocationAfter(successes);
+      testhost::OwnedWorld out;
+      const PF_Err err = hosted.dispatcher.Render(0, &out);
+      hosted.host.Worlds().FailAllocationAfter(-1);
+      EXPECT_TRUE(err == 0 || err == PF_Err_OUT_OF_MEMORY) << successes << ": " << err;
+      failed |= err == PF_Err_OUT_OF_MEMORY;
+      out.Release();
+      hosted.Finish();
+    }
+  }
+  EXPECT_TRUE(failed);
+}
+
 // Layers of other sizes, tiny layers and damaged values render finite pixels (values beyond
 // what a project stores go to the renderer directly, in its own test).
 TEST_F(GlassWipe, BadInputRendersDefinedImages) {

@@ -89,7 +89,8 @@ void GlassWipeRenderer::Render() {
   if (host != nullptr && host->ProgressReport(0, 0, true)) return;
   GenericXYProcess process(host, &mSource, &mDestination, false, 0);
   GlassWipeTransitionPass pass(host, &mSource, &mDestination, mParams, process.GetGroupCount());
-  process.Process(pass, kModeRows);
+  // By rows, taken in small runs as the jobs come free (RenderBlock).
+  process.Process(pass, kModeRowBlocks);
 }
 
 GlassWipeTransitionPass::GlassWipeTransitionPass(Host* host, const PixWorld* source, const PixWorld* destination,
@@ -106,12 +107,23 @@ GlassWipeTransitionPass::GlassWipeTransitionPass(Host* host, const PixWorld* sou
                                         params.mDownsampleY * params.mFieldAspectY, nullptr);
     mJobs = std::make_unique<BlobRIPJobs>(*mLight, *mShader);
     for (int32_t g = 0; g < std::max(groups, 1); ++g) mJobs->Prepare(g);
+    mJobs->ShareRows(0, int32_t(destination->GetHeight()));
   } catch (const std::bad_alloc&) {
     throw int(4);
   }
 }
 
 GlassWipeTransitionPass::~GlassWipeTransitionPass() = default;
+
+void GlassWipeTransitionPass::RenderBlock(ShortRect&, int32_t group) {
+  int32_t first = 0, end = 0;
+  while (mJobs->ClaimRows(&first, &end)) {
+    // A job answers the host's stop between its runs (on the queue, the flag the waiting
+    // thread raises).
+    if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
+    for (int32_t y = first; y < end; ++y) RenderLine(uint32_t(y), group);
+  }
+}
 
 void GlassWipeTransitionPass::RenderLine(uint32_t line, int32_t group) {
   const int32_t y = int32_t(line);

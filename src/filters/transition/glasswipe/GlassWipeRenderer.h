@@ -74,7 +74,8 @@ class GlassWipeTransitionPass : public BaseGenericXYPass {
   ~GlassWipeTransitionPass() override;
 
   void RenderLine(uint32_t line, int32_t group) override;
-  using BaseGenericXYPass::RenderBlock;
+  // Renders rows claimed from the rows still to do until none are left, whatever the block.
+  void RenderBlock(ShortRect& block, int32_t group) override;
   using BaseGenericXYPass::RenderColumn;
 
  private:

@@ -193,6 +193,12 @@ TwisterPass::TwisterPass(Host* host, const PixWorld* source, const PixWorld* des
       mBackResampler = std::make_unique<AreaResample>(host, *params.mBackLayer, true);
       mBackAccessor = std::make_unique<PixWorldAccessor>(*params.mBackLayer);
     }
+    // Neither layer changes while the pass reads it: the boxes over wholly opaque rows are
+    // summed without weighting each pixel by its alpha (the same pixels, less work).
+    if (params.mHighQuality) {
+      mResampler->KeepRowOpacity();
+      if (mBackResampler != nullptr) mBackResampler->KeepRowOpacity();
+    }
   } catch (const std::bad_alloc&) {
     throw int(4);
   }
@@ -200,14 +206,23 @@ TwisterPass::TwisterPass(Host* host, const PixWorld* source, const PixWorld* des
 
 TwisterPass::~TwisterPass() = default;
 
-void TwisterPass::RenderBlock(ShortRect& block, int32_t) {
-  const TwisterParams& p = mParams;
+void TwisterPass::RenderBlock(ShortRect&, int32_t) {
   if (mDestination == nullptr || mDestination->GetBaseAddress() == nullptr || mSource->GetBaseAddress() == nullptr)
     return;
+  // The rows are handed out in small runs as the jobs come free, so a job on a busy core
+  // holds up no others; a pixel does not depend on which job renders it.
+  const int32_t height = int32_t(mDestination->GetHeight());
+  for (;;) {
+    const int32_t top = mNextRow.fetch_add(kRowsPerClaim, std::memory_order_relaxed);
+    if (top >= height) return;
+    RenderRows(top, std::min(height, top + kRowsPerClaim));
+  }
+}
+
+void TwisterPass::RenderRows(int32_t top, int32_t bottom) {
+  const TwisterParams& p = mParams;
   const int32_t width = int32_t(mDestination->GetWidth());
   const int32_t sourceWidth = int32_t(mSource->GetWidth()), sourceHeight = int32_t(mSource->GetHeight());
-  const int32_t top = std::max<int32_t>(block.top, 0);
-  const int32_t bottom = std::min<int32_t>(block.bottom, int32_t(mDestination->GetHeight()));
   const TwistFrame t = MakeTwistFrame(p, sourceWidth, sourceHeight, p.mBackLayer);
   const float sx = p.mScaleX, sy = p.mScaleY, isx = p.mInverseScaleX, isy = p.mInverseScaleY;
   const float ac = std::fabs(std::cos(p.mTheta)), as = std::fabs(std::sin(p.mTheta));

@@ -5,6 +5,7 @@
 // never shaded.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -77,7 +78,11 @@ class TwisterPass : public BaseGenericXYPass {
   using BaseGenericXYPass::RenderLine;
 
  private:
+  void RenderRows(int32_t top, int32_t bottom);
+
+  static constexpr int32_t kRowsPerClaim = 4;
   const TwisterParams& mParams;
+  std::atomic<int32_t> mNextRow{0};
   std::unique_ptr<AreaResample> mResampler, mBackResampler;
   std::unique_ptr<PixWorldAccessor> mAccessor, mBackAccessor;
 };
