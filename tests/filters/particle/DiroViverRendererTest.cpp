@@ -84,7 +84,7 @@ Rendered Render(const Settings& s, const PixWorld& source, unsigned workers = 0,
   MPSetProcessorsForTesting(0);
   r.pixels = PixelsOf(dest);
   if (params.mDepthBuffer)
-    r.depths.assign(params.mDepthBuffer.get(), params.mDepthBuffer.get() + source.GetWidth() * source.GetHeight());
+    r.depths.assign(params.mDepthBuffer, params.mDepthBuffer + source.GetWidth() * source.GetHeight());
   return r;
 }
 

@@ -4,27 +4,13 @@
 #include <cmath>
 
 #include "draw/raster/WorldSurface.h"
-#include "filters/common/ChooserWeight.h"
-#include "host/Host.h"
+#include "filters/particle/diroviver/StarBurstCells.h"
 #include "image/PixWorld.h"
 #include "platform/math/Saturate.h"
 
 namespace StarBurstFilterNS {
 
 namespace {
-
-constexpr float kOneThird = 21845.333984375f;      // the cycle's start, nearest 65536 / 3
-constexpr float kLayerPlane = 21845.115234375f;    // where the scale is 1
-constexpr float kFadeLength = 4369.06689453125f;   // about 65536 / 15
-constexpr float kCycle = 65536.0f;
-
-struct Generator {
-  uint32_t state;
-  int32_t Next() {
-    state = state * 1103515245u + 12345u;
-    return int32_t((state >> 16) & 0x7FFF);
-  }
-};
 
 // The colour over the pixel, or the pixel over the colour ("under"), straight alpha; the
 // tests against 0 and 1 are exact.
@@ -54,20 +40,6 @@ void Under(UnitPixel& d, const UnitPixel& s) {
   }
   const float k = (1.0f - d.a) * s.a, a = d.a + k;
   d = {a, (d.a * d.r + k * s.r) / a, (d.a * d.g + k * s.g) / a, (d.a * d.b + k * s.b) / a};
-}
-
-// fmod(v, 65536) of a v ≥ 0, exactly: v ÷ 65536 and its floor times 65536 are exact, and so
-// is the difference (at most twice apart), without the library's general loop.
-inline float CycleRemainder(float v) {
-  if (!(v < 1.0e30f)) return std::fmod(v, kCycle);  // infinite or not a number, or beyond the fast way
-  return v - std::floor(v * (1.0f / kCycle)) * kCycle;
-}
-
-// An index held within [0, count − 1] in float before it becomes an integer.
-int64_t ClampedIndex(float v, int64_t count) {
-  if (!(v > 0.0f)) return 0;  // also a NaN
-  const float last = float(count - 1);
-  return v >= last ? count - 1 : int64_t(v);
 }
 
 }  // namespace
@@ -109,59 +81,23 @@ StarBurstPass::~StarBurstPass() = default;
 void StarBurstPass::RenderBlock(ShortRect& block, int32_t) {
   const StarBurstParams& p = *mParams;
   const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
-  const ImageView source = FXDraw::ViewOfWorld(*mSource);
-  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || !source.Holds(PixelTraits<Pix>::kBitsPerPixel) ||
-      !p.mDepthBuffer)
-    return;
-  const int64_t top = std::max<int64_t>(block.top, 0), bottom = std::min<int64_t>(block.bottom, dest.height);
-  for (int64_t i = top; i < bottom; ++i)
-    std::fill_n(p.mDepthBuffer.get() + i * p.mDepthWidth, size_t(p.mDepthWidth), kDepthStart);
-
-  const float W = float(dest.width), H = float(dest.height), G = p.mGridSpacing;
-  if (!std::isfinite(G) || !(G > 0.0f)) return;
-  const float T = G * p.mSize * 0.25f;
-  const float phi = -p.mPhase - p.mTravel + kOneThird;
-  const float xs = 2.0f * p.mXScatter * W / 65536.0f;
-  const float ys = 2.0f * p.mYScatter * W / 65536.0f;
-  const float zs = p.mDepthScatter;
-  const float dsX = p.mDownsampleX;
-  Generator random{uint32_t(p.mSeed) + 1024u};
-  for (float y = G / 2.0f; y < H; y += G) {
-    if (mHost != nullptr && TruncateToInt32(double(y)) % 16 == 0 && mHost->ProgressReport(0, 0, true)) {
-      mStopped = true;
-      return;
-    }
-    const Pix* sourceRow = source.PixelRow<Pix>(long(y));
-    for (float x = G / 2.0f; x < W; x += G) {
-      const int32_t s1 = random.Next(), s2 = random.Next(), s3 = random.Next(), s4 = random.Next();
-      const int32_t s5 = random.Next(), s6 = random.Next();
-      UnitPixel colour = ToUnit(sourceRow[int64_t(x)]);
-      if (colour.a == 0.0f) continue;
-      const float dx = float(s1 - s2), dy = float(s3 - s4), dz = float(s5 - s6);
-      const float f = dz * zs + phi;
-      const float K = f >= 0.0f ? CycleRemainder(f) : kCycle - CycleRemainder(-f);
-      if (K < kFadeLength) colour.a = colour.a * K * 15.0f / 65536.0f;
-      else if (K + kFadeLength > kCycle) colour.a = colour.a * (kCycle - K) * 15.0f / 65536.0f;
-      const float q = 2.0f * (K - kLayerPlane);
-      const float D = kCycle + q;
-      if (D < 1.0f) continue;
-      const float O = kCycle / D;
-      const float r = T * O + dsX * p.mSize;
-      if (r < 0.1f || r > 64.0f) continue;
-      const float px = p.mSourceX + (x + dx * xs - p.mSourceX) * O;
-      const float py = p.mSourceY + (y + dy * ys - p.mSourceY) * O;
-      const float z = q * dsX;
-      // Damaged values that are not numbers pass every test above: not drawn.
-      if (!std::isfinite(r) || !std::isfinite(px) || !std::isfinite(py) || !std::isfinite(z)) continue;
-      if (float(block.left) > px + r || float(block.top) > py + r || px - r >= float(block.right) ||
-          py - r >= float(block.bottom))
-        continue;
-      if (p.mApplyChooser) {
-        const familychooser::ChooserWeightRow weights(p.mChooserMap, int(ClampedIndex(py, dest.height)));
-        colour.a *= weights.At(int(ClampedIndex(px, dest.width)));
-      }
-      SDrawSphereZ(r, px, py, z, colour, block);
-    }
+  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || p.mDepthBuffer == nullptr) return;
+  if (mFillDepth) {
+    const int64_t top = std::max<int64_t>(block.top, 0), bottom = std::min<int64_t>(block.bottom, dest.height);
+    for (int64_t i = top; i < bottom; ++i)
+      std::fill_n(p.mDepthBuffer + i * p.mDepthWidth, size_t(p.mDepthWidth), kDepthStart);
+  }
+  if (mChunk == nullptr) return;
+  const float left = float(block.left), top = float(block.top), right = float(block.right),
+              bottom = float(block.bottom);
+  const CellBox* boxes = mChunk->boxes;
+  const CellSphere* spheres = mChunk->spheres;
+  for (size_t n = 0, count = mChunk->count; n < count; ++n) {
+    const CellBox& b = boxes[n];
+    // Rows first: row blocks part the spheres by rows.
+    if (top > b.bottom || b.top >= bottom || left > b.right || b.left >= right) continue;
+    const CellSphere& s = spheres[n];
+    SDrawSphereZ(s.r, s.x, s.y, s.z, s.colour, block);
   }
 }
 
@@ -170,7 +106,7 @@ void StarBurstPass::SDrawSphereZ(float r, float x, float y, float z, const UnitP
   if (!(r >= 0.1f) || !std::isfinite(r) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
   const StarBurstParams& p = *mParams;
   const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
-  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || !p.mDepthBuffer) return;
+  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || p.mDepthBuffer == nullptr) return;
   const float r2 = r * r;
   const float inner = r - 1.0f;
   const float inner2 = r >= 1.0f ? inner * inner : -(inner * inner);
@@ -189,7 +125,7 @@ void StarBurstPass::SDrawSphereZ(float r, float x, float y, float z, const UnitP
   span(y, reach, top, bottom, i0, i1);
   for (int64_t i = i0; i <= i1; ++i) {
     Pix* row = dest.PixelRow<Pix>(long(i));
-    int32_t* depths = p.mDepthBuffer.get() + i * p.mDepthWidth;
+    int32_t* depths = p.mDepthBuffer + i * p.mDepthWidth;
     const float dy = y - float(i);
     for (int64_t j = j0; j <= j1; ++j) {
       const float dx = x - float(j);

@@ -1,9 +1,8 @@
-// The row-block pass of Diro Viver: every block restarts the generator and walks all cells in
-// row-major order, six draws each, drawing the spheres that reach it through the depth
-// buffer, which it fills and writes only in its own rows.
+// The row-block pass of Diro Viver: every block draws, in cell order, the spheres of the walked
+// cells (StarBurstCells.h) whose boxes meet it, through the depth buffer, which it fills and
+// writes only in its own rows.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "filters/particle/diroviver/StarBurstParams.h"
@@ -11,6 +10,8 @@
 #include "image/render/GenericXYProcess.h"
 
 namespace StarBurstFilterNS {
+
+struct CellChunk;
 
 // A colour on the 0..1 scale (the float build's own; the integer builds' divided by full).
 struct UnitPixel {
@@ -27,16 +28,21 @@ class StarBurstPass : public BaseGenericXYPass {
 
   void RenderBlock(ShortRect& block, int32_t group) override;
 
+  // The walked cells the blocks draw next (none: only the depth fill), and whether the blocks
+  // first fill their rows of the depth buffer (the first run of a frame).
+  void SetCells(const CellChunk* chunk, bool fillDepth) {
+    mChunk = chunk;
+    mFillDepth = fillDepth;
+  }
+
   // One shaded sphere of radius r at (x, y), depth z (1/256 depth units nearer when smaller),
   // composited in front of or behind what the depth buffer holds, clipped to `clip`.
   void SDrawSphereZ(float r, float x, float y, float z, const UnitPixel& colour, const ShortRect& clip) const;
 
-  // True when a block saw the host's stop.
-  bool Stopped() const { return mStopped; }
-
  private:
   const StarBurstParams* mParams;
-  std::atomic<bool> mStopped{false};
+  const CellChunk* mChunk = nullptr;
+  bool mFillDepth = true;
 };
 
 }  // namespace StarBurstFilterNS
