@@ -3,6 +3,7 @@
 // rest from the key frame and owns the depth buffer for the render.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image/render/BaseGenericXYParams.h"
@@ -57,6 +58,8 @@ class StarBurstParams : public BaseGenericXYParams {
   bool mApplyChooser = false;                      // set by the filter
   // Line groups of the pass; 0: the job framework's count (tests choose others).
   int32_t mGroups = 0;
+  // Walked cells held at once; 0: kChunkCells (tests choose fewer).
+  size_t mChunkCells = 0;
 
   // The depth buffer and the walked cells; its block is kept for the next frame.
   TableStorage mStorage;

@@ -59,7 +59,8 @@ StarBurstRenderer::StarBurstRenderer(Host* host, BaseKeyFrame& keyFrame, const P
     mRows = CellSteps(p.mGridSpacing, float(height));
     mColumns = CellSteps(p.mGridSpacing, float(width));
     const size_t columns = std::max<size_t>(mColumns.size(), 1);
-    mChunkRows = std::clamp<size_t>(kChunkCells / columns, 1, std::max<size_t>(mRows.size(), 1));
+    const size_t most = p.mChunkCells != 0 ? p.mChunkCells : kChunkCells;
+    mChunkRows = std::clamp<size_t>(most / columns, 1, std::max<size_t>(mRows.size(), 1));
     const size_t cells = mChunkRows * columns;
     const size_t depthBytes = (size_t(entries) * sizeof(int32_t) + 63) / 64 * 64;
     const size_t bytes = depthBytes + cells * (sizeof(CellBox) + sizeof(CellSphere));
