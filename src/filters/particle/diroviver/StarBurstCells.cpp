@@ -1,5 +1,6 @@
 #include "filters/particle/diroviver/StarBurstCells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,8 @@ bool CellWalk::Walk(size_t first, size_t end, size_t chunkFirst, Host* host, Cel
     const Pix* sourceRow = mSource.PixelRow<Pix>(long(y));
     CellBox* boxes = chunk.boxes + (row - chunkFirst) * columns;
     CellSphere* spheres = chunk.spheres + (row - chunkFirst) * columns;
+    CellBox& extent = chunk.rows[row - chunkFirst];
+    extent = kNoBox;
     for (size_t column = 0; column < columns; ++column) {
       const float x = mColumns[column];
       boxes[column] = kNoBox;
@@ -102,6 +105,8 @@ bool CellWalk::Walk(size_t first, size_t end, size_t chunkFirst, Host* host, Cel
         colour.a *= weights.At(int(ClampedIndex(px, width)));
       }
       boxes[column] = {px - r, py - r, px + r, py + r};
+      extent.top = std::min(extent.top, py - r);
+      extent.bottom = std::max(extent.bottom, py + r);
       spheres[column] = {r, px, py, z, colour};
     }
   }

@@ -34,11 +34,14 @@ struct CellBox {
 // extent (accumulated in float, as the walk does).
 std::vector<float> CellSteps(float G, float extent);
 
-// A run of whole rows of cells: slot (row − first row) × columns + column.
+// A run of whole rows of cells: slot (row − first row) × columns + column, and per row the
+// rows of pixels its spheres cover (the least top and the greatest bottom of its boxes).
 struct CellChunk {
   CellBox* boxes = nullptr;
   CellSphere* spheres = nullptr;
+  CellBox* rows = nullptr;
   size_t count = 0;
+  size_t columns = 0;
 };
 
 class CellWalk {

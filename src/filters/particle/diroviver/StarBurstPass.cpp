@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "draw/raster/WorldSurface.h"
 #include "filters/particle/diroviver/StarBurstCells.h"
@@ -41,6 +42,16 @@ void Under(UnitPixel& d, const UnitPixel& s) {
   const float k = (1.0f - d.a) * s.a, a = d.a + k;
   d = {a, (d.a * d.r + k * s.r) / a, (d.a * d.g + k * s.g) / a, (d.a * d.b + k * s.b) / a};
 }
+
+// The shade's steps: 1 − k ÷ 255 for k = 0 .. 129.
+struct DarkenSteps {
+  float step[130];
+  constexpr DarkenSteps() : step() {
+    for (int k = 0; k < 130; ++k) step[k] = 1.0f - float(k) / 255.0f;
+  }
+  constexpr float operator[](int32_t k) const { return step[k]; }
+};
+constexpr DarkenSteps kDarken;
 
 }  // namespace
 
@@ -88,78 +99,117 @@ void StarBurstPass::RenderBlock(ShortRect& block, int32_t) {
       std::fill_n(p.mDepthBuffer + i * p.mDepthWidth, size_t(p.mDepthWidth), kDepthStart);
   }
   if (mChunk == nullptr) return;
+  const Clip clip = ClipOf(block, dest);
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   const float left = float(block.left), top = float(block.top), right = float(block.right),
               bottom = float(block.bottom);
-  const CellBox* boxes = mChunk->boxes;
-  const CellSphere* spheres = mChunk->spheres;
-  for (size_t n = 0, count = mChunk->count; n < count; ++n) {
-    const CellBox& b = boxes[n];
-    // Rows first: row blocks part the spheres by rows.
-    if (top > b.bottom || b.top >= bottom || left > b.right || b.left >= right) continue;
-    const CellSphere& s = spheres[n];
-    SDrawSphereZ(s.r, s.x, s.y, s.z, s.colour, block);
+  const size_t columns = mChunk->columns;
+  std::vector<Sphere> drawn;
+  drawn.reserve(columns);
+  for (size_t row = 0, rows = columns == 0 ? 0 : mChunk->count / columns; row < rows; ++row) {
+    // A row of cells whose spheres all lie above or below the block is passed whole.
+    const CellBox& extent = mChunk->rows[row];
+    if (top > extent.bottom || extent.top >= bottom) continue;
+    const CellBox* boxes = mChunk->boxes + row * columns;
+    const CellSphere* spheres = mChunk->spheres + row * columns;
+    drawn.clear();
+    int64_t first = clip.bottom, last = clip.top - 1;
+    for (size_t n = 0; n < columns; ++n) {
+      const CellBox& b = boxes[n];
+      if (top > b.bottom || b.top >= bottom || left > b.right || b.left >= right) continue;
+      const CellSphere& c = spheres[n];
+      Sphere s;
+      if (!SetUp(c.r, c.x, c.y, c.z, c.colour, clip, s)) continue;
+      drawn.push_back(s);
+      first = std::min(first, s.i0);
+      last = std::max(last, s.i1);
+    }
+    // Row by row across the row's spheres, in cell order on every pixel: the same as sphere by
+    // sphere, as a pixel depends only on what is drawn on it before; the rows of pixels and of
+    // depths are read front to back.
+    for (int64_t i = first; i <= last; ++i)
+      for (const Sphere& s : drawn)
+        if (s.i0 <= i && i <= s.i1) DrawRow(s, dest, i);
   }
 }
 
-void StarBurstPass::SDrawSphereZ(float r, float x, float y, float z, const UnitPixel& colour,
-                                 const ShortRect& clip) const {
-  if (!(r >= 0.1f) || !std::isfinite(r) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
-  const StarBurstParams& p = *mParams;
-  const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
-  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || p.mDepthBuffer == nullptr) return;
-  const float r2 = r * r;
+StarBurstPass::Clip StarBurstPass::ClipOf(const ShortRect& clip, const ImageView& dest) {
+  return {std::max<int64_t>(clip.left, 0), std::max<int64_t>(clip.top, 0), std::min<int64_t>(clip.right, dest.width),
+          std::min<int64_t>(clip.bottom, dest.height)};
+}
+
+bool StarBurstPass::SetUp(float r, float x, float y, float z, const UnitPixel& colour, const Clip& clip, Sphere& s) {
+  if (!(r >= 0.1f) || !std::isfinite(r) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+  s.r = r;
+  s.x = x;
+  s.y = y;
+  s.z = z;
+  s.colour = colour;
+  s.r2 = r * r;
   const float inner = r - 1.0f;
-  const float inner2 = r >= 1.0f ? inner * inner : -(inner * inner);
-  const float edge = 1.0f / (r2 - inner2);
-  const float shade = 128.0f / r2;
+  s.inner2 = r >= 1.0f ? inner * inner : -(inner * inner);
+  s.edge = 1.0f / (s.r2 - s.inner2);
+  s.shade = 128.0f / s.r2;
   const float reach = std::trunc(r + 1.0f);
   auto span = [](float centre, float reach, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
     first = std::clamp<int64_t>(TruncateToInt32(std::floor(double(centre - reach))), lo, hi - 1);
     last = std::clamp<int64_t>(int64_t(TruncateToInt32(std::floor(double(centre + reach)))) + 1, lo, hi - 1);
   };
-  const int64_t left = std::max<int64_t>(clip.left, 0), right = std::min<int64_t>(clip.right, dest.width);
-  const int64_t top = std::max<int64_t>(clip.top, 0), bottom = std::min<int64_t>(clip.bottom, dest.height);
-  if (left >= right || top >= bottom) return;
-  int64_t j0, j1, i0, i1;
-  span(x, reach, left, right, j0, j1);
-  span(y, reach, top, bottom, i0, i1);
-  for (int64_t i = i0; i <= i1; ++i) {
-    Pix* row = dest.PixelRow<Pix>(long(i));
-    int32_t* depths = p.mDepthBuffer + i * p.mDepthWidth;
-    const float dy = y - float(i);
-    for (int64_t j = j0; j <= j1; ++j) {
-      const float dx = x - float(j);
-      const float d2 = dx * dx + dy * dy;
-      if (d2 >= r2) continue;
-      const float Z = (z - (r2 - d2) / r) * 256.0f;
-      const float delta = float(depths[j]) - Z;
-      UnitPixel s = colour;
-      const float darken = 1.0f - float(TruncateToInt32(double(shade * d2))) / 255.0f;
-      for (float* c : {&s.r, &s.g, &s.b})
-        if (*c > 0.0f) *c *= darken;
-      UnitPixel d = ToUnit(row[j]);
-      const bool rim = d2 > inner2;
-      if (delta >= 0.0f) {
-        if (rim) s.a = (r2 - d2) * s.a * edge;
-        else depths[j] = TruncateToInt32(double(Z));
-        if (delta < 256.0f) {
-          const float w = (256.0f - delta) / 256.0f;
-          s.r = w * d.r + (1.0f - w) * s.r;
-          s.g = w * d.g + (1.0f - w) * s.g;
-          s.b = w * d.b + (1.0f - w) * s.b;
-        }
-        Over(d, s);
-      } else {
-        if (d.a >= 1.0f) continue;
-        if (rim) s.a = (r2 - d2) * s.a * edge;
-        if (-delta < 256.0f) {
-          const float w = (-delta / 256.0f) * s.a;
-          s = {d.a, w * s.r + (1.0f - w) * d.r, w * s.g + (1.0f - w) * d.g, w * s.b + (1.0f - w) * d.b};
-        }
-        Under(d, s);
+  span(x, reach, clip.left, clip.right, s.j0, s.j1);
+  span(y, reach, clip.top, clip.bottom, s.i0, s.i1);
+  return true;
+}
+
+void StarBurstPass::SDrawSphereZ(float r, float x, float y, float z, const UnitPixel& colour,
+                                 const ShortRect& clip) const {
+  const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
+  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || mParams->mDepthBuffer == nullptr) return;
+  const Clip within = ClipOf(clip, dest);
+  if (within.left >= within.right || within.top >= within.bottom) return;
+  Sphere s;
+  if (!SetUp(r, x, y, z, colour, within, s)) return;
+  for (int64_t i = s.i0; i <= s.i1; ++i) DrawRow(s, dest, i);
+}
+
+void StarBurstPass::DrawRow(const Sphere& s, const ImageView& dest, int64_t i) const {
+  const StarBurstParams& p = *mParams;
+  const float r = s.r, r2 = s.r2, inner2 = s.inner2, edge = s.edge, shade = s.shade, z = s.z;
+  Pix* row = dest.PixelRow<Pix>(long(i));
+  int32_t* depths = p.mDepthBuffer + i * p.mDepthWidth;
+  const float dy = s.y - float(i);
+  for (int64_t j = s.j0; j <= s.j1; ++j) {
+    const float dx = s.x - float(j);
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= r2) continue;
+    const float Z = (z - (r2 - d2) / r) * 256.0f;
+    const float delta = float(depths[j]) - Z;
+    UnitPixel c = s.colour;
+    // 0 ≤ shade × d2 < 128 (and a little): the step is in range.
+    const float darken = kDarken[int32_t(shade * d2)];
+    for (float* v : {&c.r, &c.g, &c.b})
+      if (*v > 0.0f) *v *= darken;
+    UnitPixel d = ToUnit(row[j]);
+    const bool rim = d2 > inner2;
+    if (delta >= 0.0f) {
+      if (rim) c.a = (r2 - d2) * c.a * edge;
+      else depths[j] = TruncateToInt32(double(Z));
+      if (delta < 256.0f) {
+        const float w = (256.0f - delta) / 256.0f;
+        c.r = w * d.r + (1.0f - w) * c.r;
+        c.g = w * d.g + (1.0f - w) * c.g;
+        c.b = w * d.b + (1.0f - w) * c.b;
       }
-      row[j] = FromUnit(d);
+      Over(d, c);
+    } else {
+      if (d.a >= 1.0f) continue;
+      if (rim) c.a = (r2 - d2) * c.a * edge;
+      if (-delta < 256.0f) {
+        const float w = (-delta / 256.0f) * c.a;
+        c = {d.a, w * c.r + (1.0f - w) * d.r, w * c.g + (1.0f - w) * d.g, w * c.b + (1.0f - w) * d.b};
+      }
+      Under(d, c);
     }
+    row[j] = FromUnit(d);
   }
 }
 

@@ -9,6 +9,8 @@
 #include "image/BuildPixel.h"
 #include "image/render/GenericXYProcess.h"
 
+struct ImageView;
+
 namespace StarBurstFilterNS {
 
 struct CellChunk;
@@ -40,6 +42,22 @@ class StarBurstPass : public BaseGenericXYPass {
   void SDrawSphereZ(float r, float x, float y, float z, const UnitPixel& colour, const ShortRect& clip) const;
 
  private:
+  // The pixels a block may draw: columns [left, right), rows [top, bottom).
+  struct Clip {
+    int64_t left, top, right, bottom;
+  };
+  // A sphere's constants and the box it covers within a clip: rows i0 .. i1, columns j0 .. j1.
+  struct Sphere {
+    float r, x, y, z, r2, inner2, edge, shade;
+    UnitPixel colour;
+    int64_t i0, i1, j0, j1;
+  };
+  static Clip ClipOf(const ShortRect& clip, const ImageView& dest);
+  // False for a sphere that is not drawn (r below 0.1, or not finite values).
+  static bool SetUp(float r, float x, float y, float z, const UnitPixel& colour, const Clip& clip, Sphere& s);
+  // The sphere's pixels on row i.
+  void DrawRow(const Sphere& s, const ImageView& dest, int64_t i) const;
+
   const StarBurstParams* mParams;
   const CellChunk* mChunk = nullptr;
   bool mFillDepth = true;

@@ -54,7 +54,8 @@ StarBurstRenderer::StarBurstRenderer(Host* host, BaseKeyFrame& keyFrame, const P
   const int64_t entries = width * height;
   if (entries <= 0) return;
   // One block: the depth buffer (one entry per destination pixel; each block fills its own
-  // rows before drawing), then the walked cells of one chunk, boxes and spheres.
+  // rows before drawing), then the walked cells of one chunk, boxes and spheres, and the rows'
+  // boxes.
   try {
     mRows = CellSteps(p.mGridSpacing, float(height));
     mColumns = CellSteps(p.mGridSpacing, float(width));
@@ -63,11 +64,12 @@ StarBurstRenderer::StarBurstRenderer(Host* host, BaseKeyFrame& keyFrame, const P
     mChunkRows = std::clamp<size_t>(most / columns, 1, std::max<size_t>(mRows.size(), 1));
     const size_t cells = mChunkRows * columns;
     const size_t depthBytes = (size_t(entries) * sizeof(int32_t) + 63) / 64 * 64;
-    const size_t bytes = depthBytes + cells * (sizeof(CellBox) + sizeof(CellSphere));
+    const size_t bytes = depthBytes + cells * (sizeof(CellBox) + sizeof(CellSphere)) + mChunkRows * sizeof(CellBox);
     auto* block = reinterpret_cast<unsigned char*>(p.mStorage.Hold((bytes + 7) / 8));
     p.mDepthBuffer = reinterpret_cast<int32_t*>(block);
     mBoxes = reinterpret_cast<CellBox*>(block + depthBytes);
     mSpheres = reinterpret_cast<CellSphere*>(block + depthBytes + cells * sizeof(CellBox));
+    mRowBoxes = reinterpret_cast<CellBox*>(block + depthBytes + cells * (sizeof(CellBox) + sizeof(CellSphere)));
   } catch (const std::bad_alloc&) {
     throw int(PF_Err_OUT_OF_MEMORY);
   }
@@ -91,7 +93,7 @@ void StarBurstRenderer::Render() {
   bool fill = true;
   do {
     const size_t end = std::min(first + mChunkRows, mRows.size());
-    CellChunk chunk{mBoxes, mSpheres, (end - first) * columns};
+    CellChunk chunk{mBoxes, mSpheres, mRowBoxes, (end - first) * columns, columns};
     std::atomic<bool> stopped{false};
     if (end > first)
       RowJobs::RunRows(host, long(end - first), [&](long from, long to) {

@@ -45,6 +45,7 @@ class StarBurstRenderer : public BaseRenderer {
   size_t mChunkRows = 1;
   CellBox* mBoxes = nullptr;  // in the params' storage
   CellSphere* mSpheres = nullptr;
+  CellBox* mRowBoxes = nullptr;
 };
 
 }  // namespace StarBurstFilterNS
