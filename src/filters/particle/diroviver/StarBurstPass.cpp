@@ -93,14 +93,21 @@ void StarBurstPass::RenderBlock(ShortRect& block, int32_t) {
   const StarBurstParams& p = *mParams;
   const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
   if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || p.mDepthBuffer == nullptr) return;
-  if (mFillDepth) {
-    const int64_t top = std::max<int64_t>(block.top, 0), bottom = std::min<int64_t>(block.bottom, dest.height);
-    for (int64_t i = top; i < bottom; ++i)
-      std::fill_n(p.mDepthBuffer + i * p.mDepthWidth, size_t(p.mDepthWidth), kDepthStart);
-  }
-  if (mChunk == nullptr) return;
+  // The first run fills the block's rows of the depth buffer, each just before the spheres
+  // first reach it (while it is still in the cache), and the rest at the end.
+  const int64_t top = std::max<int64_t>(block.top, 0), bottom = std::min<int64_t>(block.bottom, dest.height);
+  int64_t filled = mFillDepth ? top : bottom;
+  auto fillTo = [&](int64_t end) {
+    for (; filled < end; ++filled)
+      std::fill_n(p.mDepthBuffer + filled * p.mDepthWidth, size_t(p.mDepthWidth), kDepthStart);
+  };
   const Clip clip = ClipOf(block, dest);
-  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  if (mChunk != nullptr && clip.left < clip.right && clip.top < clip.bottom) DrawSpheres(block, clip, dest, fillTo);
+  fillTo(bottom);
+}
+
+template <class Fill>
+void StarBurstPass::DrawSpheres(const ShortRect& block, const Clip& clip, const ImageView& dest, Fill& fillTo) const {
   const float left = float(block.left), top = float(block.top), right = float(block.right),
               bottom = float(block.bottom);
   const size_t columns = mChunk->columns;
@@ -124,6 +131,7 @@ void StarBurstPass::RenderBlock(ShortRect& block, int32_t) {
       first = std::min(first, s.i0);
       last = std::max(last, s.i1);
     }
+    fillTo(last + 1);
     // Row by row across the row's spheres, in cell order on every pixel: the same as sphere by
     // sphere, as a pixel depends only on what is drawn on it before; the rows of pixels and of
     // depths are read front to back.
@@ -176,11 +184,26 @@ void StarBurstPass::DrawRow(const Sphere& s, const ImageView& dest, int64_t i) c
   const float r = s.r, r2 = s.r2, inner2 = s.inner2, edge = s.edge, shade = s.shade, z = s.z;
   Pix* row = dest.PixelRow<Pix>(long(i));
   int32_t* depths = p.mDepthBuffer + i * p.mDepthWidth;
-  const float dy = s.y - float(i);
-  for (int64_t j = s.j0; j <= s.j1; ++j) {
+  const float dy = s.y - float(i), dy2 = dy * dy;
+  // d² ≥ dy² all along the row; and it falls toward the column nearest the centre and grows
+  // away from it (each step of its sum is monotonic), so the columns inside are one run
+  // around the nearest column of the box.
+  if (dy2 >= r2) return;
+  auto inside = [&](int64_t j) {
     const float dx = s.x - float(j);
-    const float d2 = dx * dx + dy * dy;
-    if (d2 >= r2) continue;
+    return dx * dx + dy2 < r2;
+  };
+  int64_t lo = s.x <= float(s.j0) ? s.j0 : s.x >= float(s.j1) ? s.j1 : int64_t(s.x);
+  if (!inside(lo)) {
+    if (lo == s.j1 || !inside(lo + 1)) return;
+    ++lo;
+  }
+  int64_t hi = lo;
+  while (lo > s.j0 && inside(lo - 1)) --lo;
+  while (hi < s.j1 && inside(hi + 1)) ++hi;
+  for (int64_t j = lo; j <= hi; ++j) {
+    const float dx = s.x - float(j);
+    const float d2 = dx * dx + dy2;
     const float Z = (z - (r2 - d2) / r) * 256.0f;
     const float delta = float(depths[j]) - Z;
     UnitPixel c = s.colour;

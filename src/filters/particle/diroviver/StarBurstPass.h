@@ -53,6 +53,10 @@ class StarBurstPass : public BaseGenericXYPass {
     int64_t i0, i1, j0, j1;
   };
   static Clip ClipOf(const ShortRect& clip, const ImageView& dest);
+  // The walked spheres that meet the block, in cell order; fillTo(end) readies the depth rows
+  // before `end` before they are drawn on.
+  template <class Fill>
+  void DrawSpheres(const ShortRect& block, const Clip& clip, const ImageView& dest, Fill& fillTo) const;
   // False for a sphere that is not drawn (r below 0.1, or not finite values).
   static bool SetUp(float r, float x, float y, float z, const UnitPixel& colour, const Clip& clip, Sphere& s);
   // The sphere's pixels on row i.
