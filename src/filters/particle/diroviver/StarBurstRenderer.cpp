@@ -53,8 +53,8 @@ StarBurstRenderer::StarBurstRenderer(Host* host, BaseKeyFrame& keyFrame, const P
   p.mDepthBuffer = nullptr;
   const int64_t entries = width * height;
   if (entries <= 0) return;
-  // One block: the depth buffer (one entry per destination pixel; each block fills its own
-  // rows before drawing), then the walked cells of one chunk, boxes and spheres, and the rows'
+  // One block: the depth buffer (one entry per destination pixel; each block of the pass fills
+  // its own rows), then the walked cells of one chunk, boxes and spheres, and the cell rows'
   // boxes.
   try {
     mRows = CellSteps(p.mGridSpacing, float(height));
