@@ -68,7 +68,7 @@ struct Rendered {
   StarBurstParams* params = nullptr;
 };
 
-Rendered Render(const Settings& s, const PixWorld& source, unsigned workers = 0, int groups = 0) {
+Rendered Render(const Settings& s, const PixWorld& source, unsigned workers = 0, int groups = 0, size_t chunk = 0) {
   MPSetProcessorsForTesting(workers);
   TapHost host;
   ValuesKeyFrame k = KeyFrameOf(s);
@@ -76,6 +76,7 @@ Rendered Render(const Settings& s, const PixWorld& source, unsigned workers = 0,
   StarBurstParams params(&host, dest);
   params.mTravel = s.travel;
   params.mGroups = groups;
+  params.mChunkCells = chunk;
   Rendered r;
   {
     StarBurstRenderer renderer(&host, k, source, dest, params);
@@ -84,7 +85,7 @@ Rendered Render(const Settings& s, const PixWorld& source, unsigned workers = 0,
   MPSetProcessorsForTesting(0);
   r.pixels = PixelsOf(dest);
   if (params.mDepthBuffer)
-    r.depths.assign(params.mDepthBuffer.get(), params.mDepthBuffer.get() + source.GetWidth() * source.GetHeight());
+    r.depths.assign(params.mDepthBuffer, params.mDepthBuffer + source.GetWidth() * source.GetHeight());
   return r;
 }
 
@@ -356,6 +357,19 @@ TEST(DiroViverRenderer, AnyWorkerCountAndAnySplitGiveTheSameBits) {
     const Rendered split = Render(s, layer, 16, groups);
     EXPECT_TRUE(SameBits(one.pixels, split.pixels)) << groups;
     EXPECT_EQ(one.depths, split.depths) << groups;
+  }
+  // The cells (8 × 6 of them) walked and drawn a few rows at a time draw the same as all at
+  // once: one row each (less than a row asked for), halves, and five rows with one left over.
+  // At rest with large spheres the rows overlap and write depths all over.
+  Settings near = s;
+  near.travel = 0;
+  for (const Settings& c : {s, near}) {
+    const Rendered whole = Render(c, layer, 16);
+    for (size_t chunk : {size_t(1), size_t(24), size_t(40)}) {
+      const Rendered chunked = Render(c, layer, 16, 0, chunk);
+      EXPECT_TRUE(SameBits(whole.pixels, chunked.pixels)) << chunk;
+      EXPECT_EQ(whole.depths, chunked.depths) << chunk;
+    }
   }
   // A sphere across a block boundary is the same in both halves: the reference drawn in
   // blocks of 5 rows matches the whole.

@@ -3,10 +3,11 @@
 // rest from the key frame and owns the depth buffer for the render.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "image/render/BaseGenericXYParams.h"
+#include "pixelops/varblur/TableStorage.h"
 
 class ChannelProcessMap;
 
@@ -49,7 +50,7 @@ class StarBurstParams : public BaseGenericXYParams {
   float mGridSpacing = 0.0f;  // the cell size in pixels
   float mSize = 0.0f;
   int32_t mSeed = 0;
-  std::unique_ptr<int32_t[]> mDepthBuffer;  // destination width × height, row-major
+  int32_t* mDepthBuffer = nullptr;  // destination width × height, row-major, in mStorage
   int64_t mDepthWidth = 0;
   float mSourceY = 0.0f;
   float mSourceX = 0.0f;
@@ -57,6 +58,11 @@ class StarBurstParams : public BaseGenericXYParams {
   bool mApplyChooser = false;                      // set by the filter
   // Line groups of the pass; 0: the job framework's count (tests choose others).
   int32_t mGroups = 0;
+  // Walked cells held at once; 0: kChunkCells (tests choose fewer).
+  size_t mChunkCells = 0;
+
+  // The depth buffer and the walked cells; its block is kept for the next frame.
+  TableStorage mStorage;
 };
 
 }  // namespace StarBurstFilterNS

@@ -2,29 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "draw/raster/WorldSurface.h"
-#include "filters/common/ChooserWeight.h"
-#include "host/Host.h"
+#include "filters/particle/diroviver/StarBurstCells.h"
 #include "image/PixWorld.h"
 #include "platform/math/Saturate.h"
 
 namespace StarBurstFilterNS {
 
 namespace {
-
-constexpr float kOneThird = 21845.333984375f;      // the cycle's start, nearest 65536 / 3
-constexpr float kLayerPlane = 21845.115234375f;    // where the scale is 1
-constexpr float kFadeLength = 4369.06689453125f;   // about 65536 / 15
-constexpr float kCycle = 65536.0f;
-
-struct Generator {
-  uint32_t state;
-  int32_t Next() {
-    state = state * 1103515245u + 12345u;
-    return int32_t((state >> 16) & 0x7FFF);
-  }
-};
 
 // The colour over the pixel, or the pixel over the colour ("under"), straight alpha; the
 // tests against 0 and 1 are exact.
@@ -56,19 +43,15 @@ void Under(UnitPixel& d, const UnitPixel& s) {
   d = {a, (d.a * d.r + k * s.r) / a, (d.a * d.g + k * s.g) / a, (d.a * d.b + k * s.b) / a};
 }
 
-// fmod(v, 65536) of a v ≥ 0, exactly: v ÷ 65536 and its floor times 65536 are exact, and so
-// is the difference (at most twice apart), without the library's general loop.
-inline float CycleRemainder(float v) {
-  if (!(v < 1.0e30f)) return std::fmod(v, kCycle);  // infinite or not a number, or beyond the fast way
-  return v - std::floor(v * (1.0f / kCycle)) * kCycle;
-}
-
-// An index held within [0, count − 1] in float before it becomes an integer.
-int64_t ClampedIndex(float v, int64_t count) {
-  if (!(v > 0.0f)) return 0;  // also a NaN
-  const float last = float(count - 1);
-  return v >= last ? count - 1 : int64_t(v);
-}
+// The shade's steps: 1 − k ÷ 255 for k = 0 .. 129.
+struct DarkenSteps {
+  float step[130];
+  constexpr DarkenSteps() : step() {
+    for (int k = 0; k < 130; ++k) step[k] = 1.0f - float(k) / 255.0f;
+  }
+  constexpr float operator[](int32_t k) const { return step[k]; }
+};
+constexpr DarkenSteps kDarken;
 
 }  // namespace
 
@@ -109,121 +92,147 @@ StarBurstPass::~StarBurstPass() = default;
 void StarBurstPass::RenderBlock(ShortRect& block, int32_t) {
   const StarBurstParams& p = *mParams;
   const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
-  const ImageView source = FXDraw::ViewOfWorld(*mSource);
-  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || !source.Holds(PixelTraits<Pix>::kBitsPerPixel) ||
-      !p.mDepthBuffer)
-    return;
+  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || p.mDepthBuffer == nullptr) return;
+  // The first run fills the block's rows of the depth buffer, each just before the spheres
+  // first reach it (while it is still in the cache), and the rest at the end.
   const int64_t top = std::max<int64_t>(block.top, 0), bottom = std::min<int64_t>(block.bottom, dest.height);
-  for (int64_t i = top; i < bottom; ++i)
-    std::fill_n(p.mDepthBuffer.get() + i * p.mDepthWidth, size_t(p.mDepthWidth), kDepthStart);
+  int64_t filled = mFillDepth ? top : bottom;
+  auto fillTo = [&](int64_t end) {
+    for (; filled < end; ++filled)
+      std::fill_n(p.mDepthBuffer + filled * p.mDepthWidth, size_t(p.mDepthWidth), kDepthStart);
+  };
+  const Clip clip = ClipOf(block, dest);
+  if (mChunk != nullptr && clip.left < clip.right && clip.top < clip.bottom) DrawSpheres(block, clip, dest, fillTo);
+  fillTo(bottom);
+}
 
-  const float W = float(dest.width), H = float(dest.height), G = p.mGridSpacing;
-  if (!std::isfinite(G) || !(G > 0.0f)) return;
-  const float T = G * p.mSize * 0.25f;
-  const float phi = -p.mPhase - p.mTravel + kOneThird;
-  const float xs = 2.0f * p.mXScatter * W / 65536.0f;
-  const float ys = 2.0f * p.mYScatter * W / 65536.0f;
-  const float zs = p.mDepthScatter;
-  const float dsX = p.mDownsampleX;
-  Generator random{uint32_t(p.mSeed) + 1024u};
-  for (float y = G / 2.0f; y < H; y += G) {
-    if (mHost != nullptr && TruncateToInt32(double(y)) % 16 == 0 && mHost->ProgressReport(0, 0, true)) {
-      mStopped = true;
-      return;
+template <class Fill>
+void StarBurstPass::DrawSpheres(const ShortRect& block, const Clip& clip, const ImageView& dest, Fill& fillTo) const {
+  const float left = float(block.left), top = float(block.top), right = float(block.right),
+              bottom = float(block.bottom);
+  const size_t columns = mChunk->columns;
+  std::vector<Sphere> drawn;
+  drawn.reserve(columns);
+  for (size_t row = 0, rows = columns == 0 ? 0 : mChunk->count / columns; row < rows; ++row) {
+    // A row of cells whose spheres all lie above or below the block is passed whole.
+    const CellBox& extent = mChunk->rows[row];
+    if (top > extent.bottom || extent.top >= bottom) continue;
+    const CellBox* boxes = mChunk->boxes + row * columns;
+    const CellSphere* spheres = mChunk->spheres + row * columns;
+    drawn.clear();
+    int64_t first = clip.bottom, last = clip.top - 1;
+    for (size_t n = 0; n < columns; ++n) {
+      const CellBox& b = boxes[n];
+      if (top > b.bottom || b.top >= bottom || left > b.right || b.left >= right) continue;
+      const CellSphere& c = spheres[n];
+      Sphere s;
+      if (!SetUp(c.r, c.x, c.y, c.z, c.colour, clip, s)) continue;
+      drawn.push_back(s);
+      first = std::min(first, s.i0);
+      last = std::max(last, s.i1);
     }
-    const Pix* sourceRow = source.PixelRow<Pix>(long(y));
-    for (float x = G / 2.0f; x < W; x += G) {
-      const int32_t s1 = random.Next(), s2 = random.Next(), s3 = random.Next(), s4 = random.Next();
-      const int32_t s5 = random.Next(), s6 = random.Next();
-      UnitPixel colour = ToUnit(sourceRow[int64_t(x)]);
-      if (colour.a == 0.0f) continue;
-      const float dx = float(s1 - s2), dy = float(s3 - s4), dz = float(s5 - s6);
-      const float f = dz * zs + phi;
-      const float K = f >= 0.0f ? CycleRemainder(f) : kCycle - CycleRemainder(-f);
-      if (K < kFadeLength) colour.a = colour.a * K * 15.0f / 65536.0f;
-      else if (K + kFadeLength > kCycle) colour.a = colour.a * (kCycle - K) * 15.0f / 65536.0f;
-      const float q = 2.0f * (K - kLayerPlane);
-      const float D = kCycle + q;
-      if (D < 1.0f) continue;
-      const float O = kCycle / D;
-      const float r = T * O + dsX * p.mSize;
-      if (r < 0.1f || r > 64.0f) continue;
-      const float px = p.mSourceX + (x + dx * xs - p.mSourceX) * O;
-      const float py = p.mSourceY + (y + dy * ys - p.mSourceY) * O;
-      const float z = q * dsX;
-      // Damaged values that are not numbers pass every test above: not drawn.
-      if (!std::isfinite(r) || !std::isfinite(px) || !std::isfinite(py) || !std::isfinite(z)) continue;
-      if (float(block.left) > px + r || float(block.top) > py + r || px - r >= float(block.right) ||
-          py - r >= float(block.bottom))
-        continue;
-      if (p.mApplyChooser) {
-        const familychooser::ChooserWeightRow weights(p.mChooserMap, int(ClampedIndex(py, dest.height)));
-        colour.a *= weights.At(int(ClampedIndex(px, dest.width)));
-      }
-      SDrawSphereZ(r, px, py, z, colour, block);
-    }
+    fillTo(last + 1);
+    // Row by row across the row's spheres, in cell order on every pixel: the same as sphere by
+    // sphere, as a pixel depends only on what is drawn on it before; the rows of pixels and of
+    // depths are read front to back.
+    for (int64_t i = first; i <= last; ++i)
+      for (const Sphere& s : drawn)
+        if (s.i0 <= i && i <= s.i1) DrawRow(s, dest, i);
   }
 }
 
-void StarBurstPass::SDrawSphereZ(float r, float x, float y, float z, const UnitPixel& colour,
-                                 const ShortRect& clip) const {
-  if (!(r >= 0.1f) || !std::isfinite(r) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
-  const StarBurstParams& p = *mParams;
-  const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
-  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || !p.mDepthBuffer) return;
-  const float r2 = r * r;
+StarBurstPass::Clip StarBurstPass::ClipOf(const ShortRect& clip, const ImageView& dest) {
+  return {std::max<int64_t>(clip.left, 0), std::max<int64_t>(clip.top, 0), std::min<int64_t>(clip.right, dest.width),
+          std::min<int64_t>(clip.bottom, dest.height)};
+}
+
+bool StarBurstPass::SetUp(float r, float x, float y, float z, const UnitPixel& colour, const Clip& clip, Sphere& s) {
+  if (!(r >= 0.1f) || !std::isfinite(r) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+  s.r = r;
+  s.x = x;
+  s.y = y;
+  s.z = z;
+  s.colour = colour;
+  s.r2 = r * r;
   const float inner = r - 1.0f;
-  const float inner2 = r >= 1.0f ? inner * inner : -(inner * inner);
-  const float edge = 1.0f / (r2 - inner2);
-  const float shade = 128.0f / r2;
+  s.inner2 = r >= 1.0f ? inner * inner : -(inner * inner);
+  s.edge = 1.0f / (s.r2 - s.inner2);
+  s.shade = 128.0f / s.r2;
   const float reach = std::trunc(r + 1.0f);
   auto span = [](float centre, float reach, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
     first = std::clamp<int64_t>(TruncateToInt32(std::floor(double(centre - reach))), lo, hi - 1);
     last = std::clamp<int64_t>(int64_t(TruncateToInt32(std::floor(double(centre + reach)))) + 1, lo, hi - 1);
   };
-  const int64_t left = std::max<int64_t>(clip.left, 0), right = std::min<int64_t>(clip.right, dest.width);
-  const int64_t top = std::max<int64_t>(clip.top, 0), bottom = std::min<int64_t>(clip.bottom, dest.height);
-  if (left >= right || top >= bottom) return;
-  int64_t j0, j1, i0, i1;
-  span(x, reach, left, right, j0, j1);
-  span(y, reach, top, bottom, i0, i1);
-  for (int64_t i = i0; i <= i1; ++i) {
-    Pix* row = dest.PixelRow<Pix>(long(i));
-    int32_t* depths = p.mDepthBuffer.get() + i * p.mDepthWidth;
-    const float dy = y - float(i);
-    for (int64_t j = j0; j <= j1; ++j) {
-      const float dx = x - float(j);
-      const float d2 = dx * dx + dy * dy;
-      if (d2 >= r2) continue;
-      const float Z = (z - (r2 - d2) / r) * 256.0f;
-      const float delta = float(depths[j]) - Z;
-      UnitPixel s = colour;
-      const float darken = 1.0f - float(TruncateToInt32(double(shade * d2))) / 255.0f;
-      for (float* c : {&s.r, &s.g, &s.b})
-        if (*c > 0.0f) *c *= darken;
-      UnitPixel d = ToUnit(row[j]);
-      const bool rim = d2 > inner2;
-      if (delta >= 0.0f) {
-        if (rim) s.a = (r2 - d2) * s.a * edge;
-        else depths[j] = TruncateToInt32(double(Z));
-        if (delta < 256.0f) {
-          const float w = (256.0f - delta) / 256.0f;
-          s.r = w * d.r + (1.0f - w) * s.r;
-          s.g = w * d.g + (1.0f - w) * s.g;
-          s.b = w * d.b + (1.0f - w) * s.b;
-        }
-        Over(d, s);
-      } else {
-        if (d.a >= 1.0f) continue;
-        if (rim) s.a = (r2 - d2) * s.a * edge;
-        if (-delta < 256.0f) {
-          const float w = (-delta / 256.0f) * s.a;
-          s = {d.a, w * s.r + (1.0f - w) * d.r, w * s.g + (1.0f - w) * d.g, w * s.b + (1.0f - w) * d.b};
-        }
-        Under(d, s);
+  span(x, reach, clip.left, clip.right, s.j0, s.j1);
+  span(y, reach, clip.top, clip.bottom, s.i0, s.i1);
+  return true;
+}
+
+void StarBurstPass::SDrawSphereZ(float r, float x, float y, float z, const UnitPixel& colour,
+                                 const ShortRect& clip) const {
+  const ImageView dest = FXDraw::ViewOfWorld(*mDestination);
+  if (!dest.Holds(PixelTraits<Pix>::kBitsPerPixel) || mParams->mDepthBuffer == nullptr) return;
+  const Clip within = ClipOf(clip, dest);
+  if (within.left >= within.right || within.top >= within.bottom) return;
+  Sphere s;
+  if (!SetUp(r, x, y, z, colour, within, s)) return;
+  for (int64_t i = s.i0; i <= s.i1; ++i) DrawRow(s, dest, i);
+}
+
+void StarBurstPass::DrawRow(const Sphere& s, const ImageView& dest, int64_t i) const {
+  const StarBurstParams& p = *mParams;
+  const float r = s.r, r2 = s.r2, inner2 = s.inner2, edge = s.edge, shade = s.shade, z = s.z;
+  Pix* row = dest.PixelRow<Pix>(long(i));
+  int32_t* depths = p.mDepthBuffer + i * p.mDepthWidth;
+  const float dy = s.y - float(i), dy2 = dy * dy;
+  // d² ≥ dy² all along the row; and it falls toward the column nearest the centre and grows
+  // away from it (each step of its sum is monotonic), so the columns inside are one run
+  // around the nearest column of the box.
+  if (dy2 >= r2) return;
+  auto inside = [&](int64_t j) {
+    const float dx = s.x - float(j);
+    return dx * dx + dy2 < r2;
+  };
+  int64_t lo = s.x <= float(s.j0) ? s.j0 : s.x >= float(s.j1) ? s.j1 : int64_t(s.x);
+  if (!inside(lo)) {
+    if (lo == s.j1 || !inside(lo + 1)) return;
+    ++lo;
+  }
+  int64_t hi = lo;
+  while (lo > s.j0 && inside(lo - 1)) --lo;
+  while (hi < s.j1 && inside(hi + 1)) ++hi;
+  for (int64_t j = lo; j <= hi; ++j) {
+    const float dx = s.x - float(j);
+    const float d2 = dx * dx + dy2;
+    const float Z = (z - (r2 - d2) / r) * 256.0f;
+    const float delta = float(depths[j]) - Z;
+    UnitPixel c = s.colour;
+    // 0 ≤ shade × d2 < 128 (and a little): the step is in range.
+    const float darken = kDarken[int32_t(shade * d2)];
+    for (float* v : {&c.r, &c.g, &c.b})
+      if (*v > 0.0f) *v *= darken;
+    UnitPixel d = ToUnit(row[j]);
+    const bool rim = d2 > inner2;
+    if (delta >= 0.0f) {
+      if (rim) c.a = (r2 - d2) * c.a * edge;
+      else depths[j] = TruncateToInt32(double(Z));
+      if (delta < 256.0f) {
+        const float w = (256.0f - delta) / 256.0f;
+        c.r = w * d.r + (1.0f - w) * c.r;
+        c.g = w * d.g + (1.0f - w) * c.g;
+        c.b = w * d.b + (1.0f - w) * c.b;
       }
-      row[j] = FromUnit(d);
+      Over(d, c);
+    } else {
+      if (d.a >= 1.0f) continue;
+      if (rim) c.a = (r2 - d2) * c.a * edge;
+      if (-delta < 256.0f) {
+        const float w = (-delta / 256.0f) * c.a;
+        c = {d.a, w * c.r + (1.0f - w) * d.r, w * c.g + (1.0f - w) * d.g, w * c.b + (1.0f - w) * d.b};
+      }
+      Under(d, c);
     }
+    row[j] = FromUnit(d);
   }
 }
 

@@ -3,6 +3,9 @@
 // row blocks on the job queue.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "filters/particle/diroviver/StarBurstParams.h"
 #include "image/render/BaseRenderer.h"
 
@@ -14,6 +17,13 @@ namespace StarBurstFilterNS {
 // "Grid Spacing" as the renderer uses it: a positive value below the valid 0.25 counts as
 // 0.25; 0, negative values and NaN stay as they are (no cells are drawn).
 float GridSpacingOf(float value);
+
+struct CellBox;
+struct CellSphere;
+
+// The walked cells held at once: the default frame's 129,600 in one chunk; the finest grids
+// of large frames walk and draw in several.
+inline constexpr size_t kChunkCells = size_t(1) << 18;
 
 class StarBurstRenderer : public BaseRenderer {
  public:
@@ -30,6 +40,12 @@ class StarBurstRenderer : public BaseRenderer {
   const PixWorld& mSource;
   const PixWorld& mDestination;
   StarBurstParams& mParams;
+  // The cells' positions down and across the frame, and how many rows of cells a chunk holds.
+  std::vector<float> mRows, mColumns;
+  size_t mChunkRows = 1;
+  CellBox* mBoxes = nullptr;  // in the params' storage
+  CellSphere* mSpheres = nullptr;
+  CellBox* mRowBoxes = nullptr;
 };
 
 }  // namespace StarBurstFilterNS
