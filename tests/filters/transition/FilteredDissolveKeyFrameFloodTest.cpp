@@ -1,10 +1,12 @@
-// The four filtered dissolves of Dazazived Overazuv, Glow, Water Waves and Vector Blur with
-// not-a-number and infinities written into every float of the render's key frame that their
-// effects read (no host can hand such values through its controls): each render ends with a
-// picture and no error, the effects' own sliders guarded before they are scaled.
+// The filtered dissolves Dazazived Overazuv, Glow, Water Waves and Vector Blur: their constant
+// answers, and renders with not-a-number and infinities written into every float of the
+// render's key frame that their effects read (no host can hand such values through its
+// controls): each render ends with a picture and no error.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <limits>
 #include <span>
 #include <vector>
@@ -73,6 +75,52 @@ class FilteredDissolveFlood : public filtertest::FilterHostTest {
     };
   }
 };
+
+TEST(FilteredDissolveAnswers, NamesCountsListsAndTrackerItems) {
+  struct Case {
+    int32_t id;
+    const char* name;
+    int nameString, rows;
+    const char* items;
+    int itemCount;
+    int32_t ezBefore74;  // the list's entry before 0x74
+  };
+  const Case cases[] = {
+      {459, "KRV Dazazived Overazuv", 359, 58, "None|PixelChooser", 2, 0x7100BC},
+      {460, "KRV Glow Dissolve", 360, 67, "None|PixelChooser", 2, 0x7100BC},
+      {461, "KRV Water Waves Dissolve", 361, 72, "None|PixelChooser|Spotlight", 3, 0x7100BC},
+      {462, "KRV Vector Blur Dissolve", 362, 63, "None|PixelChooser", 2, 0x8F0014},
+  };
+  sAEFilterMgr()->Init();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(AERegistry::IsRegistered(c.id));
+    std::unique_ptr<FilterShell> f(AERegistry::BuildFilter(c.id, false));
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(f->GetFilterName(), c.name);
+    EXPECT_STREQ(f->GetPresetMatchName(), c.name);
+    EXPECT_EQ(f->GetFilterNameStringID(), c.nameString);
+    EXPECT_EQ(f->GetNumberOfParams(), c.rows);
+    EXPECT_EQ(f->GetMyOutFlags(), 4);
+    EXPECT_EQ(f->GetOutFlags2(), 0x1000);
+    EXPECT_TRUE(f->HasSplitScreenAuto());
+    EXPECT_FALSE(f->HasMotionTracker());
+    EXPECT_EQ(f->GetNumberRTLayersinAVX(), 2);
+    std::string items;
+    EXPECT_EQ(f->BuildDynamicPopupString(items, 0), c.itemCount);
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(f->GetMTApplyParam(0), 0);
+    EXPECT_EQ(f->GetCheckOutControls()[0], -1);
+    const int32_t* ez = f->GetEZModeControls();
+    size_t n = 0;
+    while (ez[n] != 0x74) ++n;
+    EXPECT_EQ(ez[n - 1], c.ezBefore74);
+    EXPECT_EQ(ez[n + 1], 0x7100BD);
+    EXPECT_EQ(ez[n + 2], -1);
+    EXPECT_EQ(f->MapControlID(short(c.rows - 1)), 0x61001C);
+    EXPECT_EQ(f->MapControlID(short(c.rows)), 0);
+  }
+}
 
 TEST_F(FilteredDissolveFlood, NotANumberAndInfinitiesInTheKeyFrame) {
   const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
