@@ -132,7 +132,9 @@ TEST_F(GlowDissolve, DescriptionsAndTheHiddenOnes) {
     EXPECT_EQ(d.u.fd.slider_min, int(s.smin * 65536));
     EXPECT_EQ(d.u.fd.slider_max, int(s.smax * 65536));
     EXPECT_EQ(d.u.fd.dephault, int(s.dephault * 65536));
-    if (s.precision >= 0) EXPECT_EQ(d.u.fd.precision, s.precision);
+    if (s.precision >= 0) {
+      EXPECT_EQ(d.u.fd.precision, s.precision);
+    }
   }
   struct Popup {
     uint32_t id;
@@ -200,7 +202,9 @@ TEST_F(GlowDissolve, EachStepIsTheGlowOfItsInputMixedBackByTheStrength) {
     ASSERT_EQ(StepRecords().size(), 1u);
     const dissolvetest::StepRecord& step = StepRecords()[0];
     EXPECT_NEAR(step.strength, c.percent <= 50 ? 2 * c.percent / 100 : 2 * (1 - c.percent / 100), 1e-5);
-    if (c.percent < 24.995) EXPECT_LE(Worst(step.input, source.pixels), 1e-6);  // the cross-fade has not started
+    if (c.percent < 24.995) {
+      EXPECT_LE(Worst(step.input, source.pixels), 1e-6);  // the cross-fade has not started
+    }
     const std::vector<Pix> glow = GlowOf(step.input, step.width);
     std::vector<Pix> expected = glow;
     for (size_t i = 0; i < glow.size(); ++i)

@@ -242,7 +242,9 @@ TEST_F(VectorBlurDissolve, TheVectorMap) {
     ASSERT_EQ(BlurCalls().size(), 2u);
     for (const BlurCall& call : BlurCalls()) {
       EXPECT_EQ(call.ownMap, c.own);
-      if (!c.own) EXPECT_LE(std::fabs(R(call.mapCorner) - 0.8), 1.0 / 255);
+      if (!c.own) {
+        EXPECT_LE(std::fabs(R(call.mapCorner) - 0.8), 1.0 / 255);
+      }
     }
   }
 }

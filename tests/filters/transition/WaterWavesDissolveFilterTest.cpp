@@ -85,7 +85,7 @@ Picture Source(int w, int h) {
   });
 }
 Picture Reveal(int w, int h) {
-  return colortest::MakePicture(w, h, [=](int x, int y) { return MakePix(1, 0.2, 0.1 + 0.8 * double(y) / (h - 1), 0.7); });
+  return colortest::MakePicture(w, h, [=](int, int y) { return MakePix(1, 0.2, 0.1 + 0.8 * double(y) / (h - 1), 0.7); });
 }
 
 dissolvetest::Rendered Render(const Picture& source, const Picture* reveal, const Setting& set) {
@@ -246,8 +246,12 @@ TEST_F(WaterWavesDissolve, ViewTextureEndsTheRenderAtTheFirstStep) {
       EXPECT_EQ(step.reveal, mode == kRevealLayer);
       EXPECT_NEAR(WaveCalls()[0].amplitude, 30, 1e-4);  // full strength at 10 %
       EXPECT_NEAR(WaveCalls()[0].intensity, 100, 1e-4);
-      if (mode == kSourceLayer || mode == kSourceAndReveal) EXPECT_EQ(Worst(step.input, source.pixels), 0.0);
-      if (mode == kRevealLayer) EXPECT_EQ(Worst(step.input, reveal.pixels), 0.0);
+      if (mode == kSourceLayer || mode == kSourceAndReveal) {
+        EXPECT_EQ(Worst(step.input, source.pixels), 0.0);
+      }
+      if (mode == kRevealLayer) {
+        EXPECT_EQ(Worst(step.input, reveal.pixels), 0.0);
+      }
       EXPECT_EQ(Worst(r.pixels, step.output), 0.0);
     }
   for (double percent : {0.0, 100.0}) {

@@ -133,7 +133,9 @@ TEST_F(KrvhostFilteredDissolves, InfoListsTheRowsAsPublished)
       EXPECT_EQ(p["id"].mNumber, r.id);
       EXPECT_EQ(p["name"].mString, r.name);
       EXPECT_EQ(p["kind"].mString, r.kind);
-      if (r.dephault.size() == 1) EXPECT_NEAR(p["default"].mNumber, r.dephault[0], 1e-4);
+      if (r.dephault.size() == 1) {
+        EXPECT_NEAR(p["default"].mNumber, r.dephault[0], 1e-4);
+      }
       for (std::size_t c = 0; r.dephault.size() > 1 && c < r.dephault.size(); ++c)
         EXPECT_EQ(p["default"].mArray.at(c).mNumber, r.dephault[c]) << c;
       if (!r.valid.empty()) {
@@ -142,7 +144,9 @@ TEST_F(KrvhostFilteredDissolves, InfoListsTheRowsAsPublished)
         EXPECT_NEAR(p["slider"].mArray.at(0).mNumber, r.slider[0], 1e-4);
         EXPECT_NEAR(p["slider"].mArray.at(1).mNumber, r.slider[1], 1e-4);
       }
-      if (r.precision >= 0) EXPECT_EQ(p["precision"].mNumber, r.precision);
+      if (r.precision >= 0) {
+        EXPECT_EQ(p["precision"].mNumber, r.precision);
+      }
       std::vector<std::string> items;
       for (const JsonValue& item : p["items"].mArray) items.push_back(item.mString);
       EXPECT_EQ(items, r.items);
@@ -151,7 +155,9 @@ TEST_F(KrvhostFilteredDissolves, InfoListsTheRowsAsPublished)
         supervised |= flag.mString == "supervised";
         cannotVary |= flag.mString == "cannot-vary";
       }
-      if (r.supervised) EXPECT_TRUE(supervised);
+      if (r.supervised) {
+        EXPECT_TRUE(supervised);
+      }
       EXPECT_EQ(cannotVary, r.id == 0x920043 || r.id == 0x7100AD) << "only Complexity and the easing cannot vary";
     }
   }
