@@ -2,7 +2,6 @@
 // category, parameter count, out flags, tracker, "Compare", chooser scheme, real-time layers,
 // field rendering, the answers they all share, their EZ-mode lists, and the names the preset
 // folder, the help page and the string list give, each the display name; no drop shadow.
-// (Dazazived Overazuv, Glow, Water Waves and Vector Blur Dissolve join with their classes.)
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,12 +14,16 @@
 #include "filters/transition/blurdissolve/BlurDissolveFilter.h"
 #include "filters/transition/difference/BlendWipeFilter.h"
 #include "filters/transition/difference/LimitBlendFilter.h"
+#include "filters/transition/glowdissolve/GlowDissolveFilter.h"
 #include "filters/transition/rgbdissolve/RGBDissolveFilter.h"
 #include "filters/transition/spiralblurdissolve/SpiralBlurDissolveFilter.h"
 #include "filters/transition/superdissolve/SuperDissolveFilter.h"
 #include "filters/transition/thresholddissolve/ThresholdDissolveFilter.h"
 #include "filters/transition/thresholdrgbdissolve/ThresholdRGBDissolveFilter.h"
 #include "filters/transition/tonerdissolve/TonerDissolveFilter.h"
+#include "filters/transition/turbulentdissolve/TurbulentDissolveFilter.h"
+#include "filters/transition/vectorblurdissolve/VectorBlurDissolveFilter.h"
+#include "filters/transition/waterwavesdissolve/WaterWavesDissolveFilter.h"
 #include "params/ParamDescription.h"
 #include "platform/strings/StringLists.h"
 #include "shell/FilterShell.h"
@@ -54,6 +57,11 @@ constexpr const char* kTransition = "KRV Transition";
 const std::vector<int32_t> kFilteredEZ = {0x710038, 0x710039, 0x7100B0, 0x7100AB, 0x7100AC, 0x7100AD,
                                           0x7100AE, 0x7100AF, 0x7100B1, 0x71003F, 0x7100BA, 0x7100BB,
                                           0x7100BF, 0x7100C0, 0x7100BC, 0x74,     0x7100BD};
+// Vector Blur Dissolve's: its seven blur controls before 0x74.
+const std::vector<int32_t> kVectorBlurEZ = {0x710038, 0x710039, 0x7100B0, 0x7100AB, 0x7100AC, 0x7100AD, 0x7100AE,
+                                            0x7100AF, 0x7100B1, 0x71003F, 0x7100BA, 0x7100BB, 0x7100BF, 0x7100C0,
+                                            0x7100BC, 0x8F0010, 0x8F0011, 0x8F0015, 0x8F000F, 0x8F0012, 0x8F0013,
+                                            0x8F0014, 0x74,     0x7100BD};
 
 std::vector<Row> Rows() {
   return {
@@ -74,6 +82,14 @@ std::vector<Row> Rows() {
        4, false, true, true, 2, 0, 3, kFilteredEZ},
       {458, Create<SpiralBlurDissolveFilterNS::SpiralBlurDissolveFilter>(), "KRV Spiral Blur Dissolve", 358, kEffect,
        kTransition, 62, 4, false, true, true, 2, 0, 3, kFilteredEZ},
+      {459, Create<TurbulentDissolveFilterNS::TurbulentDissolveFilter>(), "KRV Dazazived Overazuv", 359, kEffect,
+       kTransition, 58, 4, false, true, true, 2, 0, 3, kFilteredEZ},
+      {460, Create<GlowDissolveFilterNS::GlowDissolveFilter>(), "KRV Glow Dissolve", 360, kEffect, kTransition, 67, 4,
+       false, true, true, 2, 0, 3, kFilteredEZ},
+      {461, Create<WaterWavesDissolveFilterNS::WaterWavesDissolveFilter>(), "KRV Water Waves Dissolve", 361, kEffect,
+       kTransition, 72, 4, false, true, true, 2, 0, 3, kFilteredEZ},
+      {462, Create<VectorBlurDissolveFilterNS::VectorBlurDissolveFilter>(), "KRV Vector Blur Dissolve", 362, kEffect,
+       kTransition, 63, 4, false, true, true, 2, 0, 3, kVectorBlurEZ},
       {335, Create<RGBDissolveFilterNS::RGBDissolveFilter>(), "KRV RGB Dissolve", 315, kEffect, kTransition, 26, 4,
        false, false, false, 1, 1, 2, {}},
       {334, Create<SuperDissolveFilterNS::SuperDissolveFilter>(), "KRV Super Dissolve", 314, kEffect, kTransition, 21,
