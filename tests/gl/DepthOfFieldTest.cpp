@@ -56,6 +56,8 @@ float CircleArea(float r) {
 constexpr float kNear = 10, kFar = 10000;
 
 // The value stored in a half float (the render targets' pixel type here), rounded to nearest.
+float Depth24(float v) { return float(std::round(double(v) * 16777215.0) / 16777215.0); }
+
 float Half(float v) {
   if (v == 0 || !std::isfinite(v)) return v;
   int e = 0;
@@ -182,6 +184,38 @@ void CpuStripe(int w, int h, const Pixels& colour, const std::vector<float>& dep
       outDepth[std::size_t(y) * w + x] = gathered;
     }
   }
+}
+
+// The post blur on the CPU: three stages at 45, 105 and 165 degrees, depths written at 24 bits.
+Pixels CpuPostBlur(const Scene& scene, float aperture, float focus, const AntiAliasRender& aa) {
+  const float r = aperture / 1.9318519f;
+  float smallest = 0, largest = 0;
+  aa.CoCFromDepth(r, 0, 1, smallest, largest);
+  const float reach = std::ceil(largest / 2) + 1;
+  Pixels colour = scene.colour;
+  std::vector<float> depth = scene.depth;
+  for (const float angle : {0.7853982f, 1.8325958f, 2.8797934f}) {
+    Pixels c;
+    std::vector<float> d;
+    CpuStripe(scene.w, scene.h, colour, depth, r, focus, angle, reach, c, d);
+    for (float& v : d) v = Depth24(v);
+    colour = c;
+    depth = d;
+  }
+  return colour;
+}
+
+double WorstDifference(const Pixels& a, const Pixels& b) {
+  double worst = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::fabs(double(a[i][c]) - b[i][c]));
+  return worst;
+}
+
+// The two planes of the blur tests: a far one over everything and a nearer box.
+void TwoPlanes(int w, int h) {
+  Box(w, h, 0, 0, float(w), float(h), 0.9995f, {0.2f, 0.4f, 0.9f, 1});
+  Box(w, h, 16, 12, 30, 26, 0.75f, {1, 0.5f, 0.1f, 1});
 }
 
 }  // namespace
@@ -325,59 +359,149 @@ TEST(GLDepthOfField, AStripeGatherAtAngleZeroSpreadsAlongXOnly) {
 TEST(GLDepthOfField, PostBlurOfTwoPlanesMatchesThreeStripeGathers) {
   gltest::RunOnWorker([] {
     constexpr int kW = 48, kH = 40;
+    RenderedTexture source;
+    const Scene scene = DrawSource(source, kW, kH, [&] { TwoPlanes(kW, kH); });
+    // Focused near the box (the far plane blurred behind a sharp box), then on the far plane
+    // (the box blurred over it: once a pixel gathered alpha 1, samples behind it drop out).
+    // Three half-float stages of weighted sums stay within 2e-3 of the CPU.
+    struct Case {
+      float focus, aperture;
+      int x, y;  // a pixel the blur changes
+    };
+    for (const Case& c : {Case{30, 6, 15, 19}, Case{6000, 1.5f, 14, 19}}) {
+      AntiAliasRender aa(0, c.focus, c.aperture);
+      PrepareTextures(aa, kW, kH);
+      gltest::DrawTarget out(kW, kH, false);
+      const Region3d whole(p3f(0, 0, 0), p3f(kW, kH, 1));
+      const Region3d got = aa.RenderDofBlur(&source, c.aperture, whole);
+      glUseProgram(0);
+      ASSERT_TRUE(got.valid);
+      EXPECT_EQ(got.minimum.x, 0);
+      EXPECT_EQ(got.maximum.x, kW);
+      const Pixels pixels = out.Read();
+      EXPECT_LT(WorstDifference(pixels, CpuPostBlur(scene, c.aperture, c.focus, aa)), 2e-3) << c.focus;
+      const std::size_t i = std::size_t(c.y) * kW + c.x;
+      EXPECT_GT(std::fabs(pixels[i][0] - scene.colour[i][0]), 0.01f) << c.focus;
+      // Both blur textures are left cleared over the region.
+      for (int t = 0; t < 2; ++t) {
+        const Pixels left = ReadTexture(aa.BlurTexture(t));
+        for (const auto& p : left) ASSERT_EQ(p[3], 0.0f);
+      }
+    }
+  });
+}
+
+TEST(GLDepthOfField, AOnePassFrameWithApertureIsPostBlurredIntoTheCallersTarget) {
+  gltest::RunOnWorker([] {
+    constexpr int kW = 48, kH = 40;
     constexpr float kFocus = 30, kAperture = 6;
+    RenderedTexture reference;
+    const Scene scene = DrawSource(reference, kW, kH, [&] { TwoPlanes(kW, kH); });
+    gltest::DrawTarget out(kW, kH, false);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    AntiAliasRender aa(0, kFocus, kAperture);
+    ASSERT_EQ(aa.Passes(), 1);
+    ASSERT_EQ(aa.PostBlurRadius(), kAperture);
+    int calls = 0;
+    while (aa.Next()) {
+      ++calls;
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      TwoPlanes(kW, kH);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(aa.WholeViewport());  // the post blur narrows the work to what it wrote
+    EXPECT_LT(WorstDifference(out.Read(), CpuPostBlur(scene, kAperture, kFocus, aa)), 2e-3);
+  });
+}
+
+TEST(GLDepthOfField, CircleGatherAndDepthSmoothingMatchTheirCpuForms) {
+  gltest::RunOnWorker([] {
+    constexpr int kW = 40, kH = 36;
+    constexpr float kFocus = 30, kAperture = 3;
     RenderedTexture source;
     const Scene scene = DrawSource(source, kW, kH, [&] {
-      Box(kW, kH, 0, 0, kW, kH, 0.9995f, {0.2f, 0.4f, 0.9f, 1});  // far: blurred
-      Box(kW, kH, 16, 12, 30, 26, 0.75f, {1, 0.5f, 0.1f, 1});     // nearer
+      Box(kW, kH, 0, 0, 28, float(kH), 0.9995f, {0.2f, 0.4f, 0.9f, 1});  // the right columns stay empty
+      Box(kW, kH, 10, 8, 20, 20, 0.75f, {1, 0.5f, 0.1f, 1});
     });
     AntiAliasRender aa(0, kFocus, kAperture);
     PrepareTextures(aa, kW, kH);
-    gltest::DrawTarget out(kW, kH, false);
-    const Region3d whole(p3f(0, 0, 0), p3f(kW, kH, 1));
-    const Region3d got = aa.RenderDofBlur(&source, kAperture, whole);
-    glUseProgram(0);
-    ASSERT_TRUE(got.valid);
-    EXPECT_EQ(got.minimum.x, 0);
-    EXPECT_EQ(got.maximum.x, kW);
-    const Pixels pixels = out.Read();
-
-    // The CPU: three stages at 45, 105 and 165 degrees, the depth written at 24 bits.
-    const float r = kAperture / 1.9318519f;
-    float smallest = 0, largest = 0;
-    aa.CoCFromDepth(r, 0, 1, smallest, largest);
-    const float reach = std::ceil(largest / 2) + 1;
-    Pixels colour = scene.colour;
-    std::vector<float> depth = scene.depth;
-    for (const float angle : {0.7853982f, 1.8325958f, 2.8797934f}) {
-      Pixels c;
-      std::vector<float> d;
-      CpuStripe(kW, kH, colour, depth, r, kFocus, angle, reach, c, d);
-      for (float& v : d) v = float(std::round(double(v) * 16777215.0) / 16777215.0);
-      colour = c;
-      depth = d;
-    }
-    double worst = 0;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-      for (int c = 0; c < 4; ++c) {
-        const double e = std::fabs(double(pixels[i][c]) - colour[i][c]);
-        if (e > worst) worst = e, at = i;
+    {
+      gltest::DrawTarget out(kW, kH, false);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(0, kW, 0, kH, -1, 1);
+      const Region3d got = aa.RenderDofCircleBlur(&source, kAperture, Region3d(p3f(0, 0, 0), p3f(kW, kH, 1)));
+      glUseProgram(0);
+      ASSERT_TRUE(got.valid);
+      float smallest = 0, largest = 0;
+      aa.CoCFromDepth(kAperture, 0, 1, smallest, largest);
+      const int r = int(std::ceil(std::ceil(largest / 2 + 1) + 1));
+      std::vector<std::array<float, 4>> dist(scene.colour.size());
+      for (std::size_t i = 0; i < dist.size(); ++i) {
+        const float z = scene.depth[i];
+        const float radius = z > 0 && z < 1 ? Radius(z, kNear, kFar, kFocus, kAperture) : 0;
+        dist[i] = z > 0 && z < 1 ? std::array<float, 4>{Half(1 - z), Half(radius / kFar), Half(1 / CircleArea(radius)), 1}
+                                 : std::array<float, 4>{0, 0, 0, 0};
       }
-    int bad = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-      if (std::fabs(double(pixels[i][3]) - colour[i][3]) > 2e-3) ++bad;
-    EXPECT_EQ(bad, 0);
-    EXPECT_LT(worst, 2e-3) << at % kW << "," << at / kW << " got " << pixels[at][0] << " " << pixels[at][1] << " "
-                           << pixels[at][2] << " " << pixels[at][3] << " cpu " << colour[at][0] << " " << colour[at][1]
-                           << " " << colour[at][2] << " " << colour[at][3];
-    EXPECT_LT(worst, 2e-3);
-    // The blur did something: the far plane's edge against the near box is mixed.
-    EXPECT_NE(pixels[std::size_t(19) * kW + 15][0], scene.colour[std::size_t(19) * kW + 15][0]);
-    // Both blur textures are left cleared over the region.
-    for (int i = 0; i < 2; ++i) {
-      const Pixels left = ReadTexture(aa.BlurTexture(i));
-      for (const auto& p : left) ASSERT_EQ(p[3], 0.0f);
+      Pixels expected(scene.colour.size());
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          std::array<double, 4> sum = {0, 0, 0, 0};
+          for (int oy = -r; oy <= r; ++oy)
+            for (int ox = -r; ox <= r; ++ox) {
+              if (ox * ox + oy * oy >= r * r) continue;
+              const int tx = std::max(x + ox, 0), ty = std::max(y + oy, 0);
+              if (tx >= kW || ty >= kH) continue;
+              const auto& t = dist[std::size_t(ty) * kW + tx];
+              if (t[2] == 0) continue;
+              const float c = Coverage(float(ox), float(oy), t[1] * kFar);
+              if (c <= 0) continue;
+              for (int ch = 0; ch < 4; ++ch) sum[ch] += double(scene.colour[std::size_t(ty) * kW + tx][ch]) * (t[2] * c);
+            }
+          for (int ch = 0; ch < 4; ++ch) expected[std::size_t(y) * kW + x][ch] = float(std::clamp(sum[ch], 0.0, 1.0));
+        }
+      EXPECT_LT(WorstDifference(out.Read(), expected), 2e-3);
+    }
+    {
+      // Smoothing: the colour passes through; the depth is the mean over the drawn pixels
+      // within the radius, along x and then along y.
+      constexpr float kRadius = 3;
+      gltest::DrawTarget out(kW, kH, false);
+      aa.RenderDofSmooth(&source, kRadius, Region(kW, kH));
+      glUseProgram(0);
+      const Pixels colour = out.Read();
+      auto pass = [&](const std::vector<float>& depth, int ax, int ay) {
+        std::vector<float> result(depth.size(), 1.0f);
+        auto counts = [&](int x, int y) {
+          if (x < 0 || y < 0 || x >= kW || y >= kH) return false;  // outside: cleared storage
+          const std::size_t i = std::size_t(y) * kW + x;
+          return depth[i] < 1 && scene.colour[i][3] > 0;
+        };
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            if (!counts(x, y)) continue;
+            double sum = depth[std::size_t(y) * kW + x];
+            int n = 1;
+            for (int k = 1; k <= int(kRadius); ++k)
+              for (const int side : {1, -1}) {
+                const int qx = std::max(x + side * k * ax, 0), qy = std::max(y + side * k * ay, 0);
+                if (counts(qx, qy)) sum += depth[std::size_t(qy) * kW + qx], ++n;
+              }
+            result[std::size_t(y) * kW + x] = Depth24(float(sum / n));
+          }
+        return result;
+      };
+      const std::vector<float> expected = pass(pass(scene.depth, 1, 0), 0, 1);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const std::size_t i = std::size_t(y) * kW + x;
+          for (int c = 0; c < 4; ++c) ASSERT_EQ(colour[i][c], scene.colour[i][c]) << x << "," << y;
+          ASSERT_NEAR(out.Depth(x, y), expected[i], 1e-5) << x << "," << y;
+        }
     }
   });
 }
