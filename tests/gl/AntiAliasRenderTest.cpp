@@ -318,3 +318,36 @@ TEST(GLAntiAliasRender, JitteredDepthOfFieldKeepsTheFocalPlaneStill) {
     }
   });
 }
+
+TEST(GLAntiAliasRender, OrthogonalPutsThePassJitterAheadOfTheTileProjection) {
+  gltest::RunOnWorker([] {
+    constexpr int kW = 64, kH = 48;
+    gltest::PixelImage image(kW, kH, 128, PixelFormatCode("RGBA"), 1, true);
+    TiledBuffer tiles(&image);
+    ASSERT_TRUE(tiles.Next());
+    tiles.Orthogonal(-5, 5);
+    GLdouble plain[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, plain);
+    AntiAliasRender aa(1, 0, 0);
+    int pass = 0;
+    while (aa.Next()) {
+      aa.Orthogonal(tiles, -5, 5);
+      EXPECT_EQ(aa.Near(), -5.0f);
+      EXPECT_EQ(aa.Far(), 5.0f);
+      GLdouble p[16];
+      glGetDoublev(GL_PROJECTION_MATRIX, p);
+      const p2f j = kAAJitter[4][3 - pass];
+      // T x O: only the translation column moves, by the jitter in normalised coordinates.
+      for (int i = 0; i < 12; ++i) EXPECT_NEAR(p[i], plain[i], 1e-9) << i;
+      EXPECT_NEAR(p[12], plain[12] + 2.0 / kW * (j.x - 0.5), 1e-6) << pass;
+      EXPECT_NEAR(p[13], plain[13] + 2.0 / kH * (j.y - 0.5), 1e-6) << pass;
+      GLint mode = 0;
+      glGetIntegerv(GL_MATRIX_MODE, &mode);
+      EXPECT_EQ(mode, GL_MODELVIEW);
+      ++pass;
+    }
+    EXPECT_EQ(pass, 4);
+    while (tiles.Next()) {
+    }
+  });
+}
