@@ -7,6 +7,7 @@
 
 #include "gl/draw/DefaultState.h"
 #include "gl/draw/Formats.h"
+#include "gl/draw/Hardware.h"
 #include "gl/draw/Primitives.h"
 #include "gl/runtime/ClientImage.h"
 #include "gl/runtime/Shared.h"
@@ -176,6 +177,13 @@ void TiledBuffer::SetPostProcessing(GLSL::Shader* shader) {
 }
 
 namespace {
+bool IsFloatImage(const XIImage* image) {
+  unsigned format = 0, type = 0;
+  float scale = 1.0f;
+  GetColorSpaceFormat(image, format, type, scale);
+  return type == GL_FLOAT && IsFloatSupported();
+}
+
 // Draws the region of the image over the current tile.
 void DrawRegionOverTile(const XIImage* image, Region region, const Region& tile, bool flipped,
                         const TiledBuffer& buffer) {
@@ -191,6 +199,10 @@ void DrawRegionOverTile(const XIImage* image, Region region, const Region& tile,
     if (flipped) region = region.Flip(std::int32_t(image->GetHeight()));
     SubImageTexture source(image);
     source.SetRegion(region);
+    // A float image goes into a float texture as it is: the driver copies it instead of
+    // converting it to half floats on this thread, and the draw, which runs on all the
+    // rasterizer's threads, converts it on its way into the tile.
+    if (IsFloatImage(image)) source.KeepImageType();
     source.Apply();
     if (flipped) source.FlipTransform();
     sPlane.Draw(float(tile.x), float(tile.y), float(tile.x) + float(tile.width), float(tile.y) + float(tile.height),

@@ -80,6 +80,17 @@ void SubImageTexture::SetRegion(const Region& region) {
   SetType(GL_TEXTURE_RECTANGLE_ARB, int(mRegion.width), int(mRegion.height), mFormat, mType, false);
 }
 
+void SubImageTexture::KeepImageType() {
+  if (!IsValid(mImage)) return;
+  unsigned format = 0, type = 0;
+  float scale = 1.0f;
+  GetColorSpaceFormat(mImage, format, type, scale);
+  if (type == mType) return;
+  mType = type;
+  mLoaded = false;
+  SetType(GL_TEXTURE_RECTANGLE_ARB, int(mRegion.width), int(mRegion.height), mFormat, mType, false);
+}
+
 void SubImageTexture::SetMask(const XIImage* mask) {
   mMask = mask;
   mLoaded = false;

@@ -27,6 +27,9 @@ class KRV_GL_EXPORT SubImageTexture : public RenderedTexture {
   void SetImage(const XIImage* image);
   void SetRegion(const Region& region);
   void SetMask(const XIImage* mask);
+  // Stores the image in its own pixel type rather than the best type, so that the upload copies
+  // the pixels as they are (a float image goes into a float texture without a conversion).
+  void KeepImageType();
   const XIImage* Image() const { return mImage; }
   const Region& GetRegion() const { return mRegion; }
   // Forgets the image without marking the content stale: for an image loaded once and gone.

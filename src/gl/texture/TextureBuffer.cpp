@@ -13,6 +13,7 @@
 #include "gl/runtime/Errors.h"
 #include "gl/state/GLQuery.h"
 #include "gl/state/State.h"
+#include "gl/texture/HalfFloatRead.h"
 #include "gl/texture/PixelStorage.h"
 
 #ifndef GL_UNPACK_CLIENT_STORAGE_APPLE
@@ -65,6 +66,20 @@ void AsRgba(unsigned& format, unsigned& type) {
     format = GL_RGBA;
     if (type == GL_UNSIGNED_INT_8_8_8_8 || type == GL_UNSIGNED_INT_8_8_8_8_REV) type = GL_UNSIGNED_BYTE;
   }
+}
+
+bool IsHalfFloatRgba(std::uint32_t internalFormat) { return internalFormat == GL_RGBA16F_ARB; }
+
+// Whether the bound read framebuffer reads the texture: its colour attachment 0, read buffer.
+bool IsReadBuffer(GLuint texture) {
+  if (texture == 0 || !IsFrameBufferSupported() || glquery::GetInt(GL_FRAMEBUFFER_BINDING_EXT) == 0) return false;
+  if (glquery::GetEnum(GL_READ_BUFFER) != GL_COLOR_ATTACHMENT0_EXT) return false;
+  GLint type = 0, name = 0;
+  glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_EXT, &type);
+  glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &name);
+  return type == GL_TEXTURE && GLuint(name) == texture;
 }
 
 void FormatOf(const XIImage* image, unsigned& format, unsigned& type) {
@@ -223,6 +238,11 @@ void TextureBuffer::LoadImageAsRgba(const XIImage* image, const Region& source, 
 
 void TextureBuffer::Read(const XIImage* image, const Region& region, std::int32_t x, std::int32_t y, unsigned format,
                          unsigned type) const {
+  // Float RGBA out of this buffer's half floats: the driver hands over its own half floats and
+  // they are widened here, on several threads. The result is the same, exactly.
+  if (format == GL_RGBA && type == GL_FLOAT && IsHalfFloatRgba(mKey.internalFormat) && IsReadBuffer(mTexture) &&
+      ReadHalfFloatPixels(image, region, x, y))
+    return;
   PixelPack saved(4, 0, 0, 0, 0);
   saved.Retrieve();
   PixelPack(image, region.x, region.y).Apply();
