@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "filters/FilterHostFixture.h"
 #include "filters/color/ColorTestSupport.h"
+#include "filters/transition/DissolvePixels.h"
 #include "filters/transition/common/TransitionParamIds.h"
 
 namespace dissolvetest {
@@ -45,6 +48,24 @@ inline Rendered RenderTransition(int32_t id, const colortest::Picture& source, c
   out.Release();
   hosted.Finish();
   return r;
+}
+
+// Writes popup item `item` (0-based) into the key frame without the host's range check, as a
+// damaged project would hold it.
+inline void SetDamagedPopup(filtertest::HostedFilter& h, uint32_t id, int item) {
+  PF_ParamDef record = h.Declared(id);
+  record.u.pd.value = item + 1;
+  h.effect.Params().SetRecord(h.IndexOf(id), record);
+}
+
+// The largest difference of any channel between two frames of the same size.
+inline double Worst(const std::vector<Pix>& a, const std::vector<Pix>& b) {
+  EXPECT_EQ(a.size(), b.size());
+  double worst = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    for (double d : {A(a[i]) - A(b[i]), R(a[i]) - R(b[i]), G(a[i]) - G(b[i]), B(a[i]) - B(b[i])})
+      worst = std::max(worst, std::fabs(d));
+  return worst;
 }
 
 }  // namespace dissolvetest

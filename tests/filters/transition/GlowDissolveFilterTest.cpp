@@ -29,6 +29,7 @@ namespace {
 
 using filtertest::HostedFilter;
 using Setting = dissolvetest::Setting;
+using dissolvetest::Worst;
 using Picture = colortest::Picture;
 using dissolvetest::A;
 using dissolvetest::B;
@@ -98,14 +99,6 @@ std::vector<Pix> GlowOf(const std::vector<Pix>& input, int width, const Setting&
   return pixels;
 }
 
-double Worst(const std::vector<Pix>& a, const std::vector<Pix>& b) {
-  EXPECT_EQ(a.size(), b.size());
-  double worst = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    for (double d : {A(a[i]) - A(b[i]), R(a[i]) - R(b[i]), G(a[i]) - G(b[i]), B(a[i]) - B(b[i])})
-      worst = std::max(worst, std::fabs(d));
-  return worst;
-}
 
 TEST_F(GlowDissolve, DescriptionsAndTheHiddenOnes) {
   HostedFilter hosted{uint32_t(kDissolveID)};

@@ -32,6 +32,7 @@ namespace {
 
 using filtertest::HostedFilter;
 using Setting = dissolvetest::Setting;
+using dissolvetest::SetDamagedPopup;
 using Picture = colortest::Picture;
 using dissolvetest::MakePix;
 using dissolvetest::PctDone;
@@ -87,11 +88,6 @@ Picture Detail(int w, int h, double phase = 0) {
 }
 
 // A popup holding an item past its menu, as only damaged data does.
-void SetDamagedPopup(HostedFilter& h, uint32_t id, int item) {
-  PF_ParamDef record = h.Declared(id);
-  record.u.pd.value = item + 1;
-  h.effect.Params().SetRecord(h.IndexOf(id), record);
-}
 
 dissolvetest::Rendered Render(const Picture& source, const Picture* reveal, const Setting& set) {
   return dissolvetest::RenderTransition(kFilterID, source, reveal, set);

@@ -29,6 +29,8 @@ namespace {
 
 using filtertest::HostedFilter;
 using Setting = dissolvetest::Setting;
+using dissolvetest::Worst;
+using dissolvetest::SetDamagedPopup;
 using Picture = colortest::Picture;
 using dissolvetest::A;
 using dissolvetest::B;
@@ -96,20 +98,7 @@ void BindMap(HostedFilter& h, const Picture& map) {
   h.effect.Params().BindLayer(h.IndexOf(kVectorMapLayerID), std::make_shared<testhost::LayerSource>(colortest::LayerOf(map)));
 }
 
-void SetDamagedPopup(HostedFilter& h, uint32_t id, int item) {
-  PF_ParamDef record = h.Declared(id);
-  record.u.pd.value = item + 1;
-  h.effect.Params().SetRecord(h.IndexOf(id), record);
-}
 
-double Worst(const std::vector<Pix>& a, const std::vector<Pix>& b) {
-  EXPECT_EQ(a.size(), b.size());
-  double worst = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    for (double d : {A(a[i]) - A(b[i]), R(a[i]) - R(b[i]), G(a[i]) - G(b[i]), B(a[i]) - B(b[i])})
-      worst = std::max(worst, std::fabs(d));
-  return worst;
-}
 
 TEST_F(VectorBlurDissolve, DescriptionsAndTheEasyModeList) {
   HostedFilter hosted{uint32_t(kDissolveID)};
