@@ -411,7 +411,7 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
     t.hosted.SetPopup(kParticleObjectsID, kind);
     t.hosted.SetPopup(kMotionBlurID, 0);  // on
     t.hosted.SetPopup(kGridPopupID, kGridOff);
-    SetParticleObserver(nullptr);  // a watched render draws every particle in every strip
+    SetParticleObserver(nullptr);  // unwatched: the shared strips
     Seen seen = t.Render();
     MPSetProcessorsForTesting(0);
     ParticleWorldRenderer::SetMostSharedCandidatesForTesting(0.0);
@@ -424,11 +424,11 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
     double size;
   };
   for (const Case c : {Case{0, 0.25}, Case{1, 0.25}, Case{2, 0.25}, Case{2, 2.0}, Case{4, 3.0}, Case{5, 0.25},
-                       Case{5, 3.0}, Case{6, 3.0}, Case{7, 3.0}, Case{10, 0.25}, Case{19, 2.0}, Case{16, 0.25}}) {
+                       Case{5, 3.0}, Case{6, 3.0}, Case{7, 3.0}, Case{10, 0.25}, Case{19, 2.0}, Case{16, 2.0}}) {
     const std::vector<Pix> own = render(c.kind, 1.0, 16, c.size);
     bool drawn = false;
     for (const Pix& px : own) drawn = drawn || px.alpha != 0;
-    if (c.kind != 16) EXPECT_TRUE(drawn) << c.kind;  // the turning shapes are drawn elsewhere
+    EXPECT_TRUE(drawn) << c.kind;
     for (double most : {300.0, 1e9})
       for (int workers : {1, 16}) {
         const std::vector<Pix> shared = render(c.kind, most, workers, c.size);
@@ -438,6 +438,8 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
             << " workers";
       }
   }
+}
+
 // One row group and 48: every one of the 48 blocks records, in order, the particles the single
 // block records for the whole frame, and the frames (guides included) are bit-identical.
 TEST_F(ParticleWorldDriverTest, OneGroupAndFortyEightRecordAndDrawTheSame) {

@@ -242,8 +242,19 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
     }
     return;
   }
-  // A watching test sees every particle in every strip, as the blocks that make their own do.
-  const bool watched = gObserver.load() != nullptr;
+  // A watching test is told every particle in each job's own block, as the blocks that make
+  // their own are.
+  if (gObserver.load() != nullptr) {
+    for (const PWKeptRecord& record : shared.records) {
+      if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
+      RasterParticle p = record.base;
+      for (const PWKeptParticle& kept : record.particles) {
+        kept.Into(p);
+        Draw(rect, p);
+      }
+    }
+    return;
+  }
   shared.TakeStrips([&](int32_t top, int32_t bottom) {
     if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return false;
     ShortRect strip = rect;
@@ -255,7 +266,7 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
       if (record.particles.empty()) continue;
       p = record.base;
       for (size_t i = 0; i < record.particles.size(); ++i) {
-        if (!watched && (record.bottom[i] < first || record.top[i] > last)) continue;
+        if (record.bottom[i] < first || record.top[i] > last) continue;
         record.particles[i].Into(p);
         Draw(strip, p);
       }
