@@ -108,12 +108,14 @@ TEST_F(KrvhostVevazidiRadev, AChangeConvertsTheRecordAndTheShellsRecordIsSaved)
 // each build rounds every one; the particles are drawn in each case.
 TEST_F(KrvhostVevazidiRadev, DepthsAgreeWithFloatAtOneSecond)
 {
-    const std::vector<std::string> at = {"--size", "640x360", "--time", "1s"};
+    // The built-in picture's own size: at smaller frames the shapes' rounded edges are a larger
+    // share of the pixels.
+    const std::vector<std::string> at = {"--time", "1s"};
     for (const char* kind : {"Antialiased Pixel", "Cuby", "Textured Square", "Lens Concave", "Star", "Faded Sphere"}) {
         SCOPED_TRACE(kind);
         const std::vector<std::string> settings = {std::string("Particle Objects=") + kind, "#63=Off"};
         const std::vector<long> reference = RenderLevels(mTemp, kFilter, "", settings, "float", at);
-        ASSERT_EQ(reference.size(), 640u * 360u * 4u);
+        ASSERT_EQ(reference.size(), 1920u * 1080u * 4u);
         const std::vector<long> plain = RenderLevels(mTemp, kFilter, "", {"Max Opacity=0", "#63=Off"}, "float", at);
         EXPECT_GT(LargestAlphaWeightedDifference(reference, plain), 20.0) << "particles are drawn";
         for (const char* depth : {"8", "16"}) {
