@@ -188,6 +188,7 @@ void PWKeptRecord::Keep(const RasterParticle& p) {
   if (particles.empty()) base = p;
   double t = -HUGE_VAL, b = -HUGE_VAL;
   if (!ParticleWorldPass::RowsReached(p, t, b)) t = b = -HUGE_VAL;  // drawn nowhere
+  if (t == -HUGE_VAL && b == HUGE_VAL) everyRow = true;
   particles.emplace_back().From(p);
   top.push_back(t);
   bottom.push_back(b);
@@ -200,15 +201,25 @@ void PWSharedLists::Draw(int32_t rows, int32_t jobs) {
   const int64_t strips = (int64_t(height) + stripRows - 1) / stripRows;
   // A strip costs about a setup per particle that meets it and a step per row it meets there.
   std::vector<double> cost(size_t(strips), 0.0);
-  for (const PWKeptRecord& record : records) {
+  entries.assign(size_t(strips), {});
+  for (size_t r = 0; r < records.size(); ++r) {
+    const PWKeptRecord& record = records[r];
+    if (record.particles.empty()) continue;
+    if (record.everyRow) {
+      for (int64_t k = 0; k < strips; ++k) {
+        entries[size_t(k)].push_back(Entry{int32_t(r), -1});
+        cost[size_t(k)] += double(record.particles.size());
+      }
+      continue;
+    }
     for (size_t i = 0; i < record.particles.size(); ++i) {
       const double t = std::max(record.top[i], 0.0), b = std::min(record.bottom[i], double(height) - 1.0);
       if (!(t <= b)) continue;
-      if (record.top[i] == -HUGE_VAL) continue;  // every row: the same in every strip
       const int64_t first = int64_t(t) / stripRows, last = int64_t(b) / stripRows;
       for (int64_t k = first; k <= last && k < strips; ++k) {
         const double lo = std::max(t, double(k * stripRows)), hi = std::min(b, double((k + 1) * stripRows - 1));
         cost[size_t(k)] += 1.0 + (hi - lo);
+        entries[size_t(k)].push_back(Entry{int32_t(r), int32_t(i)});
       }
     }
   }
@@ -255,19 +266,26 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
     }
     return;
   }
-  shared.TakeStrips([&](int32_t top, int32_t bottom) {
+  shared.TakeStrips([&](int32_t k, int32_t top, int32_t bottom) {
     if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return false;
     ShortRect strip = rect;
     strip.top = int16_t(top);
     strip.bottom = int16_t(bottom);
-    const double first = double(top), last = double(bottom) - 1.0;
     RasterParticle p;
-    for (const PWKeptRecord& record : shared.records) {
-      if (record.particles.empty()) continue;
-      p = record.base;
-      for (size_t i = 0; i < record.particles.size(); ++i) {
-        if (record.bottom[i] < first || record.top[i] > last) continue;
-        record.particles[i].Into(p);
+    int32_t current = -1;
+    for (const PWSharedLists::Entry& e : shared.entries[size_t(k)]) {
+      const PWKeptRecord& record = shared.records[size_t(e.record)];
+      if (e.record != current) {
+        p = record.base;
+        current = e.record;
+      }
+      if (e.index >= 0) {
+        record.particles[size_t(e.index)].Into(p);
+        Draw(strip, p);
+        continue;
+      }
+      for (const PWKeptParticle& kept : record.particles) {
+        kept.Into(p);
         Draw(strip, p);
       }
     }
