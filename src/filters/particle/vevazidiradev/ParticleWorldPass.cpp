@@ -196,33 +196,40 @@ void PWKeptRecord::Keep(const RasterParticle& p) {
 
 void PWSharedLists::Draw(int32_t rows, int32_t jobs) {
   height = std::max(rows, 0);
-  const int64_t wanted = int64_t(std::max(jobs, 1)) * 16;
+  const int64_t wanted = int64_t(std::max(jobs, 1)) * 8;
   stripRows = int32_t(std::max<int64_t>((int64_t(height) + wanted - 1) / wanted, 8));
   const int64_t strips = (int64_t(height) + stripRows - 1) / stripRows;
   // A strip costs about a setup per particle that meets it and a step per row it meets there.
+  // The entries are counted first, then placed, strip by strip in record and particle order.
   std::vector<double> cost(size_t(strips), 0.0);
-  entries.assign(size_t(strips), {});
-  for (size_t r = 0; r < records.size(); ++r) {
-    const PWKeptRecord& record = records[r];
-    if (record.particles.empty()) continue;
-    if (record.everyRow) {
-      for (int64_t k = 0; k < strips; ++k) {
-        entries[size_t(k)].push_back(Entry{int32_t(r), -1});
-        cost[size_t(k)] += double(record.particles.size());
+  std::vector<size_t> count(size_t(strips) + 1, 0);
+  auto visit = [&](auto&& add) {
+    for (size_t r = 0; r < records.size(); ++r) {
+      const PWKeptRecord& record = records[r];
+      if (record.particles.empty()) continue;
+      if (record.everyRow) {
+        for (int64_t k = 0; k < strips; ++k) add(k, r, -1, double(record.particles.size()));
+        continue;
       }
-      continue;
-    }
-    for (size_t i = 0; i < record.particles.size(); ++i) {
-      const double t = std::max(record.top[i], 0.0), b = std::min(record.bottom[i], double(height) - 1.0);
-      if (!(t <= b)) continue;
-      const int64_t first = int64_t(t) / stripRows, last = int64_t(b) / stripRows;
-      for (int64_t k = first; k <= last && k < strips; ++k) {
-        const double lo = std::max(t, double(k * stripRows)), hi = std::min(b, double((k + 1) * stripRows - 1));
-        cost[size_t(k)] += 1.0 + (hi - lo);
-        entries[size_t(k)].push_back(Entry{int32_t(r), int32_t(i)});
+      for (size_t i = 0; i < record.particles.size(); ++i) {
+        const double t = std::max(record.top[i], 0.0), b = std::min(record.bottom[i], double(height) - 1.0);
+        if (!(t <= b)) continue;
+        const int64_t first = int64_t(t) / stripRows, last = std::min(int64_t(b) / stripRows, strips - 1);
+        for (int64_t k = first; k <= last; ++k) {
+          const double lo = std::max(t, double(k * stripRows)), hi = std::min(b, double((k + 1) * stripRows - 1));
+          add(k, r, int64_t(i), 1.0 + (hi - lo));
+        }
       }
     }
-  }
+  };
+  visit([&](int64_t k, size_t, int64_t, double c) {
+    ++count[size_t(k) + 1];
+    cost[size_t(k)] += c;
+  });
+  for (int64_t k = 0; k < strips; ++k) count[size_t(k) + 1] += count[size_t(k)];
+  entryStart = count;
+  entries.resize(count[size_t(strips)]);
+  visit([&](int64_t k, size_t r, int64_t i, double) { entries[count[size_t(k)]++] = Entry{int32_t(r), int32_t(i)}; });
   order.resize(size_t(strips));
   for (int64_t k = 0; k < strips; ++k) order[size_t(k)] = int32_t(k);
   std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return cost[size_t(a)] > cost[size_t(b)]; });
@@ -273,7 +280,8 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
     strip.bottom = int16_t(bottom);
     RasterParticle p;
     int32_t current = -1;
-    for (const PWSharedLists::Entry& e : shared.entries[size_t(k)]) {
+    for (size_t n = shared.entryStart[size_t(k)]; n < shared.entryStart[size_t(k) + 1]; ++n) {
+      const PWSharedLists::Entry& e = shared.entries[n];
       const PWKeptRecord& record = shared.records[size_t(e.record)];
       if (e.record != current) {
         p = record.base;

@@ -107,7 +107,8 @@ struct PWSharedLists {
   struct Entry {
     int32_t record, index;
   };
-  std::vector<std::vector<Entry>> entries;
+  std::vector<Entry> entries;      // strip k's from entryStart[k] to entryStart[k + 1]
+  std::vector<size_t> entryStart;
   std::vector<int32_t> order;  // strip indices, the costliest first
   std::atomic<int32_t> nextStrip{0};
 
@@ -118,7 +119,7 @@ struct PWSharedLists {
     nextRecord.store(0, std::memory_order_relaxed);
     drawing = false;
   }
-  // Before the drawing jobs start: some sixteen strips a job, none shorter than eight rows,
+  // Before the drawing jobs start: some eight strips a job, none shorter than eight rows,
   // each with the particles that may reach it, ordered by the rows of particles each may meet.
   void Draw(int32_t rows, int32_t jobs);
   // rows(strip, top, bottom) for each strip taken, until none is left or rows returns false.
