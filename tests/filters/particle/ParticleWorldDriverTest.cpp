@@ -411,7 +411,7 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
     t.hosted.SetPopup(kParticleObjectsID, kind);
     t.hosted.SetPopup(kMotionBlurID, 0);  // on
     t.hosted.SetPopup(kGridPopupID, kGridOff);
-    SetParticleObserver(nullptr);  // a watched render draws every particle in every strip
+    SetParticleObserver(nullptr);  // unwatched: the shared strips
     Seen seen = t.Render();
     MPSetProcessorsForTesting(0);
     ParticleWorldRenderer::SetMostSharedCandidatesForTesting(0.0);
@@ -424,7 +424,7 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
     double size;
   };
   for (const Case c : {Case{0, 0.25}, Case{1, 0.25}, Case{2, 0.25}, Case{2, 2.0}, Case{4, 3.0}, Case{5, 0.25},
-                       Case{5, 3.0}, Case{6, 3.0}, Case{7, 3.0}, Case{10, 0.25}, Case{19, 2.0}, Case{16, 0.25}}) {
+                       Case{5, 3.0}, Case{6, 3.0}, Case{7, 3.0}, Case{10, 0.25}, Case{19, 2.0}, Case{16, 2.0}}) {
     const std::vector<Pix> own = render(c.kind, 1.0, 16, c.size);
     bool drawn = false;
     for (const Pix& px : own) drawn = drawn || px.alpha != 0;
@@ -440,8 +440,8 @@ TEST_F(ParticleWorldDriverTest, SharedParticlesDrawTheSamePixels) {
   }
 }
 
-// One row group and 48: every strip the frame is drawn in records, in order, the particles of the
-// whole frame, and the frames (guides included) are bit-identical.
+// One row group and 48: every one of the 48 blocks records, in order, the particles the single
+// block records for the whole frame, and the frames (guides included) are bit-identical.
 TEST_F(ParticleWorldDriverTest, OneGroupAndFortyEightRecordAndDrawTheSame) {
   auto render = [](int groups) {
     MPSetProcessorsForTesting(groups);
@@ -457,30 +457,27 @@ TEST_F(ParticleWorldDriverTest, OneGroupAndFortyEightRecordAndDrawTheSame) {
     return seen;
   };
   const Seen one = render(1), many = render(48);
-  // Every strip the frame is drawn in sees the whole frame's particles, in order.
-  auto strips = [](const Seen& seen) {
-    std::map<std::tuple<int, int>, std::vector<const RasterParticle*>> blocks;
-    for (const Drawn& d : seen.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
-    return blocks;
-  };
-  const auto oneStrips = strips(one), manyStrips = strips(many);
-  ASSERT_FALSE(oneStrips.empty());
-  const std::vector<const RasterParticle*> whole = oneStrips.begin()->second;
+  std::map<std::tuple<int, int>, std::vector<const RasterParticle*>> blocks;
+  for (const Drawn& d : one.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
+  ASSERT_EQ(blocks.size(), 1u);
+  const std::vector<const RasterParticle*> whole = blocks.begin()->second;
   ASSERT_FALSE(whole.empty());
-  for (const auto* blocks : {&oneStrips, &manyStrips})
-    for (const auto& [rows, list] : *blocks) {
-      SCOPED_TRACE(testing::Message() << "rows " << std::get<0>(rows) << " to " << std::get<1>(rows));
-      ASSERT_EQ(list.size(), whole.size());
-      for (size_t i = 0; i < list.size(); ++i) {
-        const RasterParticle &a = *whole[i], &b = *list[i];
-        ASSERT_TRUE(Same(a.pos, b.pos) && Same(a.prevPos, b.prevPos) && Same(a.color, b.color)) << i;
-        ASSERT_TRUE(Same(a.sizePixels, b.sizePixels) && Same(a.sizeFactor, b.sizeFactor) && Same(a.randomRot, b.randomRot))
-            << i;
-        ASSERT_TRUE(Same(a.age, b.age) && Same(a.agePrev, b.agePrev) && Same(a.extraAngle, b.extraAngle) &&
-                    Same(a.birthPos, b.birthPos) && a.objectKind == b.objectKind)
-            << i;
-      }
+  blocks.clear();
+  for (const Drawn& d : many.drawn) blocks[{d.block.top, d.block.bottom}].push_back(&d.p);
+  EXPECT_EQ(blocks.size(), 48u);
+  for (const auto& [rows, list] : blocks) {
+    SCOPED_TRACE(testing::Message() << "rows " << std::get<0>(rows) << " to " << std::get<1>(rows));
+    ASSERT_EQ(list.size(), whole.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      const RasterParticle &a = *whole[i], &b = *list[i];
+      ASSERT_TRUE(Same(a.pos, b.pos) && Same(a.prevPos, b.prevPos) && Same(a.color, b.color)) << i;
+      ASSERT_TRUE(Same(a.sizePixels, b.sizePixels) && Same(a.sizeFactor, b.sizeFactor) && Same(a.randomRot, b.randomRot))
+          << i;
+      ASSERT_TRUE(Same(a.age, b.age) && Same(a.agePrev, b.agePrev) && Same(a.extraAngle, b.extraAngle) &&
+                  Same(a.birthPos, b.birthPos) && a.objectKind == b.objectKind)
+          << i;
     }
+  }
   ASSERT_EQ(one.pixels.size(), many.pixels.size());
   EXPECT_EQ(std::memcmp(one.pixels.data(), many.pixels.data(), one.pixels.size() * sizeof(Pix)), 0);
   EXPECT_TRUE(std::any_of(one.pixels.begin(), one.pixels.end(), [](const Pix& p) { return p.alpha != 0; }))

@@ -103,5 +103,48 @@ TEST_F(KrvhostVevazidiRadev, AChangeConvertsTheRecordAndTheShellsRecordIsSaved)
     EXPECT_EQ(Unstamped(mTemp / "converted.state"), Unstamped(mTemp / "fresh.state"));
 }
 
+// At 1 s the integer builds agree with the float render within three 8-bit levels (alpha-
+// weighted), a hundredth of the pixels allowed further off where many particles overlap and
+// each build rounds every one; the particles are drawn in each case.
+TEST_F(KrvhostVevazidiRadev, DepthsAgreeWithFloatAtOneSecond)
+{
+    // The built-in picture's own size: at smaller frames the shapes' rounded edges are a larger
+    // share of the pixels.
+    const std::vector<std::string> at = {"--time", "1s"};
+    for (const char* kind : {"Antialiased Pixel", "Cuby", "Textured Square", "Lens Concave", "Star", "Faded Sphere"}) {
+        SCOPED_TRACE(kind);
+        const std::vector<std::string> settings = {std::string("Particle Objects=") + kind, "#63=Off"};
+        const std::vector<long> reference = RenderLevels(mTemp, kFilter, "", settings, "float", at);
+        ASSERT_EQ(reference.size(), 1920u * 1080u * 4u);
+        const std::vector<long> plain = RenderLevels(mTemp, kFilter, "", {"Max Opacity=0", "#63=Off"}, "float", at);
+        EXPECT_GT(LargestAlphaWeightedDifference(reference, plain), 20.0) << "particles are drawn";
+        for (const char* depth : {"8", "16"}) {
+            const std::vector<long> levels = RenderLevels(mTemp, kFilter, "", settings, depth, at);
+            double largest = 0;
+            const long beyond = PixelsBeyond(levels, reference, 3.0, largest);
+            ASSERT_EQ(levels.size(), reference.size()) << depth;
+            EXPECT_LE(beyond, long(levels.size() / 4) / 100) << depth << ", largest " << largest;
+        }
+    }
+}
+
+// One worker and sixteen draw the same pixels in every depth.
+TEST_F(KrvhostVevazidiRadev, OneWorkerAndSixteenAgree)
+{
+    const std::vector<std::string> at = {"--size", "320x180", "--time", "1s"};
+    for (const char* kind : {"Pixel", "Antialiased Pixel", "Star", "Darken&Faded Sphere", "Bubble", "Motion Square",
+                             "Polygon", "Cuby", "Textured Square", "Lens Bubble"}) {
+        for (const char* depth : {"8", "16", "float"}) {
+            SCOPED_TRACE(std::string(kind) + " " + depth);
+            const std::vector<std::string> settings = {std::string("Particle Objects=") + kind, "Birth Rate=8",
+                                                       "Motion Blur=On"};
+            const std::vector<float> one = RenderWithWorkers(mTemp, kFilter, depth, "1", settings, at);
+            const std::vector<float> sixteen = RenderWithWorkers(mTemp, kFilter, depth, "16", settings, at);
+            ASSERT_FALSE(one.empty());
+            EXPECT_EQ(one, sixteen);
+        }
+    }
+}
+
 } // namespace
 } // namespace krvhost_test

@@ -188,6 +188,7 @@ void PWKeptRecord::Keep(const RasterParticle& p) {
   if (particles.empty()) base = p;
   double t = -HUGE_VAL, b = -HUGE_VAL;
   if (!ParticleWorldPass::RowsReached(p, t, b)) t = b = -HUGE_VAL;  // drawn nowhere
+  if (t == -HUGE_VAL && b == HUGE_VAL) everyRow = true;
   particles.emplace_back().From(p);
   top.push_back(t);
   bottom.push_back(b);
@@ -195,23 +196,40 @@ void PWKeptRecord::Keep(const RasterParticle& p) {
 
 void PWSharedLists::Draw(int32_t rows, int32_t jobs) {
   height = std::max(rows, 0);
-  const int64_t wanted = int64_t(std::max(jobs, 1)) * 16;
+  const int64_t wanted = int64_t(std::max(jobs, 1)) * 8;
   stripRows = int32_t(std::max<int64_t>((int64_t(height) + wanted - 1) / wanted, 8));
   const int64_t strips = (int64_t(height) + stripRows - 1) / stripRows;
   // A strip costs about a setup per particle that meets it and a step per row it meets there.
+  // The entries are counted first, then placed, strip by strip in record and particle order.
   std::vector<double> cost(size_t(strips), 0.0);
-  for (const PWKeptRecord& record : records) {
-    for (size_t i = 0; i < record.particles.size(); ++i) {
-      const double t = std::max(record.top[i], 0.0), b = std::min(record.bottom[i], double(height) - 1.0);
-      if (!(t <= b)) continue;
-      if (record.top[i] == -HUGE_VAL) continue;  // every row: the same in every strip
-      const int64_t first = int64_t(t) / stripRows, last = int64_t(b) / stripRows;
-      for (int64_t k = first; k <= last && k < strips; ++k) {
-        const double lo = std::max(t, double(k * stripRows)), hi = std::min(b, double((k + 1) * stripRows - 1));
-        cost[size_t(k)] += 1.0 + (hi - lo);
+  std::vector<size_t> count(size_t(strips) + 1, 0);
+  auto visit = [&](auto&& add) {
+    for (size_t r = 0; r < records.size(); ++r) {
+      const PWKeptRecord& record = records[r];
+      if (record.particles.empty()) continue;
+      if (record.everyRow) {
+        for (int64_t k = 0; k < strips; ++k) add(k, r, -1, double(record.particles.size()));
+        continue;
+      }
+      for (size_t i = 0; i < record.particles.size(); ++i) {
+        const double t = std::max(record.top[i], 0.0), b = std::min(record.bottom[i], double(height) - 1.0);
+        if (!(t <= b)) continue;
+        const int64_t first = int64_t(t) / stripRows, last = std::min(int64_t(b) / stripRows, strips - 1);
+        for (int64_t k = first; k <= last; ++k) {
+          const double lo = std::max(t, double(k * stripRows)), hi = std::min(b, double((k + 1) * stripRows - 1));
+          add(k, r, int64_t(i), 1.0 + (hi - lo));
+        }
       }
     }
-  }
+  };
+  visit([&](int64_t k, size_t, int64_t, double c) {
+    ++count[size_t(k) + 1];
+    cost[size_t(k)] += c;
+  });
+  for (int64_t k = 0; k < strips; ++k) count[size_t(k) + 1] += count[size_t(k)];
+  entryStart = count;
+  entries.resize(count[size_t(strips)]);
+  visit([&](int64_t k, size_t r, int64_t i, double) { entries[count[size_t(k)]++] = Entry{int32_t(r), int32_t(i)}; });
   order.resize(size_t(strips));
   for (int64_t k = 0; k < strips; ++k) order[size_t(k)] = int32_t(k);
   std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return cost[size_t(a)] > cost[size_t(b)]; });
@@ -242,21 +260,40 @@ void ParticleWorldPass::SharedBlock(const ShortRect& rect) {
     }
     return;
   }
-  // A watching test sees every particle in every strip, as the blocks that make their own do.
-  const bool watched = gObserver.load() != nullptr;
-  shared.TakeStrips([&](int32_t top, int32_t bottom) {
+  // A watching test is told every particle in each job's own block, as the blocks that make
+  // their own are.
+  if (gObserver.load() != nullptr) {
+    for (const PWKeptRecord& record : shared.records) {
+      if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return;
+      RasterParticle p = record.base;
+      for (const PWKeptParticle& kept : record.particles) {
+        kept.Into(p);
+        Draw(rect, p);
+      }
+    }
+    return;
+  }
+  shared.TakeStrips([&](int32_t k, int32_t top, int32_t bottom) {
     if (mHost != nullptr && mHost->ProgressReport(0, 0, true)) return false;
     ShortRect strip = rect;
     strip.top = int16_t(top);
     strip.bottom = int16_t(bottom);
-    const double first = double(top), last = double(bottom) - 1.0;
     RasterParticle p;
-    for (const PWKeptRecord& record : shared.records) {
-      if (record.particles.empty()) continue;
-      p = record.base;
-      for (size_t i = 0; i < record.particles.size(); ++i) {
-        if (!watched && (record.bottom[i] < first || record.top[i] > last)) continue;
-        record.particles[i].Into(p);
+    int32_t current = -1;
+    for (size_t n = shared.entryStart[size_t(k)]; n < shared.entryStart[size_t(k) + 1]; ++n) {
+      const PWSharedLists::Entry& e = shared.entries[n];
+      const PWKeptRecord& record = shared.records[size_t(e.record)];
+      if (e.record != current) {
+        p = record.base;
+        current = e.record;
+      }
+      if (e.index >= 0) {
+        record.particles[size_t(e.index)].Into(p);
+        Draw(strip, p);
+        continue;
+      }
+      for (const PWKeptParticle& kept : record.particles) {
+        kept.Into(p);
         Draw(strip, p);
       }
     }

@@ -87,6 +87,7 @@ struct PWKeptRecord {
   RasterParticle base;
   std::vector<PWKeptParticle> particles;
   std::vector<double> top, bottom;
+  bool everyRow = false;  // a kind that may reach any row
   void Keep(const RasterParticle& p);
 };
 
@@ -101,6 +102,13 @@ struct PWSharedLists {
   std::atomic<int64_t> nextRecord{0};
   bool drawing = false;
   int32_t height = 0, stripRows = 0;
+  // What each strip draws, in order: a particle of a record, or (index -1) all of an every-row
+  // record's.
+  struct Entry {
+    int32_t record, index;
+  };
+  std::vector<Entry> entries;      // strip k's from entryStart[k] to entryStart[k + 1]
+  std::vector<size_t> entryStart;
   std::vector<int32_t> order;  // strip indices, the costliest first
   std::atomic<int32_t> nextStrip{0};
 
@@ -111,17 +119,18 @@ struct PWSharedLists {
     nextRecord.store(0, std::memory_order_relaxed);
     drawing = false;
   }
-  // Before the drawing jobs start: some sixteen strips a job, none shorter than eight rows,
-  // ordered by the rows of particles each may meet.
+  // Before the drawing jobs start: some eight strips a job, none shorter than eight rows,
+  // each with the particles that may reach it, ordered by the rows of particles each may meet.
   void Draw(int32_t rows, int32_t jobs);
-  // rows(top, bottom) for each strip taken, until none is left or rows returns false.
+  // rows(strip, top, bottom) for each strip taken, until none is left or rows returns false.
   template <class Rows>
   void TakeStrips(Rows&& rows) {
     for (;;) {
       const int32_t k = nextStrip.fetch_add(1, std::memory_order_relaxed);
       if (k >= int32_t(order.size())) return;
-      const int64_t top = int64_t(order[size_t(k)]) * stripRows;
-      if (!rows(int32_t(top), int32_t(std::min<int64_t>(top + stripRows, height)))) return;
+      const int32_t strip = order[size_t(k)];
+      const int64_t top = int64_t(strip) * stripRows;
+      if (!rows(strip, int32_t(top), int32_t(std::min<int64_t>(top + stripRows, height)))) return;
     }
   }
 };
