@@ -106,6 +106,12 @@ void AntiAliasBuffer::ReadSupersampled(XIImage* image) {
     DepthFunc::Always.Apply();
     mSupersample->Apply();
     mSupersample->ApplyNearest();
+    // Every sample below lands on a texel centre, where the linear filter's weights are 1 and 0:
+    // nearest sampling reads the same texel with a quarter of the fetches (and no 0 x inf from a
+    // neighbour).
+    const unsigned target = mSupersample->Key().target;
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     // Output pixel p samples texel p * s + i in both directions: the mean of its s x s block.
     const float offset = float(mScaler - 1) / 2.0f;
     const float weight = 1.0f / float(mScaler * mScaler);
