@@ -229,3 +229,32 @@ TEST(GLAntiAliasBuffer, ChangingTheLevelChangesOnlyTheScaler) {
     EXPECT_FLOAT_EQ(second.At<float>(30, 5, 0), 0.0f);  // no box filter
   });
 }
+
+TEST(GLAntiAliasBuffer, ASupersampledReadLeavesTheScissorAsItFoundIt) {
+  gltest::RunOnWorker([] {
+    // 300 x 150 at level 2: tiles of 682 x 360 cut to the image, whose read-back is scissored.
+    gltest::PixelImage out = FloatImage(300, 150);
+    AntiAliasBuffer buffer(&out, 2);
+    ASSERT_TRUE(buffer.Next());
+    ClearTarget();
+    glRectf(0, 0, 300, 150);
+    for (const bool enabled : {false, true}) {
+      if (enabled)
+        glEnable(GL_SCISSOR_TEST);
+      else
+        glDisable(GL_SCISSOR_TEST);
+      glScissor(3, 4, 50, 60);
+      buffer.Read(&out);
+      EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), enabled ? GL_TRUE : GL_FALSE);
+      GLint box[4];
+      glGetIntegerv(GL_SCISSOR_BOX, box);
+      EXPECT_EQ(box[0], 3);
+      EXPECT_EQ(box[1], 4);
+      EXPECT_EQ(box[2], 50);
+      EXPECT_EQ(box[3], 60);
+    }
+    EXPECT_FALSE(buffer.Next());
+    // Nine weighted adds into a half-float tile target: a rounding each.
+    EXPECT_NEAR(out.At<float>(299, 149, 0), 1.0f, 9 * Tolerance(1.0) / 2);
+  });
+}

@@ -106,9 +106,21 @@ void AntiAliasBuffer::ReadSupersampled(XIImage* image) {
     DepthFunc::Always.Apply();
     mSupersample->Apply();
     mSupersample->ApplyNearest();
+    // Every sample below lands on a texel centre, where the linear filter's weights are 1 and 0:
+    // nearest sampling reads the same texel with a quarter of the fetches (and no 0 x inf from a
+    // neighbour).
+    const unsigned target = mSupersample->Key().target;
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     // Output pixel p samples texel p * s + i in both directions: the mean of its s x s block.
     const float offset = float(mScaler - 1) / 2.0f;
     const float weight = 1.0f / float(mScaler * mScaler);
+    // A tile cut at the image's edge reads back only its own corner of the target: the draws
+    // stay inside it (the saved state brings the caller's scissor back).
+    if (mCurrent.valid) {
+      glScissor(0, 0, GLsizei(mCurrent.width), GLsizei(mCurrent.height));
+      glEnable(GL_SCISSOR_TEST);
+    }
     glMatrixMode(GL_TEXTURE);
     GLfloat own[16];
     glGetFloatv(GL_TEXTURE_MATRIX, own);
