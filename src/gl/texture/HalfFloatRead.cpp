@@ -15,6 +15,7 @@
 #include "gl/texture/PixelStorage.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -70,8 +71,13 @@ __attribute__((target("avx,f16c"))) void WidenF16cBackwards(const std::uint16_t*
   }
 }
 
+// Read from CPUID: not every compiler's __builtin_cpu_supports knows "f16c".
 bool HasF16c() {
-  static const bool has = __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx");
+  static const bool has = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+    return (ecx & bit_F16C) != 0 && __builtin_cpu_supports("avx");
+  }();
   return has;
 }
 #endif
