@@ -2,7 +2,7 @@
 
 #include "gl/Color.h"
 #include "gl/GLExport.h"
-#include "pixelops/blend/PixelApplyMode.h"
+#include "gl/runtime/ApplyModeValues.h"
 
 class XIImage;
 

@@ -3,7 +3,7 @@
 #include "gl/GLExport.h"
 #include "gl/shader/EffectProgram.h"
 #include "gl/shader/GLSL.h"
-#include "pixelops/blend/PixelApplyMode.h"
+#include "gl/runtime/ApplyModeValues.h"
 
 class XIImage;
 
