@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/GLHalfFloat.h"
 #include "gl/GLPixelImage.h"
 #include "gl/GLWorkerSupport.h"
 #include "gl/draw/BlendOp.h"
@@ -31,13 +32,7 @@ namespace {
 using V = std::array<float, 4>;  // r, g, b, a
 constexpr long kRGBA = PixelFormatCode("RGBA");
 
-// The texture keeps half floats: the reference starts from the same values.
-float HalfRound(float v) {
-  if (v == 0) return 0;
-  int e = 0;
-  const float m = std::frexp(v, &e);
-  return std::ldexp(std::round(m * 2048) / 2048, e);
-}
+using gltest::HalfRound;
 
 // Front and back pixels: opaque, half and zero alpha, channels at 0, 0.5 and 1 and between.
 const std::vector<V> kPixels = {

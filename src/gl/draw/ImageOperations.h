@@ -11,6 +11,10 @@ class XIImage;
 // destination is cleared to transparent, and Shared::LastRequestSucceeded() is false.
 namespace OGL_KRV6_AE {
 
+// The source drawn over the destination, converting between pixel formats; images of
+// identical description are copied byte for byte on the calling thread.
+KRV_GL_EXPORT void Copy(const XIImage* source, XIImage* destination);
+
 // The colour over every pixel. Transparent clears zero the bytes on the calling thread.
 KRV_GL_EXPORT void Clear(XIImage* image, Color color);
 
