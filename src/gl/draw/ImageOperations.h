@@ -2,6 +2,7 @@
 
 #include "gl/Color.h"
 #include "gl/GLExport.h"
+#include "gl/draw/BlendOp.h"
 #include "gl/runtime/ApplyModeValues.h"
 
 class XIImage;
@@ -14,6 +15,26 @@ namespace OGL_KRV6_AE {
 // The source drawn over the destination, converting between pixel formats; images of
 // identical description are copied byte for byte on the calling thread.
 KRV_GL_EXPORT void Copy(const XIImage* source, XIImage* destination);
+
+// The whole source stretched over the whole destination, each tile sampling its own part;
+// identical descriptions are copied.
+KRV_GL_EXPORT void Resize(const XIImage* source, XIImage* destination);
+// The source scaled to fit inside the destination, keeping its aspect, and centred.
+KRV_GL_EXPORT void FitInto(const XIImage* source, XIImage* destination);
+// The source moved by the difference of the sizes.
+KRV_GL_EXPORT void Center(const XIImage* source, XIImage* destination);
+// Red, green and blue multiplied by alpha.
+KRV_GL_EXPORT void Premultiply(const XIImage* source, XIImage* destination);
+// One-channel float buffers: destination = 1 - source over the smaller size, on the CPU.
+KRV_GL_EXPORT void Invert(const XIImage* source, XIImage* destination);
+// The image under the colour at the mask's alpha (RenderInvMask: its inverse) times the
+// colour's alpha.
+KRV_GL_EXPORT void RenderMask(const XIImage* mask, const XIImage* image, XIImage* destination, Color color);
+KRV_GL_EXPORT void RenderInvMask(const XIImage* mask, const XIImage* image, XIImage* destination, Color color);
+// The foreground (its alpha times the mask's), modulated by the opacity, blended with the
+// operation onto the background. The foreground has the destination's size.
+KRV_GL_EXPORT void Composite(const XIImage* foreground, const XIImage* background, const XIImage* mask,
+                             XIImage* destination, float opacity, const BlendOp& op);
 
 // The colour over every pixel. Transparent clears zero the bytes on the calling thread.
 KRV_GL_EXPORT void Clear(XIImage* image, Color color);
