@@ -12,6 +12,7 @@
 
 #include "gl/GLHalfFloat.h"
 #include "gl/GLPixelImage.h"
+#include "gl/GLWorkerSupport.h"
 #include "gl/draw/BlendOp.h"
 #include "gl/draw/Formats.h"
 #include "gl/draw/ImageOperations.h"
@@ -252,4 +253,37 @@ TEST(GLImageOperations, CompositeBlendsWithEachPreset) {
     EXPECT_TRUE(Near(Get(*out, 3, 2), want)) << Str(Get(*out, 3, 2)) << " want " << Str(want) << " preset "
                                              << (op - &BlendOp::Default);
   }
+}
+
+TEST(GLImageOperations, AlphaAndLumaComeOutOnBothPaths) {
+  auto source = Float(3, 2);
+  const V pixels[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}};
+  Fill(*source, [&](long x, long) { return pixels[x]; });
+  const float lumas[3] = {0.3f, 0.59f, 0.055f};
+  PixelImage card(3, 2, 32, 0x1909, 1, true), cpu(3, 2, 32, 0x1909, 1, true);
+  GetLuma(source.get(), &card);
+  EXPECT_TRUE(Shared::LastRequestSucceeded());
+  gltest::RunOnWorker([&] { imageops::LumaOnCpu(source.get(), &cpu); });
+  for (long x = 0; x < 3; ++x) {
+    EXPECT_NEAR(card.At<float>(x, 1, 0), lumas[x], 2e-3) << x;
+    EXPECT_NEAR(cpu.At<float>(x, 1, 0), lumas[x], 2e-3) << x;
+  }
+  // The CPU path stops at the smaller size.
+  PixelImage small(2, 5, 32, 0x1909, 1, true);
+  for (long y = 0; y < 5; ++y) small.At<float>(1, y, 0) = -1;
+  gltest::RunOnWorker([&] { imageops::LumaOnCpu(source.get(), &small); });
+  EXPECT_NEAR(small.At<float>(1, 1, 0), 0.59f, 2e-3);
+  EXPECT_EQ(small.At<float>(1, 3, 0), -1.0f);
+
+  PixelImage alpha(3, 2, 32, 0x1906, 1, true);
+  GetAlpha(source.get(), &alpha);
+  EXPECT_NEAR(alpha.At<float>(0, 0, 0), 1.0f, 2e-3);
+  EXPECT_NEAR(alpha.At<float>(2, 1, 0), 0.5f, 2e-3);
+
+  // CopyAlpha: the destination keeps its colour.
+  auto destination = Float(3, 2);
+  Fill(*destination, [](long, long) { return V{0.25f, 0.5f, 0.75f, 1}; });
+  CopyAlpha(source.get(), destination.get());
+  EXPECT_TRUE(Near(Get(*destination, 2, 1), V{0.25f, 0.5f, 0.75f, 0.5f})) << Str(Get(*destination, 2, 1));
+  EXPECT_TRUE(Near(Get(*destination, 0, 1), V{0.25f, 0.5f, 0.75f, 1})) << Str(Get(*destination, 0, 1));
 }

@@ -36,6 +36,16 @@ KRV_GL_EXPORT void RenderInvMask(const XIImage* mask, const XIImage* image, XIIm
 KRV_GL_EXPORT void Composite(const XIImage* foreground, const XIImage* background, const XIImage* mask,
                              XIImage* destination, float opacity, const BlendOp& op);
 
+// The destination keeps its colour and takes the source's alpha at the same pixels.
+KRV_GL_EXPORT void CopyAlpha(const XIImage* source, XIImage* destination);
+// Into a one-channel float alpha buffer: the source's alpha scaled to the buffer. The source
+// is not checked.
+KRV_GL_EXPORT void GetAlpha(const XIImage* source, XIImage* alpha);
+// Into a one-channel float luma buffer: alpha x (0.3 red + 0.59 green + 0.11 blue), scaled to
+// the buffer through the card, or unscaled over the smaller size on the CPU where luminance
+// read-backs are missing.
+KRV_GL_EXPORT void GetLuma(const XIImage* source, XIImage* luma);
+
 // The colour over every pixel. Transparent clears zero the bytes on the calling thread.
 KRV_GL_EXPORT void Clear(XIImage* image, Color color);
 
@@ -49,6 +59,8 @@ namespace imageops {
 // Test seam: called on the worker after every drawn tile with the tile's index; what it
 // throws ends the operation as a failure of the worker.
 KRV_GL_EXPORT extern void (*sTileHook)(int tile);
+// GetLuma's CPU path (worker only).
+KRV_GL_EXPORT void LumaOnCpu(const XIImage* source, XIImage* luma);
 }  // namespace imageops
 
 }  // namespace OGL_KRV6_AE
