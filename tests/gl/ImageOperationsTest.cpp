@@ -16,6 +16,7 @@
 #include "gl/draw/BlendOp.h"
 #include "gl/draw/Formats.h"
 #include "gl/draw/ImageOperations.h"
+#include "gl/draw/ImageTransform.h"
 #include "gl/runtime/Shared.h"
 
 using namespace OGL_KRV6_AE;
@@ -286,4 +287,39 @@ TEST(GLImageOperations, AlphaAndLumaComeOutOnBothPaths) {
   CopyAlpha(source.get(), destination.get());
   EXPECT_TRUE(Near(Get(*destination, 2, 1), V{0.25f, 0.5f, 0.75f, 0.5f})) << Str(Get(*destination, 2, 1));
   EXPECT_TRUE(Near(Get(*destination, 0, 1), V{0.25f, 0.5f, 0.75f, 1})) << Str(Get(*destination, 0, 1));
+}
+
+TEST(GLImageOperations, TransformRotatesAboutTheSourceCentre) {
+  // An opaque 32 x 32 gradient turned by 90 degrees about z onto a destination of its size
+  // (mode 26 draws the front as it is): against the CPU rotation, which maps pixel centres
+  // onto pixel centres.
+  const long n = 32;
+  auto source = Float(n, n);
+  Fill(*source, [&](long x, long y) { return V{float(x) / (n - 1), float(y) / (n - 1), 0.5f, 1}; });
+  auto out = Float(n, n);
+  Transform(source.get(), nullptr, nullptr, out.get(), kApplySubtractBottom, p3f(16, 16, 0), p3f(1, 1, 1),
+            p3f(0, 0, 90), XYZ, TransformInterpolationFilterType(0), TransformDecimationFilterType(0));
+  EXPECT_TRUE(Shared::LastRequestSucceeded());
+  int wrong = 0;
+  for (long y = 1; y < n - 1; ++y)
+    for (long x = 1; x < n - 1; ++x) {
+      // The toolkit's Rotate turns about -z, clockwise with y up: destination (x, y) shows
+      // source (n - 1 - y, x).
+      const V want = Get(*source, n - 1 - y, x);
+      if (!Near(Get(*out, x, y), want, 6e-3f) && ++wrong <= 3)
+        ADD_FAILURE() << x << "," << y << " " << Str(Get(*out, x, y)) << " want " << Str(want);
+    }
+  EXPECT_EQ(wrong, 0);
+  // A translation or rotation that is not finite draws nothing; a scale that is not finite is 1.
+  std::fill(out->mPixels.begin(), out->mPixels.end(), std::uint8_t(0x3C));
+  const auto before = out->mPixels;
+  const float nan = std::nanf("");
+  Transform(source.get(), nullptr, nullptr, out.get(), kApplySubtractBottom, p3f(nan, 16, 0), p3f(1, 1, 1),
+            p3f(0, 0, 0), XYZ, TransformInterpolationFilterType(0), TransformDecimationFilterType(0));
+  Transform(source.get(), nullptr, nullptr, out.get(), kApplySubtractBottom, p3f(16, 16, 0), p3f(1, 1, 1),
+            p3f(0, INFINITY, 0), XYZ, TransformInterpolationFilterType(0), TransformDecimationFilterType(0));
+  EXPECT_EQ(out->mPixels, before);
+  Transform(source.get(), nullptr, nullptr, out.get(), kApplySubtractBottom, p3f(16, 16, 0), p3f(nan, 1e30f, 1),
+            p3f(0, 0, 0), XYZ, TransformInterpolationFilterType(6), TransformDecimationFilterType(1));
+  EXPECT_TRUE(Shared::LastRequestSucceeded());
 }
