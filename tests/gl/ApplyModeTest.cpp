@@ -492,3 +492,17 @@ TEST(GLImageOperations, AFailureOnTheWorkerLeavesTheDestinationTransparent) {
   for (int x : {0, 2047, 2048, w - 1})
     for (int c = 0; c < 4; ++c) EXPECT_TRUE(Near(Get(*out, x, 2)[c], want[c])) << x << " " << c;
 }
+
+TEST(GLApplyMode, AMaskThatDoesNotCoverTheFrontIsNotRead) {
+  // The mask is read over the front's area: a smaller one is left out rather than read past
+  // its rows, and the front is drawn unmasked.
+  Pair pair;
+  auto small = FloatImage(kSide / 2, kSide / 2), out = FloatImage(kSide, kSide);
+  ApplyModeTheaded(pair.front.get(), pair.back.get(), small.get(), out.get(), kApplyMultiply, 1.0f);
+  EXPECT_TRUE(Shared::LastRequestSucceeded());
+  EXPECT_EQ(Compare(*out, 3, false, 1.0f), "");
+  // A mask of the front's size is used: alpha 0 everywhere leaves a transparent front.
+  auto clear = FloatImage(kSide, kSide);
+  ApplyModeTheaded(pair.front.get(), pair.back.get(), clear.get(), out.get(), kApplyMultiply, 1.0f);
+  for (int y = 0; y < int(kPixels.size()); ++y) EXPECT_EQ(Cell(*out, 1, y)[3], 0.0f) << y;
+}

@@ -70,7 +70,8 @@ void TransformThreaded(const XIImage* source, const XIImage* second, const XIIma
     s.Resize(int(at.width), int(at.height), GL_RGBA, GL_FLOAT);
     s.Texture::CreateTexture();
     s.LoadTexture(source, whole, at);
-    if (IsValid(mask)) s.MaskTexture(mask, whole, at);
+    if (IsValid(mask) && mask->GetWidth() >= source->GetWidth() && mask->GetHeight() >= source->GetHeight())
+      s.MaskTexture(mask, whole, at);
     Filter(s, params, sx, sy);
   }
   SubImageTexture p;
