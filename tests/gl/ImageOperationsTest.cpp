@@ -323,3 +323,14 @@ TEST(GLImageOperations, TransformRotatesAboutTheSourceCentre) {
             p3f(0, 0, 0), XYZ, TransformInterpolationFilterType(6), TransformDecimationFilterType(1));
   EXPECT_TRUE(Shared::LastRequestSucceeded());
 }
+
+TEST(GLImageOperations, TestWritesOnTheWorkerAndClearsElsewhere) {
+  auto source = Float(20, 10), out = Float(20, 10);
+  Fill(*source, [](long x, long y) { return V{float(x) / 19, float(y) / 9, 1, 1}; });
+  std::fill(out->mPixels.begin(), out->mPixels.end(), std::uint8_t(0x3C));
+  OGL_KRV6_AE::Test(source.get(), out.get());  // not marshalled: this thread is not the worker
+  EXPECT_TRUE(std::all_of(out->mPixels.begin(), out->mPixels.begin() + 10 * out->mRowBytes,
+                          [](std::uint8_t b) { return b == 0; }));
+  gltest::RunOnWorker([&] { OGL_KRV6_AE::Test(source.get(), out.get()); });
+  EXPECT_TRUE(Near(Get(*out, 7, 3), Get(*source, 7, 3)));
+}

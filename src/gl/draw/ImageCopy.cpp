@@ -5,6 +5,7 @@
 #include "gl/draw/TiledBuffer.h"
 #include "gl/runtime/ClientImage.h"
 #include "gl/state/BlendState.h"
+#include "gl/texture/ImageTextures.h"
 
 namespace OGL_KRV6_AE {
 
@@ -23,6 +24,14 @@ void Copy(const XIImage* source, XIImage* destination) {
     tiles.Write(source, 0, 0);
     imageops::TileDone(tile);
   }
+}
+
+void Test(const XIImage* source, XIImage* destination) {
+  if (!IsValid(source) || !IsValid(destination)) return;
+  // Not marshalled: off the worker the tiled buffer only clears the destination.
+  const SubImageTexture unused(source);
+  TiledBuffer tiles(destination);
+  while (tiles.Next()) tiles.Write(source, 0, 0);
 }
 
 }  // namespace OGL_KRV6_AE

@@ -46,6 +46,10 @@ KRV_GL_EXPORT void GetAlpha(const XIImage* source, XIImage* alpha);
 // read-backs are missing.
 KRV_GL_EXPORT void GetLuma(const XIImage* source, XIImage* luma);
 
+// The source written into the destination's tiles, on the calling thread: off the GL worker
+// the destination is only cleared.
+KRV_GL_EXPORT void Test(const XIImage* source, XIImage* destination);
+
 // The colour over every pixel. Transparent clears zero the bytes on the calling thread.
 KRV_GL_EXPORT void Clear(XIImage* image, Color color);
 
