@@ -101,7 +101,8 @@ void SubImageTexture::Load() const {
   const Region at(mRegion.width, mRegion.height);
   if (!mLoaded) {
     auto* self = const_cast<SubImageTexture*>(this);
-    if (IsValid(mImage))
+    // An area reaching past the image is not read: the texture is then transparent.
+    if (Covers(mImage, mRegion))
       self->LoadTexture(mImage, InRowOrder(mImage, mRegion), at);
     else
       self->ClearTexture(Color::Transparent);
