@@ -506,3 +506,17 @@ TEST(GLApplyMode, AMaskThatDoesNotCoverTheFrontIsNotRead) {
   ApplyModeTheaded(pair.front.get(), pair.back.get(), clear.get(), out.get(), kApplyMultiply, 1.0f);
   for (int y = 0; y < int(kPixels.size()); ++y) EXPECT_EQ(Cell(*out, 1, y)[3], 0.0f) << y;
 }
+
+TEST(GLApplyMode, ABackSmallerThanTheTileIsTransparentNotReadPastItsRows) {
+  Pair pair;
+  auto small = FloatImage(kSide / 2, kSide / 3), out = FloatImage(kSide, kSide);
+  for (auto& byte : small->mPixels) byte = 0x3F;  // about 0.75 in every channel
+  ApplyModeTheaded(pair.front.get(), small.get(), nullptr, out.get(), kApplyAdd, 1.0f);
+  EXPECT_TRUE(Shared::LastRequestSucceeded());
+  // Add over a transparent back: the front alone.
+  for (int x = 0; x < int(kPixels.size()); ++x) {
+    const V want = Standard(12, FrontAt(x), V{0, 0, 0, 0}, 1);
+    const V got = Cell(*out, x, 0);
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(Near(got[c], want[c])) << x << " " << c << " " << got[c];
+  }
+}
