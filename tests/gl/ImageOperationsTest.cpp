@@ -334,3 +334,19 @@ TEST(GLImageOperations, TestWritesOnTheWorkerAndClearsElsewhere) {
   gltest::RunOnWorker([&] { OGL_KRV6_AE::Test(source.get(), out.get()); });
   EXPECT_TRUE(Near(Get(*out, 7, 3), Get(*source, 7, 3)));
 }
+
+TEST(GLImageOperations, ADepthThatDisagreesWithItsFormatIsNotAnImage) {
+  // ARGB of 31 bits maps to float pixels of 16 bytes: the card would step past the rows.
+  auto source = Float(3, 4);
+  Fill(*source, [](long, long) { return V{1, 1, 1, 1}; });
+  for (long depth : {31L, 24L, 48L}) {
+    PixelImage odd(3, 4, depth, 32, 255, true, 40);
+    std::fill(odd.mPixels.begin(), odd.mPixels.end(), std::uint8_t(0x5A));
+    EXPECT_FALSE(IsValid(&odd)) << depth;
+    Copy(source.get(), &odd);
+    Clear(&odd, Color::Red);
+    EXPECT_TRUE(std::all_of(odd.mPixels.begin(), odd.mPixels.end(), [](std::uint8_t b) { return b == 0x5A; })) << depth;
+  }
+  PixelImage argb(3, 4, 32, 32, 255, true, 40);
+  EXPECT_TRUE(IsValid(&argb));
+}

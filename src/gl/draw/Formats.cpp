@@ -325,11 +325,11 @@ bool IsValid(const XIImage* image) {
   const std::int64_t rowBytes = image->GetRowBytes();
   if (static_cast<std::int64_t>(width) * depth / 8 > rowBytes) return false;
   // The card reads and writes rows in the pixel size of the format the description maps to,
-  // which need not agree with the stated depth: that size must fit the rows too.
+  // and steps through them by the stated depth: the two must agree.
   unsigned format = 0, type = 0;
   ImageFormat(image, format, type);
   const std::int64_t pixel = TransferPixelBytes(format, type);
-  return pixel > 0 && static_cast<std::int64_t>(width) * pixel <= rowBytes;
+  return pixel > 0 && pixel * 8 == depth;
 }
 
 bool IsMatchingFormat(const XIImage* a, const XIImage* b) {
