@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gl/Color.h"
+#include "gl/draw/BlendOp.h"
 #include "gl/runtime/GLEntryPoints.h"
 #include "gl/state/BlendState.h"
 #include "gl/state/ColorState.h"
@@ -45,9 +46,7 @@ bool EnableDistPointScaling(float distance) {
 
 void SetDefault() {
   AlphaFunc::Default.Apply();
-  // The default blend operation: source alpha over, added.
-  BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).Apply();
-  BlendEquation::Add.Apply();
+  BlendOp::Default.Apply();
   ClearColor::Default.Apply();
   SetCurrentColor(Color::Default);
   ColorMask::Default.Apply();

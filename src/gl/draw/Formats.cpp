@@ -203,6 +203,42 @@ void ImageFormat(const XIImage* image, unsigned& format, unsigned& type) {
   GetColorSpaceFormat(Narrow(image->GetColorSpace()), Narrow(image->GetBitDepth()), Narrow(image->GetWhiteLevel()),
                       format, type);
 }
+
+// Bytes per pixel of a transfer in the format and type; 0 for a pair the card cannot move.
+std::int64_t TransferPixelBytes(unsigned format, unsigned type) {
+  switch (type) {
+    case GL_UNSIGNED_INT_8_8_8_8:
+    case GL_UNSIGNED_INT_8_8_8_8_REV: return 4;
+    case GL_UNSIGNED_SHORT_5_5_5_1:
+    case GL_UNSIGNED_SHORT_1_5_5_5_REV:
+    case GL_UNSIGNED_SHORT_5_6_5:
+    case GL_UNSIGNED_SHORT_5_6_5_REV: return 2;
+  }
+  std::int64_t size = 0;
+  switch (type) {
+    case GL_UNSIGNED_BYTE:
+    case GL_BYTE: size = 1; break;
+    case GL_UNSIGNED_SHORT:
+    case GL_SHORT:
+    case GL_HALF_FLOAT_ARB: size = 2; break;
+    case GL_UNSIGNED_INT:
+    case GL_INT:
+    case GL_FLOAT: size = 4; break;
+    default: return 0;
+  }
+  switch (format) {
+    case GL_RGBA:
+    case GL_BGRA: return 4 * size;
+    case GL_RGB:
+    case GL_BGR: return 3 * size;
+    case GL_LUMINANCE_ALPHA: return 2 * size;
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_RED:
+    case GL_DEPTH_COMPONENT: return size;
+  }
+  return 0;
+}
 }  // namespace
 
 unsigned GetInternalFormat(const XIImage* image) {
@@ -286,7 +322,14 @@ bool IsValid(const XIImage* image) {
   if (width < 1 || width > 16383 || height < 1 || height > 16383) return false;
   if (image->GetBaseAddress() == nullptr) return false;
   if (depth <= 0) return false;
-  return static_cast<std::int64_t>(width) * depth / 8 <= static_cast<std::int64_t>(image->GetRowBytes());
+  const std::int64_t rowBytes = image->GetRowBytes();
+  if (static_cast<std::int64_t>(width) * depth / 8 > rowBytes) return false;
+  // The card reads and writes rows in the pixel size of the format the description maps to,
+  // and steps through them by the stated depth: the two must agree.
+  unsigned format = 0, type = 0;
+  ImageFormat(image, format, type);
+  const std::int64_t pixel = TransferPixelBytes(format, type);
+  return pixel > 0 && pixel * 8 == depth;
 }
 
 bool IsMatchingFormat(const XIImage* a, const XIImage* b) {

@@ -8,6 +8,7 @@
 #include "gl/draw/DefaultState.h"
 #include "gl/draw/Formats.h"
 #include "gl/draw/Hardware.h"
+#include "gl/draw/ImageOperations.h"
 #include "gl/draw/Primitives.h"
 #include "gl/runtime/ClientImage.h"
 #include "gl/runtime/Shared.h"
@@ -18,13 +19,6 @@
 #include "gl/texture/TextureBuffer.h"
 
 namespace OGL_KRV6_AE {
-
-void ClearImageTransparent(XIImage* image) {
-  if (!IsValid(image)) return;
-  const long bytes = image->GetWidth() * image->GetBitDepth() / 8;
-  auto* row = static_cast<unsigned char*>(image->GetBaseAddress());
-  for (long y = 0; y < image->GetHeight(); ++y, row += image->GetRowBytes()) std::memset(row, 0, std::size_t(bytes));
-}
 
 TiledBuffer::TiledBuffer(XIImage* image) : mImage(image) {
   if (image == nullptr || !Shared::IsThread()) return;
@@ -60,7 +54,7 @@ bool TiledBuffer::Rewind(int tileWidth, int tileHeight) {
 
 bool TiledBuffer::Next() {
   if (mTarget == nullptr) {
-    if (mImage != nullptr) ClearImageTransparent(mImage);
+    if (mImage != nullptr) Clear(mImage, Color::Transparent);
     return false;
   }
   if (mCurrent.valid && mImage != nullptr) Read(mImage);

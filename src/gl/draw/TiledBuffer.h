@@ -68,7 +68,4 @@ class KRV_GL_EXPORT TiledBuffer : public Context {
   bool mSnapshotTaken = false;
 };
 
-// Every pixel of the image transparent black (all bytes zero).
-KRV_GL_EXPORT void ClearImageTransparent(XIImage* image);
-
 }  // namespace OGL_KRV6_AE

@@ -47,6 +47,12 @@ void RepeatFarEdges(TextureBuffer* buffer, std::uint32_t w, std::uint32_t h) {
   state.Apply();
 }
 
+// Whether the image is valid and holds the whole area.
+bool Covers(const XIImage* image, const Region& r) {
+  return IsValid(image) && r.x >= 0 && r.y >= 0 && std::int64_t(r.x) + r.width <= image->GetWidth() &&
+         std::int64_t(r.y) + r.height <= image->GetHeight();
+}
+
 Region WholeImage(const XIImage* image) {
   return Region(std::uint32_t(image->GetWidth()), std::uint32_t(image->GetHeight()));
 }
@@ -106,11 +112,13 @@ void SubImageTexture::Load() const {
   const Region at(mRegion.width, mRegion.height);
   if (!mLoaded) {
     auto* self = const_cast<SubImageTexture*>(this);
-    if (IsValid(mImage))
+    // An area reaching past the image is not read: the texture is then transparent.
+    if (Covers(mImage, mRegion))
       self->LoadTexture(mImage, InRowOrder(mImage, mRegion), at);
     else
       self->ClearTexture(Color::Transparent);
-    if (mMask != nullptr) self->MaskTexture(mMask, InRowOrder(mMask, mRegion), at);
+    // A mask is read over the same area: one that does not cover it is not read past its rows.
+    if (mMask != nullptr && Covers(mMask, mRegion)) self->MaskTexture(mMask, InRowOrder(mMask, mRegion), at);
     RepeatFarEdges(mBuffer, mRegion.width, mRegion.height);
     mLoaded = true;
   }
