@@ -42,6 +42,8 @@ void Pass(RenderedTexture& target, const RenderedTexture& source, const Kernel& 
   saved.Apply();
 }
 
+}  // namespace
+
 // A pooled buffer may be larger than the texture it holds, and the taps past the far edges
 // would read whatever lies beyond the texture's own pixels: the last column (and row) is
 // repeated over the next gx columns (gy rows) that the buffer holds, doubling the copied
@@ -67,8 +69,6 @@ void ReplicateFarEdges(const RenderedTexture& texture, int gx, int gy) {
   }
   state.Apply();
 }
-
-}  // namespace
 
 void ConvolveTile(const Kernel& kernel, int columns, int rows, const Region& region, bool alphaWeighted) {
   const float hx = float(columns - 1) * 0.5f, hy = float(rows - 1) * 0.5f;

@@ -17,6 +17,11 @@ class RenderedTexture;
 // replaces the target; without a drawn tap the target is unchanged. GL worker only.
 KRV_GL_EXPORT void ConvolveTile(const Kernel& kernel, int columns, int rows, const Region& region, bool alphaWeighted);
 
+// Repeats the texture's last column over the next gx columns and its last row over the next gy
+// rows that its (pooled, possibly larger) buffer holds, for taps reaching past the far edges.
+// GL worker only.
+KRV_GL_EXPORT void ReplicateFarEdges(const RenderedTexture& texture, int gx, int gy);
+
 // The separable convolution of a texture in place: horizontal pass into a temporary target,
 // vertical pass back into the texture. Nothing when the horizontal kernel has fewer than two
 // taps and the vertical at most one. GL worker only.

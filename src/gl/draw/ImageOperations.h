@@ -3,7 +3,9 @@
 #include "gl/Color.h"
 #include "gl/GLExport.h"
 #include "gl/draw/BlendOp.h"
+#include "gl/draw/Region.h"
 #include "gl/runtime/ApplyModeValues.h"
+#include "gl/state/Vectors.h"
 
 class XIImage;
 
@@ -59,10 +61,22 @@ KRV_GL_EXPORT void Clear(XIImage* image, Color color);
 KRV_GL_EXPORT void ApplyModeTheaded(const XIImage* front, const XIImage* back, const XIImage* mask,
                                     XIImage* destination, PixelApplyMode mode, float opacity);
 
+// Layers accumulated over the background: layer i (null ones skipped) blurred by a separable
+// Gaussian of width blurs[i].x and height blurs[i].y (sigma 0.85; a size below 1 does not blur),
+// drawn over the layers before it in premultiplied float; the sum drawn onto the background with
+// the operation, and unpremultiplied on read-back when asked. Blurred layers read past each tile
+// by half their blur, within their own size.
+KRV_GL_EXPORT void CompositeBlurredImages(const XIImage** images, const XIImage* background, XIImage* destination,
+                                          const p2f* blurs, int count, BlendOp op, bool unpremultiply);
+
 namespace imageops {
 // Test seam: called on the worker after every drawn tile with the tile's index; what it
 // throws ends the operation as a failure of the worker.
 KRV_GL_EXPORT extern void (*sTileHook)(int tile);
+// The area CompositeBlurredImages draws its layers over for a tile: the tile, joined with the
+// tile grown by half of each blurring layer's blur (rounded up) within that layer's size.
+KRV_GL_EXPORT Region BlurredLayersRegion(const Region& tile, const XIImage* const* images, const p2f* blurs,
+                                         int count);
 // GetLuma's CPU path (worker only).
 KRV_GL_EXPORT void LumaOnCpu(const XIImage* source, XIImage* luma);
 }  // namespace imageops
