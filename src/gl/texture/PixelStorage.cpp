@@ -24,10 +24,22 @@ ImageRows RowsOf(const XIImage* image) {
 }
 
 void SetStore(GLenum name, std::int32_t value) { glPixelStorei(name, value); }
+
+// Alignment 4, or the largest one below it that divides the row bytes. GL rounds each row of
+// rowLength pixels up to the alignment; with one that does not divide the row bytes (rows of
+// 3, 6 or 9 bytes at alignment 4) it steps further than the image's rows, and reads and
+// writes past its last one. Rounded up to one that does, a row is never longer than the row
+// bytes.
+std::int32_t AlignmentOf(const XIImage* image) {
+  if (!IsValid(image)) return 4;
+  const long rowBytes = image->GetRowBytes();
+  if (rowBytes % 4 == 0) return 4;
+  return rowBytes % 2 == 0 ? 2 : 1;
+}
 }  // namespace
 
 PixelRows::PixelRows(const XIImage* image, std::int32_t skipPixels, std::int32_t skipRows)
-    : alignment(4), rowLength(RowsOf(image).rowLength), imageHeight(RowsOf(image).imageHeight),
+    : alignment(AlignmentOf(image)), rowLength(RowsOf(image).rowLength), imageHeight(RowsOf(image).imageHeight),
       skipPixels(skipPixels), skipRows(skipRows) {}
 
 void PixelRows::RetrieveFrom(const unsigned (&names)[5]) {

@@ -22,8 +22,9 @@ class KRV_GL_EXPORT PixelRows {
             std::int32_t skipRows)
       : alignment(alignment), rowLength(rowLength), imageHeight(imageHeight), skipPixels(skipPixels),
         skipRows(skipRows) {}
-  // Alignment 4; row length (in pixels) and height from a valid image of at least 8 bits a
-  // pixel, else 0 (GL's default).
+  // Row length (in pixels) and height from a valid image of at least 8 bits a pixel, else 0
+  // (GL's default); the alignment the largest of 4, 2 and 1 that divides the image's row
+  // bytes (4 without a valid image), so that GL's rows never step past the image's.
   PixelRows(const XIImage* image, std::int32_t skipPixels, std::int32_t skipRows);
 
   std::int32_t alignment, rowLength, imageHeight, skipPixels, skipRows;
