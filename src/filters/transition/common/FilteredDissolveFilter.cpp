@@ -94,3 +94,10 @@ void FilteredDissolveFilter::ApplyModeAndMixBack(const PixWorld& input, const Pi
 float FilteredDissolveFilter::MixWithOriginal() {
   return float(double(SettledParam(familyparams::kMixWithOriginalID, 0, 100, 0)) / 100.0);
 }
+
+bool FilteredDissolveFilter::KeepsInputWhole(float s, const PixWorld& input, const PixWorld& output, float& kept) {
+  kept = 1.0f - (1.0f - MixWithOriginal()) * s;
+  if (kept <= 0.9999f) return false;
+  input.CopyTo(output);
+  return true;
+}

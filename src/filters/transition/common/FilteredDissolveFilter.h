@@ -68,6 +68,9 @@ class FilteredDissolveFilter : public EffectDissolveFilter {
   void ApplyModeAndMixBack(const PixWorld& input, const PixWorld& output, float s, float mixBack);
   // "Mix with Original" as a fraction, limited to 0..1 (not a number: 0).
   float MixWithOriginal();
+  // The share of the input a step at strength s keeps: 1 − (1 − "Mix with Original") × s.
+  // Above 0.9999 the input is copied into output and true is answered: the effect is not run.
+  bool KeepsInputWhole(float s, const PixWorld& input, const PixWorld& output, float& kept);
 
  private:
   std::span<const familydescriptors::DescriptorRow> mOwnDescriptors;

@@ -92,12 +92,9 @@ bool GlowDissolveFilter::RenderFilter(const FilterStep& step) {
   const float s = AcceleratedStrength(step.strength);
   if (ChooserDrewView(input, output)) return true;
 
-  // The share of the input the step keeps: all of it at strength 0, so no glow is computed.
-  const float b = 1.0f - (1.0f - MixWithOriginal()) * s;
-  if (b > 0.9999f) {
-    input.CopyTo(output);
-    return false;
-  }
+  // All of the input is kept at strength 0, so no glow is computed.
+  float b = 0.0f;
+  if (KeepsInputWhole(s, input, output, b)) return false;
   RunGlow(KeyFrameForRender(), input, output, mPixelChooserMap.get());
   if (!StopRequested()) {
     const bool byMap = GetOption(kApplyPixelChooserID) == unsigned(kChooserBlend);

@@ -116,11 +116,8 @@ bool TonerDissolveFilter::RenderFilter(const FilterStep& step) {
   const float s = AcceleratedStrength(step.strength);
   if (ChooserDrewView(input, output)) return true;
 
-  const float b = 1.0f - (1.0f - MixWithOriginal()) * s;
-  if (b > 0.9999f) {
-    input.CopyTo(output);
-    return false;
-  }
+  float b = 0.0f;
+  if (KeepsInputWhole(s, input, output, b)) return false;
   const unsigned r = GetOption(kFilterRenderingID);
   const Levels levels = ReadLevels();
   const bool levelsActive = (r == kLevelsAndToner || r == kLevelsOnly) && !levels.Neutral();
