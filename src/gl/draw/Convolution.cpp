@@ -142,6 +142,8 @@ void ConvolveImage(const XIImage* source, XIImage* destination, const Kernel* ho
     // A texture of its own per tile: the second pass renders into it, and a framebuffer made
     // around one tile's buffer must not outlive a change of size.
     SubImageTexture texture(source);
+    // A float image is loaded as it is, without a half-float conversion on this thread.
+    texture.KeepFloatImageType();
     texture.SetRegion(area);
     ConvolveTexture(texture, *horizontal, *vertical);
     // The tile takes the filtered pixels as they are.
