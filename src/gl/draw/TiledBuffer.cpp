@@ -192,6 +192,12 @@ void DrawRegionOverTile(const XIImage* image, Region region, const Region& tile,
     source.KeepFloatImageType();
     source.Apply();
     if (flipped) source.FlipTransform();
+    if (region.width == tile.width && region.height == tile.height) {
+      // Texel for pixel: every sample falls on a texel's centre, where the linear filter gives
+      // the texel itself. The nearest texel is the same value for a fraction of the work.
+      glTexParameteri(source.Key().target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(source.Key().target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
     sPlane.Draw(float(tile.x), float(tile.y), float(tile.x) + float(tile.width), float(tile.y) + float(tile.height),
                 0);
   }
