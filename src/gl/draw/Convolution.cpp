@@ -37,6 +37,12 @@ void Pass(RenderedTexture& target, const RenderedTexture& source, const Kernel& 
   if (target.Select()) {
     source.Apply();
     source.ApplyLinear();
+    // Odd counts put every tap a whole number of texels away, on texels' centres, where the
+    // linear filter gives the texel itself: the nearest texel is the same value for less work.
+    if (columns % 2 == 1 && rows % 2 == 1) {
+      glTexParameteri(source.Key().target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(source.Key().target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
     ConvolveTile(kernel, columns, rows, region, true);
   }
   saved.Apply();
