@@ -103,6 +103,43 @@ TEST(GLImageOperations, CopyConvertsBetweenTheClientKinds) {
   }
 }
 
+TEST(GLImageOperations, SixteenBitArgbLoadsEveryLevelIntoFloat) {
+  // Levels over the whole 16-bit range against the white level 32768: colour above white is
+  // kept, alpha is clamped to 1. Both orientations, an odd width across the tile border, rows
+  // padded by whole pixels.
+  struct Case {
+    bool bottomUp;
+    long padding;
+  };
+  const Case cases[] = {{true, 0}, {false, 0}, {true, 8}, {false, 16}};
+  const long w = 2051, h = 3;
+  for (const Case& c : cases) {
+    PixelImage deep(w, h, 64, 32, 32768, c.bottomUp, c.padding);
+    for (long y = 0; y < h; ++y)
+      for (long x = 0; x < w; ++x)
+        for (int slot = 0; slot < 4; ++slot)
+          deep.At<std::uint16_t>(x, y, slot) = std::uint16_t((x * 131 + y * 977 + slot * 4099) % 65536);
+    auto out = Float(w, h);
+    Copy(&deep, out.get());
+    EXPECT_TRUE(Shared::LastRequestSucceeded());
+    double worst = 0;
+    for (long y = 0; y < h; ++y)
+      for (long x = 0; x < w; ++x) {
+        // Memory rows: a top-down row lands mirrored in the bottom-up float image.
+        const long row = c.bottomUp ? y : h - 1 - y;
+        // Memory order A, R, G, B.
+        const double a = std::min(1.0, deep.At<std::uint16_t>(x, y, 0) / 32768.0);
+        const double want[4] = {deep.At<std::uint16_t>(x, y, 1) / 32768.0, deep.At<std::uint16_t>(x, y, 2) / 32768.0,
+                                deep.At<std::uint16_t>(x, y, 3) / 32768.0, a};
+        for (int ch = 0; ch < 4; ++ch) {
+          const double err = std::fabs(out->At<float>(x, row, ch) - want[ch]) - std::fabs(want[ch]) / 1024;
+          worst = std::max(worst, err);
+        }
+      }
+    EXPECT_LE(worst, 1.0 / 16384) << "bottom-up " << c.bottomUp << ", padding " << c.padding;
+  }
+}
+
 TEST(GLImageOperations, IdenticalDescriptionsCopyAndClearTheBytes) {
   PixelImage a(13, 7, 32, 32, 255, false, 12), b(13, 7, 32, 32, 255, false, 12);
   for (std::size_t i = 0; i < a.mPixels.size(); ++i) a.mPixels[i] = std::uint8_t(i * 7 + 3);

@@ -37,6 +37,12 @@ void Pass(RenderedTexture& target, const RenderedTexture& source, const Kernel& 
   if (target.Select()) {
     source.Apply();
     source.ApplyLinear();
+    // Odd counts put every tap a whole number of texels away, on texels' centres, where the
+    // linear filter gives the texel itself: the nearest texel is the same value for less work.
+    if (columns % 2 == 1 && rows % 2 == 1) {
+      glTexParameteri(source.Key().target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(source.Key().target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
     ConvolveTile(kernel, columns, rows, region, true);
   }
   saved.Apply();
@@ -142,6 +148,8 @@ void ConvolveImage(const XIImage* source, XIImage* destination, const Kernel* ho
     // A texture of its own per tile: the second pass renders into it, and a framebuffer made
     // around one tile's buffer must not outlive a change of size.
     SubImageTexture texture(source);
+    // A float image is loaded as it is, without a half-float conversion on this thread.
+    texture.KeepFloatImageType();
     texture.SetRegion(area);
     ConvolveTexture(texture, *horizontal, *vertical);
     // The tile takes the filtered pixels as they are.

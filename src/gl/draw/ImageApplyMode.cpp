@@ -16,10 +16,16 @@ namespace OGL_KRV6_AE {
 void ApplyModeTheaded(const XIImage* front, const XIImage* back, const XIImage* mask, XIImage* destination,
                       PixelApplyMode mode, float opacity) {
   if (imageops::Marshal(destination, ApplyModeTheaded, front, back, mask, destination, mode, opacity)) return;
+  // Float images go into float textures as they are: the driver copies them instead of
+  // converting them to half floats on this thread, and the draw converts them on all threads.
   SubImageTexture frontTexture(front);
+  frontTexture.KeepFloatImageType();
   if (IsValid(mask)) frontTexture.SetMask(mask);
   SubImageTexture backTexture;
-  if (IsValid(back)) backTexture.SetImage(back);
+  if (IsValid(back)) {
+    backTexture.SetImage(back);
+    backTexture.KeepFloatImageType();
+  }
   TiledBuffer tiles(destination);
   for (int tile = 0; tiles.Next(); ++tile) {
     State saved(2);

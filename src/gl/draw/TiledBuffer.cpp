@@ -171,13 +171,6 @@ void TiledBuffer::SetPostProcessing(GLSL::Shader* shader) {
 }
 
 namespace {
-bool IsFloatImage(const XIImage* image) {
-  unsigned format = 0, type = 0;
-  float scale = 1.0f;
-  GetColorSpaceFormat(image, format, type, scale);
-  return type == GL_FLOAT && IsFloatSupported();
-}
-
 // Draws the region of the image over the current tile.
 void DrawRegionOverTile(const XIImage* image, Region region, const Region& tile, bool flipped,
                         const TiledBuffer& buffer) {
@@ -196,9 +189,15 @@ void DrawRegionOverTile(const XIImage* image, Region region, const Region& tile,
     // A float image goes into a float texture as it is: the driver copies it instead of
     // converting it to half floats on this thread, and the draw, which runs on all the
     // rasterizer's threads, converts it on its way into the tile.
-    if (IsFloatImage(image)) source.KeepImageType();
+    source.KeepFloatImageType();
     source.Apply();
     if (flipped) source.FlipTransform();
+    if (region.width == tile.width && region.height == tile.height) {
+      // Texel for pixel: every sample falls on a texel's centre, where the linear filter gives
+      // the texel itself. The nearest texel is the same value for a fraction of the work.
+      glTexParameteri(source.Key().target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(source.Key().target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
     sPlane.Draw(float(tile.x), float(tile.y), float(tile.x) + float(tile.width), float(tile.y) + float(tile.height),
                 0);
   }

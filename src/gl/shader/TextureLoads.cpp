@@ -4,6 +4,8 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "gl/draw/Clears.h"
 #include "gl/draw/Formats.h"
@@ -15,6 +17,7 @@
 #include "gl/state/RasterState.h"
 #include "gl/state/Scopes.h"
 #include "gl/state/State.h"
+#include "gl/texture/HalfFloatWrite.h"
 #include "gl/texture/PixelStorage.h"
 #include "gl/texture/Texture.h"
 #include "gl/texture/TextureBuffer.h"
@@ -88,6 +91,16 @@ void Texture::LoadTexture(const XIImage* image, const Region& source, const Regi
   if (!s.convert && s.bottomUp && !resized && mLoadProcessing == nullptr) {
     mBuffer->LoadImageNative(image, source, d);
     return;
+  }
+  // A 16-bit ARGB image into half floats as they are: reordered, scaled and rounded here, on
+  // several threads, instead of a 16-bit texture and a conversion draw.
+  if (s.convert && image->GetColorSpace() == 32 && s.type == GL_UNSIGNED_SHORT && !resized && !mFit &&
+      mLoadProcessing == nullptr && mBuffer->HoldsHalfFloatRgba()) {
+    std::vector<std::uint16_t> texels;
+    if (Argb16ToHalfRgba(image, source, float(1.0 / (65535.0 * double(s.scale))), texels)) {
+      mBuffer->LoadHalfFloatRgba(texels.data(), d);
+      return;
+    }
   }
   State state(2);
   state.Retrieve();

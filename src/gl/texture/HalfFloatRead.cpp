@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -104,6 +105,37 @@ constexpr unsigned kMaxThreads = 8;
 
 }  // namespace
 
+bool HasHalfFloatInstructions() {
+#if defined(__x86_64__) || defined(__i386__)
+  return HasF16c();
+#else
+  return false;
+#endif
+}
+
+void ForRowBands(std::size_t rows, std::size_t pixels, const std::function<void(std::size_t, std::size_t)>& work) {
+  const std::size_t byPixels = pixels / kPixelsPerThread;
+  const unsigned threads = unsigned(std::clamp<std::size_t>(
+      std::min<std::size_t>(byPixels, std::max(1u, std::thread::hardware_concurrency())), 1, kMaxThreads));
+  if (threads <= 1 || rows < threads) {
+    work(0, rows);
+    return;
+  }
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  const std::size_t band = (rows + threads - 1) / threads;
+  for (unsigned t = 1; t < threads; ++t) {
+    const std::size_t first = std::min(rows, t * band), last = std::min(rows, first + band);
+    try {
+      helpers.emplace_back(work, first, last);
+    } catch (const std::system_error&) {
+      work(first, last);  // no thread to be had: this one does the band
+    }
+  }
+  work(0, std::min(rows, band));
+  for (std::thread& helper : helpers) helper.join();
+}
+
 void WidenHalfFloatsInPlace(const std::uint16_t* from, float* to, std::size_t n) {
   // Backwards: the floats of element i cover the halves of elements 2i and 2i + 1, already
   // widened by then; each chunk is loaded whole before it is stored.
@@ -152,26 +184,7 @@ bool ReadHalfFloatPixels(const XIImage* image, const Region& region, std::int32_
       WidenHalfFloatsInPlace(reinterpret_cast<const std::uint16_t*>(row), reinterpret_cast<float*>(row), halves);
     }
   };
-  const std::size_t byPixels = (w * h) / kPixelsPerThread;
-  const unsigned threads = unsigned(std::clamp<std::size_t>(
-      std::min<std::size_t>(byPixels, std::max(1u, std::thread::hardware_concurrency())), 1, kMaxThreads));
-  if (threads <= 1 || h < threads) {
-    widenRows(0, h);
-    return true;
-  }
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  const std::size_t band = (h + threads - 1) / threads;
-  for (unsigned t = 1; t < threads; ++t) {
-    const std::size_t first = std::min(h, t * band), last = std::min(h, first + band);
-    try {
-      helpers.emplace_back(widenRows, first, last);
-    } catch (const std::system_error&) {
-      widenRows(first, last);  // no thread to be had: this one widens the band
-    }
-  }
-  widenRows(0, std::min(h, band));
-  for (std::thread& helper : helpers) helper.join();
+  ForRowBands(h, w * h, widenRows);
   return true;
 }
 

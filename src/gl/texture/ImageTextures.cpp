@@ -6,6 +6,7 @@
 #include "gl/Color.h"
 #include "gl/draw/Clears.h"
 #include "gl/draw/Formats.h"
+#include "gl/draw/Hardware.h"
 #include "gl/runtime/ClientImage.h"
 #include "gl/runtime/Errors.h"
 #include "gl/state/State.h"
@@ -95,6 +96,14 @@ void SubImageTexture::KeepImageType() {
   mType = type;
   mLoaded = false;
   SetType(GL_TEXTURE_RECTANGLE_ARB, int(mRegion.width), int(mRegion.height), mFormat, mType, false);
+}
+
+void SubImageTexture::KeepFloatImageType() {
+  if (!IsValid(mImage)) return;
+  unsigned format = 0, type = 0;
+  float scale = 1.0f;
+  GetColorSpaceFormat(mImage, format, type, scale);
+  if (type == GL_FLOAT && IsFloatSupported()) KeepImageType();
 }
 
 void SubImageTexture::SetMask(const XIImage* mask) {

@@ -30,6 +30,8 @@ class KRV_GL_EXPORT SubImageTexture : public RenderedTexture {
   // Stores the image in its own pixel type rather than the best type, so that the upload copies
   // the pixels as they are (a float image goes into a float texture without a conversion).
   void KeepImageType();
+  // KeepImageType for a float image where the card renders floats; other images keep the best type.
+  void KeepFloatImageType();
   const XIImage* Image() const { return mImage; }
   const Region& GetRegion() const { return mRegion; }
   // Forgets the image without marking the content stale: for an image loaded once and gone.

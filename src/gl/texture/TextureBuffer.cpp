@@ -226,6 +226,24 @@ void TextureBuffer::LoadImageNative(const XIImage* image, const Region& source, 
   Upload(image, source, destination, format, type);
 }
 
+void TextureBuffer::LoadHalfFloatRgba(const std::uint16_t* texels, const Region& destination) {
+  if (texels == nullptr || !destination.valid) return;
+  if (mTexture == 0) Initialize();
+  PixelUnpack saved(4, 0, 0, 0, 0);
+  saved.Retrieve();
+  PixelUnpack(4, 0, 0, 0, 0).Apply();
+  {
+    SavedBinding binding(mKey.target);
+    glBindTexture(mKey.target, mTexture);
+    UploadScope scope;
+    glTexSubImage2D(mKey.target, 0, destination.x, destination.y, static_cast<GLsizei>(destination.width),
+                    static_cast<GLsizei>(destination.height), GL_RGBA, GL_HALF_FLOAT_ARB, texels);
+  }
+  saved.Apply();
+}
+
+bool TextureBuffer::HoldsHalfFloatRgba() const { return IsHalfFloatRgba(mKey.internalFormat); }
+
 void TextureBuffer::LoadImageAsRgba(const XIImage* image, const Region& source, const Region& destination) {
   if (image == nullptr) throw OpenGLError(0, nullptr, 0);
   if (mTexture == 0) Initialize();

@@ -47,6 +47,10 @@ class KRV_GL_EXPORT TextureBuffer : public Context, public Resource {
   // The bytes in their memory order as RGBA: BGR and BGRA data go up as RGB and RGBA, packed
   // 8-bit types as bytes.
   void LoadImageAsRgba(const XIImage* image, const Region& source, const Region& destination);
+  // Tightly packed half-float RGBA texels into the destination area, as they are.
+  void LoadHalfFloatRgba(const std::uint16_t* texels, const Region& destination);
+  // Whether the texture stores half-float RGBA.
+  bool HoldsHalfFloatRgba() const;
   // From the bound framebuffer at (x, y) into the image region.
   void ReadImageNative(const XIImage* image, const Region& region, std::int32_t x, std::int32_t y) const;
   void ReadImageAsRgba(const XIImage* image, const Region& region, std::int32_t x, std::int32_t y) const;
